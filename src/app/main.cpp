@@ -1,0 +1,37 @@
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QMainWindow>
+#include <QSettings>
+#include <QStyleFactory>
+#include <QSurfaceFormat>
+
+#include <clocale>
+
+int main(int argc, char** argv) {
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Kesk");
+  QApplication::setDesktopFileName("kesk");
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  const QByteArray settingsDir = qgetenv("KESK_SETTINGS_DIR");
+  if (!settingsDir.isEmpty()) {
+    QDir().mkpath(QString::fromLocal8Bit(settingsDir));
+    qputenv("XDG_CONFIG_HOME", settingsDir);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(settingsDir));
+  }
+  QLocale::setDefault(QLocale::c());
+  std::setlocale(LC_NUMERIC, "C");
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+
+  QMainWindow window;
+  window.setWindowTitle("Kesk");
+  window.resize(1600, 950);
+  window.show();
+  return app.exec();
+}

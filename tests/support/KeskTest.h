@@ -1,0 +1,35 @@
+#pragma once
+
+// One test program per folder holds many Qt Test classes. Each class registers
+// itself with one of the macros below; CTest runs each class as its own test
+// (the class name is the program's first argument), so they run in parallel.
+//
+//   KESK_TEST(FiguresTest)          offscreen widgets, no X server
+//   KESK_GL_TEST(ViewportDrawTest)  real X server (Xvfb) and Mesa OpenGL, label "gl"
+//   KESK_KEYRING_TEST(KeyStoreTest) inside a private D-Bus session with gnome-keyring
+//
+// Every class runs in a fresh temporary home: HOME, KESK_HOME, KESK_SETTINGS_DIR,
+// XDG_CONFIG_HOME, XDG_DATA_HOME and KESK_PREFERENCES all point inside it, so a
+// test never reads or writes the home folder of the person running it.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace KeskTest {
+
+struct Registration {
+  Registration(const char* name, std::function<std::unique_ptr<QObject>()> make);
+};
+
+// The temporary home of the running class (holds "home", "kesk-home", "settings").
+QString Home();
+
+}  // namespace KeskTest
+
+#define KESK_TEST(Class) \
+  static const KeskTest::Registration kesk_test_registration_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
+#define KESK_GL_TEST(Class) KESK_TEST(Class)
+#define KESK_KEYRING_TEST(Class) KESK_TEST(Class)

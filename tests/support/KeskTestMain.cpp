@@ -1,0 +1,80 @@
+#include "KeskTest.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <clocale>
+#include <cstdio>
+#include <map>
+
+namespace KeskTest {
+namespace {
+
+std::map<QString, std::function<std::unique_ptr<QObject>()>>& Classes() {
+  static std::map<QString, std::function<std::unique_ptr<QObject>()>> classes;
+  return classes;
+}
+
+QString& HomeFolder() {
+  static QString home;
+  return home;
+}
+
+}  // namespace
+
+Registration::Registration(const char* name, std::function<std::unique_ptr<QObject>()> make) {
+  Classes()[QString::fromLatin1(name)] = std::move(make);
+}
+
+QString Home() { return HomeFolder(); }
+
+}  // namespace KeskTest
+
+int main(int argc, char** argv) {
+  // The private home is made before the application, so that nothing Qt opens at
+  // start-up can look at the real one.
+  QTemporaryDir home;
+  if (!home.isValid()) {
+    std::fprintf(stderr, "no temporary folder for the test's home\n");
+    return 1;
+  }
+  const QString root = home.path();
+  for (const char* sub : {"home", "kesk-home", "settings", "data"}) QDir(root).mkpath(sub);
+  KeskTest::HomeFolder() = root;
+  qputenv("HOME", QFile::encodeName(root + "/home"));
+  qputenv("KESK_HOME", QFile::encodeName(root + "/kesk-home"));
+  qputenv("KESK_SETTINGS_DIR", QFile::encodeName(root + "/settings"));
+  qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/settings"));
+  qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+  qputenv("KESK_PREFERENCES", QFile::encodeName(root + "/settings/preferences.ini"));
+  if (qEnvironmentVariableIsEmpty("KESK_KEYSTORE")) qputenv("KESK_KEYSTORE", "memory");
+
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
+  QString only;
+  if (args.size() > 1 && !args[1].startsWith('-')) only = args.takeAt(1);
+
+  QApplication app(argc, argv);
+  QSettings::setDefaultFormat(QSettings::IniFormat);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, root + "/settings");
+  QLocale::setDefault(QLocale::c());
+  std::setlocale(LC_NUMERIC, "C");
+
+  int failed = 0;
+  bool ran = false;
+  for (auto& [name, make] : KeskTest::Classes()) {
+    if (!only.isEmpty() && name != only) continue;
+    ran = true;
+    std::unique_ptr<QObject> test = make();
+    failed += QTest::qExec(test.get(), args);
+  }
+  if (!ran) {
+    std::fprintf(stderr, "no test class called %s\n", qPrintable(only));
+    return 1;
+  }
+  return failed == 0 ? 0 : 1;
+}
