@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QJsonDocument>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+
+#include <functional>
+
+class EngineSession;
+
+// The outcome of one verb run, whatever became of it.
+struct EngineReply {
+  bool ran = false;
+  int exitCode = -1;
+  QString out;
+  QString err;
+  QString reason;
+  bool stopped = false;
+  bool ranOut = false;
+  QJsonDocument json;
+
+  QString sentence() const;
+  static QString NotShaped(const QString& who, const QString& shape);
+};
+
+// The link to the Kesk command line: free functions over process-wide state that
+// lives on the GUI thread.
+namespace Engine {
+
+using Done = std::function<void(const EngineReply&)>;
+using OnLine = std::function<void(const QString&)>;
+
+QString Locate();
+bool IsScript(const QString& path);
+QProcessEnvironment CleanedEnvironment(const QProcessEnvironment& from);
+QProcessEnvironment VerbEnvironment();
+void SetProjectRoot(const QString& folder);
+QString ProjectRoot();
+void SetPrivateWhen(std::function<bool(const QString&)> predicate);
+
+void RunJsonAsync(QObject* owner, const QList<QString>& args, Done done, int timeoutMs);
+void RunJsonAsyncIn(QObject* owner, const QString& folder, const QList<QString>& args, Done done,
+                    int timeoutMs);
+void RunReadableAsync(QObject* owner, const QList<QString>& args, Done done, int timeoutMs);
+void RunHandedAsync(QObject* owner, const QString& folder, const QMap<QString, QString>& extra,
+                    const QList<QString>& args, Done done, int timeoutMs);
+EngineReply Run(const QList<QString>& args, int timeoutMs);
+EngineReply RunJson(const QList<QString>& args, int timeoutMs);
+
+// The handle of a streamed run.
+struct Running {
+  QPointer<QProcess> child;
+
+  bool Alive() const;
+  void Stop();
+  void Interrupt();
+};
+
+Running RunStreaming(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs);
+Running RunStreamingOut(QObject* owner, const QList<QString>& args, OnLine onLine, Done done,
+                        int timeoutMs);
+
+void StopAll();
+int VerbsRunning();
+int ChildrenHeld();
+QString BusyStage(int thresholdMs);
+
+bool HoldPrivacy(QObject* owner, const QString& wanted);
+
+EngineSession* OpenSession(QObject* parent, const QList<QString>& args);
+
+// A file or card name that a person, a file or the model's hand supplied, made safe
+// to hand to the engine as one operand: a relative path beginning with "-" becomes
+// "./name"; any other operand beginning with "-" is refused with a sentence in why.
+bool Operand(const QString& name, QString& operand, QString& why);
+
+}  // namespace Engine

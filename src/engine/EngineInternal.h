@@ -1,0 +1,37 @@
+#pragma once
+
+// What the runners of Engine.cpp and the sessions of EngineSession.cpp share.
+// Not for use outside the engine link.
+
+#include <QList>
+#include <QProcess>
+#include <QString>
+
+class EngineSession;
+
+namespace Engine::Internal {
+
+// "the Kesk command line is not beside this window or in a source tree above it."
+// followed by what was not done.
+QString NotFound(const QString& notDone);
+
+// The name by which messages speak of a verb ("cad build", "doctor").
+QString Named(const QList<QString>& args);
+
+// "%1 was not run: the folder it runs in, %2, is not there any more"
+QString FolderGone(const QString& name, const QString& folder);
+
+// Starts a located engine with the verb's arguments by the launch rule (a script
+// runs through node), opened for reading and writing.
+void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args);
+
+// Lists a child in `living` until it is destroyed.
+void AddLiving(QProcess* child);
+
+// Lists a session in `sessions`.
+void AddSession(EngineSession* session);
+
+// SIGKILL to the process group numbered pid; does nothing for pid <= 1.
+void KillGroup(qint64 pid);
+
+}  // namespace Engine::Internal

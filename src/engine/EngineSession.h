@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QString>
+
+#include <functional>
+
+class QProcess;
+class QTimer;
+
+// One long-lived engine child spoken to in JSON lines: a ready line first, then one
+// answer line per request, matched by the request's id.
+class EngineSession : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Answer {
+    bool done = false;
+    QJsonObject answer;
+    QString reason;
+    bool alive = false;
+    double ms = 0;
+  };
+
+  struct Waiting {
+    qint64 id = 0;
+    qint64 askedNs = 0;
+    std::function<void(const EngineSession::Answer&)> callback;
+  };
+
+  explicit EngineSession(QObject* parent);
+  ~EngineSession() override;
+
+  bool StartChild();
+  void Ask(const QJsonObject& request, std::function<void(const EngineSession::Answer&)> callback);
+  void Write(const QJsonObject& request, qint64 id);
+  void Line(const QString& line);
+  void End(const QString& reason, bool engineSaid);
+  QString EngineNamed() const;
+  double StartedMs() const;
+  qint64 KernelPid() const;
+
+  void KeepAlive(const QJsonObject& request, int ms);
+  void ReviveAfterIdle(std::function<QJsonObject()> revive);
+  static bool IdleStop(const QString& reason);
+  void Stop();
+  void Abandon(const QString& reason);
+
+  QList<QString> args;
+  QString folder;
+  std::function<QJsonObject()> revive;
+  bool idleStopped = false;
+  QProcess* child = nullptr;
+  QElapsedTimer clock;
+  QByteArray buffer;  // bytes, so that a character split between two reads stays whole
+  QJsonObject ready;
+  bool alive = true;
+  QString reason;
+  qint64 nextId = 1;
+  QList<Waiting> waiting;
+  QList<QPair<QJsonObject, qint64>> held;
+  QTimer* keepAliveTimer = nullptr;
+  QJsonObject keepAliveRequest;
+  int keepAliveMs = 100000;
+  qint64 lastWriteNs = 0;
+  int keepAlivesSent = 0;
+
+ signals:
+  void Ready();
+  void Ended(const QString& sentence);
+};
