@@ -1,0 +1,83 @@
+#include "common/EngineWords.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+// clang-format off
+const EngineWordsRow kRows[] = {
+    {R"re(^[Nn]o model size is downloaded yet; (\S+) fits this computer( \([^)]*\))?, and kesk models local pull \S+ downloads it(.*)\.$)re",
+     R"re(No model is downloaded yet; \1 fits this computer\2, and Set Up \1 downloads it\3.)re",
+     "no model size is downloaded yet; L fits this computer (about 5.2 GB download), and kesk models local pull l downloads it."},
+    {R"re(^(.+) is on (.+) and registered with provider "([^"]+)", so kesk ask uses it now\.$)re",
+     R"re(\1 is on \2 and set up as a \3 model, so Ask uses it now.)re",
+     R"re(qwen3:8b is on this machine and registered with provider "local", so kesk ask uses it now.)re"},
+    {R"re(^(.+); kesk models local pull \S+ registers (\S+)\.$)re",
+     R"re(\1; Set Up \2 sets it up for Ask, with nothing to download.)re",
+     "L is on this computer; kesk models local pull l registers L."},
+    {R"re(^(.+)the memory figure was not measured on darwin(.*)$)re",
+     R"re(\1the memory figure was not measured on a Mac\2)re",
+     "L (qwen3:8b) is here and not registered: needs 7.0 GB of memory and 5.23 GB of disk; the memory figure was not measured on darwin."},
+    {R"re(^Blender not found\. Unavailable: kesk render and kesk mesh\.$)re",
+     "Blender not found. Unavailable: Render Picture and Edit Mesh.",
+     "Blender not found. Unavailable: kesk render and kesk mesh."},
+    {R"re(^install Blender (\S+) or later from (\S+), or point KESK_BLENDER at (it|one)$)re",
+     R"re(install Blender \1 or later from \2, then press Check Again)re",
+     "install Blender 4.2 or later from https://www.blender.org/download/, or point KESK_BLENDER at it"},
+    {R"re(\bkesk models prices --refresh\b)re", "Refresh Prices", "kesk models prices --refresh"},
+    {R"re(\bkesk models local pull \S+\b)re", "Set Up", "kesk models local pull l"},
+    {R"re(\bkesk models local\b)re", "Local Models", "kesk models local"},
+    {R"re(\bkesk models add \S+\b)re", "Add Model", "kesk models add l"},
+    {R"re(\bkesk models\b)re", "Models", "kesk models"},
+    {R"re(\bkesk route explain\b)re", "Model Choice", "kesk route explain"},
+    {R"re(\bkesk route set ask\b)re", "Pin", "kesk route set ask"},
+    {R"re(\bkesk route unset ask\b)re", "Unpin", "kesk route unset ask"},
+    {R"re(\bkesk route\b)re", "Model Choice", "kesk route"},
+    {R"re(\bkesk source read\b)re", "Read Source", "kesk source read"},
+    {R"re(\bkesk source list\b)re", "Sources", "kesk source list"},
+    {R"re(\bkesk source drop\b)re", "Remove Source", "kesk source drop"},
+    {R"re(\bkesk ask --json\b)re", "Ask", "kesk ask --json"},
+    {R"re(\bkesk ask\b)re", "Ask", "kesk ask"},
+    {R"re(\bkesk review read\[\](?![a-z-]))re", "Reviewed source", "kesk review read[]"},
+    {R"re(\bkesk review\b)re", "Review", "kesk review"},
+    {R"re(\bkesk budget\b)re", "Budget", "kesk budget"},
+    {R"re(\bkesk spend\b)re", "Spending", "kesk spend"},
+    {R"re(\bkesk estimate\b)re", "Cost Estimate", "kesk estimate"},
+    {R"re(\bkesk goal edit\b)re", "Edit Plan", "kesk goal edit"},
+    {R"re(\bkesk goal step\b)re", "Run Step", "kesk goal step"},
+};
+// clang-format on
+
+struct CompiledRow {
+  QRegularExpression pattern;
+  QString replacement;
+};
+
+const QList<CompiledRow>& Compiled() {
+  static const QList<CompiledRow> compiled = [] {
+    QList<CompiledRow> rows;
+    for (const EngineWordsRow& row : EngineWordsTable()) {
+      rows.append({QRegularExpression(QString::fromUtf8(row.pattern)), QString::fromUtf8(row.replacement)});
+    }
+    return rows;
+  }();
+  return compiled;
+}
+
+}  // namespace
+
+const QList<EngineWordsRow>& EngineWordsTable() {
+  static const QList<EngineWordsRow> rows(std::begin(kRows), std::end(kRows));
+  return rows;
+}
+
+QString WindowWords(const QString& text) {
+  QString worded = text;
+  for (const CompiledRow& row : Compiled()) worded.replace(row.pattern, row.replacement);
+  return worded;
+}
+
+bool SaysACommandLine(const QString& text) {
+  static const QRegularExpression cli(QStringLiteral(R"re((\bkesk [a-z]+|(^|\s)--[a-z][a-z-]+))re"));
+  return cli.match(text).hasMatch();
+}

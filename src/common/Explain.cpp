@@ -1,0 +1,63 @@
+#include "common/Explain.h"
+
+#include <QColor>
+#include <QEvent>
+#include <QVariant>
+
+namespace {
+
+const QColor kReasonInk(200, 200, 200);
+const QColor kIdleInk(138, 143, 152);
+const QColor kFocusBorder(0, 112, 224);
+
+}  // namespace
+
+Explain::Explain(QWidget* control) : QObject(control) {}
+
+Explain::~Explain() = default;
+
+void Explain::For(QWidget* control, QLabel* info, const QString& reason) {
+  if (!control) return;
+  for (QObject* child : control->children()) {
+    if (child->objectName() != QLatin1String("Explain")) continue;
+    // Another object may carry the same name; only an Explain is reused.
+    if (auto* explain = dynamic_cast<Explain*>(child)) {
+      explain->reason = reason;
+      control->setToolTip(reason);
+      return;
+    }
+  }
+  auto* explain = new Explain(control);
+  explain->label = info;
+  explain->setObjectName(QStringLiteral("Explain"));
+  control->installEventFilter(explain);
+  explain->reason = reason;
+  control->setToolTip(reason);
+}
+
+bool Explain::eventFilter(QObject* watched, QEvent* event) {
+  Q_UNUSED(watched);
+  if (!label) return false;
+  switch (event->type()) {
+    case QEvent::FocusIn:
+    case QEvent::Enter:
+      label->setText(reason);
+      label->setStyleSheet(QStringLiteral("color: %1;").arg(kReasonInk.name()));
+      break;
+    case QEvent::FocusOut:
+    case QEvent::Leave:
+      label->setText(label->property("idle").toString());
+      label->setStyleSheet(QStringLiteral("color: %1;").arg(kIdleInk.name()));
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void TakesTabFocusForItsReason(QWidget* control) {
+  if (!control) return;
+  control->setFocusPolicy(Qt::TabFocus);
+  control->setAttribute(Qt::WA_StyledBackground, true);
+  control->setStyleSheet(QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(kFocusBorder.name()));
+}

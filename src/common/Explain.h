@@ -1,0 +1,31 @@
+#pragma once
+
+// A control's reason: its tooltip, and the text of the page's info line while the
+// control has the keyboard focus or the pointer is over it.
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class Explain : public QObject {
+ public:
+  // Safe to call again: a control keeps one Explain, and later calls only change
+  // its reason and tooltip (the info line stays the one given first).
+  static void For(QWidget* control, QLabel* info, const QString& reason);
+
+  ~Explain() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  QPointer<QLabel> label;
+  QString reason;
+
+ private:
+  explicit Explain(QWidget* control);
+};
+
+// Lets a plain container (a row holding a label and a field) take the tab focus,
+// with a visible border, so that its reason can be reached from the keyboard.
+void TakesTabFocusForItsReason(QWidget* control);

@@ -1,0 +1,284 @@
+#pragma once
+
+// Every figure shown to a person goes through these functions. Values inside the
+// program stay in the engine's millimetre-based units; conversion to the person's
+// unit system happens only here, at display time. All texts are in the C locale.
+
+#include <QRegularExpression>
+#include <QString>
+
+#include <array>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+namespace Figures {
+
+enum class System { Millimetres = 0, Metres = 1, Inches = 2 };
+
+enum class Zeros { Keep = 0, Trim = 1 };
+
+struct Setting {
+  System system = System::Millimetres;
+  int decimals = -1;  // -1: significant digits chosen per call; 0..6: fixed places
+};
+
+// Written only by Preferences::ApplyUnits; read afresh by every formatting call.
+inline Setting& Now() {
+  static Setting setting;
+  return setting;
+}
+
+struct Converted {
+  double value = 0;
+  QString unit;
+  int extraPlaces = 0;
+};
+
+namespace Internal {
+
+inline bool NotFinite(double v) {
+  return !(std::fabs(v) <= DBL_MAX);
+}
+
+inline bool ReadsBackAsZero(const QString& text) {
+  return text.toDouble() == 0;
+}
+
+inline QString Fixed(double v, int places) {
+  return QString::number(v, 'f', places);
+}
+
+// The double nearest to 10^e, read from its decimal text: std::pow(10, e) misses it
+// for a few exponents (23 among them).
+inline double PowerOfTen(int e) {
+  static const std::array<double, 632> powers = [] {
+    std::array<double, 632> table{};
+    for (int k = -323; k <= 308; ++k) {
+      const std::string text = "1e" + std::to_string(k);
+      std::from_chars(text.data(), text.data() + text.size(), table[k + 323]);
+    }
+    return table;
+  }();
+  if (e < -323) return 0;
+  if (e > 308) return HUGE_VAL;
+  return powers[e + 323];
+}
+
+// floor(log10(|v|)) may land one off next to an exact power of ten, so the
+// estimate is checked against the power itself.
+inline int MagnitudeExponent(double v) {
+  const double a = std::fabs(v);
+  int e = static_cast<int>(std::floor(std::log10(a)));
+  if (a < PowerOfTen(e)) {
+    --e;
+  } else if (a >= PowerOfTen(e + 1)) {
+    ++e;
+  }
+  return e;
+}
+
+inline QString DropMinusOfZero(const QString& text) {
+  if (text.startsWith(u'-') && ReadsBackAsZero(text.mid(1))) return text.mid(1);
+  return text;
+}
+
+inline QString Joined(const QString& number, const QString& unit) {
+  if (unit.isEmpty()) return number;
+  if (unit == QStringLiteral("\u00B0")) return number + unit;
+  return number + u' ' + unit;
+}
+
+}  // namespace Internal
+
+inline Converted InSystem(double value, const QString& unit, System system) {
+  if (system == System::Millimetres) {
+    if (unit == QLatin1String("m")) return {value * 1000, QStringLiteral("mm"), 0};
+    return {value, unit, 0};
+  }
+  const bool metres = system == System::Metres;
+  if (unit == QLatin1String("mm")) {
+    return metres ? Converted{value / 1000, QStringLiteral("m"), 3}
+                  : Converted{value / 25.4, QStringLiteral("in"), 2};
+  }
+  if (unit == QLatin1String("mm2")) {
+    return metres ? Converted{value / 1000000, QStringLiteral("m2"), 6}
+                  : Converted{value / 645.16, QStringLiteral("in2"), 3};
+  }
+  if (unit == QLatin1String("mm3")) {
+    return metres ? Converted{value / 1000000000, QStringLiteral("m3"), 9}
+                  : Converted{value / 16387.064, QStringLiteral("in3"), 5};
+  }
+  if (unit == QLatin1String("m")) {
+    return metres ? Converted{value, unit, 0} : Converted{value / 0.0254, QStringLiteral("in"), 0};
+  }
+  if (unit == QLatin1String("kg mm2")) {
+    return metres ? Converted{value / 1000000, QStringLiteral("kg m2"), 6}
+                  : Converted{value / 292.6396534292, QStringLiteral("lb in2"), 0};
+  }
+  if (unit == QLatin1String("kg")) {
+    return metres ? Converted{value, unit, 0} : Converted{value / 0.45359237, QStringLiteral("lb"), 0};
+  }
+  if (unit == QLatin1String("N")) {
+    return metres ? Converted{value, unit, 0} : Converted{value / 4.4482216152605, QStringLiteral("lbf"), 0};
+  }
+  if (unit == QLatin1String("mm/min")) {
+    return metres ? Converted{value / 1000, QStringLiteral("m/min"), 3}
+                  : Converted{value / 25.4, QStringLiteral("in/min"), 2};
+  }
+  if (unit == QLatin1String("mm/s")) {
+    return metres ? Converted{value / 1000, QStringLiteral("m/s"), 3}
+                  : Converted{value / 25.4, QStringLiteral("in/s"), 2};
+  }
+  if (unit == QLatin1String("N mm")) {
+    return metres ? Converted{value / 1000, QStringLiteral("N m"), 3}
+                  : Converted{value / 112.9848290276167, QStringLiteral("lbf in"), 0};
+  }
+  if (unit == QLatin1String("MPa/mm")) {
+    return metres ? Converted{value, unit, 0}
+                  : Converted{value * 1000000 / 6894.757293168361 * 25.4, QStringLiteral("psi/in"), 0};
+  }
+  if (unit == QLatin1String("MPa")) {
+    return metres ? Converted{value, unit, 0}
+                  : Converted{value * 1000000 / 6894.757293168361, QStringLiteral("psi"), 0};
+  }
+  if (unit == QLatin1String("C")) {
+    return metres ? Converted{value, unit, 0} : Converted{value * 9 / 5 + 32, QStringLiteral("F"), 0};
+  }
+  return {value, unit, 0};
+}
+
+inline QString Exponent(double value, int digits) {
+  if (digits < 1) digits = 1;
+  const QString text = QString::number(value, 'e', digits - 1);
+  const qsizetype at = text.indexOf(u'e');
+  if (at < 0) return text;
+  const QString mantissa = text.left(at);
+  QString exponent = text.mid(at + 1);
+  const bool negative = exponent.startsWith(u'-');
+  if (negative || exponent.startsWith(u'+')) exponent.remove(0, 1);
+  while (exponent.size() > 1 && exponent.startsWith(u'0')) exponent.remove(0, 1);
+  return mantissa + u'e' + (negative ? QStringLiteral("-") : QString()) + exponent;
+}
+
+inline QString TrimZeros(QString text) {
+  QString tail;
+  const qsizetype at = text.indexOf(u'e');
+  if (at >= 0) {
+    tail = text.mid(at);
+    text.truncate(at);
+  }
+  while (text.contains(u'.') && (text.endsWith(u'0') || text.endsWith(u'.'))) text.chop(1);
+  return text + tail;
+}
+
+inline QString Places(double value, int places, Zeros zeros) {
+  if (Internal::NotFinite(value)) return QStringLiteral("-");
+  int p = places < 0 ? 0 : places;
+  if (value != 0) {
+    const int e = Internal::MagnitudeExponent(value);
+    if (std::fabs(value) < 0.0001 && !Internal::ReadsBackAsZero(Internal::Fixed(value, p))) {
+      int shown = p + e + 1;
+      if (shown < 1) shown = 1;
+      if (shown > 9) shown = 9;
+      const QString text = Exponent(value, shown);
+      return zeros == Zeros::Trim ? TrimZeros(text) : text;
+    }
+    if (p + e + 1 > 9) p = 8 - e < 0 ? 0 : 8 - e;
+  }
+  const QString text = Internal::DropMinusOfZero(Internal::Fixed(value, p));
+  return zeros == Zeros::Trim ? TrimZeros(text) : text;
+}
+
+inline QString Grouped(const QString& text) {
+  const qsizetype start = text.startsWith(u'-') ? 1 : 0;
+  qsizetype end = text.indexOf(u'.');
+  if (end < 0) end = text.size();
+  if (end - start <= 4) return text;
+  QString grouped = text;
+  for (qsizetype at = end - 3; at > start; at -= 3) grouped.insert(at, u',');
+  return grouped;
+}
+
+inline QString Number(double value, int digits) {
+  if (Internal::NotFinite(value)) return QStringLiteral("-");
+  if (value == 0) return QStringLiteral("0");
+  if (std::fabs(value) < 0.0001) return Exponent(value, digits);
+  const int places = digits - 1 - Internal::MagnitudeExponent(value);
+  return Grouped(Internal::DropMinusOfZero(Internal::Fixed(value, places < 0 ? 0 : places)));
+}
+
+inline QString Shortest(double value) {
+  int p = 0;
+  while (p < 17 && Internal::Fixed(value, p).toDouble() != value) ++p;
+  return Places(value, p, Zeros::Trim);
+}
+
+inline QString DisplayUnit(const QString& unit) {
+  if (unit == QLatin1String("C")) return QStringLiteral("\u00B0C");
+  if (unit == QLatin1String("F")) return QStringLiteral("\u00B0F");
+  return unit;
+}
+
+inline QString InPrint(QString text) {
+  static const QRegularExpression squared(QStringLiteral("\\b(mm|in|m)2\\b"));
+  static const QRegularExpression cubed(QStringLiteral("\\b(mm|in|m)3\\b"));
+  static const QRegularExpression degrees(QStringLiteral("(\\d) ?deg\\b"));
+  text.replace(squared, QStringLiteral("\\1\u00B2"));
+  text.replace(cubed, QStringLiteral("\\1\u00B3"));
+  text.replace(degrees, QStringLiteral("\\1\u00B0"));
+  return text;
+}
+
+}  // namespace Figures
+
+inline QString Figure(double value, const QString& unit, int digits) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  const QString number = now.decimals < 0 ? Figures::Number(c.value, digits)
+                                          : Figures::Places(c.value, now.decimals, Figures::Zeros::Keep);
+  return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+inline QString FigureAt(double value, const QString& unit, int places, Figures::Zeros zeros) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  const int p = now.decimals >= 0 ? now.decimals : places + c.extraPlaces;
+  return Figures::Internal::Joined(Figures::Places(c.value, p, zeros), Figures::DisplayUnit(c.unit));
+}
+
+namespace Figures::Internal {
+
+inline QString JoinedFigures(std::initializer_list<double> values, const QString& separator,
+                             const QString& unit, int places, Zeros zeros) {
+  const Setting& now = Now();
+  const Converted shape = InSystem(0, unit, now.system);
+  const int p = now.decimals >= 0 ? now.decimals : places + shape.extraPlaces;
+  QString text;
+  bool first = true;
+  for (double value : values) {
+    if (!first) text += separator;
+    first = false;
+    text += Places(InSystem(value, unit, now.system).value, p, zeros);
+  }
+  return Joined(text, DisplayUnit(shape.unit));
+}
+
+}  // namespace Figures::Internal
+
+inline QString FigureJoined2(double a, double b, const QString& separator, const QString& unit, int places,
+                             Figures::Zeros zeros) {
+  return Figures::Internal::JoinedFigures({a, b}, separator, unit, places, zeros);
+}
+
+inline QString FigureJoined3(double a, double b, double c, const QString& separator, const QString& unit,
+                             int places, Figures::Zeros zeros) {
+  return Figures::Internal::JoinedFigures({a, b, c}, separator, unit, places, zeros);
+}
+
+inline QString Count(long long n, const QString& one, const QString& many) {
+  const QString noun = n == 1 ? one : (many.isEmpty() ? one + u's' : many);
+  return Figures::Grouped(QString::number(n)) + u' ' + noun;
+}

@@ -1,0 +1,428 @@
+#include "KeskTest.h"
+#include "common/Figures.h"
+
+#include <QTest>
+
+#include <limits>
+
+using Figures::System;
+using Figures::Zeros;
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+class FiguresTest : public QObject {
+  Q_OBJECT
+
+ private:
+  void Use(System system, int decimals) {
+    Figures::Now().system = system;
+    Figures::Now().decimals = decimals;
+  }
+
+ private slots:
+  void cleanup() { Figures::Now() = Figures::Setting{}; }
+
+  void startsInMillimetresAutomatic() {
+    QCOMPARE(Figures::Now().system, System::Millimetres);
+    QCOMPARE(Figures::Now().decimals, -1);
+  }
+
+  void inSystem_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<double>("expected");
+    QTest::addColumn<QString>("expectedUnit");
+    QTest::addColumn<int>("extra");
+
+    QTest::newRow("mm in mm") << 5.0 << "mm" << System::Millimetres << 5.0 << "mm" << 0;
+    QTest::newRow("m in mm") << 2.5 << "m" << System::Millimetres << 2500.0 << "mm" << 0;
+    QTest::newRow("C in mm") << 20.0 << "C" << System::Millimetres << 20.0 << "C" << 0;
+    QTest::newRow("mm in m") << 5.0 << "mm" << System::Metres << 0.005 << "m" << 3;
+    QTest::newRow("mm2 in m") << 3e6 << "mm2" << System::Metres << 3.0 << "m2" << 6;
+    QTest::newRow("mm3 in m") << 2e9 << "mm3" << System::Metres << 2.0 << "m3" << 9;
+    QTest::newRow("m in m") << 2.5 << "m" << System::Metres << 2.5 << "m" << 0;
+    QTest::newRow("kg mm2 in m") << 4e6 << "kg mm2" << System::Metres << 4.0 << "kg m2" << 6;
+    QTest::newRow("mm/min in m") << 1500.0 << "mm/min" << System::Metres << 1.5 << "m/min" << 3;
+    QTest::newRow("mm/s in m") << 250.0 << "mm/s" << System::Metres << 0.25 << "m/s" << 3;
+    QTest::newRow("N mm in m") << 7000.0 << "N mm" << System::Metres << 7.0 << "N m" << 3;
+    QTest::newRow("MPa in m") << 3.0 << "MPa" << System::Metres << 3.0 << "MPa" << 0;
+    QTest::newRow("mm in in") << 50.8 << "mm" << System::Inches << 2.0 << "in" << 2;
+    QTest::newRow("mm2 in in") << 645.16 << "mm2" << System::Inches << 1.0 << "in2" << 3;
+    QTest::newRow("mm3 in in") << 16387.064 << "mm3" << System::Inches << 1.0 << "in3" << 5;
+    QTest::newRow("m in in") << 0.0254 << "m" << System::Inches << 1.0 << "in" << 0;
+    QTest::newRow("kg mm2 in in") << 292.6396534292 << "kg mm2" << System::Inches << 1.0 << "lb in2" << 0;
+    QTest::newRow("kg in in") << 0.45359237 << "kg" << System::Inches << 1.0 << "lb" << 0;
+    QTest::newRow("N in in") << 4.4482216152605 << "N" << System::Inches << 1.0 << "lbf" << 0;
+    QTest::newRow("mm/min in in") << 254.0 << "mm/min" << System::Inches << 10.0 << "in/min" << 2;
+    QTest::newRow("mm/s in in") << 25.4 << "mm/s" << System::Inches << 1.0 << "in/s" << 2;
+    QTest::newRow("N mm in in") << 112.9848290276167 << "N mm" << System::Inches << 1.0 << "lbf in" << 0;
+    QTest::newRow("MPa/mm in in") << 6894.757293168361 / 1e6 << "MPa/mm" << System::Inches << 25.4 << "psi/in"
+                                  << 0;
+    QTest::newRow("MPa in in") << 6894.757293168361 / 1e6 << "MPa" << System::Inches << 1.0 << "psi" << 0;
+    QTest::newRow("C in in") << 100.0 << "C" << System::Inches << 212.0 << "F" << 0;
+    QTest::newRow("unknown unit") << 3.0 << "mm4" << System::Inches << 3.0 << "mm4" << 0;
+    QTest::newRow("case matters") << 3.0 << "MM" << System::Metres << 3.0 << "MM" << 0;
+  }
+  void inSystem() {
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(double, expected);
+    QFETCH(QString, expectedUnit);
+    QFETCH(int, extra);
+    const Figures::Converted c = Figures::InSystem(value, unit, system);
+    QVERIFY2(qAbs(c.value - expected) <= 1e-12 * qMax(1.0, qAbs(expected)),
+             qPrintable(QString::number(c.value)));
+    QCOMPARE(c.unit, expectedUnit);
+    QCOMPARE(c.extraPlaces, extra);
+  }
+
+  void exponent_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("thousands") << 1500.0 << 2 << "1.5e3";
+    QTest::newRow("small") << 0.00002 << 1 << "2e-5";
+    QTest::newRow("zero keeps zeros") << 0.0 << 3 << "0.00e0";
+    QTest::newRow("digits below one") << 5.0 << 0 << "5e0";
+    QTest::newRow("negative") << -0.0000123 << 3 << "-1.23e-5";
+    QTest::newRow("three-digit exponent") << 1e-100 << 2 << "1.0e-100";
+    QTest::newRow("infinity has no e") << kInf << 3 << "inf";
+  }
+  void exponent() {
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, text);
+    QCOMPARE(Figures::Exponent(value, digits), text);
+  }
+
+  void trimZeros_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("trimmed");
+    QTest::newRow("fraction") << "1.500"
+                              << "1.5";
+    QTest::newRow("whole") << "2.000"
+                           << "2";
+    QTest::newRow("integer zeros stay") << "100.0"
+                                        << "100";
+    QTest::newRow("no point") << "100"
+                              << "100";
+    QTest::newRow("exponent tail") << "1.50e-5"
+                                   << "1.5e-5";
+    QTest::newRow("zero") << "0.0000"
+                          << "0";
+  }
+  void trimZeros() {
+    QFETCH(QString, text);
+    QFETCH(QString, trimmed);
+    QCOMPARE(Figures::TrimZeros(text), trimmed);
+  }
+
+  void places_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<Zeros>("zeros");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tiny shown") << 0.00006 << 4 << Zeros::Keep << "6e-5";
+    QTest::newRow("tiny rounds to zero") << 0.00004 << 4 << Zeros::Keep << "0.0000";
+    QTest::newRow("tiny rounds to zero trimmed") << 0.00004 << 4 << Zeros::Trim << "0";
+    QTest::newRow("tiny trimmed exponent") << 0.00003 << 6 << Zeros::Trim << "3e-5";
+    QTest::newRow("tiny kept exponent") << 0.00003 << 6 << Zeros::Keep << "3.0e-5";
+    QTest::newRow("nine significant") << 0.05 << 12 << Zeros::Keep << "0.0500000000";
+    QTest::newRow("long integer") << 1234567890123.4 << 2 << Zeros::Keep << "1234567890123";
+    QTest::newRow("never grouped") << 12345.678 << 1 << Zeros::Keep << "12345.7";
+    QTest::newRow("negative places") << 2.6 << -3 << Zeros::Keep << "3";
+    QTest::newRow("minus of rounded zero") << -0.001 << 2 << Zeros::Keep << "0.00";
+    QTest::newRow("negative zero") << -0.0 << 1 << Zeros::Keep << "0.0";
+    QTest::newRow("negative zero trimmed") << -0.0 << 3 << Zeros::Trim << "0";
+    QTest::newRow("negative kept") << -1.26 << 1 << Zeros::Keep << "-1.3";
+    QTest::newRow("power of ten") << 1000.0 << 6 << Zeros::Keep << "1000.00000";
+    QTest::newRow("nan") << kNaN << 2 << Zeros::Keep << "-";
+    QTest::newRow("infinity") << -kInf << 2 << Zeros::Keep << "-";
+  }
+  void places() {
+    QFETCH(double, value);
+    QFETCH(int, places);
+    QFETCH(Zeros, zeros);
+    QFETCH(QString, text);
+    QCOMPARE(Figures::Places(value, places, zeros), text);
+  }
+
+  void number_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("grouped") << 12345.678 << 4 << "12,346";
+    QTest::newRow("half") << 0.5 << 4 << "0.5000";
+    QTest::newRow("rounds up to a power") << 999.96 << 4 << "1000.0";
+    QTest::newRow("all integer digits") << 123456789.0 << 4 << "123,456,789";
+    QTest::newRow("threshold") << 0.0001 << 4 << "0.0001000";
+    QTest::newRow("below threshold") << 0.00002 << 4 << "2.000e-5";
+    QTest::newRow("negative tiny") << -0.0000123 << 3 << "-1.23e-5";
+    QTest::newRow("zero") << 0.0 << 4 << "0";
+    QTest::newRow("negative zero") << -0.0 << 4 << "0";
+    QTest::newRow("minus of rounded zero") << -0.3 << 0 << "0";
+    QTest::newRow("negative grouped") << -12345.0 << 4 << "-12,345";
+    QTest::newRow("nan") << kNaN << 4 << "-";
+    QTest::newRow("infinity") << kInf << 4 << "-";
+    // A magnitude taken from floating log10 alone would be one off at some powers.
+    QTest::newRow("1e-3") << 1e-3 << 2 << "0.0010";
+    QTest::newRow("1e3") << 1e3 << 5 << "1000.0";
+    QTest::newRow("1e23") << 1e23 << 24 << "99,999,999,999,999,991,611,392";
+    QTest::newRow("just below 1e23") << std::nextafter(1e23, 0.0) << 24 << "99,999,999,999,999,974,834,176.0";
+  }
+  void number() {
+    QFETCH(double, value);
+    QFETCH(int, digits);
+    QFETCH(QString, text);
+    QCOMPARE(Figures::Number(value, digits), text);
+  }
+
+  void grouped_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("grouped");
+    QTest::newRow("five digits") << "12345.6"
+                                 << "12,345.6";
+    QTest::newRow("four digits") << "1234.5"
+                                 << "1234.5";
+    QTest::newRow("negative five") << "-12345"
+                                   << "-12,345";
+    QTest::newRow("negative four") << "-1234"
+                                   << "-1234";
+    QTest::newRow("seven") << "1234567"
+                           << "1,234,567";
+    QTest::newRow("six negative") << "-123456"
+                                  << "-123,456";
+  }
+  void grouped() {
+    QFETCH(QString, text);
+    QFETCH(QString, grouped);
+    QCOMPARE(Figures::Grouped(text), grouped);
+  }
+
+  void figure_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    const System mm = System::Millimetres;
+    QTest::newRow("grouped") << 12345.678 << "mm" << 4 << mm << -1 << "12,346 mm";
+    QTest::newRow("half") << 0.5 << "mm" << 4 << mm << -1 << "0.5000 mm";
+    QTest::newRow("rounds up") << 999.96 << "mm" << 4 << mm << -1 << "1000.0 mm";
+    QTest::newRow("big") << 123456789.0 << "mm" << 4 << mm << -1 << "123,456,789 mm";
+    QTest::newRow("threshold") << 0.0001 << "mm" << 4 << mm << -1 << "0.0001000 mm";
+    QTest::newRow("tiny") << 0.00002 << "mm" << 4 << mm << -1 << "2.000e-5 mm";
+    QTest::newRow("negative tiny") << -0.0000123 << "mm" << 3 << mm << -1 << "-1.23e-5 mm";
+    QTest::newRow("zero") << 0.0 << "mm" << 4 << mm << -1 << "0 mm";
+    QTest::newRow("nan") << kNaN << "mm" << 4 << mm << -1 << "- mm";
+    QTest::newRow("area in print") << 1500.0 << "mm2" << 4 << mm << -1 << "1500 mm\u00B2";
+    QTest::newRow("metres shown in mm") << 2.5 << "m" << 4 << mm << -1 << "2500 mm";
+    QTest::newRow("inertia in print") << 2.0 << "kg mm2" << 4 << mm << -1 << "2.000 kg mm\u00B2";
+    QTest::newRow("celsius") << 20.0 << "C" << 4 << mm << -1 << "20.00 \u00B0C";
+    QTest::newRow("no unit") << 7.0 << "" << 4 << mm << -1 << "7.000";
+    QTest::newRow("degree sign") << 45.0 << "\u00B0" << 2 << mm << -1 << "45\u00B0";
+    QTest::newRow("inches") << 25.4 << "mm" << 4 << System::Inches << -1 << "1.000 in";
+    QTest::newRow("fahrenheit") << 100.0 << "C" << 4 << System::Inches << -1 << "212.0 \u00B0F";
+    QTest::newRow("psi") << 1.0 << "MPa" << 4 << System::Inches << -1 << "145.0 psi";
+    QTest::newRow("square inches") << 1000.0 << "mm2" << 4 << System::Inches << -1 << "1.550 in\u00B2";
+    QTest::newRow("pound inertia") << 292.6396534292 << "kg mm2" << 4 << System::Inches << -1
+                                   << "1.000 lb in\u00B2";
+    QTest::newRow("metres") << 5.0 << "mm" << 4 << System::Metres << -1 << "0.005000 m";
+    QTest::newRow("cubic metres") << 2e9 << "mm3" << 4 << System::Metres << -1 << "2.000 m\u00B3";
+    QTest::newRow("decimals 2 not grouped") << 1234.5678 << "mm" << 4 << mm << 2 << "1234.57 mm";
+    QTest::newRow("decimals 2 minus zero") << -0.001 << "mm" << 4 << mm << 2 << "0.00 mm";
+    QTest::newRow("decimals 2 tiny") << 0.00003 << "mm" << 4 << mm << 2 << "0.00 mm";
+    QTest::newRow("decimals 6 tiny") << 0.00003 << "mm" << 4 << mm << 6 << "3.0e-5 mm";
+    QTest::newRow("decimals 6 nine digits") << 1234.5678 << "mm" << 4 << mm << 6 << "1234.56780 mm";
+    QTest::newRow("decimals 6 big") << 123456789.0 << "mm" << 4 << mm << 6 << "123456789 mm";
+    QTest::newRow("decimals 0") << 0.4 << "mm" << 4 << mm << 0 << "0 mm";
+    QTest::newRow("decimals 1 inches") << 25.4 << "mm" << 4 << System::Inches << 1 << "1.0 in";
+    QTest::newRow("decimals 3 metres") << 1234.6 << "mm" << 4 << System::Metres << 3 << "1.235 m";
+    QTest::newRow("decimals 4 keeps zeros") << 2.5 << "mm" << 4 << mm << 4 << "2.5000 mm";
+    QTest::newRow("decimals 5") << 1.0 / 3 << "mm" << 4 << mm << 5 << "0.33333 mm";
+  }
+  void figure() {
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(int, digits);
+    QFETCH(System, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    Use(system, decimals);
+    QCOMPARE(Figure(value, unit, digits), text);
+  }
+
+  void figureAt_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("places");
+    QTest::addColumn<Zeros>("zeros");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    const System mm = System::Millimetres;
+    QTest::newRow("mm kept") << 12345.678 << "mm" << 2 << Zeros::Keep << mm << -1 << "12345.68 mm";
+    QTest::newRow("inches trimmed") << 25.4 << "mm" << 1 << Zeros::Trim << System::Inches << -1 << "1 in";
+    QTest::newRow("square inches not in print")
+        << 1000.0 << "mm2" << 1 << Zeros::Keep << System::Inches << -1 << "1.5500 in2";
+    QTest::newRow("metres extra places")
+        << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << -1 << "0.0050 m";
+    QTest::newRow("fahrenheit") << 100.0 << "C" << 1 << Zeros::Keep << System::Inches << -1
+                                << "212.0 \u00B0F";
+    QTest::newRow("degree sign") << 45.0 << "\u00B0" << 0 << Zeros::Trim << mm << -1 << "45\u00B0";
+    QTest::newRow("no unit") << 3.26 << "" << 1 << Zeros::Keep << mm << -1 << "3.3";
+    QTest::newRow("decimals win") << 25.4 << "mm" << 1 << Zeros::Keep << System::Inches << 0 << "1 in";
+    QTest::newRow("decimals 6 metres")
+        << 5.0 << "mm" << 1 << Zeros::Keep << System::Metres << 6 << "0.005000 m";
+    QTest::newRow("nan") << kNaN << "mm" << 1 << Zeros::Keep << mm << -1 << "- mm";
+  }
+  void figureAt() {
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(int, places);
+    QFETCH(Zeros, zeros);
+    QFETCH(System, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    Use(system, decimals);
+    QCOMPARE(FigureAt(value, unit, places, zeros), text);
+  }
+
+  void joined() {
+    Use(System::Inches, -1);
+    QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");
+    QCOMPARE(FigureJoined2(20, 30, " to ", "C", 1, Zeros::Trim), "68 to 86 \u00B0F");
+    QCOMPARE(FigureJoined2(20, 30, " by ", "mm", 1, Zeros::Trim), "0.787 by 1.181 in");
+    QCOMPARE(FigureJoined2(1e6, 2e6, " x ", "mm2", 0, Zeros::Keep), "1550.003 x 3100.006 in2");
+    Use(System::Millimetres, -1);
+    QCOMPARE(FigureJoined2(2.5, 3, " x ", "m", 1, Zeros::Keep), "2500.0 x 3000.0 mm");
+    QCOMPARE(FigureJoined3(1, 2, 3, ", ", "", 1, Zeros::Trim), "1, 2, 3");
+    QCOMPARE(FigureJoined2(45, 90, " to ", "\u00B0", 0, Zeros::Keep), "45 to 90\u00B0");
+    QCOMPARE(FigureJoined2(kNaN, -0.0, "/", "mm", 2, Zeros::Keep), "-/0.00 mm");
+    Use(System::Metres, 2);
+    QCOMPARE(FigureJoined3(1500, 250, 6, ", ", "mm", 1, Zeros::Keep), "1.50, 0.25, 0.01 m");
+  }
+
+  void count_data() {
+    QTest::addColumn<long long>("n");
+    QTest::addColumn<QString>("one");
+    QTest::addColumn<QString>("many");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1LL << "corner"
+                         << ""
+                         << "1 corner";
+    QTest::newRow("zero") << 0LL << "line"
+                          << ""
+                          << "0 lines";
+    QTest::newRow("grouped") << 12345LL << "solid"
+                             << ""
+                             << "12,345 solids";
+    QTest::newRow("own plural") << 2LL << "body"
+                                << "bodies"
+                                << "2 bodies";
+    QTest::newRow("own plural unused") << 1LL << "body"
+                                       << "bodies"
+                                       << "1 body";
+    QTest::newRow("minus one") << -1LL << "face"
+                               << ""
+                               << "-1 faces";
+    QTest::newRow("large negative") << -1234567LL << "step"
+                                    << ""
+                                    << "-1,234,567 steps";
+  }
+  void count() {
+    QFETCH(long long, n);
+    QFETCH(QString, one);
+    QFETCH(QString, many);
+    QFETCH(QString, text);
+    QCOMPARE(Count(n, one, many), text);
+  }
+
+  void shortest_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tenth") << 0.1 << "0.1";
+    QTest::newRow("two") << 2.0 << "2";
+    QTest::newRow("third") << 1.0 / 3 << "0.333333333";
+    QTest::newRow("nine digits") << 123456.789012 << "123456.789";
+    QTest::newRow("tiny") << 0.00001234 << "1.234e-5";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("negative") << -2.5 << "-2.5";
+    QTest::newRow("nan") << kNaN << "-";
+  }
+  void shortest() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(Figures::Shortest(value), text);
+  }
+
+  void displayAndPrint_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("print");
+    QTest::newRow("C") << "C"
+                       << "\u00B0C"
+                       << "C";
+    QTest::newRow("F") << "F"
+                       << "\u00B0F"
+                       << "F";
+    QTest::newRow("C inside") << "kC"
+                              << "kC"
+                              << "kC";
+    QTest::newRow("kg mm2") << "kg mm2"
+                            << "kg mm2"
+                            << "kg mm\u00B2";
+    QTest::newRow("lb in2") << "lb in2"
+                            << "lb in2"
+                            << "lb in\u00B2";
+    QTest::newRow("mm3/s") << "mm3/s"
+                           << "mm3/s"
+                           << "mm\u00B3/s";
+    QTest::newRow("m2 and m3") << "m2 m3"
+                               << "m2 m3"
+                               << "m\u00B2 m\u00B3";
+    QTest::newRow("not a unit") << "mm25 cm2"
+                                << "mm25 cm2"
+                                << "mm25 cm2";
+    QTest::newRow("spaced deg") << "90 deg"
+                                << "90 deg"
+                                << "90\u00B0";
+    QTest::newRow("glued deg") << "90deg"
+                               << "90deg"
+                               << "90\u00B0";
+    QTest::newRow("bare deg") << "deg"
+                              << "deg"
+                              << "deg";
+    QTest::newRow("degrees word") << "9 degrees"
+                                  << "9 degrees"
+                                  << "9 degrees";
+  }
+  void displayAndPrint() {
+    QFETCH(QString, text);
+    QFETCH(QString, display);
+    QFETCH(QString, print);
+    QCOMPARE(Figures::DisplayUnit(text), display);
+    QCOMPARE(Figures::InPrint(text), print);
+  }
+
+  void settingChangeShowsInNextFigure() {
+    QCOMPARE(Figure(25.4, "mm", 4), "25.40 mm");
+    Figures::Now().system = System::Inches;
+    QCOMPARE(Figure(25.4, "mm", 4), "1.000 in");
+    Figures::Now().decimals = 3;
+    QCOMPARE(Figure(25.4, "mm", 4), "1.000 in");
+    Figures::Now().decimals = 0;
+    QCOMPARE(FigureAt(25.4, "mm", 3, Zeros::Keep), "1 in");
+  }
+};
+
+KESK_TEST(FiguresTest)
+#include "FiguresTest.moc"
