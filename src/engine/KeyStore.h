@@ -19,4 +19,11 @@ void AddTo(QProcessEnvironment& environment);
 bool Save(const QString& name, const QString& value, QString& reason);
 bool Forget(const QString& name, QString& reason);
 
+// For tests: shortens the wait for secret-tool to finish (15 s by default); the
+// sentence given when it runs out is unchanged.
+void SetFinishWaitMs(int milliseconds);
+// For tests: drops the held values and the mark that the keyring was read, so the
+// next call reads it again as a fresh process would.
+void ResetLoaded();
+
 }  // namespace KeyStore

@@ -1,0 +1,330 @@
+#include "engine/KeyStore.h"
+
+#include "KeskTest.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// These classes run inside a private D-Bus session with its own unlocked
+// gnome-keyring (tests/support/with-keyring.sh), never against a person's keyring.
+
+namespace {
+
+const QString kNoStore = QStringLiteral(
+    "No key store found. Install secret-tool (package libsecret-tools), or set the variable before starting "
+    "Kesk.");
+const QString kUnlock =
+    QStringLiteral("secret-tool did not answer in 15 s. Unlock the keyring and try again.");
+
+struct ToolAnswer {
+  int code = -1;
+  QString out;
+};
+
+// Found before any test puts a fake secret-tool first on the search path.
+const QString kRealTool = QStandardPaths::findExecutable("secret-tool");
+
+// Asks the real keyring directly, past the key store.
+ToolAnswer RealTool(const QStringList& args, const QByteArray& input = {}) {
+  QProcess tool;
+  tool.start(kRealTool, args);
+  ToolAnswer answer;
+  if (!tool.waitForStarted(5000)) return answer;
+  tool.write(input);
+  tool.closeWriteChannel();
+  if (!tool.waitForFinished(15000)) return answer;
+  answer.code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+  answer.out = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+  return answer;
+}
+
+ToolAnswer Lookup(const QString& name) {
+  return RealTool({"lookup", "service", "Kesk", "variable", name});
+}
+
+bool PutInKeyring(const QString& name, const QByteArray& value) {
+  return RealTool({"store", "--label", "Kesk " + name, "service", "Kesk", "variable", name}, value).code == 0;
+}
+
+QString NameFilePath() {
+  return KeskTest::Home() + "/settings/Kesk/DazoVived.ini";
+}
+
+// The list as a later process would read it from disk: a copy is read, so that
+// this process's own settings cache cannot answer in its place.
+QStringList NamesOnDisk() {
+  QTemporaryDir copy;
+  const QString path = copy.filePath("copy.ini");
+  if (!QFile::copy(NameFilePath(), path)) return {"(no settings file)"};
+  return QSettings(path, QSettings::IniFormat).value("apiKeys/names").toStringList();
+}
+
+}  // namespace
+
+class KeyStoreKeyringTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    qunsetenv("KESK_KEYSTORE");
+    QVERIFY(!kRealTool.isEmpty());
+    // A list left by an earlier version, written before this process opens it;
+    // it holds a name that is no longer accepted.
+    {
+      QSettings earlier(NameFilePath(), QSettings::IniFormat);
+      earlier.setValue("apiKeys/names", QStringList({"LD_PRELOAD", "LEGACY_API_KEY"}));
+    }
+    QVERIFY(PutInKeyring("LD_PRELOAD", "/tmp/not-a-key.so"));
+    QVERIFY(PutInKeyring("LEGACY_API_KEY", "legacy-0123456789"));
+  }
+
+  void listedKeysAreReadOnce() {
+    QCOMPARE(KeyStore::StoreName(), "Secret Service");
+    QString reason;
+    QVERIFY(KeyStore::Available(reason));
+    QCOMPARE(KeyStore::Names(), QStringList({"LD_PRELOAD", "LEGACY_API_KEY"}));
+
+    QProcessEnvironment environment;
+    KeyStore::AddTo(environment);
+    QCOMPARE(environment.keys(), QStringList({"LEGACY_API_KEY"}));
+    QCOMPARE(environment.value("LEGACY_API_KEY"), "legacy-0123456789");
+
+    // Later runs take the held value and ask the keyring no more.
+    QVERIFY(PutInKeyring("LEGACY_API_KEY", "changed-0123456789"));
+    QProcessEnvironment later;
+    KeyStore::AddTo(later);
+    QCOMPARE(later.value("LEGACY_API_KEY"), "legacy-0123456789");
+
+    // A name that is refused today can still be forgotten.
+    QVERIFY(KeyStore::Forget("LD_PRELOAD", reason));
+    QCOMPARE(Lookup("LD_PRELOAD").code, 1);
+    QVERIFY(KeyStore::Forget("LEGACY_API_KEY", reason));
+    QCOMPARE(Lookup("LEGACY_API_KEY").code, 1);
+    QCOMPARE(NamesOnDisk(), QStringList());
+  }
+
+  void saveLookupForget() {
+    QString reason;
+    QVERIFY(KeyStore::Save("OPENAI_API_KEY", "sk-first-0123456789", reason));
+    QCOMPARE(reason, QString());
+    QCOMPARE(Lookup("OPENAI_API_KEY").out, "sk-first-0123456789");
+    const QStringList found =
+        RealTool({"search", "service", "Kesk", "variable", "OPENAI_API_KEY"}).out.split('\n');
+    QVERIFY2(found.contains("label = Kesk OPENAI_API_KEY"), qPrintable(found.join(" | ")));
+    QCOMPARE(NamesOnDisk(), QStringList({"OPENAI_API_KEY"}));
+
+    QVERIFY(KeyStore::Save("ANTHROPIC_API_KEY", "ant-0123456789", reason));
+    QVERIFY(KeyStore::Save("OPENAI_API_KEY", "sk-second-0123456789", reason));
+    QCOMPARE(Lookup("OPENAI_API_KEY").out, "sk-second-0123456789");
+    QCOMPARE(NamesOnDisk(), QStringList({"OPENAI_API_KEY", "ANTHROPIC_API_KEY"}));
+
+    // A fresh load reads the keyring, not what this process held.
+    QVERIFY(PutInKeyring("OPENAI_API_KEY", "sk-third-0123456789"));
+    KeyStore::ResetLoaded();
+    QProcessEnvironment environment;
+    KeyStore::AddTo(environment);
+    QCOMPARE(environment.value("OPENAI_API_KEY"), "sk-third-0123456789");
+    QCOMPARE(environment.value("ANTHROPIC_API_KEY"), "ant-0123456789");
+
+    QVERIFY(KeyStore::Forget("OPENAI_API_KEY", reason));
+    QCOMPARE(Lookup("OPENAI_API_KEY").code, 1);
+    QCOMPARE(Lookup("OPENAI_API_KEY").out, QString());
+    QCOMPARE(NamesOnDisk(), QStringList({"ANTHROPIC_API_KEY"}));
+    KeyStore::ResetLoaded();
+    QProcessEnvironment later;
+    KeyStore::AddTo(later);
+    QCOMPARE(later.keys(), QStringList({"ANTHROPIC_API_KEY"}));
+
+    // An item already gone from the keyring is still forgotten from the list.
+    QCOMPARE(RealTool({"clear", "service", "Kesk", "variable", "ANTHROPIC_API_KEY"}).code, 0);
+    QVERIFY(KeyStore::Forget("ANTHROPIC_API_KEY", reason));
+    QCOMPARE(reason, QString());
+    QVERIFY(KeyStore::Names().isEmpty());
+    QCOMPARE(NamesOnDisk(), QStringList());
+  }
+};
+
+KESK_KEYRING_TEST(KeyStoreKeyringTest)
+
+// The store against secret-tools that misbehave, placed first on the search path.
+class KeyStoreToolTest : public QObject {
+  Q_OBJECT
+
+ public:
+  KeyStoreToolTest() : path_(qgetenv("PATH")) {}
+
+ private:
+  const QByteArray path_;
+  QTemporaryDir tools_;
+  int folders_ = 0;
+
+  // Writes a secret-tool script into a fresh folder and puts that folder first on
+  // the search path; a null script leaves the folder empty and alone on the path.
+  QString UseTool(const QByteArray& script) {
+    const QString folder = tools_.filePath(QString::number(++folders_));
+    QDir().mkpath(folder);
+    const QString tool = folder + "/secret-tool";
+    if (script.isNull()) {
+      qputenv("PATH", QFile::encodeName(folder));
+      return tool;
+    }
+    QFile file(tool);
+    if (!file.open(QIODevice::WriteOnly)) return {};
+    file.write(script);
+    file.close();
+    QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("PATH", QFile::encodeName(folder) + ':' + path_);
+    return tool;
+  }
+
+  // The key every test after the first starts with, saved through the real tool.
+  static bool SaveKept() {
+    QString reason;
+    return KeyStore::Has("KEPT_API_KEY") || KeyStore::Save("KEPT_API_KEY", "kept-first-0123456789", reason);
+  }
+
+  static QByteArray Read(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+  }
+
+ private slots:
+  void initTestCase() {
+    qunsetenv("KESK_KEYSTORE");
+    QVERIFY(tools_.isValid());
+  }
+
+  void cleanup() {
+    qputenv("PATH", path_);
+    KeyStore::SetFinishWaitMs(15000);
+    KeyStore::ResetLoaded();
+  }
+
+  void listAnswersWithoutTheTool() {
+    const QByteArray marking = "#!/bin/sh\ntouch \"$0.ran\"\n";
+    QString tool = UseTool(marking);
+    QProcessEnvironment environment;
+    environment.insert("KEEP", "1");
+    KeyStore::AddTo(environment);
+    QCOMPARE(environment.keys(), QStringList({"KEEP"}));
+    QVERIFY(!QFile::exists(tool + ".ran"));
+
+    qputenv("PATH", path_);
+    QVERIFY(SaveKept());
+    tool = UseTool(marking);
+    QVERIFY(KeyStore::Has("KEPT_API_KEY"));
+    QCOMPARE(KeyStore::Names(), QStringList({"KEPT_API_KEY"}));
+    QVERIFY(!QFile::exists(tool + ".ran"));
+  }
+
+  // What the tool is handed for each of its three uses: the value only ever on
+  // standard input, with no line feed added.
+  void toolIsHandedNamesAndValue() {
+    QVERIFY(SaveKept());
+    const QString tool = UseTool(
+        "#!/bin/sh\n"
+        "printf '%s\\n' \"$@\" > \"$0.$1.args\"\n"
+        "cat > \"$0.$1.input\"\n"
+        "if [ \"$1\" = lookup ]; then printf '  looked-up-0123456789 \\n'; fi\n");
+
+    QProcessEnvironment environment;
+    KeyStore::AddTo(environment);
+    QCOMPARE(Read(tool + ".lookup.args"), "lookup\nservice\nKesk\nvariable\nKEPT_API_KEY\n");
+    QCOMPARE(Read(tool + ".lookup.input"), "");
+    QCOMPARE(environment.value("KEPT_API_KEY"), "looked-up-0123456789");
+
+    QString reason;
+    QVERIFY(KeyStore::Save("OTHER_API_KEY", "other-0123456789", reason));
+    QCOMPARE(Read(tool + ".store.args"),
+             "store\n--label\nKesk OTHER_API_KEY\nservice\nKesk\nvariable\nOTHER_API_KEY\n");
+    QCOMPARE(Read(tool + ".store.input"), "other-0123456789");
+
+    QVERIFY(KeyStore::Forget("OTHER_API_KEY", reason));
+    QCOMPARE(Read(tool + ".clear.args"), "clear\nservice\nKesk\nvariable\nOTHER_API_KEY\n");
+    QCOMPARE(KeyStore::Names(), QStringList({"KEPT_API_KEY"}));
+  }
+
+  void failuresChangeNothing_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refusing") << QByteArray(
+                                     "#!/bin/sh\ncat >/dev/null\n"
+                                     "echo '  Cannot create an item in a locked collection ' >&2\nexit 1\n")
+                              << "secret-tool refused it: Cannot create an item in a locked collection";
+    QTest::newRow("hanging") << QByteArray("#!/bin/sh\nexec sleep 60\n") << kUnlock;
+    QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n")
+                                  << "secret-tool did not start.";
+    QTest::newRow("missing") << QByteArray() << kNoStore;
+  }
+
+  void failuresChangeNothing() {
+    QFETCH(QByteArray, script);
+    QFETCH(QString, reason);
+    QVERIFY(SaveKept());
+    QProcessEnvironment before;
+    KeyStore::AddTo(before);
+    QCOMPARE(before.value("KEPT_API_KEY"), "kept-first-0123456789");
+
+    UseTool(script);
+    KeyStore::SetFinishWaitMs(200);
+    QString why;
+    QCOMPARE(KeyStore::Available(why), !script.isNull());
+    QVERIFY(!KeyStore::Save("KEPT_API_KEY", "kept-second-0123456789", why));
+    QCOMPARE(why, reason);
+    why.clear();
+    QVERIFY(!KeyStore::Save("NEW_API_KEY", "new-0123456789", why));
+    QCOMPARE(why, reason);
+    why.clear();
+    QVERIFY(!KeyStore::Forget("KEPT_API_KEY", why));
+    QCOMPARE(why, reason);
+
+    QVERIFY(KeyStore::Has("KEPT_API_KEY"));
+    QCOMPARE(KeyStore::Names(), QStringList({"KEPT_API_KEY"}));
+    QCOMPARE(NamesOnDisk(), QStringList({"KEPT_API_KEY"}));
+    QProcessEnvironment after;
+    KeyStore::AddTo(after);
+    QCOMPARE(after.keys(), QStringList({"KEPT_API_KEY"}));
+    QCOMPARE(after.value("KEPT_API_KEY"), "kept-first-0123456789");
+    QCOMPARE(Lookup("KEPT_API_KEY").out, "kept-first-0123456789");
+  }
+
+  void failedLoadsAreRetried_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<bool>("retried");
+    QTest::newRow("missing") << QByteArray() << true;
+    QTest::newRow("hanging") << QByteArray("#!/bin/sh\nexec sleep 60\n") << true;
+    QTest::newRow("refusing") << QByteArray(
+                                     "#!/bin/sh\necho 'Cannot get secret of a locked object' >&2\nexit 1\n")
+                              << true;
+    // A lookup that ran and found nothing is a finished load.
+    QTest::newRow("found nothing") << QByteArray("#!/bin/sh\nexit 1\n") << false;
+  }
+
+  void failedLoadsAreRetried() {
+    QFETCH(QByteArray, script);
+    QFETCH(bool, retried);
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+
+    UseTool(script);
+    KeyStore::SetFinishWaitMs(200);
+    QProcessEnvironment first;
+    KeyStore::AddTo(first);
+    QVERIFY(!first.contains("KEPT_API_KEY"));
+
+    qputenv("PATH", path_);
+    KeyStore::SetFinishWaitMs(15000);
+    QProcessEnvironment next;
+    KeyStore::AddTo(next);
+    QCOMPARE(next.value("KEPT_API_KEY"), retried ? QString("kept-first-0123456789") : QString());
+  }
+};
+
+KESK_KEYRING_TEST(KeyStoreToolTest)
+
+#include "KeyStoreKeyringTest.moc"
