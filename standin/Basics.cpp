@@ -1,19 +1,93 @@
 #include "Verbs.h"
 
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QSaveFile>
+#include <QSysInfo>
+#include <QThread>
 
 namespace {
 
 const QString kName = "Kesk stand-in engine";
+const QString kVersion = "0.1.0-standin";
 
 int Version(const QStringList& args) {
   if (Verbs::WantsJson(args))
-    Verbs::PrintJson(QJsonObject{{"name", kName}, {"version", "0.1.0-standin"}, {"standin", true}});
+    Verbs::PrintJson(QJsonObject{{"name", kName}, {"version", kVersion}, {"standin", true}});
   else
-    Verbs::Say(kName + " 0.1.0");
+    Verbs::Print(kName + " " + kVersion);
+  return 0;
+}
+
+int Doctor(const QStringList&) {
+  const QJsonObject machine{{"platform", QSysInfo::kernelType()},
+                            {"arch", QSysInfo::currentCpuArchitecture()},
+                            {"cpu", QSysInfo::currentCpuArchitecture()},
+                            {"cores", QThread::idealThreadCount()},
+                            {"memoryBytes", 0},
+                            {"engines", QJsonArray()}};
+  const QJsonObject check{{"name", "engine"},
+                          {"severity", "info"},
+                          {"message", kName + " answers in place of the Kesk command line; it models, "
+                                              "meshes, solves and renders nothing"}};
+  Verbs::PrintJson(QJsonObject{{"name", kName},
+                               {"version", kVersion},
+                               {"standin", true},
+                               {"checks", QJsonArray{check}},
+                               {"machine", machine}});
+  return 0;
+}
+
+// Keeps the privacy mode as the one "privacy: MODE" line of config.yaml, leaving the
+// other lines as they were.
+int ConfigSet(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 2) {
+    Verbs::Say("config set takes a key and a value");
+    return 2;
+  }
+  const QString key = operands[0];
+  const QString value = operands[1];
+  if (key != "privacy") {
+    Verbs::Say(QString("the stand-in engine keeps no setting called %1").arg(key));
+    return 2;
+  }
+  if (value != "local" && value != "public" && value != "any") {
+    Verbs::Say(QString("privacy is local, public or any, not %1").arg(value));
+    return 2;
+  }
+  const QString folder = Verbs::DataFolder();
+  const QString path = QDir(folder).filePath("config.yaml");
+  QStringList lines;
+  QFile old(path);
+  if (old.open(QIODevice::ReadOnly)) lines = QString::fromUtf8(old.readAll()).split('\n');
+  old.close();
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  QStringList written;
+  bool placed = false;
+  for (const QString& line : lines) {
+    if (!line.startsWith("privacy:")) {
+      written << line;
+    } else if (!placed) {
+      written << "privacy: " + value;
+      placed = true;
+    }
+  }
+  if (!placed) written << "privacy: " + value;
+  QSaveFile file(path);
+  if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
+      file.write((written.join('\n') + '\n').toUtf8()) < 0 || !file.commit()) {
+    Verbs::Say(QString("the stand-in engine could not write %1").arg(path));
+    return 1;
+  }
+  Verbs::PrintJson(QJsonObject{{"key", key}, {"value", value}, {"file", path}});
   return 0;
 }
 
 const Verbs::Registration version({"version"}, Version);
+const Verbs::Registration doctor({"doctor"}, Doctor);
+const Verbs::Registration configSet({"config", "set"}, ConfigSet);
 
 }  // namespace

@@ -1,11 +1,15 @@
 #include "Verbs.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QThread>
 
+#include <csignal>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace Verbs {
@@ -19,6 +23,20 @@ struct Entry {
 std::vector<Entry>& Table() {
   static std::vector<Entry> table;
   return table;
+}
+
+volatile std::sig_atomic_t interrupted = 0;
+std::optional<OnInterrupt> forced;
+
+void Trap(int) {
+  interrupted = 1;
+}
+
+void Apply(OnInterrupt how) {
+  struct sigaction action = {};
+  sigemptyset(&action.sa_mask);
+  action.sa_handler = how == OnInterrupt::Trap ? Trap : how == OnInterrupt::Ignore ? SIG_IGN : SIG_DFL;
+  sigaction(SIGINT, &action, nullptr);
 }
 
 }  // namespace
@@ -38,7 +56,15 @@ Handler Find(const QStringList& args) {
   return best ? best->handler : Handler();
 }
 
-bool WantsJson(const QStringList& args) { return !args.isEmpty() && args.last() == "--json"; }
+bool WantsJson(const QStringList& args) {
+  return !args.isEmpty() && args.last() == "--json";
+}
+
+QStringList Operands(const QStringList& args, int words) {
+  QStringList rest = args.mid(words);
+  if (WantsJson(rest)) rest.removeLast();
+  return rest;
+}
 
 void PrintJson(const QJsonValue& value) {
   QByteArray bytes;
@@ -58,6 +84,39 @@ void Say(const QString& sentence) {
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
   std::fputc('\n', stderr);
   std::fflush(stderr);
+}
+
+void Print(const QString& line) {
+  const QByteArray bytes = line.toUtf8();
+  std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+QString DataFolder() {
+  const QString home = qEnvironmentVariable("KESK_HOME");
+  return home.isEmpty() ? QDir::home().filePath(".kesk") : home;
+}
+
+void HandleInterrupt(OnInterrupt how) {
+  Apply(forced.value_or(how));
+}
+
+void ForceInterrupt(OnInterrupt how) {
+  forced = how;
+  Apply(how);
+}
+
+bool Interrupted() {
+  return interrupted != 0;
+}
+
+bool Pause(int ms) {
+  for (int left = ms; left > 0; left -= 10) {
+    if (Interrupted()) return false;
+    QThread::msleep(static_cast<unsigned long>(qMin(left, 10)));
+  }
+  return !Interrupted();
 }
 
 }  // namespace Verbs

@@ -23,10 +23,30 @@ Handler Find(const QStringList& args);
 // True when "--json" was given as the last argument.
 bool WantsJson(const QStringList& args);
 
+// The arguments after the first `words` ones, less a trailing "--json".
+QStringList Operands(const QStringList& args, int words);
+
 // Writes one JSON document (compact) and a line feed on standard output.
 void PrintJson(const class QJsonValue& value);
 
 // Writes one sentence and a line feed on standard error.
 void Say(const QString& sentence);
+
+// Writes one line on standard output.
+void Print(const QString& line);
+
+// The engine's data folder: KESK_HOME when set and not empty, else ~/.kesk.
+QString DataFolder();
+
+// What SIGINT does: Trap makes Interrupted() true and lets the verb end in its own
+// way; Ignore leaves it unheard; Default lets the signal end the program. A choice
+// made by the tests (KESK_STANDIN_RUN_SIGINT) wins over the verb's.
+enum class OnInterrupt { Default, Trap, Ignore };
+void HandleInterrupt(OnInterrupt how);
+void ForceInterrupt(OnInterrupt how);
+bool Interrupted();
+
+// Waits ms milliseconds; returns false at once when a trapped SIGINT came.
+bool Pause(int ms);
 
 }  // namespace Verbs

@@ -61,8 +61,7 @@ struct Running {
 };
 
 Running RunStreaming(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs);
-Running RunStreamingOut(QObject* owner, const QList<QString>& args, OnLine onLine, Done done,
-                        int timeoutMs);
+Running RunStreamingOut(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs);
 
 void StopAll();
 int VerbsRunning();
@@ -70,6 +69,16 @@ int ChildrenHeld();
 QString BusyStage(int thresholdMs);
 
 bool HoldPrivacy(QObject* owner, const QString& wanted);
+
+// How long the link waits on children. The defaults are the designed lengths;
+// tests shorten them so that they need not outwait them.
+struct Waits {
+  int interruptKillMs = 5000;   // from SIGINT to the kill of a child still running
+  int ranOutFallbackMs = 5000;  // from a time-out kill to the answer of a child that never ended
+  int stopWaitMs = 2000;        // for a killed child to end (StopAll, Run)
+};
+void SetWaits(const Waits& waits);
+Waits CurrentWaits();
 
 EngineSession* OpenSession(QObject* parent, const QList<QString>& args);
 

@@ -5,7 +5,10 @@
 
 #include <QList>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
+
+#include <functional>
 
 class EngineSession;
 
@@ -33,5 +36,14 @@ void AddSession(EngineSession* session);
 
 // SIGKILL to the process group numbered pid; does nothing for pid <= 1.
 void KillGroup(qint64 pid);
+
+// Where Locate looks for the engine instead of the window's own program folder
+// (empty: the program folder again). Forgets the cached engine path.
+void SetProgramFolder(const QString& folder);
+
+// The verb environment built from the given window environment, with addKeys in
+// the place of the key store.
+QProcessEnvironment VerbEnvironmentFrom(const QProcessEnvironment& window,
+                                        const std::function<void(QProcessEnvironment&)>& addKeys);
 
 }  // namespace Engine::Internal

@@ -50,6 +50,10 @@ class EngineSession : public QObject {
   void Stop();
   void Abandon(const QString& reason);
 
+  // How long destruction waits for the child after closing its input, and again after
+  // killing it. Tests shorten it; the window keeps the default.
+  void SetFinishWait(int ms);
+
   QList<QString> args;
   QString folder;
   std::function<QJsonObject()> revive;
@@ -72,4 +76,13 @@ class EngineSession : public QObject {
  signals:
   void Ready();
   void Ended(const QString& sentence);
+
+ private:
+  void ReadOutput(QProcess* from);
+  void Finished(QProcess* from, int exitCode);
+  void Errored(QProcess* from, int error, const QString& enginePath);
+  void Tick();
+  void AnswerLater(const std::function<void(const EngineSession::Answer&)>& callback);
+
+  int finishWaitMs = 2000;
 };

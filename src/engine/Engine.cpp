@@ -1,0 +1,746 @@
+#include "engine/Engine.h"
+
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "engine/KeyStore.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonParseError>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------
+// EngineReply
+
+QString EngineReply::sentence() const {
+  if (!ran) return reason;
+  const QString saidErr = err.trimmed();
+  if (!saidErr.isEmpty()) return saidErr;
+  const QString saidOut = out.trimmed();
+  if (!saidOut.isEmpty()) return saidOut;
+  return QString("the engine exited %1 and said nothing").arg(exitCode);
+}
+
+QString EngineReply::NotShaped(const QString& who, const QString& shape) {
+  return QString("%1 answered with something that is not %2").arg(who, shape);
+}
+
+namespace Engine {
+namespace {
+
+// Process-wide state of the link, GUI thread only. Kept on the heap and never
+// freed, so that children destroyed late at exit still find it.
+struct State {
+  QString projectRoot;
+  std::function<bool(const QString&)> privateWhen;
+  QString located;
+  QString programFolder;  // empty: the window's own program folder
+  QList<QProcess*> living;
+  QList<QPointer<EngineSession>> sessions;
+  // How to answer a run as stopped when StopAll has cut its child off from its
+  // own handlers.
+  QHash<QProcess*, std::function<void(QProcess*)>> answerStopped;
+  Waits waits;
+};
+
+State& S() {
+  static State* state = new State;
+  return *state;
+}
+
+// The state that the handlers of one asynchronous run share.
+struct Ask {
+  bool answered = false;
+  QPointer<QTimer> clock;
+};
+
+const char* const kStopped = "keskStopped";
+const char* const kRanOut = "keskRanOut";
+const char* const kBusySince = "keskBusySince";
+const char* const kSession = "keskSession";
+// Set when Interrupt sent SIGINT: a child that the signal ends was stopped by the
+// window, not crashed.
+const char* const kInterrupted = "keskInterrupted";
+// Set when the child's owner is gone: nobody else deletes it.
+const char* const kOrphan = "keskOrphan";
+
+bool Flag(const QObject* object, const char* name) {
+  return object->property(name).toBool();
+}
+
+bool Busy(const QProcess* child) {
+  return child->state() != QProcess::NotRunning;
+}
+
+QString NoVerbRan() {
+  return Internal::NotFound("No verb ran, so nothing here is an answer");
+}
+
+QString StoppedWhy(const QString& verb) {
+  return QString("%1 was stopped by this window before it finished").arg(verb);
+}
+
+QString RanOutWhy(const QString& verb, int timeoutMs) {
+  return QString("the engine did not finish %1 inside %2 seconds and was stopped")
+      .arg(verb, QString::number(timeoutMs / 1000));
+}
+
+QString GaveUpWhy(const QString& verb, int timeoutMs) {
+  return QString("this window gave up on %1 after %2 seconds and stopped it")
+      .arg(verb, QString::number(timeoutMs / 1000));
+}
+
+QString DidNotStart(const QString& enginePath, const QString& error) {
+  return QString("the engine at %1 did not start: %2").arg(enginePath, error);
+}
+
+bool IsFolder(const QString& path) {
+  return QFileInfo(path).isDir();
+}
+
+EngineReply ParseJson(EngineReply reply, const QString& who) {
+  if (!reply.ran || reply.exitCode != 0) return reply;
+  QJsonParseError error;
+  reply.json = QJsonDocument::fromJson(reply.out.toUtf8(), &error);
+  if (error.error != QJsonParseError::NoError) {
+    reply.json = QJsonDocument();
+    reply.exitCode = -2;
+    reply.reason = EngineReply::NotShaped(who, QString("JSON: %1").arg(error.errorString()));
+  }
+  return reply;
+}
+
+QProcess* NewChild(QObject* owner) {
+  auto* child = new QProcess;
+  QObject::connect(owner, &QObject::destroyed, child, [child] {
+    if (!Busy(child)) {
+      child->deleteLater();
+      return;
+    }
+    Internal::KillGroup(child->processId());
+    child->kill();
+    // Deleted once it has ended, so that its destruction does not wait on it.
+    child->setProperty(kOrphan, true);
+    QObject::connect(child, &QProcess::finished, child, &QObject::deleteLater);
+  });
+  Internal::AddLiving(child);
+  return child;
+}
+
+Done AnswerOnce(QProcess* child, const std::shared_ptr<Ask>& ask, Done done) {
+  QPointer<QProcess> weak(child);
+  return [weak, ask, done](const EngineReply& reply) {
+    if (ask->answered) return;
+    ask->answered = true;
+    if (ask->clock) ask->clock->deleteLater();
+    if (weak && !Busy(weak)) weak->deleteLater();
+    if (done) {
+      const Done call = done;  // the handler holding this wrapper may go with the caller's work
+      call(reply);
+    }
+  };
+}
+
+void AnswerFailedStart(QObject* owner, QProcess* child, const Done& answer, const QString& enginePath) {
+  QObject::connect(child, &QProcess::errorOccurred, owner,
+                   [owner, child, answer, enginePath](QProcess::ProcessError error) {
+                     if (error != QProcess::FailedToStart) return;
+                     EngineReply reply;
+                     reply.reason = DidNotStart(enginePath, child->errorString());
+                     child->deleteLater();
+                     // Posted, since a failed start can be told inside the runner itself.
+                     QTimer::singleShot(0, owner, [answer, reply] { answer(reply); });
+                   });
+}
+
+void StartClock(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& ask, int timeoutMs,
+                const Done& answer, const QString& why) {
+  if (timeoutMs <= 0) return;
+  auto* clock = new QTimer(owner);
+  clock->setSingleShot(true);
+  clock->setInterval(timeoutMs);
+  ask->clock = clock;
+  QPointer<QProcess> weak(child);
+  QObject::connect(clock, &QTimer::timeout, clock, [clock, weak, ask, answer, why] {
+    if (ask->answered) return;
+    if (weak) {
+      weak->setProperty(kRanOut, true);
+      if (Busy(weak)) weak->kill();
+    }
+    QTimer::singleShot(S().waits.ranOutFallbackMs, clock, [ask, answer, why] {
+      if (ask->answered) return;
+      EngineReply reply;
+      reply.ranOut = true;
+      reply.reason = why;
+      answer(reply);
+    });
+  });
+  clock->start();
+}
+
+// Lets StopAll answer the run of child as stopped once it has cut the child off.
+void AnswerWhenStopped(QProcess* child, QObject* owner, const Done& answer, const QString& verb) {
+  QPointer<QObject> guard(owner);
+  S().answerStopped.insert(child, [guard, answer, verb](QProcess* killed) {
+    if (!guard) return;
+    EngineReply reply;
+    reply.stopped = true;
+    reply.ranOut = killed && Flag(killed, kRanOut);
+    reply.reason = StoppedWhy(verb);
+    answer(reply);
+  });
+}
+
+// The reply of a child that did not end by itself, as its properties tell why.
+void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stoppedWhy,
+                 const QString& ranOutWhy, const QString& crashedWhy) {
+  reply.stopped = Flag(child, kStopped) || Flag(child, kInterrupted);
+  reply.ranOut = Flag(child, kRanOut);
+  if (reply.stopped)
+    reply.reason = stoppedWhy;
+  else if (reply.ranOut)
+    reply.reason = ranOutWhy;
+  else
+    reply.reason = crashedWhy;
+}
+
+void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int timeoutMs,
+           const QString& folder, const QMap<QString, QString>& extra) {
+  const QString engine = Locate();
+  const QString verb = args.isEmpty() ? QString() : args.first();
+  if (engine.isEmpty()) {
+    EngineReply reply;
+    reply.reason = NoVerbRan();
+    if (done) done(reply);
+    return;
+  }
+  const QString dir = folder.isEmpty() ? S().projectRoot : folder;
+  if (!dir.isEmpty() && !IsFolder(dir)) {
+    EngineReply reply;
+    reply.reason = Internal::FolderGone(Internal::Named(args), dir);
+    QTimer::singleShot(0, owner, [done, reply] {
+      if (done) done(reply);
+    });
+    return;
+  }
+
+  QProcess* child = NewChild(owner);
+  if (!dir.isEmpty()) child->setWorkingDirectory(dir);
+  QProcessEnvironment environment = VerbEnvironment();
+  for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
+  child->setProcessEnvironment(environment);
+  QList<QString> childArgs = args;
+  if (json) childArgs.append("--json");
+
+  auto ask = std::make_shared<Ask>();
+  const Done answer = AnswerOnce(child, ask, std::move(done));
+  QObject::connect(child, &QProcess::finished, owner,
+                   [child, ask, answer, verb, json, timeoutMs](int exitCode, QProcess::ExitStatus status) {
+                     if (ask->answered) {
+                       child->deleteLater();
+                       return;
+                     }
+                     EngineReply reply;
+                     if (status == QProcess::CrashExit) {
+                       const QString bytes = QString::number(child->readAllStandardOutput().size());
+                       FillCrashed(reply, child, StoppedWhy(verb), RanOutWhy(verb, timeoutMs),
+                                   QString("the engine crashed while running %1, after %2 byte(s) of "
+                                           "output; nothing it had written so far is an answer")
+                                       .arg(verb, bytes));
+                     } else {
+                       reply.ran = true;
+                       reply.exitCode = exitCode;
+                       reply.out = QString::fromUtf8(child->readAllStandardOutput());
+                       reply.err = QString::fromUtf8(child->readAllStandardError());
+                       if (json) reply = ParseJson(reply, verb);
+                     }
+                     QPointer<QProcess> weak(child);
+                     answer(reply);
+                     if (weak) weak->deleteLater();
+                   });
+  AnswerFailedStart(owner, child, answer, engine);
+  StartClock(owner, child, ask, timeoutMs, answer, RanOutWhy(verb, timeoutMs));
+  AnswerWhenStopped(child, owner, answer, verb);
+  Internal::Launch(child, engine, childArgs);
+}
+
+Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs,
+               bool linesOnOut) {
+  const QString engine = Locate();
+  const QString verb = args.isEmpty() ? QString() : args.first();
+  if (engine.isEmpty()) {
+    EngineReply reply;
+    reply.reason = NoVerbRan();
+    if (done) done(reply);
+    return {};
+  }
+  const QString root = S().projectRoot;
+  if (!root.isEmpty() && !IsFolder(root)) {
+    EngineReply reply;
+    reply.reason = Internal::FolderGone(Internal::Named(args), root);
+    QTimer::singleShot(0, owner, [done, reply] {
+      if (done) done(reply);
+    });
+    return {};
+  }
+
+  QProcess* child = NewChild(owner);
+  if (!root.isEmpty()) child->setWorkingDirectory(root);
+  child->setProcessEnvironment(VerbEnvironment());
+  // Its own process group, so that stopping it reaches what it started.
+  child->setChildProcessModifier([] { ::setpgid(0, 0); });
+
+  // Bytes, so that a character split between two reads is decoded whole.
+  auto pending = std::make_shared<QByteArray>();
+  auto collected = std::make_shared<QString>();
+  auto ask = std::make_shared<Ask>();
+  QPointer<QObject> guard(owner);
+  const Done final = [guard, done](const EngineReply& reply) {
+    if (guard && done) done(reply);
+  };
+  const Done answer = AnswerOnce(child, ask, final);
+
+  auto readLines = [child, pending, collected, onLine, guard, ask, linesOnOut] {
+    if (!guard || ask->answered) return;
+    pending->append(linesOnOut ? child->readAllStandardOutput() : child->readAllStandardError());
+    qsizetype end;
+    while (guard && !ask->answered && (end = pending->indexOf('\n')) >= 0) {
+      const QString line = QString::fromUtf8(pending->constData(), end);
+      pending->remove(0, end + 1);
+      if (line.trimmed().isEmpty()) continue;
+      collected->append(line + '\n');
+      if (onLine) onLine(line);
+    }
+  };
+  if (linesOnOut)
+    QObject::connect(child, &QProcess::readyReadStandardOutput, owner, readLines);
+  else
+    QObject::connect(child, &QProcess::readyReadStandardError, owner, readLines);
+
+  QObject::connect(child, &QProcess::finished, owner,
+                   [child, pending, collected, onLine, guard, ask, answer, verb, timeoutMs, linesOnOut](
+                       int exitCode, QProcess::ExitStatus status) {
+                     if (ask->answered || !guard) {
+                       child->deleteLater();
+                       return;
+                     }
+                     const QString last = QString::fromUtf8(*pending);
+                     pending->clear();
+                     if (!last.trimmed().isEmpty()) {
+                       if (onLine) onLine(last);
+                       collected->append(last);
+                     }
+                     EngineReply reply;
+                     reply.out = QString::fromUtf8(child->readAllStandardOutput());
+                     reply.err = QString::fromUtf8(child->readAllStandardError());
+                     if (status == QProcess::NormalExit) {
+                       QString& lineText = linesOnOut ? reply.out : reply.err;
+                       if (exitCode != 0 && lineText.trimmed().isEmpty()) lineText = *collected;
+                       reply.ran = true;
+                       reply.exitCode = exitCode;
+                     } else {
+                       FillCrashed(reply, child, StoppedWhy(verb), GaveUpWhy(verb, timeoutMs),
+                                   QString("the engine crashed while running %1").arg(verb));
+                     }
+                     QPointer<QProcess> weak(child);
+                     answer(reply);
+                     if (weak) weak->deleteLater();
+                   });
+  AnswerFailedStart(owner, child, answer, engine);
+  StartClock(owner, child, ask, timeoutMs, answer, GaveUpWhy(verb, timeoutMs));
+  AnswerWhenStopped(child, owner, answer, verb);
+  Internal::Launch(child, engine, args);
+  return Running{child};
+}
+
+QString StageOf(const QString& first, const QString& second) {
+  if (first == "cad") {
+    if (second == "stress" || second == "thermal" || second == "sensitivity") return "Solving";
+    if (second == "mesh") return "Meshing";
+    if (second == "import") return "Importing";
+    if (second == "export") return "Exporting";
+    if (second == "assemble") return "Opening";
+    return "Rebuilding";
+  }
+  if (first == "physics") return "Solving";
+  if (first == "report") return "Writing Report";
+  if (first == "render") return "Rendering";
+  if (first == "media") return second.startsWith('-') ? QString() : QString("Rendering");
+  return {};
+}
+
+// Reads the stamp of when object was first seen busy, setting it to now when absent.
+qint64 BusySince(QObject* object, qint64 now) {
+  const QVariant since = object->property(kBusySince);
+  if (since.isValid()) return since.toLongLong();
+  object->setProperty(kBusySince, now);
+  return now;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Shared with the sessions
+
+namespace Internal {
+
+QString NotFound(const QString& notDone) {
+  return QString("the Kesk command line is not beside this window or in a source tree above it. %1")
+      .arg(notDone);
+}
+
+QString Named(const QList<QString>& args) {
+  if (args.isEmpty()) return {};
+  if (args.size() >= 2) {
+    const QString& second = args[1];
+    if (!second.isEmpty() && !second.startsWith('-') && !second.contains('/') && !second.contains('.'))
+      return args[0] + ' ' + second;
+  }
+  return args[0];
+}
+
+QString FolderGone(const QString& name, const QString& folder) {
+  return QString("%1 was not run: the folder it runs in, %2, is not there any more").arg(name, folder);
+}
+
+void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args) {
+  if (IsScript(enginePath))
+    child->start("node", QList<QString>{enginePath} + args, QIODevice::ReadWrite);
+  else
+    child->start(enginePath, args, QIODevice::ReadWrite);
+}
+
+void AddLiving(QProcess* child) {
+  S().living.append(child);
+  QObject::connect(child, &QObject::destroyed, [child] {
+    S().living.removeAll(child);
+    S().answerStopped.remove(child);
+  });
+}
+
+void AddSession(EngineSession* session) {
+  S().sessions.append(session);
+}
+
+void KillGroup(qint64 pid) {
+  // 0 and 1 would reach this window's own group or every process there is.
+  if (pid > 1) ::kill(-static_cast<pid_t>(pid), SIGKILL);
+}
+
+void SetProgramFolder(const QString& folder) {
+  S().programFolder = folder;
+  S().located.clear();
+}
+
+QProcessEnvironment VerbEnvironmentFrom(const QProcessEnvironment& window,
+                                        const std::function<void(QProcessEnvironment&)>& addKeys) {
+  QProcessEnvironment environment = CleanedEnvironment(window);
+  if (addKeys) addKeys(environment);
+  // A stored key never brings back what cleaning keeps from the engine.
+  environment = CleanedEnvironment(environment);
+  const auto& predicate = S().privateWhen;
+  if (!predicate || predicate(S().projectRoot))
+    environment.insert("KESK_PRIVACY", "local");
+  else if (environment.value("KESK_PRIVACY") != "local")
+    environment.insert("KESK_PRIVACY", "any");
+  else
+    environment.insert("KESK_PRIVACY", "local");
+  return environment;
+}
+
+}  // namespace Internal
+
+// ---------------------------------------------------------------------------
+// Location and environment
+
+QString Locate() {
+  State& s = S();
+  if (qgetenv("KESK_TIMING") != "baseline" && !s.located.isEmpty() && QFileInfo(s.located).isFile())
+    return s.located;
+  const QString programFolder =
+      s.programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : s.programFolder;
+  const QDir here(programFolder);
+  for (const char* name : {"kesk", "kesk.exe", "Engine/kesk"}) {
+    const QFileInfo candidate(here.filePath(QString::fromLatin1(name)));
+    if (candidate.isFile() && candidate.isExecutable()) {
+      s.located = candidate.absoluteFilePath();
+      return s.located;
+    }
+  }
+  QDir up(programFolder);
+  for (int i = 0; i < 4; ++i) {
+    const QFileInfo script(up.filePath("packages/cli/dist/index.js"));
+    if (script.exists()) {
+      s.located = script.absoluteFilePath();
+      return s.located;
+    }
+    if (up.isRoot() || !up.cdUp()) break;
+  }
+  return {};
+}
+
+bool IsScript(const QString& path) {
+  return path.endsWith(".js") || path.endsWith(".mjs");
+}
+
+QProcessEnvironment CleanedEnvironment(const QProcessEnvironment& from) {
+  QProcessEnvironment cleaned = from;
+  for (const QString& name : from.keys()) {
+    if (name.startsWith("NODE_") && name != "NODE_EXTRA_CA_CERTS") cleaned.remove(name);
+  }
+  if (cleaned.contains("KESK_HOME") && cleaned.value("KESK_HOME").isEmpty()) cleaned.remove("KESK_HOME");
+  return cleaned;
+}
+
+QProcessEnvironment VerbEnvironment() {
+  return Internal::VerbEnvironmentFrom(
+      QProcessEnvironment::systemEnvironment(),
+      [](QProcessEnvironment& environment) { KeyStore::AddTo(environment); });
+}
+
+void SetProjectRoot(const QString& folder) {
+  S().projectRoot = folder;
+}
+
+QString ProjectRoot() {
+  return S().projectRoot;
+}
+
+void SetPrivateWhen(std::function<bool(const QString&)> predicate) {
+  S().privateWhen = std::move(predicate);
+}
+
+void SetWaits(const Waits& waits) {
+  S().waits = waits;
+}
+
+Waits CurrentWaits() {
+  return S().waits;
+}
+
+bool Operand(const QString& name, QString& operand, QString& why) {
+  if (!name.startsWith('-')) {
+    operand = name;
+    return true;
+  }
+  // A file name carries a folder or a suffix; a bare word after "-" is an option.
+  if (name.contains('/') || name.contains('.')) {
+    operand = "./" + name;
+    return true;
+  }
+  why = QString(
+            "%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
+            .arg(name);
+  return false;
+}
+
+// ---------------------------------------------------------------------------
+// One-shot runs
+
+void RunJsonAsync(QObject* owner, const QList<QString>& args, Done done, int timeoutMs) {
+  Spawn(owner, args, true, std::move(done), timeoutMs, QString(), {});
+}
+
+void RunJsonAsyncIn(QObject* owner, const QString& folder, const QList<QString>& args, Done done,
+                    int timeoutMs) {
+  Spawn(owner, args, true, std::move(done), timeoutMs, folder, {});
+}
+
+void RunReadableAsync(QObject* owner, const QList<QString>& args, Done done, int timeoutMs) {
+  Spawn(owner, args, false, std::move(done), timeoutMs, QString(), {});
+}
+
+void RunHandedAsync(QObject* owner, const QString& folder, const QMap<QString, QString>& extra,
+                    const QList<QString>& args, Done done, int timeoutMs) {
+  Spawn(owner, args, false, std::move(done), timeoutMs, folder, extra);
+}
+
+EngineReply Run(const QList<QString>& args, int timeoutMs) {
+  EngineReply reply;
+  const QString engine = Locate();
+  if (engine.isEmpty()) {
+    reply.reason = NoVerbRan();
+    return reply;
+  }
+  const QString root = S().projectRoot;
+  if (!root.isEmpty() && !IsFolder(root)) {
+    reply.reason = Internal::FolderGone(Internal::Named(args), root);
+    return reply;
+  }
+  QProcess child;
+  child.setProcessEnvironment(VerbEnvironment());
+  if (!root.isEmpty()) child.setWorkingDirectory(root);
+  Internal::Launch(&child, engine, args);
+  if (!child.waitForStarted(5000)) {
+    reply.reason = DidNotStart(engine, child.errorString());
+    return reply;
+  }
+  if (child.waitForFinished(timeoutMs > 0 ? timeoutMs : -1)) {
+    reply.ran = true;
+    reply.exitCode = child.exitCode();
+    reply.out = QString::fromUtf8(child.readAllStandardOutput());
+    reply.err = QString::fromUtf8(child.readAllStandardError());
+    return reply;
+  }
+  child.kill();
+  child.waitForFinished(S().waits.stopWaitMs);
+  reply.reason = RanOutWhy(args.isEmpty() ? QString() : args.first(), timeoutMs);
+  return reply;
+}
+
+EngineReply RunJson(const QList<QString>& args, int timeoutMs) {
+  return ParseJson(Run(args + QList<QString>{"--json"}, timeoutMs),
+                   args.isEmpty() ? QString() : args.first());
+}
+
+// ---------------------------------------------------------------------------
+// Streamed runs and running children
+
+Running RunStreaming(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs) {
+  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, false);
+}
+
+Running RunStreamingOut(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs) {
+  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, true);
+}
+
+bool Running::Alive() const {
+  return child && Busy(child);
+}
+
+void Running::Stop() {
+  if (!Alive()) return;
+  child->setProperty(kStopped, true);
+  Internal::KillGroup(child->processId());
+  child->kill();
+}
+
+void Running::Interrupt() {
+  if (!Alive()) return;
+  const qint64 pid = child->processId();
+  if (pid <= 1) return;
+  child->setProperty(kInterrupted, true);
+  ::kill(static_cast<pid_t>(pid), SIGINT);
+  QPointer<QProcess> weak = child;
+  QTimer::singleShot(S().waits.interruptKillMs, child, [weak] {
+    if (!weak || !Busy(weak)) return;
+    weak->setProperty(kStopped, true);
+    weak->kill();
+  });
+}
+
+void StopAll() {
+  const QList<QProcess*> taken = std::exchange(S().living, {});
+  QList<QPair<QPointer<QProcess>, std::function<void(QProcess*)>>> toAnswer;
+  for (QProcess* child : taken) {
+    if (!child) continue;
+    QObject::disconnect(child, &QProcess::finished, nullptr, nullptr);
+    QObject::disconnect(child, &QProcess::errorOccurred, nullptr, nullptr);
+    QObject::disconnect(child, &QProcess::readyReadStandardOutput, nullptr, nullptr);
+    QObject::disconnect(child, &QProcess::readyReadStandardError, nullptr, nullptr);
+    if (!Busy(child)) continue;
+    Internal::KillGroup(child->processId());
+    child->kill();
+    child->waitForFinished(S().waits.stopWaitMs);
+    if (Flag(child, kOrphan)) child->deleteLater();
+    const auto answer = S().answerStopped.value(child);
+    if (answer) toAnswer.append({child, answer});
+  }
+  // Answered only once every child is down, since an answer may start new work.
+  for (const auto& [child, answer] : toAnswer) answer(child.data());
+  const QList<QPointer<EngineSession>> sessions = S().sessions;
+  for (const QPointer<EngineSession>& session : sessions) {
+    if (session && session->alive) session->Abandon(StoppedWhy(Internal::Named(session->args)));
+  }
+}
+
+int VerbsRunning() {
+  int count = 0;
+  for (QProcess* child : S().living) {
+    if (child && !Flag(child, kSession) && Busy(child)) ++count;
+  }
+  return count;
+}
+
+int ChildrenHeld() {
+  return S().living.size();
+}
+
+QString BusyStage(int thresholdMs) {
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  const QList<QProcess*> children = S().living;
+  for (QProcess* child : children) {
+    if (!child || Flag(child, kSession) || !Busy(child)) continue;
+    if (now - BusySince(child, now) < thresholdMs) continue;
+    QList<QString> args = child->arguments();
+    if (!args.isEmpty() && IsScript(args.first())) args.removeFirst();
+    const QString stage = StageOf(args.value(0), args.value(1));
+    if (!stage.isEmpty()) return stage;
+  }
+  S().sessions.removeAll(QPointer<EngineSession>());
+  const QList<QPointer<EngineSession>> sessions = S().sessions;
+  for (const QPointer<EngineSession>& session : sessions) {
+    if (!session) continue;
+    if (!session->alive ||
+        (!session->ready.isEmpty() && session->waiting.size() + session->held.size() == 0)) {
+      session->setProperty(kBusySince, QVariant());
+      continue;
+    }
+    if (now - BusySince(session, now) >= thresholdMs)
+      return session->ready.isEmpty() ? QString("Starting") : QString("Rebuilding");
+  }
+  return {};
+}
+
+// ---------------------------------------------------------------------------
+// Privacy and sessions
+
+bool HoldPrivacy(QObject* owner, const QString& wanted) {
+  const QString home = qEnvironmentVariable("KESK_HOME");
+  const QString folder = home.isEmpty() ? QDir::home().filePath(".kesk") : home;
+  QString current = "local";
+  QFile config(QDir(folder).filePath("config.yaml"));
+  if (config.open(QIODevice::ReadOnly)) {
+    static const QRegularExpression line("^privacy:\\s*(\\S+)\\s*$", QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = line.match(QString::fromUtf8(config.readAll()));
+    if (match.hasMatch()) current = match.captured(1);
+  }
+  if (current == wanted) return false;
+  RunJsonAsync(
+      owner, {"config", "set", "privacy", wanted}, [](const EngineReply&) {}, 120000);
+  return true;
+}
+
+EngineSession* OpenSession(QObject* parent, const QList<QString>& args) {
+  auto* session = new EngineSession(parent);
+  if (Locate().isEmpty()) {
+    session->alive = false;
+    session->reason = Internal::NotFound("No session was opened");
+    return session;
+  }
+  const QString root = S().projectRoot;
+  if (!root.isEmpty() && !IsFolder(root)) {
+    session->alive = false;
+    session->reason = Internal::FolderGone(Internal::Named(args), root);
+    return session;
+  }
+  session->args = args;
+  session->folder = root;
+  session->StartChild();
+  Internal::AddSession(session);
+  return session;
+}
+
+}  // namespace Engine

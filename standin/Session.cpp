@@ -1,0 +1,315 @@
+// The stand-in's sessions, `cad part --session` and `cad sketch --session`: a ready line,
+// then one JSON request per line on standard input and one answer line per request.
+// The "kernel" is a real process of our own (this program re-run with a hidden argument)
+// that lives until the session lets it go or the session's process dies.
+//
+// Test behaviour, chosen by environment variables (all unset by default):
+//   KESK_STANDIN_IDLE_MS       lets the kernel go after this many ms without a request, with
+//                              an "alive": false line, and exits (default 600000)
+//   KESK_STANDIN_READY_MS      waits this many ms before the ready line
+//   KESK_STANDIN_ANSWER_MS     answers each request this many ms after it came
+//   KESK_STANDIN_REVERSE       holds the answers until this many requests came, then answers
+//                              them last first
+//   KESK_STANDIN_SPLIT_MS      writes each answer in two pieces this many ms apart, cut inside
+//                              its first multi-byte character when it has one
+//   KESK_STANDIN_FIRST_ANSWER  text written, with a line feed, in place of the answer to the
+//                              first request (a line that is not JSON, a line without "alive",
+//                              several lines, ...)
+//   KESK_STANDIN_SECOND_READY  "1": writes the ready line twice; with KESK_STANDIN_REFUSE, writes
+//                              a ready line 100 ms after the refusal
+//   KESK_STANDIN_EXIT          "before" or "after": exits with 3, saying nothing, before the
+//                              ready line or right after it
+//   KESK_STANDIN_REFUSE        refuses to get ready: the first line is {"stopped": <this text>}
+//   KESK_STANDIN_CRASH         "1": dies by SIGKILL when the first request comes
+//   KESK_STANDIN_IGNORE_STOP   "1": ignores "session.stop" and the end of its input
+
+#include "Verbs.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QThread>
+
+#include <poll.h>
+#include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <vector>
+
+namespace {
+
+const char* const kKernelArgument = "--standin-kernel";
+
+struct Behaviour {
+  qint64 idleMs = 600000;
+  qint64 readyMs = 0;
+  qint64 answerMs = 0;
+  int reverse = 0;
+  qint64 splitMs = 0;
+  bool firstAnswerSet = false;
+  QByteArray firstAnswer;
+  bool secondReady = false;
+  QString exit;
+  QString refuse;
+  bool crash = false;
+  bool ignoreStop = false;
+};
+
+Behaviour ReadBehaviour() {
+  Behaviour b;
+  const auto number = [](const char* name, qint64 fallback) {
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(name).toLongLong(&ok);
+    return ok && value >= 0 ? value : fallback;
+  };
+  b.idleMs = number("KESK_STANDIN_IDLE_MS", b.idleMs);
+  b.readyMs = number("KESK_STANDIN_READY_MS", 0);
+  b.answerMs = number("KESK_STANDIN_ANSWER_MS", 0);
+  b.reverse = int(number("KESK_STANDIN_REVERSE", 0));
+  b.splitMs = number("KESK_STANDIN_SPLIT_MS", 0);
+  b.firstAnswerSet = qEnvironmentVariableIsSet("KESK_STANDIN_FIRST_ANSWER");
+  b.firstAnswer = qgetenv("KESK_STANDIN_FIRST_ANSWER");
+  b.secondReady = qEnvironmentVariable("KESK_STANDIN_SECOND_READY") == "1";
+  b.exit = qEnvironmentVariable("KESK_STANDIN_EXIT");
+  b.refuse = qEnvironmentVariable("KESK_STANDIN_REFUSE");
+  b.crash = qEnvironmentVariable("KESK_STANDIN_CRASH") == "1";
+  b.ignoreStop = qEnvironmentVariable("KESK_STANDIN_IGNORE_STOP") == "1";
+  return b;
+}
+
+void WriteAll(const QByteArray& bytes) {
+  qsizetype at = 0;
+  while (at < bytes.size()) {
+    const ssize_t n = ::write(STDOUT_FILENO, bytes.constData() + at, size_t(bytes.size() - at));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    at += n;
+  }
+}
+
+QByteArray Compact(const QJsonObject& object) {
+  return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+class Session {
+ public:
+  Session(const QString& kind, Behaviour behaviour) : kind(kind), b(std::move(behaviour)) {}
+
+  int Run() {
+    QElapsedTimer started;
+    started.start();
+    if (b.exit == "before") return 3;
+    if (b.readyMs > 0) QThread::msleep(static_cast<unsigned long>(b.readyMs));
+    if (!b.refuse.isEmpty()) {
+      Emit(Compact(QJsonObject{{"stopped", b.refuse}}));
+      if (b.secondReady) {
+        QThread::msleep(100);
+        Emit(Compact(QJsonObject{{"ready", true}}));
+      }
+      return 0;
+    }
+    kernel.setStandardOutputFile(QProcess::nullDevice());
+    kernel.setStandardErrorFile(QProcess::nullDevice());
+    kernel.start(QCoreApplication::applicationFilePath(), {kKernelArgument});
+    kernel.waitForStarted();
+    const QByteArray ready = Compact(QJsonObject{{"ready", true},
+                                                 {"engine", "Kesk stand-in engine"},
+                                                 {"startedMs", double(started.elapsed())},
+                                                 {"pid", double(kernel.processId())}});
+    Emit(ready);
+    if (b.secondReady) Emit(ready);
+    if (b.exit == "after") return LetKernelGo(3);
+    return Serve();
+  }
+
+ private:
+  struct Due {
+    qint64 atMs;
+    QByteArray line;
+  };
+
+  int Serve() {
+    clock.start();
+    qint64 lastRequestMs = 0;
+    bool reading = true;
+    QByteArray input;
+    while (true) {
+      const qint64 now = clock.elapsed();
+      qint64 wake = lastRequestMs + b.idleMs;
+      for (const Due& due : pending) wake = std::min(wake, due.atMs);
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      const int timeout = int(std::clamp<qint64>(wake - now, 0, 60000));
+      const int polled = ::poll(reading ? &in : nullptr, reading ? 1 : 0, timeout);
+      if (polled > 0 && reading) {
+        char chunk[65536];
+        const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+          if (!b.ignoreStop) return LetKernelGo(0);
+          reading = false;
+        } else {
+          input.append(chunk, n);
+          qsizetype feed;
+          while ((feed = input.indexOf('\n')) >= 0) {
+            const QByteArray line = input.left(feed).trimmed();
+            input.remove(0, feed + 1);
+            if (line.isEmpty()) continue;
+            lastRequestMs = clock.elapsed();
+            if (Take(line)) return LetKernelGo(0);
+          }
+        }
+      }
+      SendDue();
+      if (clock.elapsed() >= lastRequestMs + b.idleMs) {
+        const QString seconds = QString::number(double(b.idleMs) / 1000.0);
+        Emit(Compact(QJsonObject{
+            {"alive", false},
+            {"stopped", QString("the %1 session had %2 seconds without a request, so it was stopped")
+                            .arg(kind, seconds)}}));
+        return LetKernelGo(0);
+      }
+    }
+  }
+
+  // Handles one request line; true when the session is to end.
+  bool Take(const QByteArray& line) {
+    const QJsonDocument document = QJsonDocument::fromJson(line);
+    const QJsonObject request = document.object();
+    const QJsonValue id = request.value("id");
+    ++requests;
+    if (b.crash) std::raise(SIGKILL);
+    if (request.value("op").toString() == "session.stop") {
+      if (b.ignoreStop) return false;
+      QJsonObject last{{"alive", false},
+                       {"stopped", QString("the %1 session stopped as it was asked").arg(kind)}};
+      if (!id.isUndefined()) last.insert("id", id);
+      Emit(Compact(last));
+      return true;
+    }
+    QByteArray answer;
+    if (requests == 1 && b.firstAnswerSet) {
+      answer = b.firstAnswer;
+    } else {
+      QJsonObject reply = document.isObject() ? Answer(request) : Refusal("the request is not a JSON object");
+      if (!id.isUndefined()) reply.insert("id", id);
+      answer = Compact(reply);
+    }
+    Queue(answer);
+    return false;
+  }
+
+  QJsonObject Answer(const QJsonObject& request) {
+    const QString op = request.value("op").toString();
+    if (kind == "part" && op == "part.load") {
+      if (!request.value("spec").isObject()) return Refusal("the stand-in loads a part only from a spec");
+      spec = request.value("spec").toObject();
+      return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+    }
+    if (kind == "part" && op == "part.spec")
+      return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
+    if (kind == "sketch" && op == "sketch.open") {
+      sketch = request.value("sketch").toString();
+      return Done(QJsonObject{{"sketch", sketch}, {"plane", request.value("plane").toString("XY")}});
+    }
+    if (kind == "sketch" && op == "sketch.solve") {
+      const QString name = request.value("sketch").toString(sketch);
+      return Done(QJsonObject{
+          {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
+    }
+    return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
+  }
+
+  static QJsonObject Done(const QJsonObject& done) { return QJsonObject{{"alive", true}, {"done", done}}; }
+
+  QJsonObject Refusal(const QString& why) const {
+    return QJsonObject{{"alive", true},
+                       {"stopped", QString("the %1 session refused that: %2").arg(kind, why)}};
+  }
+
+  void Queue(const QByteArray& line) {
+    if (b.reverse > 0) {
+      reversed.push_back(line);
+      if (int(reversed.size()) < b.reverse) return;
+      for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
+        pending.push_back({clock.elapsed() + b.answerMs, *it});
+      reversed.clear();
+    } else {
+      pending.push_back({clock.elapsed() + b.answerMs, line});
+    }
+    SendDue();
+  }
+
+  void SendDue() {
+    const qint64 now = clock.elapsed();
+    while (!pending.empty() && pending.front().atMs <= now) {
+      Emit(pending.front().line);
+      pending.erase(pending.begin());
+    }
+  }
+
+  void Emit(const QByteArray& line) {
+    const QByteArray whole = line + '\n';
+    qsizetype cut = -1;
+    if (b.splitMs > 0)
+      for (qsizetype i = 0; i < whole.size() && cut < 0; ++i)
+        if (static_cast<unsigned char>(whole[i]) >= 0xC0) cut = i + 1;
+    if (cut < 0) {
+      WriteAll(whole);
+      return;
+    }
+    WriteAll(whole.left(cut));
+    QThread::msleep(static_cast<unsigned long>(b.splitMs));
+    WriteAll(whole.mid(cut));
+  }
+
+  int LetKernelGo(int exitCode) {
+    if (kernel.state() != QProcess::NotRunning) {
+      kernel.closeWriteChannel();
+      if (!kernel.waitForFinished(2000)) {
+        kernel.kill();
+        kernel.waitForFinished(2000);
+      }
+    }
+    return exitCode;
+  }
+
+  const QString kind;
+  const Behaviour b;
+  QProcess kernel;
+  QElapsedTimer clock;
+  std::vector<Due> pending;
+  std::vector<QByteArray> reversed;
+  int requests = 0;
+  QJsonObject spec;
+  QString sketch;
+};
+
+int Serve(const QString& kind) {
+  // A window that has gone away must not kill the session with SIGPIPE before it lets
+  // its kernel go.
+  std::signal(SIGPIPE, SIG_IGN);
+  return Session(kind, ReadBehaviour()).Run();
+}
+
+// The kernel process: holds nothing, and ends when its input ends, that is when the
+// session closes it or the session's process dies.
+int Kernel(const QStringList&) {
+  char chunk[256];
+  while (true) {
+    const ssize_t n = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (n > 0 || (n < 0 && errno == EINTR)) continue;
+    return 0;
+  }
+}
+
+const Verbs::Registration part({"cad", "part", "--session"},
+                               [](const QStringList&) { return Serve("part"); });
+const Verbs::Registration sketchSession({"cad", "sketch", "--session"},
+                                        [](const QStringList&) { return Serve("sketch"); });
+const Verbs::Registration kernelVerb({kKernelArgument}, Kernel);
+
+}  // namespace

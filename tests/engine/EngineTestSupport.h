@@ -1,0 +1,97 @@
+#pragma once
+
+// Helpers shared by the engine link's run tests, which start the real stand-in.
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace EngineTestSupport {
+
+// Sets environment variables for one test and puts the old values back after it.
+class Env {
+ public:
+  Env() = default;
+  Env(std::initializer_list<std::pair<const char*, QByteArray>> values) {
+    for (const auto& [name, value] : values) Set(name, value);
+  }
+  Env(const Env&) = delete;
+  Env& operator=(const Env&) = delete;
+  ~Env() {
+    for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
+      if (it.value().has_value)
+        qputenv(it.key().constData(), it.value().value);
+      else
+        qunsetenv(it.key().constData());
+    }
+  }
+  void Set(const char* name, const QByteArray& value) {
+    Remember(name);
+    qputenv(name, value);
+  }
+  void Unset(const char* name) {
+    Remember(name);
+    qunsetenv(name);
+  }
+
+ private:
+  struct Old {
+    bool has_value = false;
+    QByteArray value;
+  };
+  void Remember(const char* name) {
+    if (!old.contains(name)) old.insert(name, {qEnvironmentVariableIsSet(name), qgetenv(name)});
+  }
+  QMap<QByteArray, Old> old;
+};
+
+// Every reply a run gave, so that a test can tell one answer from two.
+struct Replies {
+  QList<EngineReply> got;
+  Engine::Done Catch() {
+    return [this](const EngineReply& reply) { got.append(reply); };
+  }
+};
+
+// True when the process no longer runs (gone, or a zombie nobody has reaped yet).
+inline bool Gone(qint64 pid) {
+  QFile stat(QString("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray text = stat.readAll();
+  const qsizetype close = text.lastIndexOf(')');
+  const char state = close >= 0 && close + 2 < text.size() ? text[close + 2] : 'X';
+  return state == 'Z' || state == 'X';
+}
+
+inline QList<qint64> Pids(const QString& file) {
+  QFile f(file);
+  QList<qint64> pids;
+  if (!f.open(QIODevice::ReadOnly)) return pids;
+  for (const QByteArray& line : f.readAll().split('\n'))
+    if (!line.trimmed().isEmpty()) pids << line.trimmed().toLongLong();
+  return pids;
+}
+
+// Engine::Locate looks in folder for as long as it lives, then in the program's own.
+class ProgramFolder {
+ public:
+  explicit ProgramFolder(const QString& folder) { Engine::Internal::SetProgramFolder(folder); }
+  ~ProgramFolder() { Engine::Internal::SetProgramFolder(QString()); }
+};
+
+// The waits of the link, shortened for one test.
+class ShortWaits {
+ public:
+  explicit ShortWaits(const Engine::Waits& waits) : old(Engine::CurrentWaits()) { Engine::SetWaits(waits); }
+  ~ShortWaits() { Engine::SetWaits(old); }
+
+ private:
+  Engine::Waits old;
+};
+
+}  // namespace EngineTestSupport
