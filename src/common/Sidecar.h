@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+// Files the engine writes beside its records (field, poses, strip sidecars): opened
+// as one JSON object, checked for kind and protocol, and refused with one line of
+// four parts joined by two blanks.
+namespace Sidecar {
+
+// Files larger than this are not read: a record that names a huge file (or a FIFO or
+// a device) must never hang the window.
+constexpr qint64 kMaxBytes = 512ll * 1024 * 1024;
+
+// The file at path as one JSON object. Only a regular file of at most kMaxBytes is
+// read. On false, object is empty and why is "<file>  unopened  because  <error>" or
+// "<file>  not JSON  because  <error>".
+bool OpenObject(const QString& path, QJsonObject& object, QString& why);
+
+// kind exactly kind and protocol the number 1; on false why is the line that disagrees.
+bool KindAndProtocol(const QJsonObject& object, const char* kind, QString& why);
+
+// The shortest plain text of x that reads back as exactly x.
+QString Exact(double x);
+
+// "%1  %2  %3  %4": what, what the file holds, the relation, what was wanted.
+QString Disagree(const QString& what, const QString& holds, const QString& relation, const QString& wanted);
+
+// A file named inside a record, resolved against the folder it is meant to lie in
+// (a sidecar beside its study record). A name that leads out of that folder, by
+// "..", by an absolute path or through a symbolic link, is refused with a sentence,
+// and so is an empty name.
+bool Inside(const QString& folder, const QString& named, QString& path, QString& why);
+
+}  // namespace Sidecar

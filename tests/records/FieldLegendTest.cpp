@@ -1,0 +1,229 @@
+#include "KeskTest.h"
+
+#include "common/FieldRecord.h"
+#include "common/Figures.h"
+#include "common/Preferences.h"
+#include "window/DisplayNames.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <limits>
+
+namespace {
+
+FieldColumn Column(const QString& name, const QString& unit, QList<double> values) {
+  FieldColumn column;
+  column.name = name;
+  column.unit = unit;
+  column.values = values;
+  column.min = *std::min_element(values.begin(), values.end());
+  column.max = *std::max_element(values.begin(), values.end());
+  return column;
+}
+
+FieldColumn Cased(const QString& name, const QString& caseName) {
+  FieldColumn column = Column(name, "mm", {0});
+  column.hasCase = true;
+  column.caseName = caseName;
+  return column;
+}
+
+}  // namespace
+
+class FieldLegendTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir project_;
+
+ private slots:
+  void initTestCase() { DisplayNames::SetFolder(project_.path()); }
+
+  void ColourAt_data() {
+    QTest::addColumn<double>("fraction");
+    QTest::addColumn<int>("scale");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("half, green") << 0.5 << int(Style::Engineering) << QColor(0, 255, 0);
+    QTest::newRow("eighth, half up") << 0.125 << int(Style::Engineering) << QColor(0, 128, 255);
+    QTest::newRow("below, blue") << -1.0 << int(Style::Engineering) << QColor(0, 0, 255);
+    QTest::newRow("above, red") << 2.0 << int(Style::Engineering) << QColor(255, 0, 0);
+    QTest::newRow("just below one") << 0.999 << int(Style::Engineering) << QColor(255, 1, 0);
+    QTest::newRow("warm 0") << 0.0 << int(Style::Warm) << QColor(33, 17, 74);
+    QTest::newRow("warm 1") << 1.0 << int(Style::Warm) << QColor(252, 255, 164);
+    QTest::newRow("warm 0.625") << 0.625 << int(Style::Warm) << QColor(219, 98, 47);
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << int(Style::Warm) << QColor();
+  }
+  void ColourAt() {
+    QFETCH(double, fraction);
+    QFETCH(int, scale);
+    QFETCH(QColor, colour);
+    QCOMPARE(Style::FieldColourAt(fraction, Style::FieldScale(scale)), colour);
+  }
+
+  void Fraction() {
+    const FieldColumn flat = Column("t", "C", {4, 4});
+    QCOMPARE(FieldFraction(flat, 4), 0.0);
+    QCOMPARE(FieldFraction(flat, 100), 0.0);
+    const FieldColumn column = Column("t", "C", {10, 20});
+    QCOMPARE(FieldFraction(column, 15), 0.5);
+    QCOMPARE(FieldFraction(column, 25), 1.0);
+    QCOMPARE(FieldFraction(column, 5), 0.0);
+    QCOMPARE(FieldColourOf(column, 15), QColor(188, 55, 84));
+  }
+
+  void KindOf_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("von Mises") << "vonMisesMPa"
+                               << "stress";
+    QTest::newRow("temperature") << "temperatureC"
+                                 << "temperature";
+    QTest::newRow("displacement") << "displacementXMm"
+                                  << "displacement";
+    QTest::newRow("safety") << "factorOfSafety"
+                            << "";
+    QTest::newRow("PEEQ") << "PEEQ"
+                          << "strain";
+    QTest::newRow("principal strain") << "maxPrincipalStrain"
+                                      << "strain";
+    QTest::newRow("stress ratio") << "stressRatio"
+                                  << "stress";
+    QTest::newRow("force") << "forceN"
+                           << "";
+    QTest::newRow("MPA case counts") << "pressureMPA"
+                                     << "";
+    QTest::newRow("MPa ending") << "pressureMPa"
+                                << "stress";
+  }
+  void KindOf() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QCOMPARE(FieldKindOf(name), kind);
+  }
+
+  void ScaleFollowsTheLook() {
+    const FieldColumn temperature = Column("temperatureC", "C", {1});
+    const FieldColumn stress = Column("vonMisesMPa", "MPa", {1});
+    const FieldColumn safety = Column("factorOfSafety", "", {1});
+    QCOMPARE(FieldScaleOf(temperature), Style::Warm);
+    QCOMPARE(FieldScaleOf(stress), Style::Engineering);
+    QCOMPARE(FieldScaleOf(safety), Style::Warm);
+
+    ViewLook look = Preferences::The()->look;
+    look.scale["temperature"] = "engineering";
+    look.scale["stress"] = "warm";
+    Preferences::The()->SetLook(look);
+    QCOMPARE(FieldScaleOf(temperature), Style::Engineering);
+    QCOMPARE(FieldScaleOf(stress), Style::Warm);
+    QCOMPARE(FieldScaleOf(safety), Style::Warm);
+
+    Preferences::The()->SetLook(ViewLook::Defaults());
+    QCOMPARE(FieldScaleOf(temperature), Style::Warm);
+  }
+
+  void Extremes() {
+    int lowest = 9;
+    int highest = 9;
+    FieldExtremes(Column("t", "C", {3, 1, 1, 3}), lowest, highest);
+    QCOMPARE(lowest, 1);
+    QCOMPARE(highest, 0);
+    FieldExtremes(FieldColumn(), lowest, highest);
+    QCOMPARE(lowest, -1);
+    QCOMPARE(highest, -1);
+  }
+
+  void Components() {
+    FieldRecord record;
+    record.columns = {Cased("displacementMm", "load 1"), Cased("displacementXMm", "load 2"),
+                      Cased("displacementXMm", "load 1"), Cased("displacementYMm", "load 1")};
+    int xyz[3] = {7, 7, 7};
+    QString why = QStringLiteral("untouched");
+    QVERIFY(!FieldComponents(record, 0, xyz, why));
+    QCOMPARE(xyz[0], 2);
+    QCOMPARE(xyz[1], 3);
+    QCOMPARE(xyz[2], -1);
+    QCOMPARE(why,
+             QStringLiteral("the field file carries displacement magnitudes only; a deformed shape needs the "
+                            "three components"));
+    QCOMPARE(FieldWhyNotDeformed(record), why);
+
+    record.columns << Cased("displacementZMm", "load 1") << Cased("displacementYMm", "load 2");
+    why = QStringLiteral("untouched");
+    QVERIFY(FieldComponents(record, 0, xyz, why));
+    QCOMPARE(xyz[0], 2);
+    QCOMPARE(xyz[1], 3);
+    QCOMPARE(xyz[2], 4);
+    QCOMPARE(why, QStringLiteral("untouched"));
+    // Load 2 has no Z component; a column index out of range means no case at all.
+    QVERIFY(!FieldComponents(record, 1, xyz, why));
+    QCOMPARE(xyz[0], 1);
+    QCOMPARE(xyz[1], 5);
+    QCOMPARE(xyz[2], -1);
+    QVERIFY(!FieldComponents(record, 99, xyz, why));
+    QCOMPARE(xyz[0], -1);
+    QCOMPARE(xyz[1], 5);
+
+    FieldRecord none;
+    none.columns = {Column("vonMisesMPa", "MPa", {1})};
+    QCOMPARE(FieldWhyNotDeformed(none),
+             QStringLiteral(
+                 "the field file carries no displacement; a deformed shape needs the three components"));
+  }
+
+  void NamesAndTexts() {
+    QCOMPARE(FieldDisplayName("vonMisesMPa"), QStringLiteral("Von Mises Stress (Nodal)"));
+    QCOMPARE(FieldDisplayName("factorOfSafety"), QStringLiteral("Factor of Safety"));
+    QCOMPARE(FieldDisplayName("peeq"), QStringLiteral("peeq"));
+    QCOMPARE(FieldDisplayTitle(Cased("displacementZMm", "load_case-2")),
+             QStringLiteral("Displacement Z  Load case 2"));
+    QCOMPARE(FieldDisplayTitle(Column("temperatureC", "C", {1})), QStringLiteral("Temperature"));
+
+    FieldColumn column = Cased("vonMisesMPa", "load_case-2");
+    column.unit = "MPa";
+    column.values = {1.5, 220.26};
+    column.min = 1.5;
+    column.max = 220.26;
+    QCOMPARE(FieldProbeText(column, 1), QStringLiteral("Von Mises Stress (Nodal)  220.3 MPa  node 1"));
+    QCOMPARE(FieldProbeText(column, 2), QString());
+    QCOMPARE(FieldProbeText(column, -1), QString());
+    QCOMPARE(FieldRowText(column),
+             QStringLiteral("Von Mises Stress (Nodal)  Load case 2  min 1.500 MPa  max 220.3 MPa"));
+  }
+
+  void Legend() {
+    FieldColumn column = Column("temperatureC", "C", {10, 20});
+    column.mean = 14.5;
+    QCOMPARE(FieldLegendLines(column),
+             (QStringList{"field\tTemperature", "unit\t°C", "max\t20.00 °C", "80 per cent\t18.00 °C",
+                          "60 per cent\t16.00 °C", "40 per cent\t14.00 °C", "20 per cent\t12.00 °C",
+                          "min\t10.00 °C", "mean\t14.50 °C"}));
+    const QStringList plain = FieldLegendLines(Column("factorOfSafety", "", {1, 6}));
+    QCOMPARE(plain[1], QStringLiteral("unit\t"));
+    QCOMPARE(plain[2], QStringLiteral("max\t6.000"));
+  }
+
+  void Number_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("small") << 0.004 << "0.00";
+    QTest::newRow("negative to zero") << -0.001 << "0.00";
+    QTest::newRow("zero") << 0.0 << "0.00";
+    QTest::newRow("two places") << 1234.5678 << "1234.57";
+    QTest::newRow("under ten million") << 9999999.994 << "9999999.99";
+    QTest::newRow("ten million") << 10000000.0 << "10000000.0";
+    QTest::newRow("tens of millions") << -12345678.24 << "-12345678.2";
+    QTest::newRow("hundred million") << 100000000.0 << "100000000";
+    QTest::newRow("past it") << 123456789012.7 << "123456789013";
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << "-";
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << "-";
+  }
+  void Number() {
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(FieldNumber(value), text);
+  }
+};
+
+KESK_TEST(FieldLegendTest)
+#include "FieldLegendTest.moc"
