@@ -1,3 +1,6 @@
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -28,6 +31,14 @@ int main(int argc, char** argv) {
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(QStyleFactory::create("Fusion"));
+
+  // Whether a project's prompts must stay on this machine is the person's choice,
+  // kept per project; the engine's own mode follows the default choice.
+  Engine::SetPrivateWhen([](const QString& folder) { return Preferences::The()->AiPromptsStayHere(folder); });
+  Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
+  QObject::connect(Preferences::The(), &Preferences::Changed, &app, [&app](const QString& group) {
+    if (group == "ai") Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
+  });
 
   QMainWindow window;
   window.setWindowTitle("Kesk");
