@@ -1,0 +1,221 @@
+// Hot paths of the mesh side of the geometry library: STL reading, welding and
+// edging, silhouettes per frame, and the scan grid index.
+
+#include "geometry/Mesh.h"
+#include "geometry/ScanIndex.h"
+#include "geometry/Silhouette.h"
+#include "geometry/SmoothAndEdge.h"
+
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+namespace {
+
+// A private scratch folder, removed at exit.
+const std::string& Scratch() {
+  static const std::string folder = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kesk-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    std::atexit([] { std::filesystem::remove_all(Scratch()); });
+    return pattern;
+  }();
+  return folder;
+}
+
+void PutFloat(std::string& out, float f) {
+  char b[4];
+  std::memcpy(b, &f, 4);  // the benchmark machines are little-endian
+  out.append(b, 4);
+}
+
+std::string WriteBinary(const Mesh& mesh, const std::string& name) {
+  std::string bytes(80, ' ');
+  const uint32_t count = uint32_t(mesh.vertices.size() / 3);
+  bytes.append(reinterpret_cast<const char*>(&count), 4);
+  for (size_t t = 0; t < count; ++t) {
+    const Vec3& n = mesh.vertices[3 * t].normal;
+    PutFloat(bytes, n.x), PutFloat(bytes, n.y), PutFloat(bytes, n.z);
+    for (size_t k = 0; k < 3; ++k) {
+      const Vec3& p = mesh.vertices[3 * t + k].position;
+      PutFloat(bytes, p.x), PutFloat(bytes, p.y), PutFloat(bytes, p.z);
+    }
+    bytes.append(2, '\0');
+  }
+  const std::string path = Scratch() + "/" + name;
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path;
+}
+
+std::string WriteAscii(const Mesh& mesh, const std::string& name) {
+  const std::string path = Scratch() + "/" + name;
+  std::FILE* f = std::fopen(path.c_str(), "w");
+  std::fprintf(f, "solid bench\n");
+  for (size_t t = 0; t < mesh.vertices.size(); t += 3) {
+    const Vec3& n = mesh.vertices[t].normal;
+    std::fprintf(f, "  facet normal %e %e %e\n    outer loop\n", n.x, n.y, n.z);
+    for (size_t k = 0; k < 3; ++k) {
+      const Vec3& p = mesh.vertices[t + k].position;
+      std::fprintf(f, "      vertex %e %e %e\n", p.x, p.y, p.z);
+    }
+    std::fprintf(f, "    endloop\n  endfacet\n");
+  }
+  std::fprintf(f, "endsolid bench\n");
+  std::fclose(f);
+  return path;
+}
+
+void ReadStl(benchmark::State& state, const std::string& path) {
+  const auto bytes = int64_t(std::filesystem::file_size(path));
+  for (auto _ : state) {
+    Mesh mesh;
+    std::string reason;
+    if (!LoadMeshFromSTL(path, mesh, reason)) state.SkipWithError(reason.c_str());
+    benchmark::DoNotOptimize(mesh.vertices.data());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+void BM_ReadBinaryStl(benchmark::State& state) {
+  static const std::string path = WriteBinary(GenerateBenchmarkPlane(500, 500, 100), "plane.stl");
+  ReadStl(state, path);  // 500,000 facets, 25 MB
+}
+BENCHMARK(BM_ReadBinaryStl)->Unit(benchmark::kMillisecond);
+
+void BM_ReadAsciiStl(benchmark::State& state) {
+  static const std::string path = WriteAscii(GenerateBenchmarkPlane(250, 200, 100), "plane-ascii.stl");
+  ReadStl(state, path);  // 100,000 facets
+}
+BENCHMARK(BM_ReadAsciiStl)->Unit(benchmark::kMillisecond);
+
+void BM_SmoothAndEdge(benchmark::State& state) {
+  static Mesh plane = GenerateBenchmarkPlane(1000, 1000, 1000);  // 2,000,000 triangles
+  for (auto _ : state) {
+    const MeshEdges edges = SmoothAndEdge(plane, 25, 1e-4f);
+    benchmark::DoNotOptimize(edges.edges.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(plane.vertices.size() / 3));
+}
+BENCHMARK(BM_SmoothAndEdge)->Unit(benchmark::kMillisecond);
+
+// A UV sphere of 2 x rings x segments triangles less the pole fans; with noise
+// each vertex moves along its radius by up to noise x radius (a scanned look).
+Mesh Sphere(int rings, int segments, float radius, float noise) {
+  std::mt19937 random(5);
+  std::uniform_real_distribution<float> jitter(-noise, noise);
+  std::vector<Vec3> grid(size_t(rings + 1) * size_t(segments));
+  for (int r = 0; r <= rings; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      const float theta = 3.14159265f * float(r) / float(rings);
+      const float phi = 6.2831853f * float(s) / float(segments);
+      const float rr = radius * (1 + (r == 0 || r == rings ? 0 : jitter(random)));
+      grid[size_t(r) * size_t(segments) + size_t(s)] = {
+          rr * std::sin(theta) * std::cos(phi), rr * std::sin(theta) * std::sin(phi), rr * std::cos(theta)};
+    }
+  }
+  Mesh mesh;
+  auto at = [&](int r, int s) { return grid[size_t(r) * size_t(segments) + size_t(s % segments)]; };
+  auto add = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 n = (b - a).cross(c - a).normalized();
+    for (const Vec3& p : {a, b, c}) mesh.vertices.push_back({p, n});
+  };
+  for (int r = 0; r < rings; ++r) {
+    for (int s = 0; s < segments; ++s) {
+      if (r != 0) add(at(r, s), at(r + 1, s), at(r, s + 1));
+      if (r != rings - 1) add(at(r, s + 1), at(r + 1, s), at(r + 1, s + 1));
+    }
+  }
+  return mesh;
+}
+
+void SilhouetteFrame(benchmark::State& state, float noise) {
+  Mesh sphere = Sphere(500, 1000, 100, noise);  // about 1,000,000 triangles
+  const MeshEdges edges = SmoothAndEdge(sphere, 25, 1e-4f);
+  const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
+  std::vector<float> lines;
+  lines.reserve(1 << 20);
+  for (auto _ : state) {
+    lines.clear();
+    SilhouetteLines(edges, runs, {300, 200, 150}, lines);
+    benchmark::DoNotOptimize(lines.data());
+  }
+  state.counters["triangles"] = double(sphere.vertices.size() / 3);
+  state.counters["candidates"] = double(runs.candidates.size());
+  state.counters["lines"] = double(lines.size() / 6);
+}
+
+void BM_SilhouetteLinesSphere(benchmark::State& state) {
+  SilhouetteFrame(state, 0);
+}
+BENCHMARK(BM_SilhouetteLinesSphere)->Unit(benchmark::kMicrosecond);
+
+void BM_SilhouetteLinesNoisySphere(benchmark::State& state) {
+  SilhouetteFrame(state, 0.0002f);
+}
+BENCHMARK(BM_SilhouetteLinesNoisySphere)->Unit(benchmark::kMicrosecond);
+
+const Mesh& Panel() {
+  static const Mesh panel = MakeScanPanel(700, 700, 400, 320, 0.3f, 11);  // 980,000 triangles
+  return panel;
+}
+
+void BM_ScanIndexBuild(benchmark::State& state) {
+  Panel();  // made once, outside the timing
+  for (auto _ : state) {
+    ScanIndex index;
+    index.Build(Panel());
+    benchmark::DoNotOptimize(index.cellTriangles.data());
+  }
+  state.SetItemsProcessed(state.iterations() * int64_t(Panel().vertices.size() / 3));
+}
+BENCHMARK(BM_ScanIndexBuild)->Unit(benchmark::kMillisecond);
+
+void BM_ScanIndexRay(benchmark::State& state) {
+  ScanIndex index;
+  index.Build(Panel());
+  std::mt19937 random(1);
+  std::uniform_real_distribution<float> x(0, 400), y(0, 320), tilt(-0.3f, 0.3f);
+  int hits = 0;
+  for (auto _ : state) {
+    const ScanHit hit =
+        index.Ray({x(random), y(random), 200}, Vec3{tilt(random), tilt(random), -1}.normalized());
+    hits += hit.hit;
+  }
+  state.counters["hitRate"] = double(hits) / double(state.iterations());
+}
+BENCHMARK(BM_ScanIndexRay);
+
+// Points up to spread mm off the panel's surface: deviation checks sit near
+// it, while far points make the shell search visit many empty cells.
+void ScanIndexNearest(benchmark::State& state, float spread) {
+  ScanIndex index;
+  index.Build(Panel());
+  std::mt19937 random(2);
+  std::uniform_real_distribution<float> x(0, 400), y(0, 320), off(-spread, spread);
+  for (auto _ : state) {
+    const float px = x(random), py = y(random);
+    float signedDistance = 0;
+    benchmark::DoNotOptimize(
+        index.Nearest({px, py, ScanPanelHeight(px, py, 400, 320) + off(random)}, signedDistance));
+  }
+}
+
+void BM_ScanIndexNearestClose(benchmark::State& state) {
+  ScanIndexNearest(state, 1);
+}
+BENCHMARK(BM_ScanIndexNearestClose);
+
+void BM_ScanIndexNearestFar(benchmark::State& state) {
+  ScanIndexNearest(state, 40);
+}
+BENCHMARK(BM_ScanIndexNearestFar);
+
+}  // namespace

@@ -1,0 +1,96 @@
+#pragma once
+
+// The geometry library's basic value types and the STL reader. Standard C++
+// only: the viewport runs these on its mesh-reading worker threads, so nothing
+// here holds shared or static state.
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct Vec3 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+
+  Vec3 operator+(const Vec3& o) const { return {x + o.x, y + o.y, z + o.z}; }
+  Vec3 operator-(const Vec3& o) const { return {x - o.x, y - o.y, z - o.z}; }
+  Vec3 operator-() const { return {-x, -y, -z}; }
+  Vec3 operator*(float f) const { return {x * f, y * f, z * f}; }
+  Vec3& operator+=(const Vec3& o) {
+    x += o.x;
+    y += o.y;
+    z += o.z;
+    return *this;
+  }
+  bool operator==(const Vec3&) const = default;
+
+  float dot(const Vec3& o) const { return x * o.x + y * o.y + z * o.z; }
+  // Right-handed.
+  Vec3 cross(const Vec3& o) const { return {y * o.z - z * o.y, z * o.x - x * o.z, x * o.y - y * o.x}; }
+  float length() const { return std::sqrt(x * x + y * y + z * z); }
+  // The zero vector when shorter than 1e-8; every normalisation of a Vec3 goes through here.
+  Vec3 normalized() const {
+    const float l = length();
+    if (l < 1e-8f) return {};
+    return {x / l, y / l, z / l};
+  }
+};
+
+inline Vec3 operator*(float f, const Vec3& v) {
+  return v * f;
+}
+inline float Dot(const Vec3& a, const Vec3& b) {
+  return a.dot(b);
+}
+inline Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return a.cross(b);
+}
+inline float Length(const Vec3& v) {
+  return v.length();
+}
+
+// One corner of one triangle.
+struct Vertex {
+  Vec3 position;
+  // Unit or zero, except a normal kept as an STL file stored it.
+  Vec3 normal;
+};
+
+// Triangles in millimetres: vertices 3t, 3t + 1 and 3t + 2 form triangle t, and
+// no vertex record is shared between triangles. Edges live apart in MeshEdges.
+struct Mesh {
+  std::vector<Vertex> vertices;
+  Vec3 boxMin{1e30f, 1e30f, 1e30f};
+  Vec3 boxMax{-1e30f, -1e30f, -1e30f};
+};
+
+// One edge of a welded mesh, shared by one or two triangles.
+struct MeshEdge {
+  Vec3 end0;  // the end with the lower welded vertex number
+  Vec3 end1;
+  Vec3 normal0;  // face normal of the first triangle
+  Vec3 normal1;  // of the second; a copy of normal0 on a boundary
+  int32_t face0 = -1;
+  int32_t face1 = -1;  // -1 on a boundary
+  bool sharp = false;  // boundary or crease
+  bool flat = false;   // not sharp, faces within 5 degrees: never a silhouette
+};
+
+struct MeshEdges {
+  std::vector<MeshEdge> edges;  // in spatial (Morton) order
+  int sharpCount = 0;           // creases with two faces
+  int boundaryCount = 0;
+  int smoothCount = 0;
+  double buildMs = 0;
+};
+
+// Appends the triangles of an ASCII or binary STL file to mesh and widens its
+// box. False with one sentence in reason on failure; the reason is untouched
+// on success.
+bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason);
+
+// A flat square of side size in the XZ plane, centred on the origin, with
+// 2 x columns x rows triangles facing +Y.
+Mesh GenerateBenchmarkPlane(int columns, int rows, float size);

@@ -1,0 +1,364 @@
+#include "geometry/Nurbs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+P3 operator+(const P3& a, const P3& b) {
+  return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+P3 operator-(const P3& a, const P3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+P3 operator*(const P3& a, double f) {
+  return {a.x * f, a.y * f, a.z * f};
+}
+double Dot(const P3& a, const P3& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+P3 Cross(const P3& a, const P3& b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+
+// Records come from outside: every count is summed and multiplied in 64 bits so
+// that no int overflows on the way to a sentence.
+std::string KnotProblem(const std::vector<double>& knots, const std::vector<int>& mults, int poles,
+                        int degree, const char* what) {
+  const std::string w = what;
+  if (degree < 1) return w + " has no degree";
+  if (knots.size() < 2 || knots.size() != mults.size())
+    return w + " does not carry knots and multiplicities of one length";
+  const int64_t most = int64_t{degree} + 1;
+  const int64_t needed = int64_t{poles} + degree + 1;
+  int64_t sum = 0;
+  for (size_t j = 0; j < knots.size(); ++j) {
+    if (mults[j] < 1 || mults[j] > most) return w + " has a multiplicity out of range";
+    sum += mults[j];
+    if (j + 1 == knots.size()) {
+      if (sum == needed) return {};
+      return w + " has " + std::to_string(poles) + " control points of degree " + std::to_string(degree) +
+             ", which takes multiplicities adding to " + std::to_string(needed) + ", and these add to " +
+             std::to_string(sum);
+    }
+    // Written so that a NaN knot fails too.
+    if (!(knots[j + 1] > knots[j])) return w + " has knots that do not rise";
+  }
+  return {};
+}
+
+// FindSpan, clamped at both ends; m + 1 is the number of poles. The parameter
+// itself is not clamped.
+int Span(double t, int p, int m, const std::vector<double>& U) {
+  if (t >= U[m + 1]) return m;
+  if (t <= U[p]) return p;
+  int low = p;
+  int high = m + 1;
+  int mid = (low + high) / 2;
+  while (t < U[mid] || t >= U[mid + 1]) {
+    if (t < U[mid])
+      high = mid;
+    else
+      low = mid;
+    mid = (low + high) / 2;
+  }
+  return mid;
+}
+
+// The basis functions that are not zero on the span and their derivatives up to n.
+void DersBasisFuns(int span, double t, int degree, int n, const std::vector<double>& flatKnots,
+                   std::vector<std::vector<double>>& ders) {
+  const int p = degree;
+  const std::vector<double>& U = flatKnots;
+  // One block for the knot-difference table and the two rows of differences.
+  const size_t w = static_cast<size_t>(p) + 1;
+  std::vector<double> block(w * w + 2 * w + 2 * (static_cast<size_t>(n) + 1), 0.0);
+  auto ndu = [&](int r, int c) -> double& {
+    return block[static_cast<size_t>(r) * w + static_cast<size_t>(c)];
+  };
+  double* left = block.data() + w * w;
+  double* right = left + w;
+  double* rows[2] = {right + w, right + w + n + 1};
+  ndu(0, 0) = 1.0;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = t - U[span + 1 - j];
+    right[j] = U[span + j] - t;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      ndu(j, r) = right[r + 1] + left[j - r];
+      const double temp = ndu(r, j - 1) / ndu(j, r);
+      ndu(r, j) = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    ndu(j, j) = saved;
+  }
+  ders.resize(n + 1);
+  for (auto& row : ders) row.assign(w, 0.0);
+  for (int j = 0; j <= p; ++j) ders[0][j] = ndu(j, p);
+  for (int r = 0; r <= p; ++r) {
+    int s1 = 0;
+    int s2 = 1;
+    rows[0][0] = 1.0;
+    for (int k = 1; k <= n; ++k) {
+      double* a1 = rows[s1];
+      double* a2 = rows[s2];
+      double d = 0.0;
+      const int rk = r - k;
+      const int pk = p - k;
+      if (r >= k) {
+        a2[0] = a1[0] / ndu(pk + 1, rk);
+        d = a2[0] * ndu(rk, pk);
+      }
+      const int j1 = rk >= -1 ? 1 : -rk;
+      const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
+      for (int j = j1; j <= j2; ++j) {
+        a2[j] = (a1[j] - a1[j - 1]) / ndu(pk + 1, rk + j);
+        d += a2[j] * ndu(rk + j, pk);
+      }
+      if (r <= pk) {
+        a2[k] = -a1[k - 1] / ndu(pk + 1, r);
+        d += a2[k] * ndu(r, pk);
+      }
+      ders[k][r] = d;
+      std::swap(s1, s2);
+    }
+  }
+  double factor = p;
+  for (int k = 1; k <= n; ++k) {
+    for (int j = 0; j <= p; ++j) ders[k][j] *= factor;
+    factor *= p - k;
+  }
+}
+
+}  // namespace
+
+double P3::Length() const {
+  return std::sqrt(x * x + y * y + z * z);
+}
+
+P3 P3::Unit() const {
+  const double l = Length();
+  if (l > 0) return {x / l, y / l, z / l};
+  return {};
+}
+
+std::string NurbsCurveProblem(const NurbsCurve& curve) {
+  // Unsigned, so that a degree of -2 or less can never pass as "few enough".
+  if (static_cast<uint64_t>(int64_t{curve.degree} + 1) > static_cast<uint64_t>(curve.poles.size()))
+    return "the curve has fewer control points than its degree needs";
+  if (!curve.weights.empty() && curve.weights.size() != curve.poles.size())
+    return "the curve's weights are not one per control point";
+  return KnotProblem(curve.knots, curve.mults, static_cast<int>(curve.poles.size()), curve.degree,
+                     "the curve");
+}
+
+std::string NurbsSurfaceProblem(const NurbsSurface& s) {
+  if (s.uDegree >= s.uCount || s.vDegree >= s.vCount)
+    return "the surface has fewer control points than its degree needs";
+  const int64_t net = int64_t{s.uCount} * s.vCount;
+  if (static_cast<int64_t>(s.poles.size()) != net)
+    return "the surface's control net is not rows of one length";
+  if (!s.weights.empty() && static_cast<int64_t>(s.weights.size()) != net)
+    return "the surface's weights are not one per control point";
+  std::string problem = KnotProblem(s.uKnots, s.uMults, s.uCount, s.uDegree, "the u direction");
+  if (!problem.empty()) return problem;
+  return KnotProblem(s.vKnots, s.vMults, s.vCount, s.vDegree, "the v direction");
+}
+
+std::vector<double> FlatKnots(const std::vector<double>& knots, const std::vector<int>& mults) {
+  std::vector<double> flat;
+  const size_t n = std::min(knots.size(), mults.size());
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < mults[i]; ++k) flat.push_back(knots[i]);
+  return flat;
+}
+
+void CurveRange(const NurbsCurve& curve, double& first, double& last) {
+  first = curve.knots.empty() ? 0.0 : curve.knots.front();
+  last = curve.knots.empty() ? 1.0 : curve.knots.back();
+}
+
+void SurfaceRange(const NurbsSurface& s, double& uFirst, double& uLast, double& vFirst, double& vLast) {
+  uFirst = s.uKnots.empty() ? 0.0 : s.uKnots.front();
+  uLast = s.uKnots.empty() ? 1.0 : s.uKnots.back();
+  vFirst = s.vKnots.empty() ? 0.0 : s.vKnots.front();
+  vLast = s.vKnots.empty() ? 1.0 : s.vKnots.back();
+}
+
+P3 SurfacePoint::Normal() const {
+  return Cross(du, dv).Unit();
+}
+
+P3 CurvePoint(const NurbsCurve& curve, double t) {
+  const std::vector<double> U = FlatKnots(curve.knots, curve.mults);
+  const int p = curve.degree;
+  const int m = static_cast<int>(curve.poles.size()) - 1;
+  const int s = Span(t, p, m, U);
+  std::vector<std::vector<double>> N;
+  DersBasisFuns(s, t, p, 0, U, N);
+  const bool rational = !curve.weights.empty();
+  P3 c;
+  double w = 0.0;
+  for (int j = 0; j <= p; ++j) {
+    const int i = s - p + j;
+    const double nw = N[0][j] * (rational ? curve.weights[i] : 1.0);
+    c = c + curve.poles[i] * nw;
+    w += nw;
+  }
+  // A weight sum of exactly 0 leaves the homogeneous sum as it is rather than dividing by zero.
+  if (w != 0.0) return c * (1.0 / w);
+  return c;
+}
+
+SurfacePoint SurfaceAt(const NurbsSurface& surface, double u, double v) {
+  const std::vector<double> U = FlatKnots(surface.uKnots, surface.uMults);
+  const std::vector<double> V = FlatKnots(surface.vKnots, surface.vMults);
+  const int p = surface.uDegree;
+  const int q = surface.vDegree;
+  const int su = Span(u, p, surface.uCount - 1, U);
+  const int sv = Span(v, q, surface.vCount - 1, V);
+  const int du = std::min(p, 2);
+  const int dv = std::min(q, 2);
+  std::vector<std::vector<double>> Nu;
+  std::vector<std::vector<double>> Nv;
+  DersBasisFuns(su, u, p, du, U, Nu);
+  DersBasisFuns(sv, v, q, dv, V, Nv);
+  const bool rational = !surface.weights.empty();
+
+  P3 A[3][3];
+  double W[3][3] = {};
+  for (int k = 0; k <= du; ++k) {
+    for (int l = 0; l <= dv && k + l <= 2; ++l) {
+      P3 a;
+      double w = 0.0;
+      for (int i = 0; i <= p; ++i) {
+        const size_t row = static_cast<size_t>(su - p + i) * static_cast<size_t>(surface.vCount);
+        for (int j = 0; j <= q; ++j) {
+          const size_t at = row + static_cast<size_t>(sv - q + j);
+          const double nw = Nu[k][i] * Nv[l][j] * (rational ? surface.weights[at] : 1.0);
+          a = a + surface.poles[at] * nw;
+          w += nw;
+        }
+      }
+      A[k][l] = a;
+      W[k][l] = w;
+    }
+  }
+
+  SurfacePoint at;
+  const double g = 1.0 / W[0][0];
+  at.point = A[0][0] * g;
+  at.du = (A[1][0] - at.point * W[1][0]) * g;
+  at.dv = (A[0][1] - at.point * W[0][1]) * g;
+  at.duu = (A[2][0] - at.du * (2.0 * W[1][0]) - at.point * W[2][0]) * g;
+  at.duv = (A[1][1] - at.point * W[1][1] - at.dv * W[1][0] - at.du * W[0][1]) * g;
+  at.dvv = (A[0][2] - at.dv * (2.0 * W[0][1]) - at.point * W[0][2]) * g;
+  return at;
+}
+
+void Curvatures(const SurfacePoint& at, double& gaussian, double& mean) {
+  const double E = Dot(at.du, at.du);
+  const double F = Dot(at.du, at.dv);
+  const double G = Dot(at.dv, at.dv);
+  const double D = E * G - F * F;
+  if (!(D > 0)) {
+    gaussian = 0;
+    mean = 0;
+    return;
+  }
+  const P3 n = at.Normal();
+  const double L = Dot(at.duu, n);
+  const double M = Dot(at.duv, n);
+  const double N = Dot(at.dvv, n);
+  gaussian = (L * N - M * M) / D;
+  mean = (E * N - 2 * F * M + G * L) / (2 * D);
+}
+
+SurfaceGrid Tessellate(const NurbsSurface& surface, int nu, int nv) {
+  SurfaceGrid grid;
+  grid.nu = std::max(nu, 2);
+  grid.nv = std::max(nv, 2);
+  double ua = 0, ub = 1, va = 0, vb = 1;
+  SurfaceRange(surface, ua, ub, va, vb);
+  grid.us.resize(grid.nu);
+  grid.vs.resize(grid.nv);
+  for (int i = 0; i < grid.nu; ++i) grid.us[i] = (ub - ua) * i / (grid.nu - 1) + ua;
+  for (int j = 0; j < grid.nv; ++j) grid.vs[j] = (vb - va) * j / (grid.nv - 1) + va;
+  // (b - a) + a need not round back to b; the ends are meant to be exact.
+  grid.us.back() = ub;
+  grid.vs.back() = vb;
+
+  const size_t count = static_cast<size_t>(grid.nu) * static_cast<size_t>(grid.nv);
+  grid.points.resize(count);
+  grid.normals.resize(count);
+  grid.gaussian.resize(count);
+  grid.mean.resize(count);
+  size_t k = 0;
+  for (int i = 0; i < grid.nu; ++i) {
+    for (int j = 0; j < grid.nv; ++j, ++k) {
+      const SurfacePoint at = SurfaceAt(surface, grid.us[i], grid.vs[j]);
+      grid.points[k] = at.point;
+      grid.normals[k] = at.Normal();
+      Curvatures(at, grid.gaussian[k], grid.mean[k]);
+    }
+  }
+  return grid;
+}
+
+NurbsSurface InsertUKnot(const NurbsSurface& surface, double u) {
+  const std::vector<double> U = FlatKnots(surface.uKnots, surface.uMults);
+  const int p = surface.uDegree;
+  const int m = surface.uCount - 1;
+  const int k = Span(u, p, m, U);
+  const bool rational = !surface.weights.empty();
+  const size_t columns = static_cast<size_t>(surface.vCount);
+
+  NurbsSurface out = surface;
+  out.uCount = surface.uCount + 1;
+  out.poles.assign(static_cast<size_t>(out.uCount) * columns, P3{});
+  if (rational) out.weights.assign(out.poles.size(), 0.0);
+
+  struct H {
+    P3 p;
+    double w;
+  };
+  auto at = [&](int i, size_t c) { return static_cast<size_t>(i) * columns + c; };
+  auto lift = [&](int i, size_t c) {
+    const double w = rational ? surface.weights[at(i, c)] : 1.0;
+    return H{surface.poles[at(i, c)] * w, w};
+  };
+  for (size_t c = 0; c < columns; ++c) {
+    for (int i = 0; i <= m + 1; ++i) {
+      H q;
+      if (i <= k - p) {
+        q = lift(i, c);
+      } else if (i <= k) {
+        const double alpha = (u - U[i]) / (U[i + p] - U[i]);
+        const H a = lift(i, c);
+        const H b = lift(i - 1, c);
+        q = {a.p * alpha + b.p * (1.0 - alpha), a.w * alpha + b.w * (1.0 - alpha)};
+      } else {
+        q = lift(i - 1, c);
+      }
+      out.poles[at(i, c)] = q.p * (1.0 / q.w);
+      if (rational) out.weights[at(i, c)] = q.w;
+    }
+  }
+
+  bool raised = false;
+  for (size_t j = 0; j < out.uKnots.size() && j < out.uMults.size(); ++j) {
+    if (std::fabs(out.uKnots[j] - u) <= 1e-12) {
+      ++out.uMults[j];
+      raised = true;
+    }
+  }
+  if (!raised) {
+    const auto place = std::lower_bound(out.uKnots.begin(), out.uKnots.end(), u);
+    const auto index = place - out.uKnots.begin();
+    out.uKnots.insert(place, u);
+    out.uMults.insert(out.uMults.begin() + std::min<std::ptrdiff_t>(index, out.uMults.size()), 1);
+  }
+  return out;
+}

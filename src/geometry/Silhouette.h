@@ -1,0 +1,24 @@
+#pragma once
+
+#include "geometry/Mesh.h"
+
+#include <vector>
+
+// The candidate edges of one MeshEdges cut into runs of 64 consecutive
+// candidates, each with a bounding sphere and a cone around its face normals,
+// so that a frame can skip whole runs that face the eye or face away.
+struct SilhouetteRuns {
+  std::vector<int> candidates;  // indices into MeshEdges::edges
+  // Eight floats per run: centre (3), radius, axis (3), coneSine (-1: no cone).
+  std::vector<float> runs;
+};
+
+// Sharp edges always, flat edges never, otherwise exactly one face toward the eye.
+bool EdgeIsOnScreen(const MeshEdge& edge, const Vec3& eye);
+// Highlighted outlines (either flag) are drawn from any eye position.
+bool EdgeIsDrawn(const MeshEdge& edge, const Vec3& eye, bool first, bool second);
+SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges);
+// Appends end0 and end1 of every silhouette edge; out is never cleared. runs
+// must have been built from these edges.
+void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
+                     std::vector<float>& out);

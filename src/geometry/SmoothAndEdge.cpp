@@ -1,0 +1,227 @@
+#include "geometry/SmoothAndEdge.h"
+
+#include "geometry/Numeric.h"
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+
+namespace {
+
+constexpr size_t kAhead = 24;
+
+uint64_t Fmix64(uint64_t k) {
+  k ^= k >> 33;
+  k *= 0xff51afd7ed558ccdULL;
+  k ^= k >> 33;
+  k *= 0xc4ceb9fe1a85ec53ULL;
+  k ^= k >> 33;
+  return k;
+}
+
+uint64_t KeyHash(const std::array<int64_t, 3>& key) {
+  uint64_t h = 0xcbf29ce484222325ULL;
+  for (int64_t k : key) {
+    h ^= uint64_t(k);
+    h *= 0x100000001b3ULL;
+  }
+  return Fmix64(h);
+}
+
+size_t TableSize(size_t faces) {
+  size_t size = 16;
+  while (size < 6 * faces) size <<= 1;
+  return size;
+}
+
+int BitsPerAxis(size_t edges) {
+  if (edges <= 63) return 1;
+  if (edges <= 511) return 2;
+  if (edges <= 4095) return 3;
+  if (edges <= 32767) return 4;
+  if (edges <= 262143) return 5;
+  if (edges <= 2097151) return 6;
+  return 7;
+}
+
+// Non-finite coordinates land in the first or last cell instead of an
+// undefined cast.
+uint32_t Cell(float coordinate, float minimum, float extent, uint32_t cells) {
+  const float v = std::max(0.0f, (coordinate - minimum) / extent * float(cells));
+  return uint32_t(Numeric::TruncClamp(v, 0, cells - 1, 0));
+}
+
+uint32_t Spread3(uint32_t v) {
+  uint32_t out = 0;
+  for (int i = 0; i < 7; ++i) out |= ((v >> i) & 1u) << (3 * i);
+  return out;
+}
+
+}  // namespace
+
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
+  MeshEdges result;
+  if (mesh.vertices.size() < 3) return result;
+  const auto started = std::chrono::steady_clock::now();
+  const size_t faces = mesh.vertices.size() / 3;
+  const size_t corners = faces * 3;
+  const size_t tableSize = TableSize(faces);
+  const size_t mask = tableSize - 1;
+
+  // Weld: corners weld exactly when their grid keys are equal; the welded
+  // vertex keeps the position of the corner that first brought its key.
+  std::vector<int32_t> slots(tableSize, -1);
+  std::vector<std::array<int64_t, 3>> keys;
+  std::vector<Vec3> positions;
+  // Closed meshes weld about six corners into one vertex; untouched capacity costs nothing.
+  keys.reserve(corners / 4 + 1);
+  positions.reserve(corners / 4 + 1);
+  std::vector<int32_t> weld(corners);
+  const double step = weldStepMm;
+  auto weldKey = [&](size_t c) -> std::array<int64_t, 3> {
+    const Vec3& p = mesh.vertices[c].position;
+    return {Numeric::RoundSaturate(p.x / step), Numeric::RoundSaturate(p.y / step),
+            Numeric::RoundSaturate(p.z / step)};
+  };
+  for (size_t c = 0; c < corners; ++c) {
+    // The table is far larger than the caches: ask for a later corner's slot now.
+    if (c + kAhead < corners) __builtin_prefetch(&slots[KeyHash(weldKey(c + kAhead)) & mask]);
+    const std::array<int64_t, 3> key = weldKey(c);
+    size_t slot = KeyHash(key) & mask;
+    while (slots[slot] >= 0 && keys[size_t(slots[slot])] != key) slot = (slot + 1) & mask;
+    if (slots[slot] < 0) {
+      slots[slot] = int32_t(positions.size());
+      keys.push_back(key);
+      positions.push_back(mesh.vertices[c].position);
+    }
+    weld[c] = slots[slot];
+  }
+  std::vector<std::array<int64_t, 3>>().swap(keys);
+
+  std::vector<Vec3> faceNormals(faces);
+  for (size_t t = 0; t < faces; ++t) {
+    const Vec3& a = mesh.vertices[3 * t].position;
+    Vec3 n = (mesh.vertices[3 * t + 1].position - a).cross(mesh.vertices[3 * t + 2].position - a);
+    if (n.length() < 1e-12f) n = mesh.vertices[3 * t].normal;
+    faceNormals[t] = n.normalized();
+  }
+  const float creaseCos = std::cos(creaseDegrees * 3.1415927f / 180.0f);
+
+  // Faces around each welded vertex, as one compressed list.
+  const size_t welded = positions.size();
+  std::vector<int32_t> start(welded + 1, 0);
+  for (size_t c = 0; c < corners; ++c) ++start[size_t(weld[c]) + 1];
+  for (size_t v = 0; v < welded; ++v) start[v + 1] += start[v];
+  std::vector<int32_t> around(corners);
+  {
+    std::vector<int32_t> fill(start.begin(), start.end() - 1);
+    for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c / 3);
+  }
+
+  for (size_t t = 0; t < faces; ++t) {
+    const Vec3& own = faceNormals[t];
+    for (size_t k = 0; k < 3; ++k) {
+      const size_t v = size_t(weld[3 * t + k]);
+      Vec3 sum;
+      for (int32_t i = start[v]; i < start[v + 1]; ++i) {
+        const Vec3& n = faceNormals[size_t(around[size_t(i)])];
+        if (n.dot(own) >= creaseCos) sum += n;
+      }
+      mesh.vertices[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
+    }
+  }
+  std::vector<int32_t>().swap(start);
+  std::vector<int32_t>().swap(around);
+
+  // Edges: both directions of a side share one key.
+  // The edge table reuses the weld table's memory, which is already mapped.
+  std::vector<int32_t> edgeSlots = std::move(slots);
+  std::fill(edgeSlots.begin(), edgeSlots.end(), -1);
+  std::vector<uint64_t> edgeKeys;
+  std::vector<std::array<int32_t, 2>> edgeFaces;
+  edgeKeys.reserve(corners / 2 + 1);
+  edgeFaces.reserve(corners / 2 + 1);
+  auto sideKey = [&](size_t t, size_t k) {
+    const uint32_t a = uint32_t(weld[3 * t + k]);
+    const uint32_t b = uint32_t(weld[3 * t + (k + 1) % 3]);
+    return uint64_t(std::min(a, b)) << 32 | std::max(a, b);
+  };
+  for (size_t t = 0; t < faces; ++t) {
+    if (t + kAhead / 3 < faces) {
+      for (size_t k = 0; k < 3; ++k)
+        __builtin_prefetch(&edgeSlots[Fmix64(sideKey(t + kAhead / 3, k)) & mask]);
+    }
+    for (size_t k = 0; k < 3; ++k) {
+      const uint64_t key = sideKey(t, k);
+      // A side whose ends welded together is no edge.
+      if (uint32_t(key >> 32) == uint32_t(key)) continue;
+      size_t slot = Fmix64(key) & mask;
+      while (edgeSlots[slot] >= 0 && edgeKeys[size_t(edgeSlots[slot])] != key) slot = (slot + 1) & mask;
+      if (edgeSlots[slot] < 0) {
+        edgeSlots[slot] = int32_t(edgeKeys.size());
+        edgeKeys.push_back(key);
+        edgeFaces.push_back({int32_t(t), -1});
+      } else {
+        auto& pair = edgeFaces[size_t(edgeSlots[slot])];
+        if (pair[1] < 0) pair[1] = int32_t(t);
+      }
+    }
+  }
+  std::vector<int32_t>().swap(edgeSlots);
+  std::vector<int32_t>().swap(weld);
+
+  // Spatial order: a counting sort of the edges by the Morton code of their
+  // midpoints, so that runs of consecutive edges stay compact.
+  Vec3 lo{1e30f, 1e30f, 1e30f};
+  Vec3 hi{-1e30f, -1e30f, -1e30f};
+  for (const Vec3& p : positions) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-9f});
+  const size_t edgeCount = edgeKeys.size();
+  const int bits = BitsPerAxis(edgeCount);
+  const uint32_t cells = 1u << bits;
+  std::vector<uint32_t> codes(edgeCount);
+  for (size_t e = 0; e < edgeCount; ++e) {
+    const Vec3 mid = (positions[edgeKeys[e] >> 32] + positions[edgeKeys[e] & 0xffffffffu]) * 0.5f;
+    codes[e] = Spread3(Cell(mid.x, lo.x, extent, cells)) | Spread3(Cell(mid.y, lo.y, extent, cells)) << 1 |
+               Spread3(Cell(mid.z, lo.z, extent, cells)) << 2;
+  }
+  std::vector<uint32_t> histogram((size_t(1) << (3 * bits)) + 1, 0);
+  for (uint32_t code : codes) ++histogram[code + 1];
+  for (size_t i = 1; i < histogram.size(); ++i) histogram[i] += histogram[i - 1];
+  std::vector<uint32_t> order(edgeCount);
+  for (size_t e = 0; e < edgeCount; ++e) order[histogram[codes[e]]++] = uint32_t(e);
+
+  result.edges.reserve(edgeCount);
+  for (uint32_t e : order) {
+    MeshEdge edge;
+    edge.end0 = positions[edgeKeys[e] >> 32];
+    edge.end1 = positions[edgeKeys[e] & 0xffffffffu];
+    edge.face0 = edgeFaces[e][0];
+    edge.face1 = edgeFaces[e][1];
+    edge.normal0 = faceNormals[size_t(edge.face0)];
+    if (edge.face1 < 0) {
+      edge.normal1 = edge.normal0;
+      edge.sharp = true;
+      ++result.boundaryCount;
+    } else {
+      edge.normal1 = faceNormals[size_t(edge.face1)];
+      const float d = edge.normal0.dot(edge.normal1);
+      if (creaseCos > d) {
+        edge.sharp = true;
+        ++result.sharpCount;
+      } else {
+        edge.flat = d >= 0.9961947f;
+        ++result.smoothCount;
+      }
+    }
+    result.edges.push_back(edge);
+  }
+  result.buildMs =
+      double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
+                 .count()) /
+      1e6;
+  return result;
+}

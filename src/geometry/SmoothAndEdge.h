@@ -1,0 +1,10 @@
+#pragma once
+
+#include "geometry/Mesh.h"
+
+// Welds coincident corners on a grid of weldStepMm, rewrites every corner's
+// normal as the plain sum of the face normals around it that lie within
+// creaseDegrees of its own face, and returns every edge of the welded mesh in
+// spatial order, marked sharp (boundary or crease) or flat. Positions are never
+// changed. Safe to run on several threads at once on different meshes.
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm);

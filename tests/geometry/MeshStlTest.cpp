@@ -1,0 +1,195 @@
+#include "KeskTest.h"
+
+#include "MeshTestKit.h"
+#include "geometry/Mesh.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace MeshTestKit;
+
+namespace {
+
+// One facet in binary form.
+QByteArray Facet(const Vec3& n, const Vec3& a, const Vec3& b, const Vec3& c) {
+  QByteArray out;
+  for (const Vec3& v : {n, a, b, c})
+    for (float f : {v.x, v.y, v.z}) PutFloat(out, f);
+  return out + QByteArray(2, '\0');
+}
+
+QByteArray BinaryOf(const QList<QByteArray>& facets) {
+  QByteArray out(80, 'h');
+  char b[4];
+  qToLittleEndian(uint32_t(facets.size()), b);
+  out.append(b, 4);
+  for (const QByteArray& f : facets) out += f;
+  return out;
+}
+
+const char* const kOneFacet =
+    "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\nendfacet\n";
+
+}  // namespace
+
+class MeshStlTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir_;
+
+  QString Put(const QByteArray& bytes) {
+    static int n = 0;
+    const QString path = dir_.filePath(QString("f%1.stl").arg(++n));
+    if (!Write(path, bytes)) qFatal("cannot write %s", qPrintable(path));
+    return path;
+  }
+
+ private slots:
+  void readsBothFormatsInFileOrder_data() {
+    QTest::addColumn<bool>("binary");
+    QTest::newRow("binary") << true;
+    QTest::newRow("ascii") << false;
+  }
+  void readsBothFormatsInFileOrder() {
+    QFETCH(bool, binary);
+    const Mesh cube = Box({-1, 2, 3}, {4, 5.5f, 7});
+    const QString path = Put(binary ? BinaryStl(cube) : AsciiStl(cube));
+    Mesh mesh;
+    std::string reason = "kept";
+    QVERIFY(LoadMeshFromSTL(path.toStdString(), mesh, reason));
+    QCOMPARE(reason, std::string("kept"));
+    QCOMPARE(mesh.vertices.size(), size_t(36));
+    for (size_t i = 0; i < 36; ++i) {
+      QCOMPARE(mesh.vertices[i].position, cube.vertices[i].position);
+      QCOMPARE(mesh.vertices[i].normal, cube.vertices[i - i % 3].normal);
+    }
+    QCOMPARE(mesh.boxMin, (Vec3{-1, 2, 3}));
+    QCOMPARE(mesh.boxMax, (Vec3{4, 5.5f, 7}));
+
+    // A second read appends and widens the box.
+    const QString far = Put(BinaryStl(Box({10, 10, 10}, {11, 11, 11})));
+    QVERIFY(LoadMeshFromSTL(far.toStdString(), mesh, reason));
+    QCOMPARE(mesh.vertices.size(), size_t(72));
+    QCOMPARE(mesh.boxMin, (Vec3{-1, 2, 3}));
+    QCOMPARE(mesh.boxMax, (Vec3{11, 11, 11}));
+  }
+
+  // The file's size alone decides binary or ASCII.
+  void refusesDamagedFiles_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<int>("vertices");
+    const QByteArray good = BinaryStl(Cube(1));
+    QTest::newRow("binary one byte long") << good + '\0' << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("binary one byte short") << good.chopped(1) << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("binary truncated mid-facet")
+        << good.left(84 + 50 * 5 + 17) << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("count of zero") << BinaryOf({}) << "STL parsed but contained no triangles" << 0;
+    QByteArray huge = good.left(84);
+    huge[80] = huge[81] = huge[82] = huge[83] = char(0xff);
+    QTest::newRow("count of four billion") << huge << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("four vertices")
+        << QByteArray(kOneFacet) +
+               "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nvertex 1 1 0\n"
+               "endfacet\nfacet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n"
+        << "ASCII STL facet did not have exactly 3 vertices" << 3;
+    QTest::newRow("endfacet before any vertex")
+        << QByteArray("solid s\nendfacet\n") << "ASCII STL facet did not have exactly 3 vertices" << 0;
+    QTest::newRow("keywords in capitals")
+        << QByteArray(kOneFacet).toUpper() << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("empty") << QByteArray() << "ASCII STL produced zero triangles" << 0;
+  }
+  void refusesDamagedFiles() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QFETCH(int, vertices);
+    Mesh mesh;
+    std::string why;
+    QVERIFY(!LoadMeshFromSTL(Put(bytes).toStdString(), mesh, why));
+    QCOMPARE(QString::fromStdString(why), reason);
+    QCOMPARE(int(mesh.vertices.size()), vertices);
+  }
+
+  void refusesAMissingFile() {
+    Mesh mesh;
+    std::string why;
+    const std::string path = dir_.filePath("none.stl").toStdString();
+    QVERIFY(!LoadMeshFromSTL(path, mesh, why));
+    QCOMPARE(why, "could not open " + path);
+  }
+
+  void readsShortFilesAndLooseAsciiAsAscii() {
+    // 83 bytes or less is ASCII whatever it holds.
+    const QByteArray small =
+        QByteArray("facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n");
+    QVERIFY(small.size() <= 83);
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(Put(small).toStdString(), mesh, why));
+    QCOMPARE(mesh.vertices.size(), size_t(3));
+
+    // Carriage returns, tabs, exponents, a leading plus, any word after facet,
+    // unreadable coordinates as 0 and no final line feed.
+    const QByteArray loose =
+        "solid x\r\n\tfacet whatever 0 0 0\r\n vertex 1e1 +2.5 abc\r\n\tvertex -1E-1 0 0\r\nvertex 0 3 0\r\n"
+        "endfacet";
+    Mesh loosely;
+    QVERIFY(LoadMeshFromSTL(Put(loose).toStdString(), loosely, why));
+    QCOMPARE(loosely.vertices.size(), size_t(3));
+    QCOMPARE(loosely.vertices[0].position, (Vec3{10, 2.5f, 0}));
+    QCOMPARE(loosely.vertices[1].position, (Vec3{-0.1f, 0, 0}));
+    // No stored normal: the winding's.
+    const Vec3 n =
+        (Vec3{-0.1f, 0, 0} - Vec3{10, 2.5f, 0}).cross(Vec3{0, 3, 0} - Vec3{10, 2.5f, 0}).normalized();
+    QCOMPARE(loosely.vertices[2].normal, n);
+  }
+
+  void keepsStoredNormalsAndDerivesMissingOnes() {
+    const Vec3 a{0, 0, 0}, b{2, 0, 0}, c{0, 2, 0};
+    const QString path = Put(BinaryOf({Facet({0, 0, 0}, a, b, c), Facet({0, 0, 2}, a, b, c),
+                                       Facet({0, 0, 0}, a, a, b), Facet({1e-7f, 0, 0}, a, c, b)}));
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(path.toStdString(), mesh, why));
+    QCOMPARE(mesh.vertices.size(), size_t(12));
+    QCOMPARE(mesh.vertices[0].normal, (Vec3{0, 0, 1}));   // from the winding
+    QCOMPARE(mesh.vertices[3].normal, (Vec3{0, 0, 2}));   // kept, not rescaled
+    QCOMPARE(mesh.vertices[6].normal, (Vec3{0, 0, 0}));   // degenerate stays zero
+    QCOMPARE(mesh.vertices[9].normal, (Vec3{0, 0, -1}));  // below 1e-6 counts as missing
+  }
+
+  // More facets than one read chunk holds.
+  void readsAcrossChunks() {
+    const int count = 65536 + 1000;
+    QList<QByteArray> facets;
+    for (int i = 0; i < count; ++i) {
+      const float x = float(i);
+      facets << Facet({0, 0, 1}, {x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0});
+    }
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(Put(BinaryOf(facets)).toStdString(), mesh, why));
+    QCOMPARE(mesh.vertices.size(), size_t(3 * count));
+    QCOMPARE(mesh.vertices[3 * 65536].position, (Vec3{65536, 0, 0}));
+    QCOMPARE(mesh.boxMax, (Vec3{float(count), 1, 0}));
+  }
+
+  void generatesTheBenchmarkPlane() {
+    const Mesh plane = GenerateBenchmarkPlane(2, 1, 10);
+    QCOMPARE(plane.vertices.size(), size_t(12));
+    QCOMPARE(plane.boxMin, (Vec3{-5, 0, -5}));
+    QCOMPARE(plane.boxMax, (Vec3{5, 0, 5}));
+    const std::vector<Vec3> expected = {{-5, 0, -5}, {0, 0, -5}, {0, 0, 5},  {-5, 0, -5},
+                                        {0, 0, 5},   {-5, 0, 5}, {0, 0, -5}, {5, 0, -5},
+                                        {5, 0, 5},   {0, 0, -5}, {5, 0, 5},  {0, 0, 5}};
+    QCOMPARE(Positions(plane), expected);
+    for (const Vertex& v : plane.vertices) QCOMPARE(v.normal, (Vec3{0, 1, 0}));
+
+    const Mesh none = GenerateBenchmarkPlane(0, 3, 10);
+    QVERIFY(none.vertices.empty());
+    QCOMPARE(none.boxMin, (Vec3{1e30f, 1e30f, 1e30f}));
+  }
+};
+
+KESK_TEST(MeshStlTest)
+#include "MeshStlTest.moc"

@@ -1,0 +1,266 @@
+#include "KeskTest.h"
+
+#include "geometry/Nurbs.h"
+
+#include <QtTest>
+
+#include <cmath>
+
+Q_DECLARE_METATYPE(NurbsCurve)
+Q_DECLARE_METATYPE(P3)
+Q_DECLARE_METATYPE(std::vector<double>)
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+const double kHalfRoot2 = std::sqrt(2.0) / 2;
+
+bool Near(const P3& a, const P3& b, double tolerance) {
+  return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance &&
+         std::fabs(a.z - b.z) <= tolerance;
+}
+
+QString Text(const P3& p) {
+  return QStringLiteral("(%1, %2, %3)").arg(p.x, 0, 'g', 17).arg(p.y, 0, 'g', 17).arg(p.z, 0, 'g', 17);
+}
+
+#define COMPARE_P3(actual, expected, tolerance)     \
+  QVERIFY2(Near((actual), (expected), (tolerance)), \
+           qPrintable(QStringLiteral("%1 is not %2").arg(Text(actual), Text(expected))))
+
+P3 Minus(const P3& a, const P3& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+P3 Scaled(const P3& a, double f) {
+  return {a.x * f, a.y * f, a.z * f};
+}
+
+NurbsCurve Bezier() {
+  NurbsCurve c;
+  c.degree = 3;
+  c.poles = {{0, 0, 0}, {1, 2, 0}, {3, 2, 1}, {4, 0, 0}};
+  c.knots = {0, 1};
+  c.mults = {4, 4};
+  return c;
+}
+
+// The quarter of the unit circle from +X to +Y.
+NurbsCurve QuarterArc() {
+  NurbsCurve c;
+  c.degree = 2;
+  c.poles = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  c.weights = {1, kHalfRoot2, 1};
+  c.knots = {0, 1};
+  c.mults = {3, 3};
+  return c;
+}
+
+NurbsSurface Bilinear(const std::vector<P3>& poles) {
+  NurbsSurface s;
+  s.uDegree = s.vDegree = 1;
+  s.uCount = s.vCount = 2;
+  s.poles = poles;
+  s.uKnots = s.vKnots = {0, 1};
+  s.uMults = s.vMults = {2, 2};
+  return s;
+}
+
+// A quarter cylinder about Z: u runs round the arc from +X to +Y, v up the axis.
+NurbsSurface QuarterCylinder(double r, double h) {
+  NurbsSurface s;
+  s.uDegree = 2;
+  s.vDegree = 1;
+  s.uCount = 3;
+  s.vCount = 2;
+  s.poles = {{r, 0, 0}, {r, 0, h}, {r, r, 0}, {r, r, h}, {0, r, 0}, {0, r, h}};
+  s.weights = {1, 1, kHalfRoot2, kHalfRoot2, 1, 1};
+  s.uKnots = s.vKnots = {0, 1};
+  s.uMults = {3, 3};
+  s.vMults = {2, 2};
+  return s;
+}
+
+// Rational, with interior u knots and uneven weights, so that every term of the
+// derivatives and of knot insertion has something to do.
+NurbsSurface Wavy(bool rational) {
+  NurbsSurface s;
+  s.uDegree = 2;
+  s.vDegree = 3;
+  s.uCount = 5;
+  s.vCount = 4;
+  for (int i = 0; i < s.uCount; ++i)
+    for (int j = 0; j < s.vCount; ++j)
+      s.poles.push_back({i * 10.0 + j, j * 7.0 - i, std::sin(i * 1.3 + j * 0.7) * 5});
+  if (rational)
+    for (int k = 0; k < s.uCount * s.vCount; ++k) s.weights.push_back(0.5 + (k * 37 % 11) / 10.0);
+  s.uKnots = {0, 0.4, 0.7, 1};
+  s.uMults = {3, 1, 1, 3};
+  s.vKnots = {0, 1};
+  s.vMults = {4, 4};
+  return s;
+}
+
+}  // namespace
+
+class NurbsEvalTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void curvePoint_data() {
+    QTest::addColumn<NurbsCurve>("curve");
+    QTest::addColumn<double>("t");
+    QTest::addColumn<P3>("point");
+    QTest::newRow("bezier start") << Bezier() << 0.0 << P3{0, 0, 0};
+    QTest::newRow("bezier end") << Bezier() << 1.0 << P3{4, 0, 0};
+    // (P0 + 3 P1 + 3 P2 + P3) / 8
+    QTest::newRow("bezier middle") << Bezier() << 0.5 << P3{2, 1.5, 0.375};
+    // Bernstein weights at 1.5: -1/8, 9/8, -27/8, 27/8.
+    QTest::newRow("bezier continued past its end") << Bezier() << 1.5 << P3{4.5, -4.5, -3.375};
+    QTest::newRow("bezier continued before its start") << Bezier() << -1.0 << P3{2, -12, 6};
+    QTest::newRow("arc middle") << QuarterArc() << 0.5 << P3{kHalfRoot2, kHalfRoot2, 0};
+    NurbsCurve cancelling;
+    cancelling.degree = 1;
+    cancelling.poles = {{1, 0, 0}, {3, 0, 0}};
+    cancelling.weights = {1, -1};
+    cancelling.knots = {0, 1};
+    cancelling.mults = {2, 2};
+    QTest::newRow("weights summing to zero give the weighted sum") << cancelling << 0.5 << P3{-1, 0, 0};
+  }
+
+  void curvePoint() {
+    QFETCH(NurbsCurve, curve);
+    QFETCH(double, t);
+    QFETCH(P3, point);
+    COMPARE_P3(CurvePoint(curve, t), point, 1e-12);
+  }
+
+  void arcHasRadiusOne() {
+    const NurbsCurve arc = QuarterArc();
+    for (int k = 0; k <= 100; ++k) {
+      const P3 p = CurvePoint(arc, k / 100.0);
+      QVERIFY2(std::fabs(p.Length() - 1) < 1e-14, qPrintable(Text(p)));
+      QVERIFY(p.x >= 0 && p.y >= 0 && p.z == 0);
+    }
+  }
+
+  void bilinearPatch() {
+    SurfacePoint at = SurfaceAt(Bilinear({{0, 0, 0}, {0, 2, 0}, {3, 0, 0}, {4, 2, 0}}), 0.5, 0.5);
+    COMPARE_P3(at.point, (P3{1.75, 1, 0}), 1e-14);
+    COMPARE_P3(at.du, (P3{3.5, 0, 0}), 1e-14);
+    COMPARE_P3(at.dv, (P3{0.5, 2, 0}), 1e-14);
+    COMPARE_P3(at.duv, (P3{1, 0, 0}), 1e-14);
+    COMPARE_P3(at.duu, (P3{}), 1e-14);
+    COMPARE_P3(at.dvv, (P3{}), 1e-14);
+    COMPARE_P3(at.Normal(), (P3{0, 0, 1}), 1e-15);
+    double gaussian = 1, mean = 1;
+    Curvatures(at, gaussian, mean);
+    QVERIFY(std::fabs(gaussian) < 1e-14);
+    QVERIFY(std::fabs(mean) < 1e-14);
+
+    // Collapsed in v: no normal, and both curvatures exactly 0.
+    at = SurfaceAt(Bilinear({{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}}), 0.3, 0.6);
+    COMPARE_P3(at.Normal(), (P3{}), 0);
+    Curvatures(at, gaussian, mean);
+    QCOMPARE(gaussian, 0.0);
+    QCOMPARE(mean, 0.0);
+  }
+
+  void cylinderCurvatures() {
+    const double r = 2;
+    const SurfaceGrid grid = Tessellate(QuarterCylinder(r, 3), 5, 4);
+    QCOMPARE(grid.nu, 5);
+    QCOMPARE(grid.nv, 4);
+    QCOMPARE(grid.us, (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    QCOMPARE(grid.vs, (std::vector<double>{0, 1.0 / 3, 2.0 / 3, 1}));
+    QCOMPARE(grid.points.size(), size_t(20));
+    for (int i = 0; i < grid.nu; ++i) {
+      for (int j = 0; j < grid.nv; ++j) {
+        const size_t k = i * grid.nv + j;
+        const P3& p = grid.points[k];
+        QVERIFY2(std::fabs(std::hypot(p.x, p.y) - r) < 1e-13, qPrintable(Text(p)));
+        QVERIFY(std::fabs(p.z - 3 * grid.vs[j]) < 1e-13);
+        // du x dv points away from the axis here, so the mean curvature is negative.
+        COMPARE_P3(grid.normals[k], (P3{p.x / r, p.y / r, 0}), 1e-13);
+        QVERIFY2(std::fabs(grid.gaussian[k]) < 1e-13, qPrintable(QString::number(grid.gaussian[k])));
+        QVERIFY2(std::fabs(grid.mean[k] + 1 / (2 * r)) < 1e-13, qPrintable(QString::number(grid.mean[k])));
+      }
+    }
+  }
+
+  // Every derivative against central differences of the one below it.
+  void derivativesMatchDifferences() {
+    const NurbsSurface s = Wavy(true);
+    const double h = 1e-6;
+    for (const auto& [u, v] : {std::pair{0.15, 0.3}, std::pair{0.55, 0.8}, std::pair{0.9, 0.5}}) {
+      const SurfacePoint at = SurfaceAt(s, u, v);
+      const SurfacePoint u0 = SurfaceAt(s, u - h, v), u1 = SurfaceAt(s, u + h, v);
+      const SurfacePoint v0 = SurfaceAt(s, u, v - h), v1 = SurfaceAt(s, u, v + h);
+      COMPARE_P3(at.du, Scaled(Minus(u1.point, u0.point), 0.5 / h), 1e-6);
+      COMPARE_P3(at.dv, Scaled(Minus(v1.point, v0.point), 0.5 / h), 1e-6);
+      COMPARE_P3(at.duu, Scaled(Minus(u1.du, u0.du), 0.5 / h), 1e-5);
+      COMPARE_P3(at.dvv, Scaled(Minus(v1.dv, v0.dv), 0.5 / h), 1e-5);
+      COMPARE_P3(at.duv, Scaled(Minus(v1.du, v0.du), 0.5 / h), 1e-5);
+      COMPARE_P3(at.duv, Scaled(Minus(u1.dv, u0.dv), 0.5 / h), 1e-5);
+    }
+  }
+
+  void tessellateAtLeastTwoByTwo() {
+    // (0.1 - -2) + -2 is not 0.1 in doubles: the last sample must still be the end itself.
+    NurbsSurface s = Bilinear({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 2}});
+    s.uKnots = {-2, 0.1};
+    const SurfaceGrid grid = Tessellate(s, 1, 0);
+    QCOMPARE(grid.nu, 2);
+    QCOMPARE(grid.nv, 2);
+    QCOMPARE(grid.us, (std::vector<double>{-2, 0.1}));
+    QCOMPARE(grid.vs, (std::vector<double>{0, 1}));
+    for (size_t k = 0; k < 4; ++k) COMPARE_P3(grid.points[k], s.poles[k], 1e-14);
+    QCOMPARE(grid.normals.size(), size_t(4));
+    QCOMPARE(grid.gaussian.size(), size_t(4));
+    QCOMPARE(grid.mean.size(), size_t(4));
+  }
+
+  void insertUKnotKeepsShape_data() {
+    QTest::addColumn<bool>("rational");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<std::vector<double>>("knots");
+    QTest::addColumn<std::vector<int>>("mults");
+    QTest::newRow("first span") << true << 0.2 << std::vector<double>{0, 0.2, 0.4, 0.7, 1}
+                                << std::vector<int>{3, 1, 1, 1, 3};
+    QTest::newRow("middle span") << true << 0.55 << std::vector<double>{0, 0.4, 0.55, 0.7, 1}
+                                 << std::vector<int>{3, 1, 1, 1, 3};
+    QTest::newRow("last span, not rational")
+        << false << 0.95 << std::vector<double>{0, 0.4, 0.7, 0.95, 1} << std::vector<int>{3, 1, 1, 1, 3};
+    QTest::newRow("on a knot") << true << 0.4 << std::vector<double>{0, 0.4, 0.7, 1}
+                               << std::vector<int>{3, 2, 1, 3};
+    QTest::newRow("within 1e-12 of a knot")
+        << true << 0.7 + 5e-13 << std::vector<double>{0, 0.4, 0.7, 1} << std::vector<int>{3, 1, 2, 3};
+  }
+
+  void insertUKnotKeepsShape() {
+    QFETCH(bool, rational);
+    QFETCH(double, u);
+    QFETCH(std::vector<double>, knots);
+    QFETCH(std::vector<int>, mults);
+    const NurbsSurface before = Wavy(rational);
+    const NurbsSurface after = InsertUKnot(before, u);
+    QCOMPARE(QString::fromStdString(NurbsSurfaceProblem(after)), QString());
+    QCOMPARE(after.uCount, before.uCount + 1);
+    QCOMPARE(after.poles.size(), size_t(24));
+    QCOMPARE(after.weights.size(), rational ? size_t(24) : size_t(0));
+    QCOMPARE(after.uKnots, knots);
+    QCOMPARE(after.uMults, mults);
+    QCOMPARE(after.vKnots, before.vKnots);
+    QCOMPARE(after.vMults, before.vMults);
+    for (int i = 0; i <= 20; ++i) {
+      for (int j = 0; j <= 20; ++j) {
+        const SurfacePoint a = SurfaceAt(before, i / 20.0, j / 20.0);
+        const SurfacePoint b = SurfaceAt(after, i / 20.0, j / 20.0);
+        COMPARE_P3(b.point, a.point, 1e-10);
+        COMPARE_P3(b.dv, a.dv, 1e-10);
+      }
+    }
+  }
+};
+
+KESK_TEST(NurbsEvalTest)
+#include "NurbsEvalTest.moc"

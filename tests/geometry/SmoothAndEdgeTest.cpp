@@ -1,0 +1,218 @@
+#include "KeskTest.h"
+
+#include "MeshTestKit.h"
+#include "geometry/SmoothAndEdge.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+#include <set>
+#include <tuple>
+
+using namespace MeshTestKit;
+
+namespace {
+
+std::set<std::tuple<float, float, float>> EndPoints(const MeshEdges& e) {
+  std::set<std::tuple<float, float, float>> out;
+  for (const MeshEdge& edge : e.edges) {
+    out.insert({edge.end0.x, edge.end0.y, edge.end0.z});
+    out.insert({edge.end1.x, edge.end1.y, edge.end1.z});
+  }
+  return out;
+}
+
+Vec3 FaceNormal(const Mesh& m, int t) {
+  const Vec3& a = m.vertices[size_t(3 * t)].position;
+  return (m.vertices[size_t(3 * t + 1)].position - a)
+      .cross(m.vertices[size_t(3 * t + 2)].position - a)
+      .normalized();
+}
+
+}  // namespace
+
+class SmoothAndEdgeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void edgesACube() {
+    Mesh cube = Cube(10);
+    for (Vertex& v : cube.vertices) v.normal = {};
+    const MeshEdges e = SmoothAndEdge(cube, 25, 1e-4f);
+    QCOMPARE(EndPoints(e).size(), size_t(8));
+    QCOMPARE(e.edges.size(), size_t(18));
+    QCOMPARE(e.sharpCount, 12);
+    QCOMPARE(e.boundaryCount, 0);
+    QCOMPARE(e.smoothCount, 6);
+    int sharp = 0, flat = 0;
+    for (const MeshEdge& edge : e.edges) {
+      QVERIFY(edge.sharp != edge.flat);
+      sharp += edge.sharp;
+      flat += edge.flat;
+      QVERIFY(edge.face0 >= 0 && edge.face1 >= 0 && edge.face0 < edge.face1);
+      QCOMPARE(edge.normal0, FaceNormal(cube, edge.face0));
+      QCOMPARE(edge.normal1, FaceNormal(cube, edge.face1));
+      // Diagonals join the two triangles of one face; cube edges two faces at a right angle.
+      QCOMPARE(edge.flat, edge.normal0 == edge.normal1);
+      const float length = (edge.end1 - edge.end0).length();
+      QCOMPARE(length, edge.flat ? std::sqrt(200.0f) : 10.0f);
+    }
+    QCOMPARE(sharp, 12);
+    QCOMPARE(flat, 6);
+    for (int t = 0; t < 12; ++t)
+      for (int k = 0; k < 3; ++k) QCOMPARE(cube.vertices[size_t(3 * t + k)].normal, FaceNormal(cube, t));
+    QVERIFY(e.buildMs > 0);
+  }
+
+  void edgesOneTriangle() {
+    Mesh mesh;
+    AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
+    QCOMPARE(e.edges.size(), size_t(3));
+    QCOMPARE(e.boundaryCount, 3);
+    QCOMPARE(e.sharpCount, 0);
+    for (const MeshEdge& edge : e.edges) {
+      QVERIFY(edge.sharp && !edge.flat);
+      QCOMPARE(edge.face0, 0);
+      QCOMPARE(edge.face1, -1);
+      QCOMPARE(edge.normal0, (Vec3{0, 0, 1}));
+      QCOMPARE(edge.normal1, edge.normal0);
+    }
+  }
+
+  void leavesTinyMeshesAlone() {
+    Mesh mesh;
+    mesh.vertices = {{{0, 0, 0}, {1, 2, 3}}, {{1, 0, 0}, {4, 5, 6}}};
+    const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
+    QVERIFY(e.edges.empty());
+    QCOMPARE(e.sharpCount + e.boundaryCount + e.smoothCount, 0);
+    QCOMPARE(e.buildMs, 0.0);
+    QCOMPARE(mesh.vertices[1].normal, (Vec3{4, 5, 6}));
+  }
+
+  // Corners weld on equal grid keys, not on nearness.
+  void weldsByGridKey_data() {
+    QTest::addColumn<float>("left");
+    QTest::addColumn<float>("right");
+    QTest::addColumn<int>("edges");
+    QTest::newRow("apart by 2e-6 across a boundary") << 0.000049f << 0.000051f << 6;
+    QTest::newRow("apart by 9e-5 in one cell") << -0.000045f << 0.000045f << 5;
+  }
+  void weldsByGridKey() {
+    QFETCH(float, left);
+    QFETCH(float, right);
+    QFETCH(int, edges);
+    Mesh mesh;
+    AddTriangle(mesh, {left, 0, 0}, {1, 1, 0}, {0.5f, 1, 0});
+    AddTriangle(mesh, {1, 1, 0}, {right, 0, 0}, {1, 0, 0});
+    const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
+    QCOMPARE(int(e.edges.size()), edges);
+    QCOMPARE(e.boundaryCount, edges == 5 ? 4 : 6);
+    // The welded vertex keeps the first corner's position; positions never move.
+    QCOMPARE(mesh.vertices[4].position.x, right);
+    if (edges == 5) {
+      int found = 0;
+      for (const MeshEdge& edge : e.edges) found += edge.end0.x == left || edge.end1.x == left;
+      QCOMPARE(found, 3);
+    }
+  }
+
+  void weldsHugeAndNonFiniteCoordinatesWithoutFault() {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Mesh mesh;
+    AddTriangle(mesh, {1e30f, 0, 0}, {3e38f, 1, 0}, {0, 1, 0});
+    AddTriangle(mesh, {nan, 0, 0}, {inf, 1, 0}, {-inf, nan, 0});
+    AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
+    QCOMPARE(int(e.edges.size()), e.sharpCount + e.boundaryCount + e.smoothCount);
+    QVERIFY(!e.edges.empty());
+  }
+
+  // Every listing of a face around a vertex counts once, without weights.
+  void smoothsWithThePlainSumOfNearFaces() {
+    Mesh dome;
+    const Vec3 apex{0, 0, 0.5f};
+    const float angles[] = {0.0f, 0.4f, 2.0f, 3.5f, 5.0f};
+    for (int i = 0; i < 5; ++i) {
+      const float a0 = angles[i], a1 = i == 4 ? angles[0] + 6.2831853f : angles[i + 1];
+      AddTriangle(dome, apex, {3 * std::cos(a0), 3 * std::sin(a0), 0.2f},
+                  {3 * std::cos(a1), 3 * std::sin(a1), 0.2f});
+    }
+    Mesh creased = dome;
+    const MeshEdges e = SmoothAndEdge(dome, 25, 1e-4f);
+    QCOMPARE(e.sharpCount, 0);
+    Vec3 sum;
+    for (int t = 0; t < 5; ++t) sum += FaceNormal(dome, t);
+    for (int t = 0; t < 5; ++t) QVERIFY(Near(dome.vertices[size_t(3 * t)].normal, sum.normalized()));
+    // A rim corner shares the apex's two faces only.
+    QVERIFY(Near(dome.vertices[2].normal, (FaceNormal(dome, 0) + FaceNormal(dome, 1)).normalized()));
+
+    // With a crease of 1 degree every corner keeps its own face normal.
+    const MeshEdges sharp = SmoothAndEdge(creased, 1, 1e-4f);
+    QCOMPARE(sharp.sharpCount, 5);
+    for (int t = 0; t < 5; ++t) QVERIFY(Near(creased.vertices[size_t(3 * t)].normal, FaceNormal(creased, t)));
+  }
+
+  // A crease needs the cosine strictly above the faces' dot product.
+  void coplanarFacesAreNoCreaseAtZeroDegrees() {
+    Mesh mesh;
+    AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {1, 1, 0});
+    AddTriangle(mesh, {0, 0, 0}, {1, 1, 0}, {0, 1, 0});
+    const MeshEdges e = SmoothAndEdge(mesh, 0, 1e-4f);
+    QCOMPARE(e.sharpCount, 0);
+    QCOMPARE(e.smoothCount, 1);
+    QCOMPARE(e.boundaryCount, 4);
+  }
+
+  void judgesANonManifoldEdgeByItsFirstTwoFaces() {
+    Mesh mesh;
+    AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0});
+    AddTriangle(mesh, {1, 0, 0}, {0, 0, 0}, {0.5f, 0, 1});
+    AddTriangle(mesh, {1, 0, 0}, {0, 0, 0}, {0.5f, -1, 0});
+    const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
+    QCOMPARE(e.edges.size(), size_t(7));
+    int shared = 0;
+    for (const MeshEdge& edge : e.edges) {
+      if (edge.face1 < 0) continue;
+      ++shared;
+      QCOMPARE(edge.face0, 0);
+      QCOMPARE(edge.face1, 1);
+      QVERIFY(edge.sharp);                   // a right angle, judged without the third face
+      QCOMPARE(edge.end0, (Vec3{0, 0, 0}));  // lower welded number first
+    }
+    QCOMPARE(shared, 1);
+  }
+
+  // Along a long strip the spatial order follows x, and edges of one cell keep
+  // the order in which they were met.
+  void ordersEdgesAlongAStrip() {
+    Mesh strip;
+    for (int i = 0; i < 3000; ++i) {
+      const float x = float(i);
+      AddTriangle(strip, {x, 0, 0}, {x + 1, 0, 0}, {x + 1, 1, 0});
+      AddTriangle(strip, {x, 0, 0}, {x + 1, 1, 0}, {x, 1, 0});
+    }
+    // Shuffle the triangles so that first appearance is not already along x.
+    Mesh shuffled = strip;
+    for (int t = 0; t < 6000; ++t) {
+      const int from = (t * 7919) % 6000;
+      for (int k = 0; k < 3; ++k) shuffled.vertices[size_t(3 * t + k)] = strip.vertices[size_t(3 * from + k)];
+    }
+    const MeshEdges e = SmoothAndEdge(shuffled, 25, 1e-4f);
+    QCOMPARE(e.edges.size(), size_t(3 * 3000 + 3000 + 1));  // bottom, top, diagonal, rungs
+    // 9001 edges: 4 bits per axis, 16 cells over the 3000 mm extent.
+    const float cell = 3000.0f / 16;
+    int last = -1;
+    for (const MeshEdge& edge : e.edges) {
+      const int c = std::min(15, int((edge.end0.x + edge.end1.x) * 0.5f / cell));
+      QVERIFY2(c >= last, "edges go back along x");
+      last = c;
+    }
+    QCOMPARE(last, 15);
+  }
+};
+
+KESK_TEST(SmoothAndEdgeTest)
+#include "SmoothAndEdgeTest.moc"
