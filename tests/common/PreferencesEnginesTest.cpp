@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "PreferencesFixture.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 
@@ -12,13 +13,8 @@
 
 #include <memory>
 
-class PreferencesEnginesTest : public QObject {
+class PreferencesEnginesTest : public QObject, public PreferencesFixture {
   Q_OBJECT
-
-  std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<Preferences> prefs;
-
-  QString File() const { return dir->filePath("preferences.ini"); }
 
   QString Program(const QString& name, QFile::Permissions permissions) {
     const QString path = dir->filePath(name);
@@ -34,15 +30,8 @@ class PreferencesEnginesTest : public QObject {
   }
 
  private slots:
-  void init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    prefs = Preferences::OpenSeparate(File());
-  }
-  void cleanup() {
-    prefs.reset();
-    dir.reset();
-  }
+  void init() { QVERIFY(OpenFreshStore()); }
+  void cleanup() { CloseStore(); }
 
   void refusals_data() {
     QTest::addColumn<QString>("variable");

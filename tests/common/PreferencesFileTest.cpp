@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "PreferencesFixture.h"
+#include "common/Figures.h"
 #include "common/Preferences.h"
 #include "viewport/Navigation.h"
 
@@ -37,20 +39,14 @@ QByteArray Read(const QString& path) {
 
 }  // namespace
 
-class PreferencesFileTest : public QObject {
+class PreferencesFileTest : public QObject, public PreferencesFixture {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<Preferences> prefs;
   QString tool;
-
-  QString File() const { return dir->filePath("preferences.ini"); }
 
  private slots:
   void init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    prefs = Preferences::OpenSeparate(File());
+    QVERIFY(OpenFreshStore());
     tool = dir->filePath("freecadcmd");
     QVERIFY(Write(tool, "#!/bin/sh\n"));
     QVERIFY(QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
@@ -58,10 +54,7 @@ class PreferencesFileTest : public QObject {
     QString reason;
     QVERIFY(Navigation::The()->Use("kesk", reason));
   }
-  void cleanup() {
-    prefs.reset();
-    dir.reset();
-  }
+  void cleanup() { CloseStore(); }
 
   void exportResetImportGivesTheSameSettingsBack() {
     QString reason;
@@ -91,6 +84,7 @@ class PreferencesFileTest : public QObject {
     prefs->ResetAll();
     QCOMPARE(Groups(changed), kAllGroups);
     QCOMPARE(prefs->UnitSystem(), QString("mm"));
+    QCOMPARE(Figures::Now().system, Figures::System::Millimetres);
     QCOMPARE(prefs->look.samples, 4);
     QCOMPARE(prefs->DeveloperTools(), false);
     QCOMPARE(prefs->SolverTimeLimitSeconds(), 900);
@@ -106,6 +100,7 @@ class PreferencesFileTest : public QObject {
     QCOMPARE(reason, QString());
     QCOMPARE(Groups(changed), kAllGroups);
     QCOMPARE(prefs->UnitSystem(), QString("in"));
+    QCOMPARE(Figures::Now().system, Figures::System::Inches);
     QCOMPARE(prefs->ZoomSpeed(), 2.5f);
     QCOMPARE(prefs->look.samples, 8);
     QCOMPARE(prefs->AutosaveMinutes(), 30);

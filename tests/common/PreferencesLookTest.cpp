@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "PreferencesFixture.h"
 #include "common/Preferences.h"
 
 #include <QSettings>
@@ -28,24 +29,12 @@ QString FieldText(const ViewLook& l, const QString& field) {
 
 }  // namespace
 
-class PreferencesLookTest : public QObject {
+class PreferencesLookTest : public QObject, public PreferencesFixture {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<Preferences> prefs;
-
-  QString File() const { return dir->filePath("preferences.ini"); }
-
  private slots:
-  void init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    prefs = Preferences::OpenSeparate(File());
-  }
-  void cleanup() {
-    prefs.reset();
-    dir.reset();
-  }
+  void init() { QVERIFY(OpenFreshStore()); }
+  void cleanup() { CloseStore(); }
 
   void emptyStoreGivesTheDefaultLook() {
     const ViewLook& l = prefs->look;

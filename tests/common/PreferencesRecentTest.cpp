@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "PreferencesFixture.h"
 #include "common/Preferences.h"
 
 #include <QCoreApplication>
@@ -25,13 +26,8 @@ bool Touch(const QString& path) {
 
 }  // namespace
 
-class PreferencesRecentTest : public QObject {
+class PreferencesRecentTest : public QObject, public PreferencesFixture {
   Q_OBJECT
-
-  std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<Preferences> prefs;
-
-  QString File() const { return dir->filePath("preferences.ini"); }
 
   // A note of another run, with its autosave file made (or not) inside the test folder.
   Preferences::Unfinished Note(qint64 id, const QString& name, const QString& at, bool made = true) {
@@ -62,15 +58,8 @@ class PreferencesRecentTest : public QObject {
   }
 
  private slots:
-  void init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    prefs = Preferences::OpenSeparate(File());
-  }
-  void cleanup() {
-    prefs.reset();
-    dir.reset();
-  }
+  void init() { QVERIFY(OpenFreshStore()); }
+  void cleanup() { CloseStore(); }
 
   void noteRecentKeepsAbsolutePathsNewestFirst() {
     QSignalSpy changed(prefs.get(), &Preferences::Changed);

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "PreferencesFixture.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 
@@ -47,24 +48,12 @@ QString FileText(const QString& path) {
 
 }  // namespace
 
-class PreferencesTest : public QObject {
+class PreferencesTest : public QObject, public PreferencesFixture {
   Q_OBJECT
 
-  std::unique_ptr<QTemporaryDir> dir;
-  std::unique_ptr<Preferences> prefs;
-
-  QString File() const { return dir->filePath("preferences.ini"); }
-
  private slots:
-  void init() {
-    dir = std::make_unique<QTemporaryDir>();
-    QVERIFY(dir->isValid());
-    prefs = Preferences::OpenSeparate(File());
-  }
-  void cleanup() {
-    prefs.reset();
-    dir.reset();
-  }
+  void init() { QVERIFY(OpenFreshStore()); }
+  void cleanup() { CloseStore(); }
 
   void getterReadsStoredValuesWithinLimits_data() {
     QTest::addColumn<QString>("getter");
