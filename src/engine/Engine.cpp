@@ -482,7 +482,7 @@ QString Locate() {
   QDir up(programFolder);
   for (int i = 0; i < 4; ++i) {
     const QFileInfo script(up.filePath("packages/cli/dist/index.js"));
-    if (script.exists()) {
+    if (script.isFile()) {
       s.located = script.absoluteFilePath();
       return s.located;
     }
@@ -693,7 +693,8 @@ QString BusyStage(int thresholdMs) {
   const QList<QPointer<EngineSession>> sessions = S().sessions;
   for (const QPointer<EngineSession>& session : sessions) {
     if (!session) continue;
-    if (!session->alive ||
+    // A session paused for idleness has no ready line, yet nothing of it is starting.
+    if (!session->alive || session->idleStopped ||
         (!session->ready.isEmpty() && session->waiting.size() + session->held.size() == 0)) {
       session->setProperty(kBusySince, QVariant());
       continue;
@@ -707,16 +708,18 @@ QString BusyStage(int thresholdMs) {
 // ---------------------------------------------------------------------------
 // Privacy and sessions
 
+QString Internal::PrivacyIn(const QString& text) {
+  static const QRegularExpression line("^privacy:\\s*(\\S+)\\s*$", QRegularExpression::MultilineOption);
+  const QRegularExpressionMatch match = line.match(text);
+  return match.hasMatch() ? match.captured(1) : QStringLiteral("local");
+}
+
 bool HoldPrivacy(QObject* owner, const QString& wanted) {
   const QString home = qEnvironmentVariable("KESK_HOME");
   const QString folder = home.isEmpty() ? QDir::home().filePath(".kesk") : home;
   QString current = "local";
   QFile config(QDir(folder).filePath("config.yaml"));
-  if (config.open(QIODevice::ReadOnly)) {
-    static const QRegularExpression line("^privacy:\\s*(\\S+)\\s*$", QRegularExpression::MultilineOption);
-    const QRegularExpressionMatch match = line.match(QString::fromUtf8(config.readAll()));
-    if (match.hasMatch()) current = match.captured(1);
-  }
+  if (config.open(QIODevice::ReadOnly)) current = Internal::PrivacyIn(QString::fromUtf8(config.readAll()));
   if (current == wanted) return false;
   RunJsonAsync(
       owner, {"config", "set", "privacy", wanted}, [](const EngineReply&) {}, 120000);

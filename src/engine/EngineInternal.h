@@ -34,6 +34,10 @@ void AddLiving(QProcess* child);
 // Lists a session in `sessions`.
 void AddSession(EngineSession* session);
 
+// The privacy mode named by the first "privacy:" line of the engine's config.yaml
+// text; "local" when no line names one.
+QString PrivacyIn(const QString& text);
+
 // SIGKILL to the process group numbered pid; does nothing for pid <= 1.
 void KillGroup(qint64 pid);
 

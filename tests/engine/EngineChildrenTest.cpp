@@ -255,6 +255,12 @@ class EngineChildrenTest : public QObject {
     session->waiting.clear();
     session->held.append({QJsonObject{{"op", "part.spec"}}, 2});
     QCOMPARE(Engine::BusyStage(0), QString("Rebuilding"));
+    session->held.clear();
+    session->ready = QJsonObject();
+    session->idleStopped = true;  // its kernel let go for idleness: nothing is starting
+    QCOMPARE(Engine::BusyStage(0), QString());
+    QVERIFY(!session->property("keskBusySince").isValid());
+    session->idleStopped = false;
     session->alive = false;
     QCOMPARE(Engine::BusyStage(0), QString());
     QVERIFY(!session->property("keskBusySince").isValid());

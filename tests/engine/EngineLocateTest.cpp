@@ -74,6 +74,17 @@ class EngineLocateTest : public QObject {
     QCOMPARE(Engine::Locate(), found.isEmpty() ? QString() : root.filePath(found));
   }
 
+  // Folders that carry an engine's name are passed over: only regular files are engines.
+  void foldersAreNotEngines() {
+    QTemporaryDir root;
+    const QString bin = root.filePath(kProgram);
+    for (const char* name : {"kesk", "kesk.exe", "Engine/kesk"}) QVERIFY(QDir().mkpath(bin + "/" + name));
+    QVERIFY(QDir().mkpath(root.filePath("a/b/packages/cli/dist/index.js")));
+    QVERIFY(Place(root.path(), "a/packages/cli/dist/index.js", false));
+    ProgramFolder seam(bin);
+    QCOMPARE(Engine::Locate(), root.filePath("a/packages/cli/dist/index.js"));
+  }
+
   void cache() {
     QTemporaryDir root;
     const QString bin = root.filePath(kProgram);
