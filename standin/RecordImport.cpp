@@ -167,7 +167,8 @@ bool ReadOff(const QByteArray& bytes, Mesh& mesh, QString& why) {
   }
   const long long nv = words[1].toLongLong();
   const long long nf = words[2].toLongLong();
-  if (nv < 0 || nf < 0 || 4 + 3 * nv > words.size()) {
+  // Compared by division: a declared count near the top of its range would overflow 3 * nv.
+  if (nv < 0 || nf < 0 || nv > (words.size() - 4) / 3) {
     why = QStringLiteral("it holds fewer vertices than it declares");
     return false;
   }

@@ -280,8 +280,9 @@ QStringList ParseImportFormats(const QString& sentence) {
   for (const QString& raw : parts) {
     const QString part = raw.trimmed().toLower();
     if (part.size() < 2 || !part.startsWith('.')) return {};
-    for (qsizetype i = 1; i < part.size(); ++i)
-      if (!part[i].isLetter() && !part[i].isDigit()) return {};
+    // By code point, so that a letter outside the basic plane counts as one.
+    for (const char32_t c : QStringView(part).mid(1).toUcs4())
+      if (!QChar::isLetter(c) && !QChar::isDigit(c)) return {};
     formats << part;
   }
   return formats;

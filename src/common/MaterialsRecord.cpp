@@ -27,6 +27,17 @@ const RecordFields::Keys& EntryKeys() {
   return keys;
 }
 
+// The texts that name and place a card, which a full card and a list entry both carry.
+template <typename Card>
+void ReadCardTexts(const QJsonObject& json, Card& card) {
+  card.name = RecordFields::Text(json, "name");
+  card.library = RecordFields::Text(json, "library");
+  card.source = RecordFields::Text(json, "source");
+  card.family = RecordFields::Text(json, "family");
+  card.description = RecordFields::Text(json, "description");
+  card.file = RecordFields::Text(json, "file");
+}
+
 }  // namespace
 
 bool ReadMaterialCard(const QJsonObject& json, MaterialCard& card, QString& reason) {
@@ -36,12 +47,7 @@ bool ReadMaterialCard(const QJsonObject& json, MaterialCard& card, QString& reas
         "this object lacks density, Young's modulus or Poisson's ratio. No card the engine reads lacks them");
     return false;
   }
-  card.name = RecordFields::Text(json, "name");
-  card.library = RecordFields::Text(json, "library");
-  card.source = RecordFields::Text(json, "source");
-  card.family = RecordFields::Text(json, "family");
-  card.description = RecordFields::Text(json, "description");
-  card.file = RecordFields::Text(json, "file");
+  ReadCardTexts(json, card);
   for (int i = 0; i < MaterialCard::kFigures; ++i)
     card.stated[i] = RecordFields::MaybeNumber(json, MaterialCard::kJsonName[i], card.values[i]);
   card.unshown = RecordFields::Extra(json, CardKeys());
@@ -62,12 +68,7 @@ bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& en
   for (const QJsonValue& element : array) {
     const QJsonObject object = element.toObject();
     MaterialEntry entry;
-    entry.name = RecordFields::Text(object, "name");
-    entry.library = RecordFields::Text(object, "library");
-    entry.source = RecordFields::Text(object, "source");
-    entry.family = RecordFields::Text(object, "family");
-    entry.description = RecordFields::Text(object, "description");
-    entry.file = RecordFields::Text(object, "file");
+    ReadCardTexts(object, entry);
     entry.answers = RecordFields::Text(object, "answers");
     const QJsonArray models = object.value(QLatin1String("models")).toArray();
     for (const QJsonValue& model : models) entry.models << model.toString();

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -40,6 +41,8 @@ QString RealPath(const QString& cleanAbsolute) {
   return tail.isEmpty() ? QStringLiteral("/") : tail;
 }
 
+constexpr qint64 kPiece = 1 << 20;
+
 // Reads a regular file of at most kMaxBytes. The file is opened without blocking and
 // checked on the open descriptor, so that a FIFO or a device never stalls the read
 // and a file swapped after a check cannot slip through.
@@ -67,13 +70,22 @@ bool ReadCapped(const QString& path, QByteArray& bytes, QString& error) {
     return false;
   }
   QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+  // Unbuffered: through QFile's buffer a sidecar of ten megabytes takes a hundred
+  // times longer to read.
+  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
     error = file.errorString();
     ::close(fd);
     return false;
   }
-  // A file that grows while it is read is cut at the cap plus one byte and refused.
-  bytes = file.read(kMaxBytes + 1);
+  // read(n) sets n bytes aside before it reads, so it is asked for what the file holds
+  // and one byte more, never for the cap. A file that grows while it is read is read on
+  // in pieces, cut at the cap plus one byte and refused.
+  bytes = file.read(facts.st_size + 1);
+  while (bytes.size() > facts.st_size && bytes.size() <= kMaxBytes) {
+    const QByteArray more = file.read(std::min<qint64>(kPiece, kMaxBytes + 1 - bytes.size()));
+    if (more.isEmpty()) break;
+    bytes += more;
+  }
   if (bytes.size() > kMaxBytes) {
     error = QStringLiteral("it grew past %1 bytes while it was read").arg(kMaxBytes);
     bytes.clear();

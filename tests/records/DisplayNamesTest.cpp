@@ -23,6 +23,9 @@ class DisplayNamesTest : public QObject {
     QFile file(NamesFile());
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
+    // Written out first: bytes still buffered would reach the file at close and stamp
+    // it with the present time over the one set here.
+    QVERIFY(file.flush());
     QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-secondsAgo),
                              QFileDevice::FileModificationTime));
   }

@@ -96,6 +96,8 @@ class FieldRecordTest : public QObject {
                                  << "fields[0].mean  absent  read as  number";
     QTest::newRow("values short") << With(good, "fields[1].values", QJsonArray{1, 2, 3})
                                   << "fields[1].values  3  vertices  4";
+    QTest::newRow("values long") << With(good, "fields[0].values", QJsonArray{0, 0.025, 0.05, 0.125, 0})
+                                 << "fields[0].values  5  vertices  4";
     QTest::newRow("values absent") << Without(good, "fields[0].values") << "fields[0].values  0  vertices  4";
     QTest::newRow("null value") << With(good, "fields[0].values[2]", QJsonValue())
                                 << "fields[0].values[2]  absent  read as  number";

@@ -259,6 +259,8 @@ class ImportRecordTest : public QObject {
     QTest::newRow("first line only") << "It opens .step, .stl\nand also .obj" << QStringList{".step", ".stl"};
     QTest::newRow("second line") << "refused\nIt opens .3MF, .Øff..." << QStringList{".3mf", ".øff"};
     QTest::newRow("repeats kept") << "It opens .stl, .STL" << QStringList{".stl", ".stl"};
+    QTest::newRow("letter past the basic plane")
+        << QString::fromUtf8("It opens .\U00010400x") << QStringList{QString::fromUtf8(".\U00010428x")};
   }
   void ParseImportFormats() {
     QFETCH(QString, sentence);

@@ -11,9 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <cmath>
 #include <limits>
+#include <new>
 
 class RecordFieldsTest : public QObject {
   Q_OBJECT
@@ -238,6 +240,41 @@ class RecordFieldsTest : public QObject {
              QStringLiteral("huge.json  unopened  because  it holds %1 bytes and no more than %2 are read")
                  .arg(Sidecar::kMaxBytes + 1)
                  .arg(Sidecar::kMaxBytes));
+  }
+
+  // A small sidecar must not cost the cap's worth of address space: a process with a
+  // limit on it (a container, ulimit -v) would fail to allocate and end.
+  void OpenObjectSetsAsideOnlyWhatTheFileHolds() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address sanitizer reserves address space of its own");
+#endif
+    QTemporaryDir dir;
+    QFile file(dir.filePath("small.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"a\": 1}");
+    file.close();
+
+    QFile status(QStringLiteral("/proc/self/status"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    qint64 sizeKb = 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+      if (line.startsWith("VmSize:")) sizeKb = line.mid(7).trimmed().split(' ').first().toLongLong();
+    QVERIFY(sizeKb > 0);
+
+    rlimit old{};
+    QCOMPARE(::getrlimit(RLIMIT_AS, &old), 0);
+    const rlimit tight{rlim_t(sizeKb * 1024 + Sidecar::kMaxBytes / 2), old.rlim_max};
+    QCOMPARE(::setrlimit(RLIMIT_AS, &tight), 0);
+    bool read = false;
+    QJsonObject object;
+    QString why;
+    try {
+      read = Sidecar::OpenObject(file.fileName(), object, why);
+    } catch (const std::bad_alloc&) {
+    }
+    QCOMPARE(::setrlimit(RLIMIT_AS, &old), 0);
+    QVERIFY2(read, qPrintable(why));
+    QCOMPARE(object, (QJsonObject{{"a", 1}}));
   }
 
   void InsideKeepsNamedFilesInTheirFolder() {

@@ -167,6 +167,14 @@ class StandinRecordsTest : public QObject {
     const EngineReply reply = Ask({"cad", "import", "missing.stl"});
     QCOMPARE(reply.exitCode, 2);
     QCOMPARE(reply.sentence(), QStringLiteral("cad import cannot open missing.stl: there is no such file"));
+
+    // Three times this count passes the top of a 64-bit integer.
+    Write("huge.off", "OFF\n4611686018427387904 1 0\n0 0 0\n3 0 0 0\n");
+    const EngineReply huge = Ask({"cad", "import", "huge.off"});
+    QCOMPARE(huge.exitCode, 2);
+    QCOMPARE(
+        huge.sentence(),
+        QStringLiteral("cad import cannot read huge.off as OFF: it holds fewer vertices than it declares"));
   }
 
   void DocumentAnswerReadsAndNamesItsFiles() {
