@@ -83,11 +83,14 @@ int Words(const char* p, const char* end, std::string_view* words) {
   return n;
 }
 
-// A word that does not read as a number counts as 0.
+// A word that does not read as a decimal number counts as 0; from_chars alone
+// would also take "nan" and "inf", which would carry into every later sum.
 float Number(std::string_view word) {
   const char* p = word.data();
   const char* end = p + word.size();
   if (p < end && *p == '+') ++p;
+  const char* first = p < end && *p == '-' ? p + 1 : p;
+  if (first == end || !((*first >= '0' && *first <= '9') || *first == '.')) return 0;
   float value = 0;
   if (std::from_chars(p, end, value).ec != std::errc()) return 0;
   return value;

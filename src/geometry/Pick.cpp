@@ -205,7 +205,7 @@ std::vector<int> FacesInsideRect(const Mesh& mesh, const Vec3& offset, const std
     for (int64_t i = first; i < end; ++i) {
       const Vertex* v = &mesh.vertices[3 * i];
       const Vec3 centre =
-          (v[0].position + offset + v[1].position + offset + v[2].position + offset) * 0.33333334f;
+          ((v[0].position + offset) + (v[1].position + offset) + (v[2].position + offset)) * 0.33333334f;
       float x = 0, y = 0;
       if (!ToScreenPx(centre, viewProjection, width, height, x, y)) continue;
       const Ray ray = RayThroughPixel(viewProjection, width, height, x, y);

@@ -175,6 +175,11 @@ const PlyType& PlyTypeOf(const std::string& name) {
   return it == table.end() ? unknown : it->second;
 }
 
+// Bytes of one value of the type, 0 for a type the table does not know.
+int PlySize(const std::string& typeName) {
+  return PlyTypeOf(typeName).size;
+}
+
 struct Property {
   std::string name;
   std::string type;
@@ -264,7 +269,7 @@ int64_t CountFrom(std::string_view word) {
 size_t LeastRecordBytes(const Element& element, bool binary) {
   size_t least = 0;
   for (const Property& property : element.properties) {
-    least += binary ? size_t(PlyTypeOf(property.isList ? property.countType : property.type).size) : 1;
+    least += binary ? size_t(PlySize(property.isList ? property.countType : property.type)) : 1;
   }
   return least;
 }

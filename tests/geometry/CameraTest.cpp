@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "MeshTestKit.h"
 #include "geometry/Camera.h"
 
 #include <QtTest>
@@ -16,18 +17,6 @@ const double kPi = 3.14159265358979323846;
 double Row(const Mat4& m, int r, const Vec3& p) {
   return double(m.m[r]) * p.x + double(m.m[4 + r]) * p.y + double(m.m[8 + r]) * p.z + m.m[12 + r];
 }
-
-QString Text(const Vec3& v) {
-  return QStringLiteral("(%1, %2, %3)").arg(v.x).arg(v.y).arg(v.z);
-}
-
-#define COMPARE_VEC(actual, expected, tolerance)                                               \
-  do {                                                                                         \
-    const Vec3 a_ = (actual), e_ = (expected);                                                 \
-    QVERIFY2(std::fabs(a_.x - e_.x) <= (tolerance) && std::fabs(a_.y - e_.y) <= (tolerance) && \
-                 std::fabs(a_.z - e_.z) <= (tolerance),                                        \
-             qPrintable(QStringLiteral("%1 is not %2").arg(Text(a_), Text(e_))));              \
-  } while (false)
 
 #define COMPARE_MAT(actual, expected, tolerance)                                                     \
   do {                                                                                               \

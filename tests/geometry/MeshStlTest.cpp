@@ -144,6 +144,19 @@ class MeshStlTest : public QObject {
     QCOMPARE(loosely.vertices[2].normal, n);
   }
 
+  // Only decimal numbers are read: "nan" and "inf" count as 0 like any other word.
+  void readsOnlyDecimalNumbers() {
+    const QByteArray text =
+        "facet normal nan 0 inf\nvertex nan inf -infinity\nvertex 1 0 -.5\nvertex 0 1 +-\nendfacet\n";
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(Put(text).toStdString(), mesh, why));
+    QCOMPARE(Positions(mesh), (std::vector<Vec3>{{0, 0, 0}, {1, 0, -0.5f}, {0, 1, 0}}));
+    QCOMPARE(mesh.vertices[0].normal, (Vec3{0.5f, 0, 1}.normalized()));
+    QCOMPARE(mesh.boxMin, (Vec3{0, 0, -0.5f}));
+    QCOMPARE(mesh.boxMax, (Vec3{1, 1, 0}));
+  }
+
   void keepsStoredNormalsAndDerivesMissingOnes() {
     const Vec3 a{0, 0, 0}, b{2, 0, 0}, c{0, 2, 0};
     const QString path = Put(BinaryOf({Facet({0, 0, 0}, a, b, c), Facet({0, 0, 2}, a, b, c),

@@ -128,6 +128,10 @@ inline bool Near(const Vec3& a, const Vec3& b, float eps = 1e-6f) {
   return (a - b).length() <= eps;
 }
 
+inline QString Text(const Vec3& v) {
+  return QStringLiteral("(%1, %2, %3)").arg(v.x).arg(v.y).arg(v.z);
+}
+
 inline std::vector<Vec3> Positions(const Mesh& mesh) {
   std::vector<Vec3> out;
   for (const Vertex& v : mesh.vertices) out.push_back(v.position);
@@ -135,3 +139,12 @@ inline std::vector<Vec3> Positions(const Mesh& mesh) {
 }
 
 }  // namespace MeshTestKit
+
+// Each coordinate within tolerance; a failure names both vectors.
+#define COMPARE_VEC(actual, expected, tolerance)                                                            \
+  do {                                                                                                      \
+    const Vec3 a_ = (actual), e_ = (expected);                                                              \
+    QVERIFY2(std::fabs(a_.x - e_.x) <= (tolerance) && std::fabs(a_.y - e_.y) <= (tolerance) &&              \
+                 std::fabs(a_.z - e_.z) <= (tolerance),                                                     \
+             qPrintable(QStringLiteral("%1 is not %2").arg(MeshTestKit::Text(a_), MeshTestKit::Text(e_)))); \
+  } while (false)

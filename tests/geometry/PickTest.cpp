@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "MeshTestKit.h"
 #include "geometry/Pick.h"
 
 #include <QtTest>
@@ -12,18 +13,6 @@ Q_DECLARE_METATYPE(Mat4)
 Q_DECLARE_METATYPE(Ray)
 
 namespace {
-
-QString Text(const Vec3& v) {
-  return QStringLiteral("(%1, %2, %3)").arg(v.x).arg(v.y).arg(v.z);
-}
-
-#define COMPARE_VEC(actual, expected, tolerance)                                               \
-  do {                                                                                         \
-    const Vec3 a_ = (actual), e_ = (expected);                                                 \
-    QVERIFY2(std::fabs(a_.x - e_.x) <= (tolerance) && std::fabs(a_.y - e_.y) <= (tolerance) && \
-                 std::fabs(a_.z - e_.z) <= (tolerance),                                        \
-             qPrintable(QStringLiteral("%1 is not %2").arg(Text(a_), Text(e_))));              \
-  } while (false)
 
 // Looking from (0, 500, 0) at the origin: screen right is -X, screen up +Z.
 // Orthographic over 1000 x 1000 pixels, one pixel is one mm: px = 500 - x, py = 500 - z.
@@ -144,7 +133,7 @@ class PickTest : public QObject {
         const Ray ray = Pick::RayThroughPixel(m, 900, 600, x, y);
         const Vec3 d = p - ray.origin;
         const Vec3 off = d - ray.direction * d.dot(ray.direction);
-        QVERIFY2(off.length() < 1e-2, qPrintable(Text(off)));
+        QVERIFY2(off.length() < 1e-2, qPrintable(MeshTestKit::Text(off)));
         QVERIFY(d.dot(ray.direction) > 0);
       }
     }

@@ -5,8 +5,10 @@
 
 #include <QtTest>
 
+#include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -21,6 +23,12 @@ std::set<std::tuple<float, float, float>> EndPoints(const MeshEdges& e) {
     out.insert({edge.end1.x, edge.end1.y, edge.end1.z});
   }
   return out;
+}
+
+// An edge by its two ends, whichever way round.
+using Ends = std::array<float, 6>;
+Ends EndsOf(const Vec3& a, const Vec3& b) {
+  return std::min(Ends{a.x, a.y, a.z, b.x, b.y, b.z}, Ends{b.x, b.y, b.z, a.x, a.y, a.z});
 }
 
 Vec3 FaceNormal(const Mesh& m, int t) {
@@ -166,6 +174,27 @@ class SmoothAndEdgeTest : public QObject {
     QCOMPARE(e.boundaryCount, 4);
   }
 
+  // A triangle without area takes its first corner's stored normal as its face
+  // normal, and a side whose two ends weld together is no edge.
+  void degenerateTriangleKeepsItsStoredNormal() {
+    Mesh mesh;
+    mesh.vertices = {{{0, 0, 0}, {0, 0, 2}}, {{0.00001f, 0, 0}, {5, 5, 5}}, {{1, 0, 0}, {5, 5, 5}}};
+    const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
+    QCOMPARE(e.edges.size(), size_t(1));
+    const MeshEdge& edge = e.edges[0];
+    QCOMPARE(edge.end0, (Vec3{0, 0, 0}));
+    QCOMPARE(edge.end1, (Vec3{1, 0, 0}));
+    // Both remaining sides are the same edge of the same triangle.
+    QCOMPARE(edge.face0, 0);
+    QCOMPARE(edge.face1, 0);
+    QCOMPARE(edge.normal0, (Vec3{0, 0, 1}));
+    QCOMPARE(edge.normal1, (Vec3{0, 0, 1}));
+    QVERIFY(edge.flat && !edge.sharp);
+    QCOMPARE(e.smoothCount, 1);
+    QCOMPARE(e.boundaryCount, 0);
+    for (const Vertex& v : mesh.vertices) QCOMPARE(v.normal, (Vec3{0, 0, 1}));
+  }
+
   void judgesANonManifoldEdgeByItsFirstTwoFaces() {
     Mesh mesh;
     AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0});
@@ -200,15 +229,26 @@ class SmoothAndEdgeTest : public QObject {
       const int from = (t * 7919) % 6000;
       for (int k = 0; k < 3; ++k) shuffled.vertices[size_t(3 * t + k)] = strip.vertices[size_t(3 * from + k)];
     }
+    std::map<Ends, int> met;  // the order in which the triangles' sides first name each edge
+    for (size_t c = 0; c < shuffled.vertices.size(); ++c) {
+      const size_t next = c - c % 3 + (c + 1) % 3;
+      met.try_emplace(EndsOf(shuffled.vertices[c].position, shuffled.vertices[next].position),
+                      int(met.size()));
+    }
     const MeshEdges e = SmoothAndEdge(shuffled, 25, 1e-4f);
     QCOMPARE(e.edges.size(), size_t(3 * 3000 + 3000 + 1));  // bottom, top, diagonal, rungs
+    QCOMPARE(met.size(), e.edges.size());
     // 9001 edges: 4 bits per axis, 16 cells over the 3000 mm extent.
     const float cell = 3000.0f / 16;
     int last = -1;
+    int lastMet = -1;
     for (const MeshEdge& edge : e.edges) {
       const int c = std::min(15, int((edge.end0.x + edge.end1.x) * 0.5f / cell));
       QVERIFY2(c >= last, "edges go back along x");
+      const int order = met.at(EndsOf(edge.end0, edge.end1));
+      if (c == last) QVERIFY2(order > lastMet, "edges of one cell out of the order they were met");
       last = c;
+      lastMet = order;
     }
     QCOMPARE(last, 15);
   }
