@@ -38,13 +38,18 @@ bool& Loaded() {
   return loaded;
 }
 
-void KeepNames(const QStringList& names) {
+// False when the list could not be written to the settings file.
+bool KeepNames(const QStringList& names) {
   if (InMemory()) {
     MemoryNames() = names;
-    return;
+    return true;
   }
-  NameFile().setValue(kNamesKey, names);
-  NameFile().sync();
+  // Written through an object of its own: the kept one's error status, once set,
+  // stays set for the life of the process. Both share Qt's cache of the file.
+  QSettings file(NameFile().fileName(), QSettings::IniFormat);
+  file.setValue(kNamesKey, names);
+  file.sync();
+  return file.status() == QSettings::NoError;
 }
 
 QString SecretTool() {
@@ -189,12 +194,20 @@ bool Save(const QString& name, const QString& value, QString& reason) {
                            "variable", name};
     if (!RunTool(args, value.toUtf8(), nullptr, reason)) return false;
   }
-  Held().insert(name, value);
-  QStringList names = Names();
-  if (!names.contains(name)) {
-    names.append(name);
-    KeepNames(names);
+  const QStringList before = Names();
+  if (!before.contains(name)) {
+    if (!KeepNames(before + QStringList{name})) {
+      // Without its name in the list the key would not be found at the next start,
+      // so it is taken out of the keyring again rather than kept half saved.
+      QString ignored;
+      RunTool({"clear", "service", "Kesk", "variable", name}, {}, nullptr, ignored);
+      QSettings(NameFile().fileName(), QSettings::IniFormat).setValue(kNamesKey, before);
+      reason = QStringLiteral("The key was not kept: the list of saved keys in %1 could not be written.")
+                   .arg(NameFile().fileName());
+      return false;
+    }
   }
+  Held().insert(name, value);
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "KeskTest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -146,6 +147,25 @@ class KeyStoreKeyringTest : public QObject {
     QCOMPARE(reason, QString());
     QVERIFY(KeyStore::Names().isEmpty());
     QCOMPARE(NamesOnDisk(), QStringList());
+  }
+
+  // A key whose name cannot be listed would be lost at the next start: the save
+  // fails and the keyring is left as it was.
+  void saveFailsWhenTheListCannotBeWritten() {
+    QVERIFY(QFile::remove(NameFilePath()));
+    QVERIFY(QDir().mkpath(NameFilePath()));  // a folder where the file must go
+    QString reason;
+    QVERIFY(!KeyStore::Save("MISTRAL_API_KEY", "mis-0123456789", reason));
+    QCOMPARE(reason, "The key was not kept: the list of saved keys in " + NameFilePath() +
+                         " could not be written.");
+    QVERIFY(!KeyStore::Has("MISTRAL_API_KEY"));
+    QCOMPARE(Lookup("MISTRAL_API_KEY").code, 1);
+    QProcessEnvironment environment;
+    KeyStore::AddTo(environment);
+    QVERIFY(!environment.contains("MISTRAL_API_KEY"));
+    QVERIFY(QDir(NameFilePath()).removeRecursively());
+    QVERIFY2(KeyStore::Save("MISTRAL_API_KEY", "mis-0123456789", reason), qPrintable(reason));
+    QCOMPARE(NamesOnDisk(), QStringList({"MISTRAL_API_KEY"}));
   }
 };
 
