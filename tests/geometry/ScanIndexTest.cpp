@@ -117,7 +117,7 @@ class ScanIndexTest : public QObject {
     float found = 99;
     const ScanHit hit = index.Nearest(point, found);
     QVERIFY(hit.hit);
-    QVERIFY2(Near(hit.point, nearest, 1e-4f), QTest::toString(hit.point));
+    QVERIFY2(Near(hit.point, nearest, 1e-4f), qPrintable(Text(hit.point)));
     QVERIFY(qAbs(found - signedDistance) < 1e-3f);
     QCOMPARE(hit.distance, std::fabs(found));
     if (signedDistance == 0) QVERIFY(!std::signbit(found));
