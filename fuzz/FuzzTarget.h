@@ -1,0 +1,51 @@
+#pragma once
+
+// One body per reader of outside data. In the fuzz build (clang, KESK_FUZZ_BUILD)
+// the body is libFuzzer's entry point; in the normal and sanitizer builds it is
+// registered by name in the replay program, which runs the kept inputs through
+// the very same code.
+//
+//   KESK_FUZZ_TARGET(scan_obj) {
+//     ... read data[0 .. size) ...
+//   }
+//
+// The name is the file's name under fuzz/targets/, and names the corpus and
+// regressions folders.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace KeskFuzz {
+
+using Body = void (*)(const uint8_t* data, size_t size);
+
+struct Registration {
+  Registration(const char* name, Body body);
+};
+
+// The bytes as a file named name in a private folder of this process (mode 0700,
+// removed at exit), for readers that take a path. Each call rewrites the file.
+std::string Scratch(const char* name, const uint8_t* data, size_t size);
+
+// Ends the process with a message: a reader broke a promise it makes to its callers.
+[[noreturn]] void Broken(const char* file, int line, const char* what);
+
+}  // namespace KeskFuzz
+
+#define KESK_FUZZ_EXPECT(condition) ((condition) ? void(0) : KeskFuzz::Broken(__FILE__, __LINE__, #condition))
+
+#ifdef KESK_FUZZ_BUILD
+#define KESK_FUZZ_TARGET(name)                                              \
+  static void KeskFuzzBody(const uint8_t* data, size_t size);               \
+  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
+    KeskFuzzBody(data, size);                                               \
+    return 0;                                                               \
+  }                                                                         \
+  static void KeskFuzzBody(const uint8_t* data, size_t size)
+#else
+#define KESK_FUZZ_TARGET(name)                                                     \
+  static void KeskFuzzBody(const uint8_t* data, size_t size);                      \
+  static const KeskFuzz::Registration kesk_fuzz_registration(#name, KeskFuzzBody); \
+  static void KeskFuzzBody(const uint8_t* data, size_t size)
+#endif
