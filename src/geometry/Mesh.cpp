@@ -121,11 +121,12 @@ bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh) {
   return true;
 }
 
-bool ReadAscii(std::ifstream& in, Mesh& mesh, std::string& reason) {
+bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& reason) {
   in.clear();
   in.seekg(0, std::ios::beg);
   AsciiState state;
-  std::vector<char> buffer(1 << 20);
+  // Never more than the file needs: most ASCII files are far smaller than a chunk.
+  std::vector<char> buffer(size_t(std::min<uint64_t>(fileSize + 1, 1 << 20)));
   std::string carry;  // a line split between two reads
   auto fail = [&] {
     reason = "ASCII STL facet did not have exactly 3 vertices";
@@ -194,7 +195,7 @@ bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason) {
       }
     }
   }
-  return ReadAscii(in, mesh, reason);
+  return ReadAscii(in, size, mesh, reason);
 }
 
 Mesh GenerateBenchmarkPlane(int columns, int rows, float size) {
