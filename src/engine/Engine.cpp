@@ -216,6 +216,17 @@ void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stopp
     reply.reason = crashedWhy;
 }
 
+// Hooks up the answers that every run shares (failed start, time-out, stop by
+// StopAll), then starts the child.
+void StartAnswered(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& ask, const Done& answer,
+                   const QString& engine, const QString& verb, int timeoutMs, const QString& ranOutWhy,
+                   const QList<QString>& args) {
+  AnswerFailedStart(owner, child, answer, engine);
+  StartClock(owner, child, ask, timeoutMs, answer, ranOutWhy);
+  AnswerWhenStopped(child, owner, answer, verb);
+  Internal::Launch(child, engine, args);
+}
+
 void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int timeoutMs,
            const QString& folder, const QMap<QString, QString>& extra) {
   const QString engine = Locate();
@@ -270,10 +281,7 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                      answer(reply);
                      if (weak) weak->deleteLater();
                    });
-  AnswerFailedStart(owner, child, answer, engine);
-  StartClock(owner, child, ask, timeoutMs, answer, RanOutWhy(verb, timeoutMs));
-  AnswerWhenStopped(child, owner, answer, verb);
-  Internal::Launch(child, engine, childArgs);
+  StartAnswered(owner, child, ask, answer, engine, verb, timeoutMs, RanOutWhy(verb, timeoutMs), childArgs);
 }
 
 Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs,
@@ -358,10 +366,7 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
                      answer(reply);
                      if (weak) weak->deleteLater();
                    });
-  AnswerFailedStart(owner, child, answer, engine);
-  StartClock(owner, child, ask, timeoutMs, answer, GaveUpWhy(verb, timeoutMs));
-  AnswerWhenStopped(child, owner, answer, verb);
-  Internal::Launch(child, engine, args);
+  StartAnswered(owner, child, ask, answer, engine, verb, timeoutMs, GaveUpWhy(verb, timeoutMs), args);
   return Running{child};
 }
 
