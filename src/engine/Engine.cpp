@@ -216,6 +216,27 @@ void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stopp
     reply.reason = crashedWhy;
 }
 
+// A run that cannot start is answered without a child: no engine inside the call,
+// a working folder gone through the event loop. True when it was answered.
+bool Refused(QObject* owner, const QString& engine, const QList<QString>& args, const QString& dir,
+             const Done& done) {
+  if (engine.isEmpty()) {
+    EngineReply reply;
+    reply.reason = NoVerbRan();
+    if (done) done(reply);
+    return true;
+  }
+  if (!dir.isEmpty() && !IsFolder(dir)) {
+    EngineReply reply;
+    reply.reason = Internal::FolderGone(Internal::Named(args), dir);
+    QTimer::singleShot(0, owner, [done, reply] {
+      if (done) done(reply);
+    });
+    return true;
+  }
+  return false;
+}
+
 // Hooks up the answers that every run shares (failed start, time-out, stop by
 // StopAll), then starts the child.
 void StartAnswered(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& ask, const Done& answer,
@@ -231,21 +252,8 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
            const QString& folder, const QMap<QString, QString>& extra) {
   const QString engine = Locate();
   const QString verb = args.isEmpty() ? QString() : args.first();
-  if (engine.isEmpty()) {
-    EngineReply reply;
-    reply.reason = NoVerbRan();
-    if (done) done(reply);
-    return;
-  }
   const QString dir = folder.isEmpty() ? S().projectRoot : folder;
-  if (!dir.isEmpty() && !IsFolder(dir)) {
-    EngineReply reply;
-    reply.reason = Internal::FolderGone(Internal::Named(args), dir);
-    QTimer::singleShot(0, owner, [done, reply] {
-      if (done) done(reply);
-    });
-    return;
-  }
+  if (Refused(owner, engine, args, dir, done)) return;
 
   QProcess* child = NewChild(owner);
   if (!dir.isEmpty()) child->setWorkingDirectory(dir);
@@ -288,21 +296,8 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
                bool linesOnOut) {
   const QString engine = Locate();
   const QString verb = args.isEmpty() ? QString() : args.first();
-  if (engine.isEmpty()) {
-    EngineReply reply;
-    reply.reason = NoVerbRan();
-    if (done) done(reply);
-    return {};
-  }
   const QString root = S().projectRoot;
-  if (!root.isEmpty() && !IsFolder(root)) {
-    EngineReply reply;
-    reply.reason = Internal::FolderGone(Internal::Named(args), root);
-    QTimer::singleShot(0, owner, [done, reply] {
-      if (done) done(reply);
-    });
-    return {};
-  }
+  if (Refused(owner, engine, args, root, done)) return {};
 
   QProcess* child = NewChild(owner);
   if (!root.isEmpty()) child->setWorkingDirectory(root);
