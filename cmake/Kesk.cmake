@@ -12,9 +12,53 @@ function(kesk_qt_pch target)
   target_precompile_headers(${target} PRIVATE ${KESK_QT_PCH})
 endfunction()
 
+# One precompiled header per configuration, made once and reused by every library and
+# program with the same flags, instead of once per target: kesk_pch for the product,
+# kesk_test_pch for the test programs. GCC takes a precompiled header only where every
+# macro is defined exactly as when it was made, so every reuser links the same Qt
+# modules (KESK_QT_MODULES: Qt's "QT_<MODULE>_LIB" macros follow the links) and the
+# test programs share one set of definitions. The fuzz build (clang) keeps one header
+# per target.
+set(KESK_WIDGETS_PCH ${KESK_QT_PCH} <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton>
+    <QtWidgets/QApplication>)
+set(KESK_QT_MODULES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::OpenGL Qt6::OpenGLWidgets
+    Qt6::PrintSupport Qt6::Svg Qt6::Xml Qt6::Concurrent)
+
+# kesk_make_shared_pch(<name> [TEST]) makes the target that makes the header.
+function(kesk_make_shared_pch name)
+  if(KESK_FUZZ)
+    return()
+  endif()
+  set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)
+  if(NOT EXISTS ${source})
+    file(WRITE ${source} "// Makes a precompiled header that other targets reuse.\n")
+  endif()
+  add_library(${name} STATIC ${source})
+  target_link_libraries(${name} PRIVATE ${KESK_QT_MODULES})
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
+  if(ARGV1 STREQUAL "TEST")
+    target_link_libraries(${name} PRIVATE Qt6::Test)
+    kesk_test_definitions(${name})
+    target_precompile_headers(${name} PRIVATE ${KESK_WIDGETS_PCH} <QtTest/QtTest>)
+  else()
+    target_precompile_headers(${name} PRIVATE ${KESK_WIDGETS_PCH})
+  endif()
+endfunction()
+
+# kesk_widgets_pch(<target> [TEST]): reuse the shared header, or make one per target
+# where there is none to share.
 function(kesk_widgets_pch target)
-  target_precompile_headers(${target} PRIVATE ${KESK_QT_PCH} <QtWidgets/QWidget>
-    <QtWidgets/QLabel> <QtWidgets/QPushButton> <QtWidgets/QApplication>)
+  set(shared kesk_pch)
+  set(extra)
+  if(ARGV1 STREQUAL "TEST")
+    set(shared kesk_test_pch)
+    set(extra <QtTest/QtTest>)
+  endif()
+  if(TARGET ${shared})
+    target_precompile_headers(${target} REUSE_FROM ${shared})
+  else()
+    target_precompile_headers(${target} PRIVATE ${KESK_WIDGETS_PCH} ${extra})
+  endif()
 endfunction()
 
 # With globbed sources, Ninja's record of what the moc step read does not know a
@@ -23,4 +67,32 @@ endfunction()
 function(kesk_moc_sees_new_files target)
   get_target_property(sources ${target} SOURCES)
   set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${sources})
+endfunction()
+
+# The layer table (src/layers.txt) is the one place that says which folders form the
+# base and the window layers and which service files of window folders are built into
+# the base; the layer check reads the same file.
+#   kesk_read_layer_table(<table>) sets KESK_BASE_FOLDERS, KESK_WINDOW_FOLDERS and
+#   KESK_BASE_SERVICES (as "folder/Name.cpp") in the caller's scope.
+function(kesk_read_layer_table table)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} lines)
+  set(base)
+  set(window)
+  set(services)
+  foreach(line ${lines})
+    if(line MATCHES "^group base:(.*)$")
+      separate_arguments(base UNIX_COMMAND "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^group window:(.*)$")
+      separate_arguments(window UNIX_COMMAND "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^service +([^ ]+) *$")
+      list(APPEND services ${CMAKE_MATCH_1}.cpp)
+    endif()
+  endforeach()
+  if(NOT base OR NOT window)
+    message(FATAL_ERROR "${table} names no base or no window group")
+  endif()
+  set(KESK_BASE_FOLDERS ${base} PARENT_SCOPE)
+  set(KESK_WINDOW_FOLDERS ${window} PARENT_SCOPE)
+  set(KESK_BASE_SERVICES ${services} PARENT_SCOPE)
 endfunction()

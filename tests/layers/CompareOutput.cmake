@@ -1,0 +1,11 @@
+cmake_policy(VERSION 3.25)
+# Runs the layer check on a tree and compares what it says with the expected text.
+execute_process(COMMAND ${CHECK} ${TABLE} ${TREE} RESULT_VARIABLE code ERROR_VARIABLE said OUTPUT_VARIABLE out)
+file(READ ${EXPECTED} expected)
+string(REPLACE "<table>" "${TABLE}" expected "${expected}")
+if(NOT code EQUAL 1)
+  message(FATAL_ERROR "the check exited ${code}, not 1")
+endif()
+if(NOT said STREQUAL expected)
+  message(FATAL_ERROR "the check said:\n${said}\nnot:\n${expected}")
+endif()
