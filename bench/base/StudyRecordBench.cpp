@@ -27,25 +27,34 @@ QByteArray SweepRecord(int points) {
                              {"overStaticVonMises", 1.2},
                              {"onePointMagnification", 1.3}});
   }
-  const QJsonObject harmonic{{"dampingRatio", 0.02},        {"forceN", Three(0, 0, -10)},
-                             {"staticForceN", Three(0, 0, -100)}, {"sameLoadAsStatic", false},
-                             {"modesUsed", 6},              {"firstNaturalHz", 150.5},
-                             {"resonantMagnification", 25}, {"staticPeakDisplacementMm", 0.035},
-                             {"staticPeakVonMisesMPa", 120.5}, {"points", sweep},
-                             {"peakAtHz", 150},             {"peakDisplacementMm", 0.08},
-                             {"peakVonMisesAtHz", 150},     {"peakVonMisesMPa", 300}};
+  const QJsonObject harmonic{{"dampingRatio", 0.02},
+                             {"forceN", Three(0, 0, -10)},
+                             {"staticForceN", Three(0, 0, -100)},
+                             {"sameLoadAsStatic", false},
+                             {"modesUsed", 6},
+                             {"firstNaturalHz", 150.5},
+                             {"resonantMagnification", 25},
+                             {"staticPeakDisplacementMm", 0.035},
+                             {"staticPeakVonMisesMPa", 120.5},
+                             {"points", sweep},
+                             {"peakAtHz", 150},
+                             {"peakDisplacementMm", 0.08},
+                             {"peakVonMisesAtHz", 150},
+                             {"peakVonMisesMPa", 300}};
   const QJsonObject material{{"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}};
   const QJsonObject record{
       {"name", "bracket"},
       {"engine", "kesk stress 0.9"},
       {"of", QJsonObject{{"path", "bracket.step"}}},
-      {"materials", QJsonArray{QJsonObject{{"material", material}, {"vonMisesMaxMPa", 120.5}, {"vonMisesMeanMPa", 20}}}},
+      {"materials",
+       QJsonArray{QJsonObject{{"material", material}, {"vonMisesMaxMPa", 120.5}, {"vonMisesMeanMPa", 20}}}},
       {"mesh", QJsonObject{{"sizeMm", 2.5}, {"nodes", 4000}}},
       {"load", QJsonObject{{"askedForceN", Three(0, 0, -100)}, {"nodeCount", 25}}},
       {"solved", true},
       {"displacement", QJsonObject{{"alongLoadMeanMm", 0.012}}},
       {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}},
-      {"cases", QJsonArray{QJsonObject{{"name", "load"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}}}}},
+      {"cases",
+       QJsonArray{QJsonObject{{"name", "load"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}}}}},
       {"harmonic", harmonic}};
   return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }

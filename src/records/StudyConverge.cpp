@@ -11,7 +11,8 @@
 namespace {
 
 bool Refuse(QString& reason, const QString& words) {
-  reason = QStringLiteral("the convergence record carries no %1, so the series on this page would not be one").arg(words);
+  reason = QStringLiteral("the convergence record carries no %1, so the series on this page would not be one")
+               .arg(words);
   return false;
 }
 
@@ -32,7 +33,8 @@ bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& 
   series.stressRecord = RecordFields::Text(json, "stressRecord");
 
   const QJsonObject plan = json.value(QLatin1String("plan")).toObject();
-  if (plan.isEmpty()) return Refuse(reason, QStringLiteral("plan, which is what the study said it would cost"));
+  if (plan.isEmpty())
+    return Refuse(reason, QStringLiteral("plan, which is what the study said it would cost"));
   series.plan.sizesMm = Numbers(plan, "sizesMm");
   series.plan.solves = RecordFields::Int(plan, "solves");
   series.plan.perSolveSeconds = RecordFields::Int(plan, "perSolveSeconds");
@@ -55,7 +57,8 @@ bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& 
     mesh.alongLoadMeanMm = RecordFields::Num(object, "alongLoadMeanMm");
     mesh.equilibriumOffN = RecordFields::Num(object, "equilibriumOffN");
     mesh.hasPeakAtMm = RecordFields::Vec3(object, "peakAtMm", mesh.peakAtMm);
-    mesh.hasPeakToRestraintMm = RecordFields::MaybeNumber(object, "peakToRestraintMm", mesh.peakToRestraintMm);
+    mesh.hasPeakToRestraintMm =
+        RecordFields::MaybeNumber(object, "peakToRestraintMm", mesh.peakToRestraintMm);
     mesh.hasPeakToLoadMm = RecordFields::MaybeNumber(object, "peakToLoadMm", mesh.peakToLoadMm);
     series.meshes << mesh;
   }
@@ -77,7 +80,8 @@ bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& 
   if (series.quantities.isEmpty()) return Refuse(reason, QStringLiteral("quantity it judged"));
 
   const QJsonObject peak = json.value(QLatin1String("peak")).toObject();
-  if (peak.isEmpty()) return Refuse(reason, QStringLiteral("call on the peak, which is the figure people quote"));
+  if (peak.isEmpty())
+    return Refuse(reason, QStringLiteral("call on the peak, which is the figure people quote"));
   series.peak.singular = RecordFields::Bool(peak, "singular");
   series.peak.decided = RecordFields::Bool(peak, "decided");
   series.peak.why = RecordFields::Sentences(peak, "why");
@@ -103,14 +107,17 @@ QString StudyConvergedSaid(const StudyConverge& series) {
   if (!peak) return QString();
   const double last = peak->values.at(peak->values.size() - 1);
   const double previous = peak->values.at(peak->values.size() - 2);
-  const QString change = QStringLiteral("%1 % change from the previous mesh")
-                             .arg(QString::number(std::fabs(last - previous) * 100 / std::fabs(last), 'f', 2));
+  const QString change =
+      QStringLiteral("%1 % change from the previous mesh")
+          .arg(QString::number(std::fabs(last - previous) * 100 / std::fabs(last), 'f', 2));
   const QString value = FigureAt(last, peak->unit, 4, Figures::Zeros::Trim);
   if (peak->verdict == QLatin1String("settled"))
-    return QStringLiteral("converged: peak %1 on %2 meshes, %3").arg(value, QString::number(series.meshes.size()), change);
+    return QStringLiteral("converged: peak %1 on %2 meshes, %3")
+        .arg(value, QString::number(series.meshes.size()), change);
   return QStringLiteral("not converged (%1): finest mesh %2 gives a peak of %3, %4")
-      .arg(peak->verdict, FigureAt(series.meshes.last().meshSizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim),
-           value, change);
+      .arg(peak->verdict,
+           FigureAt(series.meshes.last().meshSizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim), value,
+           change);
 }
 
 int SeriesCaveatsAgainstRows(const StudyConverge& series, QStringList& fields, QString& reason) {
@@ -124,13 +131,15 @@ int SeriesCaveatsAgainstRows(const StudyConverge& series, QStringList& fields, Q
   if (written == entries) return 0;
   fields.clear();
   if (written < entries) {
-    reason = QStringLiteral("%1 of the series' fields say there should be a mismatch and it wrote %2, so the mapping in "
-                            "StudyRecord is out of date against cadconverge")
+    reason = QStringLiteral(
+                 "%1 of the series' fields say there should be a mismatch and it wrote %2, so the mapping in "
+                 "StudyRecord is out of date against cadconverge")
                  .arg(QString::number(entries), QString::number(written));
     return 2;
   }
-  reason = QStringLiteral("the series wrote %1 and %2 of them are fields this page draws as rows, so this window cannot "
-                          "tell which is which and prints every one")
+  reason = QStringLiteral(
+               "the series wrote %1 and %2 of them are fields this page draws as rows, so this window cannot "
+               "tell which is which and prints every one")
                .arg(QString::number(written), QString::number(entries));
   return 1;
 }

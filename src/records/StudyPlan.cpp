@@ -67,7 +67,8 @@ QJsonObject StudyPlan::ToJson() const {
     if (densityKgM3 > 0) material[QStringLiteral("densityKgM3")] = densityKgM3;
   }
   if (fatigue) {
-    if (ultimateTensileMPa > 0 && !materialFromCard) material[QStringLiteral("ultimateTensileMPa")] = ultimateTensileMPa;
+    if (ultimateTensileMPa > 0 && !materialFromCard)
+      material[QStringLiteral("ultimateTensileMPa")] = ultimateTensileMPa;
     if (enduranceLimitMPa > 0) material[QStringLiteral("enduranceLimitMPa")] = enduranceLimitMPa;
     if (snCurve)
       material[QStringLiteral("snMPa")] =
@@ -79,11 +80,12 @@ QJsonObject StudyPlan::ToJson() const {
   spec[QStringLiteral("of")] = of;
   WriteStudyMaterials(spec, material, materials);
 
-  QJsonObject restraint = FaceBlock(restraintFace, restraintFaces, restraintAtMm, restraintNormal, restraintToleranceMm);
+  QJsonObject restraint =
+      FaceBlock(restraintFace, restraintFaces, restraintAtMm, restraintNormal, restraintToleranceMm);
   if (!holds.isEmpty()) restraint[QStringLiteral("holds")] = QJsonArray::fromStringList(holds);
   if (about)
-    restraint[QStringLiteral("about")] =
-        QJsonObject{{QStringLiteral("atMm"), TripleOut(aboutAtMm)}, {QStringLiteral("axis"), TripleOut(aboutAxis)}};
+    restraint[QStringLiteral("about")] = QJsonObject{{QStringLiteral("atMm"), TripleOut(aboutAtMm)},
+                                                     {QStringLiteral("axis"), TripleOut(aboutAxis)}};
   spec[QStringLiteral("restraint")] = restraint;
 
   if (!ModalOnly()) {
@@ -128,7 +130,8 @@ QJsonObject StudyPlan::ToJson() const {
     series[QStringLiteral("budgetSeconds")] = budgetSeconds;
     spec[QStringLiteral("convergence")] = series;
   }
-  if (bucklingModes > 0) spec[QStringLiteral("buckling")] = QJsonObject{{QStringLiteral("modes"), bucklingModes}};
+  if (bucklingModes > 0)
+    spec[QStringLiteral("buckling")] = QJsonObject{{QStringLiteral("modes"), bucklingModes}};
   if (modalModes > 0) spec[QStringLiteral("modal")] = QJsonObject{{QStringLiteral("modes"), modalModes}};
   if (harmonic)
     spec[QStringLiteral("harmonic")] = QJsonObject{{QStringLiteral("fromHz"), fromHz},
@@ -150,7 +153,8 @@ QJsonObject StudyPlan::ToJson() const {
       block[QStringLiteral("curve")] = points;
     }
     if (nlgeom) block[QStringLiteral("nlgeom")] = true;
-    if (mostIncrements > 0) block[QStringLiteral("increments")] = QJsonObject{{QStringLiteral("most"), mostIncrements}};
+    if (mostIncrements > 0)
+      block[QStringLiteral("increments")] = QJsonObject{{QStringLiteral("most"), mostIncrements}};
     spec[QStringLiteral("plastic")] = block;
   }
   if (vessel)
@@ -159,7 +163,8 @@ QJsonObject StudyPlan::ToJson() const {
                                                  {QStringLiteral("pressureMPa"), vesselPressureMPa},
                                                  {QStringLiteral("ends"), ends}};
   if (gMs2 > 0)
-    spec[QStringLiteral("gravity")] = QJsonObject{{QStringLiteral("gMs2"), gMs2}, {QStringLiteral("dirMm"), TripleOut(dirMm)}};
+    spec[QStringLiteral("gravity")] =
+        QJsonObject{{QStringLiteral("gMs2"), gMs2}, {QStringLiteral("dirMm"), TripleOut(dirMm)}};
   return spec;
 }
 
@@ -178,7 +183,8 @@ QString StudyPlan::WhyItCannotBeWritten() const {
   if (fatigue && !materials.isEmpty() &&
       (enduranceLimitMPa > 0 || snCurve || (ultimateTensileMPa > 0 && !materialFromCard)))
     return QStringLiteral(
-        "the fatigue figures typed here would not reach the engine for a part of several bodies; clear them or study "
+        "the fatigue figures typed here would not reach the engine for a part of several bodies; clear them "
+        "or study "
         "one body");
   if (ModalOnly()) return QString();
 
@@ -187,7 +193,8 @@ QString StudyPlan::WhyItCannotBeWritten() const {
   for (const QString& face : FacesOf(loadFace, loadFaces))
     if (held.contains(face))
       return QStringLiteral(
-          "the Fixed Support and the load are on the same face, so every loaded node is held; pick another face for "
+          "the Fixed Support and the load are on the same face, so every loaded node is held; pick another "
+          "face for "
           "one of them");
 
   const bool pressure = loadKind == QLatin1String("pressure");
@@ -199,7 +206,8 @@ QString StudyPlan::WhyItCannotBeWritten() const {
     if (pressure && pressureMPa <= 0)
       return QStringLiteral("the pressure is 0 MPa, and a study of nothing pushing is not a study");
     if (!pressure && AllZero(loadCases.first().forceN) && AllZero(momentNmm))
-      return QStringLiteral("the coupling carries no force and no moment, and a study of nothing pushing is not a study");
+      return QStringLiteral(
+          "the coupling carries no force and no moment, and a study of nothing pushing is not a study");
     return QString();
   }
   if (loadKind != QLatin1String("force"))
@@ -212,6 +220,7 @@ QString StudyPlan::WhyItCannotBeWritten() const {
     for (const StudyLoadCase& loadCase : loadCases)
       if (loadCase.name.trimmed().isEmpty())
         return QStringLiteral(
-            "a study with several load cases names each one, because \"case 2\" is only a position in a list");
+            "a study with several load cases names each one, because \"case 2\" is only a position in a "
+            "list");
   return QString();
 }

@@ -16,7 +16,8 @@ using RecordFields::MaybeNumber;
 using RecordFields::Vec3;
 
 bool Refuse(QString& why, const QString& words) {
-  why = QStringLiteral("the study record carries no %1, so nothing on this page would be a measurement").arg(words);
+  why = QStringLiteral("the study record carries no %1, so nothing on this page would be a measurement")
+            .arg(words);
   return false;
 }
 
@@ -79,13 +80,17 @@ bool ReadFatigueLine(const QJsonObject& fatigue, const char* name, StudyFatigueL
 bool ReadBuckling(const QJsonObject& json, StudyRecord& record, QString& why) {
   StudyRecord::Buckling buckling;
   if (!MaybeNumber(json, "appliedLoadN", buckling.appliedLoadN))
-    return Refuse(why, QStringLiteral("buckling block's applied load: it asked for buckling and carries no appliedLoadN"));
+    return Refuse(
+        why,
+        QStringLiteral("buckling block's applied load: it asked for buckling and carries no appliedLoadN"));
   buckling.restraint = RecordFields::Text(json, "restraint");
   for (const QJsonValue& element : ArrayIn(json, "modes")) {
     const QJsonObject modeJson = element.toObject();
     StudyBucklingMode mode;
-    if (!MaybeNumber(modeJson, "factor", mode.factor) || !MaybeNumber(modeJson, "criticalLoadN", mode.criticalLoadN))
-      return Refuse(why, QStringLiteral("complete buckling mode: one of them has no factor or no critical load"));
+    if (!MaybeNumber(modeJson, "factor", mode.factor) ||
+        !MaybeNumber(modeJson, "criticalLoadN", mode.criticalLoadN))
+      return Refuse(why,
+                    QStringLiteral("complete buckling mode: one of them has no factor or no critical load"));
     buckling.modes << mode;
   }
   if (buckling.modes.isEmpty())
@@ -102,21 +107,27 @@ bool ReadModal(const QJsonObject& json, StudyRecord& record, QString& why) {
     return Refuse(why, QStringLiteral("modal block's frequenciesHz: it asked for modes and carries no list"));
   for (const QJsonValue& element : frequencies.toArray()) {
     if (!element.isDouble())
-      return Refuse(why, QStringLiteral("complete frequency list: one entry of frequenciesHz is not a number"));
+      return Refuse(why,
+                    QStringLiteral("complete frequency list: one entry of frequenciesHz is not a number"));
     modal.frequenciesHz << element.toDouble();
   }
   if (modal.frequenciesHz.isEmpty())
-    return Refuse(why, QStringLiteral("modal block's frequencies: it asked for natural modes and names none"));
+    return Refuse(why,
+                  QStringLiteral("modal block's frequencies: it asked for natural modes and names none"));
   if (!MaybeInt(json, "rigidModes", modal.rigidModes))
-    return Refuse(why, QStringLiteral("modal block's rigidModes, and a count nobody states is not a count of none"));
+    return Refuse(
+        why, QStringLiteral("modal block's rigidModes, and a count nobody states is not a count of none"));
   if (!MaybeNumber(json, "rigidBelowHz", modal.rigidBelowHz))
-    return Refuse(why, QStringLiteral("modal block's rigidBelowHz, which is the line its own modes were judged against"));
+    return Refuse(
+        why,
+        QStringLiteral("modal block's rigidBelowHz, which is the line its own modes were judged against"));
   if (!MaybeNumber(json, "massKg", modal.massKg))
     return Refuse(why, QStringLiteral("modal block's massKg, and a frequency is a stiffness over a mass"));
   modal.restraint = RecordFields::Text(json, "restraint");
   if (modal.restraint.isEmpty())
-    return Refuse(why, QStringLiteral("modal block's restraint. A frequency against a fixed end and one against a pin "
-                                      "describe different structures"));
+    return Refuse(
+        why, QStringLiteral("modal block's restraint. A frequency against a fixed end and one against a pin "
+                            "describe different structures"));
   record.modal = std::move(modal);
   record.hasModal = true;
   return true;
@@ -142,11 +153,14 @@ bool ReadContact(const QJsonObject& json, StudyRecord& record, QString& why) {
                                                      {"openNodes", &pair.openNodes}};
       for (const auto& [key, target] : counts)
         if (!failed && !MaybeInt(pairJson, key, *target)) failed = key;
-      if (!failed && !MaybeNumber(pairJson, "peakPressureMPa", pair.peakPressureMPa)) failed = "peakPressureMPa";
-      if (!failed && !MaybeNumber(pairJson, "stiffnessMPaPerMm", pair.stiffnessMPaPerMm)) failed = "stiffnessMPaPerMm";
+      if (!failed && !MaybeNumber(pairJson, "peakPressureMPa", pair.peakPressureMPa))
+        failed = "peakPressureMPa";
+      if (!failed && !MaybeNumber(pairJson, "stiffnessMPaPerMm", pair.stiffnessMPaPerMm))
+        failed = "stiffnessMPaPerMm";
     }
     if (failed) {
-      why = QStringLiteral("contact pair %1 carries no %2, so nothing on this page would be a measurement about it")
+      why = QStringLiteral(
+                "contact pair %1 carries no %2, so nothing on this page would be a measurement about it")
                 .arg(QString::number(i + 1), QLatin1String(failed));
       return false;
     }
@@ -177,15 +191,18 @@ bool ReadFatigue(const QJsonObject& json, StudyRecord& record, QString& why) {
     if (!MaybeNumber(json, key, *target))
       return Refuse(why, QStringLiteral("fatigue block's %1: it asked for a fatigue life and carries none")
                              .arg(QLatin1String(key)));
-  if (fatigue.loading.isEmpty()) return Refuse(why, QStringLiteral("fatigue block's loading, so no cycle is named"));
+  if (fatigue.loading.isEmpty())
+    return Refuse(why, QStringLiteral("fatigue block's loading, so no cycle is named"));
   if (fatigue.fatigueStrengthFrom.isEmpty())
-    return Refuse(why, QStringLiteral("fatigue block's fatigueStrengthFrom, so which line the strength came off is "
-                                      "unstated"));
+    return Refuse(
+        why, QStringLiteral("fatigue block's fatigueStrengthFrom, so which line the strength came off is "
+                            "unstated"));
   fatigue.hasEnduranceLimitMPa = MaybeNumber(json, "enduranceLimitMPa", fatigue.enduranceLimitMPa);
   if (IsObject(json, "sn")) {
     const QJsonObject sn = ObjectIn(json, "sn");
     if (!MaybeNumber(sn, "aMPa", fatigue.sn.aMPa) || !MaybeNumber(sn, "b", fatigue.sn.b))
-      return Refuse(why, QStringLiteral("fatigue block's Basquin line: it carries an sn block with no a or no b in it"));
+      return Refuse(why, QStringLiteral(
+                             "fatigue block's Basquin line: it carries an sn block with no a or no b in it"));
     for (const QJsonValue& element : ArrayIn(sn, "pointsMPa")) {
       StudySnPoint point;
       if (!Pair(element, point.cycles, point.stressMPa))
@@ -207,8 +224,9 @@ bool ReadFatigue(const QJsonObject& json, StudyRecord& record, QString& why) {
 
 bool ReadHarmonic(const QJsonObject& json, StudyRecord& record, QString& why) {
   StudyRecord::Harmonic harmonic;
-  bool whole = MaybeNumber(json, "dampingRatio", harmonic.dampingRatio) && Vec3(json, "forceN", harmonic.forceN) &&
-               Vec3(json, "staticForceN", harmonic.staticForceN) && MaybeInt(json, "modesUsed", harmonic.modesUsed);
+  bool whole = MaybeNumber(json, "dampingRatio", harmonic.dampingRatio) &&
+               Vec3(json, "forceN", harmonic.forceN) && Vec3(json, "staticForceN", harmonic.staticForceN) &&
+               MaybeInt(json, "modesUsed", harmonic.modesUsed);
   const std::pair<const char*, double*> numbers[] = {
       {"firstNaturalHz", &harmonic.firstNaturalHz},
       {"resonantMagnification", &harmonic.resonantMagnification},
@@ -220,22 +238,27 @@ bool ReadHarmonic(const QJsonObject& json, StudyRecord& record, QString& why) {
       {"peakVonMisesMPa", &harmonic.peakVonMisesMPa}};
   for (const auto& [key, target] : numbers) whole = whole && MaybeNumber(json, key, *target);
   if (!whole)
-    return Refuse(why, QStringLiteral("harmonic block's damping, forces, modes, first natural frequency or worst point"));
+    return Refuse(
+        why,
+        QStringLiteral("harmonic block's damping, forces, modes, first natural frequency or worst point"));
   if (!MaybeBool(json, "sameLoadAsStatic", harmonic.sameLoadAsStatic))
-    return Refuse(why, QStringLiteral("harmonic block's sameLoadAsStatic, so whether its ratios are a magnification is "
-                                      "unstated"));
+    return Refuse(
+        why, QStringLiteral("harmonic block's sameLoadAsStatic, so whether its ratios are a magnification is "
+                            "unstated"));
   for (const QJsonValue& element : ArrayIn(json, "points")) {
     const QJsonObject pointJson = element.toObject();
     StudyHarmonicPoint point;
-    const std::pair<const char*, double*> demanded[] = {{"hz", &point.hz},
-                                                        {"peakDisplacementMm", &point.peakDisplacementMm},
-                                                        {"peakVonMisesMPa", &point.peakVonMisesMPa},
-                                                        {"overStaticDisplacement", &point.overStaticDisplacement},
-                                                        {"overStaticVonMises", &point.overStaticVonMises},
-                                                        {"onePointMagnification", &point.onePointMagnification}};
+    const std::pair<const char*, double*> demanded[] = {
+        {"hz", &point.hz},
+        {"peakDisplacementMm", &point.peakDisplacementMm},
+        {"peakVonMisesMPa", &point.peakVonMisesMPa},
+        {"overStaticDisplacement", &point.overStaticDisplacement},
+        {"overStaticVonMises", &point.overStaticVonMises},
+        {"onePointMagnification", &point.onePointMagnification}};
     for (const auto& [key, target] : demanded)
       if (!MaybeNumber(pointJson, key, *target))
-        return Refuse(why, QStringLiteral("complete harmonic point: one of them lacks its frequency or its response"));
+        return Refuse(
+            why, QStringLiteral("complete harmonic point: one of them lacks its frequency or its response"));
     point.hasPeakAtMm = Vec3(pointJson, "peakAtMm", point.peakAtMm);
     point.hasVonMisesAtMm = Vec3(pointJson, "vonMisesAtMm", point.vonMisesAtMm);
     harmonic.points << point;
@@ -254,7 +277,8 @@ bool ReadVessel(const QJsonObject& json, StudyRecord& record, QString& why) {
   vessel.ends = RecordFields::Text(json, "ends");
   vessel.applies = RecordFields::Text(json, "applies");
   if (vessel.applies.isEmpty())
-    return Refuse(why, QStringLiteral("vessel block's applies, so which of the two forms the ratio picked is unstated"));
+    return Refuse(why, QStringLiteral(
+                           "vessel block's applies, so which of the two forms the ratio picked is unstated"));
   struct Demand {
     const QJsonObject* in;
     const char* label;
@@ -292,8 +316,9 @@ bool ReadPlastic(const QJsonObject& json, StudyRecord& record, QString& why) {
   StudyRecord::Plastic plastic;
   plastic.curveFrom = RecordFields::Text(json, "curveFrom");
   if (plastic.curveFrom.isEmpty())
-    return Refuse(why, QStringLiteral("plastic block's curveFrom, so whether the curve was typed or made of the card's "
-                                      "own yield is unstated"));
+    return Refuse(
+        why, QStringLiteral("plastic block's curveFrom, so whether the curve was typed or made of the card's "
+                            "own yield is unstated"));
   for (const QJsonValue& element : ArrayIn(json, "curve")) {
     StudyPlasticPoint point;
     if (!Pair(element, point.trueStressMPa, point.plasticStrain))
@@ -304,19 +329,24 @@ bool ReadPlastic(const QJsonObject& json, StudyRecord& record, QString& why) {
   if (plastic.curve.isEmpty())
     return Refuse(why, QStringLiteral("plastic block's hardening curve: it solved past yield along none"));
   if (!MaybeBool(json, "nlgeom", plastic.nlgeom))
-    return Refuse(why, QStringLiteral("plastic block's nlgeom, so whether large displacement was asked for is unstated"));
+    return Refuse(
+        why,
+        QStringLiteral("plastic block's nlgeom, so whether large displacement was asked for is unstated"));
   if (!MaybeBool(json, "converged", plastic.converged))
-    return Refuse(why, QStringLiteral("plastic block's converged flag, and a step nobody says stood is not an answer"));
+    return Refuse(
+        why, QStringLiteral("plastic block's converged flag, and a step nobody says stood is not an answer"));
   if (!MaybeNumber(json, "peakEquivalentPlasticStrain", plastic.peakEquivalentPlasticStrain))
-    return Refuse(why, QStringLiteral("plastic block's peak equivalent plastic strain, which is the figure it exists "
-                                      "for"));
+    return Refuse(
+        why, QStringLiteral("plastic block's peak equivalent plastic strain, which is the figure it exists "
+                            "for"));
   const QJsonObject increments = ObjectIn(json, "increments");
   if (!MaybeNumber(increments, "initial", plastic.increments.initial) ||
       !MaybeNumber(increments, "maximum", plastic.increments.maximum) ||
       !MaybeInt(increments, "most", plastic.increments.most) ||
       !MaybeInt(increments, "taken", plastic.increments.taken))
-    return Refuse(why, QStringLiteral("plastic block's increments: the step was allowed and took a count it does not "
-                                      "carry"));
+    return Refuse(
+        why, QStringLiteral("plastic block's increments: the step was allowed and took a count it does not "
+                            "carry"));
   plastic.hasFirstYieldAtMm = Vec3(json, "firstYieldAtMm", plastic.firstYieldAtMm);
   plastic.hasLoadAtFirstYield = MaybeNumber(json, "loadAtFirstYield", plastic.loadAtFirstYield);
   record.plastic = std::move(plastic);
@@ -325,12 +355,37 @@ bool ReadPlastic(const QJsonObject& json, StudyRecord& record, QString& why) {
 }
 
 const RecordFields::Keys& TopKeys() {
-  static const RecordFields::Keys keys{
-      "name",         "specSha256",  "engine",    "recordedAt", "of",         "material",        "materials",
-      "mesh",         "restraint",   "load",      "reactionForceN", "equilibriumOffN", "solved", "displacement",
-      "stress",       "cases",       "envelope",  "convergence", "buckling",  "modal",           "contact",
-      "bodyLoads",    "field",       "fatigue",   "vessel",     "plastic",    "askedFor",        "mismatches",
-      "harmonic",     "reactionMomentNmm", "momentEquilibriumOffNmm"};
+  static const RecordFields::Keys keys{"name",
+                                       "specSha256",
+                                       "engine",
+                                       "recordedAt",
+                                       "of",
+                                       "material",
+                                       "materials",
+                                       "mesh",
+                                       "restraint",
+                                       "load",
+                                       "reactionForceN",
+                                       "equilibriumOffN",
+                                       "solved",
+                                       "displacement",
+                                       "stress",
+                                       "cases",
+                                       "envelope",
+                                       "convergence",
+                                       "buckling",
+                                       "modal",
+                                       "contact",
+                                       "bodyLoads",
+                                       "field",
+                                       "fatigue",
+                                       "vessel",
+                                       "plastic",
+                                       "askedFor",
+                                       "mismatches",
+                                       "harmonic",
+                                       "reactionMomentNmm",
+                                       "momentEquilibriumOffNmm"};
   return keys;
 }
 
@@ -345,8 +400,8 @@ const QList<InnerKeys>& InnerKeySets() {
       {{"of"}, "of.", {"path", "sha256"}},
       {{"mesh"},
        "mesh.",
-       {"nodes", "elements", "elementType", "sizeMm", "order", "minSizeMm", "algorithm", "curvatureElements", "bodies",
-        "fragmented"}},
+       {"nodes", "elements", "elementType", "sizeMm", "order", "minSizeMm", "algorithm", "curvatureElements",
+        "bodies", "fragmented"}},
       {{"restraint"}, "restraint.", {"nodeCount", "regions"}},
       {{"load"}, "load.", {"nodeCount", "askedForceN", "pressure", "coupling"}},
       {{"load", "pressure"}, "load.pressure.", {"pressureMPa", "faces", "areaMm2", "named"}},
@@ -361,11 +416,12 @@ const QList<InnerKeys>& InnerKeySets() {
       {{"displacement"},
        "displacement.",
        {"meanMm", "alongLoadMeanMm", "alongLoadMinMm", "alongLoadMaxMm", "peakMagnitudeMm", "peakAtMm",
-        "peakOnLoadPlane", "loadCentroidMm", "loadCentroidOffMm", "atLoadCentroidMm", "alongLoadAtCentroidMm"}},
+        "peakOnLoadPlane", "loadCentroidMm", "loadCentroidOffMm", "atLoadCentroidMm",
+        "alongLoadAtCentroidMm"}},
       {{"stress"},
        "stress.",
-       {"vonMisesMaxMPa", "peakAtMm", "factorOfSafety", "governedBy", "sigma11", "sigma22", "sigma33", "sigma12",
-        "sigma13", "sigma23"}},
+       {"vonMisesMaxMPa", "peakAtMm", "factorOfSafety", "governedBy", "sigma11", "sigma22", "sigma33",
+        "sigma12", "sigma13", "sigma23"}},
       {{"modal"}, "modal.", {"frequenciesHz", "rigidModes", "rigidBelowHz", "massKg", "restraint"}},
       {{"bodyLoads"}, "bodyLoads.", {"gravity", "spin"}},
       {{"bodyLoads", "gravity"}, "bodyLoads.gravity.", {"gMs2", "dirMm", "massKg", "weightN"}},
@@ -404,7 +460,8 @@ bool ReadMaterials(const QJsonObject& object, StudyRecord& record, QString& why)
               MaybeNumber(json, "vonMisesMeanMPa", row.vonMisesMeanMPa);
     }
     if (!whole)
-      return Refuse(why, QStringLiteral("complete material row: one of them has no modulus or no stress in it"));
+      return Refuse(why,
+                    QStringLiteral("complete material row: one of them has no modulus or no stress in it"));
     row.hasFactorOfSafety = MaybeNumber(json, "factorOfSafety", row.factorOfSafety);
     record.materials << row;
   }
@@ -434,7 +491,8 @@ bool ReadLoad(const QJsonObject& object, StudyRecord& record, QString& why) {
     StudyRecord::Load::Coupling coupling;
     if (!Vec3(json, "refMm", coupling.refMm) || !Vec3(json, "forceN", coupling.forceN) ||
         !Vec3(json, "momentNmm", coupling.momentNmm) || !MaybeInt(json, "faces", coupling.faces))
-      return Refuse(why, QStringLiteral("coupling's reference point, force, moment or face count on the load it names"));
+      return Refuse(why, QStringLiteral(
+                             "coupling's reference point, force, moment or face count on the load it names"));
     coupling.hasTranslationMm = Vec3(json, "translationMm", coupling.translationMm);
     coupling.hasRotationRad = Vec3(json, "rotationRad", coupling.rotationRad);
     if (!ReadNamedFaces(json, coupling.named))
@@ -453,14 +511,17 @@ bool ReadBodyLoads(const QJsonObject& object, StudyRecord& record, QString& why)
     const QJsonObject gravityJson = ObjectIn(json, "gravity");
     auto& gravity = bodyLoads.gravity;
     if (!MaybeNumber(gravityJson, "gMs2", gravity.gMs2))
-      return Refuse(why, QStringLiteral("body load's gravity gMs2: it asked for gravity and states no acceleration"));
+      return Refuse(
+          why, QStringLiteral("body load's gravity gMs2: it asked for gravity and states no acceleration"));
     if (!MaybeNumber(gravityJson, "massKg", gravity.massKg))
-      return Refuse(why, QStringLiteral("body load's gravity massKg: a weight is a mass times an acceleration"));
+      return Refuse(why,
+                    QStringLiteral("body load's gravity massKg: a weight is a mass times an acceleration"));
     gravity.hasDirMm = Vec3(gravityJson, "dirMm", gravity.dirMm);
     gravity.hasWeightN = Vec3(gravityJson, "weightN", gravity.weightN);
     if (!gravity.hasWeightN)
-      return Refuse(why, QStringLiteral("body load's gravity weightN: it is the resultant the reaction is checked "
-                                        "against"));
+      return Refuse(why,
+                    QStringLiteral("body load's gravity weightN: it is the resultant the reaction is checked "
+                                   "against"));
     bodyLoads.hasGravity = true;
   }
   if (IsObject(json, "spin")) {
@@ -469,12 +530,15 @@ bool ReadBodyLoads(const QJsonObject& object, StudyRecord& record, QString& why)
     if (!MaybeNumber(spinJson, "radPerS", spin.radPerS))
       return Refuse(why, QStringLiteral("body load's spin radPerS: it asked for a spin and states no speed"));
     if (!MaybeNumber(spinJson, "pullN", spin.pullN))
-      return Refuse(why, QStringLiteral("body load's spin pullN, which is the figure a ring's own resultant cannot give"));
+      return Refuse(
+          why,
+          QStringLiteral("body load's spin pullN, which is the figure a ring's own resultant cannot give"));
     spin.hasAxisMm = Vec3(spinJson, "axisMm", spin.axisMm);
     spin.hasThroughMm = Vec3(spinJson, "throughMm", spin.throughMm);
     spin.hasForceN = Vec3(spinJson, "forceN", spin.forceN);
     if (!spin.hasForceN)
-      return Refuse(why, QStringLiteral("body load's spin forceN: it is the resultant the reaction is checked against"));
+      return Refuse(why, QStringLiteral(
+                             "body load's spin forceN: it is the resultant the reaction is checked against"));
     bodyLoads.hasSpin = true;
   }
   if (!bodyLoads.hasGravity && !bodyLoads.hasSpin)
@@ -547,8 +611,9 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
 
   if (IsObject(object, "material")) {
     const QJsonObject material = ObjectIn(object, "material");
-    record.material.hasModulus = MaybeNumber(material, "youngsModulusMPa", record.material.youngsModulusMPa) &&
-                                 MaybeNumber(material, "poissonsRatio", record.material.poissonsRatio);
+    record.material.hasModulus =
+        MaybeNumber(material, "youngsModulusMPa", record.material.youngsModulusMPa) &&
+        MaybeNumber(material, "poissonsRatio", record.material.poissonsRatio);
     record.material.name = RecordFields::Text(material, "name");
     record.material.hasYield = MaybeNumber(material, "yieldMPa", record.material.yieldMPa);
   }
@@ -626,10 +691,9 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
   }
 
   using Analysis = bool (*)(const QJsonObject&, StudyRecord&, QString&);
-  const std::pair<const char*, Analysis> analyses[] = {{"buckling", ReadBuckling}, {"modal", ReadModal},
-                                                      {"contact", ReadContact},   {"fatigue", ReadFatigue},
-                                                      {"harmonic", ReadHarmonic}, {"vessel", ReadVessel},
-                                                      {"plastic", ReadPlastic}};
+  const std::pair<const char*, Analysis> analyses[] = {
+      {"buckling", ReadBuckling}, {"modal", ReadModal},   {"contact", ReadContact}, {"fatigue", ReadFatigue},
+      {"harmonic", ReadHarmonic}, {"vessel", ReadVessel}, {"plastic", ReadPlastic}};
   for (const auto& [key, read] : analyses)
     if (IsObject(object, key) && !read(ObjectIn(object, key), record, why)) return false;
 

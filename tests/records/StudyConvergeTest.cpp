@@ -71,15 +71,19 @@ class StudyConvergeTest : public QObject {
     const QJsonObject s = Series();
     QTest::newRow("name") << Without(s, "name") << "name";
     QTest::newRow("plan missing") << Without(s, "plan") << "plan, which is what the study said it would cost";
-    QTest::newRow("plan empty") << With(s, "plan", QJsonObject()) << "plan, which is what the study said it would cost";
+    QTest::newRow("plan empty") << With(s, "plan", QJsonObject())
+                                << "plan, which is what the study said it would cost";
     QTest::newRow("mesh size") << Without(s, "meshes[1].meshSizeMm") << "element size on one of its meshes";
-    QTest::newRow("mesh peak as text") << With(s, "meshes[2].vonMisesMaxMPa", "104") << "peak on one of its meshes";
+    QTest::newRow("mesh peak as text")
+        << With(s, "meshes[2].vonMisesMaxMPa", "104") << "peak on one of its meshes";
     QTest::newRow("mesh not an object") << With(s, "meshes[0]", 4) << "element size on one of its meshes";
     QTest::newRow("no mesh") << With(s, "meshes", QJsonArray()) << "mesh that solved";
-    QTest::newRow("verdict empty") << With(s, "quantities[1].verdict", "") << "verdict on one of its quantities";
+    QTest::newRow("verdict empty") << With(s, "quantities[1].verdict", "")
+                                   << "verdict on one of its quantities";
     QTest::newRow("what missing") << Without(s, "quantities[0].what") << "verdict on one of its quantities";
     QTest::newRow("no quantity") << Without(s, "quantities") << "quantity it judged";
-    QTest::newRow("peak") << With(s, "peak", "settled") << "call on the peak, which is the figure people quote";
+    QTest::newRow("peak") << With(s, "peak", "settled")
+                          << "call on the peak, which is the figure people quote";
   }
   void Refusals() {
     QFETCH(QJsonObject, json);
@@ -87,8 +91,9 @@ class StudyConvergeTest : public QObject {
     StudyConverge series;
     QString reason;
     QVERIFY(!ReadStudyConverge(json, series, reason));
-    QCOMPARE(reason,
-             QStringLiteral("the convergence record carries no %1, so the series on this page would not be one").arg(words));
+    QCOMPARE(reason, QStringLiteral(
+                         "the convergence record carries no %1, so the series on this page would not be one")
+                         .arg(words));
   }
 
   void AnEmptyFieldIsRead() {
@@ -100,14 +105,16 @@ class StudyConvergeTest : public QObject {
     QTest::addColumn<int>("system");
     QTest::addColumn<QString>("said");
     const QJsonObject s = Series();
-    QTest::newRow("settled") << s << 0 << "converged: peak 104 MPa on 3 meshes, 3.85 % change from the previous mesh";
-    QTest::newRow("growing") << With(s, "quantities[0].verdict", "growing") << 0
-                             << "not converged (growing): finest mesh 1.78 mm gives a peak of 104 MPa, 3.85 % change "
-                                "from the previous mesh";
-    QTest::newRow("growing in inches")
-        << With(s, "quantities[0].verdict", "growing") << 2
-        << "not converged (growing): finest mesh 0.070079 in gives a peak of 15083.9247 psi, 3.85 % change from the "
-           "previous mesh";
+    QTest::newRow("settled") << s << 0
+                             << "converged: peak 104 MPa on 3 meshes, 3.85 % change from the previous mesh";
+    QTest::newRow("growing")
+        << With(s, "quantities[0].verdict", "growing") << 0
+        << "not converged (growing): finest mesh 1.78 mm gives a peak of 104 MPa, 3.85 % change "
+           "from the previous mesh";
+    QTest::newRow("growing in inches") << With(s, "quantities[0].verdict", "growing") << 2
+                                       << "not converged (growing): finest mesh 0.070079 in gives a peak of "
+                                          "15083.9247 psi, 3.85 % change from the "
+                                          "previous mesh";
     QTest::newRow("one mesh") << With(s, "meshes", QJsonArray{s["meshes"][0]}) << 0 << "";
     QTest::newRow("one value") << With(s, "quantities[0].values", QJsonArray{104}) << 0 << "";
     QTest::newRow("last value 0") << With(s, "quantities[0].values", QJsonArray{100, 0}) << 0 << "";
@@ -123,7 +130,8 @@ class StudyConvergeTest : public QObject {
 
   void MatchesMismatchesAgainstRows() {
     StudyConverge s;
-    s.quantities = {Quantity("peak", "settled"), Quantity("mean", "growing"), Quantity("reaction", "oscillating")};
+    s.quantities = {Quantity("peak", "settled"), Quantity("mean", "growing"),
+                    Quantity("reaction", "oscillating")};
     s.peak.singular = true;
     s.mismatches = {"one", "two", "three"};
     QStringList fields{"stale"};
@@ -135,14 +143,16 @@ class StudyConvergeTest : public QObject {
     s.mismatches = {"one", "two"};
     QCOMPARE(SeriesCaveatsAgainstRows(s, fields, reason), 2);
     QVERIFY(fields.isEmpty());
-    QCOMPARE(reason, QStringLiteral("3 of the series' fields say there should be a mismatch and it wrote 2, so the "
-                                    "mapping in StudyRecord is out of date against cadconverge"));
+    QCOMPARE(reason,
+             QStringLiteral("3 of the series' fields say there should be a mismatch and it wrote 2, so the "
+                            "mapping in StudyRecord is out of date against cadconverge"));
 
     s.mismatches = {"one", "two", "three", "four"};
     QCOMPARE(SeriesCaveatsAgainstRows(s, fields, reason), 1);
     QVERIFY(fields.isEmpty());
-    QCOMPARE(reason, QStringLiteral("the series wrote 4 and 3 of them are fields this page draws as rows, so this "
-                                    "window cannot tell which is which and prints every one"));
+    QCOMPARE(reason,
+             QStringLiteral("the series wrote 4 and 3 of them are fields this page draws as rows, so this "
+                            "window cannot tell which is which and prints every one"));
   }
 };
 

@@ -125,7 +125,8 @@ class StudyPlanTest : public QObject {
     two.loadAtMm = {40, 0, 0};
     two.loadCases = {StudyLoadCase{"down", {0, 0, -100}}, StudyLoadCase{" side", {50, 0, 0}}};
     two.convergence = true;
-    QTest::newRow("two cases on a plane, with a series") << two << Golden(R"({"name": "bracket", "of": "bracket.step",
+    QTest::newRow("two cases on a plane, with a series")
+        << two << Golden(R"({"name": "bracket", "of": "bracket.step",
         "material": {"youngsModulusMPa": 210000, "poissonsRatio": 0.3},
         "restraint": {"kind": "face", "faces": ["Face1"]},
         "loadCases": [
@@ -176,7 +177,8 @@ class StudyPlanTest : public QObject {
     card.loading = QStringLiteral("ratio");
     card.stressRatioR = 0.1;
     card.cycles = 2e6;
-    QTest::newRow("card with fatigue at a ratio") << card << Golden(R"({"name": "bracket", "of": "bracket.step",
+    QTest::newRow("card with fatigue at a ratio")
+        << card << Golden(R"({"name": "bracket", "of": "bracket.step",
         "material": {"name": "Steel-S235", "enduranceLimitMPa": 180},
         "restraint": {"kind": "face", "faces": ["Face1"]},
         "load": {"kind": "face", "faces": ["Face3"], "forceN": [0, 0, -100]},
@@ -235,7 +237,8 @@ class StudyPlanTest : public QObject {
     bare.wallThicknessMm = 2;
     bare.vesselPressureMPa = 1;
     bare.gMs2 = -9.81;
-    QTest::newRow("vessel, plastic with nothing typed") << bare << Golden(R"({"name": "bracket", "of": "bracket.step",
+    QTest::newRow("vessel, plastic with nothing typed")
+        << bare << Golden(R"({"name": "bracket", "of": "bracket.step",
         "material": {"youngsModulusMPa": 210000, "poissonsRatio": 0.3},
         "restraint": {"kind": "face", "faces": ["Face1"]},
         "load": {"kind": "face", "faces": ["Face3"], "forceN": [0, 0, -100]},
@@ -306,7 +309,8 @@ class StudyPlanTest : public QObject {
     row("plastic off, its refusal unread", p, "");
 
     const QString lost = QStringLiteral(
-        "the fatigue figures typed here would not reach the engine for a part of several bodies; clear them or study "
+        "the fatigue figures typed here would not reach the engine for a part of several bodies; clear them "
+        "or study "
         "one body");
     p = Bodies();
     p.fatigue = true;
@@ -331,7 +335,8 @@ class StudyPlanTest : public QObject {
     row("the lost figures come before the modal exit", p, lost);
 
     const QString sameFace = QStringLiteral(
-        "the Fixed Support and the load are on the same face, so every loaded node is held; pick another face for one "
+        "the Fixed Support and the load are on the same face, so every loaded node is held; pick another "
+        "face for one "
         "of them");
     p = Force();
     p.restraintFace.clear();
@@ -358,7 +363,8 @@ class StudyPlanTest : public QObject {
     p.loadCases << StudyLoadCase{"side", {1, 0, 0}};
     row("a pressure of two cases", p, "a pressure is one load case here, and this study names 2");
     p.loadKind = QStringLiteral("coupling");
-    row("a coupling of two cases", p, "a load through a coupling is one load case here, and this study names 2");
+    row("a coupling of two cases", p,
+        "a load through a coupling is one load case here, and this study names 2");
     p = Force();
     p.loadKind = QStringLiteral("pressure");
     p.pressureMPa = 0;
@@ -379,13 +385,16 @@ class StudyPlanTest : public QObject {
     row("an unknown kind", p, "the load is a torque, which this window does not write");
     p = Force();
     p.loadCases[0].forceN = {0, 0, 0};
-    row("no force, no name", p, "the load pushes with no force at all, and a study of nothing pushing is not a study");
+    row("no force, no name", p,
+        "the load pushes with no force at all, and a study of nothing pushing is not a study");
     p = Force();
-    p.loadCases = {StudyLoadCase{"down", {0, 0, -1}}, StudyLoadCase{"", {0, 0, 0}}, StudyLoadCase{"up", {0, 0, 0}}};
+    p.loadCases = {StudyLoadCase{"down", {0, 0, -1}}, StudyLoadCase{"", {0, 0, 0}},
+                   StudyLoadCase{"up", {0, 0, 0}}};
     row("the first case with no force", p,
         "the load pushes with no force at all, and a study of nothing pushing is not a study");
     p.loadCases[1].forceN = {1, 0, 0};
-    row("a later case with no force", p, "up pushes with no force at all, and a study of nothing pushing is not a study");
+    row("a later case with no force", p,
+        "up pushes with no force at all, and a study of nothing pushing is not a study");
     p.loadCases[2].forceN = {0, 1, 0};
     row("several cases, one unnamed", p,
         "a study with several load cases names each one, because \"case 2\" is only a position in a list");

@@ -29,7 +29,8 @@ QJsonObject Edited(QJsonObject object, const QJsonObject& edits) {
 }
 
 QString Sentence(const QString& words) {
-  return QStringLiteral("the study record carries no %1, so nothing on this page would be a measurement").arg(words);
+  return QStringLiteral("the study record carries no %1, so nothing on this page would be a measurement")
+      .arg(words);
 }
 
 QJsonValue Gone() {
@@ -63,7 +64,8 @@ class StudyRecordTest : public QObject {
     QCOMPARE(r.materials[0].elements, 1200);
     QCOMPARE(r.materials[0].volumeMm3, 5000.5);
     QCOMPARE(r.materials[0].factorOfSafety, 1.95);
-    QVERIFY(!r.materials[1].hasInsideMm && !r.materials[1].material.hasYield && !r.materials[1].hasFactorOfSafety);
+    QVERIFY(!r.materials[1].hasInsideMm && !r.materials[1].material.hasYield &&
+            !r.materials[1].hasFactorOfSafety);
     QCOMPARE(r.materials[1].material.name, QStringLiteral("Al-6061"));
     QCOMPARE(r.materials[1].vonMisesMeanMPa, 10.0);
 
@@ -94,7 +96,8 @@ class StudyRecordTest : public QObject {
     QVERIFY(r.bodyLoads.gravity.hasWeightN && r.bodyLoads.spin.hasForceN);
     QCOMPARE(r.bodyLoads.spin.pullN, 12.5);
 
-    QVERIFY(r.displacement.hasPeak && r.displacement.peakOnLoadPlane && r.displacement.hasAlongLoadAtCentroidMm);
+    QVERIFY(r.displacement.hasPeak && r.displacement.peakOnLoadPlane &&
+            r.displacement.hasAlongLoadAtCentroidMm);
     QCOMPARE(r.displacement.alongLoadMaxMm, 0.03);
     QCOMPARE(r.displacement.loadCentroidOffMm, 0.2);
     QVERIFY(r.stress.hasPeakAtMm);
@@ -113,7 +116,8 @@ class StudyRecordTest : public QObject {
     QCOMPARE(r.convergence.meshes, 3);
     QCOMPARE(r.convergence.peak, QStringLiteral("settled"));
 
-    QVERIFY(r.hasBuckling && r.hasModal && r.hasContact && r.hasFatigue && r.hasHarmonic && r.hasVessel && r.hasPlastic);
+    QVERIFY(r.hasBuckling && r.hasModal && r.hasContact && r.hasFatigue && r.hasHarmonic && r.hasVessel &&
+            r.hasPlastic);
     QCOMPARE(r.buckling.modes.size(), 2);
     QCOMPARE(r.buckling.modes[1].criticalLoadN, 2000.0);
     QCOMPARE(r.modal.frequenciesHz, (QList<double>{0.001, 150.5, 420}));
@@ -154,7 +158,8 @@ class StudyRecordTest : public QObject {
     QVERIFY2(ReadStudyRecord(Minimal(), r, why), qPrintable(why));
     QVERIFY(why.isEmpty());
     QVERIFY(r.hasLoad && r.solved && !r.hasVessel && !r.hasBodyLoads && !r.hasModal);
-    QVERIFY(!r.material.hasModulus && !r.load.hasPressure && !r.displacement.hasPeak && !r.stress.hasFactorOfSafety);
+    QVERIFY(!r.material.hasModulus && !r.load.hasPressure && !r.displacement.hasPeak &&
+            !r.stress.hasFactorOfSafety);
     QCOMPARE(r.mesh.sizeMm, 2.5);
     QCOMPARE(r.cases.size(), 1);
     QVERIFY(!r.cases[0].hasLoad);
@@ -163,18 +168,19 @@ class StudyRecordTest : public QObject {
 
     // Wrong types read as absent; whole numbers out of range read 0.
     QVERIFY(ReadStudyRecord(Edited(Minimal(), {{"mesh.elementType", 7},
-                                              {"mesh.nodes", 1e300},
-                                              {"mesh.elements", 2.5},
-                                              {"stress.factorOfSafety", QJsonValue()},
-                                              {"convergence", QJsonValue()},
-                                              {"field", 3},
-                                              {"buckling", QJsonArray{1}},
-                                              {"plastic", 4}}),
+                                               {"mesh.nodes", 1e300},
+                                               {"mesh.elements", 2.5},
+                                               {"stress.factorOfSafety", QJsonValue()},
+                                               {"convergence", QJsonValue()},
+                                               {"field", 3},
+                                               {"buckling", QJsonArray{1}},
+                                               {"plastic", 4}}),
                             r, why));
     QVERIFY(r.mesh.elementType.isEmpty());
     QCOMPARE(r.mesh.nodes, 0);
     QCOMPARE(r.mesh.elements, 0);
-    QVERIFY(!r.stress.hasFactorOfSafety && !r.hasConvergence && !r.hasField && !r.hasBuckling && !r.hasPlastic);
+    QVERIFY(!r.stress.hasFactorOfSafety && !r.hasConvergence && !r.hasField && !r.hasBuckling &&
+            !r.hasPlastic);
   }
 
   void WhatPushesThePart_data() {
@@ -183,16 +189,20 @@ class StudyRecordTest : public QObject {
     QTest::addColumn<bool>("hasGravity");
     QTest::addColumn<bool>("hasSpin");
     QTest::addColumn<bool>("hasModal");
-    const QJsonObject modal{{"frequenciesHz", QJsonArray{12.5}}, {"rigidModes", 0}, {"rigidBelowHz", 1},
-                            {"massKg", 0.5}, {"restraint", "fixed"}};
+    const QJsonObject modal{{"frequenciesHz", QJsonArray{12.5}},
+                            {"rigidModes", 0},
+                            {"rigidBelowHz", 1},
+                            {"massKg", 0.5},
+                            {"restraint", "fixed"}};
     const QJsonObject spin{{"radPerS", 100}, {"pullN", 3}, {"forceN", QJsonArray{0, 0, 0}}};
     QTest::newRow("natural modes only, no displacement")
-        << QJsonObject{{"load", Gone()}, {"displacement", Gone()}, {"modal", modal}} << false << false << false << true;
+        << QJsonObject{{"load", Gone()}, {"displacement", Gone()}, {"modal", modal}} << false << false
+        << false << true;
     QTest::newRow("spin only, load written as null")
-        << QJsonObject{{"load", QJsonValue()}, {"bodyLoads", QJsonObject{{"spin", spin}}}} << false << false << true
-        << false;
-    QTest::newRow("load and spin") << QJsonObject{{"bodyLoads", QJsonObject{{"spin", spin}}}} << true << false << true
-                                   << false;
+        << QJsonObject{{"load", QJsonValue()}, {"bodyLoads", QJsonObject{{"spin", spin}}}} << false << false
+        << true << false;
+    QTest::newRow("load and spin") << QJsonObject{{"bodyLoads", QJsonObject{{"spin", spin}}}} << true << false
+                                   << true << false;
   }
   void WhatPushesThePart() {
     QFETCH(QJsonObject, edits);
@@ -224,12 +234,16 @@ class StudyRecordTest : public QObject {
     StudyRecord r;
     QString why;
     QVERIFY(!ReadStudyRecord(Without(Full(), "fatigue.goodman.factorOfSafety"), r, why));
-    QCOMPARE(why, Sentence("fatigue block's goodman line: it has no corrected alternating stress or no factor of safety"));
+    QCOMPARE(
+        why,
+        Sentence(
+            "fatigue block's goodman line: it has no corrected alternating stress or no factor of safety"));
     QVERIFY(r.hasBuckling && r.hasModal && r.hasContact);
     QVERIFY(!r.hasFatigue && !r.hasHarmonic && !r.hasVessel && !r.hasPlastic && !r.hasField);
     QVERIFY(r.fatigue.loading.isEmpty());
     QCOMPARE(r.fatigue.peakVonMisesMPa, 0.0);
-    QVERIFY(r.askedFor.isEmpty() && r.mismatches.isEmpty() && r.unreadMembers.isEmpty() && r.unreadInnerMembers.isEmpty());
+    QVERIFY(r.askedFor.isEmpty() && r.mismatches.isEmpty() && r.unreadMembers.isEmpty() &&
+            r.unreadInnerMembers.isEmpty());
 
     QVERIFY(!ReadStudyRecord(Without(Full(), "load.coupling.forceN"), r, why));
     QVERIFY(r.hasLoad && r.load.hasPressure && !r.load.hasCoupling);
@@ -270,11 +284,14 @@ void StudyRecordTest::Refusals_data() {
   row("mesh empty", {{"mesh", QJsonObject()}}, "mesh block");
   row("mesh size", {{"mesh.sizeMm", QJsonValue()}}, "element size the mesh was made at");
   row("load force", {{"load.askedForceN", QJsonArray{0, 0}}}, "force on the load it names");
-  row("pressure faces", {{"load.pressure.faces", Gone()}}, "pressure's MPa, faces or area on the load it names");
-  row("pressure face ref", {{"load.pressure.named[0].ref", ""}}, "ref or node count on a face its pressure named");
+  row("pressure faces", {{"load.pressure.faces", Gone()}},
+      "pressure's MPa, faces or area on the load it names");
+  row("pressure face ref", {{"load.pressure.named[0].ref", ""}},
+      "ref or node count on a face its pressure named");
   row("coupling moment", {{"load.coupling.momentNmm", Gone()}},
       "coupling's reference point, force, moment or face count on the load it names");
-  row("coupling face nodes", {{"load.coupling.named[0].nodes", "9"}}, "ref or node count on a face its coupling named");
+  row("coupling face nodes", {{"load.coupling.named[0].nodes", "9"}},
+      "ref or node count on a face its coupling named");
   row("gravity gMs2", {{"bodyLoads.gravity.gMs2", Gone()}},
       "body load's gravity gMs2: it asked for gravity and states no acceleration");
   row("gravity massKg", {{"bodyLoads.gravity.massKg", Gone()}},
@@ -295,7 +312,8 @@ void StudyRecordTest::Refusals_data() {
       "load that was applied and no body load either");
   row("solved as 0", {{"solved", 0}}, "solved flag");
   row("solved as text", {{"solved", "true"}}, "solved flag");
-  row("displacement along the load", {{"displacement.alongLoadMeanMm", Gone()}}, "displacement along the load");
+  row("displacement along the load", {{"displacement.alongLoadMeanMm", Gone()}},
+      "displacement along the load");
   row("peak stress", {{"stress.vonMisesMaxMPa", Gone()}}, "peak von Mises stress");
   row("case without a name", {{"cases[1].name", ""}}, caseRow);
   row("case load without force", {{"cases[1].load", QJsonObject{{"nodeCount", 3}}}}, caseRow);
@@ -306,8 +324,10 @@ void StudyRecordTest::Refusals_data() {
       "buckling block's applied load: it asked for buckling and carries no appliedLoadN");
   row("buckling mode", {{"buckling.modes[1].criticalLoadN", Gone()}},
       "complete buckling mode: one of them has no factor or no critical load");
-  row("buckling modes", {{"buckling.modes", QJsonArray()}}, "buckling modes list: it asked for buckling and named none");
-  row("modal list", {{"modal.frequenciesHz", 12}}, "modal block's frequenciesHz: it asked for modes and carries no list");
+  row("buckling modes", {{"buckling.modes", QJsonArray()}},
+      "buckling modes list: it asked for buckling and named none");
+  row("modal list", {{"modal.frequenciesHz", 12}},
+      "modal block's frequenciesHz: it asked for modes and carries no list");
   row("modal entry", {{"modal.frequenciesHz", QJsonArray{1, "2"}}},
       "complete frequency list: one entry of frequenciesHz is not a number");
   row("modal empty", {{"modal.frequenciesHz", QJsonArray()}},
@@ -316,9 +336,11 @@ void StudyRecordTest::Refusals_data() {
       "modal block's rigidModes, and a count nobody states is not a count of none");
   row("modal rigid line", {{"modal.rigidBelowHz", Gone()}},
       "modal block's rigidBelowHz, which is the line its own modes were judged against");
-  row("modal mass", {{"modal.massKg", Gone()}}, "modal block's massKg, and a frequency is a stiffness over a mass");
+  row("modal mass", {{"modal.massKg", Gone()}},
+      "modal block's massKg, and a frequency is a stiffness over a mass");
   row("modal restraint", {{"modal.restraint", ""}},
-      "modal block's restraint. A frequency against a fixed end and one against a pin describe different structures");
+      "modal block's restraint. A frequency against a fixed end and one against a pin describe different "
+      "structures");
   QJsonObject second = full.value("contact").toObject().value("pairs").toArray().at(0).toObject();
   second.remove("openNodes");
   second.remove("frictionCoefficient");
@@ -328,7 +350,8 @@ void StudyRecordTest::Refusals_data() {
   QTest::newRow("first contact pair")
       << Edited(full, {{"contact.pairs[0].b", QJsonArray{1, 2}}, {"contact.pairs[0].closedNodes", Gone()}})
       << "contact pair 1 carries no b, so nothing on this page would be a measurement about it";
-  row("contact pairs", {{"contact.pairs", Gone()}}, "contact pairs list: it named a contact and carries none");
+  row("contact pairs", {{"contact.pairs", Gone()}},
+      "contact pairs list: it named a contact and carries none");
   row("fatigue ultimate", {{"fatigue.ultimateTensileMPa", Gone()}},
       "fatigue block's ultimateTensileMPa: it asked for a fatigue life and carries none");
   row("fatigue first of several", {{"fatigue.fatigueStrengthMPa", Gone()}, {"fatigue.cycles", Gone()}},
@@ -346,10 +369,12 @@ void StudyRecordTest::Refusals_data() {
       "fatigue block's goodman line: it has no corrected alternating stress or no factor of safety");
   row("Gerber line", {{"fatigue.gerber", Gone()}},
       "fatigue block's gerber line: it has no corrected alternating stress or no factor of safety");
-  const QString harmonicNumbers = "harmonic block's damping, forces, modes, first natural frequency or worst point";
+  const QString harmonicNumbers =
+      "harmonic block's damping, forces, modes, first natural frequency or worst point";
   row("harmonic modes used", {{"harmonic.modesUsed", "6"}}, harmonicNumbers);
   row("harmonic worst point", {{"harmonic.peakVonMisesMPa", Gone()}}, harmonicNumbers);
-  const QString sameLoad = "harmonic block's sameLoadAsStatic, so whether its ratios are a magnification is unstated";
+  const QString sameLoad =
+      "harmonic block's sameLoadAsStatic, so whether its ratios are a magnification is unstated";
   row("harmonic same load missing", {{"harmonic.sameLoadAsStatic", Gone()}}, sameLoad);
   row("harmonic same load as 0", {{"harmonic.sameLoadAsStatic", 0}}, sameLoad);
   row("harmonic point", {{"harmonic.points[1].hz", Gone()}},
@@ -367,10 +392,12 @@ void StudyRecordTest::Refusals_data() {
   row("vessel ratio", {{"vessel.peakOverFormula", Gone()}},
       "vessel block's peakOverFormula: it named a vessel and carries none");
   row("plastic curve from", {{"plastic.curveFrom", ""}},
-      "plastic block's curveFrom, so whether the curve was typed or made of the card's own yield is unstated");
+      "plastic block's curveFrom, so whether the curve was typed or made of the card's own yield is "
+      "unstated");
   row("plastic point", {{"plastic.curve[0]", QJsonArray{235}}},
       "complete hardening curve point: one of them is not [trueStressMPa, plasticStrain]");
-  row("plastic curve", {{"plastic.curve", Gone()}}, "plastic block's hardening curve: it solved past yield along none");
+  row("plastic curve", {{"plastic.curve", Gone()}},
+      "plastic block's hardening curve: it solved past yield along none");
   row("plastic nlgeom as 0", {{"plastic.nlgeom", 0}},
       "plastic block's nlgeom, so whether large displacement was asked for is unstated");
   row("plastic converged", {{"plastic.converged", Gone()}},

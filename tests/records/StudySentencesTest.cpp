@@ -50,13 +50,16 @@ StudyRecord InContact(int pairs) {
 }
 
 const QString kSingleMesh = QStringLiteral(
-    "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer than that mesh was solved, "
+    "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer than that mesh "
+    "was solved, "
     "and the block that would carry it is a field written as null");
 const QString kNoYield = QStringLiteral(
-    "factor of safety\tnone computed\tmaterials[].material.yieldMPa\nno material in this study stated a yield, so none "
+    "factor of safety\tnone computed\tmaterials[].material.yieldMPa\nno material in this study stated a "
+    "yield, so none "
     "was computed at all");
 const QString kNullFactor = QStringLiteral(
-    "factor of safety\tnull, 2 materials\tstress.factorOfSafety\nthere is no single factor of safety for this part; "
+    "factor of safety\tnull, 2 materials\tstress.factorOfSafety\nthere is no single factor of safety for "
+    "this part; "
     "each material carries its own inside its own body");
 
 }  // namespace
@@ -102,8 +105,8 @@ class StudySentencesTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("single mesh") << SingleMesh() << 0
                                  << "single mesh, not checked for convergence: 2000 elements at 2.5 mm";
-    QTest::newRow("single mesh in inches") << SingleMesh() << 2
-                                           << "single mesh, not checked for convergence: 2000 elements at 0.098425 in";
+    QTest::newRow("single mesh in inches")
+        << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.098425 in";
     QTest::newRow("singular") << Converged("settled", true) << 0
                               << "mesh convergence over 3 meshes: the peak grows with every refinement";
     QTest::newRow("settled") << Converged("settled", false) << 0 << "mesh convergence over 3 meshes: settled";
@@ -132,8 +135,8 @@ class StudySentencesTest : public QObject {
     all.load.hasCoupling = true;
     all.hasBodyLoads = true;
     all.cases << StudyCaseRow() << StudyCaseRow();
-    QTest::newRow("everything") << all << 0
-                                << "0, 0, -100 N on 25 nodes, a pressure, through a coupling, a body load, 3 cases";
+    QTest::newRow("everything")
+        << all << 0 << "0, 0, -100 N on 25 nodes, a pressure, through a coupling, a body load, 3 cases";
     StudyRecord bodyOnly = SingleMesh();
     bodyOnly.hasBodyLoads = true;
     QTest::newRow("body load alone") << bodyOnly << 0 << "a body load";
@@ -150,9 +153,10 @@ class StudySentencesTest : public QObject {
     QTest::addColumn<StudyRecord>("record");
     QTest::addColumn<int>("system");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("single mesh, no yield") << SingleMesh() << 0 << QStringList{kSingleMesh.arg("2.5 mm"), kNoYield};
-    QTest::newRow("single mesh in inches") << SingleMesh() << 2
-                                           << QStringList{kSingleMesh.arg("0.098425 in"), kNoYield};
+    QTest::newRow("single mesh, no yield")
+        << SingleMesh() << 0 << QStringList{kSingleMesh.arg("2.5 mm"), kNoYield};
+    QTest::newRow("single mesh in inches")
+        << SingleMesh() << 2 << QStringList{kSingleMesh.arg("0.098425 in"), kNoYield};
     QTest::newRow("settled over several meshes") << Converged("settled", false) << 0 << QStringList();
 
     StudyRecord loose = TwoBodies(false);
@@ -162,13 +166,15 @@ class StudySentencesTest : public QObject {
     loose.envelope.worstCase = QStringLiteral("down");
     QTest::newRow("singular, envelope, two loose bodies without yield")
         << loose << 0
-        << QStringList{"peak\tsingular over 3 meshes\tconvergence.singular\nthere is no converged value, and none for "
-                       "any factor of safety off it",
-                       "envelope\tdown of 2 cases\tenvelope.worstCase\nthe displacement, reaction and applied load "
-                       "beside the peak are that one case's alone",
-                       kNullFactor, kNoYield,
-                       "bodies\t2, uncut, loose\tmesh.bodies, mesh.fragmented\nthey were NOT cut against each other, "
-                       "share no nodes, and this solved loose pieces rather than one part"};
+        << QStringList{
+               "peak\tsingular over 3 meshes\tconvergence.singular\nthere is no converged value, and none "
+               "for "
+               "any factor of safety off it",
+               "envelope\tdown of 2 cases\tenvelope.worstCase\nthe displacement, reaction and applied load "
+               "beside the peak are that one case's alone",
+               kNullFactor, kNoYield,
+               "bodies\t2, uncut, loose\tmesh.bodies, mesh.fragmented\nthey were NOT cut against each other, "
+               "share no nodes, and this solved loose pieces rather than one part"};
 
     StudyRecord cut = TwoBodies(true);
     cut.convergence.peak = QStringLiteral("growing");
@@ -176,18 +182,21 @@ class StudySentencesTest : public QObject {
     cut.mesh.fragmented = true;
     QTest::newRow("growing peak, cut bodies")
         << cut << 0
-        << QStringList{"peak\tgrowing over 4 meshes\tconvergence.peak\nit is not a settled number", kNullFactor,
-                       "bodies\t2, cut\tmesh.bodies, mesh.fragmented\nthey were cut against each other first, so the "
-                       "mesh is conformal where they touch and the joint carries load"};
+        << QStringList{
+               "peak\tgrowing over 4 meshes\tconvergence.peak\nit is not a settled number", kNullFactor,
+               "bodies\t2, cut\tmesh.bodies, mesh.fragmented\nthey were cut against each other first, so the "
+               "mesh is conformal where they touch and the joint carries load"};
 
     QTest::newRow("one contact pair")
         << InContact(1) << 0
-        << QStringList{"bodies\t3, uncut, in contact\tmesh.bodies, mesh.fragmented\nthey were left uncut on purpose, "
-                       "and 1 contact pair solved between them where they touch"};
+        << QStringList{
+               "bodies\t3, uncut, in contact\tmesh.bodies, mesh.fragmented\nthey were left uncut on purpose, "
+               "and 1 contact pair solved between them where they touch"};
     QTest::newRow("two contact pairs")
         << InContact(2) << 0
-        << QStringList{"bodies\t3, uncut, in contact\tmesh.bodies, mesh.fragmented\nthey were left uncut on purpose, "
-                       "and 2 contact pairs solved between them where they touch"};
+        << QStringList{
+               "bodies\t3, uncut, in contact\tmesh.bodies, mesh.fragmented\nthey were left uncut on purpose, "
+               "and 2 contact pairs solved between them where they touch"};
   }
   void Qualifications() {
     QFETCH(StudyRecord, record);
@@ -205,9 +214,10 @@ class StudySentencesTest : public QObject {
     QCOMPARE(EngineCaveats(r, series, true), QStringList{"the mean kept growing"});
     r.solved = false;
     r.mismatches = {"the reaction misses the load", "the peak sits on the restraint"};
-    QCOMPARE(EngineCaveats(r, series, true),
-             (QStringList{"the solve did not stand: the record says so itself", "the reaction misses the load",
-                          "the peak sits on the restraint", "the mean kept growing"}));
+    QCOMPARE(
+        EngineCaveats(r, series, true),
+        (QStringList{"the solve did not stand: the record says so itself", "the reaction misses the load",
+                     "the peak sits on the restraint", "the mean kept growing"}));
     QCOMPARE(EngineCaveats(r, series, false).size(), 3);
   }
 };
