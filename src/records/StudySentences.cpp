@@ -1,0 +1,227 @@
+#include "records/StudySentences.h"
+
+#include "common/Figures.h"
+
+namespace {
+
+QString Millimetres(double value) {
+  return FigureAt(value, QStringLiteral("mm"), 4, Figures::Zeros::Trim);
+}
+
+}  // namespace
+
+const QString& StudyBucklingIsAnEigenvalue() {
+  static const QString text = QStringLiteral(
+      "a linear eigenvalue against the load that was applied: the multiple of that load at which the "
+      "straight shape "
+      "stops being the only equilibrium. Nothing about the shape after that");
+  return text;
+}
+
+const QString& StudyDisplacementIsElastic() {
+  static const QString text = QStringLiteral(
+      "an elastic, small-strain deflection: the part springs back when the load comes off, and nothing here "
+      "says it "
+      "yields or stays bent");
+  return text;
+}
+
+const QString& StudyModesAreUndampedLinear() {
+  static const QString text = QStringLiteral(
+      "an undamped linear frequency of the part with no load on it: no damping, no load and so no stress "
+      "stiffening. "
+      "Nothing about amplitude at that frequency or what would excite it");
+  return text;
+}
+
+const QString& StudyBodyLoadsAreStatic() {
+  static const QString text = QStringLiteral(
+      "a static acceleration on the density the deck solved with: gravity is one direction over the whole "
+      "part. A spin "
+      "is the steady centrifugal field about one axis, with no Coriolis term, ramp or stress stiffening; a "
+      "natural "
+      "frequency in the same record carries neither");
+  return text;
+}
+
+const QString& StudyFatigueIs() {
+  static const QString text = QStringLiteral(
+      "arithmetic on one peak von Mises stress, under a cycle that was stated rather than solved: "
+      "proportional loading "
+      "and the endurance limit as typed, with no surface, size, temperature or notch factor. No crack, no "
+      "growth and no "
+      "cumulative damage from mixed cycles");
+  return text;
+}
+
+const QString& StudyHarmonicIs() {
+  static const QString text = QStringLiteral(
+      "a linear steady state response built from the extracted modes. The viscous damping ratio is stated, "
+      "not "
+      "measured, and only the swept frequencies are solved; nothing yields, no joint slips, and no material "
+      "card on "
+      "the shelf carries damping at all");
+  return text;
+}
+
+const QString& StudyVesselIs() {
+  static const QString text = QStringLiteral(
+      "a check of one solved peak against the closed form for a long cylinder under internal pressure: "
+      "elastic, with "
+      "no end cap, nozzle, weld or opening. No design code, allowable stress, joint efficiency or corrosion "
+      "allowance");
+  return text;
+}
+
+const QString& StudyPlasticIs() {
+  static const QString text = QStringLiteral(
+      "an incremental elastic-plastic solve on a von Mises yield surface with isotropic hardening, over one "
+      "monotonic "
+      "ramp of the load: no unloading or reversal, so no Bauschinger effect. No rate dependence, creep, "
+      "damage or "
+      "fracture criterion, so nothing here says the part breaks");
+  return text;
+}
+
+const QString& StudyDisplacementIsPlastic() {
+  static const QString text = QStringLiteral(
+      "an elastic-plastic deflection at the end of the load: the part does not spring fully back; the "
+      "plastic strain "
+      "in this record stays. The path was one monotonic ramp with no unloading");
+  return text;
+}
+
+const QString& StudyPlasticFactorOfSafetyIsBounded() {
+  static const QString text = QStringLiteral(
+      "the peak cannot pass the top of the hardening curve. A yield ratio over it cannot fall far below one, "
+      "however "
+      "hard the part is pushed; what says how far past yield the part went is the plastic strain, not this "
+      "ratio");
+  return text;
+}
+
+const QString& StudyContactIsSmallSliding() {
+  static const QString text = QStringLiteral(
+      "small sliding on a linear pressure-overclosure penalty: the pressure at a node is that penalty "
+      "spring's own, no "
+      "surface wears, and no friction becomes heat");
+  return text;
+}
+
+bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]) {
+  if (!record.hasBodyLoads) return false;
+  for (int i = 0; i < 3; ++i) {
+    force[i] = 0;
+    if (record.bodyLoads.hasGravity) force[i] += record.bodyLoads.gravity.weightN[i];
+    if (record.bodyLoads.hasSpin) force[i] += record.bodyLoads.spin.forceN[i];
+  }
+  return true;
+}
+
+QString StudyModelSaid(const StudyRecord& record) {
+  return QStringLiteral("%1; %2").arg(record.engine, record.hasPlastic
+                                                         ? QStringLiteral("elastic-plastic")
+                                                         : QStringLiteral("linear elastic, small strain"));
+}
+
+QString StudyLimitsSaid(const StudyRecord& record) {
+  if (!record.hasConvergence)
+    return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2")
+        .arg(QString::number(record.mesh.elements), Millimetres(record.mesh.sizeMm));
+  if (record.convergence.singular)
+    return QStringLiteral("mesh convergence over %1 meshes: the peak grows with every refinement")
+        .arg(record.convergence.meshes);
+  return QStringLiteral("mesh convergence over %1 meshes: %2")
+      .arg(QString::number(record.convergence.meshes), record.convergence.peak);
+}
+
+QString StudyLoadCaseSaid(const StudyRecord& record) {
+  QStringList parts;
+  if (record.hasLoad) {
+    const StudyTriple& f = record.load.askedForceN;
+    parts << QStringLiteral("%1 on %2 nodes")
+                 .arg(FigureJoined3(f[0], f[1], f[2], QStringLiteral(", "), QStringLiteral("N"), 4,
+                                    Figures::Zeros::Trim),
+                      QString::number(record.load.nodeCount));
+  }
+  if (record.load.hasPressure) parts << QStringLiteral("a pressure");
+  if (record.load.hasCoupling) parts << QStringLiteral("through a coupling");
+  if (record.hasBodyLoads) parts << QStringLiteral("a body load");
+  if (record.cases.size() > 1) parts << QStringLiteral("%1 cases").arg(record.cases.size());
+  if (parts.isEmpty()) return QStringLiteral("none: nothing pushes the part");
+  return parts.join(QStringLiteral(", "));
+}
+
+QStringList WindowQualifications(const StudyRecord& record) {
+  QStringList lines;
+  if (!record.hasConvergence) {
+    lines << QStringLiteral(
+                 "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer "
+                 "than that mesh "
+                 "was solved, and the block that would carry it is a field written as null")
+                 .arg(Millimetres(record.mesh.sizeMm));
+  } else if (record.convergence.singular) {
+    lines << QStringLiteral(
+                 "peak\tsingular over %1 meshes\tconvergence.singular\nthere is no converged value, and none "
+                 "for any "
+                 "factor of safety off it")
+                 .arg(record.convergence.meshes);
+  } else if (record.convergence.peak != QLatin1String("settled")) {
+    lines << QStringLiteral("peak\t%1 over %2 meshes\tconvergence.peak\nit is not a settled number")
+                 .arg(record.convergence.peak, QString::number(record.convergence.meshes));
+  }
+  if (record.hasEnvelope)
+    lines << QStringLiteral(
+                 "envelope\t%1 of %2 cases\tenvelope.worstCase\nthe displacement, reaction and applied load "
+                 "beside the "
+                 "peak are that one case's alone")
+                 .arg(record.envelope.worstCase, QString::number(record.envelope.cases));
+  if (record.materials.size() > 1 && !record.stress.hasFactorOfSafety)
+    lines << QStringLiteral(
+                 "factor of safety\tnull, %1 materials\tstress.factorOfSafety\nthere is no single factor of "
+                 "safety for "
+                 "this part; each material carries its own inside its own body")
+                 .arg(record.materials.size());
+  bool yieldStated = false;
+  for (const StudyMaterialRow& row : record.materials) yieldStated = yieldStated || row.material.hasYield;
+  if (!yieldStated)
+    lines << QStringLiteral(
+        "factor of safety\tnone computed\tmaterials[].material.yieldMPa\nno material in this study stated a "
+        "yield, so "
+        "none was computed at all");
+  if (record.mesh.bodies > 1) {
+    QString how;
+    QString explanation;
+    if (record.mesh.fragmented) {
+      how = QStringLiteral("cut");
+      explanation = QStringLiteral(
+          "they were cut against each other first, so the mesh is conformal where they touch and the joint "
+          "carries "
+          "load");
+    } else if (record.hasContact) {
+      const qsizetype pairs = record.contact.pairs.size();
+      how = QStringLiteral("uncut, in contact");
+      explanation =
+          QStringLiteral("they were left uncut on purpose, and %1 solved between them where they touch")
+              .arg(QStringLiteral("%1 %2").arg(
+                  QString::number(pairs),
+                  pairs == 1 ? QStringLiteral("contact pair") : QStringLiteral("contact pairs")));
+    } else {
+      how = QStringLiteral("uncut, loose");
+      explanation = QStringLiteral(
+          "they were NOT cut against each other, share no nodes, and this solved loose pieces rather than "
+          "one part");
+    }
+    lines << QStringLiteral("bodies\t%1, %2\tmesh.bodies, mesh.fragmented\n%3")
+                 .arg(QString::number(record.mesh.bodies), how, explanation);
+  }
+  return lines;
+}
+
+QStringList EngineCaveats(const StudyRecord& record, const StudyConverge& series, bool withSeries) {
+  QStringList caveats;
+  if (!record.solved) caveats << QStringLiteral("the solve did not stand: the record says so itself");
+  caveats << record.mismatches;
+  if (withSeries) caveats << series.mismatches;
+  return caveats;
+}

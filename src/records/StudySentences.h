@@ -1,0 +1,34 @@
+#pragma once
+
+// A stress record put into words: fixed sentences on what each kind of figure is and
+// is not, one-line summaries, the qualifications this window adds to a record and the
+// engine's own caveats. A qualification is "topic\tshort answer\tmembers\nexplanation".
+
+#include "records/StudyConverge.h"
+#include "records/StudyRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+const QString& StudyBucklingIsAnEigenvalue();
+const QString& StudyDisplacementIsElastic();
+const QString& StudyModesAreUndampedLinear();
+const QString& StudyBodyLoadsAreStatic();
+const QString& StudyFatigueIs();
+const QString& StudyHarmonicIs();
+const QString& StudyVesselIs();
+const QString& StudyPlasticIs();
+const QString& StudyDisplacementIsPlastic();
+const QString& StudyPlasticFactorOfSafetyIsBounded();
+const QString& StudyContactIsSmallSliding();
+
+// The total body force the reaction must balance (weight plus spin resultant). False,
+// and force untouched, when the record has no body loads.
+bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]);
+
+QString StudyModelSaid(const StudyRecord& record);
+QString StudyLimitsSaid(const StudyRecord& record);
+QString StudyLoadCaseSaid(const StudyRecord& record);
+QStringList WindowQualifications(const StudyRecord& record);
+// The series is looked at only when withSeries is true.
+QStringList EngineCaveats(const StudyRecord& record, const StudyConverge& series, bool withSeries);

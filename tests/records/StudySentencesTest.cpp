@@ -1,0 +1,226 @@
+#include "KeskTest.h"
+
+#include "common/Figures.h"
+#include "records/StudySentences.h"
+
+#include <QTest>
+
+Q_DECLARE_METATYPE(StudyRecord)
+
+namespace {
+
+StudyRecord SingleMesh() {
+  StudyRecord r;
+  r.engine = QStringLiteral("kesk stress 0.9");
+  r.mesh.elements = 2000;
+  r.mesh.sizeMm = 2.5;
+  r.mesh.bodies = 1;
+  r.materials << StudyMaterialRow();
+  r.cases << StudyCaseRow();
+  r.solved = true;
+  return r;
+}
+
+StudyRecord Converged(const QString& peak, bool singular) {
+  StudyRecord r = SingleMesh();
+  r.hasConvergence = true;
+  r.convergence.meshes = 3;
+  r.convergence.peak = peak;
+  r.convergence.singular = singular;
+  r.materials[0].material.hasYield = true;
+  return r;
+}
+
+StudyRecord TwoBodies(bool yields) {
+  StudyRecord r = Converged(QStringLiteral("settled"), false);
+  r.mesh.bodies = 2;
+  r.materials << StudyMaterialRow();
+  r.materials[0].material.hasYield = yields;
+  r.materials[1].material.hasYield = yields;
+  return r;
+}
+
+StudyRecord InContact(int pairs) {
+  StudyRecord r = TwoBodies(true);
+  r.stress.hasFactorOfSafety = true;
+  r.mesh.bodies = 3;
+  r.hasContact = true;
+  for (int i = 0; i < pairs; ++i) r.contact.pairs << StudyContactPair();
+  return r;
+}
+
+const QString kSingleMesh = QStringLiteral(
+    "convergence\tsingle mesh at %1, not checked for convergence\tconvergence\nnothing finer than that mesh "
+    "was solved, "
+    "and the block that would carry it is a field written as null");
+const QString kNoYield = QStringLiteral(
+    "factor of safety\tnone computed\tmaterials[].material.yieldMPa\nno material in this study stated a "
+    "yield, so none "
+    "was computed at all");
+const QString kNullFactor = QStringLiteral(
+    "factor of safety\tnull, 2 materials\tstress.factorOfSafety\nthere is no single factor of safety for "
+    "this part; "
+    "each material carries its own inside its own body");
+
+}  // namespace
+
+class StudySentencesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { Figures::Now() = Figures::Setting(); }
+
+  void BodyForce() {
+    StudyRecord r = SingleMesh();
+    double force[3] = {7, 8, 9};
+    QVERIFY(!StudyBodyForceN(r, force));
+    QCOMPARE(force[0], 7.0);
+    QCOMPARE(force[2], 9.0);
+
+    r.hasBodyLoads = true;
+    r.bodyLoads.hasGravity = true;
+    r.bodyLoads.gravity.weightN = {0, 0, -4.905};
+    r.bodyLoads.spin.forceN = {100, 0, 0};  // not read: no spin
+    QVERIFY(StudyBodyForceN(r, force));
+    QCOMPARE(force[0], 0.0);
+    QCOMPARE(force[1], 0.0);
+    QCOMPARE(force[2], -4.905);
+
+    r.bodyLoads.hasSpin = true;
+    QVERIFY(StudyBodyForceN(r, force));
+    QCOMPARE(force[0], 100.0);
+    QCOMPARE(force[2], -4.905);
+  }
+
+  void Model() {
+    StudyRecord r = SingleMesh();
+    QCOMPARE(StudyModelSaid(r), QStringLiteral("kesk stress 0.9; linear elastic, small strain"));
+    r.hasPlastic = true;
+    QCOMPARE(StudyModelSaid(r), QStringLiteral("kesk stress 0.9; elastic-plastic"));
+  }
+
+  void Limits_data() {
+    QTest::addColumn<StudyRecord>("record");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("single mesh") << SingleMesh() << 0
+                                 << "single mesh, not checked for convergence: 2000 elements at 2.5 mm";
+    QTest::newRow("single mesh in inches")
+        << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.098425 in";
+    QTest::newRow("singular") << Converged("settled", true) << 0
+                              << "mesh convergence over 3 meshes: the peak grows with every refinement";
+    QTest::newRow("settled") << Converged("settled", false) << 0 << "mesh convergence over 3 meshes: settled";
+  }
+  void Limits() {
+    QFETCH(StudyRecord, record);
+    QFETCH(int, system);
+    QFETCH(QString, said);
+    Figures::Now().system = Figures::System(system);
+    QCOMPARE(StudyLimitsSaid(record), said);
+  }
+
+  void LoadCase_data() {
+    QTest::addColumn<StudyRecord>("record");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("nothing") << SingleMesh() << 0 << "none: nothing pushes the part";
+    StudyRecord pressure = SingleMesh();
+    pressure.hasLoad = true;
+    pressure.load.askedForceN = {0, 0, -100};
+    pressure.load.nodeCount = 25;
+    pressure.load.hasPressure = true;
+    QTest::newRow("force then pressure") << pressure << 0 << "0, 0, -100 N on 25 nodes, a pressure";
+    QTest::newRow("in inches") << pressure << 2 << "0, 0, -22.4809 lbf on 25 nodes, a pressure";
+    StudyRecord all = pressure;
+    all.load.hasCoupling = true;
+    all.hasBodyLoads = true;
+    all.cases << StudyCaseRow() << StudyCaseRow();
+    QTest::newRow("everything")
+        << all << 0 << "0, 0, -100 N on 25 nodes, a pressure, through a coupling, a body load, 3 cases";
+    StudyRecord bodyOnly = SingleMesh();
+    bodyOnly.hasBodyLoads = true;
+    QTest::newRow("body load alone") << bodyOnly << 0 << "a body load";
+  }
+  void LoadCase() {
+    QFETCH(StudyRecord, record);
+    QFETCH(int, system);
+    QFETCH(QString, said);
+    Figures::Now().system = Figures::System(system);
+    QCOMPARE(StudyLoadCaseSaid(record), said);
+  }
+
+  void Qualifications_data() {
+    QTest::addColumn<StudyRecord>("record");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("single mesh, no yield")
+        << SingleMesh() << 0 << QStringList{kSingleMesh.arg("2.5 mm"), kNoYield};
+    QTest::newRow("single mesh in inches")
+        << SingleMesh() << 2 << QStringList{kSingleMesh.arg("0.098425 in"), kNoYield};
+    QTest::newRow("settled over several meshes") << Converged("settled", false) << 0 << QStringList();
+
+    StudyRecord loose = TwoBodies(false);
+    loose.convergence.singular = true;
+    loose.hasEnvelope = true;
+    loose.envelope.cases = 2;
+    loose.envelope.worstCase = QStringLiteral("down");
+    QTest::newRow("singular, envelope, two loose bodies without yield")
+        << loose << 0
+        << QStringList{
+               "peak\tsingular over 3 meshes\tconvergence.singular\nthere is no converged value, and none "
+               "for "
+               "any factor of safety off it",
+               "envelope\tdown of 2 cases\tenvelope.worstCase\nthe displacement, reaction and applied load "
+               "beside the peak are that one case's alone",
+               kNullFactor, kNoYield,
+               "bodies\t2, uncut, loose\tmesh.bodies, mesh.fragmented\nthey were NOT cut against each other, "
+               "share no nodes, and this solved loose pieces rather than one part"};
+
+    StudyRecord cut = TwoBodies(true);
+    cut.convergence.peak = QStringLiteral("growing");
+    cut.convergence.meshes = 4;
+    cut.mesh.fragmented = true;
+    QTest::newRow("growing peak, cut bodies")
+        << cut << 0
+        << QStringList{
+               "peak\tgrowing over 4 meshes\tconvergence.peak\nit is not a settled number", kNullFactor,
+               "bodies\t2, cut\tmesh.bodies, mesh.fragmented\nthey were cut against each other first, so the "
+               "mesh is conformal where they touch and the joint carries load"};
+
+    QTest::newRow("one contact pair")
+        << InContact(1) << 0
+        << QStringList{
+               "bodies\t3, uncut, in contact\tmesh.bodies, mesh.fragmented\nthey were left uncut on purpose, "
+               "and 1 contact pair solved between them where they touch"};
+    QTest::newRow("two contact pairs")
+        << InContact(2) << 0
+        << QStringList{
+               "bodies\t3, uncut, in contact\tmesh.bodies, mesh.fragmented\nthey were left uncut on purpose, "
+               "and 2 contact pairs solved between them where they touch"};
+  }
+  void Qualifications() {
+    QFETCH(StudyRecord, record);
+    QFETCH(int, system);
+    QFETCH(QStringList, lines);
+    Figures::Now().system = Figures::System(system);
+    QCOMPARE(WindowQualifications(record), lines);
+  }
+
+  void Caveats() {
+    StudyRecord r = SingleMesh();
+    StudyConverge series;
+    series.mismatches = {"the mean kept growing"};
+    QCOMPARE(EngineCaveats(r, series, false), QStringList());
+    QCOMPARE(EngineCaveats(r, series, true), QStringList{"the mean kept growing"});
+    r.solved = false;
+    r.mismatches = {"the reaction misses the load", "the peak sits on the restraint"};
+    QCOMPARE(
+        EngineCaveats(r, series, true),
+        (QStringList{"the solve did not stand: the record says so itself", "the reaction misses the load",
+                     "the peak sits on the restraint", "the mean kept growing"}));
+    QCOMPARE(EngineCaveats(r, series, false).size(), 3);
+  }
+};
+
+KESK_TEST(StudySentencesTest)
+#include "StudySentencesTest.moc"
