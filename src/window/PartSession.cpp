@@ -206,22 +206,28 @@ bool Within(double a, double b, double absolute, double relativeTo) {
   return std::fabs(a - b) <= std::max(absolute, absolute * std::fabs(relativeTo));
 }
 
-// The least distance from p to the segment s-e, in single precision; a segment of
-// no length counts as its first point.
-float DistanceToSegment(const Vec3& p, const Vec3& s, const Vec3& e) {
+// The squared least distance from p to the segment s-e, in single precision; a
+// segment of no length counts as its first point.
+float SquaredDistanceToSegment(const Vec3& p, const Vec3& s, const Vec3& e) {
   const Vec3 d = e - s;
   const float len2 = d.dot(d);
-  if (len2 <= 0.0f) return (p - s).length();
+  if (len2 <= 0.0f) {
+    const Vec3 off = p - s;
+    return off.dot(off);
+  }
   float t = (p - s).dot(d) / len2;
   t = std::clamp(t, 0.0f, 1.0f);
-  return (p - (s + d * t)).length();
+  const Vec3 off = p - (s + d * t);
+  return off.dot(off);
 }
 
+// The least distance to any piece of the polyline. The root is taken once, of the
+// least square: the same single-precision figure as the least of the roots.
 float DistanceToPolyline(const Vec3& p, const QList<Vec3>& points) {
   float best = std::numeric_limits<float>::infinity();
   for (qsizetype i = 0; i + 1 < points.size(); ++i)
-    best = std::min(best, DistanceToSegment(p, points.at(i), points.at(i + 1)));
-  return best;
+    best = std::min(best, SquaredDistanceToSegment(p, points.at(i), points.at(i + 1)));
+  return std::sqrt(best);
 }
 
 const PartSubshape* FirstOfKind(const QList<PartSubshape>& subshapes, QLatin1String kind, int index) {
@@ -369,7 +375,11 @@ int KernelEdgeOfSegment(const QList<PartSubshape>& subshapes, const Vec3& a, con
       continue;
     }
     if (s.kind != QLatin1String("edge") || s.curvePointsMm.size() < 2) continue;
-    const double fit = std::max(DistanceToPolyline(a, s.curvePointsMm), DistanceToPolyline(b, s.curvePointsMm));
+    // The fit is the larger of the two ends' distances: one end too far already
+    // rules the curve out.
+    const float fromA = DistanceToPolyline(a, s.curvePointsMm);
+    if (!(double(fromA) <= 0.025)) continue;
+    const double fit = std::max(fromA, DistanceToPolyline(b, s.curvePointsMm));
     if (!(fit <= 0.025)) continue;
     if (!(double(DistanceToPolyline(middle, s.curvePointsMm)) <= 0.05)) continue;
     // The first curve that holds the segment is taken even beyond the tolerance.
