@@ -62,18 +62,26 @@ function(kesk_widgets_pch target)
 endfunction()
 
 # With globbed sources, Ninja's record of what the moc step read does not know a
-# file that appeared since the last build, so the step would be skipped and the new
-# file's "X.moc" missing. Naming every source as a dependency reruns it.
+# file that appeared since the last build, and the step's other dependencies are
+# order-only, so the step would be skipped and the new file's "X.moc" missing. When
+# the list of a target's sources changes, its moc stamp is removed at configure time,
+# which makes the step run again.
 function(kesk_moc_sees_new_files target)
   get_target_property(sources ${target} SOURCES)
+  get_target_property(dir ${target} BINARY_DIR)
   set_property(TARGET ${target} APPEND PROPERTY AUTOGEN_TARGET_DEPENDS ${sources})
+  string(SHA1 digest "${sources}")
+  set(seen ${dir}/CMakeFiles/${target}.sources-seen)
+  set(before "")
+  if(EXISTS ${seen})
+    file(READ ${seen} before)
+  endif()
+  if(NOT before STREQUAL digest)
+    file(REMOVE ${dir}/${target}_autogen/timestamp)
+    file(WRITE ${seen} ${digest})
+  endif()
 endfunction()
 
-# The layer table (src/layers.txt) is the one place that says which folders form the
-# base and the window layers and which service files of window folders are built into
-# the base; the layer check reads the same file.
-#   kesk_read_layer_table(<table>) sets KESK_BASE_FOLDERS, KESK_WINDOW_FOLDERS and
-#   KESK_BASE_SERVICES (as "folder/Name.cpp") in the caller's scope.
 function(kesk_read_layer_table table)
   set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
   file(STRINGS ${table} lines)
