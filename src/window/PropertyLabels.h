@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The labels a person reads beside the values of the part in hand in the Details and
+// Properties panels. A key no table holds is its own label, so no label is ever
+// empty for a non-empty key.
+
+// The label of a field row of a node of that kind; list elements ("sizeMm[1]") get
+// their own mark: "Depth (Y), mm", "Position Y, mm", "Position 5, mm".
+QString PropertyRowLabel(const QString& kind, const QString& field);
+
+// The label of a technical detail row ("spec sha256" gives "Spec digest").
+QString TechnicalLabel(const QString& key);
+
+// The label of a measured quantity row ("area" gives "Surface area").
+QString MeasuredLabel(const QString& name);
+
+// The rows given, followed by the material, mass and editing rows of a part placed
+// in an assembly. The assembly spec is read in folder; the part spec it names is
+// read only when it lies inside folder, as a regular file of bounded size.
+QList<QString> PlacementPropertyRows(const QList<QString>& rows, const QString& folder,
+                                     const QString& assemblySpec, const QString& partName, bool isSubAssembly);

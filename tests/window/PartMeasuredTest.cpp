@@ -1,0 +1,101 @@
+#include "KeskTest.h"
+
+#include "window/PartSession.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+namespace {
+
+QJsonObject Json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+
+}  // namespace
+
+class PartMeasuredTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Strictness_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("ok");
+    const QString one = R"("subshapes":[{"kind":"edge","token":"edge:Line:12:0,0,0:1,0,0:-:4"}])";
+    QTest::newRow("length") << R"({"what":"length","unit":"mm","value":12,)" + one + "}" << true;
+    QTest::newRow("value 0") << R"({"what":"length","unit":"mm","value":0,)" + one + "}" << true;
+    QTest::newRow("value as text") << R"({"what":"length","unit":"mm","value":"12",)" + one + "}" << false;
+    QTest::newRow("value null") << R"({"what":"length","unit":"mm","value":null,)" + one + "}" << false;
+    QTest::newRow("no value") << R"({"what":"length","unit":"mm",)" + one + "}" << false;
+    QTest::newRow("empty what") << R"({"what":"","unit":"mm","value":1,)" + one + "}" << false;
+    QTest::newRow("no unit") << R"({"what":"length","value":1,)" + one + "}" << false;
+    QTest::newRow("no subshapes") << R"({"what":"length","unit":"mm","value":1})" << false;
+    QTest::newRow("empty subshapes") << R"({"what":"length","unit":"mm","value":1,"subshapes":[]})" << false;
+    QTest::newRow("second token empty")
+        << R"({"what":"distance","unit":"mm","value":1,"subshapes":[{"token":"a"},{"token":""}]})" << false;
+    QTest::newRow("subshape not an object")
+        << R"({"what":"distance","unit":"mm","value":1,"subshapes":[{"token":"a"},"b"]})" << false;
+  }
+  void Strictness() {
+    QFETCH(QString, answer);
+    QFETCH(bool, ok);
+    PartMeasured out;
+    QCOMPARE(ReadPartMeasured(Json(answer), out), ok);
+  }
+
+  void ReadsOneAndGivesRows() {
+    PartMeasured out;
+    out.basis = "stale";
+    QVERIFY(ReadPartMeasured(Json(R"({"what":"length","unit":"mm","value":12,"ms":3.5,
+        "subshapes":[{"kind":"edge","token":"edge:Line:12:0,0,0:1,0,0:-:4","index":4}],"nearestMm":[[0,0,0],[1,2]]})"),
+                             out));
+    QCOMPARE(out.what, QStringLiteral("length"));
+    QCOMPARE(out.value, 12.0);
+    QCOMPARE(out.method, QString());
+    QCOMPARE(out.basis, QString());
+    QCOMPARE(out.tokens, QStringList{"edge:Line:12:0,0,0:1,0,0:-:4"});
+    QCOMPARE(out.subshapes.size(), 1);
+    QCOMPARE(out.subshapes.at(0).index, 4);
+    QVERIFY(!out.hasNearest);
+    QCOMPARE(out.ms, 3.5);
+    QCOMPARE(MeasuredValueText(out), QStringLiteral("12.000000 mm"));
+    QCOMPARE(MeasuredRows(out), (QStringList{"what\tlength", "a\tedge:Line:12:0,0,0:1,0,0:-:4", "b\t-",
+                                             "value\t12.000000 mm", "basis\t-"}));
+  }
+
+  void ReadsAPair() {
+    PartMeasured out;
+    // The second subshape has no kind: the records go, the tokens stay.
+    QVERIFY(ReadPartMeasured(Json(R"({"what":"angle","unit":"deg","value":90,"method":"normals","basis":"faces",
+        "ms":"7","subshapes":[{"kind":"face","token":"f1"},{"token":"f2"}],"nearestMm":[[0,0,0],[1,"y",3]]})"),
+                             out));
+    QCOMPARE(out.tokens, (QStringList{"f1", "f2"}));
+    QCOMPARE(out.subshapes.size(), 0);
+    QVERIFY(out.hasNearest);
+    QCOMPARE(out.nearestMm[0], (std::array<double, 3>{0, 0, 0}));
+    QCOMPARE(out.nearestMm[1], (std::array<double, 3>{1, 0, 3}));
+    QCOMPARE(out.ms, -1.0);
+    QCOMPARE(out.method, QStringLiteral("normals"));
+    QCOMPARE(MeasuredRows(out), (QStringList{"what\tangle", "a\tf1", "b\tf2", "value\t90.000000 deg",
+                                             "basis\tfaces"}));
+    QVERIFY(ReadPartMeasured(Json(R"({"what":"d","unit":"mm","value":1,"subshapes":[{"token":"a"}],
+        "nearestMm":[[0,0,0],[1,2,3],[4,5,6]]})"), out));
+    QVERIFY(!out.hasNearest);
+  }
+
+  void WhatToMeasure() {
+    PartSubshape edge;
+    edge.kind = "edge";
+    QCOMPARE(MeasureWhatForOne(edge), QStringLiteral("length"));
+    edge.hasRadius = true;
+    QCOMPARE(MeasureWhatForOne(edge), QStringLiteral("radius"));
+    PartSubshape face;
+    face.kind = "face";
+    QCOMPARE(MeasureWhatForOne(face), QStringLiteral("area"));
+    PartSubshape vertex;
+    vertex.kind = "vertex";
+    QCOMPARE(MeasureWhatForOne(vertex), QStringLiteral("area"));
+    QCOMPARE(MeasureWhatForPair(true), QStringLiteral("angle"));
+    QCOMPARE(MeasureWhatForPair(false), QStringLiteral("distance"));
+  }
+};
+
+KESK_TEST(PartMeasuredTest)
+#include "PartMeasuredTest.moc"
