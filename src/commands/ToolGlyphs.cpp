@@ -108,18 +108,67 @@ QPainterPath RimToRim(QPointF a, QPointF b, double r) {
 // The tables ---------------------------------------------------------------------------
 
 const QStringList& NewNames() {
-  static const QStringList names{
-      "Select",    "Line",        "Circle",   "Arc",          "Coincident",          "Horizontal",
-      "Vertical",  "Parallel",    "Perpendicular", "Tangent", "Equal",               "Symmetric",
-      "Point on Object", "Fix",   "Length",   "Horizontal Distance", "Vertical Distance", "Radius",
-      "Diameter",  "Angle",       "Solve",    "Pad",          "Pocket",              "Revolve",
-      "Sweep",     "Finish",      "Delete",   "Constrain",    "Fit",                 "Iso",
-      "Top",       "Front",       "Right",    "Back",         "Left",                "Bottom",
-      "Ortho",     "Persp",       "Display",  "Material",     "Restraint",           "Load",
-      "Mesh",      "Strength",    "Thermal",  "Field",        "Deformation",         "Probe",
-      "Min/Max",   "Report",      "Sketch on Face", "Open Part", "Move",             "Vertex",
-      "Edge",      "Face",        "Body",     "Standard Part", "New Joint",          "Connections",
-      "Assemble"};
+  static const QStringList names{"Select",
+                                 "Line",
+                                 "Circle",
+                                 "Arc",
+                                 "Coincident",
+                                 "Horizontal",
+                                 "Vertical",
+                                 "Parallel",
+                                 "Perpendicular",
+                                 "Tangent",
+                                 "Equal",
+                                 "Symmetric",
+                                 "Point on Object",
+                                 "Fix",
+                                 "Length",
+                                 "Horizontal Distance",
+                                 "Vertical Distance",
+                                 "Radius",
+                                 "Diameter",
+                                 "Angle",
+                                 "Solve",
+                                 "Pad",
+                                 "Pocket",
+                                 "Revolve",
+                                 "Sweep",
+                                 "Finish",
+                                 "Delete",
+                                 "Constrain",
+                                 "Fit",
+                                 "Iso",
+                                 "Top",
+                                 "Front",
+                                 "Right",
+                                 "Back",
+                                 "Left",
+                                 "Bottom",
+                                 "Ortho",
+                                 "Persp",
+                                 "Display",
+                                 "Material",
+                                 "Restraint",
+                                 "Load",
+                                 "Mesh",
+                                 "Strength",
+                                 "Thermal",
+                                 "Field",
+                                 "Deformation",
+                                 "Probe",
+                                 "Min/Max",
+                                 "Report",
+                                 "Sketch on Face",
+                                 "Open Part",
+                                 "Move",
+                                 "Vertex",
+                                 "Edge",
+                                 "Face",
+                                 "Body",
+                                 "Standard Part",
+                                 "New Joint",
+                                 "Connections",
+                                 "Assemble"};
   return names;
 }
 
@@ -130,45 +179,44 @@ const QStringList& OldNames() {
 }
 
 const QHash<QString, QString>& Aliases() {
-  static const QHash<QString, QString> aliases{
-      {"Record", "Spec"},
-      {"Fixed Support", "Restraint"},
-      {"Force", "Load"},
-      {"Pressure", "Load"},
-      {"Thermal Loads", "Thermal"},
-      {"Temperature", "Thermal"},
-      {"Heat Flow", "Thermal"},
-      {"Heat Flux", "Thermal"},
-      {"Radiation", "Thermal"},
-      {"Convection", "Thermal"},
-      {"Dimension", "Length"},
-      {"Boolean", "Cut"},
-      {"Dress-up", "Fillet"},
-      {"Solve Stress", "Run"},
-      {"Solve Heat", "Run"},
-      {"Stop", "Give Up"},
-      {"Run Rig", "Run"},
-      {"Assembly Record", "Spec"},
-      {"Physics Record", "Spec"},
-      {"Results", "Spec"},
-      {"Study", "Strength"},
-      {"Extrude", "Pad"},
-      {"Extruded Cut", "Pocket"},
-      {"Drives and Limits", "New Joint"},
-      {"Simulation Settings", "Spec"},
-      {"Play", "Run"},
-      {"Edit Spec", "Spec"},
-      {"Hole", "Circle"},
-      {"Body Pattern", "Pattern"},
-      {"On Face", "Sketch on Face"},
-      {"Fixed", "Restraint"},
-      {"Pin", "Restraint"},
-      {"Frictionless", "Restraint"},
-      {"Heat Source", "Thermal"},
-      {"Joints", "Connections"},
-      {"Assembly Results", "Spec"},
-      {"Physics Results", "Spec"},
-      {"Edit Part", "Spec"}};
+  static const QHash<QString, QString> aliases{{"Record", "Spec"},
+                                               {"Fixed Support", "Restraint"},
+                                               {"Force", "Load"},
+                                               {"Pressure", "Load"},
+                                               {"Thermal Loads", "Thermal"},
+                                               {"Temperature", "Thermal"},
+                                               {"Heat Flow", "Thermal"},
+                                               {"Heat Flux", "Thermal"},
+                                               {"Radiation", "Thermal"},
+                                               {"Convection", "Thermal"},
+                                               {"Dimension", "Length"},
+                                               {"Boolean", "Cut"},
+                                               {"Dress-up", "Fillet"},
+                                               {"Solve Stress", "Run"},
+                                               {"Solve Heat", "Run"},
+                                               {"Stop", "Give Up"},
+                                               {"Run Rig", "Run"},
+                                               {"Assembly Record", "Spec"},
+                                               {"Physics Record", "Spec"},
+                                               {"Results", "Spec"},
+                                               {"Study", "Strength"},
+                                               {"Extrude", "Pad"},
+                                               {"Extruded Cut", "Pocket"},
+                                               {"Drives and Limits", "New Joint"},
+                                               {"Simulation Settings", "Spec"},
+                                               {"Play", "Run"},
+                                               {"Edit Spec", "Spec"},
+                                               {"Hole", "Circle"},
+                                               {"Body Pattern", "Pattern"},
+                                               {"On Face", "Sketch on Face"},
+                                               {"Fixed", "Restraint"},
+                                               {"Pin", "Restraint"},
+                                               {"Frictionless", "Restraint"},
+                                               {"Heat Source", "Thermal"},
+                                               {"Joints", "Connections"},
+                                               {"Assembly Results", "Spec"},
+                                               {"Physics Results", "Spec"},
+                                               {"Edit Part", "Spec"}};
   return aliases;
 }
 
@@ -187,7 +235,8 @@ QPainterPath NewPath(const QString& n) {
   }
   if (n == "Coincident") return Sum({Polyline({{2, 17}, {10, 10}, {18, 14}}, false), Circle(10, 10, 2.2)});
   if (n == "Horizontal") {
-    return Sum({Held(3, 14.5, 17, 14.5), Line(7.5, 3, 7.5, 9), Line(12.5, 3, 12.5, 9), Line(7.5, 6, 12.5, 6)});
+    return Sum(
+        {Held(3, 14.5, 17, 14.5), Line(7.5, 3, 7.5, 9), Line(12.5, 3, 12.5, 9), Line(7.5, 6, 12.5, 6)});
   }
   if (n == "Vertical") return Sum({Held(5.5, 3, 5.5, 17), Polyline({{10, 6}, {13, 12}, {16, 6}}, false)});
   if (n == "Parallel") return Sum({Line(2.5, 13, 12, 2.5), Line(8, 17.5, 17.5, 7)});
@@ -199,7 +248,8 @@ QPainterPath NewPath(const QString& n) {
   if (n == "Equal") return Sum({Held(3.5, 7, 16.5, 7), Held(3.5, 13, 16.5, 13)});
   if (n == "Symmetric") {
     return Sum({Line(10, 2, 10, 5), Line(10, 8.5, 10, 11.5), Line(10, 15, 10, 18),
-                Polyline({{2.5, 6.5}, {7, 10}, {2.5, 13.5}}, true), Polyline({{17.5, 6.5}, {13, 10}, {17.5, 13.5}}, true)});
+                Polyline({{2.5, 6.5}, {7, 10}, {2.5, 13.5}}, true),
+                Polyline({{17.5, 6.5}, {13, 10}, {17.5, 13.5}}, true)});
   }
   if (n == "Point on Object") {
     QPainterPath p;
@@ -208,12 +258,12 @@ QPainterPath NewPath(const QString& n) {
     return Sum({p, Circle(10, 10, 2.6)});
   }
   if (n == "Fix") {
-    return Sum({Rect(8.6, 3.2, 2.8, 2.8), Line(10, 6, 10, 12.5), Line(3.5, 12.5, 16.5, 12.5), Line(6, 12.5, 4, 15.5),
-                Line(10, 12.5, 8, 15.5), Line(14, 12.5, 12, 15.5)});
+    return Sum({Rect(8.6, 3.2, 2.8, 2.8), Line(10, 6, 10, 12.5), Line(3.5, 12.5, 16.5, 12.5),
+                Line(6, 12.5, 4, 15.5), Line(10, 12.5, 8, 15.5), Line(14, 12.5, 12, 15.5)});
   }
   if (n == "Length") {
-    return Sum({Held(3, 11, 11, 3), Arrow(12.5, 12.5, 8, 17), Arrow(12.5, 12.5, 17, 8), Line(6.8, 15.8, 9.2, 18.2),
-                Line(15.8, 6.8, 18.2, 9.2)});
+    return Sum({Held(3, 11, 11, 3), Arrow(12.5, 12.5, 8, 17), Arrow(12.5, 12.5, 17, 8),
+                Line(6.8, 15.8, 9.2, 18.2), Line(15.8, 6.8, 18.2, 9.2)});
   }
   if (n == "Horizontal Distance") {
     return Sum({Grip(3.2, 5), Grip(16.8, 10), Line(3.2, 6.3, 3.2, 18), Line(16.8, 11.3, 16.8, 18),
@@ -223,7 +273,8 @@ QPainterPath NewPath(const QString& n) {
     return Sum({Grip(3.2, 3.2), Grip(10, 16.8), Line(4.5, 3.2, 18, 3.2), Line(11.3, 16.8, 18, 16.8),
                 Arrow(15.5, 10, 15.5, 3.2), Arrow(15.5, 10, 15.5, 16.8)});
   }
-  if (n == "Radius") return Sum({Circle(9.5, 10.5, 7.5), Rect(8.7, 9.7, 1.6, 1.6), Arrow(9.5, 10.5, 14.8, 5.2)});
+  if (n == "Radius")
+    return Sum({Circle(9.5, 10.5, 7.5), Rect(8.7, 9.7, 1.6, 1.6), Arrow(9.5, 10.5, 14.8, 5.2)});
   if (n == "Diameter") return Sum({Circle(10, 10, 7.5), Arrow(10, 10, 4.7, 15.3), Arrow(10, 10, 15.3, 4.7)});
   if (n == "Angle") {
     QPainterPath arc;
@@ -239,12 +290,15 @@ QPainterPath NewPath(const QString& n) {
     return Sum({arc, Head(13.75, 3.5, -2.9, -0.4), Rect(8.8, 8.8, 2.4, 2.4)});
   }
   if (n == "Pad") {
-    return Sum({Polyline({{2, 17.5}, {15, 17.5}, {15, 13}, {12, 13}, {12, 7}, {5, 7}, {5, 13}, {2, 13}}, true),
-                Arrow(16.8, 11, 16.8, 2)});
+    return Sum(
+        {Polyline({{2, 17.5}, {15, 17.5}, {15, 13}, {12, 13}, {12, 7}, {5, 7}, {5, 13}, {2, 13}}, true),
+         Arrow(16.8, 11, 16.8, 2)});
   }
   if (n == "Pocket") {
-    return Sum({Polyline({{2, 7}, {6.5, 7}, {6.5, 12.5}, {13.5, 12.5}, {13.5, 7}, {18, 7}, {18, 17.5}, {2, 17.5}}, true),
-                Arrow(10, 1.5, 10, 10)});
+    return Sum(
+        {Polyline({{2, 7}, {6.5, 7}, {6.5, 12.5}, {13.5, 12.5}, {13.5, 7}, {18, 7}, {18, 17.5}, {2, 17.5}},
+                  true),
+         Arrow(10, 1.5, 10, 10)});
   }
   if (n == "Revolve") {
     QPainterPath arc;
@@ -269,11 +323,13 @@ QPainterPath NewPath(const QString& n) {
                 Polyline({{18, 14}, {18, 18}, {14, 18}}, false), Polyline({{2, 14}, {2, 18}, {6, 18}}, false),
                 Rect(7, 7, 6, 6)});
   }
-  if (n == "Iso" || n == "Top" || n == "Front" || n == "Right" || n == "Back" || n == "Left" || n == "Bottom") {
+  if (n == "Iso" || n == "Top" || n == "Front" || n == "Right" || n == "Back" || n == "Left" ||
+      n == "Bottom") {
     return ViewCube();
   }
   if (n == "Ortho") {
-    return Sum({Rect(2, 7, 10, 10), Rect(8, 3, 10, 10), Line(2, 7, 8, 3), Line(12, 7, 18, 3), Line(12, 17, 18, 13)});
+    return Sum(
+        {Rect(2, 7, 10, 10), Rect(8, 3, 10, 10), Line(2, 7, 8, 3), Line(12, 7, 18, 3), Line(12, 17, 18, 13)});
   }
   if (n == "Persp") {
     return Sum({Rect(2, 6, 12, 12), Rect(12.5, 2.5, 5, 5), Line(2, 6, 12.5, 2.5), Line(14, 6, 17.5, 2.5),
@@ -281,19 +337,20 @@ QPainterPath NewPath(const QString& n) {
   }
   if (n == "Display") return Sum({Circle(10, 10, 8), Line(2, 10, 18, 10)});
   if (n == "Material") {
-    return Sum({Rect(2.5, 2.5, 15, 15), Line(2.5, 7.5, 7.5, 2.5), Line(2.5, 12, 12, 2.5), Line(2.5, 16.5, 16.5, 2.5),
-                Line(12.5, 17.5, 17.5, 12.5)});
+    return Sum({Rect(2.5, 2.5, 15, 15), Line(2.5, 7.5, 7.5, 2.5), Line(2.5, 12, 12, 2.5),
+                Line(2.5, 16.5, 16.5, 2.5), Line(12.5, 17.5, 17.5, 12.5)});
   }
   if (n == "Restraint") {
-    return Sum({Polyline({{10, 3}, {4.5, 12}, {15.5, 12}}, true), Line(2.5, 14, 17.5, 14), Line(5, 14, 3, 16.5),
-                Line(9, 14, 7, 16.5), Line(13, 14, 11, 16.5), Line(17, 14, 15, 16.5)});
+    return Sum({Polyline({{10, 3}, {4.5, 12}, {15.5, 12}}, true), Line(2.5, 14, 17.5, 14),
+                Line(5, 14, 3, 16.5), Line(9, 14, 7, 16.5), Line(13, 14, 11, 16.5), Line(17, 14, 15, 16.5)});
   }
   if (n == "Load") return Sum({Arrow(6, 2, 6, 14), Arrow(14, 2, 14, 14), Line(2, 17, 18, 17)});
   if (n == "Mesh") {
-    return Sum({Rect(2, 2, 16, 16), Line(10, 2, 10, 18), Line(2, 10, 18, 10), Line(2, 10, 10, 2), Line(10, 10, 18, 2),
-                Line(2, 18, 10, 10), Line(10, 18, 18, 10)});
+    return Sum({Rect(2, 2, 16, 16), Line(10, 2, 10, 18), Line(2, 10, 18, 10), Line(2, 10, 10, 2),
+                Line(10, 10, 18, 2), Line(2, 18, 10, 10), Line(10, 18, 18, 10)});
   }
-  if (n == "Strength") return Sum({Line(2.5, 3, 2.5, 17), Rect(2.5, 8.5, 12.5, 4), Arrow(16.5, 1.5, 16.5, 7.5)});
+  if (n == "Strength")
+    return Sum({Line(2.5, 3, 2.5, 17), Rect(2.5, 8.5, 12.5, 4), Arrow(16.5, 1.5, 16.5, 7.5)});
   if (n == "Thermal") {
     QPainterPath stem;
     stem.moveTo(8.5, 12.3);
@@ -324,8 +381,8 @@ QPainterPath NewPath(const QString& n) {
                 Line(13, 5, 18.5, 5)});
   }
   if (n == "Min/Max") {
-    return Sum({Polyline({{5.5, 2}, {9.5, 8}, {1.5, 8}}, true), Polyline({{10.5, 12}, {18.5, 12}, {14.5, 18}}, true),
-                Line(8, 16, 12, 4)});
+    return Sum({Polyline({{5.5, 2}, {9.5, 8}, {1.5, 8}}, true),
+                Polyline({{10.5, 12}, {18.5, 12}, {14.5, 18}}, true), Line(8, 16, 12, 4)});
   }
   if (n == "Report") {
     return Sum({Polyline({{4, 2}, {12.5, 2}, {16, 5.5}, {16, 18}, {4, 18}}, true), Line(7, 15, 7, 11),
@@ -345,11 +402,13 @@ QPainterPath NewPath(const QString& n) {
   }
   if (n == "Body") return BoxFaces();
   if (n == "Standard Part") {
-    return Sum({Polyline({{17.5, 10}, {13.75, 3.5}, {6.25, 3.5}, {2.5, 10}, {6.25, 16.5}, {13.75, 16.5}}, true),
-                Circle(10, 10, 3.2)});
+    return Sum(
+        {Polyline({{17.5, 10}, {13.75, 3.5}, {6.25, 3.5}, {2.5, 10}, {6.25, 16.5}, {13.75, 16.5}}, true),
+         Circle(10, 10, 3.2)});
   }
   if (n == "New Joint") {
-    return Sum({Circle(10, 10, 2), Circle(10, 10, 4.5), Line(6.8, 13.2, 2.5, 17.5), Line(14.5, 10, 18.5, 10)});
+    return Sum(
+        {Circle(10, 10, 2), Circle(10, 10, 4.5), Line(6.8, 13.2, 2.5, 17.5), Line(14.5, 10, 18.5, 10)});
   }
   if (n == "Connections") {
     const QPointF top(10, 4.5), left(4, 15), right(16, 15);
@@ -367,9 +426,11 @@ QPainterPath OldPath(const QString& n) {
                 Polyline({{10.5, 5.5}, {14.5, 1.5}, {14.5, 10.5}, {10.5, 14.5}}, true)});
   }
   if (n == "Sketch") {
-    return Sum({Polyline({{2.5, 13}, {5.5, 4}, {13.5, 7.5}}, false), Grip(2.5, 13), Grip(5.5, 4), Grip(13.5, 7.5)});
+    return Sum(
+        {Polyline({{2.5, 13}, {5.5, 4}, {13.5, 7.5}}, false), Grip(2.5, 13), Grip(5.5, 4), Grip(13.5, 7.5)});
   }
-  if (n == "Fuse" || n == "Cut" || n == "Common") return Sum({Rect(1.25, 1.25, 9, 9), Rect(6, 6, 8.75, 8.75)});
+  if (n == "Fuse" || n == "Cut" || n == "Common")
+    return Sum({Rect(1.25, 1.25, 9, 9), Rect(6, 6, 8.75, 8.75)});
   if (n == "Fillet") {
     QPainterPath p;
     p.moveTo(1.25, 7.25);
@@ -391,18 +452,20 @@ QPainterPath OldPath(const QString& n) {
     return p;
   }
   if (n == "Measure") {
-    return Sum({Line(2, 2, 2, 14), Line(14, 2, 14, 14), Line(2, 8, 14, 8), Head(2, 8, 3, 0), Head(14, 8, -3, 0)});
+    return Sum(
+        {Line(2, 2, 2, 14), Line(14, 2, 14, 14), Line(2, 8, 14, 8), Head(2, 8, 3, 0), Head(14, 8, -3, 0)});
   }
   if (n == "Section") {
     QPainterPath p = Sum({Rect(1.25, 1.25, 13.5, 13.5), Line(1.25, 11, 14.75, 5)});
     for (int i = 0; i < 3; ++i) p.addPath(Line(3 + 3.6 * i, 14.75, 6 + 3.6 * i, 11.75));
     return p;
   }
-  if (n == "Import") return Sum({Polyline({{2, 9.5}, {2, 14}, {14, 14}, {14, 9.5}}, false), Arrow(8, 1.5, 8, 10.5)});
+  if (n == "Import")
+    return Sum({Polyline({{2, 9.5}, {2, 14}, {14, 14}, {14, 9.5}}, false), Arrow(8, 1.5, 8, 10.5)});
   if (n == "Spec") {
     return Sum({Polyline({{3.5, 1.5}, {10, 1.5}, {13, 4.5}, {13, 14.5}, {3.5, 14.5}}, true),
-                Polyline({{10, 1.5}, {10, 4.5}, {13, 4.5}}, false), Line(5.5, 7, 11, 7), Line(5.5, 9.6, 11, 9.6),
-                Line(5.5, 12.2, 11, 12.2)});
+                Polyline({{10, 1.5}, {10, 4.5}, {13, 4.5}}, false), Line(5.5, 7, 11, 7),
+                Line(5.5, 9.6, 11, 9.6), Line(5.5, 12.2, 11, 12.2)});
   }
   if (n == "Run") return Polyline({{3, 2}, {14, 8}, {3, 14}}, true);
   if (n == "Give Up") return Rect(2, 2, 12, 12);
@@ -416,7 +479,8 @@ QPainterPath Scaled(const QPainterPath& old) {
 QPainterPath Stripes() {
   QPainterPath p;
   p.setFillRule(Qt::WindingFill);
-  for (int x = -20; x <= 40; x += 3) p.addPath(Polyline({{double(x), 0}, {x + 1.2, 0}, {x - 18.8, 20}, {double(x - 20), 20}}, true));
+  for (int x = -20; x <= 40; x += 3)
+    p.addPath(Polyline({{double(x), 0}, {x + 1.2, 0}, {x - 18.8, 20}, {double(x - 20), 20}}, true));
   return p.simplified();
 }
 
@@ -446,7 +510,8 @@ QColor InkOf(QIcon::Mode mode, QIcon::State state) {
   }
 }
 
-QPixmap Drawn(const QPainterPath& stroke, const QPainterPath& fill, const QColor& colour, int nominal, int side) {
+QPixmap Drawn(const QPainterPath& stroke, const QPainterPath& fill, const QColor& colour, int nominal,
+              int side) {
   QPixmap pixmap(side, side);
   pixmap.fill(Qt::transparent);
   QPainter painter(&pixmap);
@@ -492,9 +557,10 @@ class GlyphIconEngine : public QIconEngine {
     const QColor colour = InkOf(mode, state);
     long long side = std::llround(std::min(size.width(), size.height()) * scale);
     if (side <= 0) side = 1;
-    const QString key = QStringLiteral("%1/%2/%3")
-                            .arg(QString::number(side), QString::number(scale, 'g', QLocale::FloatingPointShortest),
-                                 QString::number(quint32(colour.rgba())));
+    const QString key =
+        QStringLiteral("%1/%2/%3")
+            .arg(QString::number(side), QString::number(scale, 'g', QLocale::FloatingPointShortest),
+                 QString::number(quint32(colour.rgba())));
     const auto found = cache_.constFind(key);
     if (found != cache_.constEnd()) return *found;
     QPixmap pixmap = Drawn(stroke_, fill_, colour, nominal_, int(side));
@@ -592,7 +658,8 @@ QPainterPath FillOf(const QString& name) {
   }
   if (n == "Field") return Rect(3, 10, 6, 8);
   if (n == "Min/Max") {
-    return Sum({Polyline({{5.5, 2}, {9.5, 8}, {1.5, 8}}, true), Polyline({{10.5, 12}, {18.5, 12}, {14.5, 18}}, true)});
+    return Sum({Polyline({{5.5, 2}, {9.5, 8}, {1.5, 8}}, true),
+                Polyline({{10.5, 12}, {18.5, 12}, {14.5, 18}}, true)});
   }
   return QPainterPath();
 }

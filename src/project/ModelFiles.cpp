@@ -69,13 +69,15 @@ QList<ModelRow> ModelChildrenOf(const ModelRow& row, const QString& folder, int*
   ModelFiles own;
   ModelFiles& cache = files ? *files : own;
   const QString& source = row.source;
-  if (source.isEmpty()) return {Nothing(QStringLiteral("none"), QStringLiteral("file"), row.note, row.address)};
+  if (source.isEmpty())
+    return {Nothing(QStringLiteral("none"), QStringLiteral("file"), row.note, row.address)};
   if (folder.isEmpty()) {
-    return {Nothing(QStringLiteral("none"), QStringLiteral("folder"),
-                    QStringLiteral("this window got the record as bytes, not a file, so it does not know which "
-                                   "directory %1 is in")
-                        .arg(source),
-                    row.address)};
+    return {
+        Nothing(QStringLiteral("none"), QStringLiteral("folder"),
+                QStringLiteral("this window got the record as bytes, not a file, so it does not know which "
+                               "directory %1 is in")
+                    .arg(source),
+                row.address)};
   }
   const QString path = Resolved(source, folder);
   // A copy: the cache's entry may move on the next call.
@@ -87,10 +89,11 @@ QList<ModelRow> ModelChildrenOf(const ModelRow& row, const QString& folder, int*
       for (const char* pattern : {"base/%1.stl", "parts/%1.stl", "%1.stl", "%1.cadasm.json"}) {
         const QString name = QString::fromLatin1(pattern).arg(base);
         if (!Exists(Resolved(name, folder))) continue;
-        ModelRow mesh = Nothing(QStringLiteral("meshonly"), QStringLiteral("file"),
-                                QStringLiteral("%1 is not in this project; the part is drawn from its mesh (%2 is here)")
-                                    .arg(source, name),
-                                row.address);
+        ModelRow mesh =
+            Nothing(QStringLiteral("meshonly"), QStringLiteral("file"),
+                    QStringLiteral("%1 is not in this project; the part is drawn from its mesh (%2 is here)")
+                        .arg(source, name),
+                    row.address);
         mesh.ink = ModelInk::Muted;
         return {mesh};
       }
@@ -109,19 +112,21 @@ QList<ModelRow> ModelChildrenOf(const ModelRow& row, const QString& folder, int*
   }
   const QJsonObject placed = cache.Placed(path, row.placedAs, reads);
   if (placed.isEmpty()) {
-    return {Nothing(QStringLiteral("none"), QStringLiteral("placement"),
-                    QStringLiteral("%1 places nothing called %2, so the record and its spec disagree about this assembly")
-                        .arg(source, row.placedAs),
-                    row.address)};
+    return {Nothing(
+        QStringLiteral("none"), QStringLiteral("placement"),
+        QStringLiteral("%1 places nothing called %2, so the record and its spec disagree about this assembly")
+            .arg(source, row.placedAs),
+        row.address)};
   }
   if (!placed.contains(QLatin1String("spec"))) {
     const QString file = placed.contains(QLatin1String("step")) ? RecordFields::Text(placed, "step")
                                                                 : RecordFields::Text(placed, "asm");
-    return {Nothing(QStringLiteral("none"), QStringLiteral("spec"),
-                    QStringLiteral("%1 places %2 as %3, a file this project did not build from a spec. There is no "
-                                   "node tree to draw")
-                        .arg(source, row.placedAs, file),
-                    row.address)};
+    return {Nothing(
+        QStringLiteral("none"), QStringLiteral("spec"),
+        QStringLiteral("%1 places %2 as %3, a file this project did not build from a spec. There is no "
+                       "node tree to draw")
+            .arg(source, row.placedAs, file),
+        row.address)};
   }
   const QString specName = RecordFields::Text(placed, "spec");
   const QString specPath = Resolved(specName, folder);
@@ -134,6 +139,7 @@ QList<ModelRow> ModelChildrenOf(const ModelRow& row, const QString& folder, int*
   return {Nothing(specThere ? QStringLiteral("unreadable") : QStringLiteral("absent"), QStringLiteral("spec"),
                   QStringLiteral("%1 names %2 as the spec of %3 and that file %4")
                       .arg(source, specName, row.placedAs,
-                           specThere ? QStringLiteral("did not read as a JSON object") : QStringLiteral("is not beside it")),
+                           specThere ? QStringLiteral("did not read as a JSON object")
+                                     : QStringLiteral("is not beside it")),
                   row.address)};
 }

@@ -13,9 +13,9 @@
 class ModelFiles {
  public:
   struct Read {
-    qint64 size = -1;       // -1: no file existed
-    qint64 modifiedMs = 0;  // 0: no file existed
-    QJsonObject json;       // empty when unopened, not JSON, not an object, or refused
+    qint64 size = -1;            // -1: no file existed
+    qint64 modifiedMs = 0;       // 0: no file existed
+    QJsonObject json;            // empty when unopened, not JSON, not an object, or refused
     QHash<QString, int> byName;  // "parts" entries by "name", first wins
     bool indexed = false;
   };

@@ -1,7 +1,7 @@
 #include "project/ModelRows.h"
 
-#include "common/RecordFields.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "project/SpecNames.h"
 #include "records/AssemblyRecord.h"
 #include "window/PartSession.h"
@@ -67,9 +67,10 @@ QList<ModelRow> ModelRowsOfPart(const QJsonObject& record, const QJsonObject& sp
   const QString name = RecordFields::Text(record, "name");
   const QJsonObject measured = ObjectOf(record, QStringLiteral("measured"));
   if (measured.isEmpty()) {
-    return {Nothing(QStringLiteral("none"), QStringLiteral("measured"),
-                    QStringLiteral("the engine built %1 and the record it returned carries no measurement").arg(name),
-                    name)};
+    return {Nothing(
+        QStringLiteral("none"), QStringLiteral("measured"),
+        QStringLiteral("the engine built %1 and the record it returned carries no measurement").arg(name),
+        name)};
   }
   ModelRow part;
   part.kind = QStringLiteral("part");
@@ -87,10 +88,11 @@ QList<ModelRow> ModelRowsOfPart(const QJsonObject& record, const QJsonObject& sp
                        RecordFields::Text(step, "sha256"));
   part.ink = closed ? ModelInk::Plain : ModelInk::Fault;
   if (spec.isEmpty()) {
-    part.children.append(Nothing(QStringLiteral("none"), QStringLiteral("spec"),
-                                 QStringLiteral("the cad build record carries the spec's digest, not the spec. The node "
-                                                "tree is in the spec file, and this window was given none"),
-                                 name + QStringLiteral(".solid")));
+    part.children.append(
+        Nothing(QStringLiteral("none"), QStringLiteral("spec"),
+                QStringLiteral("the cad build record carries the spec's digest, not the spec. The node "
+                               "tree is in the spec file, and this window was given none"),
+                name + QStringLiteral(".solid")));
   } else {
     part.children = ModelRowsOfHistory(ObjectOf(spec, QStringLiteral("solid")), QStringLiteral("solid"),
                                        QStringLiteral("solid"));
@@ -104,11 +106,12 @@ QList<ModelRow> ModelRowsOfPart(const QJsonObject& record, const QJsonObject& sp
 
 QList<ModelRow> ModelRowsOfSolid(const QJsonObject& node, const QString& key, const QString& address) {
   if (node.isEmpty() || RecordFields::Text(node, "kind").isEmpty()) {
-    return {Nothing(QStringLiteral("unreadable"), key,
-                    QStringLiteral("%1 of this spec is not a shape: cadspec's CadNode carries a kind and this one does "
-                                   "not, so there is nothing here to name")
-                        .arg(address),
-                    address)};
+    return {Nothing(
+        QStringLiteral("unreadable"), key,
+        QStringLiteral("%1 of this spec is not a shape: cadspec's CadNode carries a kind and this one does "
+                       "not, so there is nothing here to name")
+            .arg(address),
+        address)};
   }
   ModelRow row;
   row.kind = QStringLiteral("solid");
@@ -117,15 +120,18 @@ QList<ModelRow> ModelRowsOfSolid(const QJsonObject& node, const QString& key, co
   row.figures = QStringLiteral("-");
   row.ink = ModelInk::Muted;
   QStringList asked;
-  for (const PartField& field : FieldsOfNode(node, address)) asked << QStringLiteral("%1 %2").arg(field.label, field.value);
-  row.note = QStringLiteral(
-                 "%1 of the node above, at %2\nasked for: %3\nthe kernel measured this part as one solid. No verb "
-                 "measures a single node of a spec, so there is no figure here")
-                 .arg(key, address,
-                      asked.isEmpty() ? QStringLiteral("nothing this node carries a number for")
-                                      : asked.join(QStringLiteral(", ")));
+  for (const PartField& field : FieldsOfNode(node, address))
+    asked << QStringLiteral("%1 %2").arg(field.label, field.value);
+  row.note =
+      QStringLiteral(
+          "%1 of the node above, at %2\nasked for: %3\nthe kernel measured this part as one solid. No verb "
+          "measures a single node of a spec, so there is no figure here")
+          .arg(key, address,
+               asked.isEmpty() ? QStringLiteral("nothing this node carries a number for")
+                               : asked.join(QStringLiteral(", ")));
   for (const QString& m : ShapeMembersOf(node)) {
-    row.children.append(ModelRowsOfSolid(node.value(m).toObject(), m, QStringLiteral("%1.%2").arg(address, m)));
+    row.children.append(
+        ModelRowsOfSolid(node.value(m).toObject(), m, QStringLiteral("%1.%2").arg(address, m)));
   }
   return {row};
 }
@@ -194,9 +200,10 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
     return {Nothing(QStringLiteral("unreadable"), QStringLiteral("record"), reason, prefix)};
   }
   if (record.parts.isEmpty()) {
-    return {Nothing(QStringLiteral("none"), QStringLiteral("parts"),
-                    QStringLiteral("the engine assembled %1 and the record it returned names no parts").arg(record.name),
-                    prefix)};
+    return {Nothing(
+        QStringLiteral("none"), QStringLiteral("parts"),
+        QStringLiteral("the engine assembled %1 and the record it returned names no parts").arg(record.name),
+        prefix)};
   }
   const QJsonObject tree = ObjectOf(json, QStringLiteral("tree"));
   QHash<QString, QJsonObject> childrenByLeaf;
@@ -222,7 +229,8 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
                         : part.builtHere ? QStringLiteral(" (built here)")
                                          : QString();
     row.note = QStringLiteral("%1%2\nasked at %3\nsha256 %4")
-                   .arg(QFileInfo(part.path).fileName(), how, Millimetres(part.askedAtMm, part.hasAskedAt), part.sha256);
+                   .arg(QFileInfo(part.path).fileName(), how, Millimetres(part.askedAtMm, part.hasAskedAt),
+                        part.sha256);
     row.ink = (!part.grounded && !part.connected) ? ModelInk::Fault
               : part.movedBySolver                ? ModelInk::Note
                                                   : ModelInk::Plain;
@@ -233,10 +241,10 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
         QStringLiteral("Part file\t%1").arg(part.path),
         QStringLiteral("Position\t%1").arg(position),
         QStringLiteral("Rotation\t%1")
-            .arg(part.hasAskedRotate ? FigureJoined3(part.askedRotateDeg[0], part.askedRotateDeg[1],
-                                                     part.askedRotateDeg[2], QStringLiteral(", "),
-                                                     QStringLiteral("deg"), 2, Figures::Zeros::Keep)
-                                     : RecordFields::kNone),
+            .arg(part.hasAskedRotate
+                     ? FigureJoined3(part.askedRotateDeg[0], part.askedRotateDeg[1], part.askedRotateDeg[2],
+                                     QStringLiteral(", "), QStringLiteral("deg"), 2, Figures::Zeros::Keep)
+                     : RecordFields::kNone),
         QStringLiteral("Held\t%1").arg(held),
         QStringLiteral("Solids\t%1").arg(part.solids),
         QStringLiteral("Volume\t%1").arg(Volume(part.volumeMm3))};
@@ -262,7 +270,8 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
                              QString::number(RecordFields::Int(child, "jointsTotal")), own);
       } else {
         row.note += QStringLiteral(
-            "\nthis record's tree names no record file for this sub-assembly, so its contents are in no file this "
+            "\nthis record's tree names no record file for this sub-assembly, so its contents are in no file "
+            "this "
             "window has");
       }
     }
@@ -280,18 +289,21 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
     ModelRow row;
     row.kind = QStringLiteral("joint");
     row.name = QStringLiteral("%1 joint %2").arg(joint.kind, joint.id);
-    row.address = prefix.isEmpty() ? QStringLiteral("#%1").arg(joint.id) : QStringLiteral("%1#%2").arg(prefix, joint.id);
-    row.figures = QStringLiteral("%1 to %2   %3 (%4)")
-                      .arg(joint.a, joint.b, joint.satisfied ? QStringLiteral("met") : QStringLiteral("NOT met"),
-                           joint.residual);
+    row.address = prefix.isEmpty() ? QStringLiteral("#%1").arg(joint.id)
+                                   : QStringLiteral("%1#%2").arg(prefix, joint.id);
+    row.figures =
+        QStringLiteral("%1 to %2   %3 (%4)")
+            .arg(joint.a, joint.b, joint.satisfied ? QStringLiteral("met") : QStringLiteral("NOT met"),
+                 joint.residual);
     const bool groundedA = groundedByName.value(joint.a, false);
     const bool groundedB = groundedByName.value(joint.b, false);
     const bool underB = !groundedA && groundedB;
     const QString under = underB ? joint.b : joint.a;
     const QString other = underB ? joint.a : joint.b;
-    const QString first = (!groundedA && !groundedB)
-                              ? QStringLiteral("neither %1 nor %2 is grounded in this record").arg(joint.a, joint.b)
-                              : QStringLiteral("it grounds %1 against %2, which this record grounds").arg(other, under);
+    const QString first =
+        (!groundedA && !groundedB)
+            ? QStringLiteral("neither %1 nor %2 is grounded in this record").arg(joint.a, joint.b)
+            : QStringLiteral("it grounds %1 against %2, which this record grounds").arg(other, under);
     QString value = AssemblyJointValueText(joint);
     if (joint.hasFaces) value += u'\n' + AssemblyJointFacesText(joint);
     row.note = QStringLiteral("%1\n%2").arg(first, value);
@@ -300,7 +312,8 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
     if (at != rowByName.constEnd()) {
       rows[*at].children.append(row);
     } else {
-      row.note = QStringLiteral("this record places no part called %1, so this joint hangs under nothing").arg(under);
+      row.note = QStringLiteral("this record places no part called %1, so this joint hangs under nothing")
+                     .arg(under);
       row.ink = ModelInk::Fault;
       rows.append(row);
     }
@@ -312,15 +325,17 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
   assembly.name = record.name;
   assembly.address = QStringLiteral("#%1").arg(record.name);
   assembly.record = RecordFields::Text(tree, "record");
-  assembly.figures = QStringList{Solids(record.solids), record.closed ? QStringLiteral("closed") : QStringLiteral("not closed"),
+  assembly.figures = QStringList{Solids(record.solids),
+                                 record.closed ? QStringLiteral("closed") : QStringLiteral("not closed"),
                                  QStringLiteral("volume ") + Volume(record.volumeMm3)}
                          .join(kThree);
   assembly.note = QStringLiteral("%1\n%2\nsha256 %3\nassembled %4")
                       .arg(record.engine, record.stepPath, record.stepSha256, record.recordedAt);
   assembly.ink = record.closed ? ModelInk::Plain : ModelInk::Fault;
   assembly.children = rows;
-  AddMismatches(assembly.children, record.mismatches,
-                QStringLiteral("every joint was met and everything the spec asked for was measured in the assembly"));
+  AddMismatches(
+      assembly.children, record.mismatches,
+      QStringLiteral("every joint was met and everything the spec asked for was measured in the assembly"));
   return {assembly};
 }
 

@@ -29,8 +29,9 @@ QList<ModelRow> Name(const QList<ModelRow>& rows, const QJsonObject& spec, QHash
         sketch.kind = QStringLiteral("sketchref");
         sketch.name = QStringLiteral("Sketch%1").arg(++counts[QStringLiteral("Sketch")]);
         sketch.address = row.address + QStringLiteral(".sketch");
-        sketch.note = QStringLiteral("The profile %1 extrudes.")
-                          .arg(QStringLiteral("Extrude%1").arg(counts.value(QStringLiteral("Extrude"), 0) + 1));
+        sketch.note =
+            QStringLiteral("The profile %1 extrudes.")
+                .arg(QStringLiteral("Extrude%1").arg(counts.value(QStringLiteral("Extrude"), 0) + 1));
         named.append(sketch);
       }
       const QString noun = SolidNoun(kind);

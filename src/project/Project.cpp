@@ -134,18 +134,16 @@ ProjectItem ItemFrom(const QJsonObject& object) {
 }
 
 QJsonObject ItemJson(const ProjectItem& item) {
-  QJsonObject object{{"name", item.name},
-                     {"kind", item.kind},
-                     {"path", item.path},
-                     {"producedBy", item.producedBy},
-                     {"engine", item.engine},
-                     {"witness", WitnessJson(item.witness)}};
+  QJsonObject object{{"name", item.name},     {"kind", item.kind},
+                     {"path", item.path},     {"producedBy", item.producedBy},
+                     {"engine", item.engine}, {"witness", WitnessJson(item.witness)}};
   if (!item.spec.isEmpty()) object.insert("spec", item.spec);
   if (!item.record.isEmpty()) object.insert("record", item.record);
   if (!item.solid.isEmpty()) object.insert("solid", item.solid);
   if (!item.uses.isEmpty()) {
     QJsonArray uses;
-    for (const Used& u : item.uses) uses.append(QJsonObject{{"path", u.path}, {"witness", WitnessJson(u.witness)}});
+    for (const Used& u : item.uses)
+      uses.append(QJsonObject{{"path", u.path}, {"witness", WitnessJson(u.witness)}});
     object.insert("uses", uses);
   }
   if (!item.revisions.isEmpty()) {
@@ -164,7 +162,8 @@ QJsonObject ItemJson(const ProjectItem& item) {
 }
 
 QJsonObject PlacementJson(const PlacedPart& p) {
-  QJsonObject object{{"item", p.item}, {"part", p.part}, {"atMm", ThreeOf(p.atMm)}, {"solverAtMm", ThreeOf(p.solverAtMm)}};
+  QJsonObject object{
+      {"item", p.item}, {"part", p.part}, {"atMm", ThreeOf(p.atMm)}, {"solverAtMm", ThreeOf(p.solverAtMm)}};
   if (p.rotateDeg.length() > 0) object.insert("rotateDeg", ThreeOf(p.rotateDeg));
   return object;
 }
@@ -185,8 +184,9 @@ Witness Witness::Of(const QString& file) {
   w.modified = info.lastModified().toUTC().toString(Qt::ISODateWithMs);
   if (w.bytes > kHashLimit) {
     w.noHashBecause =
-        QStringLiteral("this file is %1 MB, too large to read on the interface thread; its size and time are the "
-                       "whole witness")
+        QStringLiteral(
+            "this file is %1 MB, too large to read on the interface thread; its size and time are the "
+            "whole witness")
             .arg(w.bytes / 1048576);
     return w;
   }
@@ -194,8 +194,8 @@ Witness Witness::Of(const QString& file) {
   // file swapped for a FIFO after the look above cannot stall the window.
   const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    w.noHashBecause =
-        QStringLiteral("this file could not be opened to be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    w.noHashBecause = QStringLiteral("this file could not be opened to be read: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
     return w;
   }
   struct stat opened {};
@@ -240,7 +240,8 @@ QString Witness::DifferenceFrom(const Witness& now) const {
   }
   if (sha256 == now.sha256) return QString();
   return QStringLiteral("sha256 %1 at %2  ->  %3 now, %4 B  ->  %5 B")
-      .arg(sha256.left(12), modified, now.sha256.left(12), QString::number(bytes), QString::number(now.bytes));
+      .arg(sha256.left(12), modified, now.sha256.left(12), QString::number(bytes),
+           QString::number(now.bytes));
 }
 
 // ProjectItem -----------------------------------------------------------------------
@@ -272,21 +273,24 @@ bool Project::Read(const QString& file, QString& reason) {
   }
   const QJsonObject top = document.object();
   if (!top.contains(QLatin1String("keskProject"))) {
-    reason = QStringLiteral(
-                 "%1 is JSON but not a Kesk project: it has no keskProject field, so this window has no reason to "
-                 "believe it wrote it")
-                 .arg(file);
+    reason =
+        QStringLiteral(
+            "%1 is JSON but not a Kesk project: it has no keskProject field, so this window has no reason to "
+            "believe it wrote it")
+            .arg(file);
     return false;
   }
   const QJsonValue formatValue = top.value(QLatin1String("keskProject"));
   const int read = FormatOf(formatValue);
   if (read < 1) {
-    reason = QStringLiteral("%1 says its format is \"%2\", which is not a version number").arg(file, AsWritten(formatValue));
+    reason = QStringLiteral("%1 says its format is \"%2\", which is not a version number")
+                 .arg(file, AsWritten(formatValue));
     return false;
   }
   if (read > 1) {
-    reason = QStringLiteral("%1 was written in format %2 and this window reads format %3, so it was not opened; a "
-                            "newer build of Kesk wrote it")
+    reason = QStringLiteral(
+                 "%1 was written in format %2 and this window reads format %3, so it was not opened; a "
+                 "newer build of Kesk wrote it")
                  .arg(file, QString::number(read), QStringLiteral("1"));
     return false;
   }
@@ -327,7 +331,8 @@ bool Project::Write(const QString& file, const QString& by, QString& reason) {
 
   const QString at = Now();
   const QString written = name.isEmpty() ? QFileInfo(newPath).completeBaseName() : name;
-  QJsonObject top{{"keskProject", 1}, {"name", written}, {"writtenAt", at}, {"writtenBy", by}, {"note", kNote}};
+  QJsonObject top{
+      {"keskProject", 1}, {"name", written}, {"writtenAt", at}, {"writtenBy", by}, {"note", kNote}};
   if (!open.isEmpty()) top.insert("open", open);
 
   // The stowed paths and fresh witnesses replace the working set's only once the
@@ -459,7 +464,8 @@ QList<PlacedPart> Project::PlacementsFor(const QString& itemKey) const {
   return found;
 }
 
-void Project::SetPlacement(const QString& itemKey, const QString& part, const Vec3& atMm, const Vec3& solverAtMm) {
+void Project::SetPlacement(const QString& itemKey, const QString& part, const Vec3& atMm,
+                           const Vec3& solverAtMm) {
   for (PlacedPart& p : placements) {
     if (p.item == itemKey && p.part == part) {
       p.atMm = atMm;
@@ -492,7 +498,8 @@ QList<StaleNote> Project::CheckAgainstDisk() const {
     const QString file = item.absolutePath(folder);
     if (!QFileInfo::exists(file)) {
       notes.append({item.name,
-                    QStringLiteral("%1 is named by this project and is not on disk: %2").arg(item.name, file), true});
+                    QStringLiteral("%1 is named by this project and is not on disk: %2").arg(item.name, file),
+                    true});
       continue;
     }
     if (item.witness.bytes < 0) {
@@ -503,18 +510,22 @@ QList<StaleNote> Project::CheckAgainstDisk() const {
       continue;
     }
     const QString changed = item.witness.DifferenceFrom(Witness::Of(file));
-    if (!changed.isEmpty()) notes.append({item.name, QStringLiteral("%1 was %2").arg(item.name, changed), false});
+    if (!changed.isEmpty())
+      notes.append({item.name, QStringLiteral("%1 was %2").arg(item.name, changed), false});
     for (const Used& use : item.uses) {
       const QString used = AbsoluteOf(use.path, folder);
       if (!QFileInfo::exists(used)) {
-        notes.append({item.name,
-                      QStringLiteral("%1 is drawn from %2, which is no longer on disk").arg(item.name, use.path), true});
+        notes.append(
+            {item.name,
+             QStringLiteral("%1 is drawn from %2, which is no longer on disk").arg(item.name, use.path),
+             true});
         continue;
       }
       if (use.witness.bytes < 0) continue;
       const QString how = use.witness.DifferenceFrom(Witness::Of(used));
       if (!how.isEmpty()) {
-        notes.append({item.name, QStringLiteral("%1 is drawn from %2, which was %3").arg(item.name, use.path, how),
+        notes.append({item.name,
+                      QStringLiteral("%1 is drawn from %2, which was %3").arg(item.name, use.path, how),
                       false});
       }
     }

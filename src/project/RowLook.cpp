@@ -111,7 +111,8 @@ QString RowType(const ModelRow& row, bool topLevel) {
   if (kind == QLatin1String("origin")) return QStringLiteral("Origin");
   if (kind == QLatin1String("plane")) return QStringLiteral("Plane");
   if (kind == QLatin1String("axis")) return QStringLiteral("Axis");
-  if (kind == QLatin1String("assembly")) return topLevel ? QStringLiteral("Assembly") : QStringLiteral("Sub-assembly");
+  if (kind == QLatin1String("assembly"))
+    return topLevel ? QStringLiteral("Assembly") : QStringLiteral("Sub-assembly");
   if (kind == QLatin1String("joint")) return QStringLiteral("Joint");
   if (kind == QLatin1String("nothing")) return QString();
   if (kind == QLatin1String("body")) return QStringLiteral("Body");

@@ -15,11 +15,12 @@ namespace {
 // Which figures come first in a name.
 const QStringList& FigureOrder() {
   static const QStringList order{
-      "thread",       "fit",           "sizeMm",        "radiiMm",       "factors",      "sidesCount",   "radiusMm",
-      "radius1Mm",    "radius2Mm",     "circumradiusMm", "outerRadiusMm", "innerRadiusMm", "tubeRadiusMm", "wireRadiusMm",
-      "pitchMm",      "heightMm",      "depthMm",       "thicknessMm",   "distanceMm",   "growMm",       "taperDeg",
-      "count",        "stepMm",        "stepDeg",       "axis",          "angleDeg",     "planeNormal",  "topSizeMm",
-      "join",         "counterboreMm", "countersinkMm", "profileMm",     "pathMm",       "sectionsMm"};
+      "thread",        "fit",          "sizeMm",      "radiiMm",        "factors",       "sidesCount",
+      "radiusMm",      "radius1Mm",    "radius2Mm",   "circumradiusMm", "outerRadiusMm", "innerRadiusMm",
+      "tubeRadiusMm",  "wireRadiusMm", "pitchMm",     "heightMm",       "depthMm",       "thicknessMm",
+      "distanceMm",    "growMm",       "taperDeg",    "count",          "stepMm",        "stepDeg",
+      "axis",          "angleDeg",     "planeNormal", "topSizeMm",      "join",          "counterboreMm",
+      "countersinkMm", "profileMm",    "pathMm",      "sectionsMm"};
   return order;
 }
 
@@ -45,7 +46,8 @@ double LengthOf(const QJsonValue& value) {
 QString AxisFigure(const QJsonValue& value) {
   const QJsonArray a = value.toArray();
   if (value.isArray() && a.size() == 3) {
-    const double m[3] = {std::fabs(a.at(0).toDouble(0)), std::fabs(a.at(1).toDouble(0)), std::fabs(a.at(2).toDouble(0))};
+    const double m[3] = {std::fabs(a.at(0).toDouble(0)), std::fabs(a.at(1).toDouble(0)),
+                         std::fabs(a.at(2).toDouble(0))};
     static const char* const letters[3] = {"x", "y", "z"};
     for (int i = 0; i < 3; ++i) {
       if (m[i] > 0.999999 && m[(i + 1) % 3] < 1e-9 && m[(i + 2) % 3] < 1e-9) {
@@ -74,7 +76,8 @@ QString Triple(const QJsonValue& array, const QString& separator) {
 }
 
 QString Solids(int count) {
-  return QStringLiteral("%1 solid%2").arg(QString::number(count), count == 1 ? QString() : QStringLiteral("s"));
+  return QStringLiteral("%1 solid%2")
+      .arg(QString::number(count), count == 1 ? QString() : QStringLiteral("s"));
 }
 
 QString Volume(double mm3) {
@@ -83,12 +86,13 @@ QString Volume(double mm3) {
 
 QString Millimetres(const std::array<double, 3>& xyz, bool present) {
   if (!present) return RecordFields::kNone;
-  return FigureJoined3(xyz[0], xyz[1], xyz[2], QStringLiteral(", "), QStringLiteral("mm"), 2, Figures::Zeros::Keep);
+  return FigureJoined3(xyz[0], xyz[1], xyz[2], QStringLiteral(", "), QStringLiteral("mm"), 2,
+                       Figures::Zeros::Keep);
 }
 
 QString FigureOf(const QString& key, const QJsonValue& value, const QJsonObject& node) {
-  static const QSet<QString> none{"kind",  "atMm",     "rotateDeg",   "sketch",    "face",      "edges",
-                                  "faces", "neutralFace", "openFaces", "direction", "keep",      "planeAtMm"};
+  static const QSet<QString> none{"kind",  "atMm",        "rotateDeg", "sketch",    "face", "edges",
+                                  "faces", "neutralFace", "openFaces", "direction", "keep", "planeAtMm"};
   if (none.contains(key)) return QString();
   if (key == "sizeMm" || key == "radiiMm" || key == "factors") return Triple(value, QStringLiteral(" x "));
   if (key == "topSizeMm") return QStringLiteral("top %1").arg(Triple(value, QStringLiteral(" x ")));
@@ -96,9 +100,11 @@ QString FigureOf(const QString& key, const QJsonValue& value, const QJsonObject&
     return Prefixed(QStringLiteral("r"), value);
   }
   if (key == "radius2Mm") {
-    return Prefixed(node.contains(QLatin1String("radius1Mm")) ? QStringLiteral("r") : QStringLiteral("to r"), value);
+    return Prefixed(node.contains(QLatin1String("radius1Mm")) ? QStringLiteral("r") : QStringLiteral("to r"),
+                    value);
   }
-  if (key == "innerRadiusMm" || key == "tubeRadiusMm" || key == "wireRadiusMm") return Prefixed(QStringLiteral("r"), value);
+  if (key == "innerRadiusMm" || key == "tubeRadiusMm" || key == "wireRadiusMm")
+    return Prefixed(QStringLiteral("r"), value);
   if (key == "heightMm") return Prefixed(QStringLiteral("h"), value);
   if (key == "thicknessMm") return Prefixed(QStringLiteral("t"), value);
   if (key == "pitchMm") return Prefixed(QStringLiteral("p"), value);
@@ -112,11 +118,13 @@ QString FigureOf(const QString& key, const QJsonValue& value, const QJsonObject&
   if (key == "axis" || key == "planeNormal") return AxisFigure(value);
   if (key == "aboutMm" || key == "offsetMm" || key == "minEdgeMm" || key == "maxEdgeMm") return QString();
   if (key == "offsetFrom") {
-    return value.isString() && value.toString() == QLatin1String("centroid") ? QStringLiteral("from centroid") : QString();
+    return value.isString() && value.toString() == QLatin1String("centroid") ? QStringLiteral("from centroid")
+                                                                             : QString();
   }
   if (key == "sidesCount") return NumberOnly(QStringLiteral("%1 sides"), value);
   if (key == "thread" || key == "join") return value.isString() ? value.toString() : QString();
-  if (key == "fit") return value.isString() && value.toString() == QLatin1String("tap") ? QStringLiteral("tap") : QString();
+  if (key == "fit")
+    return value.isString() && value.toString() == QLatin1String("tap") ? QStringLiteral("tap") : QString();
   if (key == "profileMm" || key == "pathMm") return QStringLiteral("%1 pts").arg(value.toArray().size());
   if (key == "sectionsMm") return QStringLiteral("%1 sections").arg(value.toArray().size());
   if (key == "counterboreMm") return QStringLiteral("counterbored");
@@ -183,12 +191,14 @@ QString FacesShort(const QJsonObject& node) {
 QString SolidRowName(const QJsonObject& node) {
   const QString kind = RecordFields::Text(node, "kind");
   if (kind == QLatin1String("offsetface")) {
-    return QStringLiteral("Push/Pull %1 mm%2").arg(Short(RecordFields::Num(node, "distanceMm")), FacesShort(node));
+    return QStringLiteral("Push/Pull %1 mm%2")
+        .arg(Short(RecordFields::Num(node, "distanceMm")), FacesShort(node));
   }
   if (kind == QLatin1String("deleteface")) return QStringLiteral("Delete Face%1").arg(FacesShort(node));
   if (kind == QLatin1String("moveface")) {
     if (node.contains(QLatin1String("turnDeg"))) {
-      return QStringLiteral("Move Face %1\u00B0%2").arg(Short(RecordFields::Num(node, "turnDeg")), FacesShort(node));
+      return QStringLiteral("Move Face %1\u00B0%2")
+          .arg(Short(RecordFields::Num(node, "turnDeg")), FacesShort(node));
     }
     return QStringLiteral("Move Face %1 mm%2")
         .arg(Short(LengthOf(node.value(QLatin1String("moveMm")))), FacesShort(node));

@@ -13,14 +13,27 @@ namespace {
 using RecordFields::Keys;
 
 const Keys& TopDrawnKeys() {
-  static const Keys keys{"name",    "specSha256", "engine",   "recordedAt", "step",     "document",  "stepStampFlattened",
-                         "documentByteStable", "parts", "joints", "reach", "measured", "askedFor", "mismatches"};
+  static const Keys keys{"name",
+                         "specSha256",
+                         "engine",
+                         "recordedAt",
+                         "step",
+                         "document",
+                         "stepStampFlattened",
+                         "documentByteStable",
+                         "parts",
+                         "joints",
+                         "reach",
+                         "measured",
+                         "askedFor",
+                         "mismatches"};
   return keys;
 }
 
 const Keys& PartDrawnKeys() {
-  static const Keys keys{"name",     "kind",          "path",     "sha256",    "builtHere", "askedAtMm", "askedRotateDeg",
-                         "atMm",     "turnedDeg",     "movedBySolver", "grounded", "connected", "solids", "volumeMm3"};
+  static const Keys keys{"name",      "kind",           "path",   "sha256",    "builtHere",
+                         "askedAtMm", "askedRotateDeg", "atMm",   "turnedDeg", "movedBySolver",
+                         "grounded",  "connected",      "solids", "volumeMm3"};
   return keys;
 }
 
@@ -136,7 +149,8 @@ AssemblyJoint JointFrom(const QJsonObject& o) {
 }
 
 QString EndText(const QString& part, const QString& asked, const QString& face) {
-  if (asked.startsWith(QLatin1String("face:")) || asked == face) return QStringLiteral("%1 %2").arg(part, face);
+  if (asked.startsWith(QLatin1String("face:")) || asked == face)
+    return QStringLiteral("%1 %2").arg(part, face);
   return QStringLiteral("%1 %2 (%3)").arg(part, asked, face);
 }
 
@@ -153,7 +167,8 @@ bool ReadAssemblyRecord(const QJsonObject& json, AssemblyRecord& record, QString
   }
   if (!json.value(QLatin1String("parts")).isArray() || !json.value(QLatin1String("joints")).isArray()) {
     reason = QStringLiteral(
-        "the assembly record's parts or joints is not a list. Reading placements from it would invent an assembly");
+        "the assembly record's parts or joints is not a list. Reading placements from it would invent an "
+        "assembly");
     return false;
   }
   if (!json.value(QLatin1String("measured")).isObject()) {
@@ -206,7 +221,8 @@ bool ReadAssemblyRecord(const QJsonObject& json, AssemblyRecord& record, QString
       entry.clear = RecordFields::Bool(o, "clear");
       for (const QJsonValue& b : o.value(QLatin1String("blockedBy")).toArray()) {
         const QJsonObject blocker = b.toObject();
-        entry.blockedBy.append({RecordFields::Text(blocker, "part"), RecordFields::Num(blocker, "overlapMm3")});
+        entry.blockedBy.append(
+            {RecordFields::Text(blocker, "part"), RecordFields::Num(blocker, "overlapMm3")});
         RecordFields::ExtraAlso(r.blockerUnshown, blocker, BlockerDrawnKeys());
       }
       r.reach.append(entry);
@@ -233,9 +249,10 @@ bool ReadAssemblyRecord(const QJsonObject& json, AssemblyRecord& record, QString
 
 QStringList AssemblyQualifications(const AssemblyRecord& record) {
   if (record.documentByteStable) return {};
-  return {QStringLiteral("the document's digest\tnot byte stable\tdocumentByteStable\na FreeCAD document is a zip that "
-                         "stamps each entry with its write time. Two runs of one spec give different bytes; the STEP "
-                         "digest one row above it is a digest two runs do agree on")};
+  return {QStringLiteral(
+      "the document's digest\tnot byte stable\tdocumentByteStable\na FreeCAD document is a zip that "
+      "stamps each entry with its write time. Two runs of one spec give different bytes; the STEP "
+      "digest one row above it is a digest two runs do agree on")};
 }
 
 int AssemblyReachStateOf(const AssemblyRecord& record, const QString& part) {
@@ -268,14 +285,16 @@ QString AssemblyHeldText(const AssemblyRecord& record, const AssemblyPart& part)
 }
 
 QString AssemblyPartValueText(const AssemblyRecord& record, const AssemblyPart& part) {
-  const QString how = part.kind == QLatin1String("assembly") ? QStringLiteral(" (a sub-assembly, assembled here)")
-                      : part.builtHere                       ? QStringLiteral(" (built here)")
-                                                             : QString();
-  const QString solids =
-      QStringLiteral("%1 %2").arg(QString::number(part.solids), part.solids == 1 ? QStringLiteral("solid") : QStringLiteral("solids"));
+  const QString how = part.kind == QLatin1String("assembly")
+                          ? QStringLiteral(" (a sub-assembly, assembled here)")
+                      : part.builtHere ? QStringLiteral(" (built here)")
+                                       : QString();
+  const QString solids = QStringLiteral("%1 %2").arg(
+      QString::number(part.solids), part.solids == 1 ? QStringLiteral("solid") : QStringLiteral("solids"));
   return QStringLiteral("%1%2   %3   %4   at %5   %6%7")
       .arg(part.path, how, solids, Figure(part.volumeMm3, "mm3"), TripleText(part.hasAt, part.atMm),
-           AssemblyHeldText(record, part), part.movedBySolver ? QStringLiteral(", moved by the solver") : QString());
+           AssemblyHeldText(record, part),
+           part.movedBySolver ? QStringLiteral(", moved by the solver") : QString());
 }
 
 QString AssemblyPartAskedText(const AssemblyPart& part) {
@@ -286,18 +305,20 @@ QString AssemblyPartAskedText(const AssemblyPart& part) {
 
 QString AssemblyJointValueText(const AssemblyJoint& joint) {
   return QStringLiteral("%1 to %2   %3   %4   leaves free %5")
-      .arg(joint.a, joint.b, joint.satisfied ? QStringLiteral("met") : QStringLiteral("NOT met"), joint.residual,
-           joint.leftFree);
+      .arg(joint.a, joint.b, joint.satisfied ? QStringLiteral("met") : QStringLiteral("NOT met"),
+           joint.residual, joint.leftFree);
 }
 
 QString AssemblyJointFacesText(const AssemblyJoint& joint) {
   if (!joint.hasFaces) return QString();
-  QString text = QStringLiteral("%1 to %2").arg(EndText(joint.a, joint.faceAAsked, joint.faceA),
-                                                EndText(joint.b, joint.faceBAsked, joint.faceB));
+  QString text = QStringLiteral("%1 to %2")
+                     .arg(EndText(joint.a, joint.faceAAsked, joint.faceA),
+                          EndText(joint.b, joint.faceBAsked, joint.faceB));
   if (joint.hasNormals) text += QStringLiteral("   normals %1 deg apart").arg(Plain(joint.normalsDeg));
   if (joint.hasGap) {
     text += QStringLiteral("   gap %1, %2 asked")
-                .arg(Figure(joint.gapMm, "mm"), joint.hasDistance ? Figure(joint.distanceMm, "mm") : RecordFields::kNone);
+                .arg(Figure(joint.gapMm, "mm"),
+                     joint.hasDistance ? Figure(joint.distanceMm, "mm") : RecordFields::kNone);
   }
   if (joint.hasAngle) text += QStringLiteral("   %1 deg asked").arg(Plain(joint.angleDeg));
   return text;
@@ -314,7 +335,8 @@ QString AssemblyBlockedText(const AssemblyReach& reach) {
 
 QString AssemblyReachValueText(const AssemblyReach& reach) {
   return QStringLiteral(
-             "clear %1   %2   envelope %3 radius, %4 long   radius is %5 across flats times %6, from %7   standing at "
+             "clear %1   %2   envelope %3 radius, %4 long   radius is %5 across flats times %6, from %7   "
+             "standing at "
              "%8 along %9")
       .arg(reach.clear ? QStringLiteral("yes") : QStringLiteral("no"), AssemblyBlockedText(reach),
            Figure(reach.radiusMm, "mm"), Figure(reach.lengthMm, "mm"), Figure(reach.acrossFlatsMm, "mm"),
@@ -324,6 +346,7 @@ QString AssemblyReachValueText(const AssemblyReach& reach) {
 
 QString AssemblyEnvelopeIsNot() {
   return QStringLiteral(
-      "a reach envelope is the declared cylinder and not a model of a tool: no swing, no arc for a hex key and no "
+      "a reach envelope is the declared cylinder and not a model of a tool: no swing, no arc for a hex key "
+      "and no "
       "hand around it");
 }

@@ -129,7 +129,8 @@ class ToolGlyphsTest : public QObject {
     const QIcon icon = ToolGlyphs::IconOf(Upright(), QPainterPath(), nominal);
     const QImage image = Painted(icon, QSize(rect, rect), ratio, QRect(0, 0, rect, rect));
     QCOMPARE(image.size(), QSize(rect, rect) * ratio);
-    QVERIFY2(qAbs(InkAcross(image, image.height() / 2) - width) < 0.05, qPrintable(QString::number(InkAcross(image, image.height() / 2))));
+    QVERIFY2(qAbs(InkAcross(image, image.height() / 2) - width) < 0.05,
+             qPrintable(QString::number(InkAcross(image, image.height() / 2))));
     const QColor ink = QColor::fromRgba(image.pixel(image.width() / 2, image.height() / 2));
     QVERIFY(qAbs(ink.red() - 0xc0) <= 2 && ink.red() == ink.green() && ink.green() == ink.blue());
   }
@@ -141,7 +142,8 @@ class ToolGlyphsTest : public QObject {
     QVERIFY(qAbs(InkAcross(image, 10) - 2.25) < 0.05);
     double weighted = 0;
     for (int x = 0; x < image.width(); ++x) weighted += (x + 0.5) * qAlpha(image.pixel(x, 10)) / 255.0;
-    QVERIFY2(qAbs(weighted / InkAcross(image, 10) - 15) < 0.5, qPrintable(QString::number(weighted / InkAcross(image, 10))));
+    QVERIFY2(qAbs(weighted / InkAcross(image, 10) - 15) < 0.5,
+             qPrintable(QString::number(weighted / InkAcross(image, 10))));
   }
 
   void InksByModeAndState_data() {
@@ -165,7 +167,9 @@ class ToolGlyphsTest : public QObject {
     QPainterPath fill;
     fill.addRect(2, 2, 4, 4);
     const QIcon icon = ToolGlyphs::IconOf(square, fill, 20);
-    const QImage image = icon.pixmap(QSize(40, 40), QIcon::Mode(mode), QIcon::State(state)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage image = icon.pixmap(QSize(40, 40), QIcon::Mode(mode), QIcon::State(state))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
     const QColor stroke = QColor::fromRgba(image.pixel(16, 20));
     QCOMPARE(stroke.rgb(), colour.rgb());
     QCOMPARE(stroke.alpha(), 255);
@@ -201,7 +205,8 @@ class ToolGlyphsTest : public QObject {
     const QImage image = blank.pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(image.size(), QSize(20, 20));
     QCOMPARE(qAlpha(image.pixel(10, 10)), 0);
-    const QImage named = ToolGlyphs::Icon("Line", 20).pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage named =
+        ToolGlyphs::Icon("Line", 20).pixmap(QSize(20, 20)).toImage().convertToFormat(QImage::Format_ARGB32);
     QVERIFY(qAlpha(named.pixel(10, 10)) > 0);
   }
 };

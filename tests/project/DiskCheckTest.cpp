@@ -40,7 +40,8 @@ class DiskCheckTest : public QObject {
     QTest::newRow("same") << a << a << QString();
     QTest::newRow("same digest, new time and size") << a << Witness{9, "t2", kDigestA, ""} << QString();
     QTest::newRow("changed bytes") << a << Witness{2, "t2", kDigestB, ""}
-                                   << QStringLiteral("sha256 ca978112ca1b at t1  ->  3e23e8160039 now, 1 B  ->  2 B");
+                                   << QStringLiteral(
+                                          "sha256 ca978112ca1b at t1  ->  3e23e8160039 now, 1 B  ->  2 B");
     QTest::newRow("short digest") << Witness{1, "t1", "abc", ""} << Witness{1, "t1", "abd", ""}
                                   << QStringLiteral("sha256 abc at t1  ->  abd now, 1 B  ->  1 B");
     QTest::newRow("no digest now, same size and time") << a << Witness{1, "t1", "", "big"} << QString();
@@ -78,7 +79,8 @@ class DiskCheckTest : public QObject {
       project.Add(item);
     }
     ProjectItem& host = project.items[5];
-    host.uses = {{root + "/used/kept.step", {}}, {root + "/used/lost.step", {}}, {root + "/used/edited.step", {}}};
+    host.uses = {
+        {root + "/used/kept.step", {}}, {root + "/used/lost.step", {}}, {root + "/used/edited.step", {}}};
     project.items[2].uses = {{root + "/used/lost.step", {}}};
     QString reason;
     QVERIFY(project.Write(root + "/p.keskproj.json", "w", reason));
@@ -99,19 +101,27 @@ class DiskCheckTest : public QObject {
     const QString changedAt = before.items[1].witness.modified;
     const QString editedAt = before.items[5].uses[2].witness.modified;
     QCOMPARE(notes.size(), 5);
-    QCOMPARE(notes[0], (StaleNote{"changed",
-                                  QStringLiteral("changed was sha256 ca978112ca1b at %1  ->  3e23e8160039 now, 1 B  ->  1 B")
-                                      .arg(changedAt),
-                                  false}));
-    QCOMPARE(notes[1], (StaleNote{"gone", "gone is named by this project and is not on disk: " + root + "/gone.stl", true}));
+    QCOMPARE(
+        notes[0],
+        (StaleNote{"changed",
+                   QStringLiteral("changed was sha256 ca978112ca1b at %1  ->  3e23e8160039 now, 1 B  ->  1 B")
+                       .arg(changedAt),
+                   false}));
+    QCOMPARE(
+        notes[1],
+        (StaleNote{"gone", "gone is named by this project and is not on disk: " + root + "/gone.stl", true}));
     QCOMPARE(notes[2],
-             (StaleNote{"bare", "bare was saved with no witness, so whether it changed since cannot be told", false}));
-    QCOMPARE(notes[3], (StaleNote{"host", "host is drawn from used/lost.step, which is no longer on disk", true}));
-    QCOMPARE(notes[4], (StaleNote{"host",
-                                  QStringLiteral("host is drawn from used/edited.step, which was sha256 ca978112ca1b at "
-                                                 "%1  ->  3e23e8160039 now, 1 B  ->  1 B")
-                                      .arg(editedAt),
-                                  false}));
+             (StaleNote{"bare", "bare was saved with no witness, so whether it changed since cannot be told",
+                        false}));
+    QCOMPARE(notes[3],
+             (StaleNote{"host", "host is drawn from used/lost.step, which is no longer on disk", true}));
+    QCOMPARE(
+        notes[4],
+        (StaleNote{"host",
+                   QStringLiteral("host is drawn from used/edited.step, which was sha256 ca978112ca1b at "
+                                  "%1  ->  3e23e8160039 now, 1 B  ->  1 B")
+                       .arg(editedAt),
+                   false}));
   }
 };
 

@@ -69,7 +69,8 @@ class ModelFilesTest : public QObject {
   void OpensPlacedParts() {
     ModelFiles files;
     int reads = 0;
-    QCOMPARE(Lines(ModelChildrenOf(Placed("base"), folder_, &reads, &files)), QStringList{"Box 40 x 40 x 5 | - | base.solid | 1"});
+    QCOMPARE(Lines(ModelChildrenOf(Placed("base"), folder_, &reads, &files)),
+             QStringList{"Box 40 x 40 x 5 | - | base.solid | 1"});
     // The spec names arm twice: the first entry wins.
     QCOMPARE(Lines(ModelChildrenOf(Placed("arm"), folder_, &reads, &files)),
              (QStringList{"Cylinder r3 h30 | - | arm.solid.of | 1", "Fillet r1 | - | arm.solid | 1"}));
@@ -83,30 +84,54 @@ class ModelFilesTest : public QObject {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("note");
     const QString spec = QStringLiteral("rig.asm.json");
-    QTest::newRow("no source") << "base" << "" << "." << "nothing | none  file | base | 2" << "its own note";
-    QTest::newRow("no folder") << "base" << spec << "" << "nothing | none  folder | base | 2"
-                               << "this window got the record as bytes, not a file, so it does not know which directory "
-                                  "rig.asm.json is in";
-    QTest::newRow("placed by nothing") << "nobody" << spec << "." << "nothing | none  placement | nobody | 2"
-                                       << "rig.asm.json places nothing called nobody, so the record and its spec disagree "
-                                          "about this assembly";
-    QTest::newRow("placed as assembly") << "hand" << spec << "." << "nothing | none  spec | hand | 2"
-                                        << "rig.asm.json places hand as hand.asm.json, a file this project did not build "
-                                           "from a spec. There is no node tree to draw";
-    QTest::newRow("placed as step") << "bolt" << spec << "." << "nothing | none  spec | bolt | 2"
-                                    << "rig.asm.json places bolt as bolt.step, a file this project did not build from a "
-                                       "spec. There is no node tree to draw";
-    QTest::newRow("spec absent") << "missing" << spec << "." << "nothing | absent  spec | missing | 2"
-                                 << "rig.asm.json names missing.cadspec.json as the spec of missing and that file is not "
-                                    "beside it";
-    QTest::newRow("spec unreadable") << "broken" << spec << "." << "nothing | unreadable  spec | broken | 2"
-                                     << "rig.asm.json names broken.cadspec.json as the spec of broken and that file did "
-                                        "not read as a JSON object";
-    QTest::newRow("file absent") << "base" << "none.asm.json" << "." << "nothing | absent  file | base | 2"
-                                 << "none.asm.json is named by the record above this row and is not beside the record";
-    QTest::newRow("file unreadable") << "base" << "broken.cadspec.json" << "." << "nothing | unreadable  file | base | 2"
-                                     << "broken.cadspec.json is named by the record above this row and did not read as a "
-                                        "JSON object";
+    QTest::newRow("no source") << "base"
+                               << ""
+                               << "."
+                               << "nothing | none  file | base | 2"
+                               << "its own note";
+    QTest::newRow("no folder")
+        << "base" << spec << ""
+        << "nothing | none  folder | base | 2"
+        << "this window got the record as bytes, not a file, so it does not know which directory "
+           "rig.asm.json is in";
+    QTest::newRow("placed by nothing")
+        << "nobody" << spec << "."
+        << "nothing | none  placement | nobody | 2"
+        << "rig.asm.json places nothing called nobody, so the record and its spec disagree "
+           "about this assembly";
+    QTest::newRow("placed as assembly")
+        << "hand" << spec << "."
+        << "nothing | none  spec | hand | 2"
+        << "rig.asm.json places hand as hand.asm.json, a file this project did not build "
+           "from a spec. There is no node tree to draw";
+    QTest::newRow("placed as step")
+        << "bolt" << spec << "."
+        << "nothing | none  spec | bolt | 2"
+        << "rig.asm.json places bolt as bolt.step, a file this project did not build from a "
+           "spec. There is no node tree to draw";
+    QTest::newRow("spec absent")
+        << "missing" << spec << "."
+        << "nothing | absent  spec | missing | 2"
+        << "rig.asm.json names missing.cadspec.json as the spec of missing and that file is not "
+           "beside it";
+    QTest::newRow("spec unreadable")
+        << "broken" << spec << "."
+        << "nothing | unreadable  spec | broken | 2"
+        << "rig.asm.json names broken.cadspec.json as the spec of broken and that file did "
+           "not read as a JSON object";
+    QTest::newRow("file absent")
+        << "base"
+        << "none.asm.json"
+        << "."
+        << "nothing | absent  file | base | 2"
+        << "none.asm.json is named by the record above this row and is not beside the record";
+    QTest::newRow("file unreadable")
+        << "base"
+        << "broken.cadspec.json"
+        << "."
+        << "nothing | unreadable  file | base | 2"
+        << "broken.cadspec.json is named by the record above this row and did not read as a "
+           "JSON object";
   }
   void SaysWhyAPartHasNoRows() {
     QFETCH(QString, placedAs);
@@ -145,12 +170,12 @@ class ModelFilesTest : public QObject {
     const ModelRow gear = Placed("gear", "specs/gear.asm.json");
     QList<ModelRow> rows = ModelChildrenOf(gear, folder_, nullptr, nullptr);
     QCOMPARE(Lines(rows), QStringList{"nothing | meshonly  file | gear | 1"});
-    QCOMPARE(rows.at(0).note,
-             QStringLiteral("specs/gear.asm.json is not in this project; the part is drawn from its mesh (parts/gear.stl is here)"));
+    QCOMPARE(rows.at(0).note, QStringLiteral("specs/gear.asm.json is not in this project; the part is drawn "
+                                             "from its mesh (parts/gear.stl is here)"));
     Put(folder_ + "/base/gear.stl", "solid");
     rows = ModelChildrenOf(gear, folder_, nullptr, nullptr);
-    QCOMPARE(rows.at(0).note,
-             QStringLiteral("specs/gear.asm.json is not in this project; the part is drawn from its mesh (base/gear.stl is here)"));
+    QCOMPARE(rows.at(0).note, QStringLiteral("specs/gear.asm.json is not in this project; the part is drawn "
+                                             "from its mesh (base/gear.stl is here)"));
   }
 
   void ReadsAFileAgainOnlyWhenItChanges() {

@@ -54,25 +54,32 @@ class ProjectFileTest : public QObject {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("string one") << QByteArray(R"({"keskProject": "1"})")
-                                << QStringLiteral("%1 says its format is \"1\", which is not a version number");
+                                << QStringLiteral(
+                                       "%1 says its format is \"1\", which is not a version number");
     QTest::newRow("zero") << QByteArray(R"({"keskProject": 0})")
                           << QStringLiteral("%1 says its format is \"0\", which is not a version number");
     QTest::newRow("minus three") << QByteArray(R"({"keskProject": -3})")
-                                 << QStringLiteral("%1 says its format is \"-3\", which is not a version number");
+                                 << QStringLiteral(
+                                        "%1 says its format is \"-3\", which is not a version number");
     QTest::newRow("fraction") << QByteArray(R"({"keskProject": 1.5})")
-                              << QStringLiteral("%1 says its format is \"1.5\", which is not a version number");
+                              << QStringLiteral(
+                                     "%1 says its format is \"1.5\", which is not a version number");
     QTest::newRow("null") << QByteArray(R"({"keskProject": null})")
                           << QStringLiteral("%1 says its format is \"\", which is not a version number");
     QTest::newRow("newer") << QByteArray(R"({"keskProject": 2})")
-                           << QStringLiteral("%1 was written in format 2 and this window reads format 1, so it was "
-                                             "not opened; a newer build of Kesk wrote it");
+                           << QStringLiteral(
+                                  "%1 was written in format 2 and this window reads format 1, so it was "
+                                  "not opened; a newer build of Kesk wrote it");
     QTest::newRow("array") << QByteArray(R"([{"keskProject": 1}])")
-                           << QStringLiteral("%1 is not JSON this window can read: no error occurred at character 0");
-    QTest::newRow("broken") << QByteArray(R"({"keskProject": )")
-                            << QStringLiteral("%1 is not JSON this window can read: unterminated object at character 16");
+                           << QStringLiteral(
+                                  "%1 is not JSON this window can read: no error occurred at character 0");
+    QTest::newRow("broken")
+        << QByteArray(R"({"keskProject": )")
+        << QStringLiteral("%1 is not JSON this window can read: unterminated object at character 16");
     QTest::newRow("no field") << QByteArray(R"({"name": "x"})")
-                              << QStringLiteral("%1 is JSON but not a Kesk project: it has no keskProject field, so "
-                                                "this window has no reason to believe it wrote it");
+                              << QStringLiteral(
+                                     "%1 is JSON but not a Kesk project: it has no keskProject field, so "
+                                     "this window has no reason to believe it wrote it");
   }
   void RefusesWhatIsNoProject() {
     QFETCH(QByteArray, text);
@@ -95,7 +102,8 @@ class ProjectFileTest : public QObject {
     Project project;
     QString reason;
     QVERIFY(!project.Read(dir.filePath("none.keskproj.json"), reason));
-    QCOMPARE(reason, QStringLiteral("%1 could not be opened: No such file or directory").arg(dir.filePath("none.keskproj.json")));
+    QCOMPARE(reason, QStringLiteral("%1 could not be opened: No such file or directory")
+                         .arg(dir.filePath("none.keskproj.json")));
   }
 
   void ReadsFormatOneAndDropsWhatHasNoName() {
@@ -169,21 +177,27 @@ class ProjectFileTest : public QObject {
     QVERIFY(QDateTime::fromString(project.writtenAt, Qt::ISODateWithMs).isValid());
     QVERIFY(project.writtenAt.endsWith('Z') && project.writtenAt.contains('.'));
     QVERIFY(top.value("note").toString().startsWith("The working set of a Kesk project."));
-    for (const char* absent : {"open", "assist", "arrangement", "colours"}) QVERIFY2(!top.contains(absent), absent);
+    for (const char* absent : {"open", "assist", "arrangement", "colours"})
+      QVERIFY2(!top.contains(absent), absent);
     const QJsonObject item = top.value("items").toArray().at(0).toObject();
     QCOMPARE(item.value("path").toString(), QStringLiteral("a.stl"));
     QVERIFY(!item.contains("spec") && !item.contains("record") && !item.contains("solid"));
-    QCOMPARE(item.value("witness").toObject(),
-             (QJsonObject{{"bytes", 8}, {"modified", project.items.at(0).witness.modified}, {"sha256", Hex("solid a\n")}}));
+    QCOMPARE(
+        item.value("witness").toObject(),
+        (QJsonObject{
+            {"bytes", 8}, {"modified", project.items.at(0).witness.modified}, {"sha256", Hex("solid a\n")}}));
     const QJsonObject use = item.value("uses").toArray().at(0).toObject();
     QCOMPARE(use.value("path").toString(), QStringLiteral("gone.stl"));
-    QCOMPARE(use.value("witness").toObject(),
-             (QJsonObject{{"bytes", -1}, {"modified", ""}, {"sha256", QJsonValue::Null}, {"noHashBecause", ""}}));
+    QCOMPARE(
+        use.value("witness").toObject(),
+        (QJsonObject{{"bytes", -1}, {"modified", ""}, {"sha256", QJsonValue::Null}, {"noHashBecause", ""}}));
     QCOMPARE(item.value("revisions").toArray().at(0).toObject().keys(),
              (QStringList{"at", "revision", "specSha256", "stepSha256", "volumeMm3", "what"}));
     const QJsonArray placements = top.value("placements").toArray();
-    QCOMPARE(placements.at(0).toObject(), (QJsonObject{{"item", "part:a"}, {"part", "p"},
-                                                       {"atMm", QJsonArray{1, 2, 3}}, {"solverAtMm", QJsonArray{4, 5, 6}}}));
+    QCOMPARE(placements.at(0).toObject(), (QJsonObject{{"item", "part:a"},
+                                                       {"part", "p"},
+                                                       {"atMm", QJsonArray{1, 2, 3}},
+                                                       {"solverAtMm", QJsonArray{4, 5, 6}}}));
     QCOMPARE(placements.at(1).toObject().value("rotateDeg"), QJsonValue(QJsonArray{0, 0, 90}));
     // Four blanks a level, keys sorted.
     QVERIFY(Bytes(file).startsWith("{\n    \"items\": [\n"));
@@ -199,7 +213,8 @@ class ProjectFileTest : public QObject {
     QString reason;
     QVERIFY(project.Write(dir.filePath("e.keskproj.json"), "w", reason));
     const QJsonObject top = JsonOf(dir.filePath("e.keskproj.json"));
-    QCOMPARE(top.keys(), (QStringList{"items", "keskProject", "name", "note", "placements", "writtenAt", "writtenBy"}));
+    QCOMPARE(top.keys(),
+             (QStringList{"items", "keskProject", "name", "note", "placements", "writtenAt", "writtenBy"}));
     QCOMPARE(top.value("items"), QJsonValue(QJsonArray()));
     Project again;
     QVERIFY(again.Read(dir.filePath("e.keskproj.json"), reason));
@@ -239,7 +254,8 @@ class ProjectFileTest : public QObject {
     QTemporaryDir dir;
     const QString exact = dir.filePath("exact.bin");
     const QString over = dir.filePath("over.bin");
-    for (const auto& [path, size] : {std::pair{exact, Witness::kHashLimit}, std::pair{over, Witness::kHashLimit + 1}}) {
+    for (const auto& [path, size] :
+         {std::pair{exact, Witness::kHashLimit}, std::pair{over, Witness::kHashLimit + 1}}) {
       QFile file(path);
       QVERIFY(file.open(QIODevice::WriteOnly));
       QVERIFY(file.resize(size));
@@ -251,8 +267,9 @@ class ProjectFileTest : public QObject {
     const Witness big = Witness::Of(over);
     QCOMPARE(big.bytes, Witness::kHashLimit + 1);
     QCOMPARE(big.sha256, QString());
-    QCOMPARE(big.noHashBecause, QStringLiteral("this file is 64 MB, too large to read on the interface thread; its "
-                                               "size and time are the whole witness"));
+    QCOMPARE(big.noHashBecause,
+             QStringLiteral("this file is 64 MB, too large to read on the interface thread; its "
+                            "size and time are the whole witness"));
     QCOMPARE(Witness::Of(dir.path()), Witness());
     QCOMPARE(Witness::Of(dir.filePath("missing")), Witness());
   }

@@ -36,21 +36,36 @@ class RowLookTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("top");
     QTest::addColumn<QString>("type");
-    QTest::newRow("timeline name") << "solid" << "Extrude1" << false << "Extrude";
-    QTest::newRow("figures") << "solid" << "Fillet r2" << false << "Fillet";
-    QTest::newRow("first word only") << "solid" << "Extruded Cut1" << false << "Extruded";
-    QTest::newRow("pad noun") << "solid" << "PAD12" << false << "Extrude";
-    QTest::newRow("sketch") << "sketchref" << "Sketch1" << false << "Sketch";
-    QTest::newRow("origin") << "origin" << "" << true << "Origin";
-    QTest::newRow("plane") << "plane" << "" << false << "Plane";
-    QTest::newRow("axis") << "axis" << "" << false << "Axis";
-    QTest::newRow("top assembly") << "assembly" << "" << true << "Assembly";
-    QTest::newRow("sub-assembly") << "assembly" << "" << false << "Sub-assembly";
-    QTest::newRow("joint") << "joint" << "" << false << "Joint";
-    QTest::newRow("nothing") << "nothing" << "nothing" << false << "";
-    QTest::newRow("body") << "body" << "" << false << "Body";
-    QTest::newRow("mismatch") << "mismatch" << "" << false << "Part";
-    QTest::newRow("part") << "part" << "" << true << "Part";
+    QTest::newRow("timeline name") << "solid"
+                                   << "Extrude1" << false << "Extrude";
+    QTest::newRow("figures") << "solid"
+                             << "Fillet r2" << false << "Fillet";
+    QTest::newRow("first word only") << "solid"
+                                     << "Extruded Cut1" << false << "Extruded";
+    QTest::newRow("pad noun") << "solid"
+                              << "PAD12" << false << "Extrude";
+    QTest::newRow("sketch") << "sketchref"
+                            << "Sketch1" << false << "Sketch";
+    QTest::newRow("origin") << "origin"
+                            << "" << true << "Origin";
+    QTest::newRow("plane") << "plane"
+                           << "" << false << "Plane";
+    QTest::newRow("axis") << "axis"
+                          << "" << false << "Axis";
+    QTest::newRow("top assembly") << "assembly"
+                                  << "" << true << "Assembly";
+    QTest::newRow("sub-assembly") << "assembly"
+                                  << "" << false << "Sub-assembly";
+    QTest::newRow("joint") << "joint"
+                           << "" << false << "Joint";
+    QTest::newRow("nothing") << "nothing"
+                             << "nothing" << false << "";
+    QTest::newRow("body") << "body"
+                          << "" << false << "Body";
+    QTest::newRow("mismatch") << "mismatch"
+                              << "" << false << "Part";
+    QTest::newRow("part") << "part"
+                          << "" << true << "Part";
   }
   void TypesRows() {
     QFETCH(QString, kind);
@@ -61,7 +76,8 @@ class RowLookTest : public QObject {
   }
 
   void DrawsOnlyKnownKeys() {
-    for (const char* key : {"cylinder", "sphere", "plane", "axis", "origin", "cone", "hole", "mirror", "assembly", "torus", "shell"})
+    for (const char* key : {"cylinder", "sphere", "plane", "axis", "origin", "cone", "hole", "mirror",
+                            "assembly", "torus", "shell"})
       QVERIFY2(!RowDrawing(key).isEmpty(), key);
     for (const char* key : {"box", "Cylinder", "", "cylinder "}) QVERIFY2(RowDrawing(key).isEmpty(), key);
     QCOMPARE(RowDrawing("plane").boundingRect(), QRectF(3, 5, 14, 10));

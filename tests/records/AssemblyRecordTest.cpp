@@ -19,9 +19,15 @@ QJsonObject Rig() {
 
 // The least record the reader takes.
 QJsonObject Least() {
-  return QJsonObject{{"name", "a"},         {"engine", "e"},       {"step", QJsonObject()},
-                     {"document", QJsonObject()}, {"parts", QJsonArray()}, {"joints", QJsonArray()},
-                     {"measured", QJsonObject()}, {"askedFor", QJsonArray()}, {"mismatches", QJsonArray()}};
+  return QJsonObject{{"name", "a"},
+                     {"engine", "e"},
+                     {"step", QJsonObject()},
+                     {"document", QJsonObject()},
+                     {"parts", QJsonArray()},
+                     {"joints", QJsonArray()},
+                     {"measured", QJsonObject()},
+                     {"askedFor", QJsonArray()},
+                     {"mismatches", QJsonArray()}};
 }
 
 AssemblyRecord Read(const QJsonObject& json) {
@@ -48,19 +54,22 @@ class AssemblyRecordTest : public QObject {
   void Refuses_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << QJsonObject()
-                           << "the assembly record is missing name, engine, step, document, parts, joints, measured, "
-                              "askedFor, mismatches, which every record cadasm writes carries";
+    QTest::newRow("empty")
+        << QJsonObject()
+        << "the assembly record is missing name, engine, step, document, parts, joints, measured, "
+           "askedFor, mismatches, which every record cadasm writes carries";
     QJsonObject joints = Least();
     joints["joints"] = QJsonObject();
-    QTest::newRow("joints object") << joints
-                                   << "the assembly record's parts or joints is not a list. Reading placements from it "
-                                      "would invent an assembly";
+    QTest::newRow("joints object")
+        << joints
+        << "the assembly record's parts or joints is not a list. Reading placements from it "
+           "would invent an assembly";
     QJsonObject measured = Least();
     measured["measured"] = QJsonValue::Null;
-    QTest::newRow("measured null") << measured
-                                   << "the assembly record carries no measured object, which is where every figure the "
-                                      "kernel took off the exported assembly is";
+    QTest::newRow("measured null")
+        << measured
+        << "the assembly record carries no measured object, which is where every figure the "
+           "kernel took off the exported assembly is";
   }
   void Refuses() {
     QFETCH(QJsonObject, json);
@@ -112,25 +121,31 @@ class AssemblyRecordTest : public QObject {
 
   void ReadsReach() {
     QJsonObject json = Least();
-    json["reach"] = QJsonArray{QJsonObject{{"part", "base"},
-                                           {"fastener", "M6"},
-                                           {"drivenBy", "hex key"},
-                                           {"axis", QJsonArray{0, 0, -1}},
-                                           {"fromMm", QJsonArray{1, 2, 3}},
-                                           {"envelope", QJsonObject{{"acrossFlatsMm", 5}, {"clearanceFactor", 1.2},
-                                                                    {"radiusMm", 6}, {"lengthMm", 40}, {"shape", "c"}}},
-                                           {"clear", false},
-                                           {"blockedBy", QJsonArray{QJsonObject{{"part", "arm"}, {"overlapMm3", 12.5}, {"x", 1}}}},
-                                           {"why", "w"}},
-                               QJsonObject{{"clear", true}, {"blockedBy", QJsonArray()}}};
+    json["reach"] = QJsonArray{
+        QJsonObject{{"part", "base"},
+                    {"fastener", "M6"},
+                    {"drivenBy", "hex key"},
+                    {"axis", QJsonArray{0, 0, -1}},
+                    {"fromMm", QJsonArray{1, 2, 3}},
+                    {"envelope", QJsonObject{{"acrossFlatsMm", 5},
+                                             {"clearanceFactor", 1.2},
+                                             {"radiusMm", 6},
+                                             {"lengthMm", 40},
+                                             {"shape", "c"}}},
+                    {"clear", false},
+                    {"blockedBy", QJsonArray{QJsonObject{{"part", "arm"}, {"overlapMm3", 12.5}, {"x", 1}}}},
+                    {"why", "w"}},
+        QJsonObject{{"clear", true}, {"blockedBy", QJsonArray()}}};
     const AssemblyRecord r = Read(json);
     QVERIFY(r.hasReach);
     QCOMPARE(r.reachUnshown, QStringList{"why"});
     QCOMPARE(r.envelopeUnshown, QStringList{"shape"});
     QCOMPARE(r.blockerUnshown, QStringList{"x"});
-    QCOMPARE(AssemblyReachValueText(r.reach.at(0)),
-             QStringLiteral("clear no   arm over 12.5 mm3   envelope 6 mm radius, 40 mm long   radius is 5 mm across flats "
-                            "times 1.2, from hex key   standing at 1, 2, 3 mm along 0, 0, -1"));
+    QCOMPARE(
+        AssemblyReachValueText(r.reach.at(0)),
+        QStringLiteral(
+            "clear no   arm over 12.5 mm3   envelope 6 mm radius, 40 mm long   radius is 5 mm across flats "
+            "times 1.2, from hex key   standing at 1, 2, 3 mm along 0, 0, -1"));
     QCOMPARE(AssemblyBlockedText(r.reach.at(1)), QStringLiteral("N/A"));
     QVERIFY(AssemblyReachValueText(r.reach.at(1)).startsWith("clear yes   N/A   "));
     QVERIFY(AssemblyReachValueText(r.reach.at(1)).endsWith("standing at - along -"));
@@ -141,17 +156,20 @@ class AssemblyRecordTest : public QObject {
     QTest::addColumn<QString>("part");
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("held");
-    QTest::newRow("grounded") << R"([{"a": "p", "kind": "revolute"}])" << R"({"name": "p", "grounded": true})" << 1
-                              << "grounded";
-    QTest::newRow("connected") << "[]" << R"({"name": "p", "connected": true})" << 2 << "held by a joint";
-    QTest::newRow("belt met") << R"([{"a": "q", "b": "p", "kind": "belt", "satisfied": true}])" << R"({"name": "p"})" << 0
-                              << "coupled by a belt joint";
-    QTest::newRow("belt unmet") << R"([{"a": "p", "kind": "belt"}, {"a": "p", "kind": "gears", "satisfied": true}])"
-                                << R"({"name": "p"})" << 0 << "coupled by a belt joint that was not met";
-    QTest::newRow("revolute and gears") << R"([{"a": "p", "kind": "gears"}, {"b": "p", "kind": "revolute"}])"
-                                        << R"({"name": "p"})" << 1
-                                        << "joined, and no chain of joints reaches it from a grounded part";
-    QTest::newRow("no joint") << R"([{"a": "P", "kind": "revolute"}])" << R"({"name": "p"})" << 2 << "not reached by any joint";
+    QTest::newRow("grounded") << R"([{"a": "p", "kind": "revolute"}])"
+                              << R"({"name": "p", "grounded": true})" << 1 << "grounded";
+    QTest::newRow("connected") << "[]"
+                               << R"({"name": "p", "connected": true})" << 2 << "held by a joint";
+    QTest::newRow("belt met") << R"([{"a": "q", "b": "p", "kind": "belt", "satisfied": true}])"
+                              << R"({"name": "p"})" << 0 << "coupled by a belt joint";
+    QTest::newRow("belt unmet")
+        << R"([{"a": "p", "kind": "belt"}, {"a": "p", "kind": "gears", "satisfied": true}])"
+        << R"({"name": "p"})" << 0 << "coupled by a belt joint that was not met";
+    QTest::newRow("revolute and gears")
+        << R"([{"a": "p", "kind": "gears"}, {"b": "p", "kind": "revolute"}])"
+        << R"({"name": "p"})" << 1 << "joined, and no chain of joints reaches it from a grounded part";
+    QTest::newRow("no joint") << R"([{"a": "P", "kind": "revolute"}])"
+                              << R"({"name": "p"})" << 2 << "not reached by any joint";
   }
   void SaysHowPartsAreHeld() {
     QFETCH(QString, joints);
@@ -170,30 +188,42 @@ class AssemblyRecordTest : public QObject {
     const AssemblyRecord r = Read(Rig());
     QCOMPARE(AssemblyPartValueText(r, r.parts.at(0)),
              QStringLiteral("parts/base.step (built here)   1 solid   1200 mm3   at 0, 0, 0 mm   grounded"));
-    QCOMPARE(AssemblyPartValueText(r, r.parts.at(1)),
-             QStringLiteral("parts/arm.step   1 solid   800 mm3   at 0, 0, 10 mm   held by a joint, moved by the solver"));
+    QCOMPARE(
+        AssemblyPartValueText(r, r.parts.at(1)),
+        QStringLiteral(
+            "parts/arm.step   1 solid   800 mm3   at 0, 0, 10 mm   held by a joint, moved by the solver"));
     QCOMPARE(AssemblyPartValueText(r, r.parts.at(2)),
-             QStringLiteral("hand.cadasm.json (a sub-assembly, assembled here)   2 solids   3000 mm3   at 0, 0, 40 mm   held by a joint"));
-    QCOMPARE(AssemblyPartAskedText(r.parts.at(0)), QStringLiteral("asked at 0, 0, 0 mm, - deg   turned 0 deg   sha256 b45e"));
-    QCOMPARE(AssemblyPartAskedText(r.parts.at(1)), QStringLiteral("asked at -, 0, 0, 90 deg   turned 0 deg   sha256 a63"));
-    QCOMPARE(AssemblyJointValueText(r.joints.at(1)), QStringLiteral("arm to hand   NOT met   0.2 mm   leaves free nothing"));
+             QStringLiteral("hand.cadasm.json (a sub-assembly, assembled here)   2 solids   3000 mm3   at 0, "
+                            "0, 40 mm   held by a joint"));
+    QCOMPARE(AssemblyPartAskedText(r.parts.at(0)),
+             QStringLiteral("asked at 0, 0, 0 mm, - deg   turned 0 deg   sha256 b45e"));
+    QCOMPARE(AssemblyPartAskedText(r.parts.at(1)),
+             QStringLiteral("asked at -, 0, 0, 90 deg   turned 0 deg   sha256 a63"));
+    QCOMPARE(AssemblyJointValueText(r.joints.at(1)),
+             QStringLiteral("arm to hand   NOT met   0.2 mm   leaves free nothing"));
   }
 
   void WritesJointFaces() {
-    QCOMPARE(AssemblyJointFacesText(Joint(R"({"a": "arm", "b": "base", "gapMm": 0.5, "normalsDeg": 180, "angleDeg": 90,
+    QCOMPARE(
+        AssemblyJointFacesText(
+            Joint(R"({"a": "arm", "b": "base", "gapMm": 0.5, "normalsDeg": 180, "angleDeg": 90,
         "faces": {"a": {"asked": "face:7", "face": "Face3"}, "b": {"asked": "top", "face": "Face1"}}})")),
-             QStringLiteral("arm Face3 to base top (Face1)   normals 180 deg apart   gap 0.5 mm, - asked   90 deg asked"));
-    QCOMPARE(AssemblyJointFacesText(Joint(R"({"a": "arm", "b": "base", "gapMm": 0.5, "distanceMm": 1, "normalsDeg": "180",
+        QStringLiteral(
+            "arm Face3 to base top (Face1)   normals 180 deg apart   gap 0.5 mm, - asked   90 deg asked"));
+    QCOMPARE(AssemblyJointFacesText(
+                 Joint(R"({"a": "arm", "b": "base", "gapMm": 0.5, "distanceMm": 1, "normalsDeg": "180",
         "faces": {"a": {"asked": "Face3", "face": "Face3"}, "b": {"face": "Face1"}}})")),
              QStringLiteral("arm Face3 to base  (Face1)   gap 0.5 mm, 1 mm asked"));
-    QCOMPARE(AssemblyJointFacesText(Joint(R"({"gapMm": 1, "normalsDeg": 2, "angleDeg": 3, "faces": {}})")), QString());
+    QCOMPARE(AssemblyJointFacesText(Joint(R"({"gapMm": 1, "normalsDeg": 2, "angleDeg": 3, "faces": {}})")),
+             QString());
     QCOMPARE(AssemblyJointFacesText(Joint(R"({"gapMm": 1})")), QString());
   }
 
   void QualifiesTheDocumentDigest() {
     AssemblyRecord r = Read(Least());
     QCOMPARE(AssemblyQualifications(r).size(), 1);
-    QVERIFY(AssemblyQualifications(r).at(0).startsWith("the document's digest\tnot byte stable\tdocumentByteStable\na FreeCAD"));
+    QVERIFY(AssemblyQualifications(r).at(0).startsWith(
+        "the document's digest\tnot byte stable\tdocumentByteStable\na FreeCAD"));
     r.documentByteStable = true;
     QVERIFY(AssemblyQualifications(r).isEmpty());
     QVERIFY(AssemblyEnvelopeIsNot().startsWith("a reach envelope is the declared cylinder"));
