@@ -1,0 +1,129 @@
+#include "KeskTest.h"
+
+#include "project/Project.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void Put(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+// A new modification time without waiting for the clock.
+void Touch(const QString& path, int seconds) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadWrite)) qFatal("cannot touch %s", qPrintable(path));
+  file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(seconds), QFileDevice::FileModificationTime);
+}
+
+const QString kDigestA = QStringLiteral("ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb");
+const QString kDigestB = QStringLiteral("3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d");
+
+}  // namespace
+
+class DiskCheckTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ComparesWitnesses_data() {
+    QTest::addColumn<Witness>("saved");
+    QTest::addColumn<Witness>("now");
+    QTest::addColumn<QString>("sentence");
+    const Witness a{1, "t1", kDigestA, ""};
+    QTest::newRow("same") << a << a << QString();
+    QTest::newRow("same digest, new time and size") << a << Witness{9, "t2", kDigestA, ""} << QString();
+    QTest::newRow("changed bytes") << a << Witness{2, "t2", kDigestB, ""}
+                                   << QStringLiteral(
+                                          "sha256 ca978112ca1b at t1  ->  3e23e8160039 now, 1 B  ->  2 B");
+    QTest::newRow("short digest") << Witness{1, "t1", "abc", ""} << Witness{1, "t1", "abd", ""}
+                                  << QStringLiteral("sha256 abc at t1  ->  abd now, 1 B  ->  1 B");
+    QTest::newRow("no digest now, same size and time") << a << Witness{1, "t1", "", "big"} << QString();
+    QTest::newRow("no digest now, new time")
+        << a << Witness{70000000, "t2", "", "big"}
+        << QStringLiteral("unhashed, by size and time: 1 B at t1  ->  70000000 B at t2");
+    QTest::newRow("no saved witness") << Witness{} << a << QString();
+    QTest::newRow("no witness now") << a << Witness{} << QString();
+  }
+  void ComparesWitnesses() {
+    QFETCH(Witness, saved);
+    QFETCH(Witness, now);
+    QFETCH(QString, sentence);
+    QCOMPARE(saved.DifferenceFrom(now), sentence);
+  }
+
+  void ChecksFilesAgainstTheDisk() {
+    QTemporaryDir dir;
+    const QString root = dir.path();
+    Put(root + "/same.stl", "a");
+    Put(root + "/changed.stl", "a");
+    Put(root + "/gone.stl", "a");
+    Put(root + "/bare.stl", "a");
+    Put(root + "/folder.stl", "a");
+    Put(root + "/host.stl", "a");
+    Put(root + "/used/kept.step", "a");
+    Put(root + "/used/lost.step", "a");
+    Put(root + "/used/edited.step", "a");
+    Project project;
+    for (const char* name : {"same", "changed", "gone", "bare", "folder", "host"}) {
+      ProjectItem item;
+      item.name = QLatin1String(name);
+      item.kind = QStringLiteral("part");
+      item.path = root + "/" + name + ".stl";
+      project.Add(item);
+    }
+    ProjectItem& host = project.items[5];
+    host.uses = {
+        {root + "/used/kept.step", {}}, {root + "/used/lost.step", {}}, {root + "/used/edited.step", {}}};
+    project.items[2].uses = {{root + "/used/lost.step", {}}};
+    QString reason;
+    QVERIFY(project.Write(root + "/p.keskproj.json", "w", reason));
+    QVERIFY(project.CheckAgainstDisk().isEmpty());
+
+    Touch(root + "/same.stl", 100);
+    Put(root + "/changed.stl", "b");
+    QFile::remove(root + "/gone.stl");
+    project.items[3].witness = Witness();
+    QFile::remove(root + "/folder.stl");
+    QDir().mkpath(root + "/folder.stl");
+    QFile::remove(root + "/used/lost.step");
+    Put(root + "/used/edited.step", "b");
+    const Project before = project;
+
+    const QList<StaleNote> notes = project.CheckAgainstDisk();
+    QCOMPARE(project, before);
+    const QString changedAt = before.items[1].witness.modified;
+    const QString editedAt = before.items[5].uses[2].witness.modified;
+    QCOMPARE(notes.size(), 5);
+    QCOMPARE(
+        notes[0],
+        (StaleNote{"changed",
+                   QStringLiteral("changed was sha256 ca978112ca1b at %1  ->  3e23e8160039 now, 1 B  ->  1 B")
+                       .arg(changedAt),
+                   false}));
+    QCOMPARE(
+        notes[1],
+        (StaleNote{"gone", "gone is named by this project and is not on disk: " + root + "/gone.stl", true}));
+    QCOMPARE(notes[2],
+             (StaleNote{"bare", "bare was saved with no witness, so whether it changed since cannot be told",
+                        false}));
+    QCOMPARE(notes[3],
+             (StaleNote{"host", "host is drawn from used/lost.step, which is no longer on disk", true}));
+    QCOMPARE(
+        notes[4],
+        (StaleNote{"host",
+                   QStringLiteral("host is drawn from used/edited.step, which was sha256 ca978112ca1b at "
+                                  "%1  ->  3e23e8160039 now, 1 B  ->  1 B")
+                       .arg(editedAt),
+                   false}));
+  }
+};
+
+KESK_TEST(DiskCheckTest)
+#include "DiskCheckTest.moc"
