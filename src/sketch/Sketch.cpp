@@ -1053,7 +1053,7 @@ bool TangentAt(const SketchEntity& a, const SketchEntity& b, SketchPointMm& out)
 
 std::vector<SketchGlyph> SketchGlyphsOf(const SketchDoc& doc) {
   std::vector<SketchGlyph> glyphs;
-  std::unordered_map<int, int> slots;
+  std::unordered_map<int, int> glyphsOn;
   for (size_t index = 0; index < doc.constraints.size(); ++index) {
     const SketchConstraint& c = doc.constraints[index];
     if (c.hasValue || c.refs.empty()) continue;
@@ -1100,7 +1100,7 @@ std::vector<SketchGlyph> SketchGlyphsOf(const SketchDoc& doc) {
       g.kind = c.kind;
       g.entity = e->id;
       g.point = BesideEntity(*e);
-      g.slot = slots[e->id]++;
+      g.slot = glyphsOn[e->id]++;
       glyphs.push_back(g);
     }
   }
