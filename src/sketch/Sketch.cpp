@@ -295,9 +295,14 @@ bool SketchDoc::TakeConstraintNames(const std::vector<std::string>& names) {
 
 void SketchDoc::Adopt(SketchPlane to, const std::vector<SketchEntity>& withEntities,
                       const std::vector<SketchConstraint>& withConstraints) {
+  Adopt(to, std::vector<SketchEntity>(withEntities), std::vector<SketchConstraint>(withConstraints));
+}
+
+void SketchDoc::Adopt(SketchPlane to, std::vector<SketchEntity>&& withEntities,
+                      std::vector<SketchConstraint>&& withConstraints) {
   SetPlane(to);
-  entities = withEntities;
-  constraints = withConstraints;
+  entities = std::move(withEntities);
+  constraints = std::move(withConstraints);
   int32_t largest = 0;
   for (const SketchEntity& e : entities) largest = std::max(largest, e.id);
   // An id at the top of the 32-bit range would overflow the next number.
@@ -398,11 +403,18 @@ bool SketchDoc::NearestIntersection(const SketchPointMm& p, double tol, int& fir
   double best = tol;
   bool found = false;
   const size_t n = entities.size();
+  // The crossing is found as a point of the first line of the pair, so a crossing
+  // within tol of p needs that line to pass within tol of p: the pairs of the other
+  // lines are passed over without being solved. The slack covers the rounding of the
+  // crossing along its line; the pairs looked at keep their order, so the answer is
+  // the one every pair would give.
   for (size_t i = 0; i < n; ++i) {
     const SketchEntity& a = entities[i];
     if (a.kind != SketchEntityKind::Line) continue;
     const double au = a.from.u, av = a.from.v;
     const double dau = a.to.u - au, dav = a.to.v - av;
+    const double reach = tol + 1e-9 * (1 + std::fabs(au) + std::fabs(av) + std::fabs(dau) + std::fabs(dav));
+    if (SketchDistanceToSegment(p, a.from, a.to) > reach) continue;
     for (size_t j = i + 1; j < n; ++j) {
       const SketchEntity& c = entities[j];
       if (c.kind != SketchEntityKind::Line) continue;
@@ -896,9 +908,9 @@ bool SketchConstraintsFromPicks(const SketchDoc& doc, const std::vector<int>& pi
 
 namespace {
 
-// Corners of the chain, found by a hashed grid of 0.01 mm cells. The grid only
-// narrows the search: of the corners within 0.01 mm the first made still wins, as a
-// walk over every corner in order would give.
+// Corners of the chain, found by a hashed grid. The grid only narrows the search: of
+// the corners within 0.01 mm the first made still wins, as a walk over every corner
+// in order would give.
 class Corners {
  public:
   static constexpr double kWeld = 0.01;
@@ -906,21 +918,31 @@ class Corners {
   // whatever the rounding of the division.
   static constexpr double kCell = 0.02;
 
+  explicit Corners(size_t ends) {
+    points.reserve(ends);
+    next_.reserve(ends);
+    heads_.reserve(ends);
+  }
+
   int Weld(const SketchPointMm& p) {
     const int64_t cu = Cell(p.u);
     const int64_t cv = Cell(p.v);
     int chosen = -1;
     for (int64_t i = -1; i <= 1; ++i)
       for (int64_t j = -1; j <= 1; ++j) {
-        const auto it = cells_.find(Key(cu + i, cv + j));
-        if (it == cells_.end()) continue;
-        for (const int corner : it->second)
+        const auto it = heads_.find(Key(cu + i, cv + j));
+        if (it == heads_.end()) continue;
+        for (int corner = it->second; corner >= 0; corner = next_[size_t(corner)])
           if ((chosen < 0 || corner < chosen) && Distance(points[size_t(corner)], p) <= kWeld) chosen = corner;
       }
     if (chosen >= 0) return chosen;
+    const int made = int(points.size());
     points.push_back(p);
-    cells_[Key(cu, cv)].push_back(int(points.size()) - 1);
-    return int(points.size()) - 1;
+    // Different cells may share a key; they then share a list, which only widens the search.
+    const auto [head, added] = heads_.try_emplace(Key(cu, cv), made);
+    next_.push_back(added ? -1 : head->second);
+    head->second = made;
+    return made;
   }
 
   std::vector<SketchPointMm> points;
@@ -935,13 +957,15 @@ class Corners {
     return int64_t(c);
   }
   static uint64_t Key(int64_t a, int64_t b) {
-    return uint64_t(a) * 0x9E3779B97F4A7C15ULL ^ (uint64_t(b) + 0x632BE59BD9B4E019ULL + (uint64_t(a) << 6));
+    uint64_t k = uint64_t(a) * 0x9E3779B97F4A7C15ULL ^ (uint64_t(b) + 0x632BE59BD9B4E019ULL);
+    k ^= k >> 31;
+    return k;
   }
   struct Pass {
-    size_t operator()(uint64_t k) const { return size_t(k ^ (k >> 29)); }
+    size_t operator()(uint64_t k) const { return size_t(k); }
   };
-  // Different cells may share a key; they then share a list, which only widens the search.
-  std::unordered_map<uint64_t, std::vector<int>, Pass> cells_;
+  std::unordered_map<uint64_t, int, Pass> heads_;  // a cell's newest corner
+  std::vector<int> next_;                          // the corner made before it in the same cell
 };
 
 }  // namespace
@@ -958,19 +982,25 @@ SketchChain SketchChainOf(const SketchDoc& doc) {
   if (lines.empty()) return chain;
 
   // cornerOf[2 i] is the corner of line i's start, cornerOf[2 i + 1] of its end.
-  Corners corners;
+  Corners corners(lines.size() * 2);
   std::vector<int> cornerOf(lines.size() * 2);
   for (size_t i = 0; i < lines.size(); ++i) {
     cornerOf[2 * i] = corners.Weld(lines[i]->from);
     cornerOf[2 * i + 1] = corners.Weld(lines[i]->to);
   }
   const size_t count = corners.points.size();
-  // The ends at each corner, in end order.
-  std::vector<std::vector<int>> endsAt(count);
-  for (size_t end = 0; end < cornerOf.size(); ++end) endsAt[size_t(cornerOf[end])].push_back(int(end));
+  // The ends at each corner, in end order: ends[first[c] .. first[c + 1]).
+  std::vector<int> first(count + 1, 0);
+  for (const int c : cornerOf) ++first[size_t(c) + 1];
+  for (size_t c = 0; c < count; ++c) first[c + 1] += first[c];
+  std::vector<int> ends(cornerOf.size());
+  {
+    std::vector<int> fill(first.begin(), first.end() - 1);
+    for (size_t end = 0; end < cornerOf.size(); ++end) ends[size_t(fill[size_t(cornerOf[end])]++)] = int(end);
+  }
   int start = -1;
   for (size_t c = 0; c < count; ++c) {
-    const size_t degree = endsAt[c].size();
+    const int degree = first[c + 1] - first[c];
     if (degree == 1) {
       ++chain.looseEnds;
       if (start < 0) start = int(c);
@@ -980,16 +1010,16 @@ SketchChain SketchChainOf(const SketchDoc& doc) {
   if (start < 0) start = 0;
 
   std::vector<bool> used(lines.size(), false);
-  // Lines once used stay used, so each corner's list is passed over once.
-  std::vector<size_t> cursor(count, 0);
+  // Lines once used stay used, so each corner's ends are passed over once.
+  std::vector<int> cursor(first.begin(), first.end() - 1);
   chain.outline.push_back(corners.points[size_t(start)]);
   int current = start;
   for (;;) {
-    std::vector<int>& ends = endsAt[size_t(current)];
-    size_t& at = cursor[size_t(current)];
-    while (at < ends.size() && used[size_t(ends[at]) / 2]) ++at;
-    if (at == ends.size()) break;
-    const int end = ends[at];
+    int& at = cursor[size_t(current)];
+    const int last = first[size_t(current) + 1];
+    while (at < last && used[size_t(ends[size_t(at)]) / 2]) ++at;
+    if (at == last) break;
+    const int end = ends[size_t(at)];
     const size_t line = size_t(end) / 2;
     const int other = cornerOf[size_t(end ^ 1)];
     used[line] = true;

@@ -119,6 +119,8 @@ struct SketchDoc {
   bool TakeConstraintNames(const std::vector<std::string>& names);
   void Adopt(SketchPlane to, const std::vector<SketchEntity>& withEntities,
              const std::vector<SketchConstraint>& withConstraints);
+  // The same, taking the lists over rather than copying them (a large file read).
+  void Adopt(SketchPlane to, std::vector<SketchEntity>&& withEntities, std::vector<SketchConstraint>&& withConstraints);
 
   // Snapping queries. Each takes the candidate at or below the best distance so far
   // (starting at tol), so of two at the same distance the later one wins; each

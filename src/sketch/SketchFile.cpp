@@ -140,7 +140,9 @@ bool ReadFileConstraint(const QJsonObject& object, SketchConstraint& c, QString&
   if (kind.isEmpty()) return Refuse(why, QStringLiteral("a constraint in that sketch says nothing about what kind it is"));
   c.kind = kind.toStdString();
   c.name = object.value(QLatin1String("name")).toString().toStdString();
-  for (const QJsonValue& element : object.value(QLatin1String("of")).toArray()) {
+  const QJsonArray refs = object.value(QLatin1String("of")).toArray();
+  c.refs.reserve(size_t(refs.size()));
+  for (const QJsonValue& element : refs) {
     const QJsonObject refObject = element.toObject();
     SketchRef ref;
     const QJsonValue of = refObject.value(QLatin1String("of"));
@@ -302,8 +304,10 @@ bool SketchFromJson(const QJsonObject& object, SketchDoc& sketch, QString& name,
     entities.push_back(e);
   }
 
+  const QJsonArray constraintArray = object.value(QLatin1String("constraints")).toArray();
   std::vector<SketchConstraint> constraints;
-  for (const QJsonValue& value : object.value(QLatin1String("constraints")).toArray()) {
+  constraints.reserve(size_t(constraintArray.size()));
+  for (const QJsonValue& value : constraintArray) {
     SketchConstraint c;
     if (!ReadFileConstraint(value.toObject(), c, why)) return false;
     constraints.push_back(std::move(c));
@@ -320,7 +324,7 @@ bool SketchFromJson(const QJsonObject& object, SketchDoc& sketch, QString& name,
     solid = SketchSolid{true, solidObject.value(QLatin1String("heightMm")).toDouble(0)};
   }
 
-  sketch.Adopt(plane, entities, constraints);
+  sketch.Adopt(plane, std::move(entities), std::move(constraints));
   return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include "sketch/Sketch.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -478,6 +479,66 @@ class SketchSnapTest : public QObject {
     QTEST(int(hit.other), "other");
     QFETCH(SketchPointMm, point);
     COMPARE_POINT(hit.point, point);
+  }
+
+  // The crossing step passes over pairs whose first line runs far from the pointer;
+  // it must find what a walk over every pair finds, ties and all.
+  void crossingsMatchAWalkOverEveryPair() {
+    QRandomGenerator random(5);
+    for (int round = 0; round < 200; ++round) {
+      SketchDoc doc;
+      const int count = 2 + random.bounded(40);
+      for (int i = 0; i < count; ++i) {
+        const SketchPointMm a{random.bounded(20.0), random.bounded(20.0)};
+        if (i % 5 == 4) {
+          doc.AddCircle(a, 2, false);
+        } else if (i % 7 == 6 && i > 0) {
+          // Sharing an end, and nearly along another line, make the ties and the edges.
+          const SketchEntity& last = *doc.Find(doc.nextId - 1);
+          doc.AddLine(last.to, {last.to.u + (last.to.u - last.from.u) * 0.5, last.to.v + 1e-7});
+        } else {
+          doc.AddLine(a, {a.u + random.bounded(16.0) - 8, a.v + random.bounded(16.0) - 8});
+        }
+      }
+      const SketchPointMm p{random.bounded(20.0), random.bounded(20.0)};
+      const double tol = random.bounded(6.0);
+      int first = 0, second = 0;
+      SketchPointMm out{-1, -1};
+      const bool found = doc.NearestIntersection(p, tol, first, second, out);
+
+      bool expectFound = false;
+      int expectFirst = 0, expectSecond = 0;
+      SketchPointMm expectOut{-1, -1};
+      double best = tol;
+      for (size_t i = 0; i < doc.entities.size(); ++i) {
+        const SketchEntity& a = doc.entities[i];
+        if (a.kind != SketchEntityKind::Line) continue;
+        for (size_t j = i + 1; j < doc.entities.size(); ++j) {
+          const SketchEntity& c = doc.entities[j];
+          if (c.kind != SketchEntityKind::Line) continue;
+          const double dau = a.to.u - a.from.u, dav = a.to.v - a.from.v;
+          const double dcu = c.to.u - c.from.u, dcv = c.to.v - c.from.v;
+          const double k = dcv * dau - dcu * dav;
+          if (std::fabs(k) < 1e-12) continue;
+          const double s = (dcv * (c.from.u - a.from.u) - dcu * (c.from.v - a.from.v)) / k;
+          const double t = (dav * (c.from.u - a.from.u) - dau * (c.from.v - a.from.v)) / k;
+          if (s < 0 || s > 1 || t < 0 || t > 1) continue;
+          const SketchPointMm x{a.from.u + s * dau, a.from.v + s * dav};
+          const double d = std::hypot(x.u - p.u, x.v - p.v);
+          if (d <= best) {
+            best = d;
+            expectFound = true;
+            expectFirst = std::min(a.id, c.id);
+            expectSecond = std::max(a.id, c.id);
+            expectOut = x;
+          }
+        }
+      }
+      QCOMPARE(found, expectFound);
+      QCOMPARE(first, expectFirst);
+      QCOMPARE(second, expectSecond);
+      COMPARE_POINT(out, expectOut);
+    }
   }
 
   void pickingTheNearestEntityHonoursArcSweeps() {
