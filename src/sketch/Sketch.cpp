@@ -77,6 +77,14 @@ std::string Picked(int lines, int circles) {
   return counted(lines, "line") + " and " + counted(circles, "circle");
 }
 
+// The next entity number. A sketch read from a file may already hold the largest
+// number there is; the count then stays there rather than overflowing.
+int32_t TakeId(int32_t& nextId) {
+  const int32_t id = nextId;
+  if (nextId < std::numeric_limits<int32_t>::max()) ++nextId;
+  return id;
+}
+
 bool IsRound(const SketchEntity& e) {
   return e.kind == SketchEntityKind::Circle || e.kind == SketchEntityKind::Arc;
 }
@@ -156,7 +164,7 @@ void SketchDoc::Clear() {
 
 int SketchDoc::AddLine(const SketchPointMm& from, const SketchPointMm& to) {
   SketchEntity e;
-  e.id = nextId++;
+  e.id = TakeId(nextId);
   e.kind = SketchEntityKind::Line;
   e.from = from;
   e.to = to;
@@ -166,7 +174,7 @@ int SketchDoc::AddLine(const SketchPointMm& from, const SketchPointMm& to) {
 
 int SketchDoc::AddCircle(const SketchPointMm& centre, double radius, bool construction) {
   SketchEntity e;
-  e.id = nextId++;
+  e.id = TakeId(nextId);
   e.kind = SketchEntityKind::Circle;
   e.from = centre;
   e.radius = radius;
@@ -177,7 +185,7 @@ int SketchDoc::AddCircle(const SketchPointMm& centre, double radius, bool constr
 
 int SketchDoc::AddArc(const SketchPointMm& centre, double radius, double fromDeg, double toDeg) {
   SketchEntity e;
-  e.id = nextId++;
+  e.id = TakeId(nextId);
   e.kind = SketchEntityKind::Arc;
   e.from = centre;
   e.radius = radius;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 Q_DECLARE_METATYPE(SketchPointMm)
@@ -249,6 +250,12 @@ class SketchDocTest : public QObject {
     entities[0].id = -5;
     doc.Adopt(SketchPlane::XY, entities, {});
     QCOMPARE(doc.nextId, 1);
+    // A file may hold the largest number there is: the count stops there.
+    entities[0].id = std::numeric_limits<int32_t>::max();
+    doc.Adopt(SketchPlane::XY, entities, {});
+    QCOMPARE(doc.nextId, std::numeric_limits<int32_t>::max());
+    QCOMPARE(doc.AddLine({0, 0}, {1, 1}), std::numeric_limits<int32_t>::max());
+    QCOMPARE(doc.nextId, std::numeric_limits<int32_t>::max());
   }
 
   void clearKeepsThePlacementAndSetPlaneDropsIt() {
