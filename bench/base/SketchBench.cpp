@@ -45,14 +45,14 @@ void BM_SketchSnapAt(benchmark::State& state) {
 }
 BENCHMARK(BM_SketchSnapAt)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
-// The pointer in the thick of the lines, where several pass near it and their pairs
-// are solved.
+// The pointer among the lines with a wide reach, where several pass near it and
+// their pairs are solved.
 void BM_SketchSnapAtCrowded(benchmark::State& state) {
   const SketchDoc doc = RandomLines(int(state.range(0)));
   SketchSnapWants wants;
   wants.intersections = wants.onEdge = true;
   for (auto _ : state) {
-    const SketchSnapHit hit = SketchSnapAt(doc, {500, 500}, 5, wants, nullptr);
+    const SketchSnapHit hit = SketchSnapAt(doc, {500, 500}, 20, wants, nullptr);
     benchmark::DoNotOptimize(hit);
   }
 }
@@ -139,7 +139,7 @@ struct BigFile {
   BigFile() {
     std::mt19937 random(3);
     std::uniform_real_distribution<double> place(-1000, 1000);
-    for (int i = 0; i < 40000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
       const int line = doc.AddLine({place(random), place(random)}, {place(random), place(random)});
       if (i % 4 == 0) doc.AddArc({place(random), place(random)}, 5, place(random), place(random));
       doc.AddConstraint(SketchConstraint{"Constraint" + std::to_string(2 * i + 1), "Coincident",

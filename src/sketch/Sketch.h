@@ -104,7 +104,8 @@ struct SketchDoc {
   int AddArc(const SketchPointMm& centre, double radius, double fromDeg, double toDeg);
   int AddConstraint(const SketchConstraint& constraint);
 
-  // Finding. Find gives null when no entity has the number.
+  // Finding. Find gives null when no entity has the number; the pointer holds until
+  // the entity list next changes.
   const SketchEntity* Find(int id) const;
   bool PointOf(int id, SketchAt at, SketchPointMm& out) const;
 
