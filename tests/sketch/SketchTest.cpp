@@ -1030,6 +1030,75 @@ class SketchChainTest : public QObject {
     QCOMPARE(chain.forks, 0);
   }
 
+  // The chain finds its corners through a grid; ends close to the weld distance and
+  // to the grid's cell borders must weld as a walk over every corner in order would.
+  void weldsMatchAWalkOverEveryCorner() {
+    QRandomGenerator random(8);
+    for (int round = 0; round < 300; ++round) {
+      SketchDoc doc;
+      auto near = [&random] {
+        // Points on a 0.02 mm lattice, moved by up to about the weld distance.
+        return SketchPointMm{0.02 * random.bounded(6) + (random.bounded(2.4) - 1.2) * 0.01,
+                             0.02 * random.bounded(3) + (random.bounded(2.4) - 1.2) * 0.01};
+      };
+      const int count = 1 + random.bounded(8);
+      for (int i = 0; i < count; ++i) doc.AddLine(near(), near());
+
+      // The walk as written out, one corner at a time.
+      std::vector<SketchPointMm> corners;
+      std::vector<int> cornerOf;
+      for (const SketchEntity& e : doc.entities) {
+        for (const SketchPointMm& p : {e.from, e.to}) {
+          int found = -1;
+          for (size_t c = 0; c < corners.size() && found < 0; ++c)
+            if (std::hypot(corners[c].u - p.u, corners[c].v - p.v) <= 0.01) found = int(c);
+          if (found < 0) {
+            corners.push_back(p);
+            found = int(corners.size()) - 1;
+          }
+          cornerOf.push_back(found);
+        }
+      }
+      std::vector<int> degree(corners.size(), 0);
+      for (const int c : cornerOf) ++degree[size_t(c)];
+      int loose = 0, forks = 0, start = -1;
+      for (size_t c = 0; c < corners.size(); ++c) {
+        if (degree[c] == 1 && start < 0) start = int(c);
+        loose += degree[c] == 1;
+        forks += degree[c] > 2;
+      }
+      if (start < 0) start = 0;
+      std::vector<bool> used(size_t(count), false);
+      std::vector<SketchPointMm> outline{corners[size_t(start)]};
+      int current = start, reached = 0;
+      bool closed = false;
+      for (bool going = true; going;) {
+        going = false;
+        for (size_t end = 0; end < cornerOf.size(); ++end) {
+          if (cornerOf[end] != current || used[end / 2]) continue;
+          used[end / 2] = true;
+          ++reached;
+          const int other = cornerOf[end ^ 1];
+          if (other == start) {
+            closed = reached == count && loose == 0 && forks == 0;
+          } else {
+            outline.push_back(corners[size_t(other)]);
+            current = other;
+            going = true;
+          }
+          break;
+        }
+      }
+
+      const SketchChain chain = SketchChainOf(doc);
+      QCOMPARE(chain.looseEnds, loose);
+      QCOMPARE(chain.forks, forks);
+      QCOMPARE(chain.reached, reached);
+      QCOMPARE(chain.closed, closed);
+      QCOMPARE(chain.outline, outline);
+    }
+  }
+
   void glyphs_data() {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("glyphs");
