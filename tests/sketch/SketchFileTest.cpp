@@ -142,6 +142,14 @@ class SketchFileTest : public QObject {
     odd.kind = SketchEntityKind(5);
     odd.radius = 2;
     QCOMPARE(SketchEntityToJson(odd), Parsed(R"({"id": 8, "kind": "circle", "centreMm": [0, 0], "radiusMm": 2})"));
+    // An empty sketch can be written, but such a file opens nothing.
+    SketchDoc empty;
+    SketchDoc target;
+    QString name;
+    SketchSolid solid;
+    QString why;
+    QVERIFY(!SketchFromJson(ThroughText(SketchToJson(empty, "blank", {})), target, name, solid, why));
+    QCOMPARE(why, QString("that sketch holds no geometry, so there is nothing to draw"));
     const SketchConstraint distance{"", "Distance", {}, true, 12.5, false};
     QCOMPARE(SketchConstraintToJson(distance), Parsed(R"({"kind": "Distance", "of": [], "valueMm": 12.5})"));
   }
