@@ -132,13 +132,25 @@ void ResetInfo(QLabel* info) {
 
 void WipeLayout(QVBoxLayout* layout) {
   if (!layout) return;
+  // Taking a widget out of its window walks the window's whole focus chain, so
+  // thousands of rows taken out one by one cost the square of their number. The
+  // rows first move into one hidden bin in the same window (no walk), and the bin
+  // leaves the window once. They leave the page at once and are deleted later,
+  // since a wipe may run inside a handler of one of their own cells.
+  QWidget* owner = layout->parentWidget();
+  QWidget* bin = owner ? new QWidget(owner) : nullptr;
+  if (bin) bin->hide();
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       widget->hide();
-      widget->setParent(nullptr);
-      widget->deleteLater();
+      widget->setParent(bin);
+      if (!bin) widget->deleteLater();
     }
     delete item;
+  }
+  if (bin) {
+    bin->setParent(nullptr);
+    bin->deleteLater();
   }
 }
 
