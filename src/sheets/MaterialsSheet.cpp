@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QSet>
 #include <QSplitter>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -58,6 +59,18 @@ QString DisplayName(const QString& name) {
 QString Title(const QString& text) {
   if (text.isEmpty()) return text;
   return text.left(1).toUpper() + text.mid(1);
+}
+
+// The plain text of a row's tooltip, kept beside it for the info line and the hand.
+constexpr int kPlainTip = Qt::UserRole + 2;
+
+// A tooltip made of engine or file text is shown as plain text: text that looks
+// like markup is escaped rather than rendered.
+void SetPlainTip(QTreeWidgetItem* item, int column, const QString& text) {
+  item->setToolTip(column, Qt::mightBeRichText(text)
+                               ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped())
+                               : text);
+  if (column == 0) item->setData(0, kPlainTip, text);
 }
 
 const char* const kFigureKeys[4] = {"Density", "YoungsModulus", "YieldStrength", "ThermalConductivity"};
@@ -318,9 +331,9 @@ void MaterialsSheet::PopulateList() {
       auto* item = new QTreeWidgetItem(QStringList{groupText});
       item->setData(0, Qt::UserRole + 1, groupText);
       item->setForeground(0, kGroupInk);
-      item->setToolTip(0, groupText == QLatin1String("Yours")
-                              ? QStringLiteral("Materials you added, edited or imported")
-                              : QStringLiteral("Shipped group %1").arg(groupText));
+      SetPlainTip(item, 0,
+                  groupText == QLatin1String("Yours") ? QStringLiteral("Materials you added, edited or imported")
+                                                      : QStringLiteral("Shipped group %1").arg(groupText));
       at = static_cast<int>(groups.size());
       groups.append({item, {}, false});
       groupAt.insert(groupText, at);
@@ -349,7 +362,7 @@ void MaterialsSheet::PopulateList() {
         entry.description.isEmpty() ? QString() : QStringLiteral("\n%1").arg(entry.description));
     for (int c = 0; c < 5; ++c) {
       card->setForeground(c, colour);
-      card->setToolTip(c, tip);
+      SetPlainTip(card, c, tip);
     }
     groups[at].cards.append(card);
     if (entry.name == chosen_ && (!remembered || own)) remembered = card;
@@ -374,7 +387,7 @@ void MaterialsSheet::PopulateList() {
     group->item->addChildren(group->cards);
     if (!group->data) {
       group->item->setText(1, kNoData);
-      group->item->setToolTip(0, QStringLiteral("No material in %1 holds engineering data").arg(group->item->text(0)));
+      SetPlainTip(group->item, 0, QStringLiteral("No material in %1 holds engineering data").arg(group->item->text(0)));
     }
     tops << group->item;
   }
@@ -505,7 +518,7 @@ int MaterialsSheet::FamiliesShown() const {
 
 void MaterialsSheet::OnCurrentRow(QTreeWidgetItem* item) {
   if (!item) return;
-  SetInfo(item->toolTip(0), kGroupInk);
+  SetInfo(item->data(0, kPlainTip).toString(), kGroupInk);
   const QString name = item->data(0, Qt::UserRole).toString();
   if (!name.isEmpty()) SelectCard(name);
   NoteButtons();
@@ -763,7 +776,7 @@ bool MaterialsSheet::FocusControl(const QString& name, QString& said) {
     return false;
   }
   if (control == tree_ && tree_->currentItem()) {
-    said = tree_->currentItem()->toolTip(0);
+    said = tree_->currentItem()->data(0, kPlainTip).toString();
     SetInfo(said, kGroupInk);
     return true;
   }

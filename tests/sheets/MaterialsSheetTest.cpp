@@ -120,6 +120,18 @@ class MaterialsSheetTest : public QObject {
     QCOMPARE(tree->currentItem()->parent()->text(0), QString("Yours"));
   }
 
+  void EngineTextInTooltipsIsPlain() {
+    ListOf({Entry("<b>Bold</b>", "builtin", "Odd", {"elastic"})});
+    MaterialsSheet page(nullptr);
+    QVERIFY(Settled(page));
+    QTreeWidgetItem* card = page.findChild<QTreeWidget*>("MaterialsList")->topLevelItem(0)->child(0);
+    QCOMPARE(card->toolTip(0), QString("<p style='white-space:pre-wrap'>&lt;b&gt;Bold&lt;/b&gt;: elastic; usable in "
+                                       "a stress study\n\nshelf &lt;b&gt;Bold&lt;/b&gt;</p>"));
+    QString said;
+    QVERIFY(page.PickCard("<b>Bold</b>", said));
+    QCOMPARE(page.InfoLine(), QString("<b>Bold</b>: elastic; usable in a stress study\n\nshelf <b>Bold</b>"));
+  }
+
   void SearchStudyFilterAndCounts() {
     MaterialsSheet page(nullptr);
     QVERIFY(Settled(page));
