@@ -407,7 +407,7 @@ int MaterialsImport(const QStringList& args) {
                           {"written", card.value(QLatin1String("source"))},
                           {"placed", QJsonArray::fromStringList(ModelsOf(card))}};
   }
-  Answer(args, answer, QStringLiteral("imported %1 of %2 cards").arg(added).arg(materials.size()));
+  Answer(args, answer, QStringLiteral("imported %1 of %2 cards").arg(QString::number(added), QString::number(materials.size())));
   // Every card refused: the answer still says why, card by card.
   return added == 0 && !materials.isEmpty() ? 1 : 0;
 }

@@ -442,7 +442,7 @@ void FieldRows(QWidget* body, QVBoxLayout* rows, QStringList& said, QLabel* info
     return;
   }
   for (int i = 0; i < record.columns.size(); ++i) {
-    QLabel* cell = reasoned(QStringLiteral("%1Field%2").arg(prefix).arg(i + 1),
+    QLabel* cell = reasoned(QStringLiteral("%1Field%2").arg(prefix, QString::number(i + 1)),
                             i == 0 ? QStringLiteral("field") : QString(), FieldRowText(record.columns[i]), kPlain,
                             QStringLiteral("pick: colours the part by this field, with a legend at the edge and the "
                                            "value under the pointer in the status bar"));

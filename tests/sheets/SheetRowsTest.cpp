@@ -221,6 +221,10 @@ class SheetRowsTest : public QObject {
     QLabel* hiddenCell = SheetRows::TwoCellRow(parts.body, parts.rows, said, "box", "1", SheetRows::kPlain, false);
     SheetRows::MarkReasoned(hiddenCell, parts.info, "TestBox", "the box");
     hiddenCell->parentWidget()->hide();
+    auto* plain = new QLabel("no focus", parts.body);
+    plain->setObjectName("TestPlain");
+    plain->setEnabled(false);  // a disabled widget does not take the focus
+    parts.rows->addWidget(plain);
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
 
@@ -229,6 +233,8 @@ class SheetRowsTest : public QObject {
     QCOMPARE(text, QString("there is no row called Nowhere on the assemble document sheet"));
     QVERIFY(!SheetRows::Reach(&page, parts.info, "row", "import sheet", "TestBox", text));
     QCOMPARE(text, QString("TestBox is not on screen, so the info line was not filled by it"));
+    QVERIFY(!SheetRows::Reach(&page, parts.info, "row", "import sheet", "TestPlain", text));
+    QCOMPARE(text, QString("TestPlain did not take the keyboard focus. The info line does not hold this row's reason"));
     QVERIFY(SheetRows::Reach(&page, parts.info, "row", "import sheet", "TestVolume", text));
     QCOMPARE(text, QString("summed over the solids"));
     QCOMPARE(parts.info->text(), QString("summed over the solids"));
