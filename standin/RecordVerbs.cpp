@@ -1,6 +1,7 @@
 // `document`, `materials list` and `materials show`: the stand-in's document lists
 // the records of a folder and counts their figures; its material shelf is a small
 // built-in library of well-known cards.
+#include "MaterialsOwn.h"
 #include "Verbs.h"
 
 #include <QDir>
@@ -285,11 +286,24 @@ int MaterialsList(const QStringList& args) {
                                                                                 : "stress studies"},
                          {"fields", fields}};
   }
+  for (const QJsonValue& own : MaterialsOwn::ListEntries()) shelf << own;
   if (Verbs::WantsJson(args))
     Verbs::PrintJson(shelf);
   else
     Verbs::Say(QStringLiteral("%1 material cards on the shelf").arg(shelf.size()));
   return 0;
+}
+
+QJsonObject ShownCard(const Card& card) {
+  QJsonObject answer{{"name", card.name},
+                     {"library", "builtin"},
+                     {"source", "stand-in engine shelf"},
+                     {"family", card.family},
+                     {"description", card.description},
+                     {"file", FileOf(card)}};
+  for (int i = 0; i < 9; ++i)
+    if (!std::isnan(card.values[i])) answer.insert(QLatin1String(kFigures[i].json), card.values[i]);
+  return answer;
 }
 
 int MaterialsShow(const QStringList& args) {
@@ -298,20 +312,12 @@ int MaterialsShow(const QStringList& args) {
     Verbs::Say(QStringLiteral("materials show needs the name of a card"));
     return 2;
   }
-  for (const Card& card : kShelf) {
-    if (name != QLatin1String(card.name)) continue;
-    QJsonObject answer{{"name", card.name},
-                       {"library", "builtin"},
-                       {"source", "stand-in engine shelf"},
-                       {"family", card.family},
-                       {"description", card.description},
-                       {"file", FileOf(card)}};
-    for (int i = 0; i < 9; ++i)
-      if (!std::isnan(card.values[i])) answer.insert(QLatin1String(kFigures[i].json), card.values[i]);
+  QJsonObject answer;
+  if (MaterialsOwn::Show(name, answer) || MaterialsShelf::Show(name, answer)) {
     if (Verbs::WantsJson(args))
       Verbs::PrintJson(answer);
     else
-      Verbs::Say(QStringLiteral("%1: %2").arg(name, QLatin1String(card.description)));
+      Verbs::Say(QStringLiteral("%1: %2").arg(name, answer.value(QLatin1String("description")).toString()));
     return 0;
   }
   Verbs::Say(
@@ -325,3 +331,12 @@ const Verbs::Registration materialsList({"materials", "list"}, MaterialsList);
 const Verbs::Registration materialsShow({"materials", "show"}, MaterialsShow);
 
 }  // namespace
+
+bool MaterialsShelf::Show(const QString& name, QJsonObject& card) {
+  for (const Card& shipped : kShelf) {
+    if (name != QLatin1String(shipped.name)) continue;
+    card = ShownCard(shipped);
+    return true;
+  }
+  return false;
+}

@@ -1,0 +1,494 @@
+#include "sheets/SheetRows.h"
+
+#include "common/Explain.h"
+#include "common/FieldRecord.h"
+#include "common/Figures.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace SheetRows {
+namespace {
+
+void FillBackground(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::All, QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+QLabel* MakeCell(QWidget* parent, const QString& text, const char* kind, const QColor& colour, int width,
+                 Qt::Alignment alignment) {
+  auto* cell = new QLabel(text, parent);
+  cell->setTextFormat(Qt::PlainText);
+  cell->setProperty("sheetCell", QString::fromLatin1(kind));
+  if (width > 0) cell->setFixedWidth(width);
+  cell->setAlignment(alignment);
+  cell->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour.name()));
+  cell->setContextMenuPolicy(Qt::CustomContextMenu);
+  QObject::connect(cell, &QWidget::customContextMenuRequested, cell,
+                   [cell](const QPoint& at) { ShowCellMenu(cell, at); });
+  return cell;
+}
+
+const Qt::Alignment kLeftTop = Qt::AlignLeft | Qt::AlignTop;
+const Qt::Alignment kRightTop = Qt::AlignRight | Qt::AlignTop;
+
+}  // namespace
+
+QString Ink(const QColor& colour, bool bold) {
+  return QStringLiteral("background: transparent; color: %1;%2")
+      .arg(colour.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+Page BuildPage(QWidget* page, const char* infoName) {
+  Page parts;
+  page->setAutoFillBackground(true);
+  auto* outer = new QVBoxLayout(page);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  parts.scroll = new QScrollArea(page);
+  parts.scroll->setFrameShape(QFrame::NoFrame);
+  parts.scroll->setWidgetResizable(true);
+  parts.body = new QWidget(parts.scroll);
+  FillBackground(parts.body, kPage);
+  parts.rows = new QVBoxLayout(parts.body);
+  parts.rows->setContentsMargins(18, 14, 18, 14);
+  parts.rows->setSpacing(3);
+  parts.scroll->setWidget(parts.body);
+  outer->addWidget(parts.scroll, 1);
+
+  auto* strip = new QWidget(page);
+  FillBackground(strip, kStrip);
+  auto* stripLayout = new QVBoxLayout(strip);
+  stripLayout->setContentsMargins(18, 5, 18, 5);
+  parts.info = new QLabel(strip);
+  parts.info->setObjectName(QString::fromLatin1(infoName));
+  parts.info->setTextFormat(Qt::PlainText);
+  parts.info->setWordWrap(true);
+  parts.info->setMinimumHeight(3 * parts.info->fontMetrics().lineSpacing());
+  parts.info->setAlignment(kLeftTop);
+  parts.info->setStyleSheet(Ink(kMuted));
+  stripLayout->addWidget(parts.info);
+  outer->addWidget(strip, 0);
+  return parts;
+}
+
+TextTop BuildTextTop(QWidget* page, const char* titleName, const char* infoName) {
+  TextTop parts;
+  parts.outer = new QVBoxLayout(page);
+  parts.outer->setContentsMargins(0, 0, 0, 0);
+  parts.outer->setSpacing(0);
+  parts.bar = new QWidget(page);
+  parts.bar->setAttribute(Qt::WA_StyledBackground, true);
+  parts.bar->setStyleSheet(QStringLiteral("background: %1;").arg(kBar.name()));
+  parts.barLayout = new QHBoxLayout(parts.bar);
+  parts.barLayout->setContentsMargins(8, 5, 8, 5);
+  parts.barLayout->setSpacing(12);
+  parts.title = new QLabel(parts.bar);
+  parts.title->setObjectName(QString::fromLatin1(titleName));
+  parts.title->setTextFormat(Qt::PlainText);
+  parts.title->setStyleSheet(Ink(kPale, true));
+  parts.info = new QLabel(parts.bar);
+  parts.info->setObjectName(QString::fromLatin1(infoName));
+  parts.info->setTextFormat(Qt::PlainText);
+  parts.info->setStyleSheet(Ink(kMuted));
+  parts.barLayout->addWidget(parts.title, 0);
+  parts.barLayout->addWidget(parts.info, 1);
+  parts.outer->addWidget(parts.bar);
+  return parts;
+}
+
+QLabel* InfoStripOf(QWidget* page) {
+  if (!page) return nullptr;
+  const QList<QLabel*> labels = page->findChildren<QLabel*>();
+  for (QLabel* label : labels)
+    if (label->objectName().endsWith(QLatin1String("Info"), Qt::CaseSensitive)) return label;
+  return nullptr;
+}
+
+void ResetInfo(QLabel* info) {
+  if (!info) return;
+  info->setText(info->property("idle").toString());
+  info->setStyleSheet(Ink(kMuted));
+}
+
+void WipeLayout(QVBoxLayout* layout) {
+  if (!layout) return;
+  // Taking a widget out of its window walks the window's whole focus chain, so
+  // thousands of rows taken out one by one cost the square of their number. The
+  // rows first move into one hidden bin in the same window (no walk), and the bin
+  // leaves the window once. They leave the page at once and are deleted later,
+  // since a wipe may run inside a handler of one of their own cells.
+  QWidget* owner = layout->parentWidget();
+  QWidget* bin = owner ? new QWidget(owner) : nullptr;
+  if (bin) bin->hide();
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      widget->setParent(bin);
+      if (!bin) widget->deleteLater();
+    }
+    delete item;
+  }
+  if (bin) {
+    bin->setParent(nullptr);
+    bin->deleteLater();
+  }
+}
+
+void ClearRows(QVBoxLayout* rows, QLabel* info) {
+  WipeLayout(rows);
+  ResetInfo(info);
+}
+
+QPair<QWidget*, QHBoxLayout*> OpenLine(QWidget* parent) {
+  auto* line = new QWidget(parent);
+  auto* layout = new QHBoxLayout(line);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  return {line, layout};
+}
+
+void FitChooser(QWidget* widget) {
+  auto* box = qobject_cast<QComboBox*>(widget);
+  if (!box) return;
+  box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  box->setMinimumContentsLength(6);
+}
+
+QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width) {
+  QLabel* cell = MakeCell(parent, text, "name", kMuted, width, kLeftTop);
+  cell->setWordWrap(wrap);
+  cell->setMinimumHeight(22);
+  return cell;
+}
+
+QLabel* ValueCell(QWidget* parent, const QString& text, const QColor& colour) {
+  QLabel* cell = MakeCell(parent, text, "value", colour, 0, kLeftTop);
+  cell->setWordWrap(true);
+  cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return cell;
+}
+
+QLabel* TextCell(QWidget* parent, const QString& text, const QColor& colour, int width) {
+  return MakeCell(parent, text, "text", colour, width, kLeftTop);
+}
+
+QLabel* NumberCell(QWidget* parent, const QString& text, const QColor& colour, int width) {
+  QLabel* cell = MakeCell(parent, text, "number", colour, width, kRightTop);
+  cell->setContentsMargins(0, 0, 8, 0);
+  return cell;
+}
+
+QLabel* HeadCell(QWidget* parent, const QString& text, int width, bool number) {
+  if (!number) return MakeCell(parent, text, "head", kMuted, width, kLeftTop);
+  QLabel* cell = MakeCell(parent, text, "headnumber", kMuted, width, kRightTop);
+  cell->setContentsMargins(0, 0, 8, 0);
+  return cell;
+}
+
+QLabel* Heading(QVBoxLayout* rows, QWidget* body, QStringList& said, const QString& text, bool spaced) {
+  auto* heading = new QLabel(text, body);
+  heading->setTextFormat(Qt::PlainText);
+  heading->setStyleSheet(Ink(kWhite, true));
+  // The first heading of a page carries the cue; a wiped page gives it to the next.
+  if (!body->findChild<QLabel*>(QStringLiteral("SheetCue"))) {
+    heading->setObjectName(QStringLiteral("SheetCue"));
+    heading->setToolTip(kRowCue);
+  }
+  if (spaced) rows->addSpacing(8);
+  rows->addWidget(heading);
+  said << text;
+  return heading;
+}
+
+QLabel* TwoCellRow(QWidget* body, QVBoxLayout* rows, QStringList& said, const QString& name, const QString& value,
+                   const QColor& colour, bool wrapName) {
+  auto [row, line] = OpenLine(body);
+  line->addWidget(NameCell(row, name, wrapName, 160), 0);
+  QLabel* cell = ValueCell(row, value, colour);
+  line->addWidget(cell, 1);
+  rows->addWidget(row);
+  said << (name.isEmpty() ? value : QStringLiteral("%1  %2").arg(name, value));
+  return cell;
+}
+
+void MarkReasoned(QLabel* cell, QLabel* info, const QString& rowName, const QString& reason) {
+  if (!cell || !cell->parentWidget()) return;
+  QWidget* row = cell->parentWidget();
+  row->setObjectName(rowName);
+  TakesTabFocusForItsReason(row);
+  Explain::For(row, info, reason);
+}
+
+QMenu* CellMenu(QLabel* cell) {
+  if (!cell) return nullptr;
+  const QString rowName = RowNameOf(cell);
+  auto* menu = new QMenu(cell);
+  menu->setToolTipsVisible(true);
+  QAction* value = menu->addAction(QStringLiteral("Copy Value"));
+  QObject::connect(value, &QAction::triggered, cell,
+                   [cell] { QApplication::clipboard()->setText(cell->text()); });
+  QAction* row = menu->addAction(QStringLiteral("Copy Row"));
+  QObject::connect(row, &QAction::triggered, cell, [cell, rowName] {
+    QApplication::clipboard()->setText(QStringLiteral("%1\t%2").arg(rowName, cell->text()));
+  });
+  if (rowName.isEmpty()) {
+    row->setEnabled(false);
+    row->setToolTip(QStringLiteral("Copies the value."));
+  }
+  return menu;
+}
+
+void ShowCellMenu(QLabel* cell, const QPoint& at) {
+  if (!cell) return;
+  QMenu* menu = CellMenu(cell);
+  menu->exec(cell->mapToGlobal(at));
+  menu->deleteLater();
+}
+
+QString RowNameOf(const QLabel* cell) {
+  if (!cell || !cell->parentWidget()) return QString();
+  const QList<QLabel*> labels = cell->parentWidget()->findChildren<QLabel*>();
+  for (const QLabel* label : labels)
+    if (label->property("sheetCell").toString() == QLatin1String("name")) return label->text();
+  return QString();
+}
+
+QStringList CellMenuSaid(const QLabel* cell) {
+  if (!cell) return {};
+  QStringList lines{QStringLiteral("able to act\tCopy Value\t")};
+  if (!RowNameOf(cell).isEmpty())
+    lines << QStringLiteral("able to act\tCopy Row\t");
+  else
+    lines << QStringLiteral("greyed\tCopy Row\tthis row has no name cell to copy with the value");
+  return lines;
+}
+
+bool Reach(QWidget* page, QLabel* info, const char* what, const char* where, const QString& name, QString& said) {
+  QWidget* widget = page ? page->findChild<QWidget*>(name) : nullptr;
+  if (!widget) {
+    said = QStringLiteral("there is no %1 called %2 on the %3")
+               .arg(QString::fromLatin1(what), name, QString::fromLatin1(where));
+    return false;
+  }
+  if (!widget->isVisible()) {
+    said = QStringLiteral("%1 is not on screen, so the info line was not filled by it").arg(name);
+    return false;
+  }
+  if (auto* scroll = page->findChild<QScrollArea*>()) scroll->ensureWidgetVisible(widget, 50, 200);
+  QWidget* window = widget->window();
+  window->raise();
+  window->activateWindow();
+  if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+  widget->setFocus(Qt::TabFocusReason);
+  if (widget->hasFocus()) {
+    said = info ? info->text() : QString();
+    return true;
+  }
+  said = QStringLiteral("%1 did not take the keyboard focus%2. The info line does not hold this row's reason")
+             .arg(widget->objectName(), QApplication::activeWindow() != window
+                                            ? QStringLiteral(" and this window is not the active one")
+                                            : QString());
+  return false;
+}
+
+NothingRow SayNothing(ReadState state, const QString& text) {
+  switch (state) {
+    case ReadState::Asking:
+      return {true, QStringLiteral("state"), QStringLiteral("asking"),
+              QStringLiteral("the child process is still running; nothing under this heading is an answer yet"),
+              kMuted};
+    case ReadState::Refused:
+      return {true, QStringLiteral("refused"), text, kEngineSentenceUnchanged, kMuted};
+    case ReadState::Unreadable:
+      return {true, QStringLiteral("unreadable"), text,
+              QStringLiteral("the verb answered, and this window could not read what it wrote; nothing under this "
+                             "heading is a measurement"),
+              kRed};
+    case ReadState::Read:
+      break;
+  }
+  return {};
+}
+
+QString Trimmed(double value, int places) {
+  return Figures::Places(value, places, Figures::Zeros::Trim);
+}
+
+// ---- qualifications ----
+
+Qualification ReadQualification(const QString& text) {
+  Qualification q;
+  const qsizetype feed = text.indexOf(u'\n');
+  if (!text.isEmpty() && feed >= 0) {
+    const QStringList parts = text.left(feed).split(u'\t', Qt::KeepEmptyParts);
+    if (parts.size() == 3) {
+      q.topic = parts[0];
+      q.answer = parts[1];
+      q.fields = parts[2];
+      q.explanation = text.mid(feed + 1);
+      q.wellFormed = true;
+      return q;
+    }
+  }
+  q.answer = text;
+  return q;
+}
+
+QString QualificationWhy(const Qualification& q) {
+  static const QString own =
+      QStringLiteral("this window's own, not the engine's, and read off the record's own field");
+  if (!q.wellFormed) return own;
+  return QStringLiteral("%1. %2 (%3)").arg(q.explanation, own, q.fields);
+}
+
+int QualificationValueWidth(const QWidget* widget, const QStringList& texts) {
+  const QFontMetrics metrics = widget ? widget->fontMetrics() : QFontMetrics(QApplication::font());
+  int widest = 0;
+  for (const QString& text : texts) widest = std::max(widest, metrics.horizontalAdvance(ReadQualification(text).answer));
+  return widest + metrics.horizontalAdvance(QStringLiteral("nn"));
+}
+
+QLabel* QualificationRow(QWidget* body, QVBoxLayout* rows, QStringList& said, const Qualification& q,
+                         int answerWidth) {
+  auto [row, line] = OpenLine(body);
+  line->addWidget(NameCell(row, q.topic, false, 160), 0);
+  QLabel* marked = nullptr;
+  if (q.wellFormed) {
+    marked = TextCell(row, q.answer, kMuted, answerWidth);
+    line->addWidget(marked, 0);
+    line->addWidget(ValueCell(row, q.fields, kMuted), 1);
+    said << QStringLiteral("%1  %2  %3").arg(q.topic, q.answer, q.fields);
+  } else {
+    marked = ValueCell(row, q.answer, kPlain);
+    marked->setStyleSheet(
+        QStringLiteral(
+            "background: transparent; color: %1; border: 0; border-left: 3px solid %2; padding-left: 6px;")
+            .arg(kPlain.name(), kMuted.name()));
+    line->addWidget(marked, 1);
+    said << q.answer;
+  }
+  rows->addWidget(row);
+  return marked;
+}
+
+// ---- field rows ----
+
+FieldPick::FieldPick(QObject* parent) : QObject(parent) {}
+
+FieldPick::~FieldPick() = default;
+
+void FieldPick::Arm(QLabel* label, int column) {
+  if (!label) return;
+  label->setProperty("fieldColumn", column);
+  label->setCursor(Qt::PointingHandCursor);
+  label->installEventFilter(this);
+}
+
+bool FieldPick::eventFilter(QObject* watched, QEvent* event) {
+  const QVariant column = watched->property("fieldColumn");
+  if (!column.isValid()) return false;
+  if (event->type() == QEvent::MouseButtonRelease) {
+    if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) emit Picked(column.toInt());
+    return false;
+  }
+  if (event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+      emit Picked(column.toInt());
+      return true;
+    }
+  }
+  return false;
+}
+
+void FieldRows(QWidget* body, QVBoxLayout* rows, QStringList& said, QLabel* info, const QString& prefix,
+               bool hasField, const FieldRecord& record, const QString& sidecarWhy, FieldPick& pick) {
+  auto reasoned = [&](const QString& rowName, const QString& name, const QString& value, const QColor& colour,
+                      const QString& reason) {
+    QLabel* cell = TwoCellRow(body, rows, said, name, value, colour, false);
+    MarkReasoned(cell, info, rowName, reason);
+    return cell;
+  };
+  if (!hasField) {
+    reasoned(prefix + QStringLiteral("Field"), QStringLiteral("field"), QStringLiteral("-"), kMuted,
+             QStringLiteral("no field member on this record: the solve printed no nodal field, so cadmesh wrote no "
+                            "sidecar beside it"));
+    return;
+  }
+  if (!record.read) {
+    reasoned(prefix + QStringLiteral("Field"), QStringLiteral("field"), sidecarWhy, kRed,
+             QStringLiteral("the record names a sidecar this window could not read as a field; the cell carries "
+                            "which count disagreed, in the file's own terms"));
+    return;
+  }
+  for (int i = 0; i < record.columns.size(); ++i) {
+    QLabel* cell = reasoned(QStringLiteral("%1Field%2").arg(prefix, QString::number(i + 1)),
+                            i == 0 ? QStringLiteral("field") : QString(), FieldRowText(record.columns[i]), kPlain,
+                            QStringLiteral("pick: colours the part by this field, with a legend at the edge and the "
+                                           "value under the pointer in the status bar"));
+    pick.Arm(cell, i);
+  }
+  QStringList unshown = record.unshown + record.unshownInside;
+  std::sort(unshown.begin(), unshown.end());
+  if (!unshown.isEmpty()) {
+    reasoned(prefix + QStringLiteral("FieldUnshown"), QStringLiteral("field not shown"),
+             unshown.join(QStringLiteral(", ")), kPale,
+             QStringLiteral("members the sidecar carries that this window reads nothing of, named rather than "
+                            "dropped; a measurement the reader never sees looks like evidence and is not"));
+  } else {
+    reasoned(prefix + QStringLiteral("FieldUnshown"), QStringLiteral("field not shown"), QStringLiteral("nothing"),
+             kPlain, QStringLiteral("every member the sidecar carries is read by this window"));
+  }
+}
+
+}  // namespace SheetRows
+
+BesideTheRecord BesideTheRecord::At(const QString& recordPath, const QString& namedPath, const QString& what) {
+  if (recordPath.isEmpty()) {
+    return {QStringLiteral("-"),
+            QStringLiteral("this page was handed a record and not a file, so nothing here looked for the %1 on "
+                           "disk. A dash is a question nobody asked and not a file that is missing.")
+                .arg(what),
+            SheetRows::kMuted};
+  }
+  const QString fileName = QFileInfo(namedPath).fileName();
+  if (fileName.isEmpty()) {
+    return {QStringLiteral("-"),
+            QStringLiteral("the record states no path for the %1, so there is nothing to look for beside it. A "
+                           "dash is a question nobody asked and not a file that is missing.")
+                .arg(what),
+            SheetRows::kMuted};
+  }
+  const QFileInfo candidate(QFileInfo(recordPath).absoluteDir().filePath(fileName));
+  if (candidate.isFile()) {
+    return {QStringLiteral("%1 bytes").arg(candidate.size()),
+            QStringLiteral("the %1 is beside the record, and this is its size on disk now. Nothing here opened it, "
+                           "so the digest the record states is still the run's own.")
+                .arg(what),
+            SheetRows::kPlain};
+  }
+  return {QStringLiteral("not beside the record"),
+          QStringLiteral("%1 is named by the record but is not in the record's directory, so there is no %2 to open")
+              .arg(fileName, what),
+          SheetRows::kMuted};
+}
