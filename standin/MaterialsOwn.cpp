@@ -17,25 +17,8 @@
 
 namespace {
 
-struct Field {
-  const char* key;
-  const char* label;
-  const char* unit;
-  const char* json;
-  const char* option;  // without its leading "--"
-};
-
-const Field kFields[9] = {
-    {"Density", "density", "kg/m^3", "densityKgM3", "density"},
-    {"YoungsModulus", "youngs modulus", "MPa", "youngsModulusMPa", "youngs"},
-    {"PoissonRatio", "poisson ratio", "", "poissonsRatio", "poisson"},
-    {"ShearModulus", "shear modulus", "MPa", "shearModulusMPa", "shear"},
-    {"YieldStrength", "yield strength", "MPa", "yieldStrengthMPa", "yield"},
-    {"UltimateTensileStrength", "ultimate tensile", "MPa", "ultimateTensileMPa", "tensile"},
-    {"ThermalConductivity", "conductivity", "W/m/K", "thermalConductivityWmK", "conductivity"},
-    {"SpecificHeat", "specific heat", "J/kg/K", "specificHeatJkgK", "specific-heat"},
-    {"ThermalExpansionCoefficient", "expansion", "1/K", "thermalExpansionPerK", "expansion"},
-};
+using Field = MaterialFigure;
+const auto& kFields = kMaterialFigures;
 
 QString OwnFolder() {
   return QDir(Verbs::DataFolder()).filePath(QStringLiteral("materials"));

@@ -17,6 +17,27 @@ bool Show(const QString& name, QJsonObject& card);
 
 }  // namespace MaterialsOwn
 
+// The nine figures of a material card: its key, the words the list says, the unit the
+// figure is given in, its JSON member and its command option (without "--").
+struct MaterialFigure {
+  const char* key;
+  const char* label;
+  const char* unit;
+  const char* json;
+  const char* option;
+};
+inline constexpr MaterialFigure kMaterialFigures[9] = {
+    {"Density", "density", "kg/m^3", "densityKgM3", "density"},
+    {"YoungsModulus", "youngs modulus", "MPa", "youngsModulusMPa", "youngs"},
+    {"PoissonRatio", "poisson ratio", "", "poissonsRatio", "poisson"},
+    {"ShearModulus", "shear modulus", "MPa", "shearModulusMPa", "shear"},
+    {"YieldStrength", "yield strength", "MPa", "yieldStrengthMPa", "yield"},
+    {"UltimateTensileStrength", "ultimate tensile", "MPa", "ultimateTensileMPa", "tensile"},
+    {"ThermalConductivity", "conductivity", "W/m/K", "thermalConductivityWmK", "conductivity"},
+    {"SpecificHeat", "specific heat", "J/kg/K", "specificHeatJkgK", "specific-heat"},
+    {"ThermalExpansionCoefficient", "expansion", "1/K", "thermalExpansionPerK", "expansion"},
+};
+
 namespace MaterialsShelf {
 
 // The shipped card called name, as `materials show` answers it (in RecordVerbs.cpp).

@@ -196,25 +196,7 @@ int Document(const QStringList& args) {
 
 constexpr double kNot = std::numeric_limits<double>::quiet_NaN();
 
-struct Figure {
-  const char* key;
-  const char* label;
-  const char* unit;
-  const char* json;
-  const char* option;
-};
-
-const Figure kFigures[9] = {
-    {"Density", "density", "kg/m^3", "densityKgM3", "--density"},
-    {"YoungsModulus", "youngs modulus", "MPa", "youngsModulusMPa", "--youngs"},
-    {"PoissonRatio", "poisson ratio", "", "poissonsRatio", "--poisson"},
-    {"ShearModulus", "shear modulus", "MPa", "shearModulusMPa", "--shear"},
-    {"YieldStrength", "yield strength", "MPa", "yieldStrengthMPa", "--yield"},
-    {"UltimateTensileStrength", "ultimate tensile", "MPa", "ultimateTensileMPa", "--tensile"},
-    {"ThermalConductivity", "conductivity", "W/m/K", "thermalConductivityWmK", "--conductivity"},
-    {"SpecificHeat", "specific heat", "J/kg/K", "specificHeatJkgK", "--specific-heat"},
-    {"ThermalExpansionCoefficient", "expansion", "1/K", "thermalExpansionPerK", "--expansion"},
-};
+const auto& kFigures = kMaterialFigures;
 
 struct Card {
   const char* name;
@@ -270,7 +252,7 @@ int MaterialsList(const QStringList& args) {
       if (std::isnan(card.values[i])) continue;
       fields << QJsonObject{{"key", kFigures[i].key},
                             {"label", kFigures[i].label},
-                            {"flag", kFigures[i].option},
+                            {"flag", QStringLiteral("--") + QLatin1String(kFigures[i].option)},
                             {"value", card.values[i]},
                             {"unit", kFigures[i].unit}};
     }

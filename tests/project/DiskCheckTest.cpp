@@ -7,21 +7,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ProjectTestKit.h"
+
 namespace {
 
-void Put(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  file.write(bytes);
-}
-
-// A new modification time without waiting for the clock.
-void Touch(const QString& path, int seconds) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite)) qFatal("cannot touch %s", qPrintable(path));
-  file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(seconds), QFileDevice::FileModificationTime);
-}
+using ProjectTestKit::Put;
+using ProjectTestKit::Touch;
 
 const QString kDigestA = QStringLiteral("ca978112ca1bbdcafac231b39a23dc4da786eff8147c4e72b9807785afee48bb");
 const QString kDigestB = QStringLiteral("3e23e8160039594a33894f6564e1b1348bbd7a0088d42c4acb73eeaed59c009d");

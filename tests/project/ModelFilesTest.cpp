@@ -9,20 +9,12 @@
 
 #include <sys/stat.h>
 
+#include "ProjectTestKit.h"
+
 namespace {
 
-void Put(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  file.write(bytes);
-}
-
-void Touch(const QString& path, int seconds) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadWrite)) qFatal("cannot touch %s", qPrintable(path));
-  file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(seconds), QFileDevice::FileModificationTime);
-}
+using ProjectTestKit::Put;
+using ProjectTestKit::Touch;
 
 // The project fixtures copied into a folder of their own.
 void CopyFixtures(const QString& to) {

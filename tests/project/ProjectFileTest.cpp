@@ -11,14 +11,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "ProjectTestKit.h"
+
 namespace {
 
-void Put(const QString& path, const QByteArray& bytes) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
-  file.write(bytes);
-}
+using ProjectTestKit::Put;
+using ProjectTestKit::Touch;
 
 QByteArray Bytes(const QString& path) {
   QFile file(path);
