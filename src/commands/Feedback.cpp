@@ -86,7 +86,7 @@ void Feedback::Block(QWidget* parent, const QString& title, const QString& text,
   if (nobodyHere) return;
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(informative);
+  box.setInformativeText(PlainText::AsTip(informative));
   if (!detail.isEmpty()) box.setDetailedText(detail);
   box.exec();
 }

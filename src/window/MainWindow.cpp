@@ -1,6 +1,11 @@
 #include "window/MainWindow.h"
 
+#include "commands/PlainText.h"
+#include "common/RecordFields.h"
+
+#include <QColor>
 #include <QDockWidget>
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
 
@@ -70,6 +75,32 @@ MainWindow::~MainWindow() {
   if (centreStack) QObject::disconnect(centreStack, nullptr, this, nullptr);
   // The part, sketch and parked sessions are closed here by the part-in-hand and
   // document families, before the children go.
+}
+
+void MainWindow::RefreshWorkspaceLabel() {
+  if (!workspaceLabel) return;
+  // The workspaces name the current one once they are built; until then it is missing.
+  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(RecordFields::kNone));
+  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
+  workspaceLabel->setToolTip(QString());
+}
+
+void MainWindow::NoteWorkspaceApplied() {
+  workspaceRefused = false;
+  RefreshWorkspaceLabel();
+}
+
+void MainWindow::NoteWorkspaceChanged() {
+  if (!workspaceRefused) RefreshWorkspaceLabel();
+}
+
+void MainWindow::NoteWorkspaceRefused(const QString& reason) {
+  if (!workspaceLabel) return;
+  workspaceRefused = true;
+  workspaceLabel->setText(QStringLiteral("Workspace  %1  refused").arg(RecordFields::kNone));
+  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
+  workspaceLabel->setToolTip(PlainText::AsTip(reason));
+  SayEngine(reason, true);
 }
 
 void MainWindow::Mark(const char* step) {

@@ -65,6 +65,12 @@ class MainWindow : public QMainWindow {
   // Closes the study result in front; false with "No result shown." when none is.
   bool PutTheResultDown(QString& reason);
 
+  // The workspace label's two forms, as the workspaces' signals reach the window: a
+  // refused layout turns it to its refused form until the next workspace is applied.
+  void NoteWorkspaceApplied();
+  void NoteWorkspaceChanged();
+  void NoteWorkspaceRefused(const QString& reason);
+
   // ---- Events and screen fit (MainWindowEvents.cpp) ----
   // Fits the window into its screen's available area now and once more on the next
   // pass of the event loop; a maximised or full-screen window is left alone.
@@ -91,6 +97,8 @@ class MainWindow : public QMainWindow {
   QString StatusInfoSaid() const;
   QStringList StatusBarWhole() const;
   QStringList StatusBarSaid() const;
+
+  void RefreshWorkspaceLabel();
 
   // ---- Status bar and centre column (MainWindowBuild.cpp) ----
   void BuildStatusBar();
@@ -333,7 +341,6 @@ class MainWindow : public QMainWindow {
   // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
   void Mark(const char* step);
   void FitOnce();
-  void RefreshWorkspaceLabel();
   QTreeWidget* PropertiesTree() const;
   QTreeWidget* ModelTree() const;
   void NoteBusy();

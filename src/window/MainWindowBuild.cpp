@@ -118,14 +118,6 @@ void MainWindow::BuildStatusBar() {
   // SayReady meanwhile.
 }
 
-void MainWindow::RefreshWorkspaceLabel() {
-  if (!workspaceLabel) return;
-  // The workspaces name the current one once they are built.
-  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(RecordFields::kNone));
-  workspaceLabel->setStyleSheet(kItemStyle);
-  workspaceLabel->setToolTip(QString());
-}
-
 void MainWindow::NoteBusy() {
   if (!busyMark) return;
   const QString stage = Engine::BusyStage(400);

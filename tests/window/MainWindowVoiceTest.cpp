@@ -221,6 +221,22 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(whole.at(8), QStringLiteral("Workspace  -"));
   }
 
+  // A refusal holds until a workspace is applied; a mere change does not lift it.
+  void WorkspaceLabelKeepsItsRefusal() {
+    MainWindow window;
+    window.NoteWorkspaceRefused(QStringLiteral("The layout names a dock this window does not have"));
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -  refused"));
+    QCOMPARE(window.workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
+    QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));
+    QCOMPARE(Feedback::For(&window)->entries.back().level, Feedback::Warning);
+    window.NoteWorkspaceChanged();
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -  refused"));
+    window.NoteWorkspaceApplied();
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -"));
+    QCOMPARE(window.workspaceLabel->toolTip(), QString());
+    QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
+  }
+
   void PropertiesReadBackTwoLevels() {
     MainWindow window;
     QCOMPARE(window.PropertiesSaid(), QStringList());
