@@ -1,3 +1,4 @@
+#include "app/AiWatcher.h"
 #include "app/ArgAfter.h"
 #include "app/WideExtensionStyle.h"
 #include "common/Preferences.h"
@@ -71,9 +72,7 @@ int main(int argc, char** argv) {
   // 14 - 15. The engine's own privacy mode follows the program-wide choice, now and
   // whenever the "ai" preferences change.
   Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
-  QObject::connect(Preferences::The(), &Preferences::Changed, &app, [&app](const QString& group) {
-    if (group == QLatin1String("ai")) Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
-  });
+  WatchAiPrivacy(&app);
 
   // 16. The one window, shown and fitted. Only from now on is a project opened worth
   // remembering as the last one.
