@@ -96,7 +96,6 @@ class MainWindow : public QMainWindow {
   QString ShellSays() const;
   QString StatusInfoSaid() const;
   QStringList StatusBarWhole() const;
-  QStringList StatusBarSaid() const;
 
   void RefreshWorkspaceLabel();
 
@@ -205,6 +204,7 @@ class MainWindow : public QMainWindow {
   bool PressViewButton(const QString& name);
   QStringList BodyMenuSaid() const;
   QString KernelRowSaid() const;
+  QStringList StatusBarSaid() const;
   QStringList DetailsSaid() const;
   QString DetailsTip(const QString& name) const;
   bool PropertiesShowFeature() const;

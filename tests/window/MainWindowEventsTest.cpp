@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
+#include <QTabBar>
 #include <QToolBar>
 #include <QtTest>
 
@@ -82,6 +83,39 @@ class MainWindowEventsTest : public QObject {
     std::unique_ptr<QMenu> menu(window.createPopupMenu());
     QVERIFY(menu);
     QCOMPARE(Entries(menu.get()), (QStringList{"Properties", "Main"}));
+  }
+
+  void FirstPaintIsMarkedOnlyWhenTimed() {
+    {
+      MainWindow window;
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      window.repaint();
+      QVERIFY(!window.property("firstPaintTimed").isValid());
+    }
+    qputenv("KESK_TIMING", "1");
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.property("firstPaintTimed").toBool());
+    qunsetenv("KESK_TIMING");
+  }
+
+  void DockTabsKeepWholeNames() {
+    MainWindow window;
+    auto* one = new QDockWidget(QStringLiteral("Model Tree with a long name"), &window);
+    auto* two = new QDockWidget(QStringLiteral("Properties"), &window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, one);
+    window.addDockWidget(Qt::LeftDockWidgetArea, two);
+    window.tabifyDockWidget(one, two);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTabBar* tabs = nullptr;
+    QTRY_VERIFY((tabs = window.findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly)) != nullptr);
+    QTRY_COMPARE(tabs->styleSheet(), QStringLiteral("QTabBar::tab { padding: 4px 8px; }"));
+    QCOMPARE(tabs->elideMode(), Qt::ElideNone);
+    QVERIFY(tabs->usesScrollButtons());
+    QCOMPARE(tabs->shape(), QTabBar::RoundedNorth);  // the left area's tabs sit on top
   }
 
   void DimensionBoxClosesOnEscapeAndLeaving() {
