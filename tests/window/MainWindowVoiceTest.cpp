@@ -99,10 +99,11 @@ class MainWindowVoiceTest : public QObject {
     window.RefreshStatus();
     QCOMPARE(window.personText, QStringLiteral("No part"));
     QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("No part"));
-    window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record is empty"));
+    window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record could not be read: study.json"));
     window.RefreshStatus();
-    QCOMPARE(window.personText, QStringLiteral("The record is empty"));
-    QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("The record is empty"));
+    QCOMPARE(window.personText, QStringLiteral("The record could not be read."));
+    // The idle text is the sentence as said, before it was worded for a person.
+    QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("The record could not be read: study.json"));
     QCOMPARE(window.frameTimeLabel->text(), QString());
   }
 
