@@ -1,48 +1,90 @@
+#include "app/AiWatcher.h"
+#include "app/ArgAfter.h"
+#include "app/WideExtensionStyle.h"
 #include "common/Preferences.h"
+#include "common/Style.h"
 #include "engine/Engine.h"
+#include "viewport/Navigation.h"
+#include "window/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocale>
-#include <QMainWindow>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QSurfaceFormat>
 
 #include <clocale>
+#include <cstdio>
 
 int main(int argc, char** argv) {
+  // 1. The start clock.
+  QElapsedTimer startClock;
+  startClock.start();
+
+  // 2. One surface format for every OpenGL context. Without "--check" this is the
+  // first use of the preferences, which therefore stay where they were found before
+  // the settings folder below is applied.
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
   format.setDepthBufferSize(24);
+  format.setSamples(Preferences::SamplesAtStart(argc, argv));
   QSurfaceFormat::setDefaultFormat(format);
 
+  // 3 - 6. The application and its identity.
   QApplication app(argc, argv);
-  QApplication::setApplicationName("Kesk");
-  QApplication::setDesktopFileName("kesk");
+  QApplication::setApplicationName(QStringLiteral("Kesk"));
+  if (qEnvironmentVariableIsSet("KESK_TIMING")) app.setProperty("startupReferenceMs", startClock.msecsSinceReference());
   QSettings::setDefaultFormat(QSettings::IniFormat);
-  const QByteArray settingsDir = qgetenv("KESK_SETTINGS_DIR");
+
+  // 7. Settings made from now on live in KESK_SETTINGS_DIR when it is given.
+  const QString settingsDir = qEnvironmentVariable("KESK_SETTINGS_DIR");
   if (!settingsDir.isEmpty()) {
-    QDir().mkpath(QString::fromLocal8Bit(settingsDir));
-    qputenv("XDG_CONFIG_HOME", settingsDir);
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromLocal8Bit(settingsDir));
+    QDir().mkpath(settingsDir);
+    qputenv("XDG_CONFIG_HOME", settingsDir.toUtf8());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir);
   }
+
+  // 8 - 11. Desktop name, the C locale for every number, the style and its sheet.
+  QApplication::setDesktopFileName(QStringLiteral("kesk"));
   QLocale::setDefault(QLocale::c());
   std::setlocale(LC_NUMERIC, "C");
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setStyle(new WideExtensionStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+  app.setStyleSheet(Style::Sheet());
 
-  // Whether a project's prompts must stay on this machine is the person's choice,
-  // kept per project; the engine's own mode follows the default choice.
+  // 12. Whether a project's prompts must stay on this machine is the person's choice,
+  // kept per project.
   Engine::SetPrivateWhen([](const QString& folder) { return Preferences::The()->AiPromptsStayHere(folder); });
-  Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
-  QObject::connect(Preferences::The(), &Preferences::Changed, &app, [&app](const QString& group) {
-    if (group == "ai") Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
-  });
 
-  QMainWindow window;
-  window.setWindowTitle("Kesk");
-  window.resize(1600, 950);
+  // 13. A navigation preset asked for on the command line, before any window.
+  const QString nav = ArgAfter(argc, argv, "--nav");
+  if (!nav.isEmpty()) {
+    QString reason;
+    if (!Navigation::The()->Use(nav, reason)) {
+      const QByteArray said = (reason + QLatin1Char('\n')).toUtf8();
+      std::fwrite(said.constData(), 1, static_cast<size_t>(said.size()), stderr);
+      return 22;
+    }
+  }
+
+  // 14 - 15. The engine's own privacy mode follows the program-wide choice, now and
+  // whenever the "ai" preferences change.
+  Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
+  WatchAiPrivacy(&app);
+
+  // 16. The one window, shown and fitted. Only from now on is a project opened worth
+  // remembering as the last one.
+  MainWindow window;
   window.show();
+  window.FitToScreen();
+  window.remembersLast = true;
+
+  // 17 - 21. The path named on the command line (StartupPath) or else the project open
+  // last, the AI setup offer 1.5 s later, recovery of autosaved work and the model's
+  // hand are wired here as the project, offer and hand families land.
+
+  // 22. The event loop; the window goes first on the way out.
   return app.exec();
 }

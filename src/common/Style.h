@@ -1,6 +1,7 @@
 #pragma once
 
-// Style-sheet texts of the coloured labels and barred rows that many pages draw.
+// Style-sheet texts: the program's own sheet, and the coloured labels and barred rows
+// that many pages draw.
 
 #include <QColor>
 #include <QString>
@@ -12,5 +13,9 @@ QString Ink(const QColor& colour, bool bold);
 
 // A row in light grey text with a bar of the given colour at its left edge.
 QString Barred(const QColor& bar);
+
+// The one style sheet of the whole program: dark grounds, light grey text and one blue
+// accent. Installed on the application before any window exists.
+QString Sheet();
 
 }  // namespace Style

@@ -1,0 +1,48 @@
+// The status bar's refresh runs after every frame the viewport draws: against a 16.7 ms
+// frame it should cost well under 1 % (167 us).
+
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QLabel>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "kesk_bench_window";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+void RefreshStatusPartSummary(benchmark::State& state) {
+  App();
+  MainWindow window;
+  window.resize(1600, 950);
+  window.show();
+  window.RefreshStatus();
+  for (auto _ : state) window.RefreshStatus();
+}
+BENCHMARK(RefreshStatusPartSummary)->Unit(benchmark::kMicrosecond);
+
+// A long message kept on the info line is reworded and elided again on every frame.
+void RefreshStatusLongMessage(benchmark::State& state) {
+  App();
+  MainWindow window;
+  window.resize(1600, 950);
+  window.show();
+  window.SayEngine(QStringLiteral("The study could not be solved because the part has no supports; add a support "
+                                  "on a face and solve again, or open the study settings to change the mesh size"),
+                   true);
+  window.RefreshStatus();
+  for (auto _ : state) window.RefreshStatus();
+}
+BENCHMARK(RefreshStatusLongMessage)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

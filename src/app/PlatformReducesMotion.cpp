@@ -1,0 +1,5 @@
+#include "app/PlatformReducesMotion.h"
+
+bool PlatformReducesMotion() {
+  return false;
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Whether the platform asks programs to reduce motion. No desktop this program runs
+// on says so in a way Qt reads, so the window always animates.
+bool PlatformReducesMotion();

@@ -1,0 +1,141 @@
+#include "commands/Feedback.h"
+
+#include "commands/PlainText.h"
+#include "common/HandId.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kObjectName = "KeskFeedback";
+
+void Fill(QTreeWidget* list, const QList<Feedback::Entry>& entries) {
+  list->clear();
+  if (entries.isEmpty()) {
+    list->addTopLevelItem(new QTreeWidgetItem(QStringList{QStringLiteral("No messages.")}));
+    return;
+  }
+  for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+    const Feedback::Entry& entry = entries.at(i);
+    auto* row = new QTreeWidgetItem(
+        QStringList{entry.text, Feedback::LevelName(entry.level), entry.when.toString(QStringLiteral("HH:mm:ss"))});
+    row->setToolTip(0, PlainText::AsTip(entry.detail.isEmpty() ? entry.text : entry.detail));
+    list->addTopLevelItem(row);
+  }
+}
+
+}  // namespace
+
+Feedback* Feedback::For(QObject* owner) {
+  if (!owner) return nullptr;
+  for (QObject* child : owner->children()) {
+    auto* log = qobject_cast<Feedback*>(child);
+    if (log && log->objectName() == QLatin1String(kObjectName)) return log;
+  }
+  return new Feedback(owner);
+}
+
+QString Feedback::LevelName(Level level) {
+  switch (level) {
+    case Info: return QStringLiteral("Info");
+    case Warning: return QStringLiteral("Warning");
+    case Done: return QStringLiteral("Done");
+    case Error: return QStringLiteral("Error");
+  }
+  return {};
+}
+
+Feedback::Feedback(QObject* parent) : QObject(parent) {
+  setObjectName(QLatin1String(kObjectName));
+}
+
+void Feedback::Note(Level level, const QString& text, const QString& detail) {
+  const QString plain = PlainText::ForPerson(text, level == Warning || level == Error);
+  if (plain.isEmpty()) return;
+  if (!entries.isEmpty() && entries.back().level == level && entries.back().text == plain) return;
+  Entry entry;
+  entry.when = QDateTime::currentDateTime();
+  entry.level = level;
+  entry.text = plain;
+  // Whenever the plain words shortened or replaced the message, the whole of it stays
+  // reachable behind the note.
+  entry.detail = !detail.isEmpty() ? detail : (text.trimmed() != plain ? text : QString());
+  entries.append(entry);
+  while (entries.size() > kMostEntries) entries.removeFirst();
+  ++unread;
+  emit entriesChanged();
+}
+
+void Feedback::Status(const QString& text) {
+  const QString plain = PlainText::ForPerson(text, false);
+  if (plain == status) return;
+  status = plain;
+  emit statusChanged(status);
+}
+
+void Feedback::Block(QWidget* parent, const QString& title, const QString& text, const QString& informative,
+                     const QString& detail) {
+  Note(Error, informative.isEmpty() ? text : QStringLiteral("%1 %2").arg(text, informative), detail);
+  if (nobodyHere) return;
+  QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(PlainText::AsTip(informative));
+  if (!detail.isEmpty()) box.setDetailedText(detail);
+  box.exec();
+}
+
+void Feedback::MarkRead() {
+  if (unread == 0) return;
+  unread = 0;
+  emit entriesChanged();
+}
+
+void Feedback::ClearList() {
+  entries.clear();
+  unread = 0;
+  emit entriesChanged();
+}
+
+QDialog* Feedback::ShowList(QWidget* parent) {
+  auto* window = new QDialog(parent, Qt::Window);
+  window->setObjectName(QStringLiteral("MessagesWindow"));
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setWindowTitle(QStringLiteral("Messages"));
+  window->resize(760, 360);
+  auto* layout = new QVBoxLayout(window);
+
+  auto* list = new QTreeWidget(window);
+  list->setObjectName(QStringLiteral("MessagesList"));
+  list->setHeaderLabels({QStringLiteral("Message"), QStringLiteral("Type"), QStringLiteral("Time")});
+  list->setRootIsDecorated(false);
+  list->setAlternatingRowColors(true);
+  list->header()->setStretchLastSection(false);
+  list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  list->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
+  layout->addWidget(list, 1);
+  Fill(list, entries);
+  QPointer<QTreeWidget> guarded(list);
+  connect(this, &Feedback::entriesChanged, list, [this, guarded] {
+    if (guarded) Fill(guarded, entries);
+  });
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, window);
+  QPushButton* clear = buttons->addButton(QStringLiteral("Clear"), QDialogButtonBox::ResetRole);
+  HandIdButtons(buttons, QStringLiteral("messages"));
+  HandId(list, QStringLiteral("messages.list"));
+  connect(clear, &QPushButton::clicked, this, &Feedback::ClearList);
+  connect(buttons, &QDialogButtonBox::rejected, window, &QDialog::close);
+  layout->addWidget(buttons);
+
+  MarkRead();
+  window->show();
+  return window;
+}

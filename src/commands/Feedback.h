@@ -1,0 +1,54 @@
+#pragma once
+
+// The message log of one main window: what the window has told the person, in plain
+// words, with the time, a level and the full message behind it. It counts the notes
+// not yet looked at, holds one status line and shows its notes in the Messages window.
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+class QDialog;
+class QWidget;
+
+class Feedback : public QObject {
+  Q_OBJECT
+
+ public:
+  enum Level { Info = 0, Warning = 1, Done = 2, Error = 3 };
+
+  struct Entry {
+    QDateTime when;
+    Level level = Info;
+    QString text;
+    QString detail;
+  };
+
+  static constexpr int kMostEntries = 500;
+
+  // The owner's own log, made on first use as its child; null for a null owner.
+  static Feedback* For(QObject* owner);
+  static QString LevelName(Level level);
+
+  explicit Feedback(QObject* parent);
+
+  void Note(Level level, const QString& text, const QString& detail);
+  void Status(const QString& text);
+  // Notes a failure and, unless nobody is at the window, shows it in a modal box.
+  void Block(QWidget* parent, const QString& title, const QString& text, const QString& informative,
+             const QString& detail);
+  void MarkRead();
+  void ClearList();
+  // Opens a new Messages window (deleted when closed) and marks the notes read.
+  QDialog* ShowList(QWidget* parent);
+
+  QString status;
+  QList<Entry> entries;  // oldest first
+  int unread = 0;
+  bool nobodyHere = false;
+
+ signals:
+  void statusChanged(const QString& line);
+  void entriesChanged();
+};

@@ -1,0 +1,42 @@
+#include "commands/PlainText.h"
+
+#include <QTextDocument>
+
+namespace PlainText {
+
+const char* const kSeeMessages = "The action could not be completed. Details are in Window > Messages.";
+
+const QRegularExpression& Internal() {
+  static const QRegularExpression words(
+      QStringLiteral(
+          "\\b(kernel|kernels|seam|seams|verb|verbs|spec|specs|json|sha256|stdout|stderr|pid|token|tokens|"
+          "mock|mocks|stub|stubs|fake|fakes|todo|node_modules|freecad|freecadcmd|gmsh|calculix|ccx|"
+          "kesk [a-z]+|[A-Za-z0-9_.-]+\\.(json|step|stp|stl|py|js|mjs|fcstd|inp|frd|msh))\\b|[{}]|&quot;|"
+          "/Users/|/home/|[A-Za-z]:\\\\|\\bat [A-Za-z_.$]+ \\("),
+      QRegularExpression::CaseInsensitiveOption);
+  return words;
+}
+
+QString ForPerson(const QString& message, bool mustSay) {
+  const qsizetype feed = message.indexOf(QLatin1Char('\n'));
+  const QString line = (feed < 0 ? message : message.left(feed)).trimmed();
+  const QRegularExpressionMatch match = Internal().match(line);
+  if (!match.hasMatch()) return line;
+
+  QString head = line.left(match.capturedStart()).trimmed();
+  qsizetype cut = -1;
+  for (const char* brk : {". ", ": ", "; ", ", "}) cut = std::max(cut, head.lastIndexOf(QLatin1String(brk)));
+  if (cut > 0) head = head.left(cut);
+  static const QString trailing = QStringLiteral(" ,;:-(");
+  while (!head.isEmpty() && trailing.contains(head.back())) head.chop(1);
+
+  const bool kept = head.count(QLatin1Char(' ')) >= 2 && !Internal().match(head).hasMatch();
+  if (kept) return mustSay ? head + QLatin1Char('.') : head;
+  return mustSay ? QString::fromLatin1(kSeeMessages) : QString();
+}
+
+QString AsTip(const QString& text) {
+  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
+}
+
+}  // namespace PlainText

@@ -1,0 +1,26 @@
+#pragma once
+
+// Messages from the engine or from a failing step carry machinery with them (verbs,
+// file names, paths, JSON, stack lines). Before such a message reaches a person it
+// is cut back to its plain, human part.
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace PlainText {
+
+// The standard sentence shown when nothing plain is left of a message that must be said.
+extern const char* const kSeeMessages;
+
+// The first line of message in plain words. With mustSay, the result is empty only
+// when that first line is, and a phrase cut back from a longer line ends in a period.
+QString ForPerson(const QString& message, bool mustSay);
+
+// Text for a tool tip that shows text as it is: unchanged unless Qt would take it for
+// markup, in which case it is escaped so that engine or person text never renders.
+QString AsTip(const QString& text);
+
+// The technical-words pattern, compiled once for the life of the program.
+const QRegularExpression& Internal();
+
+}  // namespace PlainText

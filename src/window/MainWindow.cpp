@@ -1,0 +1,112 @@
+#include "window/MainWindow.h"
+
+#include "commands/PlainText.h"
+#include "common/RecordFields.h"
+
+#include <QColor>
+#include <QDockWidget>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+#include <cstdio>
+
+// The composition root. Each numbered step may rely on every step before it. Steps
+// whose parts belong to subsystems that have not landed yet build nothing; their
+// timing marks are still written, so that the nine lines always stand.
+MainWindow::MainWindow() : QMainWindow(nullptr) {
+  // 2. The clock that times the building steps.
+  buildClock.start();
+
+  // 3. Title and size.
+  setWindowTitle(QStringLiteral("Kesk"));
+  resize(1600, 950);
+
+  // 4. The menu bar inside the window (window chrome).
+  // 5. The undo history, with its Changed wired to the history step and the Edit menu.
+  // 6. The assistant state.
+
+  // 7. The centre column, its page stack and the Results dock.
+  Mark("BuildViewport");
+  // 8. The docks.
+  Mark("BuildDocks");
+  // 9. The sketch dock.
+  Mark("BuildSketchDock");
+  // 10. The render docks.
+  Mark("BuildRenderDocks");
+
+  // 11. The plan dock. 12. The result panel in its "Result" dock.
+
+  // 13. Tabbed docks read as documents, the left area's tabs on top.
+  setDocumentMode(true);
+  setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
+
+  // 14. The workspaces over the docks that exist now. 15. Their bar. 16. The navigation
+  // bar. 17. The assist dock.
+  // 18. The sample docks.
+  Mark("BuildSampleDocks");
+  // 19. The menus.
+  Mark("BuildMenus");
+
+  // 20. The status bar.
+  BuildStatusBar();
+  // 21. The model's hand over the window (not listening yet). 22. The tool row.
+  // 23. The main toolbar.
+  Mark("BuildMainToolbar");
+
+  // 24. Guide menus. 25. Toolbar commands placed in the menus. 26. Pose player.
+  // 27. Macros. 28. Media strip. 29. Tool hub.
+  Mark("BuildToolHub");
+
+  // 30. Hand overlay. 31. Goal page. 32. The Assist page bound to the hand.
+  // 33. The assistant's acts. 34. Workspace and project connections. 35. The project
+  // state. 36. The first-run page. 37. The question of which formats the engine opens.
+  // 38. The preferences.
+  Mark("WirePreferences");
+
+  // 39. The centre stack's page changes and the applied workspaces to the Home chrome.
+  // 40. The chrome fitted to the Home page.
+}
+
+MainWindow::~MainWindow() {
+  // Children outlive this body: the docks and the centre stack must not call back into
+  // a window that is half gone.
+  for (QDockWidget* dock : findChildren<QDockWidget*>()) QObject::disconnect(dock, nullptr, this, nullptr);
+  if (centreStack) QObject::disconnect(centreStack, nullptr, this, nullptr);
+  // The part, sketch and parked sessions are closed here by the part-in-hand and
+  // document families, before the children go.
+}
+
+void MainWindow::RefreshWorkspaceLabel() {
+  if (!workspaceLabel) return;
+  // The workspaces name the current one once they are built; until then it is missing.
+  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(RecordFields::kNone));
+  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
+  workspaceLabel->setToolTip(QString());
+}
+
+void MainWindow::NoteWorkspaceApplied() {
+  workspaceRefused = false;
+  RefreshWorkspaceLabel();
+}
+
+void MainWindow::NoteWorkspaceChanged() {
+  if (!workspaceRefused) RefreshWorkspaceLabel();
+}
+
+void MainWindow::NoteWorkspaceRefused(const QString& reason) {
+  if (!workspaceLabel) return;
+  workspaceRefused = true;
+  workspaceLabel->setText(QStringLiteral("Workspace  %1  refused").arg(RecordFields::kNone));
+  workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
+  workspaceLabel->setToolTip(PlainText::AsTip(reason));
+  SayEngine(reason, true);
+}
+
+void MainWindow::Mark(const char* step) {
+  if (qEnvironmentVariableIsSet("KESK_TIMING")) {
+    std::fprintf(stderr, "KESK_TIMING %s %lld ms\n", step, static_cast<long long>(buildClock.elapsed()));
+    std::fflush(stderr);
+  }
+  buildClock.restart();
+}

@@ -1,0 +1,348 @@
+#pragma once
+
+// The program's one top-level window and its composition root. Its methods are split
+// by family over window/MainWindow<Family>.cpp:
+//
+//   MainWindow.cpp          composition, lifetime, putting the result down
+//   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
+//   MainWindowVoice.cpp     the one voice, the status readouts, the engine row, the title
+//   MainWindowBuild.cpp     the centre stack, docks, tool row, status bar, Home page
+//   MainWindowPages.cpp     showing and leaving the centre pages, workspaces by name
+//   MainWindowReadouts.cpp  what the model's hand reads and drives by name
+//   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
+//   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
+//   MainWindowToolRows.cpp  the workspace and sketch tool rows and their handlers
+//   MainWindowWiring.cpp    the viewport, docks, spec page, nav bar and hand overlay
+//
+// A method whose family has not landed yet is declared here and defined with its
+// family; nothing calls it before then. Other subsystems add their own families.
+
+#include "commands/Subject.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QJsonObject>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class AiSetupWizard;
+class EngineSession;
+class History;
+class ModelHand;
+class NavCube;
+class PlanDock;
+class QDockWidget;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QStackedWidget;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
+class RecordDock;
+class RecordDoors;
+class ResultPanel;
+class SlmState;
+class ToolRow;
+class ViewportWidget;
+class Workspaces;
+
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  // ---- Composition and lifetime (MainWindow.cpp) ----
+  MainWindow();
+  ~MainWindow() override;
+
+  // Closes the study result in front; false with "No result shown." when none is.
+  bool PutTheResultDown(QString& reason);
+
+  // The workspace label's two forms, as the workspaces' signals reach the window: a
+  // refused layout turns it to its refused form until the next workspace is applied.
+  void NoteWorkspaceApplied();
+  void NoteWorkspaceChanged();
+  void NoteWorkspaceRefused(const QString& reason);
+
+  // ---- Events and screen fit (MainWindowEvents.cpp) ----
+  // Fits the window into its screen's available area now and once more on the next
+  // pass of the event loop; a maximised or full-screen window is left alone.
+  void FitToScreen();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  QMenu* createPopupMenu() override;
+
+  // ---- The one voice (MainWindowVoice.cpp) ----
+  void SayEngine(const QString& text, bool warning);
+  void ShowOnInfoLine(const QString& text);
+  void HoldOnInfoLine(const QString& text);
+  void HoldNodeSaid();
+  // The text itself when it has at most limit characters, else limit - 1 of them and
+  // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
+  static QString Ellipsised(const QString& text, int limit);
+  void SayRefused(const QString& what, const QString& reason);
+  void SayImportRefused(const QString& what, const QString& reason);
+  void SayReady(const QString& sentence);
+  void NoteEngineRow();
+  void RefreshStatus();
+  void SayCursorSlot();
+  void NoteTitle();
+  QString ShellSays() const;
+  QString StatusInfoSaid() const;
+  QStringList StatusBarWhole() const;
+
+  void RefreshWorkspaceLabel();
+
+  // ---- Status bar and centre column (MainWindowBuild.cpp) ----
+  void BuildStatusBar();
+  void NoteMachineItem();
+  QStringList PropertiesSaid() const;
+  void BuildViewport();
+  void BuildDocks();
+  void BuildToolRow();
+  QWidget* BuildStartPage();
+  RecordDoors* AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet);
+  bool ShowPlacementDetails();
+
+  // ---- Centre pages and workspaces by name (MainWindowPages.cpp) ----
+  void ShowStartPage(bool show);
+  void ShowViewportPage();
+  void ShowSectionSheet(bool show);
+  void ShowFirstRunPage(bool show);
+  bool FirstRunShowing() const;
+  void ShowSlmHub(bool show);
+  bool SlmHubShowing() const;
+  void LeaveSlmHub();
+  void ShowSlmHubEstimate();
+  void TurnSlmOn(bool on);
+  void PinOutSlmPanel();
+  void ShowSpecEditor(bool show);
+  bool SpecEditorShowing() const;
+  void ShowAssistPage(bool show);
+  bool AssistShowing() const;
+  void ShowVerifyPage(bool show);
+  bool VerifyPageShowing() const;
+  void ShowSourcePage(bool show);
+  bool SourcePageShowing() const;
+  void ShowReviewPage(bool show);
+  bool ReviewPageShowing() const;
+  void ReviewDirectory(const QString& folder);
+  void ReviewDialog();
+  void ShowDocumentSheet();
+  void DocumentDialog();
+  bool OnHomePage() const;
+  bool OnAMediaPage() const;
+  QString CentreSaid() const;
+  void ShowMediaSheet(bool show);
+  bool MediaSheetShowing() const;
+  void ShowRelationsSheet(bool show);
+  bool RelationsSheetShowing() const;
+  void ShowRouteSheet(bool show);
+  bool RouteSheetShowing() const;
+  void ShowPhysicsSheet(bool show);
+  bool PhysicsSheetShowing() const;
+  void ShowAssemblySheet(bool show);
+  bool AssemblySheetShowing() const;
+  void ShowMeasureSheet(bool show);
+  bool MeasureSheetShowing() const;
+  void ShowVideoStillSheet(bool show);
+  bool VideoStillSheetShowing() const;
+  void ShowVideoCutSheet(bool show);
+  bool VideoCutSheetShowing() const;
+  void ShowPartBuildSheet(bool show);
+  bool PartBuildSheetShowing() const;
+  void ShowCadCamSheet(bool show);
+  bool CadCamSheetShowing() const;
+  void ShowCadSurfaceSheet(bool show);
+  bool CadSurfaceSheetShowing() const;
+  void ShowDrawingSheetPage(bool show);
+  bool DrawingSheetPageShowing() const;
+  void ShowSheetMetalPage(bool show);
+  bool SheetMetalPageShowing() const;
+  void ShowCadBuildPage(bool show);
+  bool CadBuildPageShowing() const;
+  void ShowSensitivityPage(bool show);
+  bool SensitivityPageShowing() const;
+  void ShowCadSectionPage(bool show);
+  bool CadSectionPageShowing() const;
+  void ShowCadDraftSheet(bool show);
+  bool CadDraftSheetShowing() const;
+  void ShowSweepSheet(bool show);
+  bool SweepSheetShowing() const;
+  void ShowImportSheet(bool show);
+  bool ImportSheetShowing() const;
+  bool MaterialsSheetShowing() const;
+  bool StudySheetShowing() const;
+  bool ThermalSheetShowing() const;
+  bool RecordDockShowing() const;
+  void BuildPosePlayer();
+  void BuildMediaStrip();
+  void ShowResultPanel();
+  void SetWorkspace(const QString& name);
+  void VisitWorkspace(const QString& name);
+  QString CurrentWorkspace() const;
+  bool KeepWorkspace(const QString& name, QString& reason);
+  QSize ViewportRoom() const;
+
+  // ---- Readouts for the model's hand (MainWindowReadouts.cpp) ----
+  QStringList ToolRowSaid() const;
+  QStringList ToolRowSaidFor(const QString& subject) const;
+  QStringList ToolRowFor(const QString& subject) const;
+  QStringList ToolRowPanelsFor(const QString& subject) const;
+  QStringList ToolRowPanelList(const QString& subject);
+  QStringList ToolRowFacesFor(const QString& subject) const;
+  QStringList ToolRowSubjects() const;
+  bool ToolRowDrawn() const;
+  bool ToolRowOverflowing() const;
+  QWidget* ViewButtons() const;
+  bool PressViewButton(const QString& name);
+  QStringList BodyMenuSaid() const;
+  QString KernelRowSaid() const;
+  QStringList StatusBarSaid() const;
+  QStringList DetailsSaid() const;
+  QString DetailsTip(const QString& name) const;
+  bool PropertiesShowFeature() const;
+  QStringList ResultPanelSaid() const;
+  RecordDoors* DoorsShowing() const;
+  QList<QDockWidget*> Panels() const;
+  bool MovePanel(const QString& name, const QString& edge, QString& reason);
+  QMenu* MenuNamed(const QString& title) const;
+  QStringList KernelToolsSaid() const;
+  QStringList SolidToolsSaid() const;
+  QStringList ShowFlagNames() const;
+  bool UseShowFlag(const QString& name, bool on, QString& reason);
+  bool UseDrawStyle(const QString& name, QString& reason);
+  QStringList AssistSaid() const;
+  void AskAssist(const QString& question);
+  bool FocusSlmFigure(const QString& name, QString& out);
+  bool ListenForModels(const QString& path, QString& reason);
+  QImage AsDrawn() const;
+
+  // ---- Chrome upkeep (MainWindowChrome.cpp) ----
+  void NoteNavigation();
+  void NoteHomeChrome();
+  void RefreshEditMenu();
+  void RefreshWindowMenu();
+  void ViewportVerdictArrived(bool canDraw);
+  void NoteWhatCanBeDrawn();
+  void ShowMenuBarInWindow();
+
+  // ---- Offers and a new empty part (MainWindowOffers.cpp) ----
+  void OfferAiSetupOnFirstRun();
+  AiSetupWizard* OpenAiSetup();
+  void OpenAiModels();
+  void NewEmptyPart();
+  // Marks the window as having nobody at it; never cleared.
+  void NobodyIsHere();
+
+  // ---- Tool rows (MainWindowToolRows.cpp) ----
+  void BuildWorkspaceToolRows();
+  void BuildSketchToolRow();
+  void NoteResultStrip();
+
+  // ---- Wiring of the viewport, docks and pages (MainWindowWiring.cpp) ----
+  void PlaceViewButtons();
+  QRect NavBarRect() const;
+  QSize ViewportSize() const;
+  void BuildNavBar();
+  void FillStartRecent();
+  void BuildSpecPage(QWidget* parent);
+  void BuildHandOverlay();
+  void NoteHandStatus();
+
+  // ---- State of the voice and the status bar ----
+  QString lastMessage;      // said or held last; RefreshStatus shows it over the part summary
+  bool lastWarning = false;  // the last message was said as a warning
+  QString personText;        // the info line's sentence for a person, before eliding
+  QString shownText;         // what the info line shows
+  QString readySentence;     // "Ready" or "Solver not found"
+  QString nodeSentence;      // the faces of the selected spec node, worked out elsewhere
+  bool nodeRenewing = false;
+  QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
+
+  // The status bar's items; null until BuildStatusBar made them.
+  QLabel* infoLine = nullptr;
+  QLabel* nextStepHint = nullptr;
+  QToolButton* messagesButton = nullptr;
+  QWidget* busyMark = nullptr;
+  QLabel* busyStage = nullptr;
+  QTimer* busyTimer = nullptr;
+  QLabel* cursorSlot = nullptr;
+  QLabel* gridLabel = nullptr;
+  QLabel* selectionLabel = nullptr;
+  QLabel* machineItem = nullptr;
+  QLabel* engineRow = nullptr;       // hidden
+  QLabel* workspaceLabel = nullptr;  // hidden
+  QLabel* kernelRow = nullptr;       // hidden, "StatusKernel"
+  QLabel* sceneLabel = nullptr;      // hidden: triangles or "nothing drawn"
+  QLabel* frameTimeLabel = nullptr;  // hidden
+  QLabel* projectLabel = nullptr;    // hidden
+
+  // The pointer texts the viewport wiring keeps for the cursor slot.
+  QString cursorText;
+  QString probeText;
+
+  // ---- Parts of the window that their families build ----
+  History* history = nullptr;
+  SlmState* slm = nullptr;
+  ViewportWidget* viewport = nullptr;
+  QWidget* centreColumn = nullptr;
+  QVBoxLayout* centreLayout = nullptr;
+  QStackedWidget* centreStack = nullptr;
+  RecordDock* resultsDock = nullptr;
+  PlanDock* planDock = nullptr;
+  ResultPanel* resultPanel = nullptr;
+  QDockWidget* resultDock = nullptr;
+  Workspaces* workspaces = nullptr;
+  QToolBar* workspaceBar = nullptr;
+  ModelHand* hand = nullptr;
+  ToolRow* toolRow = nullptr;
+  NavCube* navCube = nullptr;
+  QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
+  QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
+  QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
+  QList<QPointer<RecordDoors>> doors;
+  int firstRunIndex = -1;
+  int importIndex = -1;
+  int assistIndex = -1;
+  QString pendingWorkspace;  // asked for before the workspaces were started
+
+  // The part in hand: its session (absent when none is open) and its spec.
+  QPointer<EngineSession> session;
+  QJsonObject partSpec;
+  QString projectRoot;  // the open project folder, empty when none
+
+  // Composition bookkeeping.
+  QElapsedTimer buildClock;
+  int parkedFieldColumn = -1;
+  bool workspaceRefused = false;
+  bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
+  bool nobodyHere = false;
+
+ signals:
+  void ParametersChanged();
+  void ProjectLoaded();
+  void SubjectChanged(const Subject& subject);
+
+ protected:
+  void childEvent(QChildEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Writes a construction step's time when KESK_TIMING is set and restarts the clock.
+  void Mark(const char* step);
+  void FitOnce();
+  QTreeWidget* PropertiesTree() const;
+  QTreeWidget* ModelTree() const;
+  void NoteBusy();
+  void NoteMessagesButton();
+};

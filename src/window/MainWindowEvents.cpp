@@ -1,0 +1,116 @@
+#include "window/MainWindow.h"
+
+#include <QApplication>
+#include <QChildEvent>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <cstdio>
+
+void MainWindow::FitToScreen() {
+  FitOnce();
+  // The window system may place the window only after it is shown: fit once more on
+  // the next pass of the event loop, and no more after that.
+  QTimer::singleShot(0, this, [this] { FitOnce(); });
+}
+
+void MainWindow::FitOnce() {
+  if (!screen() || isMaximized() || isFullScreen()) return;
+  const QRect available = screen()->availableGeometry();
+  const QRect frame = frameGeometry();
+  const QRect client = geometry();
+  const int extraWidth = frame.width() - client.width();
+  const int extraHeight = frame.height() - client.height();
+  const QSize least = minimumSizeHint();
+  const int width = std::max(std::min(client.width(), available.width() - extraWidth), least.width());
+  const int height = std::max(std::min(client.height(), available.height() - extraHeight), least.height());
+  if (QSize(width, height) != client.size()) resize(width, height);
+
+  const QRect placed = frameGeometry();
+  if (available.contains(placed)) return;
+  // When the frame is larger than the area, the lower bound wins: its top-left corner
+  // meets the area's.
+  const int x = std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1));
+  const int y = std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height() + 1));
+  move(x, y);
+}
+
+void MainWindow::paintEvent(QPaintEvent* event) {
+  QMainWindow::paintEvent(event);
+  if (!qEnvironmentVariableIsSet("KESK_TIMING") || property("firstPaintTimed").toBool()) return;
+  setProperty("firstPaintTimed", true);
+  QElapsedTimer now;
+  now.start();
+  const qint64 reference = qApp ? qApp->property("startupReferenceMs").toLongLong() : 0;
+  std::fprintf(stderr, "KESK_TIMING first-window-paint %lld ms\n",
+               static_cast<long long>(now.msecsSinceReference() - reference));
+  std::fflush(stderr);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // The workspaces start here, at the first show, with the workspace asked for before
+  // (pendingWorkspace); they land with their own family.
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  QMainWindow::closeEvent(event);
+}
+
+QMenu* MainWindow::createPopupMenu() {
+  QMenu* menu = QMainWindow::createPopupMenu();
+  if (!menu || !workspaceBar) return menu;
+  // The workspace bar and the tool row come and go with the workspaces; a person
+  // switching them off here would lose them.
+  const QString barTitle = workspaceBar->windowTitle();
+  auto* row = findChild<QToolBar*>(QStringLiteral("ToolRow"));
+  QAction* rowToggle = row ? row->toggleViewAction() : nullptr;
+  for (QAction* action : menu->actions()) {
+    if (action->text() == barTitle || action == rowToggle) menu->removeAction(action);
+  }
+  return menu;
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // The view buttons are laid over the viewport again when it resizes, with the
+  // viewport wiring.
+  if (watched == infoLine && infoLine && event->type() == QEvent::Resize) {
+    ShowOnInfoLine(personText);
+  } else if (dimensionBox && watched == dimensionBox) {
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+      dimensionBox->hide();
+      return true;
+    }
+    if (event->type() == QEvent::FocusIn) {
+      dimensionBox->setProperty("held", true);
+    } else if (event->type() == QEvent::FocusOut && dimensionBox->property("held").toBool()) {
+      dimensionBox->setProperty("held", false);
+      dimensionBox->hide();
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::childEvent(QChildEvent* event) {
+  QMainWindow::childEvent(event);
+  if (event->type() != QEvent::ChildPolished) return;
+  auto* tabs = qobject_cast<QTabBar*>(event->child());
+  if (!tabs || tabs->parent() != this) return;
+  // The tab bars of tabbed docks: whole names, scrolled when they do not fit.
+  tabs->setElideMode(Qt::ElideNone);
+  tabs->setUsesScrollButtons(true);
+  tabs->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 4px 8px; }"));
+}

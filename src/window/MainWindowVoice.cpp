@@ -1,0 +1,198 @@
+#include "window/MainWindow.h"
+
+#include "commands/Feedback.h"
+#include "commands/PlainText.h"
+#include "common/EngineWords.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+
+#include <QColor>
+#include <QDir>
+#include <QLabel>
+#include <QLayout>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QColor kGrey(138, 143, 152);
+const QColor kLightGrey(192, 192, 192);
+
+// Labels refreshed after every frame: an unchanged text costs no relayout.
+void SetTextIfNew(QLabel* label, const QString& text) {
+  if (label && label->text() != text) label->setText(text);
+}
+
+void SetStyleIfNew(QLabel* label, const QString& sheet) {
+  if (label && label->styleSheet() != sheet) label->setStyleSheet(sheet);
+}
+
+QTreeWidgetItem* RefusedRow(QTreeWidget* tree) {
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+    if (tree->topLevelItem(i)->text(0) == QLatin1String("refused")) return tree->topLevelItem(i);
+  }
+  auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("refused")});
+  tree->insertTopLevelItem(0, row);
+  return row;
+}
+
+void SayOnRow(QTreeWidgetItem* row, const QString& text) {
+  row->setText(1, text);
+  row->setToolTip(1, PlainText::AsTip(text));
+  row->setForeground(0, kGrey);
+  row->setForeground(1, kGrey);
+}
+
+QTreeWidget* TreeWithHandId(const QObject* window, const char* id) {
+  for (QTreeWidget* tree : window->findChildren<QTreeWidget*>()) {
+    if (tree->property("handId").toString() == QLatin1String(id)) return tree;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QTreeWidget* MainWindow::PropertiesTree() const {
+  return details ? details : TreeWithHandId(this, "properties.rows");
+}
+
+QTreeWidget* MainWindow::ModelTree() const {
+  return outliner ? outliner : TreeWithHandId(this, "outliner.rows");
+}
+
+QString MainWindow::Ellipsised(const QString& text, int limit) {
+  if (text.size() <= limit) return text;
+  if (limit <= 0) return {};
+  qsizetype keep = limit - 1;
+  // Counting QChars, a character outside the basic plane is two of them: never keep
+  // half of one.
+  if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
+  return text.left(keep) + QChar(0x2026);
+}
+
+void MainWindow::SayEngine(const QString& text, bool warning) {
+  if (!infoLine) return;
+  const QString said = WindowWords(text);
+  lastMessage = said;
+  lastWarning = warning;
+  const qsizetype feed = said.indexOf(QLatin1Char('\n'));
+  QString first = feed < 0 ? said : said.left(feed);
+  if (!warning) first = Ellipsised(first, 140);
+  ShowOnInfoLine(first);
+  infoLine->setStyleSheet(QString());
+  if (warning) Feedback::For(this)->Note(Feedback::Warning, first, said);
+  if (statusBar()->layout()) statusBar()->layout()->activate();
+}
+
+void MainWindow::ShowOnInfoLine(const QString& text) {
+  if (!infoLine) return;
+  personText = PlainText::ForPerson(text, lastWarning);
+  const QString tip = PlainText::AsTip(personText);
+  if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
+  const int room = infoLine->width() - 12;
+  shownText = room > 0 ? infoLine->fontMetrics().elidedText(personText, Qt::ElideRight, room) : personText;
+  SetTextIfNew(infoLine, shownText);
+}
+
+void MainWindow::HoldOnInfoLine(const QString& text) {
+  lastMessage = text;
+  lastWarning = false;
+  if (infoLine) infoLine->setStyleSheet(QString());
+  ShowOnInfoLine(text);
+}
+
+void MainWindow::HoldNodeSaid() {
+  if (!nodeRenewing) HoldOnInfoLine(nodeSentence);
+}
+
+void MainWindow::SayRefused(const QString& what, const QString& reason) {
+  const QString person = PlainText::ForPerson(reason, true);
+  // The section sheet draws the refused act too, once the section view is built.
+  Q_UNUSED(what);
+  if (QTreeWidget* tree = PropertiesTree()) SayOnRow(RefusedRow(tree), person);
+  // The whole reason goes to the voice, which keeps it for the Messages window.
+  SayEngine(reason, true);
+}
+
+void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
+  // The import sheet, brought forward from the Home page, shows the refusal once the
+  // centre stack holds it.
+  Q_UNUSED(what);
+  if (QTreeWidget* tree = PropertiesTree()) {
+    tree->clear();
+    auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("refused")});
+    SayOnRow(row, reason);
+    tree->addTopLevelItem(row);
+  }
+  if (QTreeWidget* tree = ModelTree()) tree->clear();
+  SayEngine(reason, true);
+}
+
+void MainWindow::SayReady(const QString& sentence) {
+  readySentence = sentence;
+  if (!engineRow) return;
+  NoteEngineRow();
+  // With a viewport, its graphics verdict decides the tool tip (and warns when it
+  // cannot draw); without one there is nothing to say about graphics.
+  if (!viewport) engineRow->setToolTip(QString());
+}
+
+void MainWindow::NoteEngineRow() {
+  if (!engineRow) return;
+  const QString engine = session && !session->ready.isEmpty() ? session->EngineNamed() : QString();
+  const bool found = !Engine::Locate().isEmpty();
+  const QString text = !engine.isEmpty()
+                           ? QStringLiteral("Engine  %1").arg(engine)
+                           : QStringLiteral("Solver  %1").arg(found ? QStringLiteral("ready") : QStringLiteral("Not found"));
+  SetTextIfNew(engineRow, text);
+  // The colour says whether the command line is there, whoever answered last.
+  SetStyleIfNew(engineRow, QStringLiteral("font-size: 11px; color: %1;").arg((found ? kLightGrey : kGrey).name()));
+  NoteMachineItem();
+}
+
+void MainWindow::RefreshStatus() {
+  // Without a viewport nothing is drawn: no part, no triangles, no frame time. The
+  // viewport's own figures join here with the viewport.
+  const QString summary = QStringLiteral("No part");
+  const QString line = lastMessage.isEmpty() ? summary : lastMessage;
+  ShowOnInfoLine(line);
+  if (infoLine && infoLine->property("idle").toString() != line) infoLine->setProperty("idle", line);
+  SetTextIfNew(sceneLabel, QString());
+  SetTextIfNew(frameTimeLabel, QString());
+  NoteMachineItem();
+  // The selection readout names the selection once the selection model is built;
+  // until then it keeps its "-".
+}
+
+void MainWindow::SayCursorSlot() {
+  if (!cursorSlot) return;
+  SetTextIfNew(cursorSlot, !probeText.isEmpty()   ? probeText
+                           : !cursorText.isEmpty() ? cursorText
+                                                   : QStringLiteral("Cursor  X -  Y -"));
+}
+
+void MainWindow::NoteTitle() {
+  if (!projectRoot.isEmpty()) {
+    setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), QDir(projectRoot).dirName()));
+  } else {
+    setWindowTitle(QStringLiteral("%1[*]").arg(QStringLiteral("Kesk")));
+  }
+}
+
+QString MainWindow::ShellSays() const {
+  return QStringLiteral("dazovived on Qt %1").arg(QStringLiteral(QT_VERSION_STR));
+}
+
+QString MainWindow::StatusInfoSaid() const {
+  return infoLine ? shownText : QString();
+}
+
+QStringList MainWindow::StatusBarWhole() const {
+  QStringList whole;
+  for (const QLabel* label : {cursorSlot, gridLabel, selectionLabel, engineRow, kernelRow, sceneLabel,
+                              frameTimeLabel, projectLabel, workspaceLabel}) {
+    if (label) whole << label->text();
+  }
+  if (machineItem) whole << machineItem->toolTip();
+  return whole;
+}

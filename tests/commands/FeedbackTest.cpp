@@ -1,0 +1,107 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "commands/PlainText.h"
+
+#include <QDialog>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+class FeedbackTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void OneLogPerOwner() {
+    QObject owner;
+    Feedback* log = Feedback::For(&owner);
+    QVERIFY(log);
+    QCOMPARE(Feedback::For(&owner), log);
+    QCOMPARE(log->objectName(), QStringLiteral("KeskFeedback"));
+    QCOMPARE(Feedback::For(nullptr), nullptr);
+  }
+
+  void NotesAreKeptInPlainWordsOnce() {
+    QObject owner;
+    Feedback* log = Feedback::For(&owner);
+    QSignalSpy changed(log, &Feedback::entriesChanged);
+    log->Note(Feedback::Warning, QStringLiteral("Disk is full"), QString());
+    log->Note(Feedback::Warning, QStringLiteral("Disk is full"), QString());
+    QCOMPARE(log->entries.size(), 1);
+    QCOMPARE(log->unread, 1);
+    log->Note(Feedback::Info, QStringLiteral("Disk is full"), QString());
+    log->Note(Feedback::Warning, QStringLiteral("Disk is full"), QString());
+    QCOMPARE(log->entries.size(), 3);
+    QCOMPARE(changed.size(), 3);
+
+    // All machinery: an Info note leaves no trace, a Warning says the standard sentence.
+    log->Note(Feedback::Info, QStringLiteral("gmsh exited"), QString());
+    QCOMPARE(log->entries.size(), 3);
+    log->Note(Feedback::Warning, QStringLiteral("gmsh exited\nstack"), QString());
+    QCOMPARE(log->entries.back().text, QString::fromLatin1(PlainText::kSeeMessages));
+    QCOMPARE(log->entries.back().detail, QStringLiteral("gmsh exited\nstack"));
+  }
+
+  void KeepsTheNewestFiveHundred() {
+    QObject owner;
+    Feedback* log = Feedback::For(&owner);
+    for (int i = 0; i < 600; ++i) log->Note(Feedback::Done, QStringLiteral("Built part %1").arg(i), QString());
+    QCOMPARE(log->entries.size(), 500);
+    QCOMPARE(log->entries.front().text, QStringLiteral("Built part 100"));
+    QWidget parent;
+    QDialog* window = log->ShowList(&parent);
+    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("Built part 599"));
+    QCOMPARE(list->topLevelItem(0)->text(1), QStringLiteral("Done"));
+    window->close();
+  }
+
+  void MessagesWindowMarksReadAndClears() {
+    QObject owner;
+    QWidget parent;
+    Feedback* log = Feedback::For(&owner);
+    log->Note(Feedback::Error, QStringLiteral("Could not save the project"), QString());
+    QSignalSpy changed(log, &Feedback::entriesChanged);
+    QDialog* window = log->ShowList(&parent);
+    QCOMPARE(log->unread, 0);
+    QCOMPARE(changed.size(), 1);
+    QDialog* again = log->ShowList(&parent);
+    QCOMPARE(changed.size(), 1);
+    again->close();
+
+    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QPushButton* clear = nullptr;
+    for (QPushButton* button : window->findChildren<QPushButton*>())
+      if (button->text() == QStringLiteral("Clear")) clear = button;
+    QVERIFY(clear);
+    clear->click();
+    QCOMPARE(log->entries.size(), 0);
+    QCOMPARE(list->topLevelItemCount(), 1);
+    QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("No messages."));
+    window->close();
+  }
+
+  void BlockWithNobodyHereOnlyNotes() {
+    QObject owner;
+    Feedback* log = Feedback::For(&owner);
+    log->nobodyHere = true;
+    log->Block(nullptr, QStringLiteral("Kesk"), QStringLiteral("Saving failed"), QStringLiteral("The disk is full."),
+               QString());
+    QCOMPARE(log->entries.size(), 1);
+    QCOMPARE(log->entries.back().level, Feedback::Error);
+    QCOMPARE(log->entries.back().text, QStringLiteral("Saving failed The disk is full."));
+  }
+
+  void StatusChangesOnlyWhenNew() {
+    QObject owner;
+    Feedback* log = Feedback::For(&owner);
+    QSignalSpy spy(log, &Feedback::statusChanged);
+    log->Status(QStringLiteral("Meshing the part"));
+    log->Status(QStringLiteral("Meshing the part"));
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(log->status, QStringLiteral("Meshing the part"));
+  }
+};
+
+KESK_TEST(FeedbackTest)
+#include "FeedbackTest.moc"

@@ -1,0 +1,50 @@
+#include "KeskTest.h"
+
+#include "commands/PlainText.h"
+
+#include <QtTest>
+
+class PlainTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ForPerson_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("mustSay");
+    QTest::addColumn<QString>("expected");
+    const QString standard = QString::fromLatin1(PlainText::kSeeMessages);
+    QTest::newRow("plain, first line only") << "  The part is too thin to mill  \nsecond line" << true
+                                            << "The part is too thin to mill";
+    QTest::newRow("five words then a file") << "The mesh could not be read: bracket.stl" << false
+                                            << "The mesh could not be read";
+    QTest::newRow("five words then a file, said") << "The mesh could not be read: bracket.stl" << true
+                                                  << "The mesh could not be read.";
+    QTest::newRow("cut at the last break") << "Nothing was built, the solver stopped; kernel crashed" << false
+                                           << "Nothing was built";
+    QTest::newRow("two words are too few") << "Bad input: part.json" << true << standard;
+    QTest::newRow("two words, not said") << "Bad input: part.json" << false << "";
+    QTest::newRow("starts technical") << "kesk build failed with code 3" << true << standard;
+    QTest::newRow("any case") << "The KERNEL said no" << false << "";
+    QTest::newRow("whole words only") << "The kernelling went well" << false << "The kernelling went well";
+    QTest::newRow("home path") << "Could not open the folder /home/ana/x" << true << "Could not open the folder.";
+    QTest::newRow("drive path") << "Could not open the folder C:\\x" << false << "Could not open the folder";
+    QTest::newRow("stack line") << "Something broke badly at Object.run (x.js:1)" << false << "Something broke badly";
+    QTest::newRow("braces") << "The answer was not understood {\"a\":1}" << false << "The answer was not understood";
+    QTest::newRow("empty") << "" << true << "";
+  }
+  void ForPerson() {
+    QFETCH(QString, message);
+    QFETCH(bool, mustSay);
+    QFETCH(QString, expected);
+    QCOMPARE(PlainText::ForPerson(message, mustSay), expected);
+  }
+
+  void TipsNeverRender() {
+    QCOMPARE(PlainText::AsTip(QStringLiteral("plain & simple")), QStringLiteral("plain & simple"));
+    const QString tip = PlainText::AsTip(QStringLiteral("<b>bold</b> name"));
+    QVERIFY(tip.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;")));
+  }
+};
+
+KESK_TEST(PlainTextTest)
+#include "PlainTextTest.moc"

@@ -1,0 +1,114 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "window/MainWindow.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Counts the times a widget was shown, so that a mark that came and went is caught.
+class ShowCounter : public QObject {
+ public:
+  int shown = 0;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) ++shown;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
+// A slowed "cad import": the verb with the stage word "Importing".
+void SlowImport(QObject* owner, int sleepMs, bool& done) {
+  qputenv("KESK_STANDIN_RUN_SLEEP_MS", QByteArray::number(sleepMs));
+  Engine::RunJsonAsync(owner, {"cad", "import", "missing.step"}, [&done](const EngineReply&) { done = true; }, 30000);
+  qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+}
+
+}  // namespace
+
+class MainWindowStatusBarTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void ItemsInTheirPlaces() {
+    MainWindow window;
+    QStatusBar* bar = window.statusBar();
+    QCOMPARE(window.infoLine->text(), QStringLiteral("Ready"));
+    QCOMPARE(window.infoLine->textFormat(), Qt::PlainText);
+    QCOMPARE(window.infoLine->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(window.machineItem->textFormat(), Qt::RichText);
+    QCOMPARE(window.messagesButton->property("handId").toString(), QStringLiteral("status.messages"));
+    QVERIFY(window.messagesButton->isHidden());
+    QVERIFY(window.busyMark->isHidden());
+    // The right end, left to right: Messages, busy mark, cursor, grid, selection, geometry.
+    QList<QWidget*> right{window.messagesButton, window.busyMark, window.cursorSlot, window.gridLabel,
+                          window.selectionLabel, window.machineItem};
+    for (QWidget* item : right) QCOMPARE(item->parentWidget(), static_cast<QWidget*>(bar));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.messagesButton->show();
+    window.busyMark->show();
+    window.machineItem->show();
+    for (int i = 1; i < right.size(); ++i) QVERIFY(right.at(i - 1)->x() < right.at(i)->x());
+    QVERIFY(window.infoLine->x() < window.messagesButton->x());
+    // The labels others read back never reach the bar.
+    for (QLabel* hidden : {window.engineRow, window.kernelRow, window.sceneLabel, window.frameTimeLabel,
+                           window.projectLabel, window.workspaceLabel}) {
+      QVERIFY(!hidden->isVisible());
+      QVERIFY(hidden->parentWidget() != bar);
+    }
+  }
+
+  void ShortVerbShowsNoBusyMark() {
+    MainWindow window;
+    ShowCounter counter;
+    window.busyMark->installEventFilter(&counter);
+    bool done = false;
+    SlowImport(&window, 300, done);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    // Two more ticks after the verb ended.
+    QSignalSpy ticks(window.busyTimer, &QTimer::timeout);
+    QTRY_VERIFY(ticks.size() >= 2);
+    QCOMPARE(counter.shown, 0);
+    QVERIFY(window.busyMark->isHidden());
+  }
+
+  void LongVerbShowsItsStage() {
+    MainWindow window;
+    bool done = false;
+    SlowImport(&window, 2000, done);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.busyMark->isHidden(), 5000);
+    QVERIFY(!done);
+    QCOMPARE(window.busyStage->text(), QStringLiteral("Importing..."));
+    QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    QTRY_VERIFY(window.busyMark->isHidden());
+  }
+
+  void MessagesButtonCountsUnread() {
+    MainWindow window;
+    Feedback* log = Feedback::For(&window);
+    log->Note(Feedback::Warning, QStringLiteral("The first thing went wrong"), QString());
+    log->Note(Feedback::Warning, QStringLiteral("The second thing went wrong"), QString());
+    log->Note(Feedback::Info, QStringLiteral("The third thing is done"), QString());
+    QCOMPARE(window.messagesButton->text(), QStringLiteral("Messages: 3"));
+    QVERIFY(!window.messagesButton->isHidden());
+    window.messagesButton->click();
+    QVERIFY(window.messagesButton->isHidden());
+    auto* messages = window.findChild<QDialog*>(QStringLiteral("MessagesWindow"));
+    QVERIFY(messages);
+    QVERIFY(messages->isVisible());
+    messages->close();
+  }
+};
+
+KESK_TEST(MainWindowStatusBarTest)
+#include "MainWindowStatusBarTest.moc"

@@ -1,0 +1,256 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "window/MainWindow.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Where the window looks for the engine: the build's stand-in, or an empty folder.
+void EngineBeside(bool standIn, QTemporaryDir& empty) {
+  Engine::Internal::SetProgramFolder(standIn ? QStringLiteral(KESK_BIN_DIR) : empty.path());
+}
+
+QTreeWidget* PropertiesOf(MainWindow& window) {
+  auto* tree = new QTreeWidget(&window);
+  tree->setColumnCount(2);
+  tree->setProperty("handId", QStringLiteral("properties.rows"));
+  return tree;
+}
+
+}  // namespace
+
+class MainWindowVoiceTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir empty;
+
+ private slots:
+  void init() { EngineBeside(true, empty); }
+  void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
+
+  void Ellipsised_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("short") << "abc" << 5 << "abc";
+    QTest::newRow("exact") << "abcde" << 5 << "abcde";
+    QTest::newRow("long") << "abcdef" << 5 << QStringLiteral("abcd\u2026");
+    // An emoji is two QChars; cutting through it would leave half a character.
+    QTest::newRow("surrogate pair") << QStringLiteral("abc\U0001F600xyz") << 5 << QStringLiteral("abc\u2026");
+  }
+  void Ellipsised() {
+    QFETCH(QString, text);
+    QFETCH(int, limit);
+    QFETCH(QString, expected);
+    QCOMPARE(MainWindow::Ellipsised(text, limit), expected);
+  }
+
+  void PlainSayingIsCutAt140() {
+    MainWindow window;
+    const QString line(141, QLatin1Char('x'));
+    window.SayEngine(line + QStringLiteral("\nmore"), false);
+    QCOMPARE(window.personText, QString(139, QLatin1Char('x')) + QChar(0x2026));
+    QCOMPARE(window.lastMessage, line + QStringLiteral("\nmore"));
+    QCOMPARE(Feedback::For(&window)->entries.size(), 0);
+  }
+
+  void WarningKeepsTheLineAndLogsTheWhole() {
+    MainWindow window;
+    const QString line(141, QLatin1Char('x'));
+    window.SayEngine(line + QStringLiteral("\nsecond line"), true);
+    QCOMPARE(window.personText, line);
+    QCOMPARE(window.infoLine->toolTip(), line);
+    const Feedback* log = Feedback::For(&window);
+    QCOMPARE(log->entries.size(), 1);
+    QCOMPARE(log->entries.back().level, Feedback::Warning);
+    QCOMPARE(log->entries.back().text, line);
+    QCOMPARE(log->entries.back().detail, line + QStringLiteral("\nsecond line"));
+  }
+
+  void InfoLineElidesToItsWidth() {
+    MainWindow window;
+    const QString sentence = QStringLiteral("The part was rebuilt with every feature in place and measured again");
+    window.infoLine->resize(12, 20);
+    window.SayEngine(sentence, false);
+    QCOMPARE(window.StatusInfoSaid(), sentence);
+    // A resize of the line shows it again at the new width.
+    window.infoLine->resize(80, 20);
+    QResizeEvent resized(QSize(80, 20), QSize(12, 20));
+    QCoreApplication::sendEvent(window.infoLine, &resized);
+    QVERIFY(window.StatusInfoSaid().endsWith(QChar(0x2026)));
+    QVERIFY(window.StatusInfoSaid().size() < sentence.size());
+    QCOMPARE(window.infoLine->text(), window.StatusInfoSaid());
+  }
+
+  void RefreshKeepsTheLastMessage() {
+    MainWindow window;
+    window.RefreshStatus();
+    QCOMPARE(window.personText, QStringLiteral("No part"));
+    QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("No part"));
+    window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record could not be read: study.json"));
+    window.RefreshStatus();
+    QCOMPARE(window.personText, QStringLiteral("The record could not be read."));
+    // The idle text is the sentence as said, before it was worded for a person.
+    QCOMPARE(window.infoLine->property("idle").toString(), QStringLiteral("The record could not be read: study.json"));
+    QCOMPARE(window.frameTimeLabel->text(), QString());
+  }
+
+  void TwoRefusalsLeaveOneRow() {
+    MainWindow window;
+    QTreeWidget* tree = PropertiesOf(window);
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
+    window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record is empty"));
+    window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The mesh could not be read: bracket.stl"));
+    QCOMPARE(window.PropertiesSaid(), (QStringList{"refused\tThe mesh could not be read.", "Part\tbracket"}));
+    QCOMPARE(tree->topLevelItem(0)->foreground(1).color(), QColor(138, 143, 152));
+    // The raw reason reaches the log behind the plain words.
+    const Feedback* log = Feedback::For(&window);
+    QCOMPARE(log->entries.back().text, QStringLiteral("The mesh could not be read."));
+    QCOMPARE(log->entries.back().detail, QStringLiteral("The mesh could not be read: bracket.stl"));
+  }
+
+  void ImportRefusalEmptiesBothTrees() {
+    MainWindow window;
+    QTreeWidget* details = PropertiesOf(window);
+    details->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
+    auto* outliner = new QTreeWidget(&window);
+    outliner->setProperty("handId", QStringLiteral("outliner.rows"));
+    outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
+    window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
+    QCOMPARE(window.PropertiesSaid(), QStringList{"refused\tThe file <b>x</b> is empty"});
+    QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
+    QCOMPARE(outliner->topLevelItemCount(), 0);
+  }
+
+  void EngineRow_data() {
+    QTest::addColumn<bool>("standIn");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("found") << true << "" << "Solver  ready" << "#c0c0c0";
+    QTest::newRow("not found") << false << "" << "Solver  Not found" << "#8a8f98";
+    QTest::newRow("engine named, found") << true << "kesk 2.1" << "Engine  kesk 2.1" << "#c0c0c0";
+    QTest::newRow("engine named, not found") << false << "kesk 2.1" << "Engine  kesk 2.1" << "#8a8f98";
+  }
+  void EngineRow() {
+    QFETCH(bool, standIn);
+    QFETCH(QString, engine);
+    QFETCH(QString, text);
+    QFETCH(QString, colour);
+    EngineBeside(standIn, empty);
+    MainWindow window;
+    EngineSession part(nullptr);
+    if (!engine.isEmpty()) {
+      part.ready = QJsonObject{{"engine", engine}};
+      window.session = &part;
+    }
+    window.NoteEngineRow();
+    QCOMPARE(window.engineRow->text(), text);
+    QCOMPARE(window.engineRow->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
+    QCOMPARE(window.readySentence, standIn ? QStringLiteral("Ready") : QStringLiteral("Solver not found"));
+    window.session = nullptr;
+  }
+
+  void GeometryItemWarnsOnceHoweverManyFrames() {
+    EngineBeside(false, empty);
+    MainWindow window;
+    for (int frame = 0; frame < 50; ++frame) window.RefreshStatus();
+    QCOMPARE(window.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;not found"));
+    QVERIFY(!window.machineItem->isHidden());
+    const Feedback* log = Feedback::For(&window);
+    QCOMPARE(log->entries.size(), 1);
+    QCOMPARE(log->entries.back().text, QStringLiteral("Geometry not found"));
+    QCOMPARE(window.messagesButton->text(), QStringLiteral("Messages: 1"));
+  }
+
+  void GeometryItemFollowsThePartSession() {
+    MainWindow window;
+    QVERIFY(window.machineItem->isHidden());  // ready: nothing to say
+    EngineSession part(nullptr);
+    window.session = &part;
+    window.RefreshStatus();
+    QCOMPARE(window.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;starting"));
+    QVERIFY(!window.machineItem->isHidden());
+    part.alive = false;
+    part.reason = QStringLiteral("The engine stopped the part after 10 minutes idle");
+    window.RefreshStatus();
+    window.RefreshStatus();
+    QCOMPARE(window.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;stopped"));
+    QVERIFY(window.machineItem->toolTip().contains(part.reason));
+    QCOMPARE(Feedback::For(&window)->entries.size(), 1);
+    QCOMPARE(window.StatusBarWhole().last(), window.machineItem->toolTip());
+    window.session = nullptr;
+  }
+
+  void Title_data() {
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("project") << "/work/projects/bracket" << "Kesk  -  bracket[*]";
+    QTest::newRow("none") << "" << "Kesk[*]";
+  }
+  void Title() {
+    QFETCH(QString, root);
+    QFETCH(QString, title);
+    MainWindow window;
+    window.projectRoot = root;
+    window.NoteTitle();
+    QCOMPARE(window.windowTitle(), title);
+    QCOMPARE(window.ShellSays(), QStringLiteral("dazovived on Qt %1").arg(QStringLiteral(QT_VERSION_STR)));
+  }
+
+  void StatusBarReadsInOrder() {
+    MainWindow window;
+    window.cursorText = QStringLiteral("Cursor  X 10  Y 2");
+    window.SayCursorSlot();
+    const QStringList whole = window.StatusBarWhole();
+    QCOMPARE(whole.size(), 10);
+    QCOMPARE(whole.at(0), QStringLiteral("Cursor  X 10  Y 2"));
+    QCOMPARE(whole.at(2), QStringLiteral("Selected  -"));
+    QCOMPARE(whole.at(3), QStringLiteral("Solver  ready"));
+    QCOMPARE(whole.at(8), QStringLiteral("Workspace  -"));
+  }
+
+  // A refusal holds until a workspace is applied; a mere change does not lift it.
+  void WorkspaceLabelKeepsItsRefusal() {
+    MainWindow window;
+    window.NoteWorkspaceRefused(QStringLiteral("The layout names a dock this window does not have"));
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -  refused"));
+    QCOMPARE(window.workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
+    QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));
+    QCOMPARE(Feedback::For(&window)->entries.back().level, Feedback::Warning);
+    window.NoteWorkspaceChanged();
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -  refused"));
+    window.NoteWorkspaceApplied();
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -"));
+    QCOMPARE(window.workspaceLabel->toolTip(), QString());
+    QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
+  }
+
+  void PropertiesReadBackTwoLevels() {
+    MainWindow window;
+    QCOMPARE(window.PropertiesSaid(), QStringList());
+    QTreeWidget* tree = PropertiesOf(window);
+    auto* heading = new QTreeWidgetItem(QStringList{"Body", ""});
+    auto* size = new QTreeWidgetItem(heading, QStringList{"Size", "10 mm"});
+    new QTreeWidgetItem(size, QStringList{"deep", "not listed"});
+    new QTreeWidgetItem(heading, QStringList{"Volume", "-"});
+    tree->addTopLevelItem(heading);
+    QCOMPARE(window.PropertiesSaid(), (QStringList{"Body\t", "Size\t10 mm", "Volume\t-"}));
+    QCOMPARE(window.DetailsSaid(), window.PropertiesSaid());
+  }
+};
+
+KESK_TEST(MainWindowVoiceTest)
+#include "MainWindowVoiceTest.moc"
