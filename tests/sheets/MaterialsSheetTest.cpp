@@ -442,7 +442,8 @@ class MaterialsSheetTest : public QObject {
     QVERIFY(said.startsWith("PLA: elastic, thermal, expansion; usable in a stress study\n\nstand-in engine shelf"));
     QCOMPARE(page.InfoLine(), said);
     QTRY_VERIFY_WITH_TIMEOUT(!page.CardWaiting(), 30000);
-    QVERIFY(page.FocusControl("MaterialsCardFull", said));
+    // The card's rows are laid out by the event loop after the answer is read.
+    QTRY_VERIFY2(page.FocusControl("MaterialsCardFull", said), qPrintable(said));
     QCOMPARE(said, QString("Density, Young's modulus and Poisson's ratio are all stated"));
   }
 };
