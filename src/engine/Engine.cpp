@@ -371,9 +371,14 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
   const Done answer = AnswerOnce(child, ask, final);
 
   auto readLines = [child, pending, scanned, collected, onLine, guard, ask, answer, verb, linesOnOut] {
-    const QByteArray bytes = linesOnOut ? child->readAllStandardOutput() : child->readAllStandardError();
-    if (!guard || ask->answered) return;
-    pending->append(bytes);
+    const auto read = [child, linesOnOut] {
+      return linesOnOut ? child->readAllStandardOutput() : child->readAllStandardError();
+    };
+    if (!guard || ask->answered) {
+      read();  // dropped
+      return;
+    }
+    pending->append(read());
     const qint64 limit = S().limits.lineBytes;
     while (guard && !ask->answered) {
       const qsizetype end = pending->indexOf('\n', *scanned);
