@@ -120,7 +120,11 @@ bool EngineSession::StartChild() {
 }
 
 void EngineSession::CloseOutput() {
-  delete std::exchange(outWatch, nullptr);
+  // The watch may be the sender of the signal being handled: stopped now, deleted later.
+  if (QSocketNotifier* watch = std::exchange(outWatch, nullptr)) {
+    watch->setEnabled(false);
+    watch->deleteLater();
+  }
   if (outFd >= 0) ::close(std::exchange(outFd, -1));
 }
 

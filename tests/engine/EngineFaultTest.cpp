@@ -354,7 +354,7 @@ class EngineLoadTest : public QObject {
     const QByteArray value = "load-" + QByteArray::number(QCoreApplication::applicationPid());
     Env env{{"KESK_TEST_MARK", value}};
     const int descriptors = Descriptors();
-    constexpr int kRuns = 200;
+    constexpr int kRuns = 300;
     QObject owner;
     QList<int> answered(kRuns, 0);
     int wrong = 0;
