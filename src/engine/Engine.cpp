@@ -391,6 +391,10 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
       *scanned = 0;
       if (line.trimmed().isEmpty()) continue;
       collected->append(line + '\n');
+      // Only the latest lines are kept for the answer of a run that fails: an engine
+      // may stream for hours.
+      if (qint64(collected->size()) * 2 > S().limits.keptBytes)
+        collected->remove(0, collected->indexOf('\n', collected->size() / 2) + 1);
       if (onLine) onLine(line);
     }
     if (!guard || ask->answered || *scanned <= limit) return;

@@ -128,10 +128,11 @@ void EngineSession::CloseOutput() {
   if (outFd >= 0) ::close(std::exchange(outFd, -1));
 }
 
-// Reads what the child's output holds now (at most 1 MiB, or all of it), then hands
-// on its whole lines.
+// Reads what the child's output holds now (at most 1 MiB at a time, or all of it up to
+// the line limit once the child has ended), then hands on its whole lines.
 void EngineSession::ReadOutput(QProcess* from, bool all) {
   if (from != child || !alive || outFd < 0) return;
+  const qint64 limit = Engine::CurrentLimits().lineBytes;
   bool atEnd = false;
   for (int chunks = 0; all || chunks < 16; ++chunks) {
     char chunk[65536];
@@ -140,10 +141,11 @@ void EngineSession::ReadOutput(QProcess* from, bool all) {
     if (n == 0) atEnd = true;
     if (n <= 0) break;
     buffer.append(chunk, qsizetype(n));
+    // Something the child left behind may go on writing: no more than a line's worth is read.
+    if (buffer.size() > limit) break;
   }
   if (atEnd && outWatch) outWatch->setEnabled(false);
   QPointer<EngineSession> self(this);
-  const qint64 limit = Engine::CurrentLimits().lineBytes;
   while (true) {
     // Only the bytes that came since the last search are searched.
     const qsizetype feed = buffer.indexOf('\n', scanned);
