@@ -188,20 +188,20 @@ class EngineFaultTest : public QObject {
                       "while IFS= read -r line; do\n"
                       "  id=$(printf '%s' \"$line\" | sed -n 's/.*\"id\":\\([0-9]*\\).*/\\1/p')\n"
                       "  case \"$line\" in\n"
-                      "    *'\"op\":\"slow\"'*) (sleep 1; printf '{\"id\":%s,\"alive\":true,\"done\":{\"slow\":true}}\\n' "
+                      "    *'\"op\":\"slow\"'*) (sleep 2; printf '{\"id\":%s,\"alive\":true,\"done\":{\"slow\":true}}\\n' "
                       "\"$id\") & ;;\n"
                       "    *) printf '{\"id\":%s,\"alive\":true,\"done\":{}}\\n' \"$id\" ;;\n"
                       "  esac\n"
                       "done\n"));
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, kPart);
-    session->KeepAlive(Op("ping"), 100);
+    session->KeepAlive(Op("ping"), 400);
     Heard slow;
     session->Ask(Op("slow"), slow.Callback());
     QTRY_COMPARE_WITH_TIMEOUT(slow.answers.size(), 1, 10000);
-    QVERIFY(slow.answers[0].done);
+    QVERIFY2(slow.answers[0].done, qPrintable(slow.answers[0].reason));
     QCOMPARE(slow.answers[0].answer, (QJsonObject{{"slow", true}}));
-    QVERIFY2(session->keepAlivesSent >= 3, qPrintable(QString::number(session->keepAlivesSent)));
+    QVERIFY2(session->keepAlivesSent >= 2, qPrintable(QString::number(session->keepAlivesSent)));
     QVERIFY(session->alive);
     session->Abandon("the window let the part go");
   }

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -612,11 +614,11 @@ class EngineSessionLifeTest : public QObject {
     QVERIFY(kernel > 1);
     // Qt's own last resort kills with this warning; the session must not leave it to that.
     QTest::failOnWarning(QRegularExpression("Destroyed while process"));
-    const int held = Engine::ChildrenHeld();
+    QPointer<QProcess> process(session->child);
     delete session;
     // Killed, not waited for: the child's object goes only once it is reaped.
-    QCOMPARE(Engine::ChildrenHeld(), held);
-    QTRY_COMPARE(Engine::ChildrenHeld(), held - 1);
+    QVERIFY(process);
+    QTRY_VERIFY(!process);
     const QString closed = "the window closed this session while it was being asked";
     QCOMPARE(one.answers.size(), 1);
     QCOMPARE(two.answers.size(), 1);
