@@ -1,4 +1,5 @@
-// The engine link reading long output: one session answer line of 10 MB, and a
+// The engine link reading long output: one session answer line of 10 MB (and of 50 MB,
+// where a reader that searches its whole buffer again at every read shows), and a
 // streamed run of a million short lines, each against the stand-in engine. Besides the
 // time, each reports the peak resident memory of this process while it ran.
 #include "engine/Engine.h"
@@ -53,11 +54,11 @@ void Spin(Done done) {
   if (!done()) loop.exec();
 }
 
-void SessionAnswerOf10MB(benchmark::State& state) {
+void SessionAnswerLine(benchmark::State& state) {
   App();
+  const qint64 pad = state.range(0);
   QObject owner;
-  EngineSession* session =
-      Engine::OpenSession(&owner, {"standin", "big-session", "--pad", QString::number(10 * 1000 * 1000)});
+  EngineSession* session = Engine::OpenSession(&owner, {"standin", "big-session", "--pad", QString::number(pad)});
   Spin([&] { return !session->alive || !session->ready.isEmpty(); });
   if (!session->alive || session->ready.isEmpty()) {
     state.SkipWithError("the stand-in session did not get ready");
@@ -73,7 +74,7 @@ void SessionAnswerOf10MB(benchmark::State& state) {
       padBytes = answer.answer.value("pad").toString().size();
     });
     Spin([&] { return answered; });
-    if (padBytes != 10 * 1000 * 1000) state.SkipWithError("the answer did not come whole");
+    if (padBytes != pad) state.SkipWithError("the answer did not come whole");
     peak = qMax(peak, PeakMiB());
   }
   state.counters["peakMiB"] = peak;
@@ -102,7 +103,8 @@ void StreamOfAMillionLines(benchmark::State& state) {
   state.counters["peakMiB"] = peak;
 }
 
-BENCHMARK(SessionAnswerOf10MB)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(10 * 1000 * 1000)->Iterations(5);
+BENCHMARK(SessionAnswerLine)->Unit(benchmark::kMillisecond)->Arg(50 * 1000 * 1000)->Iterations(2);
 BENCHMARK(StreamOfAMillionLines)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
