@@ -30,6 +30,9 @@ QString EngineReply::sentence() const {
   if (!saidErr.isEmpty()) return saidErr;
   const QString saidOut = out.trimmed();
   if (!saidOut.isEmpty()) return saidOut;
+  // A run that ended by itself has a reason only when its output was not what was
+  // asked for: that says more than its exit code.
+  if (!reason.isEmpty()) return reason;
   return QString("the engine exited %1 and said nothing").arg(exitCode);
 }
 
@@ -53,6 +56,7 @@ struct State {
   // own handlers.
   QHash<QProcess*, std::function<void(QProcess*)>> answerStopped;
   Waits waits;
+  Limits limits;
 };
 
 State& S() {
@@ -64,6 +68,14 @@ State& S() {
 struct Ask {
   bool answered = false;
   QPointer<QTimer> clock;
+};
+
+// What a run keeps of its child's output, counted as it arrives, so that no answer
+// has to read it all again to know its size.
+struct Kept {
+  QByteArray out;
+  QByteArray err;
+  qint64 Total() const { return out.size() + err.size(); }
 };
 
 const char* const kStopped = "keskStopped";
@@ -100,6 +112,21 @@ QString RanOutWhy(const QString& verb, int timeoutMs) {
 QString GaveUpWhy(const QString& verb, int timeoutMs) {
   return QString("this window gave up on %1 after %2 seconds and stopped it")
       .arg(verb, QString::number(timeoutMs / 1000));
+}
+
+QString TooMuchWhy(const QString& verb) {
+  return QString("the engine wrote more than %1 of output while running %2, so it was stopped")
+      .arg(Internal::Size(S().limits.keptBytes), verb);
+}
+
+QString LineTooLongWhy(const QString& verb) {
+  return QString("%1 while running %2, so it was stopped").arg(Internal::LineTooLong(), verb);
+}
+
+// Ends a child for good: everything in its process group, and itself.
+void KillRun(QProcess* child) {
+  Internal::KillGroup(child->processId());
+  child->kill();
 }
 
 QString DidNotStart(const QString& enginePath, const QString& error) {
@@ -177,7 +204,7 @@ void StartClock(QObject* owner, QProcess* child, const std::shared_ptr<Ask>& ask
     if (ask->answered) return;
     if (weak) {
       weak->setProperty(kRanOut, true);
-      if (Busy(weak)) weak->kill();
+      if (Busy(weak)) KillRun(weak);
     }
     QTimer::singleShot(S().waits.ranOutFallbackMs, clock, [ask, answer, why] {
       if (ask->answered) return;
@@ -199,6 +226,26 @@ void AnswerWhenStopped(QProcess* child, QObject* owner, const Done& answer, cons
     reply.stopped = true;
     reply.ranOut = killed && Flag(killed, kRanOut);
     reply.reason = StoppedWhy(verb);
+    answer(reply);
+  });
+}
+
+// Keeps what the child writes on one channel as it arrives. Past the limit of kept
+// output the child is stopped and the run answered with a sentence that says so;
+// whatever comes after the answer is read and dropped.
+void KeepOutput(QObject* owner, QProcess* child, QProcess::ProcessChannel channel,
+                const std::shared_ptr<Kept>& kept, const std::shared_ptr<Ask>& ask, const Done& answer,
+                const QString& verb) {
+  const bool out = channel == QProcess::StandardOutput;
+  const auto signal = out ? &QProcess::readyReadStandardOutput : &QProcess::readyReadStandardError;
+  QObject::connect(child, signal, owner, [child, out, kept, ask, answer, verb] {
+    const QByteArray bytes = out ? child->readAllStandardOutput() : child->readAllStandardError();
+    if (ask->answered) return;
+    (out ? kept->out : kept->err) += bytes;
+    if (kept->Total() <= S().limits.keptBytes) return;
+    KillRun(child);
+    EngineReply reply;
+    reply.reason = TooMuchWhy(verb);
     answer(reply);
   });
 }
@@ -264,16 +311,23 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
   if (json) childArgs.append("--json");
 
   auto ask = std::make_shared<Ask>();
+  auto kept = std::make_shared<Kept>();
   const Done answer = AnswerOnce(child, ask, std::move(done));
+  KeepOutput(owner, child, QProcess::StandardOutput, kept, ask, answer, verb);
+  KeepOutput(owner, child, QProcess::StandardError, kept, ask, answer, verb);
   QObject::connect(child, &QProcess::finished, owner,
-                   [child, ask, answer, verb, json, timeoutMs](int exitCode, QProcess::ExitStatus status) {
+                   [child, ask, kept, answer, verb, json, timeoutMs](int exitCode, QProcess::ExitStatus status) {
                      if (ask->answered) {
                        child->deleteLater();
                        return;
                      }
+                     kept->out += child->readAllStandardOutput();
+                     kept->err += child->readAllStandardError();
                      EngineReply reply;
-                     if (status == QProcess::CrashExit) {
-                       const QString bytes = QString::number(child->readAllStandardOutput().size());
+                     if (kept->Total() > S().limits.keptBytes) {
+                       reply.reason = TooMuchWhy(verb);
+                     } else if (status == QProcess::CrashExit) {
+                       const QString bytes = QString::number(kept->out.size());
                        FillCrashed(reply, child, StoppedWhy(verb), RanOutWhy(verb, timeoutMs),
                                    QString("the engine crashed while running %1, after %2 byte(s) of "
                                            "output; nothing it had written so far is an answer")
@@ -281,8 +335,8 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                      } else {
                        reply.ran = true;
                        reply.exitCode = exitCode;
-                       reply.out = QString::fromUtf8(child->readAllStandardOutput());
-                       reply.err = QString::fromUtf8(child->readAllStandardError());
+                       reply.out = QString::fromUtf8(kept->out);
+                       reply.err = QString::fromUtf8(kept->err);
                        if (json) reply = ParseJson(reply, verb);
                      }
                      QPointer<QProcess> weak(child);
@@ -302,11 +356,12 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
   QProcess* child = NewChild(owner);
   if (!root.isEmpty()) child->setWorkingDirectory(root);
   child->setProcessEnvironment(VerbEnvironment());
-  // Its own process group, so that stopping it reaches what it started.
-  child->setChildProcessModifier([] { ::setpgid(0, 0); });
 
-  // Bytes, so that a character split between two reads is decoded whole.
+  // Bytes, so that a character split between two reads is decoded whole; `scanned`
+  // of them are known to hold no line feed, so that a long line is searched once.
   auto pending = std::make_shared<QByteArray>();
+  auto scanned = std::make_shared<qsizetype>(0);
+  auto kept = std::make_shared<Kept>();
   auto collected = std::make_shared<QString>();
   auto ask = std::make_shared<Ask>();
   QPointer<QObject> guard(owner);
@@ -315,40 +370,78 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
   };
   const Done answer = AnswerOnce(child, ask, final);
 
-  auto readLines = [child, pending, collected, onLine, guard, ask, linesOnOut] {
-    if (!guard || ask->answered) return;
-    pending->append(linesOnOut ? child->readAllStandardOutput() : child->readAllStandardError());
-    qsizetype end;
-    while (guard && !ask->answered && (end = pending->indexOf('\n')) >= 0) {
+  auto readLines = [child, pending, scanned, collected, onLine, guard, ask, answer, verb, linesOnOut] {
+    const auto read = [child, linesOnOut] {
+      return linesOnOut ? child->readAllStandardOutput() : child->readAllStandardError();
+    };
+    if (!guard || ask->answered) {
+      read();  // dropped
+      return;
+    }
+    pending->append(read());
+    const qint64 limit = S().limits.lineBytes;
+    while (guard && !ask->answered) {
+      const qsizetype end = pending->indexOf('\n', *scanned);
+      if (end < 0 || end > limit) {
+        *scanned = end < 0 ? pending->size() : end;
+        break;
+      }
       const QString line = QString::fromUtf8(pending->constData(), end);
       pending->remove(0, end + 1);
+      *scanned = 0;
       if (line.trimmed().isEmpty()) continue;
       collected->append(line + '\n');
+      // Only the latest lines are kept for the answer of a run that fails: an engine
+      // may stream for hours.
+      if (qint64(collected->size()) * 2 > S().limits.keptBytes)
+        collected->remove(0, collected->indexOf('\n', collected->size() / 2) + 1);
       if (onLine) onLine(line);
     }
+    if (!guard || ask->answered || *scanned <= limit) return;
+    pending->clear();
+    *scanned = 0;
+    KillRun(child);
+    EngineReply reply;
+    reply.reason = LineTooLongWhy(verb);
+    answer(reply);
   };
   if (linesOnOut)
     QObject::connect(child, &QProcess::readyReadStandardOutput, owner, readLines);
   else
     QObject::connect(child, &QProcess::readyReadStandardError, owner, readLines);
+  // The other channel is kept whole for the answer, within the limit of kept output.
+  KeepOutput(owner, child, linesOnOut ? QProcess::StandardError : QProcess::StandardOutput, kept, ask, answer,
+             verb);
 
   QObject::connect(child, &QProcess::finished, owner,
-                   [child, pending, collected, onLine, guard, ask, answer, verb, timeoutMs, linesOnOut](
-                       int exitCode, QProcess::ExitStatus status) {
+                   [child, pending, kept, collected, onLine, guard, ask, answer, verb, timeoutMs, linesOnOut,
+                    readLines](int exitCode, QProcess::ExitStatus status) {
+                     if (!ask->answered && guard) readLines();
                      if (ask->answered || !guard) {
                        child->deleteLater();
                        return;
                      }
+                     // An unfinished last line is a line only when the engine ended by
+                     // itself; a killed engine was cut off in the middle of it.
                      const QString last = QString::fromUtf8(*pending);
                      pending->clear();
-                     if (!last.trimmed().isEmpty()) {
+                     if (status == QProcess::NormalExit && !last.trimmed().isEmpty()) {
                        if (onLine) onLine(last);
                        collected->append(last);
                      }
+                     if (ask->answered || !guard) {
+                       child->deleteLater();
+                       return;
+                     }
+                     kept->out += child->readAllStandardOutput();
+                     kept->err += child->readAllStandardError();
                      EngineReply reply;
-                     reply.out = QString::fromUtf8(child->readAllStandardOutput());
-                     reply.err = QString::fromUtf8(child->readAllStandardError());
-                     if (status == QProcess::NormalExit) {
+                     reply.out = QString::fromUtf8(kept->out);
+                     reply.err = QString::fromUtf8(kept->err);
+                     if (kept->Total() > S().limits.keptBytes) {
+                       reply = EngineReply();
+                       reply.reason = TooMuchWhy(verb);
+                     } else if (status == QProcess::NormalExit) {
                        QString& lineText = linesOnOut ? reply.out : reply.err;
                        if (exitCode != 0 && lineText.trimmed().isEmpty()) lineText = *collected;
                        reply.ran = true;
@@ -415,7 +508,22 @@ QString FolderGone(const QString& name, const QString& folder) {
   return QString("%1 was not run: the folder it runs in, %2, is not there any more").arg(name, folder);
 }
 
-void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args) {
+QString Size(qint64 bytes) {
+  if (bytes > 0 && bytes % (1 << 20) == 0) return QString("%1 MiB").arg(bytes >> 20);
+  if (bytes > 0 && bytes % (1 << 10) == 0) return QString("%1 KiB").arg(bytes >> 10);
+  return QString("%1 bytes").arg(bytes);
+}
+
+QString LineTooLong() {
+  return QString("the engine wrote a line longer than %1").arg(Size(S().limits.lineBytes));
+}
+
+void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args,
+            std::function<void()> inChild) {
+  child->setChildProcessModifier([inChild] {
+    ::setpgid(0, 0);
+    if (inChild) inChild();
+  });
   if (IsScript(enginePath))
     child->start("node", QList<QString>{enginePath} + args, QIODevice::ReadWrite);
   else
@@ -530,6 +638,14 @@ Waits CurrentWaits() {
   return S().waits;
 }
 
+void SetLimits(const Limits& limits) {
+  S().limits = limits;
+}
+
+Limits CurrentLimits() {
+  return S().limits;
+}
+
 bool Operand(const QString& name, QString& operand, QString& why) {
   if (!name.startsWith('-')) {
     operand = name;
@@ -594,7 +710,7 @@ EngineReply Run(const QList<QString>& args, int timeoutMs) {
     reply.err = QString::fromUtf8(child.readAllStandardError());
     return reply;
   }
-  child.kill();
+  KillRun(&child);
   child.waitForFinished(S().waits.stopWaitMs);
   reply.reason = RanOutWhy(args.isEmpty() ? QString() : args.first(), timeoutMs);
   return reply;
@@ -623,8 +739,7 @@ bool Running::Alive() const {
 void Running::Stop() {
   if (!Alive()) return;
   child->setProperty(kStopped, true);
-  Internal::KillGroup(child->processId());
-  child->kill();
+  KillRun(child);
 }
 
 void Running::Interrupt() {
@@ -637,7 +752,7 @@ void Running::Interrupt() {
   QTimer::singleShot(S().waits.interruptKillMs, child, [weak] {
     if (!weak || !Busy(weak)) return;
     weak->setProperty(kStopped, true);
-    weak->kill();
+    KillRun(weak);
   });
 }
 

@@ -76,9 +76,20 @@ struct Waits {
   int interruptKillMs = 5000;   // from SIGINT to the kill of a child still running
   int ranOutFallbackMs = 5000;  // from a time-out kill to the answer of a child that never ended
   int stopWaitMs = 2000;        // for a killed child to end (StopAll, Run)
+  int sessionReadyMs = 120000;  // from the start of a session's child to its ready line
+  int closedOutputMs = 2000;    // from a session child closing its output to its end
 };
 void SetWaits(const Waits& waits);
 Waits CurrentWaits();
+
+// How much of an engine's output the link keeps. No real answer comes near them; an
+// engine that goes past them is stopped with a sentence that says so.
+struct Limits {
+  qint64 lineBytes = qint64(64) << 20;   // one line of a session or a streamed run
+  qint64 keptBytes = qint64(256) << 20;  // all the output of a run that the link keeps
+};
+void SetLimits(const Limits& limits);
+Limits CurrentLimits();
 
 EngineSession* OpenSession(QObject* parent, const QList<QString>& args);
 

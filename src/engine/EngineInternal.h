@@ -25,8 +25,17 @@ QString Named(const QList<QString>& args);
 QString FolderGone(const QString& name, const QString& folder);
 
 // Starts a located engine with the verb's arguments by the launch rule (a script
-// runs through node), opened for reading and writing.
-void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args);
+// runs through node), opened for reading and writing, as the leader of a process
+// group of its own, so that a kill of the group reaches all that it started.
+// inChild, when given, runs in the child just before the engine does.
+void Launch(QProcess* child, const QString& enginePath, const QList<QString>& args,
+            std::function<void()> inChild = {});
+
+// A size of output as the sentences say it: "64 MiB", "16 KiB" or "100 bytes".
+QString Size(qint64 bytes);
+
+// "the engine wrote a line longer than %1" with the size of the line limit.
+QString LineTooLong();
 
 // Lists a child in `living` until it is destroyed.
 void AddLiving(QProcess* child);

@@ -9,10 +9,18 @@
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cmath>
 #include <utility>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/types.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -52,21 +60,10 @@ EngineSession::EngineSession(QObject* parent) : QObject(parent) {
 }
 
 EngineSession::~EngineSession() {
+  // The end lets the child go: killed, never waited for here, reaped when it is down.
   End("the window closed this session while it was being asked", false);
-  if (!child) return;
-  QObject::disconnect(child, &QProcess::finished, nullptr, nullptr);
-  QObject::disconnect(child, &QProcess::errorOccurred, nullptr, nullptr);
-  QObject::disconnect(child, &QProcess::readyReadStandardOutput, nullptr, nullptr);
-  if (child->state() == QProcess::NotRunning) return;
-  child->closeWriteChannel();
-  if (!child->waitForFinished(finishWaitMs)) {
-    child->kill();
-    child->waitForFinished(finishWaitMs);
-  }
-}
-
-void EngineSession::SetFinishWait(int ms) {
-  finishWaitMs = ms;
+  LetChildGo(true);
+  CloseOutput();
 }
 
 bool EngineSession::StartChild() {
@@ -75,38 +72,122 @@ bool EngineSession::StartChild() {
     End(NoEngine(), false);
     return false;
   }
+  // Standard output comes through a pipe of the session's own rather than through the
+  // process object, which tells neither when the child closes it nor how to drop
+  // what comes after the end.
+  int fds[2];
+  if (::pipe2(fds, O_CLOEXEC) != 0 || ::fcntl(fds[0], F_SETFL, O_NONBLOCK) != 0) {
+    End(QString("the session's process was not started: no pipe could be made for it (%1)")
+            .arg(QString::fromLocal8Bit(::strerror(errno))),
+        false);
+    return false;
+  }
   QProcess* process = new QProcess(this);
   process->setProperty("keskSession", true);
+  process->setStandardOutputFile(QProcess::nullDevice());
   if (!folder.isEmpty()) process->setWorkingDirectory(folder);
   process->setProcessEnvironment(Engine::VerbEnvironment());
   // Nothing the engine says on standard error reaches the session.
   process->setStandardErrorFile(QProcess::nullDevice());
   child = process;
-  connect(process, &QProcess::readyReadStandardOutput, this, [this, process] { ReadOutput(process); });
-  connect(process, &QProcess::finished, this,
-          [this, process](int exitCode, QProcess::ExitStatus) { Finished(process, exitCode); });
+  connect(process, &QProcess::finished, this, [this, process](int exitCode, QProcess::ExitStatus status) {
+    Finished(process, exitCode, status == QProcess::CrashExit);
+  });
   connect(process, &QProcess::errorOccurred, this, [this, process, enginePath](QProcess::ProcessError error) {
     Errored(process, static_cast<int>(error), enginePath);
   });
   Engine::Internal::AddLiving(process);
-  Engine::Internal::Launch(process, enginePath, args);
+  buffer.clear();
+  scanned = 0;
+  keepAliveOpenId = 0;
+  CloseOutput();
+  const int writeEnd = fds[1];
+  Engine::Internal::Launch(process, enginePath, args, [writeEnd] { ::dup2(writeEnd, STDOUT_FILENO); });
+  ::close(writeEnd);
+  outFd = fds[0];
+  outWatch = new QSocketNotifier(outFd, QSocketNotifier::Read, this);
+  connect(outWatch, &QSocketNotifier::activated, this, [this, process] { ReadOutput(process, false); });
+  // A child that never says it is ready would keep every request waiting.
+  const int allowanceMs = Engine::CurrentWaits().sessionReadyMs;
+  QPointer<QProcess> started(process);
+  QTimer::singleShot(allowanceMs, this, [this, started, allowanceMs] {
+    if (!started || started != child || !alive || !ready.isEmpty()) return;
+    End(QString("the session's process did not say it was ready inside %1 seconds")
+            .arg(QString::number(allowanceMs / 1000.0)),
+        false);
+  });
   return true;
 }
 
-void EngineSession::ReadOutput(QProcess* from) {
-  // Output of an earlier child, or of any child once the session has ended, is left unread.
-  if (from != child || !alive) return;
-  buffer += from->readAllStandardOutput();
+void EngineSession::CloseOutput() {
+  // The watch may be the sender of the signal being handled: stopped now, deleted later.
+  if (QSocketNotifier* watch = std::exchange(outWatch, nullptr)) {
+    watch->setEnabled(false);
+    watch->deleteLater();
+  }
+  if (outFd >= 0) ::close(std::exchange(outFd, -1));
+}
+
+// Reads what the child's output holds now (at most 1 MiB at a time, or all of it up to
+// the line limit once the child has ended), then hands on its whole lines.
+void EngineSession::ReadOutput(QProcess* from, bool all) {
+  if (from != child || !alive || outFd < 0) return;
+  const qint64 limit = Engine::CurrentLimits().lineBytes;
+  bool atEnd = false;
+  for (int chunks = 0; all || chunks < 16; ++chunks) {
+    char chunk[65536];
+    const ssize_t n = ::read(outFd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) atEnd = true;
+    if (n <= 0) break;
+    buffer.append(chunk, qsizetype(n));
+    // Something the child left behind may go on writing: no more than a line's worth is read.
+    if (buffer.size() > limit) break;
+  }
+  if (atEnd && outWatch) outWatch->setEnabled(false);
   QPointer<EngineSession> self(this);
-  qsizetype feed;
-  while ((feed = buffer.indexOf('\n')) >= 0) {
+  while (true) {
+    // Only the bytes that came since the last search are searched.
+    const qsizetype feed = buffer.indexOf('\n', scanned);
+    if (feed < 0 || feed > limit) {
+      scanned = feed < 0 ? buffer.size() : feed;
+      break;
+    }
     const QString line = QString::fromUtf8(buffer.constData(), feed).trimmed();
     buffer.remove(0, feed + 1);
+    scanned = 0;
     if (!line.isEmpty()) Line(line);
     // A line may end, pause or destroy the session; the rest of this child's output is
     // then nobody's business.
     if (!self || !alive || child != from) return;
   }
+  if (scanned > limit) {
+    End(Engine::Internal::LineTooLong(), false);
+    return;
+  }
+  if (atEnd) OutputClosed(from);
+}
+
+void EngineSession::TakeRemainder() {
+  const QString line = QString::fromUtf8(buffer).trimmed();
+  buffer.clear();
+  scanned = 0;
+  if (!line.isEmpty()) Line(line);
+}
+
+void EngineSession::OutputClosed(QProcess* from) {
+  if (from != child || !alive) return;
+  CloseOutput();
+  QPointer<EngineSession> self(this);
+  // Nothing more can come: a last line without its line feed is whole.
+  TakeRemainder();
+  if (!self || from != child || !alive || from->state() == QProcess::NotRunning) return;
+  // A child ends soon after its output closes; one that goes on running can answer nothing.
+  QPointer<QProcess> closed(from);
+  QTimer::singleShot(Engine::CurrentWaits().closedOutputMs, this, [this, closed] {
+    if (!closed || closed != child || !alive || closed->state() == QProcess::NotRunning) return;
+    End("the session's process closed its output and went on running", false);
+  });
 }
 
 void EngineSession::Line(const QString& line) {
@@ -138,6 +219,7 @@ void EngineSession::Line(const QString& line) {
   QPointer<EngineSession> self(this);
   qint64 id = 0;
   if (Whole(object.value("id"), id)) {
+    if (id == keepAliveOpenId) keepAliveOpenId = 0;
     for (qsizetype i = 0; i < waiting.size(); ++i) {
       if (waiting[i].id != id) continue;
       const Waiting entry = waiting.takeAt(i);
@@ -163,11 +245,53 @@ void EngineSession::Line(const QString& line) {
     End(stopped, true);
 }
 
-void EngineSession::Finished(QProcess* from, int exitCode) {
-  from->deleteLater();
-  if (from != child) return;
+void EngineSession::Finished(QProcess* from, int exitCode, bool crashed) {
+  if (from != child) {
+    from->deleteLater();
+    return;
+  }
+  QPointer<EngineSession> self(this);
+  // What the child wrote last counts, a last line without its line feed included.
+  ReadOutput(from, true);
+  if (!self) return;
+  if (from == child && alive) TakeRemainder();
+  // A child let go meanwhile is deleted by the letting go.
+  if (!self || from != child) return;
   child = nullptr;
-  End(QString("the session's process exited %1 without saying why").arg(exitCode), false);
+  from->deleteLater();
+  End(crashed ? QString("the session's process was killed by signal %1").arg(exitCode)
+              : QString("the session's process exited %1 without saying why").arg(exitCode),
+      false);
+}
+
+void EngineSession::LetChildGo(bool kill) {
+  if (!child) return;
+  const qint64 kernel = kill ? KernelPid() : 0;
+  QProcess* process = std::exchange(child, nullptr);
+  // Whatever it still writes goes nowhere: nothing piles up unread.
+  CloseOutput();
+  disconnect(process, nullptr, this, nullptr);
+  // Not deleted with the session, whose destruction would then wait for it.
+  process->setParent(nullptr);
+  process->setProperty("keskOrphan", true);
+  if (process->state() == QProcess::NotRunning) {
+    process->deleteLater();
+    return;
+  }
+  connect(process, &QProcess::finished, process, &QObject::deleteLater);
+  process->closeWriteChannel();
+  if (kill) {
+    if (kernel > 1) ::kill(static_cast<pid_t>(kernel), SIGKILL);
+    Engine::Internal::KillGroup(process->processId());
+    process->kill();
+    return;
+  }
+  // Paused for idleness, the child lets its kernel go and ends by itself; one that
+  // does not is killed all the same.
+  QTimer::singleShot(Engine::CurrentWaits().stopWaitMs, process, [process] {
+    Engine::Internal::KillGroup(process->processId());
+    process->kill();
+  });
 }
 
 void EngineSession::Errored(QProcess* from, int error, const QString& enginePath) {
@@ -233,12 +357,15 @@ void EngineSession::End(const QString& reason, bool engineSaid) {
     idleStopped = true;
     ready = QJsonObject();
     buffer.clear();
-    if (child) child->closeWriteChannel();
-    child = nullptr;
+    scanned = 0;
+    keepAliveOpenId = 0;
+    LetChildGo(false);
     return;
   }
   alive = false;
   this->reason = reason;
+  // An ended session keeps nothing running: its child, its kernel, what they started.
+  LetChildGo(true);
   const QList<Waiting> taken = std::exchange(waiting, {});
   held.clear();
   QPointer<EngineSession> self(this);
@@ -290,9 +417,23 @@ void EngineSession::KeepAlive(const QJsonObject& request, int ms) {
 
 void EngineSession::Tick() {
   if (!alive || ready.isEmpty() || !child) return;
-  if (clock.nsecsElapsed() - lastWriteNs < qint64(keepAliveMs) * 1000000) return;
+  const qint64 now = clock.nsecsElapsed();
+  const qint64 period = qint64(keepAliveMs) * 1000000;
+  // An engine that answers no keep-alive for a whole period answers nothing else either.
+  if (keepAliveOpenId > 0 && now - keepAliveOpenNs >= period) {
+    End(QString("the session's process answered no keep-alive request for %1 seconds")
+            .arg(QString::number(keepAliveMs / 1000.0)),
+        false);
+    return;
+  }
+  if (now - lastWriteNs < period) return;
   ++keepAlivesSent;
+  const qint64 id = nextId;
   Ask(keepAliveRequest, {});
+  if (keepAliveOpenId == 0 && alive) {
+    keepAliveOpenId = id;
+    keepAliveOpenNs = now;
+  }
 }
 
 void EngineSession::ReviveAfterIdle(std::function<QJsonObject()> revive) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QProcess;
+class QSocketNotifier;
 class QTimer;
 
 // One long-lived engine child spoken to in JSON lines: a ready line first, then one
@@ -50,10 +51,6 @@ class EngineSession : public QObject {
   void Stop();
   void Abandon(const QString& reason);
 
-  // How long destruction waits for the child after closing its input, and again after
-  // killing it. Tests shorten it; the window keeps the default.
-  void SetFinishWait(int ms);
-
   QList<QString> args;
   QString folder;
   std::function<QJsonObject()> revive;
@@ -61,6 +58,7 @@ class EngineSession : public QObject {
   QProcess* child = nullptr;
   QElapsedTimer clock;
   QByteArray buffer;  // bytes, so that a character split between two reads stays whole
+  qsizetype scanned = 0;  // leading bytes of buffer known to hold no line feed
   QJsonObject ready;
   bool alive = true;
   QString reason;
@@ -72,17 +70,26 @@ class EngineSession : public QObject {
   int keepAliveMs = 100000;
   qint64 lastWriteNs = 0;
   int keepAlivesSent = 0;
+  // The read end of the current child's standard output, and its watch; -1 and null
+  // when there is none.
+  int outFd = -1;
+  QSocketNotifier* outWatch = nullptr;
+  // The first keep-alive request not answered yet, and when it was sent; 0 for none.
+  qint64 keepAliveOpenId = 0;
+  qint64 keepAliveOpenNs = 0;
 
  signals:
   void Ready();
   void Ended(const QString& sentence);
 
  private:
-  void ReadOutput(QProcess* from);
-  void Finished(QProcess* from, int exitCode);
+  void ReadOutput(QProcess* from, bool all);
+  void CloseOutput();
+  void TakeRemainder();
+  void OutputClosed(QProcess* from);
+  void Finished(QProcess* from, int exitCode, bool crashed);
+  void LetChildGo(bool kill);
   void Errored(QProcess* from, int error, const QString& enginePath);
   void Tick();
   void AnswerLater(const std::function<void(const EngineSession::Answer&)>& callback);
-
-  int finishWaitMs = 2000;
 };

@@ -1,5 +1,7 @@
 #include "engine/KeyStore.h"
 
+#include <QDebug>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
@@ -12,6 +14,22 @@ namespace {
 const char* const kNamesKey = "apiKeys/names";
 constexpr int kStartWaitMs = 5000;
 int finishWaitMs = 15000;
+int retryWaitMs = 60000;
+std::function<void(const QString&)> notice;
+
+// A keyring that refused or kept silent is not asked again before retryWaitMs
+// have passed, so that it does not hold up every engine run.
+struct Refusal {
+  bool refused = false;
+  QElapsedTimer since;
+  QString why;
+  bool said = false;  // the message log has been told that runs go without the keys
+};
+
+Refusal& LastRefusal() {
+  static Refusal refusal;
+  return refusal;
+}
 
 bool InMemory() {
   return qgetenv("KESK_KEYSTORE") == "memory";
@@ -104,6 +122,8 @@ void Load() {
     Loaded() = true;
     return;
   }
+  Refusal& refusal = LastRefusal();
+  if (refusal.refused && refusal.since.elapsed() < retryWaitMs) return;
   bool complete = true;
   for (const QString& name : Names()) {
     if (Held().contains(name) || !NameIsValid(name)) continue;
@@ -112,18 +132,36 @@ void Load() {
       break;
     }
     QByteArray out;
-    QString ignored;
+    QString why;
     bool foundNothing = false;
-    if (RunTool({"lookup", "service", "Kesk", "variable", name}, {}, &out, ignored, &foundNothing)) {
+    if (RunTool({"lookup", "service", "Kesk", "variable", name}, {}, &out, why, &foundNothing)) {
       const QString value = QString::fromUtf8(out).trimmed();
       if (!value.isEmpty()) Held().insert(name, value);
     } else if (!foundNothing) {
       // The keyring that refused or kept silent for this name does so for the others.
       complete = false;
+      refusal.refused = true;
+      refusal.since.start();
+      refusal.why = why;
       break;
     }
   }
   Loaded() = complete;
+  if (complete) refusal = Refusal();
+}
+
+// Tells the message log, once for as long as the keyring keeps refusing, that engine
+// runs go ahead without the keys it holds.
+void SayRunsGoWithout() {
+  Refusal& refusal = LastRefusal();
+  if (!refusal.refused || refusal.said) return;
+  refusal.said = true;
+  const QString sentence =
+      QStringLiteral("Engine runs go ahead without the saved API keys for now: %1").arg(refusal.why);
+  if (notice)
+    notice(sentence);
+  else
+    qInfo().noquote() << sentence;
 }
 
 }  // namespace
@@ -173,6 +211,7 @@ bool Available(QString& reason) {
 void AddTo(QProcessEnvironment& environment) {
   if (Names().isEmpty()) return;
   Load();
+  SayRunsGoWithout();
   for (auto held = Held().cbegin(); held != Held().cend(); ++held)
     environment.insert(held.key(), held.value());
 }
@@ -233,9 +272,18 @@ void SetFinishWaitMs(int milliseconds) {
   finishWaitMs = milliseconds;
 }
 
+void SetRetryWaitMs(int milliseconds) {
+  retryWaitMs = milliseconds;
+}
+
+void SetNotice(std::function<void(const QString&)> sink) {
+  notice = std::move(sink);
+}
+
 void ResetLoaded() {
   Held().clear();
   Loaded() = false;
+  LastRefusal() = Refusal();
 }
 
 }  // namespace KeyStore

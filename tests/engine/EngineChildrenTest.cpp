@@ -100,7 +100,8 @@ class EngineChildrenTest : public QObject {
     }
   }
 
-  // Only streamed children lead a process group of their own.
+  // Every engine child leads a process group of its own, so that a kill of the group
+  // reaches all that it started.
   void processGroups() {
     Env env{{"KESK_STANDIN_RUN_ECHO", "1"}};
     QObject owner;
@@ -112,8 +113,8 @@ class EngineChildrenTest : public QObject {
         &owner, {"doctor"}, [&](const QString& said) { line += said; }, replies.Catch(), 30000);
     QTRY_COMPARE(replies.got.size(), 2);
     const QJsonObject oneShot = replies.got[0].json.object();
-    QCOMPARE(oneShot["pgid"].toInteger(), qint64(::getpgrp()));
-    QVERIFY(oneShot["pid"].toInteger() != oneShot["pgid"].toInteger());
+    QVERIFY(oneShot["pid"].toInteger() > 1);
+    QCOMPARE(oneShot["pgid"].toInteger(), oneShot["pid"].toInteger());
     QVERIFY(replies.got[1].ran);
     const QJsonObject streamed = QJsonDocument::fromJson(line.toUtf8()).object();
     QVERIFY(streamed["pid"].toInteger() > 1);

@@ -7,6 +7,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
+#include <QPointer>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -235,7 +237,7 @@ class EngineSessionTest : public QObject {
         << QByteArrayList{refuse, "KESK_STANDIN_SECOND_READY=1"} << "the part session found no kernel licence"
         << 0 << true;
     QTest::newRow("crash") << QByteArrayList{"KESK_STANDIN_CRASH=1"}
-                           << "the session's process exited 9 without saying why" << 1 << true;
+                           << "the session's process was killed by signal 9" << 1 << true;
   }
 
   void endings() {
@@ -603,7 +605,6 @@ class EngineSessionLifeTest : public QObject {
     StandinEnv env{{"KESK_STANDIN_REVERSE", "5"}};
     if (ignoresInput) env.Set("KESK_STANDIN_IGNORE_STOP", "1");
     auto* session = OpenReady(nullptr, kPart);
-    if (ignoresInput) session->SetFinishWait(100);
     QSignalSpy endedSpy(session, &EngineSession::Ended);
     Heard one, two;
     session->Ask(Op("part.spec"), one.Callback());
@@ -613,7 +614,11 @@ class EngineSessionLifeTest : public QObject {
     QVERIFY(kernel > 1);
     // Qt's own last resort kills with this warning; the session must not leave it to that.
     QTest::failOnWarning(QRegularExpression("Destroyed while process"));
+    QPointer<QProcess> process(session->child);
     delete session;
+    // Killed, not waited for: the child's object goes only once it is reaped.
+    QVERIFY(process);
+    QTRY_VERIFY(!process);
     const QString closed = "the window closed this session while it was being asked";
     QCOMPARE(one.answers.size(), 1);
     QCOMPARE(two.answers.size(), 1);
@@ -621,8 +626,8 @@ class EngineSessionLifeTest : public QObject {
     QCOMPARE(two.answers[0].reason, closed);
     QCOMPARE(endedSpy.count(), 1);
     QCOMPARE(endedSpy[0][0].toString(), closed);
-    QVERIFY(Gone(childPid));
-    QTRY_VERIFY_WITH_TIMEOUT(Gone(kernel), 10000);
+    QTRY_VERIFY(Gone(childPid));
+    QTRY_VERIFY(Gone(kernel));
   }
 
   void callbackThatDestroysTheSession() {

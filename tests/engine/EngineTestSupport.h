@@ -6,10 +6,13 @@
 #include "engine/EngineInternal.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 namespace EngineTestSupport {
 
@@ -75,6 +78,36 @@ inline QList<qint64> Pids(const QString& file) {
   for (const QByteArray& line : f.readAll().split('\n'))
     if (!line.trimmed().isEmpty()) pids << line.trimmed().toLongLong();
   return pids;
+}
+
+// Processes still running whose environment holds mark ("NAME=value"): what children
+// and grandchildren of this test are left. Zombies count as ended.
+inline QList<qint64> Marked(const QByteArray& mark) {
+  QList<qint64> found;
+  const qint64 self = QCoreApplication::applicationPid();
+  const QStringList entries = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+  for (const QString& entry : entries) {
+    bool ok = false;
+    const qint64 pid = entry.toLongLong(&ok);
+    if (!ok || pid == self) continue;
+    QFile environ(QString("/proc/%1/environ").arg(pid));
+    if (!environ.open(QIODevice::ReadOnly)) continue;
+    if (environ.readAll().split('\0').contains(mark) && !Gone(pid)) found << pid;
+  }
+  return found;
+}
+
+// The open descriptors of this process.
+inline int Descriptors() {
+  return int(QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size());
+}
+
+// Writes an executable script named kesk into folder, to stand as the engine.
+inline bool ScriptEngine(const QString& folder, const QByteArray& script) {
+  QFile file(QDir(folder).filePath("kesk"));
+  if (!file.open(QIODevice::WriteOnly) || file.write(script) != script.size()) return false;
+  file.close();
+  return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // Engine::Locate looks in folder for as long as it lives, then in the program's own.

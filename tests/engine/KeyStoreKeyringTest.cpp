@@ -222,6 +222,8 @@ class KeyStoreToolTest : public QObject {
   void cleanup() {
     qputenv("PATH", path_);
     KeyStore::SetFinishWaitMs(15000);
+    KeyStore::SetRetryWaitMs(60000);
+    KeyStore::SetNotice({});
     KeyStore::ResetLoaded();
   }
 
@@ -333,6 +335,7 @@ class KeyStoreToolTest : public QObject {
 
     UseTool(script);
     KeyStore::SetFinishWaitMs(200);
+    KeyStore::SetRetryWaitMs(0);
     QProcessEnvironment first;
     KeyStore::AddTo(first);
     QVERIFY(!first.contains("KEPT_API_KEY"));
@@ -342,6 +345,55 @@ class KeyStoreToolTest : public QObject {
     QProcessEnvironment next;
     KeyStore::AddTo(next);
     QCOMPARE(next.value("KEPT_API_KEY"), retried ? QString("kept-first-0123456789") : QString());
+  }
+
+  // A keyring that refused or kept silent is not asked again at every engine run for a
+  // while: runs go ahead without the keys, and the message log hears so once. A key
+  // saved or forgotten meanwhile takes effect at once.
+  void refusalHoldsOffLookups_data() {
+    QTest::addColumn<QByteArray>("behaviour");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("hanging") << QByteArray("exec sleep 60\n")
+                             << "Engine runs go ahead without the saved API keys for now: " + kUnlock;
+    QTest::newRow("refusing") << QByteArray("echo 'Cannot get secret of a locked object' >&2\nexit 1\n")
+                              << "Engine runs go ahead without the saved API keys for now: secret-tool refused "
+                                 "it: Cannot get secret of a locked object";
+  }
+  void refusalHoldsOffLookups() {
+    QFETCH(QByteArray, behaviour);
+    QFETCH(QString, told);
+    QVERIFY(SaveKept());
+    KeyStore::ResetLoaded();
+    QStringList said;
+    KeyStore::SetNotice([&said](const QString& sentence) { said << sentence; });
+    const QString tool = UseTool("#!/bin/sh\necho \"$1\" >> \"$0.runs\"\n" + behaviour);
+    KeyStore::SetFinishWaitMs(200);
+    for (int run = 0; run < 3; ++run) {
+      QProcessEnvironment environment;
+      KeyStore::AddTo(environment);
+      QVERIFY(!environment.contains("KEPT_API_KEY"));
+    }
+    QCOMPARE(Read(tool + ".runs"), "lookup\n");
+    QCOMPARE(said, QStringList{told});
+
+    qputenv("PATH", path_);
+    QString reason;
+    QVERIFY2(KeyStore::Save("NEW_API_KEY", "new-0123456789", reason), qPrintable(reason));
+    QProcessEnvironment saved;
+    KeyStore::AddTo(saved);
+    QCOMPARE(saved.value("NEW_API_KEY"), "new-0123456789");
+    QVERIFY(!saved.contains("KEPT_API_KEY"));
+    QVERIFY2(KeyStore::Forget("NEW_API_KEY", reason), qPrintable(reason));
+    QProcessEnvironment forgotten;
+    KeyStore::AddTo(forgotten);
+    QVERIFY(!forgotten.contains("NEW_API_KEY"));
+    QCOMPARE(said.size(), 1);
+
+    // Once the wait is over the keyring is asked again.
+    KeyStore::SetRetryWaitMs(0);
+    QProcessEnvironment later;
+    KeyStore::AddTo(later);
+    QCOMPARE(later.value("KEPT_API_KEY"), "kept-first-0123456789");
   }
 };
 
