@@ -376,7 +376,9 @@ class KeyStoreToolTest : public QObject {
     QCOMPARE(Read(tool + ".runs"), "lookup\n");
     QCOMPARE(said, QStringList{told});
 
+    // The real keyring may be slow on a busy machine: give it the designed wait again.
     qputenv("PATH", path_);
+    KeyStore::SetFinishWaitMs(15000);
     QString reason;
     QVERIFY2(KeyStore::Save("NEW_API_KEY", "new-0123456789", reason), qPrintable(reason));
     QProcessEnvironment saved;
