@@ -6,10 +6,12 @@
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "engine/KeyStore.h"
 
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTimer>
@@ -111,6 +113,15 @@ void MainWindow::BuildStatusBar() {
   Feedback* log = Feedback::For(this);
   connect(messagesButton, &QToolButton::clicked, this, [this] { Feedback::For(this)->ShowList(this); });
   connect(log, &Feedback::entriesChanged, this, &MainWindow::NoteMessagesButton);
+  // A keyring that refuses or keeps silent is said once in the message log, not at
+  // every engine run; once the window is gone the sentence goes to the program's log.
+  KeyStore::SetNotice([window = QPointer<MainWindow>(this)](const QString& sentence) {
+    if (window) {
+      Feedback::For(window)->Note(Feedback::Warning, sentence, QString());
+    } else {
+      qInfo("%s", qPrintable(sentence));
+    }
+  });
 
   ShowOnInfoLine(QStringLiteral("Ready"));
   SayReady(Engine::Locate().isEmpty() ? QStringLiteral("Solver not found") : QStringLiteral("Ready"));
