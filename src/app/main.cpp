@@ -1,5 +1,6 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,12 +11,20 @@
 #include <QSurfaceFormat>
 
 #include <clocale>
+#include <cstdio>
 
 int main(int argc, char** argv) {
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
   format.setDepthBufferSize(24);
+  // A check fault changes the format asked for, so it is taken before the format is set;
+  // a fault that does not exist ends the program as an unknown --nav preset does.
+  QString faultWhy;
+  if (!ViewportWidget::TakeFaultFlag(argc, argv, format, faultWhy)) {
+    std::fprintf(stderr, "%s\n", faultWhy.toLocal8Bit().constData());
+    return 22;
+  }
   QSurfaceFormat::setDefaultFormat(format);
 
   QApplication app(argc, argv);
