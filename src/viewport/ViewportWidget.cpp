@@ -13,6 +13,8 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QPainter>
+#include <QImage>
+#include <QOpenGLExtraFunctions>
 
 #include <cmath>
 
@@ -485,12 +487,29 @@ bool ViewportWidget::BindDeepDepth() {
 // ---- the refusal ----
 
 void ViewportWidget::PaintTheRefusal() {
-  // Only the plain functions every context has: a refused context may lack 3.3's.
+  // Only functions every context has: a refused context may lack 3.3's, and a
+  // forward-compatible one refuses the client-side arrays the GL paint engine uses, so
+  // the text is painted in memory and copied in.
   QOpenGLFunctions* f = context()->functions();
   f->glDisable(GL_DEPTH_TEST);
   f->glClearColor(0.086f, 0.086f, 0.086f, 1.0f);
   f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const qreal ratio = devicePixelRatioF();
+  QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_RGBA8888_Premultiplied);
+  if (image.isNull()) return;
+  image.setDevicePixelRatio(ratio);
+  image.fill(QColor(22, 22, 22));
+  {
+    QPainter painter(&image);
+    painter.setFont(font());
+    PaintRefusalText(painter);
+  }
+  if (CopyIntoFrame(image)) return;
   QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), image);
+}
+
+void ViewportWidget::PaintRefusalText(QPainter& painter) const {
   painter.setRenderHint(QPainter::TextAntialiasing);
   const QRect area = rect().adjusted(28, 28, -28, -28);
   QFont font = painter.font();
@@ -506,22 +525,60 @@ void ViewportWidget::PaintTheRefusal() {
   font.setWeight(QFont::Normal);
   painter.setFont(font);
   const int line = painter.fontMetrics().height();
+  // The value column starts at 178, or further right when a name would not fit before it.
+  const QString lastName = QStringLiteral("the rest of this window");
+  int nameWidth = painter.fontMetrics().horizontalAdvance(lastName);
+  for (const auto& check : verdict.checks) nameWidth = std::max(nameWidth, painter.fontMetrics().horizontalAdvance(check.first));
+  const int valueX = std::max(178, 28 + nameWidth + 12);
   for (const auto& [name, value] : verdict.checks) {
     painter.setPen(QColor(120, 120, 120));
-    painter.drawText(QRect(28, y, 150, line), Qt::AlignLeft | Qt::AlignTop, name);
+    painter.drawText(QRect(28, y, valueX - 28, line), Qt::AlignLeft | Qt::AlignTop, name);
     painter.setPen(QColor(200, 200, 200));
     QRect valueDrawn;
-    painter.drawText(QRect(178, y, area.right() - 178 + 1, area.bottom() - y), Qt::AlignLeft | Qt::AlignTop |
-                     Qt::TextWordWrap, value, &valueDrawn);
+    painter.drawText(QRect(valueX, y, area.right() - valueX + 1, area.bottom() - y),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value, &valueDrawn);
     y = valueDrawn.bottom() + 6;
   }
   y += 10;
   painter.setPen(QColor(120, 120, 120));
-  painter.drawText(QRect(28, y, 150, line), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("the rest of this window"));
+  painter.drawText(QRect(28, y, valueX - 28, line), Qt::AlignLeft | Qt::AlignTop, lastName);
   painter.setPen(QColor(200, 200, 200));
-  painter.drawText(QRect(178, y, area.right() - 178 + 1, 2 * line), Qt::AlignLeft | Qt::AlignTop,
+  painter.drawText(QRect(valueX, y, area.right() - valueX + 1, 2 * line), Qt::AlignLeft | Qt::AlignTop,
                    QStringLiteral("unaffected, it needs no context"));
-  painter.end();
+}
+
+bool ViewportWidget::CopyIntoFrame(const QImage& image) {
+  if (!QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) return false;
+  QOpenGLExtraFunctions* f = context()->extraFunctions();
+  const GLuint own = defaultFramebufferObject();
+  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+  GLint samples = 0;
+  f->glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples > 0) return false;  // a single-sample picture cannot be copied into a multisampled frame
+  const int w = image.width();
+  const int h = image.height();
+  GLuint texture = 0;
+  GLuint frame = 0;
+  f->glGenTextures(1, &texture);
+  f->glBindTexture(GL_TEXTURE_2D, texture);
+  f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+  f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  f->glGenFramebuffers(1, &frame);
+  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
+  f->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const bool complete = f->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, own);
+    // The picture's first row is the top; the frame's first row is the bottom.
+    f->glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+  f->glDeleteFramebuffers(1, &frame);
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  f->glDeleteTextures(1, &texture);
+  return complete && f->glGetError() == GL_NO_ERROR;
 }
 
 // ---- look ----

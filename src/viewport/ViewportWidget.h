@@ -26,6 +26,7 @@
 
 class QColor;
 class QDir;
+class QImage;
 class QJsonArray;
 class QPainter;
 
@@ -105,7 +106,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   static QByteArray SourceWithFault(const char* vertexSource, const QString& label);
   static QList<ShaderSource> ShadersForCheck();
   static QString LitColourHead();
-  bool DrawingChecked() const { return drawingChecked; }
+  bool DrawingWasChecked() const { return drawingChecked; }
   // With no context -1; else one whole frame, waited for, in milliseconds.
   double DrawOneFrameMs();
   double FrameMs() const { return frameMs; }
@@ -265,6 +266,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   GlVerdict MakeObjects();
   bool BindDeepDepth();
   void PaintTheRefusal();
+  void PaintRefusalText(QPainter& painter) const;
+  bool CopyIntoFrame(const QImage& image);
   void SetLineWidths();
 
   // frame
