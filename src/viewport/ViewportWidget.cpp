@@ -26,9 +26,15 @@ ViewportWidget::GlFault faultAsked = ViewportWidget::GlFault::None;
 // orthographic projection the rasterised depth; in perspective the near distance
 // over the eye distance. The nudge is a ratio, so it orders coplanar layers at any
 // distance where a polygon offset cannot once the shader writes depth itself.
+//
+// The depth comes from the clip position's z and w, interpolated at the centroid of
+// the samples a fragment covers: with multisampling a fragment on a triangle's rim is
+// shaded at the pixel centre, which may lie outside the triangle, and a depth taken
+// there (gl_FragCoord) would stand in front of the edge lines drawn on that rim.
 const char* const kDepthExpression =
+    "noperspective centroid in vec2 vDepth;\n"
     "float KeptDepth(float nudge) {\n"
-    "  float d = uOrtho > 0.5 ? gl_FragCoord.z : uNearMm * gl_FragCoord.w;\n"
+    "  float d = uOrtho > 0.5 ? 0.5 * vDepth.x + 0.5 : uNearMm * vDepth.y;\n"
     "  return clamp(d * nudge, 0.0, 1.0);\n"
     "}\n";
 
@@ -67,11 +73,13 @@ const char* const kPartVertex =
     "uniform mat3 uOrient;\n"
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
+    "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vec3 world = uOrient * inPosition + uOffset;\n"
     "  vWorld = world;\n"
     "  vNormal = uOrient * inNormal;\n"
     "  gl_Position = uProjection * uView * vec4(world, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
 const char* const kFieldVertex =
@@ -85,12 +93,14 @@ const char* const kFieldVertex =
     "out vec3 vWorld;\n"
     "out vec3 vNormal;\n"
     "out vec3 vColour;\n"
+    "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vec3 world = inPosition + uOffset;\n"
     "  vWorld = world;\n"
     "  vNormal = inNormal;\n"
     "  vColour = inColour;\n"
     "  gl_Position = uProjection * uView * vec4(world, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
 const char* const kGridVertex =
@@ -100,9 +110,11 @@ const char* const kGridVertex =
     "uniform mat4 uView;\n"
     "uniform mat4 uProjection;\n"
     "out vec3 vColour;\n"
+    "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vColour = inColour;\n"
     "  gl_Position = uProjection * uView * vec4(inPosition, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
 const char* const kEdgeVertex =
@@ -114,9 +126,11 @@ const char* const kEdgeVertex =
     "uniform mat3 uOrient;\n"
     "uniform vec3 uInk;\n"
     "out vec3 vColour;\n"
+    "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vColour = uInk;\n"
     "  gl_Position = uProjection * uView * vec4(uOrient * inPosition + uOffset, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
 const char* const kBackgroundVertex =
