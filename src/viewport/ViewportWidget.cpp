@@ -915,6 +915,7 @@ void ViewportWidget::paintGL() {
     DrawScanOverlay();
   }
   frameMs = double(timer.nsecsElapsed()) / 1e6;
+  // Listeners of the frame read the camera as the scene set it, not as widened for the ground.
   if (widened) {
     camera.depthNear = keptNear;
     camera.depthFar = keptFar;

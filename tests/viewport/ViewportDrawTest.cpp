@@ -94,9 +94,16 @@ class ViewportDrawTest : public QObject {
     view.PutEyeOn({0, -1, 0});
     view.CameraNow().target = {0, 0, 0};
     view.CameraNow().distance = 150;
+    // Each frame is reported with the camera's own depth range back in place.
+    const float nearBefore = view.CameraNow().depthNear;
+    float nearSeen = 0;
+    connect(&view, &ViewportWidget::FrameDrawn, this, [&] { nearSeen = view.CameraNow().depthNear; });
     QSignalSpy drawn(&view, &ViewportWidget::FrameDrawn);
     const QImage image = view.grabFramebuffer();
     QVERIFY(drawn.count() >= 1);
+    QVERIFY(view.GroundDrawn().extentMm > -nearBefore);  // the frame widened the range for the ground
+    QCOMPARE(nearSeen, view.CameraNow().depthNear);
+    QVERIFY(nearSeen > -view.GroundDrawn().extentMm);
 
     float x = 0, y = 0;
     QVERIFY(Pick::ToScreenPx({60, 0, 0}, view.ViewProjectionNow(), 400, 300, x, y));
