@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QSignalSpy>
@@ -180,6 +181,29 @@ class ViewportPartsTest : public QObject {
     const Vec3 v{4, 5, -6};
     QVERIFY(Close(ViewportWidget::ToLocal(part, ViewportWidget::ToWorld(part, v)), v));
     QCOMPARE(ViewportWidget::ToWorld(part, v) == v + part.atMm, !turned);
+  }
+
+  void edgesDrawnByStyle_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("edges");
+    for (int style = 0; style <= 5; ++style)
+      QTest::newRow(qPrintable(QString("style %1").arg(style))) << style << (style == 2 || style == 5 ? 24 : 0);
+  }
+
+  void edgesDrawnByStyle() {
+    QFETCH(int, style);
+    QFETCH(int, edges);
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart("box", {0, 0, 0}));
+    parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+    parts.push_back(Sharer("copy", 0, {50, 0, 0}));
+    parts.push_back(Sharer("hidden copy", 0, {100, 0, 0}));
+    parts.back().hidden = true;
+    view.TakeParts(std::move(parts));
+    view.drawStyle = style;
+    // Twelve box edges for each shown part; the diagonals of the faces are flat and never drawn.
+    QCOMPARE(view.EdgesDrawn(), edges);
   }
 
   void clearingAndTakingParts() {
