@@ -53,7 +53,7 @@ void ViewportWidget::UploadEdges() {
 }
 
 void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
-  if (!edgeProgram.isLinked()) return;
+  if (!edgeProgram->isLinked()) return;
   const Vec3 eye = camera.FacingEye();
   struct Range {
     size_t part;
@@ -72,12 +72,12 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
       SilhouetteLines(holder.edges, holder.silhouette, ToLocal(part, eye), turning);
     ranges.push_back({i, first, int(turning.size() / 3) - first});
   }
-  edgeProgram.bind();
-  glUniformMatrix4fv(edgeProgram.uniformLocation("uView"), 1, GL_FALSE, view.m);
-  glUniformMatrix4fv(edgeProgram.uniformLocation("uProjection"), 1, GL_FALSE, projection.m);
-  edgeProgram.setUniformValue("uNearMm", camera.NearMm());
-  edgeProgram.setUniformValue("uOrtho", camera.orthographic ? 1.0f : 0.0f);
-  edgeProgram.setUniformValue("uNudge", 1.0001f);
+  edgeProgram->bind();
+  glUniformMatrix4fv(edgeProgram->uniformLocation("uView"), 1, GL_FALSE, view.m);
+  glUniformMatrix4fv(edgeProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection.m);
+  edgeProgram->setUniformValue("uNearMm", camera.NearMm());
+  edgeProgram->setUniformValue("uOrtho", camera.orthographic ? 1.0f : 0.0f);
+  edgeProgram->setUniformValue("uNudge", 1.0001f);
   edgeArray.bind();
   glEnableVertexAttribArray(0);
   turningBuffer.bind();
@@ -97,9 +97,9 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
     } else if (range.part == 0 && FieldDeformed() && fieldGhostShown) {
       colour = kGhostInk;
     }
-    edgeProgram.setUniformValue("uOffset", part.atMm.x, part.atMm.y, part.atMm.z);
-    glUniformMatrix3fv(edgeProgram.uniformLocation("uOrient"), 1, GL_TRUE, (part.turned ? part.turn : identity).m);
-    edgeProgram.setUniformValue("uInk", colour.x, colour.y, colour.z);
+    edgeProgram->setUniformValue("uOffset", part.atMm.x, part.atMm.y, part.atMm.z);
+    glUniformMatrix3fv(edgeProgram->uniformLocation("uOrient"), 1, GL_TRUE, (part.turned ? part.turn : identity).m);
+    edgeProgram->setUniformValue("uInk", colour.x, colour.y, colour.z);
     glLineWidth(width);
     if (part.edgeCount > 0) {
       edgeBuffer.bind();
@@ -114,7 +114,7 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
   }
   turningBuffer.release();
   edgeArray.release();
-  edgeProgram.release();
+  edgeProgram->release();
 }
 
 bool ViewportWidget::EdgeStatesLit() const {
@@ -249,17 +249,17 @@ void ViewportWidget::DrawLineSetWith(const void* vertices, int count, float widt
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
-  handleProgram.bind();
-  glUniformMatrix4fv(handleProgram.uniformLocation("uView"), 1, GL_FALSE, view.m);
-  glUniformMatrix4fv(handleProgram.uniformLocation("uProjection"), 1, GL_FALSE, projection.m);
-  handleProgram.setUniformValue("uNearMm", camera.NearMm());
-  handleProgram.setUniformValue("uOrtho", camera.orthographic ? 1.0f : 0.0f);
-  handleProgram.setUniformValue("uNudge", nudge);
+  handleProgram->bind();
+  glUniformMatrix4fv(handleProgram->uniformLocation("uView"), 1, GL_FALSE, view.m);
+  glUniformMatrix4fv(handleProgram->uniformLocation("uProjection"), 1, GL_FALSE, projection.m);
+  handleProgram->setUniformValue("uNearMm", camera.NearMm());
+  handleProgram->setUniformValue("uOrtho", camera.orthographic ? 1.0f : 0.0f);
+  handleProgram->setUniformValue("uNudge", nudge);
   glLineWidth(std::min(width, maxLineWidth));
   if (onTop) glDisable(GL_DEPTH_TEST);
   glDrawArrays(GL_LINES, 0, count);
   if (onTop) glEnable(GL_DEPTH_TEST);
-  handleProgram.release();
+  handleProgram->release();
   handleArray.release();
   handleBuffer.release();
 }

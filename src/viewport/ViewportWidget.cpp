@@ -238,16 +238,35 @@ ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  MakePrograms();
   clock.start();
 }
 
 ViewportWidget::~ViewportWidget() {
+  // The context outlives this part of the object; it must not call back into it.
+  if (context()) disconnect(context(), nullptr, this, nullptr);
+  ReleaseGl();
+}
+
+void ViewportWidget::MakePrograms() {
+  partProgram = std::make_unique<QOpenGLShaderProgram>();
+  fieldProgram = std::make_unique<QOpenGLShaderProgram>();
+  gridProgram = std::make_unique<QOpenGLShaderProgram>();
+  handleProgram = std::make_unique<QOpenGLShaderProgram>();
+  backgroundProgram = std::make_unique<QOpenGLShaderProgram>();
+  edgeProgram = std::make_unique<QOpenGLShaderProgram>();
+}
+
+void ViewportWidget::ReleaseGl() {
   if (!context()) return;
   makeCurrent();
-  if (drawingChecked && verdict.canDraw) {
-    if (deepDepthBuffer != 0) glDeleteRenderbuffers(1, &deepDepthBuffer);
-    if (deepFramebuffer != 0) glDeleteFramebuffers(1, &deepFramebuffer);
-  }
+  QOpenGLFunctions* f = context()->functions();
+  if (deepDepthBuffer != 0) f->glDeleteRenderbuffers(1, &deepDepthBuffer);
+  if (deepFramebuffer != 0) f->glDeleteFramebuffers(1, &deepFramebuffer);
+  deepDepthBuffer = 0;
+  deepFramebuffer = 0;
+  deepMade = false;
+  deepComplete = false;
   partBuffer.destroy();
   partArray.destroy();
   fieldBuffer.destroy();
@@ -261,6 +280,11 @@ ViewportWidget::~ViewportWidget() {
   edgeBuffer.destroy();
   edgeArray.destroy();
   turningBuffer.destroy();
+  MakePrograms();
+  // What the next context draws must be uploaded to it first.
+  partsUploadNeeded = true;
+  gridDirty = true;
+  fieldUploadNeeded = true;
   doneCurrent();
 }
 
@@ -322,6 +346,8 @@ QList<ViewportWidget::ShaderSource> ViewportWidget::ShadersForCheck() {
 // ---- set-up ----
 
 void ViewportWidget::initializeGL() {
+  // Moving the widget to another window gives it a new context, which builds afresh.
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewportWidget::ReleaseGl, Qt::UniqueConnection);
   const bool resolved = initializeOpenGLFunctions();
   const QSurfaceFormat asked = QSurfaceFormat::defaultFormat();
   const QSurfaceFormat granted = context() ? context()->format() : QSurfaceFormat();
@@ -351,12 +377,12 @@ void ViewportWidget::initializeGL() {
       const QByteArray* fragment;
     };
     static const QByteArray background(kBackgroundFragment);
-    const Build builds[] = {{&partProgram, "part", kPartVertex, &PartFragment()},
-                            {&fieldProgram, "field", kFieldVertex, &FieldFragment()},
-                            {&gridProgram, "grid", kGridVertex, &GridFragment()},
-                            {&handleProgram, "handle", kGridVertex, &GridFragment()},
-                            {&backgroundProgram, "background", kBackgroundVertex, &background},
-                            {&edgeProgram, "edges", kEdgeVertex, &GridFragment()}};
+    const Build builds[] = {{partProgram.get(), "part", kPartVertex, &PartFragment()},
+                            {fieldProgram.get(), "field", kFieldVertex, &FieldFragment()},
+                            {gridProgram.get(), "grid", kGridVertex, &GridFragment()},
+                            {handleProgram.get(), "handle", kGridVertex, &GridFragment()},
+                            {backgroundProgram.get(), "background", kBackgroundVertex, &background},
+                            {edgeProgram.get(), "edges", kEdgeVertex, &GridFragment()}};
     for (const Build& build : builds) {
       verdict = BuildProgram(*build.program, QString::fromLatin1(build.label), build.vertex,
                              build.fragment->constData());
@@ -683,13 +709,13 @@ void ViewportWidget::UploadParts() {
 void ViewportWidget::DrawSky() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
-  backgroundProgram.bind();
-  SetVec(backgroundProgram, "uTop", Ink().top);
-  SetVec(backgroundProgram, "uBottom", Ink().bottom);
+  backgroundProgram->bind();
+  SetVec(*backgroundProgram, "uTop", Ink().top);
+  SetVec(*backgroundProgram, "uBottom", Ink().bottom);
   backgroundArray.bind();
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   backgroundArray.release();
-  backgroundProgram.release();
+  backgroundProgram->release();
   glDepthMask(GL_TRUE);
   glEnable(GL_DEPTH_TEST);
 }
@@ -702,11 +728,11 @@ Vec3 ViewportWidget::PartColour(const ViewportPart& part) const {
 
 void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float ortho) {
   if (partVertexCount <= 0) return;
-  partProgram.bind();
-  SetMatrix(this, partProgram, "uView", view);
-  SetMatrix(this, partProgram, "uProjection", projection);
-  SetLightingOn(partProgram, ortho);
-  partProgram.setUniformValue("uDepthNudge", 1.0f);
+  partProgram->bind();
+  SetMatrix(this, *partProgram, "uView", view);
+  SetMatrix(this, *partProgram, "uProjection", projection);
+  SetLightingOn(*partProgram, ortho);
+  partProgram->setUniformValue("uDepthNudge", 1.0f);
   partArray.bind();
   int mode = 0;
   GLenum polygon = GL_FILL;
@@ -738,7 +764,7 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
   }
   const bool tintsSelection = drawStyle == 4 || drawStyle == 5;
   const bool somethingHovered = preselectedFace >= 1 || preselectedEdge >= 1;
-  partProgram.setUniformValue("uMode", mode);
+  partProgram->setUniformValue("uMode", mode);
   if (polygon == GL_POINT) glPointSize(3 * float(devicePixelRatioF()));
   const Mat3 identity;
   for (size_t i = 0; i < parts.size(); ++i) {
@@ -753,18 +779,18 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
       else if (tintsSelection && int(i) == hoveredPart && !somethingHovered)
         tint = tint * 0.65f + Ink().preselected * 0.35f;
     }
-    SetVec(partProgram, "uTint", tint);
-    SetVec(partProgram, "uOffset", part.atMm);
-    SetOrient(this, partProgram, part.turned ? part.turn : identity);
+    SetVec(*partProgram, "uTint", tint);
+    SetVec(*partProgram, "uOffset", part.atMm);
+    SetOrient(this, *partProgram, part.turned ? part.turn : identity);
     const bool underField = i == 0 && FieldDrawn();
-    if (underField) partProgram.setUniformValue("uDepthNudge", 0.99601597f);
+    if (underField) partProgram->setUniformValue("uDepthNudge", 0.99601597f);
     glPolygonMode(GL_FRONT_AND_BACK, polygon);
     if (i == 0 && FaceColoursGiven() && drawStyle >= 3)
       DrawFaceColours();
     else
       glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    if (underField) partProgram.setUniformValue("uDepthNudge", 1.0f);
+    if (underField) partProgram->setUniformValue("uDepthNudge", 1.0f);
   }
 
   // Face highlights of the open part.
@@ -774,9 +800,9 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
   if (!parts.empty() && anyFaceState && !FieldDrawn()) {
     const ViewportPart& part = parts[0];
     if (part.vertexCount > 0 && !part.hidden && !part.layerHidden) {
-      SetVec(partProgram, "uOffset", part.atMm);
-      SetOrient(this, partProgram, part.turned ? part.turn : identity);
-      partProgram.setUniformValue("uDepthNudge", 1.0001f);
+      SetVec(*partProgram, "uOffset", part.atMm);
+      SetOrient(this, *partProgram, part.turned ? part.turn : identity);
+      partProgram->setUniformValue("uDepthNudge", 1.0001f);
       for (const Pick::FaceRun& run : faceRuns) {
         const int face = run.face;
         bool base = false;
@@ -799,35 +825,35 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
         } else if (!base) {
           continue;
         }
-        SetVec(partProgram, "uTint", kSurface + (colour - kSurface) * weight);
+        SetVec(*partProgram, "uTint", kSurface + (colour - kSurface) * weight);
         const int first = part.firstVertex + 3 * run.firstTriangle;
         const int count = 3 * run.triangleCount;
         if (run.firstTriangle < 0 || count <= 0 || 3 * run.firstTriangle + count > part.vertexCount) continue;
         glDrawArrays(GL_TRIANGLES, first, count);
       }
-      partProgram.setUniformValue("uDepthNudge", 1.0f);
+      partProgram->setUniformValue("uDepthNudge", 1.0f);
     }
   }
 
   // Mesh edges: every triangle outlined.
   if (showMeshEdges && drawStyle >= 2) {
-    partProgram.setUniformValue("uMode", 2);
-    SetVec(partProgram, "uTint", {0.16f, 0.18f, 0.2f});
-    partProgram.setUniformValue("uDepthNudge", 1.0001f);
+    partProgram->setUniformValue("uMode", 2);
+    SetVec(*partProgram, "uTint", {0.16f, 0.18f, 0.2f});
+    partProgram->setUniformValue("uDepthNudge", 1.0001f);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     for (size_t i = 0; i < parts.size(); ++i) {
       const ViewportPart& part = parts[i];
       if (part.vertexCount <= 0 || part.hidden || part.layerHidden) continue;
       if (i == 0 && FieldDeformed()) continue;
-      SetVec(partProgram, "uOffset", part.atMm);
-      SetOrient(this, partProgram, part.turned ? part.turn : identity);
+      SetVec(*partProgram, "uOffset", part.atMm);
+      SetOrient(this, *partProgram, part.turned ? part.turn : identity);
       glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    partProgram.setUniformValue("uDepthNudge", 1.0f);
+    partProgram->setUniformValue("uDepthNudge", 1.0f);
   }
   partArray.release();
-  partProgram.release();
+  partProgram->release();
 }
 
 void ViewportWidget::paintGL() {
@@ -880,16 +906,16 @@ void ViewportWidget::paintGL() {
     const float ortho = camera.orthographic ? 1.0f : 0.0f;
 
     if (showGrid && (!SketchOpen() || SketchGridShown()) && gridVertexCount > 0) {
-      gridProgram.bind();
-      SetMatrix(this, gridProgram, "uView", view);
-      SetMatrix(this, gridProgram, "uProjection", projection);
-      gridProgram.setUniformValue("uNearMm", camera.NearMm());
-      gridProgram.setUniformValue("uOrtho", ortho);
-      gridProgram.setUniformValue("uNudge", 1.0f);
+      gridProgram->bind();
+      SetMatrix(this, *gridProgram, "uView", view);
+      SetMatrix(this, *gridProgram, "uProjection", projection);
+      gridProgram->setUniformValue("uNearMm", camera.NearMm());
+      gridProgram->setUniformValue("uOrtho", ortho);
+      gridProgram->setUniformValue("uNudge", 1.0f);
       gridArray.bind();
       glDrawArrays(GL_LINES, 0, gridVertexCount);
       gridArray.release();
-      gridProgram.release();
+      gridProgram->release();
     }
 
     DrawParts(view, projection, ortho);

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 
+#include <memory>
 #include <vector>
 
 class QColor;
@@ -266,6 +267,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   GlVerdict MakeObjects();
   bool BindDeepDepth();
   void PaintTheRefusal();
+  // Frees what the context holds, with it current; a later context builds afresh.
+  void ReleaseGl();
+  void MakePrograms();
   void PaintRefusalText(QPainter& painter) const;
   bool CopyIntoFrame(const QImage& image);
   void SetLineWidths();
@@ -313,12 +317,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void FrameBox(const Vec3& min, const Vec3& max);
 
   // graphics objects
-  QOpenGLShaderProgram partProgram;
-  QOpenGLShaderProgram fieldProgram;
-  QOpenGLShaderProgram gridProgram;
-  QOpenGLShaderProgram handleProgram;
-  QOpenGLShaderProgram backgroundProgram;
-  QOpenGLShaderProgram edgeProgram;
+  std::unique_ptr<QOpenGLShaderProgram> partProgram;
+  std::unique_ptr<QOpenGLShaderProgram> fieldProgram;
+  std::unique_ptr<QOpenGLShaderProgram> gridProgram;
+  std::unique_ptr<QOpenGLShaderProgram> handleProgram;
+  std::unique_ptr<QOpenGLShaderProgram> backgroundProgram;
+  std::unique_ptr<QOpenGLShaderProgram> edgeProgram;
   QOpenGLVertexArrayObject partArray;
   QOpenGLBuffer partBuffer{QOpenGLBuffer::VertexBuffer};
   QOpenGLVertexArrayObject fieldArray;

@@ -156,6 +156,34 @@ class ViewportDrawTest : public QObject {
     const QColor aside = Pixel(image, view, {25, 30, 25});
     QVERIFY2(aside.blue() > 80 && aside.red() < 30, qPrintable(aside.name()));
   }
+  void aViewMovedToAnotherWindowDrawsAgain() {
+    QWidget first;
+    first.resize(300, 300);
+    auto* view = new ViewportWidget(&first);
+    view->resize(300, 300);
+    QSignalSpy checked(view, &ViewportWidget::DrawingChecked);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_COMPARE(checked.count(), 1);
+    view->showGrid = false;
+    std::vector<ViewportPart> parts;
+    parts.push_back(Painted(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}), {1, 0, 0}));
+    view->TakeParts(std::move(parts));
+    view->PutEyeOn({0, -1, 0});
+    QVERIFY(Pixel(view->grabFramebuffer(), *view, {0, -10, 0}).red() > 80);
+
+    QWidget second;
+    second.resize(300, 300);
+    view->setParent(&second);
+    view->show();
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    const QImage image = view->grabFramebuffer();
+    QTRY_COMPARE(checked.count(), 2);
+    QVERIFY(view->verdict.canDraw);
+    const QColor cube = Pixel(image, *view, {0, -10, 0});
+    QVERIFY2(cube.red() > 80 && cube.blue() < 30, qPrintable(cube.name()));
+  }
 };
 
 KESK_GL_TEST(ViewportDrawTest)
