@@ -238,6 +238,11 @@ ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
   setContextMenuPolicy(Qt::PreventContextMenu);
+  // A forward-compatible context refuses every line wider than one pixel, so the
+  // viewport asks the default format without that flag.
+  QSurfaceFormat own = QSurfaceFormat::defaultFormat();
+  own.setOption(QSurfaceFormat::DeprecatedFunctions);
+  setFormat(own);
   MakePrograms();
   clock.start();
 }
@@ -418,6 +423,9 @@ void ViewportWidget::SetLineWidths() {
   GLfloat range[2] = {1, 1};
   glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
   maxLineWidth = range[1] >= 1 ? range[1] : 1;
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  if (flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) maxLineWidth = 1;
   const float ratio = float(devicePixelRatioF());
   edgeWidthPx = std::min(maxLineWidth, ratio * Preferences::The()->look.edgeWidth);
   wideLineWidthPx = std::min(maxLineWidth, 3 * ratio);

@@ -2,9 +2,12 @@
 #include "ViewportFixtures.h"
 
 #include "geometry/Pick.h"
+#include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
@@ -156,6 +159,53 @@ class ViewportDrawTest : public QObject {
     const QColor aside = Pixel(image, view, {25, 30, 25});
     QVERIFY2(aside.blue() > 80 && aside.red() < 30, qPrintable(aside.name()));
   }
+  void everyDrawStyleLeavesNoGlError_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("orthographic");
+    for (int style = 0; style <= 5; ++style) {
+      QTest::newRow(qPrintable(QString("style %1, orthographic").arg(style))) << style << true;
+      QTest::newRow(qPrintable(QString("style %1, perspective").arg(style))) << style << false;
+    }
+  }
+
+  void everyDrawStyleLeavesNoGlError() {
+    QFETCH(int, style);
+    QFETCH(bool, orthographic);
+    ViewportWidget view;
+    view.resize(320, 240);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    std::vector<ViewportPart> parts;
+    parts.push_back(BoxPart("held", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
+    parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+    ViewportPart sharer;
+    sharer.name = "sharer";
+    sharer.fromMesh = sharer.hasBox = true;
+    sharer.holder = 0;
+    sharer.boxMin = {-10, -10, -10};
+    sharer.boxMax = {10, 10, 10};
+    sharer.atMm = {40, 0, 0};
+    sharer.turned = true;
+    sharer.turn = Placing::AboutAxis({0, 0, 1}, 30);
+    parts.push_back(sharer);
+    parts.push_back(BoxPart("measured only", {0, 0, 0}, {5, 5, 5}, {-40, 0, 0}));
+    parts.back().fromMesh = false;
+    parts.back().mesh = Mesh();
+    view.TakeParts(std::move(parts));
+    view.SelectPart(0);  // wide outlines and the selection box
+    view.drawStyle = style;
+    view.showMeshEdges = true;
+    view.showBounds = true;
+    view.SetOrthographic(orthographic);
+    QCOMPARE(view.TriangleCount(), 24);
+    view.grabFramebuffer();
+    QVERIFY(view.DrawOneFrameMs() >= 0);
+    view.makeCurrent();
+    const GLenum error = view.context()->functions()->glGetError();
+    view.doneCurrent();
+    QCOMPARE(error, GLenum(GL_NO_ERROR));
+  }
+
   void aViewMovedToAnotherWindowDrawsAgain() {
     QWidget first;
     first.resize(300, 300);
