@@ -254,6 +254,14 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     if (!shown) reason = said;
     return shown;
   }
+  // The path may come from a project file or a record: a FIFO, a device or a huge
+  // file must not hang the window.
+  const QFileInfo info(path);
+  if (info.exists() && !ReadableFile(path)) {
+    reason = QStringLiteral("%1 is not a regular file of at most %2 MB, so it was not read")
+                 .arg(path, QString::number(Sidecar::kMaxBytes / (1024 * 1024)));
+    return false;
+  }
   Mesh mesh;
   std::string why;
   if (!LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why)) {
