@@ -359,7 +359,7 @@ void KindForm::AddRow(const KindField& field) {
     }
     case FieldHolds::Outline: {
       if (field.name == QLatin1String("sketch")) {
-        AddReferenceRow(row, label);
+        AddReferenceRow(row, label, id);
         break;
       }
       const bool sections = field.name == QLatin1String("sectionsMm");
@@ -409,11 +409,11 @@ void KindForm::AddRow(const KindField& field) {
         };
         break;
       }
-      AddReferenceRow(row, label);
+      AddReferenceRow(row, label, id);
       break;
     case FieldHolds::Names:
     case FieldHolds::Plane:
-      AddReferenceRow(row, label);
+      AddReferenceRow(row, label, id);
       break;
     case FieldHolds::Kind:
     case FieldHolds::Unknown: {
@@ -433,13 +433,14 @@ void KindForm::AddRow(const KindField& field) {
   form->addRow(label, row.widget);
 }
 
-void KindForm::AddReferenceRow(Row& row, const QString& label) {
+void KindForm::AddReferenceRow(Row& row, const QString& label, const QString& id) {
   // Rows that point at things of the part or the project (planes, faces and edges by
   // name, a part spec, a sketch) are not offered by this form yet; such a field says
   // so, and refuses the node rather than leave out what the engine needs.
   auto* note = new QLabel(QStringLiteral("this window has no row for %1 yet").arg(row.field.name), this);
   note->setTextFormat(Qt::PlainText);
   note->setEnabled(false);
+  HandId(note, id);  // so that the model's hand can read why
   row.widget = note;
   row.read = [label](QJsonValue&, QString& why) {
     why = Refused(label, QStringLiteral("this window has no row for it yet"));

@@ -60,7 +60,7 @@ class KindForm : public QWidget {
  private:
   void AddRow(const KindField& field);
   QLineEdit* LineEdit(Row& row, const QString& id, const QString& start, const QString& placeholder);
-  void AddReferenceRow(Row& row, const QString& label);
+  void AddReferenceRow(Row& row, const QString& label, const QString& id);
 
   QString kind;
   KindFormPlace place;

@@ -44,6 +44,10 @@ const char* kCatalogue = R"({"kinds": [
     {"name": "pointMm", "holds": "triple", "units": ["mm"]},
     {"name": "face", "holds": "text"},
     {"name": "of", "holds": "shape"}]},
+  {"kind": "fillet", "fields": [
+    {"name": "radiusMm", "holds": "number", "units": ["mm"]},
+    {"name": "edges", "holds": "names"},
+    {"name": "of", "holds": "shape"}]},
   {"kind": "revolve", "fields": [{"name": "profileMm", "holds": "outline", "units": ["mm"]}]},
   {"kind": "loft", "fields": [{"name": "sectionsMm", "holds": "outline", "units": ["mm"]}]}],
   "holeTable": {"M3": {"clearanceMm": 3.4, "tapMm": 2.5}}})";
@@ -305,6 +309,24 @@ class KindFormTest : public QObject {
     QVERIFY(form.Set("sizeMm", "1, 2, 3", why));
     QVERIFY(form.Node(why).isEmpty());
     QCOMPARE(why, QString("the engine did not say what gauge holds, so this window has no row for it"));
+  }
+
+  void rowsNotOfferedYetRefuse() {
+    // Rows that point at things of the part are not offered yet: the node is refused
+    // rather than sent without what the engine needs.
+    KindForm fillet("fillet", Place(KindFormPlace::Feature), "feature");
+    auto* edges = qobject_cast<QLabel*>(fillet.RowOf("edges")->widget);
+    QVERIFY(edges);
+    QCOMPARE(edges->text(), QString("this window has no row for edges yet"));
+    QCOMPARE(edges->property("handId").toString(), QString("feature.fillet.edges"));
+    QString why;
+    QVERIFY(fillet.Node(why).isEmpty());
+    QCOMPARE(why, QString("Edges  this window has no row for it yet"));
+    QVERIFY(!fillet.Set("edges", "Edge1", why));
+    QCOMPARE(why, QString("edges is not a row a person types into"));
+    // A shape row outside a feature is one of them; in a feature it is the part in hand.
+    KindForm body("fillet", Place(KindFormPlace::NewBody), "feature");
+    QCOMPARE(qobject_cast<QLabel*>(body.RowOf("of")->widget)->text(), QString("this window has no row for of yet"));
   }
 
   void unitsOfTheRows_data() {
