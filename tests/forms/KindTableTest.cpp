@@ -385,7 +385,7 @@ class KindTableTest : public QObject {
   }
 
   void waitNotesALateAnswer() {
-    Env env{{"KESK_STANDIN_RUN_SLEEP_MS", "1500"}};
+    Env env{{"KESK_STANDIN_RUN_SLEEP_MS", "300"}};
     KindTable table;
     bool ready = true;
     const QString said = StandardErrorOf([&] { ready = table.WaitRead(0); });
