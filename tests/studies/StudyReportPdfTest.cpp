@@ -55,15 +55,32 @@ QString Tool(const QString& program, const QStringList& args) {
   return QString::fromUtf8(run.readAllStandardOutput());
 }
 
+// A text of the document's information dictionary, as Qt writes it: a literal
+// string of UTF-16 with its byte order mark.
+QString InfoText(const QByteArray& pdf, const QByteArray& key) {
+  const QByteArray start = "/" + key + " (\xFE\xFF";
+  const qsizetype from = pdf.indexOf(start);
+  if (from < 0) return QStringLiteral("<absent>");
+  const qsizetype begin = from + start.size();
+  const qsizetype end = pdf.indexOf(")\n", begin);
+  const QByteArray units = pdf.mid(begin, end - begin);
+  QString text;
+  for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+    text += QChar(char16_t((uchar(units[i]) << 8) | uchar(units[i + 1])));
+  return text;
+}
+
 int PageCountIn(const QByteArray& pdf) {
   static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
   return int(QString::fromLatin1(pdf).count(page));
 }
 
-// Keeps the pages as pictures where a person asked to look at them.
-void KeepPages(const StudyReportSheet& sheet, const QImage& image, const QString& stem) {
+// Keeps the PDF and its pages as pictures where a person asked to look at them.
+void KeepPages(const StudyReportSheet& sheet, const QImage& image, const QString& pdf, const QString& stem) {
   const QString folder = qEnvironmentVariable("KESK_REPORT_PAGES");
   if (folder.isEmpty()) return;
+  QFile::remove(QDir(folder).filePath(stem + QStringLiteral(".pdf")));
+  QFile::copy(pdf, QDir(folder).filePath(stem + QStringLiteral(".pdf")));
   const QList<QImage> pages = StudyReportLayout::PageImages(sheet, image, 100);
   for (int i = 0; i < pages.size(); ++i) pages[i].save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(stem).arg(i + 1)));
 }
@@ -145,12 +162,14 @@ class StudyReportPdfTest : public QObject {
     int pages = -1;
     QString error;
     QVERIFY2(WriteStudyReportPdf(sheet, image, path, pages, error), qPrintable(error));
-    KeepPages(sheet, image, QStringLiteral("bracket"));
+    KeepPages(sheet, image, path, QStringLiteral("bracket"));
     QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
     const QByteArray pdf = Read(path);
     QVERIFY(pdf.startsWith("%PDF-"));
     QCOMPARE(PageCountIn(pdf), pages);
     QVERIFY(pdf.contains("/MediaBox [0 0 595"));
+    QCOMPARE(InfoText(pdf, "Title"), QStringLiteral("Strength study bracket"));
+    QCOMPARE(InfoText(pdf, "Creator"), QStringLiteral("Kesk"));
     QCOMPARE(StudyReportLayout::PageImages(sheet, image, 100).size(), pages);
 
     const QString info = Tool(QStringLiteral("pdfinfo"), {path});
@@ -188,6 +207,7 @@ class StudyReportPdfTest : public QObject {
     const QByteArray pdf = Read(path);
     QCOMPARE(PageCountIn(pdf), 1);
     QVERIFY(pdf.contains("<rdf:li xml:lang=\"x-default\">Thermal study A &amp; B</rdf:li>"));
+    QCOMPARE(InfoText(pdf, "Title"), QStringLiteral("Thermal study A & B"));
     QVERIFY(pdf.contains("<?xpacket end=\"w\"?>"));
     const QString info = Tool(QStringLiteral("pdfinfo"), {path});
     if (!info.isEmpty()) QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Thermal study A & B\\n"))));
@@ -202,7 +222,7 @@ class StudyReportPdfTest : public QObject {
     StudyReportSheet thermal = FromFixture(QStringLiteral("plate.cadthermal.json"));
     ReportPicture(thermal, false, {}, QStringLiteral("the viewport showed no result"));
     QVERIFY2(WriteStudyReportPdf(thermal, QImage(), path, pages, error), qPrintable(error));
-    KeepPages(thermal, QImage(), QStringLiteral("plate"));
+    KeepPages(thermal, QImage(), path, QStringLiteral("plate"));
     QCOMPARE(PageCountIn(Read(path)), pages);
   }
 
