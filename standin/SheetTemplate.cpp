@@ -15,8 +15,8 @@
 namespace {
 
 const QStringList& Keys() {
-  static const QStringList keys{"legalOwner", "createdBy", "checkedBy", "approvedBy", "documentType",
-                                "generalTolerances", "material", "finish", "projection"};
+  static const QStringList keys{"legalOwner",        "createdBy", "checkedBy", "approvedBy", "documentType",
+                                "generalTolerances", "material",  "finish",    "projection"};
   return keys;
 }
 
@@ -62,14 +62,16 @@ int SheetTemplate(const QStringList& args) {
     QDir().mkpath(Verbs::DataFolder());
     QSaveFile file(TemplatePath());
     if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(cells).toJson()) < 0 || !file.commit()) {
-      Verbs::Say(QStringLiteral("cad sheet --template could not keep the template: %1").arg(file.errorString()));
+      Verbs::Say(
+          QStringLiteral("cad sheet --template could not keep the template: %1").arg(file.errorString()));
       return 1;
     }
   }
   if (Verbs::WantsJson(args))
     Verbs::PrintJson(QJsonObject{{QStringLiteral("template"), cells}});
   else
-    for (const QString& key : Keys()) Verbs::Print(QStringLiteral("%1: %2").arg(key, cells.value(key).toString()));
+    for (const QString& key : Keys())
+      Verbs::Print(QStringLiteral("%1: %2").arg(key, cells.value(key).toString()));
   return 0;
 }
 

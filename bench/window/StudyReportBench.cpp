@@ -44,9 +44,10 @@ StudyReportSheet LongSheet() {
   for (const char* title : {"Part and material", "Load case", "Mesh", "Solver", "Results", "Record"}) {
     ReportSection section{QString::fromLatin1(title), {}};
     for (int i = 0; i < 50; ++i)
-      section.rows << ReportRow{QStringLiteral("Support"),
-                                QStringLiteral("held in x, y, z on the plane at %1, 0, 0 mm facing 0, 0, 1; 40 nodes").arg(i),
-                                QStringLiteral("restraint.regions[%1]").arg(i)};
+      section.rows << ReportRow{
+          QStringLiteral("Support"),
+          QStringLiteral("held in x, y, z on the plane at %1, 0, 0 mm facing 0, 0, 1; 40 nodes").arg(i),
+          QStringLiteral("restraint.regions[%1]").arg(i)};
     sheet.sections << section;
   }
   ReportPicture(sheet, true, {QStringLiteral("von Mises stress\tMPa"), QStringLiteral("120.5")}, QString());

@@ -147,9 +147,9 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   record.order = Int(mesh, "order");
   record.meshBodies = Int(mesh, "bodies");
   record.fragmented = Bool(mesh, "fragmented");
-  static const RecordFields::Keys meshDrawn{QStringLiteral("nodes"),  QStringLiteral("elements"),
+  static const RecordFields::Keys meshDrawn{QStringLiteral("nodes"),       QStringLiteral("elements"),
                                             QStringLiteral("elementType"), QStringLiteral("sizeMm"),
-                                            QStringLiteral("order"),  QStringLiteral("bodies"),
+                                            QStringLiteral("order"),       QStringLiteral("bodies"),
                                             QStringLiteral("fragmented")};
   record.meshNotDrawn = RecordFields::Extra(mesh, meshDrawn);
 
@@ -264,14 +264,27 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
 
   // A top-level material or conductivity in W/(mm K) is written by older engines
   // beside the bodies; it is known, so it is not listed, though nothing keeps it.
-  static const RecordFields::Keys drawn{
-      QStringLiteral("name"),       QStringLiteral("engine"),     QStringLiteral("specSha256"),
-      QStringLiteral("recordedAt"), QStringLiteral("of"),         QStringLiteral("material"),
-      QStringLiteral("conductivityWmmK"), QStringLiteral("bodies"), QStringLiteral("interfaces"),
-      QStringLiteral("mesh"),       QStringLiteral("holds"),      QStringLiteral("power"),
-      QStringLiteral("films"),      QStringLiteral("fluxes"),     QStringLiteral("radiations"),
-      QStringLiteral("balanceOffW"), QStringLiteral("solved"),    QStringLiteral("temperature"),
-      QStringLiteral("transient"),  QStringLiteral("stress"),     QStringLiteral("field")};
+  static const RecordFields::Keys drawn{QStringLiteral("name"),
+                                        QStringLiteral("engine"),
+                                        QStringLiteral("specSha256"),
+                                        QStringLiteral("recordedAt"),
+                                        QStringLiteral("of"),
+                                        QStringLiteral("material"),
+                                        QStringLiteral("conductivityWmmK"),
+                                        QStringLiteral("bodies"),
+                                        QStringLiteral("interfaces"),
+                                        QStringLiteral("mesh"),
+                                        QStringLiteral("holds"),
+                                        QStringLiteral("power"),
+                                        QStringLiteral("films"),
+                                        QStringLiteral("fluxes"),
+                                        QStringLiteral("radiations"),
+                                        QStringLiteral("balanceOffW"),
+                                        QStringLiteral("solved"),
+                                        QStringLiteral("temperature"),
+                                        QStringLiteral("transient"),
+                                        QStringLiteral("stress"),
+                                        QStringLiteral("field")};
   record.notDrawn = RecordFields::Extra(json, drawn);
   record.isRead = true;
   return true;
@@ -296,7 +309,8 @@ QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature&
 
 QString ThermalLimitsSaid(const ThermalRecord& record) {
   return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2%3")
-      .arg(QString::number(record.meshElements), FigureAt(record.sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep),
+      .arg(QString::number(record.meshElements),
+           FigureAt(record.sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep),
            record.solved ? QString() : QStringLiteral("; not solved"));
 }
 
@@ -336,7 +350,8 @@ QString ThermalMaterialQualification(const ThermalRecord& record) {
   if (yield) names << QStringLiteral("yield");
   if (names.isEmpty())
     return QStringLiteral(
-        "one constant modulus and one constant expansion per body and no yield compared; a metal that softens "
+        "one constant modulus and one constant expansion per body and no yield compared; a metal that "
+        "softens "
         "at 900 C is not this");
   QString text =
       QStringLiteral("a typed %1 table on at least one body, source: typed, not read off a card; ")
@@ -347,7 +362,8 @@ QString ThermalMaterialQualification(const ThermalRecord& record) {
           "extrapolation");
   if (expansion)
     text += QStringLiteral(
-        ". a row of an *EXPANSION table is the secant coefficient from ZERO=, not a tangent one: the strain is "
+        ". a row of an *EXPANSION table is the secant coefficient from ZERO=, not a tangent one: the strain "
+        "is "
         "alpha(T) (T - T_zero) and not the integral of alpha over the rise");
   return text;
 }
@@ -355,10 +371,12 @@ QString ThermalMaterialQualification(const ThermalRecord& record) {
 QString ThermalYieldQualification(const ThermalRecord& record) {
   if (record.hasFactorOfSafety)
     return QStringLiteral(
-        "compared at each node's own temperature, never over the whole part; a node's von Mises is the largest "
+        "compared at each node's own temperature, never over the whole part; a node's von Mises is the "
+        "largest "
         "printed in any element touching it. It is an upper bound over that neighbourhood");
   return QStringLiteral(
-      "not compared; no material typed a yieldByC, and a restrained study then reports the stress and nothing "
+      "not compared; no material typed a yieldByC, and a restrained study then reports the stress and "
+      "nothing "
       "divides it by a strength");
 }
 

@@ -81,7 +81,8 @@ QString Where(const QJsonObject& object) {
       return QStringLiteral("the plane at %1 facing %2")
           .arg(Three(at, QStringLiteral("mm")), Three(normal, QString()).trimmed());
   }
-  if (object.contains(QLatin1String("atMm"))) return QStringLiteral("at %1").arg(Three(at, QStringLiteral("mm")));
+  if (object.contains(QLatin1String("atMm")))
+    return QStringLiteral("at %1").arg(Three(at, QStringLiteral("mm")));
   return RecordFields::kNone;
 }
 
@@ -92,7 +93,8 @@ QString Nodes(const QJsonObject& object) {
 }
 
 QString Place(const StudyTriple& point) {
-  return QStringLiteral("%1, %2, %3 mm").arg(FourTrimmed(point[0]), FourTrimmed(point[1]), FourTrimmed(point[2]));
+  return QStringLiteral("%1, %2, %3 mm")
+      .arg(FourTrimmed(point[0]), FourTrimmed(point[1]), FourTrimmed(point[2]));
 }
 
 QString Versions(const QJsonObject& record, const char* tool) {
@@ -118,13 +120,15 @@ ReportSection MeshSection(const QJsonObject& record) {
       : order == 2 ? QStringLiteral("2, quadratic")
                    : QString::number(order),
       QStringLiteral("mesh.order"));
-  Add(section, QStringLiteral("Element size"), QStringLiteral("%1 mm").arg(Shortest(RecordFields::Num(mesh, "sizeMm"))),
+  Add(section, QStringLiteral("Element size"),
+      QStringLiteral("%1 mm").arg(Shortest(RecordFields::Num(mesh, "sizeMm"))),
       QStringLiteral("mesh.sizeMm"));
   double smallest = 0;
   if (RecordFields::MaybeNumber(mesh, "minSizeMm", smallest))
     Add(section, QStringLiteral("Smallest element"), QStringLiteral("%1 mm").arg(Shortest(smallest)),
         QStringLiteral("mesh.minSizeMm"));
-  Add(section, QStringLiteral("Nodes"), QString::number(RecordFields::Int(mesh, "nodes")), QStringLiteral("mesh.nodes"));
+  Add(section, QStringLiteral("Nodes"), QString::number(RecordFields::Int(mesh, "nodes")),
+      QStringLiteral("mesh.nodes"));
   Add(section, QStringLiteral("Elements"), QString::number(RecordFields::Int(mesh, "elements")),
       QStringLiteral("mesh.elements"));
   Add(section, QStringLiteral("Bodies"), QString::number(RecordFields::Int(mesh, "bodies")),
@@ -137,10 +141,12 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
   const QString ccx = Versions(record, "ccx");
   const QString gmsh = Versions(record, "gmsh");
   Add(section, QStringLiteral("Solver"),
-      ccx.isEmpty() ? QStringLiteral("CalculiX, version not in the record") : QStringLiteral("CalculiX %1").arg(ccx),
+      ccx.isEmpty() ? QStringLiteral("CalculiX, version not in the record")
+                    : QStringLiteral("CalculiX %1").arg(ccx),
       QStringLiteral("ranOn.versions.ccx"));
   Add(section, QStringLiteral("Mesher"),
-      gmsh.isEmpty() ? QStringLiteral("gmsh, version not in the record") : QStringLiteral("gmsh %1").arg(gmsh),
+      gmsh.isEmpty() ? QStringLiteral("gmsh, version not in the record")
+                     : QStringLiteral("gmsh %1").arg(gmsh),
       QStringLiteral("ranOn.versions.gmsh"));
   Add(section, QStringLiteral("Analysis"), analysis, QString());
   Add(section, QStringLiteral("Engine"), engine, QStringLiteral("engine"));
@@ -163,25 +169,28 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   ReportSection section{QStringLiteral("Record"), {}};
   Add(section, QStringLiteral("Record file"), sheet.recordFile, QString());
   Add(section, QStringLiteral("Record SHA-256"), sheet.recordSha256, QString());
-  Add(section, QStringLiteral("Spec SHA-256"), RecordFields::Text(record, "specSha256"), QStringLiteral("specSha256"));
+  Add(section, QStringLiteral("Spec SHA-256"), RecordFields::Text(record, "specSha256"),
+      QStringLiteral("specSha256"));
   Add(section, QStringLiteral("Part SHA-256"), RecordFields::Text(ObjectAt(record, "of"), "sha256"),
       QStringLiteral("of.sha256"));
   Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
-  Add(section, QStringLiteral("Solved"), RecordFields::Bool(record, "solved") ? QStringLiteral("yes") : QStringLiteral("no"),
+  Add(section, QStringLiteral("Solved"),
+      RecordFields::Bool(record, "solved") ? QStringLiteral("yes") : QStringLiteral("no"),
       QStringLiteral("solved"));
   sheet.sections << section;
 }
 
 void PartRow(const QJsonObject& record, ReportSection& section) {
-  Add(section, QStringLiteral("Part"), RecordFields::Text(ObjectAt(record, "of"), "path"), QStringLiteral("of.path"));
+  Add(section, QStringLiteral("Part"), RecordFields::Text(ObjectAt(record, "of"), "path"),
+      QStringLiteral("of.path"));
 }
 
 void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
               ReportSection& section) {
   const QString name = RecordFields::Text(m, "name");
   const QString source = RecordFields::Text(m, "source");
-  Add(section, prefix + QStringLiteral("Material"), name.isEmpty() ? QStringLiteral("typed in the spec, no card") : name,
-      base + QStringLiteral(".name"));
+  Add(section, prefix + QStringLiteral("Material"),
+      name.isEmpty() ? QStringLiteral("typed in the spec, no card") : name, base + QStringLiteral(".name"));
   Add(section, prefix + QStringLiteral("Material source"), source.isEmpty() ? noSource : source,
       base + QStringLiteral(".source"));
 }
@@ -195,8 +204,10 @@ void NumberRow(const QJsonObject& m, const char* key, const QString& label, cons
         base + u'.' + QString::fromLatin1(key));
 }
 
-void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base, ReportSection& section) {
-  NameRows(m, prefix, base, QStringLiteral("not in the record: a stress record carries no material.source"), section);
+void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
+                        ReportSection& section) {
+  NameRows(m, prefix, base, QStringLiteral("not in the record: a stress record carries no material.source"),
+           section);
   Add(section, prefix + QStringLiteral("Young's modulus"),
       QStringLiteral("%1 MPa").arg(Shortest(RecordFields::Num(m, "youngsModulusMPa"))),
       base + QStringLiteral(".youngsModulusMPa"));
@@ -210,11 +221,14 @@ void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QStri
   NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
 }
 
-void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base, ReportSection& section) {
+void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
+                         ReportSection& section) {
   NameRows(m, prefix, base, QStringLiteral("not in the record: no card was read"), section);
-  NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base, section);
+  NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base,
+            section);
   NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
-  NumberRow(m, "specificHeatJkgK", prefix + QStringLiteral("Specific heat"), QStringLiteral("J/kg/K"), base, section);
+  NumberRow(m, "specificHeatJkgK", prefix + QStringLiteral("Specific heat"), QStringLiteral("J/kg/K"), base,
+            section);
 }
 
 QString Vector(const StudyTriple& v, const QString& unit) {
@@ -250,8 +264,8 @@ void Start(StudyReportSheet& sheet, const QString& study, const QString& name, c
 }  // namespace
 
 bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QString& path,
-                      const ReportTemplate& reportTemplate, const QString& dateOfIssue, StudyReportSheet& sheet,
-                      QString& error) {
+                      const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                      StudyReportSheet& sheet, QString& error) {
   StudyRecord record;
   QString why;
   if (!ReadStudyRecord(json, record, why)) {
@@ -271,7 +285,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   } else {
     const QJsonArray materials = ArrayAt(json, "materials");
     for (qsizetype i = 0; i < materials.size(); ++i)
-      StressMaterialRows(ObjectAt(ObjectOf(materials.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
+      StressMaterialRows(ObjectAt(ObjectOf(materials.at(i)), "material"),
+                         QStringLiteral("Body %1 ").arg(i + 1),
                          QStringLiteral("materials[%1].material").arg(i), part);
     filled.material = QStringLiteral("%1 materials, see section 1").arg(materials.size());
   }
@@ -288,7 +303,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
       const QJsonObject region = ObjectOf(regions.at(i));
       Add(load, QStringLiteral("Support"),
           QStringLiteral("held in %1 on %2; %3")
-              .arg(RecordFields::Sentences(region, "holds").join(QStringLiteral(", ")), Where(region), Nodes(region)),
+              .arg(RecordFields::Sentences(region, "holds").join(QStringLiteral(", ")), Where(region),
+                   Nodes(region)),
           QStringLiteral("restraint.regions[%1]").arg(i));
     }
   }
@@ -313,11 +329,11 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     }
     const QJsonValue asked = l.value(QLatin1String("askedForceN"));
     const QJsonArray force = asked.toArray();
-    const QString askedText = asked.isArray() && force.size() == 3
-                                  ? QStringLiteral("%1, %2, %3 N")
-                                        .arg(Four(NumberOf(force.at(0))), Four(NumberOf(force.at(1))),
-                                             Four(NumberOf(force.at(2))))
-                                  : RecordFields::kNone;
+    const QString askedText =
+        asked.isArray() && force.size() == 3
+            ? QStringLiteral("%1, %2, %3 N")
+                  .arg(Four(NumberOf(force.at(0))), Four(NumberOf(force.at(1))), Four(NumberOf(force.at(2))))
+            : RecordFields::kNone;
     Add(load, QStringLiteral("Force"), QStringLiteral("%1 on %2").arg(askedText, Nodes(l)),
         QStringLiteral("load.askedForceN"));
   }
@@ -326,8 +342,9 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     if (body.hasGravity)
       Add(load, QStringLiteral("Gravity"),
           QStringLiteral("%1 kg; weight %2")
-              .arg(Four(body.gravity.massKg),
-                   body.gravity.hasWeightN ? Vector(body.gravity.weightN, QStringLiteral("N")) : RecordFields::kNone),
+              .arg(Four(body.gravity.massKg), body.gravity.hasWeightN
+                                                  ? Vector(body.gravity.weightN, QStringLiteral("N"))
+                                                  : RecordFields::kNone),
           QStringLiteral("bodyLoads.gravity"));
     if (body.hasSpin)
       Add(load, QStringLiteral("Spin"), QStringLiteral("%1 rad/s").arg(Shortest(body.spin.radPerS)),
@@ -340,7 +357,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
           QStringLiteral("cases"));
   }
   if (!record.hasLoad && !record.hasBodyLoads)
-    Add(load, QStringLiteral("Load"), QStringLiteral("none: nothing pushes the part"), QStringLiteral("load"));
+    Add(load, QStringLiteral("Load"), QStringLiteral("none: nothing pushes the part"),
+        QStringLiteral("load"));
   AskedRows(json, load);
   filled.sections << load;
 
@@ -354,14 +372,16 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   if (record.hasLoad || record.hasBodyLoads) {
     Add(results, QStringLiteral("Peak von Mises stress (element)"),
         QStringLiteral("%1 MPa%2, highest value at an element integration point")
-            .arg(Four(record.stress.vonMisesMaxMPa), WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
+            .arg(Four(record.stress.vonMisesMaxMPa),
+                 WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
         QStringLiteral("stress.vonMisesMaxMPa"));
     Add(results, QStringLiteral("Safety factor"),
         record.stress.hasFactorOfSafety
-            ? QStringLiteral("%1%2").arg(Four(record.stress.factorOfSafety),
-                                         record.stress.governedBy.isEmpty()
-                                             ? QString()
-                                             : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
+            ? QStringLiteral("%1%2").arg(
+                  Four(record.stress.factorOfSafety),
+                  record.stress.governedBy.isEmpty()
+                      ? QString()
+                      : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
             : QStringLiteral("-   the record carries no factorOfSafety"),
         QStringLiteral("stress.factorOfSafety"));
   } else {
@@ -370,19 +390,21 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   }
   const auto& shift = record.displacement;
   Add(results, QStringLiteral("Peak displacement"),
-      shift.hasPeak ? QStringLiteral("%1 mm%2").arg(Four(shift.peakMagnitudeMm), WithPlace(shift.hasPeakAtMm, shift.peakAtMm))
+      shift.hasPeak ? QStringLiteral("%1 mm%2").arg(Four(shift.peakMagnitudeMm),
+                                                    WithPlace(shift.hasPeakAtMm, shift.peakAtMm))
                     : QStringLiteral("-   the record carries no displacement.peakMagnitudeMm"),
       QStringLiteral("displacement.peakMagnitudeMm"));
   if (record.hasReactionForceN)
     Add(results, QStringLiteral("Reaction force"),
         QStringLiteral("%1, %2, %3 N; equilibrium off %4 N")
-            .arg(Four(record.reactionForceN[0]), Four(record.reactionForceN[1]), Four(record.reactionForceN[2]),
-                 Four(record.equilibriumOffN)),
+            .arg(Four(record.reactionForceN[0]), Four(record.reactionForceN[1]),
+                 Four(record.reactionForceN[2]), Four(record.equilibriumOffN)),
         QStringLiteral("reactionForceN"));
   if (record.hasModal) {
     const int r = record.modal.rigidModes;
     if (r >= 0 && r < record.modal.frequenciesHz.size())
-      Add(results, QStringLiteral("Lowest mode"), QStringLiteral("%1 Hz").arg(Four(record.modal.frequenciesHz.at(r))),
+      Add(results, QStringLiteral("Lowest mode"),
+          QStringLiteral("%1 Hz").arg(Four(record.modal.frequenciesHz.at(r))),
           QStringLiteral("modal.frequenciesHz"));
   }
   if (record.hasFatigue)
@@ -391,7 +413,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   filled.sections << results;
 
   filled.limits << StudyLimitsSaid(record);
-  for (const QString& qualification : WindowQualifications(record)) filled.limits << QualificationLine(qualification);
+  for (const QString& qualification : WindowQualifications(record))
+    filled.limits << QualificationLine(qualification);
   filled.limits << QStringLiteral("displacement: %1")
                        .arg(record.hasPlastic ? StudyDisplacementIsPlastic() : StudyDisplacementIsElastic());
   if (record.hasBuckling) filled.limits << QStringLiteral("buckling: %1").arg(StudyBucklingIsAnEigenvalue());
@@ -402,7 +425,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   if (record.hasPlastic) filled.limits << QStringLiteral("plasticity: %1").arg(StudyPlasticIs());
   if (record.hasBodyLoads) filled.limits << QStringLiteral("body loads: %1").arg(StudyBodyLoadsAreStatic());
   if (record.hasModal) filled.limits << QStringLiteral("modes: %1").arg(StudyModesAreUndampedLinear());
-  for (const QString& mismatch : record.mismatches) filled.limits << QStringLiteral("Engine: %1").arg(mismatch);
+  for (const QString& mismatch : record.mismatches)
+    filled.limits << QStringLiteral("Engine: %1").arg(mismatch);
 
   RecordSection(json, filled);
   sheet = filled;
@@ -410,8 +434,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
 }
 
 bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const QString& path,
-                       const ReportTemplate& reportTemplate, const QString& dateOfIssue, StudyReportSheet& sheet,
-                       QString& error) {
+                       const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                       StudyReportSheet& sheet, QString& error) {
   ThermalRecord record;
   QString why;
   if (!ReadCadThermalRecord(json, record, why)) {
@@ -433,8 +457,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     for (qsizetype i = 0; i < bodies.size(); ++i)
       ThermalMaterialRows(ObjectAt(ObjectOf(bodies.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
                           QStringLiteral("bodies[%1].material").arg(i), part);
-    filled.material = bodies.isEmpty()    ? QString()
-                      : bodies.size() < 2 ? RecordFields::Text(ObjectAt(ObjectOf(bodies.first()), "material"), "name")
+    filled.material = bodies.isEmpty() ? QString()
+                      : bodies.size() < 2
+                          ? RecordFields::Text(ObjectAt(ObjectOf(bodies.first()), "material"), "name")
                           : QStringLiteral("%1 bodies, see section 1").arg(bodies.size());
   }
   filled.sections << part;
@@ -460,9 +485,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     const QJsonObject f = ObjectOf(films.at(i));
     Add(load, QStringLiteral("Convection"),
         QStringLiteral("%1 W/m2/K to %2 %3 on %4; %5 faces, %6 mm2; heat in %7 W")
-            .arg(Shortest(RecordFields::Num(f, "filmWm2K")), Shortest(RecordFields::Num(f, "ambientC")), kDegrees,
-                 Where(f), QString::number(RecordFields::Int(f, "faces")), Four(RecordFields::Num(f, "areaMm2")),
-                 Four(RecordFields::Num(f, "heatInW"))),
+            .arg(Shortest(RecordFields::Num(f, "filmWm2K")), Shortest(RecordFields::Num(f, "ambientC")),
+                 kDegrees, Where(f), QString::number(RecordFields::Int(f, "faces")),
+                 Four(RecordFields::Num(f, "areaMm2")), Four(RecordFields::Num(f, "heatInW"))),
         QStringLiteral("films[%1]").arg(i));
   }
   const QJsonArray fluxes = ArrayAt(json, "fluxes");
@@ -470,8 +495,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     const QJsonObject x = ObjectOf(fluxes.at(i));
     Add(load, QStringLiteral("Heat flux"),
         QStringLiteral("%1 W/m2 on %2; %3 faces, %4 mm2; heat in %5 W")
-            .arg(Shortest(RecordFields::Num(x, "fluxWm2")), Where(x), QString::number(RecordFields::Int(x, "faces")),
-                 Four(RecordFields::Num(x, "areaMm2")), Four(RecordFields::Num(x, "heatInW"))),
+            .arg(Shortest(RecordFields::Num(x, "fluxWm2")), Where(x),
+                 QString::number(RecordFields::Int(x, "faces")), Four(RecordFields::Num(x, "areaMm2")),
+                 Four(RecordFields::Num(x, "heatInW"))),
         QStringLiteral("fluxes[%1]").arg(i));
   }
   const QJsonArray radiations = ArrayAt(json, "radiations");
@@ -479,8 +505,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     const QJsonObject r = ObjectOf(radiations.at(i));
     Add(load, QStringLiteral("Radiation"),
         QStringLiteral("emissivity %1 to %2 %3 on %4; %5 faces; heat in %6 W")
-            .arg(Shortest(RecordFields::Num(r, "emissivity")), Shortest(RecordFields::Num(r, "surroundC")), kDegrees,
-                 Where(r), QString::number(RecordFields::Int(r, "faces")), Four(RecordFields::Num(r, "heatInW"))),
+            .arg(Shortest(RecordFields::Num(r, "emissivity")), Shortest(RecordFields::Num(r, "surroundC")),
+                 kDegrees, Where(r), QString::number(RecordFields::Int(r, "faces")),
+                 Four(RecordFields::Num(r, "heatInW"))),
         QStringLiteral("radiations[%1]").arg(i));
   }
   if (record.hasTransient)
@@ -488,25 +515,29 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("%1 s in steps of %2 s from %3 %4")
             .arg(Shortest(record.seconds), Shortest(record.stepSeconds), Shortest(record.initialC), kDegrees),
         QStringLiteral("transient"));
-  if (load.rows.isEmpty()) Add(load, QStringLiteral("Boundaries"), QStringLiteral("none in the record"), QString());
+  if (load.rows.isEmpty())
+    Add(load, QStringLiteral("Boundaries"), QStringLiteral("none in the record"), QString());
   AskedRows(json, load);
   filled.sections << load;
 
   filled.sections << MeshSection(json);
   filled.sections << SolverSection(
-      json, record.hasTransient ? QStringLiteral("transient conduction") : QStringLiteral("steady conduction"),
+      json,
+      record.hasTransient ? QStringLiteral("transient conduction") : QStringLiteral("steady conduction"),
       record.engine);
 
   ReportSection results{QStringLiteral("Results"), {}};
   const QJsonObject t = ObjectAt(json, "temperature");
   Add(results, QStringLiteral("Peak temperature"),
       QStringLiteral("%1 %2 at %3; %4")
-          .arg(Four(record.temperature.peakC), kDegrees, Three(t.value(QLatin1String("peakAtMm")), QStringLiteral("mm")),
+          .arg(Four(record.temperature.peakC), kDegrees,
+               Three(t.value(QLatin1String("peakAtMm")), QStringLiteral("mm")),
                ThermalPeakQualifier(record.temperature)),
       QStringLiteral("temperature.peakC"));
   Add(results, QStringLiteral("Lowest temperature"),
       QStringLiteral("%1 %2 at %3")
-          .arg(Four(record.temperature.minC), kDegrees, Three(t.value(QLatin1String("minAtMm")), QStringLiteral("mm"))),
+          .arg(Four(record.temperature.minC), kDegrees,
+               Three(t.value(QLatin1String("minAtMm")), QStringLiteral("mm"))),
       QStringLiteral("temperature.minC"));
   Add(results, QStringLiteral("Mean temperature"),
       record.temperature.hasMeanC ? QStringLiteral("%1 %2").arg(Four(record.temperature.meanC), kDegrees)
@@ -515,7 +546,8 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   Add(results, QStringLiteral("Heat balance off"), QStringLiteral("%1 W").arg(Four(record.balanceOffW)),
       QStringLiteral("balanceOffW"));
   if (record.hasFactorOfSafety)
-    Add(results, QStringLiteral("Safety factor"), ThermalFactorOfSafetyValueText(record.factorOfSafetyAtTemperature),
+    Add(results, QStringLiteral("Safety factor"),
+        ThermalFactorOfSafetyValueText(record.factorOfSafetyAtTemperature),
         QStringLiteral("stress.factorOfSafetyAtTemperature"));
   else
     Add(results, QStringLiteral("Safety factor"),
@@ -524,7 +556,8 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("stress"));
   double displacement = 0;
   const QString displacementText =
-      RecordFields::MaybeNumber(ObjectAt(ObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm", displacement)
+      RecordFields::MaybeNumber(ObjectAt(ObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
+                                displacement)
           ? QStringLiteral("%1 mm").arg(Four(displacement))
       : record.hasStress ? QStringLiteral("-   the stress step carries no displacement.peakMagnitudeMm")
                          : QStringLiteral("-   a conduction study solves no displacement (stress is null)");
@@ -548,8 +581,8 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   return true;
 }
 
-bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate, const QString& dateOfIssue,
-                         StudyReportSheet& sheet, QString& error) {
+bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate,
+                         const QString& dateOfIssue, StudyReportSheet& sheet, QString& error) {
   const QString name = path.mid(path.lastIndexOf(u'/') + 1);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {

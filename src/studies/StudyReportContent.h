@@ -14,13 +14,13 @@
 // the record's strict reader refuses it, with its sentence in error; the sheet is
 // then left as it was.
 bool StressReportFrom(const QJsonObject& record, const QByteArray& bytes, const QString& path,
-                      const ReportTemplate& reportTemplate, const QString& dateOfIssue, StudyReportSheet& sheet,
-                      QString& error);
+                      const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                      StudyReportSheet& sheet, QString& error);
 bool ThermalReportFrom(const QJsonObject& record, const QByteArray& bytes, const QString& path,
-                       const ReportTemplate& reportTemplate, const QString& dateOfIssue, StudyReportSheet& sheet,
-                       QString& error);
+                       const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                       StudyReportSheet& sheet, QString& error);
 
 // Opens the record file and chooses the builder by its suffix (thermal first, both
 // compared case-sensitively). On false the sheet is as it was before the call.
-bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate, const QString& dateOfIssue,
-                         StudyReportSheet& sheet, QString& error);
+bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate,
+                         const QString& dateOfIssue, StudyReportSheet& sheet, QString& error);

@@ -88,7 +88,8 @@ double Measure(Paper& paper, const QFont& font, const QString& text, double widt
   return height;
 }
 
-void Write(Paper& paper, const QFont& font, const QColor& ink, const QRectF& mm, int flags, const QString& text) {
+void Write(Paper& paper, const QFont& font, const QColor& ink, const QRectF& mm, int flags,
+           const QString& text) {
   if (!paper.painter) return;
   paper.painter->setFont(font);
   paper.painter->setPen(ink);
@@ -113,7 +114,9 @@ void Box(Paper& paper, double x, double y, double w, double h, double penMm) {
 double RowHeightOn(QPaintDevice& device, double dpi, const QString& label, const QString& value) {
   Paper measuring{nullptr, &device, dpi, {}};
   const QFont font = Type(8, false);
-  return std::max(Measure(measuring, font, value, kValueWidth), Measure(measuring, font, label, kLabelWidth)) + 0.9;
+  return std::max(Measure(measuring, font, value, kValueWidth),
+                  Measure(measuring, font, label, kLabelWidth)) +
+         0.9;
 }
 
 struct Cell {
@@ -130,7 +133,8 @@ void CellValue(Paper& paper, const Cell& cell, double x, double bottom) {
   QFont font = Type(72 * h / 25.4, h >= 5);
   const double full = font.pointSizeF();
   const double room = Px(paper, cell.width - 3);
-  while (font.pointSizeF() > full / 2 && QFontMetricsF(font, paper.device).horizontalAdvance(cell.value) > room)
+  while (font.pointSizeF() > full / 2 &&
+         QFontMetricsF(font, paper.device).horizontalAdvance(cell.value) > room)
     font.setPointSizeF(font.pointSizeF() - 0.25);
   const QString shown = QFontMetricsF(font, paper.device).elidedText(cell.value, Qt::ElideRight, room);
   Write(paper, font, Qt::black, QRectF(x + 1.5, bottom - h - 1.6, cell.width - 3, h + 1.2),
@@ -147,31 +151,41 @@ void Frame(Paper& paper, const StudyReportSheet& sheet, int page, int pageCount)
     QList<Cell> cells;
   };
   const QList<Row> rows{
-      {247, 7,
+      {247,
+       7,
        {{45, QStringLiteral("Created by"), sheet.createdBy, 3},
         {45, QStringLiteral("Checked by"), sheet.checkedBy, 3},
         {45, QStringLiteral("Approved by"), sheet.approvedBy, 3},
         {45, QStringLiteral("Date of issue"), sheet.dateOfIssue, 3}}},
-      {254, 7,
+      {254,
+       7,
        {{70, QStringLiteral("Material"), sheet.material, 3},
         {60, QStringLiteral("Study"), sheet.study, 3},
         {50, QStringLiteral("Units"), sheet.units, 3}}},
-      {261, 12, {{60, QStringLiteral("Legal owner"), sheet.legalOwner, 3.5}, {120, QStringLiteral("Title"), sheet.title, 5}}},
-      {273, 7,
+      {261,
+       12,
+       {{60, QStringLiteral("Legal owner"), sheet.legalOwner, 3.5},
+        {120, QStringLiteral("Title"), sheet.title, 5}}},
+      {273,
+       7,
        {{30, QStringLiteral("Document type"), sheet.documentType, 3},
         {60, QStringLiteral("Identification number"), sheet.identificationNumber, 3.5},
         {35, QStringLiteral("Part/Version"), sheet.partVersion, 3},
         {25, QStringLiteral("Revision"), sheet.revision, 3},
-        {30, QStringLiteral("Sheet"), QStringLiteral("%1/%2").arg(page).arg(pageCount), 3}}},
-      {280, 7, {{30, QStringLiteral("Size"), QStringLiteral("A4"), 3}, {150, QStringLiteral("Source"), sheet.source, 3}}},
+        {30, QStringLiteral("Sheet"),
+         QStringLiteral("%1/%2").arg(QString::number(page), QString::number(pageCount)), 3}}},
+      {280,
+       7,
+       {{30, QStringLiteral("Size"), QStringLiteral("A4"), 3},
+        {150, QStringLiteral("Source"), sheet.source, 3}}},
   };
   const QFont label = Type(5.102, false);
   for (const Row& row : rows) {
     double x = 20;
     for (const Cell& cell : row.cells) {
       Box(paper, x, row.top, cell.width, row.height, 0.25);
-      Write(paper, label, kLabelInk, QRectF(x + 1, row.top + 0.4, cell.width - 2, 3), Qt::AlignLeft | Qt::AlignTop,
-            cell.label);
+      Write(paper, label, kLabelInk, QRectF(x + 1, row.top + 0.4, cell.width - 2, 3),
+            Qt::AlignLeft | Qt::AlignTop, cell.label);
       if (!cell.value.isEmpty()) CellValue(paper, cell, x, row.top + row.height);
       x += cell.width;
     }
@@ -197,8 +211,9 @@ struct Cursor {
   void Heading(const QString& text) {
     if (y + 11 > kBodyEnd) Break();
     ++section;
-    Write(paper, Type(9.5, true), Qt::black, QRectF(kLeft, y, kWidth, 6), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-          QStringLiteral("%1  %2").arg(section).arg(text));
+    Write(paper, Type(9.5, true), Qt::black, QRectF(kLeft, y, kWidth, 6),
+          Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+          QStringLiteral("%1  %2").arg(QString::number(section), text));
     Line(paper, kLeft, y + 5, kRight, y + 5, 0.2);
     y += 5 + 1.5;
   }
@@ -222,32 +237,37 @@ void Figure(Cursor& at, const QImage& image) {
     at.Row(QStringLiteral("Figure 1"), QStringLiteral("no picture: %1").arg(sheet.noPicture));
     return;
   }
-  const StudyReportLayout::FigurePlace place = StudyReportLayout::PlaceFigure(image.width(), image.height(), at.y);
+  const StudyReportLayout::FigurePlace place =
+      StudyReportLayout::PlaceFigure(image.width(), image.height(), at.y);
   if (place.newPage) at.Break();
   Paper& paper = at.paper;
   if (paper.painter) {
     paper.painter->drawImage(Rect(paper, place.x, at.y, place.width, place.height), image);
     Box(paper, place.x, at.y, place.width, place.height, 0.2);
   }
-  Write(paper, Type(7.5, false), Qt::black, QRectF(kLeft, at.y + place.height + 1, kWidth, 5), Qt::AlignHCenter | Qt::AlignTop,
+  Write(paper, Type(7.5, false), Qt::black, QRectF(kLeft, at.y + place.height + 1, kWidth, 5),
+        Qt::AlignHCenter | Qt::AlignTop,
         QStringLiteral("Figure 1  The result as drawn in the viewport, with its legend."));
   at.y += place.height + 1 + 4;
-  for (QString line : sheet.legend) at.Row(QStringLiteral("Legend"), line.replace(u'\t', QStringLiteral("  ")));
+  for (QString line : sheet.legend)
+    at.Row(QStringLiteral("Legend"), line.replace(u'\t', QStringLiteral("  ")));
 }
 
 int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pageCount) {
   Frame(paper, sheet, 1, pageCount);
   const QFont heading = Type(14, true);
   const QString reportWord = QStringLiteral("Study Report");
-  Write(paper, heading, Qt::black, QRectF(kLeft, 14, kWidth, 8), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-        reportWord);
+  Write(paper, heading, Qt::black, QRectF(kLeft, 14, kWidth, 8),
+        Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, reportWord);
   // A long study name is cut short of the heading rather than written over it.
   const QFont studyFont = Type(9, false);
-  const double room = Px(paper, kWidth - 4) - QFontMetricsF(heading, paper.device).horizontalAdvance(reportWord);
+  const double room =
+      Px(paper, kWidth - 4) - QFontMetricsF(heading, paper.device).horizontalAdvance(reportWord);
   const QString studyLine = QFontMetricsF(studyFont, paper.device)
-                                .elidedText(QStringLiteral("%1 study  %2").arg(sheet.study, sheet.name), Qt::ElideRight,
-                                            std::max(room, 0.0));
-  Write(paper, studyFont, Qt::black, QRectF(kLeft, 15.5, kWidth, 6), Qt::AlignRight | Qt::AlignTop, studyLine);
+                                .elidedText(QStringLiteral("%1 study  %2").arg(sheet.study, sheet.name),
+                                            Qt::ElideRight, std::max(room, 0.0));
+  Write(paper, studyFont, Qt::black, QRectF(kLeft, 15.5, kWidth, 6), Qt::AlignRight | Qt::AlignTop,
+        studyLine);
   Line(paper, kLeft, 23, kRight, 23, 0.35);
 
   Cursor at{paper, sheet, pageCount};
@@ -334,14 +354,16 @@ QList<QImage> PageImages(const StudyReportSheet& sheet, const QImage& image, int
 
   QList<QImage> pages;
   QPainter painter(&current);
-  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+  painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                         QPainter::TextAntialiasing);
   Paper paper{&painter, &current, double(dotsPerInch), {}};
   paper.newPage = [&] {
     painter.end();
     pages << current;
     current = blank();
     painter.begin(&current);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform | QPainter::TextAntialiasing);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform |
+                           QPainter::TextAntialiasing);
   };
   Lay(paper, sheet, image, count);
   painter.end();
@@ -432,7 +454,8 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
         lines << QStringLiteral("Figure 1\tno picture: %1").arg(sheet.noPicture);
       else
         lines << QStringLiteral("Figure 1\tthe result as drawn in the viewport");
-      for (QString line : sheet.legend) lines << QStringLiteral("Legend\t%1").arg(line.replace(u'\t', QStringLiteral("  ")));
+      for (QString line : sheet.legend)
+        lines << QStringLiteral("Legend\t%1").arg(line.replace(u'\t', QStringLiteral("  ")));
     }
   }
   return lines;

@@ -33,7 +33,8 @@ void TitleCells(const ReportTemplate& reportTemplate, const QString& dateOfIssue
   sheet.source = sheet.recordFile;
 }
 
-void ReportPicture(StudyReportSheet& sheet, bool hasPicture, const QStringList& legend, const QString& reason) {
+void ReportPicture(StudyReportSheet& sheet, bool hasPicture, const QStringList& legend,
+                   const QString& reason) {
   sheet.hasPicture = hasPicture;
   if (hasPicture) {
     sheet.noPicture.clear();

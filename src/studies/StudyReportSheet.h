@@ -63,4 +63,5 @@ QString ReportDefaultDocumentType();
 void TitleCells(const ReportTemplate& reportTemplate, const QString& dateOfIssue, const QString& recordPath,
                 StudyReportSheet& sheet);
 // The picture facts: with a picture, its legend; without one, only the reason.
-void ReportPicture(StudyReportSheet& sheet, bool hasPicture, const QStringList& legend, const QString& reason);
+void ReportPicture(StudyReportSheet& sheet, bool hasPicture, const QStringList& legend,
+                   const QString& reason);

@@ -80,11 +80,13 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::newRow("of and mesh missing")
         << Without(Without(Plate(), QStringLiteral("of")), QStringLiteral("mesh"))
-        << QStringLiteral("the thermal record is missing of, mesh, which every record cadthermal.ts writes carries");
+        << QStringLiteral(
+               "the thermal record is missing of, mesh, which every record cadthermal.ts writes carries");
     QTest::newRow("every required member missing")
         << QJsonObject{{"solver", 1}}
-        << QStringLiteral("the thermal record is missing name, of, bodies, mesh, temperature, which every record "
-                          "cadthermal.ts writes carries");
+        << QStringLiteral(
+               "the thermal record is missing name, of, bodies, mesh, temperature, which every record "
+               "cadthermal.ts writes carries");
     const QString point = QStringLiteral(
         "the thermal record's transient point %1 (t=%2 s) carries no peakC, which every point cadthermal.ts "
         "writes carries");
@@ -109,10 +111,12 @@ class ThermalRecordTest : public QObject {
 
   void ReadsWrongTypesAsEmpty() {
     QJsonObject json = With(Plate(), QStringLiteral("mesh"), QJsonValue::Null);
-    json = With(json, QStringLiteral("bodies[0].material.conductivityByC"), QJsonArray{QJsonArray{100}, QJsonArray{20, 150}});
+    json = With(json, QStringLiteral("bodies[0].material.conductivityByC"),
+                QJsonArray{QJsonArray{100}, QJsonArray{20, 150}});
     json = With(json, QStringLiteral("bodies[0].material.conductivityByCSource"), QStringLiteral("typed"));
     json = With(json, QStringLiteral("bodies[1].material.conductivityByC"), QJsonObject{{"20", 390}});
-    json = With(json, QStringLiteral("bodies[1].material.conductivityByCSource"), QStringLiteral("never read"));
+    json =
+        With(json, QStringLiteral("bodies[1].material.conductivityByCSource"), QStringLiteral("never read"));
     json = With(json, QStringLiteral("bodies[0].insideMm"), QJsonArray{1, 2});
     json = With(json, QStringLiteral("bodies[1].insideMm"), QJsonArray{1, "2", 3});
     json = With(json, QStringLiteral("interfaces[0].between"), QJsonArray{0, 1, 2});
@@ -174,32 +178,41 @@ class ThermalRecordTest : public QObject {
 
   void SaysTheRecord() {
     ThermalRecord r = Read(Plate());
-    QCOMPARE(ThermalLimitsSaid(r), QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm"));
-    r.solved = false;
     QCOMPARE(ThermalLimitsSaid(r),
-             QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm; not solved"));
+             QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm"));
+    r.solved = false;
+    QCOMPARE(
+        ThermalLimitsSaid(r),
+        QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm; not solved"));
     QCOMPARE(ThermalFactorOfSafetyValueText(r.factorOfSafetyAtTemperature),
              QStringLiteral("1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C"));
     QCOMPARE(ThermalConductivityQualification(r),
              QStringLiteral("one constant per body; no temperature-dependent table, so a metal that conducts "
                             "differently at 900 C is not this"));
-    QVERIFY(ThermalYieldQualification(r).startsWith(QStringLiteral("compared at each node's own temperature")));
+    QVERIFY(
+        ThermalYieldQualification(r).startsWith(QStringLiteral("compared at each node's own temperature")));
     r.hasFactorOfSafety = false;
-    QVERIFY(ThermalYieldQualification(r).startsWith(QStringLiteral("not compared; no material typed a yieldByC")));
+    QVERIFY(ThermalYieldQualification(r).startsWith(
+        QStringLiteral("not compared; no material typed a yieldByC")));
 
     r.bodies[0].youngsModulusByC.present = true;
     const QString typed = ThermalMaterialQualification(r);
-    QVERIFY2(typed.startsWith(QStringLiteral("a typed modulus and yield table on at least one body, source: typed, "
-                                             "not read off a card; a table against temperature")),
+    QVERIFY2(typed.startsWith(
+                 QStringLiteral("a typed modulus and yield table on at least one body, source: typed, "
+                                "not read off a card; a table against temperature")),
              qPrintable(typed));
     QVERIFY(typed.endsWith(QStringLiteral("with no extrapolation")));
     r.bodies[1].expansionByC.present = true;
-    QVERIFY(ThermalMaterialQualification(r).contains(QStringLiteral("typed modulus and expansion and yield table")));
-    QVERIFY(ThermalMaterialQualification(r).endsWith(QStringLiteral("not the integral of alpha over the rise")));
-    for (ThermalBody& body : r.bodies) body.youngsModulusByC = body.expansionByC = body.yieldByC = ThermalTable();
+    QVERIFY(ThermalMaterialQualification(r).contains(
+        QStringLiteral("typed modulus and expansion and yield table")));
+    QVERIFY(
+        ThermalMaterialQualification(r).endsWith(QStringLiteral("not the integral of alpha over the rise")));
+    for (ThermalBody& body : r.bodies)
+      body.youngsModulusByC = body.expansionByC = body.yieldByC = ThermalTable();
     QCOMPARE(ThermalMaterialQualification(r),
-             QStringLiteral("one constant modulus and one constant expansion per body and no yield compared; a metal "
-                            "that softens at 900 C is not this"));
+             QStringLiteral(
+                 "one constant modulus and one constant expansion per body and no yield compared; a metal "
+                 "that softens at 900 C is not this"));
   }
 
   void SaysTime() {
@@ -209,12 +222,15 @@ class ThermalRecordTest : public QObject {
     QVERIFY(r.hasTransient);
     QCOMPARE(r.transientPoints.size(), 61);
     QCOMPARE(ThermalTransientQualification(r),
-             QStringLiteral("solved to 60 s in 61 fixed 1 s steps from 20 C; no radiation in time, no phase change "
-                            "and no time-varying boundary"));
+             QStringLiteral(
+                 "solved to 60 s in 61 fixed 1 s steps from 20 C; no radiation in time, no phase change "
+                 "and no time-varying boundary"));
     r.stepSeconds = 0.25;
     QVERIFY(ThermalTransientQualification(r).contains(QStringLiteral("fixed 0.25 s steps")));
-    QCOMPARE(ThermalTransientQualification(Read(Plate())),
-             QStringLiteral("steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat"));
+    QCOMPARE(
+        ThermalTransientQualification(Read(Plate())),
+        QStringLiteral(
+            "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat"));
   }
 };
 

@@ -58,14 +58,16 @@ QJsonObject Without(const QJsonObject& object, const QString& path) {
 }
 
 ReportTemplate Owners() {
-  return ReportTemplate{QStringLiteral("Kesk Works"), QStringLiteral("A. Maker"), QStringLiteral("B. Checker"),
-                        QStringLiteral("C. Approver"), QString()};
+  return ReportTemplate{QStringLiteral("Kesk Works"), QStringLiteral("A. Maker"),
+                        QStringLiteral("B. Checker"), QStringLiteral("C. Approver"), QString()};
 }
 
-StudyReportSheet Stress(const QJsonObject& json, const QString& path = QStringLiteral("/p/bracket.cadstress.json")) {
+StudyReportSheet Stress(const QJsonObject& json,
+                        const QString& path = QStringLiteral("/p/bracket.cadstress.json")) {
   StudyReportSheet sheet;
   QString error;
-  if (!StressReportFrom(json, QJsonDocument(json).toJson(), path, Owners(), QStringLiteral("2026-12-17"), sheet, error))
+  if (!StressReportFrom(json, QJsonDocument(json).toJson(), path, Owners(), QStringLiteral("2026-12-17"),
+                        sheet, error))
     qFatal("refused: %s", qPrintable(error));
   return sheet;
 }
@@ -73,8 +75,8 @@ StudyReportSheet Stress(const QJsonObject& json, const QString& path = QStringLi
 StudyReportSheet Thermal(const QJsonObject& json) {
   StudyReportSheet sheet;
   QString error;
-  if (!ThermalReportFrom(json, QJsonDocument(json).toJson(), QStringLiteral("/p/plate.cadthermal.json"), Owners(),
-                         QStringLiteral("2026-12-17"), sheet, error))
+  if (!ThermalReportFrom(json, QJsonDocument(json).toJson(), QStringLiteral("/p/plate.cadthermal.json"),
+                         Owners(), QStringLiteral("2026-12-17"), sheet, error))
     qFatal("refused: %s", qPrintable(error));
   return sheet;
 }
@@ -82,7 +84,8 @@ StudyReportSheet Thermal(const QJsonObject& json) {
 // One line per section title and one per row: "label | value | path".
 QStringList Said(const ReportSection& section) {
   QStringList lines;
-  for (const ReportRow& row : section.rows) lines << QStringLiteral("%1 | %2 | %3").arg(row.label, row.value, row.path);
+  for (const ReportRow& row : section.rows)
+    lines << QStringLiteral("%1 | %2 | %3").arg(row.label, row.value, row.path);
   return lines;
 }
 
@@ -118,8 +121,9 @@ class StudyReportContentTest : public QObject {
     const QByteArray bytes = Bytes(QStringLiteral("bracket.cadstress.json"));
     StudyReportSheet sheet;
     QString error;
-    QVERIFY2(StressReportFrom(QJsonDocument::fromJson(bytes).object(), bytes, QStringLiteral("/p/bracket.cadstress.json"),
-                              Owners(), QStringLiteral("2026-12-17"), sheet, error),
+    QVERIFY2(StressReportFrom(QJsonDocument::fromJson(bytes).object(), bytes,
+                              QStringLiteral("/p/bracket.cadstress.json"), Owners(),
+                              QStringLiteral("2026-12-17"), sheet, error),
              qPrintable(error));
     QCOMPARE(sheet.study, QStringLiteral("Strength"));
     QCOMPARE(sheet.name, QStringLiteral("bracket"));
@@ -154,9 +158,11 @@ class StudyReportContentTest : public QObject {
              }));
     QCOMPARE(Said(sheet.sections[1]),
              QStringList({
-                 "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | restraint.regions[0]",
+                 "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
+                 "restraint.regions[0]",
                  "Support | held in z on at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
-                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm2); Face9 (Cylinder, 58.75 mm2); 2 faces, 125.2 mm2 | "
+                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm2); Face9 (Cylinder, 58.75 mm2); 2 faces, 125.2 "
+                 "mm2 | "
                  "load.pressure",
                  "Force | 0, 0, -100.0 N on 12,345 nodes | load.askedForceN",
                  "Gravity | 0.5000 kg; weight 0, 0, -4.905 N | bodyLoads.gravity",
@@ -187,7 +193,8 @@ class StudyReportContentTest : public QObject {
                  "Reaction force | 0, 0, 104.9 N; equilibrium off 0.001000 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
-    const QString sha = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
                                           "Record file | bracket.cadstress.json | ",
                                           "Record SHA-256 | " + sha + " | ",
@@ -204,7 +211,8 @@ class StudyReportContentTest : public QObject {
     for (const QString& q : WindowQualifications(record)) {
       QStringList lines = q.split(u'\n');
       const QStringList head = lines.takeFirst().split(u'\t');
-      limits << QStringLiteral("%1: %2; %3 [%4]").arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
+      limits << QStringLiteral("%1: %2; %3 [%4]")
+                    .arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
     }
     limits << "displacement: " + StudyDisplacementIsElastic() << "body loads: " + StudyBodyLoadsAreStatic()
            << "modes: " + StudyModesAreUndampedLinear() << "Engine: the reaction misses the load by 0.001 N";
@@ -239,32 +247,60 @@ class StudyReportContentTest : public QObject {
     QTest::addColumn<QString>("value");
     const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
     const QJsonObject plain = Without(b, QStringLiteral("restraint.regions"));
-    QTest::newRow("one node") << With(plain, "restraint.nodeCount", 1) << "Load case" << "Support" << "1 node held";
-    QTest::newRow("1234 nodes") << With(plain, "restraint.nodeCount", 1234) << "Load case" << "Support"
+    QTest::newRow("one node") << With(plain, "restraint.nodeCount", 1) << "Load case"
+                              << "Support"
+                              << "1 node held";
+    QTest::newRow("1234 nodes") << With(plain, "restraint.nodeCount", 1234) << "Load case"
+                                << "Support"
                                 << "1234 nodes held";
-    QTest::newRow("12345 nodes") << With(plain, "restraint.nodeCount", 12345) << "Load case" << "Support"
+    QTest::newRow("12345 nodes") << With(plain, "restraint.nodeCount", 12345) << "Load case"
+                                 << "Support"
                                  << "12,345 nodes held";
-    QTest::newRow("seven digits") << With(plain, "restraint.nodeCount", 1234567) << "Load case" << "Support"
+    QTest::newRow("seven digits") << With(plain, "restraint.nodeCount", 1234567) << "Load case"
+                                  << "Support"
                                   << "1,234,567 nodes held";
     QTest::newRow("one body") << With(b, "materials", QJsonArray{b["materials"].toArray().at(0)})
-                              << "Part and material" << "Body 1 Density" << "7850 kg/m3";
-    const QJsonObject one = With(b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}});
-    QTest::newRow("one material") << one << "Part and material" << "Yield strength" << "-   the material states no yield";
-    QTest::newRow("no density") << one << "Part and material" << "Density" << "<no row>";
-    QTest::newRow("rigid modes only") << With(b, "modal.rigidModes", 3) << "Results" << "Lowest mode" << "<no row>";
-    QTest::newRow("not solved") << With(b, "solved", false) << "Record" << "Solved" << "no";
-    QTest::newRow("nothing asked") << Without(b, "askedFor") << "Load case" << "As run" << "<no row>";
-    QTest::newRow("no versions") << Without(b, "ranOn") << "Solver" << "Solver" << "CalculiX, version not in the record";
+                              << "Part and material"
+                              << "Body 1 Density"
+                              << "7850 kg/m3";
+    const QJsonObject one = With(
+        b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}});
+    QTest::newRow("one material") << one << "Part and material"
+                                  << "Yield strength"
+                                  << "-   the material states no yield";
+    QTest::newRow("no density") << one << "Part and material"
+                                << "Density"
+                                << "<no row>";
+    QTest::newRow("rigid modes only") << With(b, "modal.rigidModes", 3) << "Results"
+                                      << "Lowest mode"
+                                      << "<no row>";
+    QTest::newRow("not solved") << With(b, "solved", false) << "Record"
+                                << "Solved"
+                                << "no";
+    QTest::newRow("nothing asked") << Without(b, "askedFor") << "Load case"
+                                   << "As run"
+                                   << "<no row>";
+    QTest::newRow("no versions") << Without(b, "ranOn") << "Solver"
+                                 << "Solver"
+                                 << "CalculiX, version not in the record";
     QTest::newRow("plastic analysis")
         << With(Object(QStringLiteral("bracket.cadstress.json")), "plastic",
-                QJsonObject{{"curveFrom", "typed"}, {"curve", QJsonArray{QJsonArray{235, 0}, QJsonArray{300, 0.05}}},
-                            {"nlgeom", true}, {"converged", true}, {"peakEquivalentPlasticStrain", 0.004},
-                            {"increments", QJsonObject{{"initial", 0.1}, {"maximum", 0.25}, {"most", 100}, {"taken", 14}}}})
-        << "Solver" << "Analysis" << "static, elastic-plastic";
-    QTest::newRow("no safety factor") << Without(b, "stress.factorOfSafety") << "Results" << "Safety factor"
+                QJsonObject{{"curveFrom", "typed"},
+                            {"curve", QJsonArray{QJsonArray{235, 0}, QJsonArray{300, 0.05}}},
+                            {"nlgeom", true},
+                            {"converged", true},
+                            {"peakEquivalentPlasticStrain", 0.004},
+                            {"increments",
+                             QJsonObject{{"initial", 0.1}, {"maximum", 0.25}, {"most", 100}, {"taken", 14}}}})
+        << "Solver"
+        << "Analysis"
+        << "static, elastic-plastic";
+    QTest::newRow("no safety factor") << Without(b, "stress.factorOfSafety") << "Results"
+                                      << "Safety factor"
                                       << "-   the record carries no factorOfSafety";
     QTest::newRow("no peak displacement") << Without(b, "displacement.peakMagnitudeMm") << "Results"
-                                          << "Peak displacement" << "-   the record carries no displacement.peakMagnitudeMm";
+                                          << "Peak displacement"
+                                          << "-   the record carries no displacement.peakMagnitudeMm";
   }
 
   void StressEdges() {
@@ -279,19 +315,23 @@ class StudyReportContentTest : public QObject {
     const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
     QCOMPARE(Stress(With(b, "materials", QJsonArray{b["materials"].toArray().at(0)})).material,
              QStringLiteral("1 materials, see section 1"));
-    const StudyReportSheet one =
-        Stress(With(b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 1}, {"poissonsRatio", 0.3}}));
+    const StudyReportSheet one = Stress(
+        With(b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 1}, {"poissonsRatio", 0.3}}));
     QCOMPARE(one.material, QStringLiteral("S355"));
     QCOMPARE(one.sections[0].rows[1].path, QStringLiteral("material.name"));
-    QCOMPARE(Stress(With(b, "material", QJsonObject{})).material, QStringLiteral("2 materials, see section 1"));
+    QCOMPARE(Stress(With(b, "material", QJsonObject{})).material,
+             QStringLiteral("2 materials, see section 1"));
   }
 
   void StressWithNothingPushing() {
-    QJsonObject json = Without(Without(Object(QStringLiteral("bracket.cadstress.json")), "load"), "bodyLoads");
-    json = With(json, "cases", QJsonArray{QJsonObject{{"name", "none"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}}}});
+    QJsonObject json =
+        Without(Without(Object(QStringLiteral("bracket.cadstress.json")), "load"), "bodyLoads");
+    json = With(json, "cases",
+                QJsonArray{QJsonObject{{"name", "none"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}}}});
     const StudyReportSheet sheet = Stress(json);
     QCOMPARE(Titles(sheet), kOrder);
-    QCOMPARE(Said(Titled(sheet, "Load case")).mid(2, 1), QStringList({"Load | none: nothing pushes the part | load"}));
+    QCOMPARE(Said(Titled(sheet, "Load case")).mid(2, 1),
+             QStringList({"Load | none: nothing pushes the part | load"}));
     QCOMPARE(Said(Titled(sheet, "Results")).first(),
              QStringLiteral("Peak stress | -   nothing pushes this part | stress.vonMisesMaxMPa"));
     QCOMPARE(Value(sheet, "Results", "Safety factor"), QStringLiteral("<no row>"));
@@ -299,25 +339,32 @@ class StudyReportContentTest : public QObject {
 
   void StressCasesAndCoupling() {
     QJsonObject json = Object(QStringLiteral("bracket.cadstress.json"));
-    json = With(json, "cases",
-                QJsonArray{QJsonObject{{"name", "down"},
-                                       {"load", QJsonObject{{"nodeCount", 3}, {"askedForceN", QJsonArray{0, 0, -100}}}},
-                                       {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}}},
-                           QJsonObject{{"name", "spin only"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 8}}}}});
+    json =
+        With(json, "cases",
+             QJsonArray{
+                 QJsonObject{{"name", "down"},
+                             {"load", QJsonObject{{"nodeCount", 3}, {"askedForceN", QJsonArray{0, 0, -100}}}},
+                             {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}}},
+                 QJsonObject{{"name", "spin only"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 8}}}}});
     json = With(json, "load.coupling",
-                QJsonObject{{"refMm", QJsonArray{10, 0, 0}}, {"forceN", QJsonArray{0, 0, -100}},
-                            {"momentNmm", QJsonArray{0, 500, 0}}, {"faces", 8}, {"atMm", QJsonArray{10, 0, 0}}});
+                QJsonObject{{"refMm", QJsonArray{10, 0, 0}},
+                            {"forceN", QJsonArray{0, 0, -100}},
+                            {"momentNmm", QJsonArray{0, 500, 0}},
+                            {"faces", 8},
+                            {"atMm", QJsonArray{10, 0, 0}}});
     const QStringList rows = Said(Titled(Stress(json), "Load case"));
-    QVERIFY2(rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on at 10, 0, 0 mm | "
-                           "load.coupling"),
-             qPrintable(rows.join('\n')));
+    QVERIFY2(
+        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on at 10, 0, 0 mm | "
+                      "load.coupling"),
+        qPrintable(rows.join('\n')));
     QVERIFY(rows.contains("Case down | 0, 0, -100.0 N | cases"));
     QVERIFY(rows.contains("Case spin only | no point load | cases"));
   }
 
   void TitleIsCutTo64() {
     const QString name = QString(60, u'n');
-    const StudyReportSheet sheet = Stress(With(Object(QStringLiteral("bracket.cadstress.json")), "name", name));
+    const StudyReportSheet sheet =
+        Stress(With(Object(QStringLiteral("bracket.cadstress.json")), "name", name));
     QCOMPARE(sheet.title, QStringLiteral("Strength study ") + name.left(49));
     QCOMPARE(sheet.title.size(), 64);
     QCOMPARE(sheet.name, name);
@@ -333,9 +380,11 @@ class StudyReportContentTest : public QObject {
     QString why;
     QVERIFY(!ReadStudyRecord(refused, record, why));
     QCOMPARE(error, why);
-    QVERIFY(!ThermalReportFrom(QJsonObject{{"name", "x"}}, "{}", QStringLiteral("x.cadthermal.json"), {}, {}, sheet, error));
-    QCOMPARE(error, QStringLiteral("the thermal record is missing of, bodies, mesh, temperature, which every record "
-                                   "cadthermal.ts writes carries"));
+    QVERIFY(!ThermalReportFrom(QJsonObject{{"name", "x"}}, "{}", QStringLiteral("x.cadthermal.json"), {}, {},
+                               sheet, error));
+    QCOMPARE(error,
+             QStringLiteral("the thermal record is missing of, bodies, mesh, temperature, which every record "
+                            "cadthermal.ts writes carries"));
     QCOMPARE(Titles(sheet) + sheet.limits, before);
     QCOMPARE(sheet.title, QStringLiteral("Strength study bracket"));
   }
@@ -360,17 +409,20 @@ class StudyReportContentTest : public QObject {
                  "Body 2 Material source | not in the record: no card was read | bodies[1].material.source",
                  "Body 2 Conductivity | 390 W/m/K | bodies[1].material.conductivityWmK",
              }));
-    QCOMPARE(Said(sheet.sections[1]),
-             QStringList({
-                 "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, 0; 1234 nodes; heat out -10.12 W | "
-                 "holds[0]",
-                 "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
-                 "Convection | 25 W/m2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm facing 0, 0, 1; 3 faces, 300.0 mm2; "
-                 "heat in -2.500 W | films[0]",
-                 "Heat flux | 100000 W/m2 on Face2 (Plane, 40 mm2); 1 faces, 40.00 mm2; heat in 4.000 W | fluxes[0]",
-                 "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 faces; heat in -0.1250 W | radiations[0]",
-                 "As run | a steady solve | askedFor",
-             }));
+    QCOMPARE(Said(sheet.sections[1]), QStringList({
+                                          "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, "
+                                          "0; 1234 nodes; heat out -10.12 W | "
+                                          "holds[0]",
+                                          "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
+                                          "Convection | 25 W/m2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
+                                          "facing 0, 0, 1; 3 faces, 300.0 mm2; "
+                                          "heat in -2.500 W | films[0]",
+                                          "Heat flux | 100000 W/m2 on Face2 (Plane, 40 mm2); 1 faces, 40.00 "
+                                          "mm2; heat in 4.000 W | fluxes[0]",
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 "
+                                          "faces; heat in -0.1250 W | radiations[0]",
+                                          "As run | a steady solve | askedFor",
+                                      }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
     QCOMPARE(Said(sheet.sections[2]).size(), 6);  // no smallest element in this record
     QCOMPARE(Said(sheet.sections[3]), QStringList({
@@ -381,7 +433,8 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; singular, grows with refinement | temperature.peakC",
+                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; singular, grows with refinement | "
+                 "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C | temperature.meanC",
                  "Heat balance off | 0.0001200 W | balanceOffW",
@@ -392,18 +445,17 @@ class StudyReportContentTest : public QObject {
     ThermalRecord record;
     QString why;
     QVERIFY(ReadCadThermalRecord(Object(QStringLiteral("plate.cadthermal.json")), record, why));
-    QCOMPARE(sheet.limits,
-             QStringList({
-                 "single mesh, not checked for convergence: 800 elements at 1.5000 mm",
-                 "peak temperature: singular, grows with refinement",
-                 "melting point: not checked: " + ThermalMeltingReason(),
-                 "conductivity: " + ThermalConductivityQualification(record),
-                 "time: " + ThermalTransientQualification(record),
-                 "material: " + ThermalMaterialQualification(record),
-                 "yield: " + ThermalYieldQualification(record),
-                 "Engine: the balance is off by 0.00012 W",
-                 "Engine: ",
-             }));
+    QCOMPARE(sheet.limits, QStringList({
+                               "single mesh, not checked for convergence: 800 elements at 1.5000 mm",
+                               "peak temperature: singular, grows with refinement",
+                               "melting point: not checked: " + ThermalMeltingReason(),
+                               "conductivity: " + ThermalConductivityQualification(record),
+                               "time: " + ThermalTransientQualification(record),
+                               "material: " + ThermalMaterialQualification(record),
+                               "yield: " + ThermalYieldQualification(record),
+                               "Engine: the balance is off by 0.00012 W",
+                               "Engine: ",
+                           }));
     QCOMPARE(Said(sheet.sections[5]).mid(2), QStringList({
                                                  "Spec SHA-256 | 7c7c | specSha256",
                                                  "Part SHA-256 | ab02 | of.sha256",
@@ -426,8 +478,10 @@ class StudyReportContentTest : public QObject {
                                           "Body 1 Material source | not in the record: no card was read | "
                                           "bodies[0].material.source",
                                       }));
-    QCOMPARE(Said(sheet.sections[1]), QStringList({"Boundaries | none in the record | ", "As run | a steady solve | askedFor"}));
-    QCOMPARE(Value(sheet, "Results", "Mean temperature"), QStringLiteral("-   temperature.meanC is null in the record"));
+    QCOMPARE(Said(sheet.sections[1]),
+             QStringList({"Boundaries | none in the record | ", "As run | a steady solve | askedFor"}));
+    QCOMPARE(Value(sheet, "Results", "Mean temperature"),
+             QStringLiteral("-   temperature.meanC is null in the record"));
     QCOMPARE(Said(Titled(sheet, "Results")).mid(4),
              QStringList({"Safety factor | -   a conduction study solves no stress (stress is null) | stress",
                           "Displacement | -   a conduction study solves no displacement (stress is null) | "
@@ -439,26 +493,33 @@ class StudyReportContentTest : public QObject {
 
   void ThermalEdges() {
     QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
-    for (const char* key : {"holds", "power", "films", "fluxes", "radiations", "askedFor"}) json = Without(json, key);
+    for (const char* key : {"holds", "power", "films", "fluxes", "radiations", "askedFor"})
+      json = Without(json, key);
     json = With(json, "transient",
-                QJsonObject{{"seconds", 60}, {"stepSeconds", 0.5}, {"initialC", 20},
+                QJsonObject{{"seconds", 60},
+                            {"stepSeconds", 0.5},
+                            {"initialC", 20},
                             {"points", QJsonArray{QJsonObject{{"timeS", 0}, {"peakC", 20}}}}});
     json = With(json, "stress", QJsonObject{{"displacement", QJsonObject{}}});
     json = With(json, "bodies[0].material", QJsonObject{{"name", "Al"}});
     json = With(json, "bodies[1].material", QJsonObject{{"name", "Cu"}});
-    json = With(json, "material", QJsonObject{{"name", "Copper alloy"}, {"source", "card"}, {"conductivityWmK", 120}});
+    json = With(json, "material",
+                QJsonObject{{"name", "Copper alloy"}, {"source", "card"}, {"conductivityWmK", 120}});
     const StudyReportSheet sheet = Thermal(json);
     QCOMPARE(sheet.material, QStringLiteral("Copper alloy"));
-    QCOMPARE(Said(sheet.sections[0]).at(3), QStringLiteral("Conductivity | 120 W/m/K | material.conductivityWmK"));
-    QCOMPARE(Said(sheet.sections[1]), QStringList({"Time | 60 s in steps of 0.5 s from 20 \u00B0C | transient"}));
+    QCOMPARE(Said(sheet.sections[0]).at(3),
+             QStringLiteral("Conductivity | 120 W/m/K | material.conductivityWmK"));
+    QCOMPARE(Said(sheet.sections[1]),
+             QStringList({"Time | 60 s in steps of 0.5 s from 20 \u00B0C | transient"}));
     QCOMPARE(Value(sheet, "Solver", "Analysis"), QStringLiteral("transient conduction"));
     QCOMPARE(Value(sheet, "Results", "Safety factor"),
              QStringLiteral("-   no material typed a yield table, so nothing was divided"));
     QCOMPARE(Value(sheet, "Results", "Displacement"),
              QStringLiteral("-   the stress step carries no displacement.peakMagnitudeMm"));
-    QVERIFY(sheet.limits.contains("yield: " + QStringLiteral("not compared; no material typed a yieldByC, and a "
-                                                             "restrained study then reports the stress and nothing "
-                                                             "divides it by a strength")));
+    QVERIFY(sheet.limits.contains("yield: " +
+                                  QStringLiteral("not compared; no material typed a yieldByC, and a "
+                                                 "restrained study then reports the stress and nothing "
+                                                 "divides it by a strength")));
   }
 
   void FromFile_data() {
@@ -468,12 +529,16 @@ class StudyReportContentTest : public QObject {
     QTest::addColumn<QString>("error");
     const QByteArray stress = Bytes(QStringLiteral("bracket.cadstress.json"));
     const QByteArray thermal = Bytes(QStringLiteral("plate.cadthermal.json"));
-    QTest::newRow("stress") << "bracket.cadstress.json" << stress << "Strength" << "";
-    QTest::newRow("thermal") << "plate.cadthermal.json" << thermal << "Thermal" << "";
-    QTest::newRow("thermal suffix wins") << "a.cadstress.json.cadthermal.json" << thermal << "Thermal" << "";
+    QTest::newRow("stress") << "bracket.cadstress.json" << stress << "Strength"
+                            << "";
+    QTest::newRow("thermal") << "plate.cadthermal.json" << thermal << "Thermal"
+                             << "";
+    QTest::newRow("thermal suffix wins") << "a.cadstress.json.cadthermal.json" << thermal << "Thermal"
+                                         << "";
     QTest::newRow("capital suffix") << "bracket.CADSTRESS.json" << stress << ""
                                     << "bracket.CADSTRESS.json is not a stress or thermal result.";
-    QTest::newRow("other suffix") << "bracket.json" << stress << "" << "bracket.json is not a stress or thermal result.";
+    QTest::newRow("other suffix") << "bracket.json" << stress << ""
+                                  << "bracket.json is not a stress or thermal result.";
     QTest::newRow("array") << "list.cadstress.json" << QByteArray("[1, 2]") << ""
                            << "list.cadstress.json could not be read: it holds no JSON object";
     QTest::newRow("broken") << "cut.cadstress.json" << QByteArray("{\"name\": ") << ""
@@ -513,7 +578,8 @@ class StudyReportContentTest : public QObject {
   void MissingFileKeepsTheSheet() {
     StudyReportSheet sheet;
     QString error;
-    QVERIFY(StudyReportFromFile(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), {}, {}, sheet, error));
+    QVERIFY(StudyReportFromFile(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), {}, {}, sheet,
+                                error));
     QVERIFY(!StudyReportFromFile(QStringLiteral("/nowhere/gone.cadstress.json"), {}, {}, sheet, error));
     QCOMPARE(error, QStringLiteral("gone.cadstress.json could not be opened: No such file or directory"));
     QCOMPARE(sheet.title, QStringLiteral("Thermal study plate"));

@@ -33,10 +33,10 @@ QImage Picture(int width, int height) {
 StudyReportSheet FromFixture(const QString& name) {
   StudyReportSheet sheet;
   QString error;
-  const ReportTemplate cells{QStringLiteral("Kesk Works & Sons"), QStringLiteral("A. Maker"), QStringLiteral("B. Checker"),
-                             QStringLiteral("C. Approver"), QString()};
-  if (!StudyReportFromFile(QStringLiteral(KESK_FIXTURES "/studies/") + name, cells, QStringLiteral("2026-12-17"), sheet,
-                           error))
+  const ReportTemplate cells{QStringLiteral("Kesk Works & Sons"), QStringLiteral("A. Maker"),
+                             QStringLiteral("B. Checker"), QStringLiteral("C. Approver"), QString()};
+  if (!StudyReportFromFile(QStringLiteral(KESK_FIXTURES "/studies/") + name, cells,
+                           QStringLiteral("2026-12-17"), sheet, error))
     qFatal("refused: %s", qPrintable(error));
   return sheet;
 }
@@ -82,7 +82,8 @@ void KeepPages(const StudyReportSheet& sheet, const QImage& image, const QString
   QFile::remove(QDir(folder).filePath(stem + QStringLiteral(".pdf")));
   QFile::copy(pdf, QDir(folder).filePath(stem + QStringLiteral(".pdf")));
   const QList<QImage> pages = StudyReportLayout::PageImages(sheet, image, 100);
-  for (int i = 0; i < pages.size(); ++i) pages[i].save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(stem).arg(i + 1)));
+  for (int i = 0; i < pages.size(); ++i)
+    pages[i].save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(stem).arg(i + 1)));
 }
 
 }  // namespace
@@ -94,11 +95,16 @@ class StudyReportPdfTest : public QObject {
   void NamesTheReport_data() {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("report");
-    QTest::newRow("stress") << "/p/bracket.cadstress.json" << "/p/bracket.report.pdf";
-    QTest::newRow("thermal") << "/p/plate.cadthermal.json" << "/p/plate.report.pdf";
-    QTest::newRow("capital stress") << "/p/bracket.CADSTRESS.json" << "/p/bracket.CADSTRESS.json.report.pdf";
-    QTest::newRow("thermal first") << "/p/a.cadstress.json.cadthermal.json" << "/p/a.report.pdf";
-    QTest::newRow("other") << "/p/notes.json" << "/p/notes.json.report.pdf";
+    QTest::newRow("stress") << "/p/bracket.cadstress.json"
+                            << "/p/bracket.report.pdf";
+    QTest::newRow("thermal") << "/p/plate.cadthermal.json"
+                             << "/p/plate.report.pdf";
+    QTest::newRow("capital stress") << "/p/bracket.CADSTRESS.json"
+                                    << "/p/bracket.CADSTRESS.json.report.pdf";
+    QTest::newRow("thermal first") << "/p/a.cadstress.json.cadthermal.json"
+                                   << "/p/a.report.pdf";
+    QTest::newRow("other") << "/p/notes.json"
+                           << "/p/notes.json.report.pdf";
   }
 
   void NamesTheReport() {
@@ -128,7 +134,8 @@ class StudyReportPdfTest : public QObject {
     QFETCH(double, y);
     QFETCH(QList<double>, placed);
     QFETCH(bool, newPage);
-    const StudyReportLayout::FigurePlace place = StudyReportLayout::PlaceFigure(image.width(), image.height(), y);
+    const StudyReportLayout::FigurePlace place =
+        StudyReportLayout::PlaceFigure(image.width(), image.height(), y);
     QCOMPARE(QList<double>({place.x, place.width, place.height}), placed);
     QCOMPARE(place.newPage, newPage);
   }
@@ -144,7 +151,8 @@ class StudyReportPdfTest : public QObject {
     QVERIFY(line > 2.5 && line < 4.5);  // 8 pt is 2.8 mm
     const double one = StudyReportLayout::RowHeight(writer, QStringLiteral("Nodes"), QStringLiteral("12345"));
     QVERIFY2(qAbs(one - (line + 0.9)) < 0.3, qPrintable(QString::number(one)));
-    const double three = StudyReportLayout::RowHeight(writer, QStringLiteral("As run"), QStringLiteral("a\nb\nc"));
+    const double three =
+        StudyReportLayout::RowHeight(writer, QStringLiteral("As run"), QStringLiteral("a\nb\nc"));
     QVERIFY2(qAbs(three - (3 * line + 0.9)) < 0.5, qPrintable(QString::number(three)));
     const QString longLabel = QStringLiteral("Body 12 Material source of the second shell");
     QVERIFY(StudyReportLayout::RowHeight(writer, longLabel, QStringLiteral("x")) > one + line * 0.9);
@@ -155,7 +163,10 @@ class StudyReportPdfTest : public QObject {
   void WritesALongReport() {
     StudyReportSheet sheet = FromFixture(QStringLiteral("bracket.cadstress.json"));
     ReportPicture(sheet, true, {"von Mises stress\tMPa", "120.5\tpeak", "0\tleast"}, QString());
-    for (int i = 0; i < 40; ++i) sheet.sections[1].rows << ReportRow{QStringLiteral("Support"), QStringLiteral("held in x on at %1, 0, 0 mm; 4 nodes").arg(i), QString()};
+    for (int i = 0; i < 40; ++i)
+      sheet.sections[1].rows << ReportRow{QStringLiteral("Support"),
+                                          QStringLiteral("held in x on at %1, 0, 0 mm; 4 nodes").arg(i),
+                                          QString()};
     const QImage image = Picture(1920, 1080);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bracket.report.pdf"));
@@ -174,23 +185,27 @@ class StudyReportPdfTest : public QObject {
 
     const QString info = Tool(QStringLiteral("pdfinfo"), {path});
     if (!info.isEmpty()) {
-      QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))), qPrintable(info));
+      QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+               qPrintable(info));
       QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Strength study bracket\\n"))));
       QVERIFY(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Kesk\\n"))));
       QVERIFY(info.contains(QStringLiteral("A4")));
     }
-    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!text.isEmpty()) {
       QVERIFY(text.contains(QStringLiteral("Study Report")));
       QVERIFY(text.contains(QStringLiteral("1/%1").arg(pages)));
       QVERIFY(text.contains(QStringLiteral("%1/%1").arg(pages)));
       QVERIFY(text.contains(QStringLiteral("Element type")));
       QVERIFY(text.contains(QStringLiteral("C3D10")));
-      QVERIFY(text.contains(QStringLiteral("Figure 1  The result as drawn in the viewport, with its legend.")));
+      QVERIFY(
+          text.contains(QStringLiteral("Figure 1  The result as drawn in the viewport, with its legend.")));
       QVERIFY(text.contains(QStringLiteral("von Mises stress  MPa")));
     }
     const QString check = Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
-    if (!check.isEmpty()) QVERIFY2(check.contains(QStringLiteral("No syntax or stream encoding errors")), qPrintable(check));
+    if (!check.isEmpty())
+      QVERIFY2(check.contains(QStringLiteral("No syntax or stream encoding errors")), qPrintable(check));
     if (info.isEmpty() || text.isEmpty() || check.isEmpty())
       qInfo("pdfinfo, pdftotext or qpdf is not installed: the PDF was checked by its own bytes only");
   }
@@ -210,10 +225,12 @@ class StudyReportPdfTest : public QObject {
     QCOMPARE(InfoText(pdf, "Title"), QStringLiteral("Thermal study A & B"));
     QVERIFY(pdf.contains("<?xpacket end=\"w\"?>"));
     const QString info = Tool(QStringLiteral("pdfinfo"), {path});
-    if (!info.isEmpty()) QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Thermal study A & B\\n"))));
+    if (!info.isEmpty())
+      QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Thermal study A & B\\n"))));
     const QString meta = Tool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
     if (!meta.isEmpty()) QVERIFY(meta.contains(QStringLiteral("Thermal study A &amp; B")));
-    const QString text = Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    const QString text =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
     if (!text.isEmpty()) {
       QVERIFY(text.contains(QStringLiteral("1/1")));
       QVERIFY(text.contains(QStringLiteral("A4")));
@@ -260,7 +277,8 @@ class StudyReportPdfTest : public QObject {
     sheet.units = QStringLiteral("mm, N, MPa");
     sheet.source = QStringLiteral("s.cadstress.json");
     sheet.sections << ReportSection{QStringLiteral("Part and material"), {{"Part", "s.step", "of.path"}}}
-                   << ReportSection{QStringLiteral("Results"), {{"Peak", "1 MPa", "stress"}, {"", "more", ""}}}
+                   << ReportSection{QStringLiteral("Results"),
+                                    {{"Peak", "1 MPa", "stress"}, {"", "more", ""}}}
                    << ReportSection{QStringLiteral("Record"), {{"Solved", "yes", "solved"}}};
     sheet.limits << QStringLiteral("single mesh") << QStringLiteral("Engine: off");
     ReportPicture(sheet, true, {"von Mises\tMPa"}, QString());

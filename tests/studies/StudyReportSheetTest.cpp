@@ -16,16 +16,20 @@ class StudyReportSheetTest : public QObject {
     QTest::addColumn<QJsonObject>("answer");
     QTest::addColumn<QStringList>("cells");  // owner, created, checked, approved, type
     QTest::addColumn<QString>("documentType");
-    QTest::newRow("all five")
-        << QJsonObject{{"template", QJsonObject{{"legalOwner", "Kesk Works"}, {"createdBy", "A"}, {"checkedBy", "B"},
-                                                {"approvedBy", "C"}, {"documentType", "RPT"}, {"finish", "none"}}}}
-        << QStringList{"Kesk Works", "A", "B", "C", "RPT"} << "RPT";
-    QTest::newRow("no template") << QJsonObject{{"legalOwner", "outside"}} << QStringList{"", "", "", "", ""} << "DRW";
-    QTest::newRow("template not an object") << QJsonObject{{"template", QJsonArray{1}}} << QStringList{"", "", "", "", ""}
-                                            << "DRW";
-    QTest::newRow("numbers") << QJsonObject{{"template", QJsonObject{{"legalOwner", 5}, {"createdBy", true},
-                                                                      {"documentType", 3}}}}
-                             << QStringList{"", "", "", "", ""} << "DRW";
+    QTest::newRow("all five") << QJsonObject{{"template", QJsonObject{{"legalOwner", "Kesk Works"},
+                                                                      {"createdBy", "A"},
+                                                                      {"checkedBy", "B"},
+                                                                      {"approvedBy", "C"},
+                                                                      {"documentType", "RPT"},
+                                                                      {"finish", "none"}}}}
+                              << QStringList{"Kesk Works", "A", "B", "C", "RPT"} << "RPT";
+    QTest::newRow("no template") << QJsonObject{{"legalOwner", "outside"}} << QStringList{"", "", "", "", ""}
+                                 << "DRW";
+    QTest::newRow("template not an object")
+        << QJsonObject{{"template", QJsonArray{1}}} << QStringList{"", "", "", "", ""} << "DRW";
+    QTest::newRow("numbers")
+        << QJsonObject{{"template", QJsonObject{{"legalOwner", 5}, {"createdBy", true}, {"documentType", 3}}}}
+        << QStringList{"", "", "", "", ""} << "DRW";
     QTest::newRow("one blank type") << QJsonObject{{"template", QJsonObject{{"documentType", " "}}}}
                                     << QStringList{"", "", "", "", " "} << " ";
   }
@@ -35,12 +39,15 @@ class StudyReportSheetTest : public QObject {
     QFETCH(QStringList, cells);
     QFETCH(QString, documentType);
     const ReportTemplate read = ReadReportTemplate(answer);
-    QCOMPARE(QStringList({read.legalOwner, read.createdBy, read.checkedBy, read.approvedBy, read.documentType}), cells);
+    QCOMPARE(
+        QStringList({read.legalOwner, read.createdBy, read.checkedBy, read.approvedBy, read.documentType}),
+        cells);
 
     StudyReportSheet sheet;
     TitleCells(read, QStringLiteral("2026-12-17"), QStringLiteral("/work/p/bracket.cadstress.json"), sheet);
     QCOMPARE(sheet.documentType, documentType);
-    QCOMPARE(QStringList({sheet.legalOwner, sheet.createdBy, sheet.checkedBy, sheet.approvedBy}), cells.mid(0, 4));
+    QCOMPARE(QStringList({sheet.legalOwner, sheet.createdBy, sheet.checkedBy, sheet.approvedBy}),
+             cells.mid(0, 4));
     QCOMPARE(sheet.dateOfIssue, QStringLiteral("2026-12-17"));
     QCOMPARE(sheet.recordFile, QStringLiteral("bracket.cadstress.json"));
     QCOMPARE(sheet.source, QStringLiteral("bracket.cadstress.json"));
