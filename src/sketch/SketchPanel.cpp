@@ -398,6 +398,10 @@ void SketchPanel::Build() {
   info_ = PlainLabel(QString());
   info_->setObjectName(QStringLiteral("SketchInfo"));
   info_->setWordWrap(true);
+  // Room for two lines at all times, so the panel does not jump as the pointer
+  // passes over controls and their reasons come and go.
+  info_->setMinimumHeight(2 * info_->fontMetrics().lineSpacing());
+  info_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   column->addWidget(info_);
 
   // The held commands: reached through Control and by hand id, never shown.
