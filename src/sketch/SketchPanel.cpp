@@ -158,17 +158,12 @@ QLabel* PlainLabel(const QString& text) {
   return label;
 }
 
-QString ReferenceText(const SketchRef& ref, const QList<QPair<int, QString>>& labels) {
+QString ReferenceText(const SketchRef& ref, const QHash<int, QString>& labels) {
   if (ref.entity == -1) return QStringLiteral("the origin");
   if (ref.entity == -2) return QStringLiteral("the X axis");
   if (ref.entity == -3) return QStringLiteral("the Y axis");
-  QString text = QStringLiteral("#%1").arg(ref.entity);
-  for (const auto& pair : labels) {
-    if (pair.first == ref.entity) {
-      text = pair.second;
-      break;
-    }
-  }
+  const auto label = labels.constFind(ref.entity);
+  QString text = label != labels.constEnd() ? *label : QStringLiteral("#%1").arg(ref.entity);
   switch (ref.at) {
     case SketchAt::Start: return text + QStringLiteral(" start");
     case SketchAt::End: return text + QStringLiteral(" end");
@@ -1077,6 +1072,11 @@ void SketchPanel::NoteWroteAndList() {
     QSet<QString> listed;
     for (const QStringList* list : {&s.solution.conflicting, &s.solution.redundant, &s.solution.partiallyRedundant})
       for (const QString& text : *list) listed.insert(text);
+    // The first pair of a number names it, as a walk down the list would find.
+    QHash<int, QString> labels;
+    labels.reserve(s.entityLabels.size());
+    for (const auto& pair : s.entityLabels)
+      if (!labels.contains(pair.first)) labels.insert(pair.first, pair.second);
     QList<QTreeWidgetItem*> rows;
     rows.reserve(static_cast<qsizetype>(s.constraints.size()));
     for (const SketchConstraint& c : s.constraints) {
@@ -1107,7 +1107,7 @@ void SketchPanel::NoteWroteAndList() {
         row->setForeground(2, kAlarm);
       }
       QStringList refs;
-      for (const SketchRef& ref : c.refs) refs << ReferenceText(ref, s.entityLabels);
+      for (const SketchRef& ref : c.refs) refs << ReferenceText(ref, labels);
       const QString tip = PlainTip(QStringLiteral("%1: %2").arg(readable, refs.join(QStringLiteral(", "))));
       row->setToolTip(0, tip);
       row->setToolTip(2, tip);
