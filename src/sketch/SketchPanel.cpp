@@ -25,8 +25,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QSignalBlocker>
 #include <QSet>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -103,9 +103,12 @@ QString KindButtonText(const QString& kind) {
 
 QString ToolSentence(SketchTool tool) {
   switch (tool) {
-    case SketchTool::Select: return QStringLiteral("picks what is already drawn, and holding shift picks more than one");
-    case SketchTool::Line: return QStringLiteral("draws a line, from where it is pressed to where it is released");
-    case SketchTool::Circle: return QStringLiteral("draws a circle, from its centre out to where it is released");
+    case SketchTool::Select:
+      return QStringLiteral("picks what is already drawn, and holding shift picks more than one");
+    case SketchTool::Line:
+      return QStringLiteral("draws a line, from where it is pressed to where it is released");
+    case SketchTool::Circle:
+      return QStringLiteral("draws a circle, from its centre out to where it is released");
     case SketchTool::Rectangle:
       return QStringLiteral(
           "draws a rectangle between the corner pressed and the corner released, held square by four ties");
@@ -115,14 +118,17 @@ QString ToolSentence(SketchTool tool) {
       return QStringLiteral("takes three clicks: the arc's centre, where it starts, and which way it ends");
     case SketchTool::Polygon:
       return QStringLiteral(
-          "draws a polygon of the Sides count, from its centre out to a corner, held regular by a construction circle");
+          "draws a polygon of the Sides count, from its centre out to a corner, held regular by a "
+          "construction circle");
     case SketchTool::Slot:
       return QStringLiteral("draws a slot of the Slot radius width, from one end's centre to the other's");
     case SketchTool::TangentArc:
       return QStringLiteral(
-          "draws an arc carried on tangent from the end of a line or an arc it is pressed on, to where it is released "
+          "draws an arc carried on tangent from the end of a line or an arc it is pressed on, to where it is "
+          "released "
           "or clicked");
-    default: return QString();
+    default:
+      return QString();
   }
 }
 
@@ -165,10 +171,14 @@ QString ReferenceText(const SketchRef& ref, const QHash<int, QString>& labels) {
   const auto label = labels.constFind(ref.entity);
   QString text = label != labels.constEnd() ? *label : QStringLiteral("#%1").arg(ref.entity);
   switch (ref.at) {
-    case SketchAt::Start: return text + QStringLiteral(" start");
-    case SketchAt::End: return text + QStringLiteral(" end");
-    case SketchAt::Centre: return text + QStringLiteral(" centre");
-    default: return text;
+    case SketchAt::Start:
+      return text + QStringLiteral(" start");
+    case SketchAt::End:
+      return text + QStringLiteral(" end");
+    case SketchAt::Centre:
+      return text + QStringLiteral(" centre");
+    default:
+      return text;
   }
 }
 
@@ -337,7 +347,8 @@ void SketchPanel::Build() {
   constraints_ = new QTreeWidget;
   constraints_->setObjectName(QStringLiteral("SketchConstraints"));
   constraints_->setColumnCount(4);
-  constraints_->setHeaderLabels({QStringLiteral("#"), QString(), QStringLiteral("Constraint"), QStringLiteral("Value")});
+  constraints_->setHeaderLabels(
+      {QStringLiteral("#"), QString(), QStringLiteral("Constraint"), QStringLiteral("Value")});
   constraints_->setRootIsDecorated(false);
   constraints_->header()->setStretchLastSection(false);
   constraints_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
@@ -373,11 +384,14 @@ void SketchPanel::Build() {
     ++cell;
     return box;
   };
-  auto* grid = option(QStringLiteral("Sketch Grid"), true, QStringLiteral("Shows or hides the grid while sketching."));
-  connect(grid, &QCheckBox::toggled, this, [this](bool on) { emit ShowAsked(QStringLiteral("Sketch Grid"), on); });
+  auto* grid =
+      option(QStringLiteral("Sketch Grid"), true, QStringLiteral("Shows or hides the grid while sketching."));
+  connect(grid, &QCheckBox::toggled, this,
+          [this](bool on) { emit ShowAsked(QStringLiteral("Sketch Grid"), on); });
   gridSnap_ = option(QStringLiteral("Snap"), false,
                      QStringLiteral("Snaps points to the grid at a step that follows the zoom."));
-  connect(gridSnap_, &QCheckBox::toggled, this, [this](bool on) { emit SnapAsked(QStringLiteral("Grid"), on); });
+  connect(gridSnap_, &QCheckBox::toggled, this,
+          [this](bool on) { emit SnapAsked(QStringLiteral("Grid"), on); });
   const QList<QPair<QString, QString>> shows{
       {QStringLiteral("Show Constraints"), QStringLiteral("Shows or hides the constraint symbols.")},
       {QStringLiteral("Show Points"), QStringLiteral("Shows or hides the end points of the geometry.")},
@@ -459,10 +473,12 @@ void SketchPanel::Build() {
   auto* holdRow = new QHBoxLayout;
   horizontalBox_ = boxed(QStringLiteral("Horizontal"), QStringLiteral("SketchHorizontal"),
                          QStringLiteral("sketch-panel.horizontal"), horizontal_);
-  connect(horizontal_, &QPushButton::clicked, this, [this] { emit ConstraintAsked(QStringLiteral("Horizontal"), 0); });
+  connect(horizontal_, &QPushButton::clicked, this,
+          [this] { emit ConstraintAsked(QStringLiteral("Horizontal"), 0); });
   verticalBox_ = boxed(QStringLiteral("Vertical"), QStringLiteral("SketchVertical"),
                        QStringLiteral("sketch-panel.vertical"), vertical_);
-  connect(vertical_, &QPushButton::clicked, this, [this] { emit ConstraintAsked(QStringLiteral("Vertical"), 0); });
+  connect(vertical_, &QPushButton::clicked, this,
+          [this] { emit ConstraintAsked(QStringLiteral("Vertical"), 0); });
   holdRow->addWidget(horizontalBox_);
   holdRow->addWidget(verticalBox_);
   holdRow->addStretch(1);
@@ -498,10 +514,11 @@ void SketchPanel::Build() {
   valueRow->addWidget(value_);
   dimensionBox_ = boxed(QStringLiteral("Dimension"), QStringLiteral("SketchDimension"),
                         QStringLiteral("sketch-panel.dimension"), dimension_);
-  connect(dimension_, &QPushButton::clicked, this, [this] { emit ConstraintAsked(QString(), value_->value()); });
+  connect(dimension_, &QPushButton::clicked, this,
+          [this] { emit ConstraintAsked(QString(), value_->value()); });
   valueRow->addWidget(dimensionBox_);
-  deleteBox_ = boxed(QStringLiteral("Delete"), QStringLiteral("SketchDelete"), QStringLiteral("sketch-panel.delete"),
-                     delete_);
+  deleteBox_ = boxed(QStringLiteral("Delete"), QStringLiteral("SketchDelete"),
+                     QStringLiteral("sketch-panel.delete"), delete_);
   connect(delete_, &QPushButton::clicked, this, [this] { emit DeleteAsked(); });
   valueRow->addWidget(deleteBox_);
   valueRow->addStretch(1);
@@ -532,7 +549,8 @@ void SketchPanel::Build() {
   snapTangent_->setObjectName(QStringLiteral("SketchSnapTangent"));
   snapTangent_->setChecked(true);
   HandId(snapTangent_, QStringLiteral("sketch-panel.snap-tangent"));
-  connect(snapTangent_, &QCheckBox::toggled, this, [this](bool on) { emit SnapAsked(QStringLiteral("Tangent"), on); });
+  connect(snapTangent_, &QCheckBox::toggled, this,
+          [this](bool on) { emit SnapAsked(QStringLiteral("Tangent"), on); });
   heldColumn->addWidget(snapTangent_);
   deleteConstraintBox_ = boxed(QStringLiteral("Delete Constraint"), QStringLiteral("SketchDeleteConstraint"),
                                QStringLiteral("sketch-panel.delete-constraint"), deleteConstraint_);
@@ -542,8 +560,8 @@ void SketchPanel::Build() {
   auto* featureForm = new QFormLayout;
   auto* featureRow = new QHBoxLayout;
   featureRow->setSpacing(0);
-  featurePadBox_ = boxed(QStringLiteral("Extrude"), QStringLiteral("SketchFeaturePad"), QStringLiteral("sketch-panel.pad"),
-                         featurePad_);
+  featurePadBox_ = boxed(QStringLiteral("Extrude"), QStringLiteral("SketchFeaturePad"),
+                         QStringLiteral("sketch-panel.pad"), featurePad_);
   featurePad_->setStyleSheet(
       QStringLiteral("QPushButton { border-top-right-radius: 0; border-bottom-right-radius: 0; }"));
   connect(featurePad_, &QPushButton::clicked, this,
@@ -568,7 +586,8 @@ void SketchPanel::Build() {
   heldColumn->addWidget(wrote_);
 
   auto* solveRow = new QHBoxLayout;
-  solveBox_ = boxed(QStringLiteral("Solve"), QStringLiteral("SketchSolve"), QStringLiteral("sketch-panel.solve"), solve_);
+  solveBox_ = boxed(QStringLiteral("Solve"), QStringLiteral("SketchSolve"),
+                    QStringLiteral("sketch-panel.solve"), solve_);
   connect(solve_, &QPushButton::clicked, this, [this] { emit SolveAsked(); });
   save_ = new QToolButton;
   save_->setText(QStringLiteral("Save Sketch"));
@@ -602,10 +621,16 @@ void SketchPanel::Build() {
   connect(name_, &QLineEdit::textChanged, this, [this] { NoteState(); });
 }
 
+void SketchPanel::Reason(QWidget* control, const QString& reason) {
+  Explain::For(control, info_, reason);
+  // A reason may hold a name or an engine's words; its tooltip never reads them as markup.
+  if (Qt::mightBeRichText(reason)) control->setToolTip(PlainTip(reason));
+}
+
 void SketchPanel::Explained(QWidget* box, QWidget* button, const QString& reason) {
   // The box first: a disabled button takes no pointer, so its box carries the reason.
-  if (box && box != button) Explain::For(box, info_, reason);
-  Explain::For(button, info_, reason);
+  if (box && box != button) Reason(box, reason);
+  Reason(button, reason);
 }
 
 void SketchPanel::Show(const Showing& showing) {
@@ -623,12 +648,14 @@ void SketchPanel::NoteState() {
   NoteFinishing();
   NoteFeatureLine();
   const QString padReason =
-      PadWanted() ? QStringLiteral("the profile is swept %1 mm along the plane's normal into a solid, saved beside the "
-                                   "sketch as a STEP")
-                        .arg(General(featureDepth_->value()))
-                  : QStringLiteral("this sketch makes no part: it saves as a profile only, and no STEP is written");
-  Explain::For(padOn_, info_, padReason);
-  Explain::For(pad_, info_, padReason);
+      PadWanted()
+          ? QStringLiteral(
+                "the profile is swept %1 mm along the plane's normal into a solid, saved beside the "
+                "sketch as a STEP")
+                .arg(General(featureDepth_->value()))
+          : QStringLiteral("this sketch makes no part: it saves as a profile only, and no STEP is written");
+  Reason(padOn_, padReason);
+  Reason(pad_, padReason);
   NoteWroteAndList();
 }
 
@@ -649,24 +676,23 @@ void SketchPanel::NoteReadOuts() {
                       .arg(QString::number(s.entityCount), QString::number(s.constraintCount),
                            QString::number(s.picked.size())));
   const QString grid = s.snapMm > 0 ? QStringLiteral("%1 mm").arg(General(s.snapMm)) : QStringLiteral("no");
-  Explain::For(state_, info_,
-               QStringLiteral("Points land on a %1 grid unless they meet something first").arg(grid));
+  Reason(state_, QStringLiteral("Points land on a %1 grid unless they meet something first").arg(grid));
 
   const Vec3& o = s.doc.frame.originMm;
   const QString x = General(o.x), y = General(o.y), z = General(o.z);
   if (s.onFace && s.placeLabel.startsWith(QLatin1String("Vertex "))) {
     zero_->setText(QStringLiteral("Origin  vertex, %1, %2, %3 mm").arg(x, y, z));
-    Explain::For(zero_, info_,
-                 QStringLiteral("The sketch lies on XY through the picked vertex. Its coordinates are this drawing's "
-                                "origin."));
+    Reason(zero_, QStringLiteral(
+                      "The sketch lies on XY through the picked vertex. Its coordinates are this drawing's "
+                      "origin."));
   } else if (s.onFace) {
     zero_->setText(QStringLiteral("Origin  face centre, %1, %2, %3 mm").arg(x, y, z));
-    Explain::For(zero_, info_,
-                 QStringLiteral("part.sketch { how: \"open\" } answered with this face's centre of mass as the canvas "
-                                "origin. Typed figures are measured from it, not the part's corner"));
+    Reason(zero_, QStringLiteral(
+                      "part.sketch { how: \"open\" } answered with this face's centre of mass as the canvas "
+                      "origin. Typed figures are measured from it, not the part's corner"));
   } else {
     zero_->setText(QStringLiteral("Origin  part origin, %1, %2, %3 mm").arg(x, y, z));
-    Explain::For(zero_, info_, QStringLiteral("a sketch on a principal plane stands on the part's own origin"));
+    Reason(zero_, QStringLiteral("a sketch on a principal plane stands on the part's own origin"));
   }
   zero_->show();
 }
@@ -674,9 +700,11 @@ void SketchPanel::NoteReadOuts() {
 QString SketchPanel::HoldReason(const QString& word) const {
   const Showing& s = shown_;
   if (!s.open) return QStringLiteral("no sketch is open");
-  if (s.picked.isEmpty()) return QStringLiteral("nothing is picked in the viewport, so there is no line to hold %1").arg(word);
+  if (s.picked.isEmpty())
+    return QStringLiteral("nothing is picked in the viewport, so there is no line to hold %1").arg(word);
   if (s.pickedLines != 0)
-    return QStringLiteral("holds %1 picked line%2 %3").arg(QString::number(s.pickedLines), Plural(s.pickedLines), word);
+    return QStringLiteral("holds %1 picked line%2 %3")
+        .arg(QString::number(s.pickedLines), Plural(s.pickedLines), word);
   return QStringLiteral("what is picked is %1 circle%2, and only a line can be held %3")
       .arg(QString::number(s.pickedCurves), Plural(s.pickedCurves), word);
 }
@@ -695,16 +723,18 @@ void SketchPanel::NoteCommands() {
       reason = QStringLiteral("no sketch is open, so there is no plane to choose");
     } else if (s.onFace) {
       reason = QStringLiteral(
-                   "this sketch stands on %1, which the part session placed it on; the three planes below pass through "
+                   "this sketch stands on %1, which the part session placed it on; the three planes below "
+                   "pass through "
                    "the origin and moving it to one would leave the drawing somewhere else")
                    .arg(s.placeLabel);
     } else if (s.entityCount <= 0) {
       reason = QStringLiteral("draws this sketch on the %1 plane").arg(PlaneWord(plane));
     } else {
-      reason = QStringLiteral(
-                   "this sketch already holds %1 piece%2 of geometry, drawn as numbers on the %3 plane; moving it "
-                   "would leave every one of them meaning somewhere else")
-                   .arg(QString::number(s.entityCount), Plural(s.entityCount), PlaneWord(s.plane));
+      reason =
+          QStringLiteral(
+              "this sketch already holds %1 piece%2 of geometry, drawn as numbers on the %3 plane; moving it "
+              "would leave every one of them meaning somewhere else")
+              .arg(QString::number(s.entityCount), Plural(s.entityCount), PlaneWord(s.plane));
     }
     Explained(planeBoxes_[p], planes_[p], reason);
   }
@@ -714,9 +744,9 @@ void SketchPanel::NoteCommands() {
     const SketchTool tool = static_cast<SketchTool>(t);
     tools_[t - 1]->setEnabled(s.open);
     tools_[t - 1]->setChecked(s.open && s.tool == tool);
-    Explain::For(tools_[t - 1], info_,
-                 s.open ? QStringLiteral("the left button in the viewport %1").arg(ToolSentence(tool))
-                        : QStringLiteral("No sketch is active."));
+    Reason(tools_[t - 1], s.open
+                              ? QStringLiteral("the left button in the viewport %1").arg(ToolSentence(tool))
+                              : QStringLiteral("No sketch is active."));
   }
 
   // The tool options; a refresh never asks the window for a change.
@@ -733,23 +763,27 @@ void SketchPanel::NoteCommands() {
     const QSignalBlocker quiet(snapTangent_);
     snapTangent_->setChecked(s.tangentSnap);
   }
-  Explain::For(polygonMode_, info_,
-               s.open ? QStringLiteral("Inscribed: the drag or the typed radius reaches a corner. Circumscribed: it "
-                                       "reaches the middle of a side, which is the size across the flats a nut or a "
-                                       "socket is given")
-                      : inactive);
-  Explain::For(snapTangent_, info_,
-               s.open ? QStringLiteral("a line's end drawn near where it would touch a circle or an arc lands on the "
-                                       "touching point and is held there, tangent, by one constraint")
-                      : inactive);
-  Explain::For(polygonSides_, info_,
-               s.open ? QStringLiteral("how many sides the Polygon tool draws. A drag says a centre and a corner and "
-                                       "cannot say a count")
-                      : inactive);
-  Explain::For(slotRadius_, info_,
-               s.open ? QStringLiteral("how wide the Slot tool draws, from the centre line out. A drag says the two "
-                                       "end centres and cannot say a width")
-                      : inactive);
+  Reason(polygonMode_,
+         s.open
+             ? QStringLiteral("Inscribed: the drag or the typed radius reaches a corner. Circumscribed: it "
+                              "reaches the middle of a side, which is the size across the flats a nut or a "
+                              "socket is given")
+             : inactive);
+  Reason(snapTangent_,
+         s.open
+             ? QStringLiteral("a line's end drawn near where it would touch a circle or an arc lands on the "
+                              "touching point and is held there, tangent, by one constraint")
+             : inactive);
+  Reason(polygonSides_,
+         s.open
+             ? QStringLiteral("how many sides the Polygon tool draws. A drag says a centre and a corner and "
+                              "cannot say a count")
+             : inactive);
+  Reason(slotRadius_,
+         s.open
+             ? QStringLiteral("how wide the Slot tool draws, from the centre line out. A drag says the two "
+                              "end centres and cannot say a width")
+             : inactive);
 
   // Delete Constraint: every picked index counts, only real ones are named.
   {
@@ -763,12 +797,14 @@ void SketchPanel::NoteCommands() {
     QString reason;
     if (s.open && n > 0) {
       reason = QStringLiteral("takes out the picked %1 and gives the drawing back the freedom %2")
-                   .arg(names.join(QStringLiteral(", ")), n == 1 ? QStringLiteral("it held") : QStringLiteral("they held"));
+                   .arg(names.join(QStringLiteral(", ")),
+                        n == 1 ? QStringLiteral("it held") : QStringLiteral("they held"));
     } else if (!s.open) {
       reason = noSketch;
     } else {
       reason = QStringLiteral(
-          "no constraint is picked; click its mark on the canvas (a dot at a corner, a small square beside a line) or "
+          "no constraint is picked; click its mark on the canvas (a dot at a corner, a small square beside a "
+          "line) or "
           "its figure, then Delete");
     }
     Explained(deleteConstraintBox_, deleteConstraint_, reason);
@@ -835,10 +871,11 @@ void SketchPanel::NoteCommands() {
     } else if (!s.picked.isEmpty()) {
       const int n = static_cast<int>(s.picked.size());
       enabled = true;
-      reason = QStringLiteral(
-                   "takes out the %1 picked piece%2, and every constraint that named %3, the way the kernel's own "
-                   "sketcher does")
-                   .arg(QString::number(n), Plural(n), n == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+      reason =
+          QStringLiteral(
+              "takes out the %1 picked piece%2, and every constraint that named %3, the way the kernel's own "
+              "sketcher does")
+              .arg(QString::number(n), Plural(n), n == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     } else if (!s.pickedConstraints.isEmpty()) {
       const int n = static_cast<int>(s.pickedConstraints.size());
       enabled = true;
@@ -875,8 +912,8 @@ void SketchPanel::NoteFreedom() {
     dof_->setText(QStringLiteral("-"));
     dof_->setStyleSheet(CountStyle(kMuted));
     dofSays_->setText(s.entityCount == 0 ? QStringLiteral("No geometry") : QStringLiteral("Not solved"));
-    Explain::For(dofSays_, info_,
-                 s.entityCount != 0 ? QStringLiteral("Solve sends the drawing to the kernel") : QString());
+    Reason(dofSays_,
+           s.entityCount != 0 ? QStringLiteral("Solve sends the drawing to the kernel") : QString());
     solverSaid_->clear();
   } else {
     const bool over = !solution.conflicting.isEmpty() || !solution.redundant.isEmpty();
@@ -889,16 +926,17 @@ void SketchPanel::NoteFreedom() {
     } else if (solution.fullyConstrained) {
       words = QStringLiteral("Fully defined");
     } else {
-      words = QStringLiteral("Under defined: %1 %2")
-                  .arg(QString::number(solution.dof), solution.dof == 1 ? QStringLiteral("degree of freedom")
-                                                                         : QStringLiteral("degrees of freedom"));
+      words =
+          QStringLiteral("Under defined: %1 %2")
+              .arg(QString::number(solution.dof), solution.dof == 1 ? QStringLiteral("degree of freedom")
+                                                                    : QStringLiteral("degrees of freedom"));
     }
     dof_->setText(QString::number(solution.dof));
     dof_->setStyleSheet(CountStyle(colour));
     dofSays_->setText(words);
     dofSays_->setStyleSheet(WordsStyle(colour));
-    Explain::For(dofSays_, info_,
-                 s.solutionStale ? QStringLiteral("Drawn on since; Solve again for the current count") : QString());
+    Reason(dofSays_,
+           s.solutionStale ? QStringLiteral("Drawn on since; Solve again for the current count") : QString());
     auto listLine = [](const QString& heading, const QStringList& list) {
       if (list.isEmpty()) return QString();
       return QStringLiteral("\n%1: %2").arg(heading, list.join(QStringLiteral(", ")));
@@ -928,11 +966,13 @@ QString SketchPanel::FeatureReason(const QString& word) const {
           .arg(depth, PlaneWord(s.plane));
     }
     return QStringLiteral(
-               "a pocket cuts into a part, and this sketch is on the %1 plane with no part under it. Pad first; then "
+               "a pocket cuts into a part, and this sketch is on the %1 plane with no part under it. Pad "
+               "first; then "
                "click a face of the part and choose Sketch > On Face to draw what is cut out of it")
         .arg(PlaneWord(s.plane));
   }
-  if (s.entityCount == 0) return QStringLiteral("nothing is drawn yet, so there is no outline to %1").arg(word);
+  if (s.entityCount == 0)
+    return QStringLiteral("nothing is drawn yet, so there is no outline to %1").arg(word);
   if (s.featureRunning) return QStringLiteral("Building feature...");
   if (s.solving || s.solutionStale || !s.solution.answered) return QStringLiteral("Solving sketch...");
   return QStringLiteral("%1 the solved profile by %2 mm")
@@ -974,25 +1014,29 @@ void SketchPanel::NoteFinishing() {
     } else if (s.entityCount == 0) {
       saveReason = QStringLiteral("nothing is drawn yet, so there is nothing to save");
     } else if (name.isEmpty()) {
-      saveReason = QStringLiteral("this sketch has no name yet, and the three files it writes are named after it");
+      saveReason =
+          QStringLiteral("this sketch has no name yet, and the three files it writes are named after it");
     } else if (!SaveNamePattern().match(name).hasMatch()) {
-      saveReason = QStringLiteral(
-                       "the engine takes a name that starts with a letter and holds letters, digits, dashes and "
-                       "underscores, up to sixty four; %1 is not one")
-                       .arg(name);
+      saveReason =
+          QStringLiteral(
+              "the engine takes a name that starts with a letter and holds letters, digits, dashes and "
+              "underscores, up to sixty four; %1 is not one")
+              .arg(name);
     } else if (s.projectFolder.isEmpty()) {
       saveReason = QStringLiteral(
-          "no project is open, so there is no directory to write into. Open a project first; this window does not ask "
+          "no project is open, so there is no directory to write into. Open a project first; this window "
+          "does not ask "
           "for a file name.");
     } else if (s.solving) {
       saveReason = QStringLiteral("the kernel is busy with this sketch now");
     } else {
       saveEnabled = true;
-      saveReason = QStringLiteral(
-                       "writes %1.sketch.json, %2 and %1.cadsketch.json into the open project through the sketch "
-                       "solver that reads them back")
-                       .arg(name, PadWanted() ? QStringLiteral("%1.sketch.step").arg(name)
-                                              : QStringLiteral("no part, because Pad is off"));
+      saveReason =
+          QStringLiteral(
+              "writes %1.sketch.json, %2 and %1.cadsketch.json into the open project through the sketch "
+              "solver that reads them back")
+              .arg(name, PadWanted() ? QStringLiteral("%1.sketch.step").arg(name)
+                                     : QStringLiteral("no part, because Pad is off"));
     }
   }
   save_->setEnabled(saveEnabled);
@@ -1003,7 +1047,8 @@ void SketchPanel::NoteFinishing() {
             s.open ? QStringLiteral("keeps the sketch and returns to the 3D view (Ctrl+Return)")
                    : QStringLiteral("no sketch is open, so there is nothing to finish"));
   Explained(cancelBox_, cancel_,
-            s.open ? QStringLiteral("leaves the sketch and drops what was drawn in it (Esc when nothing else is active)")
+            s.open ? QStringLiteral(
+                         "leaves the sketch and drops what was drawn in it (Esc when nothing else is active)")
                    : QStringLiteral("no sketch is open, so there is nothing to cancel"));
   Explained(saveBox_, save_, saveReason);
 
@@ -1014,17 +1059,19 @@ void SketchPanel::NoteFinishing() {
   if (s.open && !s.onFace) {
     padOk = s.entityCount > 0 && !s.solving && !s.projectFolder.isEmpty();
   } else if (s.open) {
-    padOk = pocketOk = s.entityCount > 0 && !s.featureRunning && !s.solving && !s.solutionStale && s.solution.answered;
+    padOk = pocketOk =
+        s.entityCount > 0 && !s.featureRunning && !s.solving && !s.solutionStale && s.solution.answered;
   }
   featurePad_->setEnabled(padOk);
   featurePocket_->setEnabled(pocketOk);
   Explained(featurePadBox_, featurePad_, FeatureReason(QStringLiteral("pad")));
   Explained(featurePocketBox_, featurePocket_, FeatureReason(QStringLiteral("pocket")));
 
-  Explain::For(featureDepth_, info_,
-               QStringLiteral("how many millimetres a Pad stands out of the face or a Pocket goes into it. The seam "
-                              "takes a positive number and refuses the rest in its own words, which is what appears "
-                              "below."));
+  Reason(
+      featureDepth_,
+      QStringLiteral("how many millimetres a Pad stands out of the face or a Pocket goes into it. The seam "
+                     "takes a positive number and refuses the rest in its own words, which is what appears "
+                     "below."));
 }
 
 void SketchPanel::NoteFeatureLine() {
@@ -1048,12 +1095,13 @@ void SketchPanel::NoteWroteAndList() {
   if (s.savedSketchPath.isEmpty()) {
     wrote_->clear();
   } else {
-    wrote_->setText(QStringLiteral("wrote %1%2%3")
-                        .arg(s.savedSketchPath,
-                             s.savedStepPath.isEmpty() ? QString() : QStringLiteral(" and %1").arg(s.savedStepPath),
-                             s.solidVolumeMm3 >= 0
-                                 ? QStringLiteral(", measured off the file at %1 mm3").arg(General(s.solidVolumeMm3))
-                                 : QString()));
+    wrote_->setText(
+        QStringLiteral("wrote %1%2%3")
+            .arg(s.savedSketchPath,
+                 s.savedStepPath.isEmpty() ? QString() : QStringLiteral(" and %1").arg(s.savedStepPath),
+                 s.solidVolumeMm3 >= 0
+                     ? QStringLiteral(", measured off the file at %1 mm3").arg(General(s.solidVolumeMm3))
+                     : QString()));
     wrote_->setStyleSheet(PlainStyle(kLight));
   }
 
@@ -1070,7 +1118,8 @@ void SketchPanel::NoteWroteAndList() {
     const QHash<QString, QString>& glyphs = GlyphTable();
     QHash<QString, QIcon> icons;
     QSet<QString> listed;
-    for (const QStringList* list : {&s.solution.conflicting, &s.solution.redundant, &s.solution.partiallyRedundant})
+    for (const QStringList* list :
+         {&s.solution.conflicting, &s.solution.redundant, &s.solution.partiallyRedundant})
       for (const QString& text : *list) listed.insert(text);
     // The first pair of a number names it, as a walk down the list would find.
     QHash<int, QString> labels;
@@ -1244,7 +1293,8 @@ QString SketchPanel::WhatItSays() const {
   if (!zero_->text().isEmpty()) items << zero_->text();
   items << dofSays_->text();
   if (!dofSays_->toolTip().isEmpty()) items << dofSays_->toolTip();
-  if (!solverSaid_->text().isEmpty()) items << QString(solverSaid_->text()).replace(u'\n', QStringLiteral("; "));
+  if (!solverSaid_->text().isEmpty())
+    items << QString(solverSaid_->text()).replace(u'\n', QStringLiteral("; "));
   if (!featureSaid_->text().isEmpty()) items << featureSaid_->text();
   if (!wrote_->text().isEmpty()) items << wrote_->text();
   return items.join(QStringLiteral("  |  "));

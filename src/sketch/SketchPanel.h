@@ -117,6 +117,7 @@ class SketchPanel : public QWidget {
 
  private:
   void Build();
+  void Reason(QWidget* control, const QString& reason);
   void Explained(QWidget* box, QWidget* button, const QString& reason);
   void NoteReadOuts();
   void NoteCommands();

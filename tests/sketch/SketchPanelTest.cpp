@@ -68,7 +68,8 @@ QString Text(SketchPanel& panel, const QString& name) {
 
 QLabel* Heading(SketchPanel& panel) {
   for (QLabel* label : panel.findChildren<QLabel*>()) {
-    if (label->objectName().isEmpty() && label->styleSheet() == QLatin1String("font-size: 13px; font-weight: 600;"))
+    if (label->objectName().isEmpty() &&
+        label->styleSheet() == QLatin1String("font-size: 13px; font-weight: 600;"))
       return label;
   }
   return nullptr;
@@ -121,65 +122,108 @@ class SketchPanelTest : public QObject {
     const QString planeZero = "Origin  part origin, 0, 0, 0 mm";
     const QString planeReason = "a sketch on a principal plane stands on the part's own origin";
 
-    QTest::newRow("closed") << Showing() << "No sketch open" << "No sketch is being edited" << "" << ""
-                            << "-" << muted << "No sketch open" << "" << "" << "" << "";
+    QTest::newRow("closed") << Showing() << "No sketch open"
+                            << "No sketch is being edited"
+                            << ""
+                            << ""
+                            << "-" << muted << "No sketch open"
+                            << ""
+                            << ""
+                            << ""
+                            << "";
     Showing bare;
     bare.open = true;
-    QTest::newRow("open, nothing drawn, no name")
-        << bare << "Sketch  on XY" << "Geometry  0    Constraints  0    Selected  0" << planeZero << planeReason << "-"
-        << muted << "No geometry" << "" << "" << "" << "";
+    QTest::newRow("open, nothing drawn, no name") << bare << "Sketch  on XY"
+                                                  << "Geometry  0    Constraints  0    Selected  0"
+                                                  << planeZero << planeReason << "-" << muted << "No geometry"
+                                                  << ""
+                                                  << ""
+                                                  << ""
+                                                  << "";
     Showing notSolved = OpenOnPlane();
     notSolved.plane = SketchPlane::YZ;
     notSolved.picked = {1, 4};
     notSolved.constraintCount = 3;
-    QTest::newRow("on a plane, not solved")
-        << notSolved << "Bracket  on YZ" << "Geometry  5    Constraints  3    Selected  2" << planeZero << planeReason
-        << "-" << muted << "Not solved" << "" << "Solve sends the drawing to the kernel" << "" << "";
-    QTest::newRow("on a face")
-        << OnFace("Face 3 (plane)") << "Bracket  on Face 3 (plane)" << state
-        << "Origin  face centre, 1.5, -2.25, 12 mm"
-        << "part.sketch { how: \"open\" } answered with this face's centre of mass as the canvas origin. Typed figures "
-           "are measured from it, not the part's corner"
-        << "-" << muted << "Not solved" << "" << "Solve sends the drawing to the kernel" << "" << "";
+    QTest::newRow("on a plane, not solved") << notSolved << "Bracket  on YZ"
+                                            << "Geometry  5    Constraints  3    Selected  2" << planeZero
+                                            << planeReason << "-" << muted << "Not solved"
+                                            << ""
+                                            << "Solve sends the drawing to the kernel"
+                                            << ""
+                                            << "";
+    QTest::newRow("on a face") << OnFace("Face 3 (plane)") << "Bracket  on Face 3 (plane)" << state
+                               << "Origin  face centre, 1.5, -2.25, 12 mm"
+                               << "part.sketch { how: \"open\" } answered with this face's centre of mass as "
+                                  "the canvas origin. Typed figures "
+                                  "are measured from it, not the part's corner"
+                               << "-" << muted << "Not solved"
+                               << ""
+                               << "Solve sends the drawing to the kernel"
+                               << ""
+                               << "";
     QTest::newRow("through a vertex")
         << OnFace("Vertex 7") << "Bracket  on Vertex 7" << state << "Origin  vertex, 1.5, -2.25, 12 mm"
-        << "The sketch lies on XY through the picked vertex. Its coordinates are this drawing's origin." << "-"
-        << muted << "Not solved" << "" << "Solve sends the drawing to the kernel" << "" << "";
+        << "The sketch lies on XY through the picked vertex. Its coordinates are this drawing's origin."
+        << "-" << muted << "Not solved"
+        << ""
+        << "Solve sends the drawing to the kernel"
+        << ""
+        << "";
     Showing solving = OpenOnPlane();
     solving.solving = true;
     solving.solverSaid = "solver broke";
-    QTest::newRow("solving wins over a failure") << solving << "Bracket  on XY" << state << planeZero << planeReason
-                                                 << "..." << light << "Solving..." << "" << "" << "" << "";
+    QTest::newRow("solving wins over a failure")
+        << solving << "Bracket  on XY" << state << planeZero << planeReason << "..." << light << "Solving..."
+        << ""
+        << ""
+        << ""
+        << "";
     Showing failed = OpenOnPlane();
     failed.solverSaid = "sketch refused: [{&quot;id&quot;: 3}]";
-    QTest::newRow("a failure") << failed << "Bracket  on XY" << state << planeZero << planeReason << "-" << light
-                               << "Solve failed" << "" << "" << "sketch refused." << "";
-    QTest::newRow("stale, dof 1") << Solved(1, true) << "Bracket  on XY" << state << planeZero << planeReason << "1"
-                                  << muted << "1 degrees of freedom at the last solve"
+    QTest::newRow("a failure") << failed << "Bracket  on XY" << state << planeZero << planeReason << "-"
+                               << light << "Solve failed"
+                               << ""
+                               << ""
+                               << "sketch refused."
+                               << "";
+    QTest::newRow("stale, dof 1") << Solved(1, true) << "Bracket  on XY" << state << planeZero << planeReason
+                                  << "1" << muted << "1 degrees of freedom at the last solve"
                                   << "color: #8a8f98; font-weight: 500;"
-                                  << "Drawn on since; Solve again for the current count" << "" << "solved in 3 ms";
+                                  << "Drawn on since; Solve again for the current count"
+                                  << ""
+                                  << "solved in 3 ms";
     Showing over = Solved(0, false);
     over.solution.said = "solved\nsecond line";
     over.solution.conflicting = QStringList{"c1", "c2"};
     over.solution.partiallyRedundant = QStringList{"c4"};
-    QTest::newRow("over defined") << over << "Bracket  on XY" << state << planeZero << planeReason << "0" << red
-                                  << "Over defined" << "color: #ef3535; font-weight: 500;" << ""
+    QTest::newRow("over defined") << over << "Bracket  on XY" << state << planeZero << planeReason << "0"
+                                  << red << "Over defined"
+                                  << "color: #ef3535; font-weight: 500;"
+                                  << ""
                                   << "second line\nconflicting: c1, c2\npartly redundant: c4"
                                   << "solved\nsecond line\nconflicting: c1, c2\npartly redundant: c4";
     Showing fully = Solved(0, false);
     fully.solution.fullyConstrained = true;
-    QTest::newRow("fully defined") << fully << "Bracket  on XY" << state << planeZero << planeReason << "0" << light
-                                   << "Fully defined" << "color: #c0c0c0; font-weight: 500;" << "" << ""
+    QTest::newRow("fully defined") << fully << "Bracket  on XY" << state << planeZero << planeReason << "0"
+                                   << light << "Fully defined"
+                                   << "color: #c0c0c0; font-weight: 500;"
+                                   << ""
+                                   << ""
                                    << "solved in 3 ms";
-    QTest::newRow("under, dof 1") << Solved(1, false) << "Bracket  on XY" << state << planeZero << planeReason << "1"
-                                  << light << "Under defined: 1 degree of freedom"
-                                  << "color: #c0c0c0; font-weight: 500;" << "" << "" << "solved in 3 ms";
+    QTest::newRow("under, dof 1") << Solved(1, false) << "Bracket  on XY" << state << planeZero << planeReason
+                                  << "1" << light << "Under defined: 1 degree of freedom"
+                                  << "color: #c0c0c0; font-weight: 500;"
+                                  << ""
+                                  << ""
+                                  << "solved in 3 ms";
     Showing partly = Solved(2, false);
     partly.solution.partiallyRedundant = QStringList{"c9"};
-    QTest::newRow("partly redundant only")
-        << partly << "Bracket  on XY" << state << planeZero << planeReason << "2" << light
-        << "Under defined: 2 degrees of freedom" << "color: #c0c0c0; font-weight: 500;" << ""
-        << "partly redundant: c9" << "solved in 3 ms\npartly redundant: c9";
+    QTest::newRow("partly redundant only") << partly << "Bracket  on XY" << state << planeZero << planeReason
+                                           << "2" << light << "Under defined: 2 degrees of freedom"
+                                           << "color: #c0c0c0; font-weight: 500;"
+                                           << ""
+                                           << "partly redundant: c9"
+                                           << "solved in 3 ms\npartly redundant: c9";
   }
 
   void ReadOuts() {
@@ -220,7 +264,8 @@ class SketchPanelTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("none") << 0.0 << "Points land on a no grid unless they meet something first";
     QTest::newRow("a step") << 2.5 << "Points land on a 2.5 mm grid unless they meet something first";
-    QTest::newRow("six digits") << 1.23456789 << "Points land on a 1.23457 mm grid unless they meet something first";
+    QTest::newRow("six digits") << 1.23456789
+                                << "Points land on a 1.23457 mm grid unless they meet something first";
   }
 
   void SnapReason() {
@@ -243,8 +288,9 @@ class SketchPanelTest : public QObject {
     s.solidVolumeMm3 = 0;
     panel.Show(s);
     QCOMPARE(Text(panel, "SketchFeatureSaid"), QString("pad refused."));
-    QCOMPARE(Text(panel, "SketchWrote"),
-             QString("wrote /p/Bracket.sketch.json and /p/Bracket.sketch.step, measured off the file at 0 mm3"));
+    QCOMPARE(
+        Text(panel, "SketchWrote"),
+        QString("wrote /p/Bracket.sketch.json and /p/Bracket.sketch.step, measured off the file at 0 mm3"));
     s.featureSaid.clear();
     s.savedStepPath.clear();
     s.solidVolumeMm3 = -1;
@@ -285,7 +331,8 @@ class SketchPanelTest : public QObject {
     auto* list = Named<QTreeWidget>(panel, "SketchConstraints");
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(3), text);
-    QCOMPARE(list->topLevelItem(0)->toolTip(3), QString("Double-click the dimension on the canvas to change it."));
+    QCOMPARE(list->topLevelItem(0)->toolTip(3),
+             QString("Double-click the dimension on the canvas to change it."));
     QCOMPARE(list->topLevelItem(0)->text(2), QString("Distance"));
     QVERIFY(!list->topLevelItem(0)->icon(1).isNull());
   }
@@ -357,53 +404,63 @@ class SketchPanelTest : public QObject {
     const QList<int> none;
     QTest::newRow("one arc: dimension") << QList<int>{5} << 0 << 1 << none << "Dimension" << true << "Radius"
                                         << "gives the picked circle a radius of 40 mm";
-    QTest::newRow("one arc: horizontal") << QList<int>{5} << 0 << 1 << none << "Horizontal" << false << "Horizontal"
-                                         << "what is picked is 1 circle, and only a line can be held horizontal";
+    QTest::newRow("one arc: horizontal")
+        << QList<int>{5} << 0 << 1 << none << "Horizontal" << false << "Horizontal"
+        << "what is picked is 1 circle, and only a line can be held horizontal";
     QTest::newRow("one arc: diameter") << QList<int>{5} << 0 << 1 << none << "Diameter" << true << "Diameter"
                                        << "gives circle #5 a diameter of 40 mm";
     QTest::newRow("one line: dimension") << QList<int>{1} << 1 << 0 << none << "Dimension" << true << "Length"
                                          << "gives the picked line a length of 40 mm";
-    QTest::newRow("one line: angle") << QList<int>{1} << 1 << 0 << none << "Angle" << true << "Angle"
-                                     << "turns line #1 to 30 degrees from the sketch's x axis, measured from where it "
-                                        "starts";
-    QTest::newRow("two lines: vertical") << QList<int>{1, 2} << 2 << 0 << none << "Vertical" << true << "Vertical"
-                                         << "holds 2 picked lines vertical";
+    QTest::newRow("one line: angle")
+        << QList<int>{1} << 1 << 0 << none << "Angle" << true << "Angle"
+        << "turns line #1 to 30 degrees from the sketch's x axis, measured from where it "
+           "starts";
+    QTest::newRow("two lines: vertical")
+        << QList<int>{1, 2} << 2 << 0 << none << "Vertical" << true << "Vertical"
+        << "holds 2 picked lines vertical";
     QTest::newRow("two lines: dimension")
         << QList<int>{1, 2} << 2 << 0 << none << "Dimension" << false << "Length"
         << "2 things are picked; a figure goes on one line or one circle at a time";
-    QTest::newRow("two lines: parallel") << QList<int>{1, 2} << 2 << 0 << none << "Parallel" << true << "Parallel"
-                                         << "holds line #1 parallel to line #2";
-    QTest::newRow("two lines: delete")
-        << QList<int>{1, 2} << 2 << 0 << none << "Delete" << true << "Delete"
-        << "takes out the 2 picked pieces, and every constraint that named them, the way the kernel's own sketcher "
-           "does";
-    QTest::newRow("two lines: tangent") << QList<int>{1, 2} << 2 << 0 << none << "Tangent" << false << "Tangent"
-                                        << "Select two items, one of them a circle.";
-    QTest::newRow("nothing: horizontal") << none << 0 << 0 << none << "Horizontal" << false << "Horizontal"
-                                         << "nothing is picked in the viewport, so there is no line to hold horizontal";
-    QTest::newRow("nothing: dimension") << none << 0 << 0 << none << "Dimension" << false << "Length"
-                                        << "nothing is picked in the viewport, so there is nothing to put a figure on";
+    QTest::newRow("two lines: parallel")
+        << QList<int>{1, 2} << 2 << 0 << none << "Parallel" << true << "Parallel"
+        << "holds line #1 parallel to line #2";
+    QTest::newRow("two lines: delete") << QList<int>{1, 2} << 2 << 0 << none << "Delete" << true << "Delete"
+                                       << "takes out the 2 picked pieces, and every constraint that named "
+                                          "them, the way the kernel's own sketcher "
+                                          "does";
+    QTest::newRow("two lines: tangent")
+        << QList<int>{1, 2} << 2 << 0 << none << "Tangent" << false << "Tangent"
+        << "Select two items, one of them a circle.";
+    QTest::newRow("nothing: horizontal")
+        << none << 0 << 0 << none << "Horizontal" << false << "Horizontal"
+        << "nothing is picked in the viewport, so there is no line to hold horizontal";
+    QTest::newRow("nothing: dimension")
+        << none << 0 << 0 << none << "Dimension" << false << "Length"
+        << "nothing is picked in the viewport, so there is nothing to put a figure on";
     QTest::newRow("nothing: delete") << none << 0 << 0 << none << "Delete" << false << "Delete"
                                      << "nothing is picked in the viewport, so there is nothing to take out";
     QTest::newRow("nothing: delete constraint")
         << none << 0 << 0 << none << "Delete Constraint" << false << "Delete Constraint"
-        << "no constraint is picked; click its mark on the canvas (a dot at a corner, a small square beside a line) or "
+        << "no constraint is picked; click its mark on the canvas (a dot at a corner, a small square beside "
+           "a line) or "
            "its figure, then Delete";
-    QTest::newRow("constraints only: delete") << none << 0 << 0 << QList<int>{0, 1} << "Delete" << true << "Delete"
-                                              << "takes out the 2 picked constraints";
+    QTest::newRow("constraints only: delete")
+        << none << 0 << 0 << QList<int>{0, 1} << "Delete" << true << "Delete"
+        << "takes out the 2 picked constraints";
     QTest::newRow("constraints only: delete constraint")
         << none << 0 << 0 << QList<int>{1, 9, 0} << "Delete Constraint" << true << "Delete Constraint"
         << "takes out the picked Distance, Horizontal and gives the drawing back the freedom they held";
-    QTest::newRow("one constraint") << none << 0 << 0 << QList<int>{0} << "Delete Constraint" << true
-                                    << "Delete Constraint"
-                                    << "takes out the picked Horizontal and gives the drawing back the freedom it held";
+    QTest::newRow("one constraint")
+        << none << 0 << 0 << QList<int>{0} << "Delete Constraint" << true << "Delete Constraint"
+        << "takes out the picked Horizontal and gives the drawing back the freedom it held";
     QTest::newRow("an unknown id: vertical")
         << QList<int>{42} << 0 << 0 << none << "Vertical" << false << "Vertical"
         << "what is picked is 0 circles, and only a line can be held vertical";
     QTest::newRow("an unknown id: fix") << QList<int>{42} << 0 << 0 << none << "Block" << false << "Fix"
                                         << "Nothing selected. Select the geometry first.";
-    QTest::newRow("an unknown id: dimension") << QList<int>{42} << 0 << 0 << none << "Dimension" << true << "Length"
-                                              << "gives the picked line a length of 40 mm";
+    QTest::newRow("an unknown id: dimension")
+        << QList<int>{42} << 0 << 0 << none << "Dimension" << true << "Length"
+        << "gives the picked line a length of 40 mm";
   }
 
   void PickReasons() {
@@ -482,10 +539,12 @@ class SketchPanelTest : public QObject {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("reason");
     const QString refusal =
-        "the engine takes a name that starts with a letter and holds letters, digits, dashes and underscores, up to "
+        "the engine takes a name that starts with a letter and holds letters, digits, dashes and "
+        "underscores, up to "
         "sixty four; %1 is not one";
     const QString fine =
-        "writes %1.sketch.json, %1.sketch.step and %1.cadsketch.json into the open project through the sketch solver "
+        "writes %1.sketch.json, %1.sketch.step and %1.cadsketch.json into the open project through the "
+        "sketch solver "
         "that reads them back";
     const QString longest = "A" + QString(63, 'b');
     QTest::newRow("a digit first") << "2Bracket" << false << refusal.arg("2Bracket");
@@ -511,25 +570,40 @@ class SketchPanelTest : public QObject {
     QCOMPARE(Named<QWidget>(panel, "SketchSaveBox")->toolTip(), reason);
   }
 
+  void MarkupStaysText() {
+    SketchPanel panel(nullptr);
+    panel.SetName("<b>Bold</b>");
+    panel.Show(OpenOnPlane());
+    QCOMPARE(Heading(panel)->textFormat(), Qt::PlainText);
+    QCOMPARE(Heading(panel)->text(), QString("<b>Bold</b>  on XY"));
+    QCOMPARE(Named<QWidget>(panel, "SketchSaveBox")->toolTip(),
+             QString("<p style='white-space:pre-wrap'>the engine takes a name that starts with a letter and holds "
+                     "letters, digits, dashes and underscores, up to sixty four; &lt;b&gt;Bold&lt;/b&gt; is not "
+                     "one</p>"));
+  }
+
   void SaveRefusals() {
     SketchPanel panel(nullptr);
     Showing s = OpenOnPlane();
     panel.Show(s);
     panel.SetPadForSave(false);
     auto* box = Named<QWidget>(panel, "SketchSaveBox");
-    QCOMPARE(box->toolTip(), QString("writes Bracket.sketch.json, no part, because Pad is off and "
-                                     "Bracket.cadsketch.json into the open project through the sketch solver that "
-                                     "reads them back"));
+    QCOMPARE(box->toolTip(),
+             QString("writes Bracket.sketch.json, no part, because Pad is off and "
+                     "Bracket.cadsketch.json into the open project through the sketch solver that "
+                     "reads them back"));
     s.solving = true;
     panel.Show(s);
     QCOMPARE(box->toolTip(), QString("the kernel is busy with this sketch now"));
     s.projectFolder.clear();
     panel.Show(s);
-    QCOMPARE(box->toolTip(), QString("no project is open, so there is no directory to write into. Open a project "
-                                     "first; this window does not ask for a file name."));
+    QCOMPARE(box->toolTip(),
+             QString("no project is open, so there is no directory to write into. Open a project "
+                     "first; this window does not ask for a file name."));
     s.engineFound = false;
     panel.Show(s);
-    QCOMPARE(box->toolTip(), QString("the engine was not found. The engine writes this file, not this window"));
+    QCOMPARE(box->toolTip(),
+             QString("the engine was not found. The engine writes this file, not this window"));
     QCOMPARE(Named<QWidget>(panel, "SketchSolveBox")->toolTip(),
              QString("Solve is not available: the solver is not installed."));
   }
@@ -541,22 +615,24 @@ class SketchPanelTest : public QObject {
     QTest::addColumn<bool>("pocketEnabled");
     QTest::addColumn<QString>("pocketReason");
     const QString pocketOnPlane =
-        "a pocket cuts into a part, and this sketch is on the XZ plane with no part under it. Pad first; then click a "
+        "a pocket cuts into a part, and this sketch is on the XZ plane with no part under it. Pad first; "
+        "then click a "
         "face of the part and choose Sketch > On Face to draw what is cut out of it";
     Showing plane = OpenOnPlane();
     plane.plane = SketchPlane::XZ;
-    QTest::newRow("plane") << plane << true << "saves this sketch and stands it up 8 mm off the XZ plane as a new part"
+    QTest::newRow("plane") << plane << true
+                           << "saves this sketch and stands it up 8 mm off the XZ plane as a new part"
                            << false << pocketOnPlane;
     Showing noProject = plane;
     noProject.projectFolder.clear();
     QTest::newRow("plane, no project")
         << noProject << false
-        << "no project is open, so the new part has no folder to be saved in; File > Open Project first" << false
-        << pocketOnPlane;
+        << "no project is open, so the new part has no folder to be saved in; File > Open Project first"
+        << false << pocketOnPlane;
     Showing empty = plane;
     empty.entityCount = 0;
-    QTest::newRow("plane, nothing drawn") << empty << false << "nothing is drawn yet, so there is no outline to pad"
-                                          << false << pocketOnPlane;
+    QTest::newRow("plane, nothing drawn")
+        << empty << false << "nothing is drawn yet, so there is no outline to pad" << false << pocketOnPlane;
     Showing face = OnFace("Face 2 (cylinder)");
     face.solution.answered = true;
     QTest::newRow("face, solved") << face << true << "Extrudes the solved profile by 8 mm" << true
@@ -566,11 +642,13 @@ class SketchPanelTest : public QObject {
     QTest::newRow("face, stale") << stale << false << "Solving sketch..." << false << "Solving sketch...";
     Showing running = face;
     running.featureRunning = true;
-    QTest::newRow("face, building") << running << false << "Building feature..." << false << "Building feature...";
+    QTest::newRow("face, building") << running << false << "Building feature..." << false
+                                    << "Building feature...";
     Showing faceEmpty = face;
     faceEmpty.entityCount = 0;
-    QTest::newRow("face, nothing drawn") << faceEmpty << false << "nothing is drawn yet, so there is no outline to pad"
-                                         << false << "nothing is drawn yet, so there is no outline to pocket";
+    QTest::newRow("face, nothing drawn")
+        << faceEmpty << false << "nothing is drawn yet, so there is no outline to pad" << false
+        << "nothing is drawn yet, so there is no outline to pocket";
   }
 
   void FeatureRows() {
@@ -598,17 +676,19 @@ class SketchPanelTest : public QObject {
     auto* xz = Named<QPushButton>(panel, "SketchPlaneXZ");
     QVERIFY(xz->isChecked() && xz->isEnabled());
     QVERIFY(!Named<QPushButton>(panel, "SketchPlaneXY")->isChecked());
-    QCOMPARE(Named<QWidget>(panel, "SketchPlaneBoxYZ")->toolTip(), QString("draws this sketch on the YZ plane"));
+    QCOMPARE(Named<QWidget>(panel, "SketchPlaneBoxYZ")->toolTip(),
+             QString("draws this sketch on the YZ plane"));
     auto* arc = Named<QPushButton>(panel, "SketchToolArc3Points");
     QVERIFY(arc->isChecked());
-    QCOMPARE(arc->toolTip(),
-             QString("the left button in the viewport takes three clicks: the arc's start, a place on its run, and its "
-                     "end"));
+    QCOMPARE(arc->toolTip(), QString("the left button in the viewport takes three clicks: the arc's start, a "
+                                     "place on its run, and its "
+                                     "end"));
     s.entityCount = 1;
     panel.Show(s);
     QVERIFY(!xz->isEnabled());
     QCOMPARE(Named<QWidget>(panel, "SketchPlaneBoxXY")->toolTip(),
-             QString("this sketch already holds 1 piece of geometry, drawn as numbers on the XZ plane; moving it would "
+             QString("this sketch already holds 1 piece of geometry, drawn as numbers on the XZ plane; "
+                     "moving it would "
                      "leave every one of them meaning somewhere else"));
     // The refresh sets the options from the window's state without asking it back.
     QSignalSpy snaps(&panel, &SketchPanel::SnapAsked);
@@ -717,12 +797,15 @@ class SketchPanelTest : public QObject {
     panel.SetPadForSave(false);
     QVERIFY(!action->isChecked());
     QVERIFY(!panel.PadWanted());
-    QCOMPARE(box->toolTip(), QString("this sketch makes no part: it saves as a profile only, and no STEP is written"));
+    QCOMPARE(box->toolTip(),
+             QString("this sketch makes no part: it saves as a profile only, and no STEP is written"));
     action->setChecked(true);
     QVERIFY(box->isChecked());
-    QCOMPARE(box->toolTip(),
-             QString("the profile is swept 8 mm along the plane's normal into a solid, saved beside the sketch as a "
-                     "STEP"));
+    QCOMPARE(
+        box->toolTip(),
+        QString(
+            "the profile is swept 8 mm along the plane's normal into a solid, saved beside the sketch as a "
+            "STEP"));
     QCOMPARE(Named<QDoubleSpinBox>(panel, "SketchPad")->toolTip(), box->toolTip());
   }
 
@@ -809,14 +892,18 @@ class SketchPanelTest : public QObject {
     s.solution.said = "solved\nfirst\nsecond";
     s.savedSketchPath = "/p/B.sketch.json";
     panel.Show(s);
-    QCOMPARE(panel.WhatItSays(),
-             QString("Bracket  on XY  |  Geometry 5 Constraints 0 Selected 0  |  Origin  part origin, 0, 0, 0 mm  |  "
-                     "Under defined: 3 degrees of freedom  |  first; second  |  wrote /p/B.sketch.json"));
+    QCOMPARE(
+        panel.WhatItSays(),
+        QString(
+            "Bracket  on XY  |  Geometry 5 Constraints 0 Selected 0  |  Origin  part origin, 0, 0, 0 mm  |  "
+            "Under defined: 3 degrees of freedom  |  first; second  |  wrote /p/B.sketch.json"));
     // An empty freedom text keeps its place between two separators.
     Named<QLabel>(panel, "SketchDofSays")->clear();
-    QCOMPARE(panel.WhatItSays(),
-             QString("Bracket  on XY  |  Geometry 5 Constraints 0 Selected 0  |  Origin  part origin, 0, 0, 0 mm  |  "
-                     "  |  first; second  |  wrote /p/B.sketch.json"));
+    QCOMPARE(
+        panel.WhatItSays(),
+        QString(
+            "Bracket  on XY  |  Geometry 5 Constraints 0 Selected 0  |  Origin  part origin, 0, 0, 0 mm  |  "
+            "  |  first; second  |  wrote /p/B.sketch.json"));
   }
 
   void HandIdsAreUnique() {
@@ -845,15 +932,24 @@ class SketchPanelTest : public QObject {
   void PlainEngineSentences_data() {
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("plain");
-    QTest::newRow("no fragment") << "the sketch &quot;A&quot; is broken" << "the sketch \"A\" is broken";
-    QTest::newRow("bracket then brace") << "[{\"a\": 1}]" << "The solver could not solve this sketch.";
-    QTest::newRow("bracket then letter") << "see [a] here" << "see [a] here";
-    QTest::newRow("colon goes") << "refused: {\"why\": 2}" << "refused.";
-    QTest::newRow("quoted fragment") << "bad names: [&quot;c1&quot;]" << "bad names.";
-    QTest::newRow("full stop kept") << "It failed. [[1]]" << "It failed.";
-    QTest::newRow("colon, space and comma") << "list: , [[1]]" << "list:.";
-    QTest::newRow("one character") << "{" << "{";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no fragment") << "the sketch &quot;A&quot; is broken"
+                                 << "the sketch \"A\" is broken";
+    QTest::newRow("bracket then brace") << "[{\"a\": 1}]"
+                                        << "The solver could not solve this sketch.";
+    QTest::newRow("bracket then letter") << "see [a] here"
+                                         << "see [a] here";
+    QTest::newRow("colon goes") << "refused: {\"why\": 2}"
+                                << "refused.";
+    QTest::newRow("quoted fragment") << "bad names: [&quot;c1&quot;]"
+                                     << "bad names.";
+    QTest::newRow("full stop kept") << "It failed. [[1]]"
+                                    << "It failed.";
+    QTest::newRow("colon, space and comma") << "list: , [[1]]"
+                                            << "list:.";
+    QTest::newRow("one character") << "{"
+                                   << "{";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void PlainEngineSentences() {
