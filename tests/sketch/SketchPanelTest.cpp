@@ -766,6 +766,17 @@ class SketchPanelTest : public QObject {
     panel.SetFigureFor("Length", 7.25);
     QCOMPARE(Named<QWidget>(panel, "SketchDimensionBox")->toolTip(),
              QString("gives the picked circle a radius of 7.25 mm"));
+
+    // A typed angle reaches only the Angle button's sentence.
+    s.picked = {1};
+    s.pickedCurves = 0;
+    s.pickedLines = 1;
+    panel.Show(s);
+    angle->setValue(15);
+    QCOMPARE(Named<QWidget>(panel, "SketchAngleBox")->toolTip(),
+             QString("turns line #1 to 15 degrees from the sketch's x axis, measured from where it starts"));
+    QCOMPARE(Named<QWidget>(panel, "SketchDistanceXBox")->toolTip(),
+             QString("holds line #1 7.25 mm across, whichever way it was drawn"));
   }
 
   void GridSnapShownIsSilent() {
