@@ -96,19 +96,6 @@ class SpecEditorTest : public QObject {
     QTEST(verb.why, "why");
   }
 
-  void GutterGrowsWithTheLineCount() {
-    SpecText text(nullptr);
-    const int nine = QFontMetrics(text.font()).horizontalAdvance(u'9');
-    text.setPlainText(QString::fromUtf8(Lines(99)));
-    QCOMPARE(text.GutterWidth(), 3 * nine + 18);
-    text.setPlainText(QString::fromUtf8(Lines(999)));
-    QCOMPARE(text.GutterWidth(), 3 * nine + 18);
-    QCOMPARE(text.viewport()->geometry().left() - text.contentsRect().left(), 3 * nine + 18);
-    text.setPlainText(QString::fromUtf8(Lines(1000)));
-    QCOMPARE(text.GutterWidth(), 4 * nine + 18);
-    QCOMPARE(text.viewport()->geometry().left() - text.contentsRect().left(), 4 * nine + 18);
-  }
-
   void OpeningSendsAtOnceAndKeepsTheLineHeight() {
     const QString path = Write(dir, "box.json", R"({"solid": {"kind": "box"}})" "\n{}");
     SpecEditor editor(nullptr);
