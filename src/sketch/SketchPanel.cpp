@@ -60,12 +60,6 @@ QString Plural(int n) {
   return n == 1 ? QString() : QStringLiteral("s");
 }
 
-// Engine text in a tooltip stays plain even when it looks like markup.
-QString PlainTip(const QString& text) {
-  if (!Qt::mightBeRichText(text)) return text;
-  return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
-}
-
 const QHash<QString, QString>& GlyphTable() {
   static const QHash<QString, QString> table{
       {QStringLiteral("Coincident"), QStringLiteral("Coincident")},
@@ -623,8 +617,6 @@ void SketchPanel::Build() {
 
 void SketchPanel::Reason(QWidget* control, const QString& reason) {
   Explain::For(control, info_, reason);
-  // A reason may hold a name or an engine's words; its tooltip never reads them as markup.
-  if (Qt::mightBeRichText(reason)) control->setToolTip(PlainTip(reason));
 }
 
 void SketchPanel::Explained(QWidget* box, QWidget* button, const QString& reason) {
