@@ -199,9 +199,10 @@ class StudyReportPdfTest : public QObject {
       QVERIFY(text.contains(QStringLiteral("%1/%1").arg(pages)));
       QVERIFY(text.contains(QStringLiteral("Element type")));
       QVERIFY(text.contains(QStringLiteral("C3D10")));
-      QVERIFY(
-          text.contains(QStringLiteral("Figure 1  The result as drawn in the viewport, with its legend.")));
-      QVERIFY(text.contains(QStringLiteral("von Mises stress  MPa")));
+      // pdftotext lays out by position and may close the caption's double blank up.
+      QVERIFY(text.contains(
+          QRegularExpression(QStringLiteral("Figure 1 +The result as drawn in the viewport, with its legend\\."))));
+      QVERIFY(text.contains(QRegularExpression(QStringLiteral("von Mises stress +MPa"))));
     }
     const QString check = Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
     if (!check.isEmpty())
