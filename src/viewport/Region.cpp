@@ -1,0 +1,341 @@
+#include "viewport/Region.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+float Cross(float ax, float ay, float bx, float by, float px, float py) {
+  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+bool InBox(float px, float py, float ax, float ay, float bx, float by) {
+  return std::min(ax, bx) <= px && px <= std::max(ax, bx) && std::min(ay, by) <= py && py <= std::max(ay, by);
+}
+
+bool Opposite(float a, float b) {
+  return (a > 0 && b < 0) || (a < 0 && b > 0);
+}
+
+float Distance(float ax, float ay, float bx, float by) {
+  return std::hypot(ax - bx, ay - by);
+}
+
+}  // namespace
+
+bool SegmentsMeet(float ax, float ay, float bx, float by, float cx, float cy, float dx, float dy) {
+  const float o1 = Cross(cx, cy, dx, dy, ax, ay);
+  const float o2 = Cross(cx, cy, dx, dy, bx, by);
+  const float o3 = Cross(ax, ay, bx, by, cx, cy);
+  const float o4 = Cross(ax, ay, bx, by, dx, dy);
+  if (Opposite(o1, o2) && Opposite(o3, o4)) return true;
+  if (o1 == 0 && InBox(ax, ay, cx, cy, dx, dy)) return true;
+  if (o2 == 0 && InBox(bx, by, cx, cy, dx, dy)) return true;
+  if (o3 == 0 && InBox(cx, cy, ax, ay, bx, by)) return true;
+  if (o4 == 0 && InBox(dx, dy, ax, ay, bx, by)) return true;
+  return false;
+}
+
+ScreenRegion ScreenRegion::Of(RegionShape shape, const std::vector<RegionPx>& points, float brushRadius) {
+  ScreenRegion region;
+  region.shape = shape;
+  region.points = points;
+  region.brushRadius = brushRadius;
+  return region;
+}
+
+bool ScreenRegion::Drawn() const {
+  if (points.empty()) return false;
+  if (points.size() == 1) return shape == RegionShape::Paint;
+  const RegionPx& first = points.front();
+  const RegionPx& last = points.back();
+  switch (shape) {
+    case RegionShape::Rectangle:
+      return std::fabs(last.x - first.x) >= 2 || std::fabs(last.y - first.y) >= 2;
+    case RegionShape::Circle:
+      return Distance(first.x, first.y, last.x, last.y) >= 2;
+    case RegionShape::Lasso:
+      return points.size() >= 3;
+    case RegionShape::Paint:
+      return true;
+  }
+  return false;
+}
+
+void ScreenRegion::Bounds(float& minX, float& minY, float& maxX, float& maxY) const {
+  minX = minY = maxX = maxY = 0;
+  if (points.empty()) return;
+  const RegionPx& first = points.front();
+  const RegionPx& last = points.back();
+  if (shape == RegionShape::Circle) {
+    const float r = Distance(first.x, first.y, last.x, last.y);
+    minX = first.x - r;
+    maxX = first.x + r;
+    minY = first.y - r;
+    maxY = first.y + r;
+    return;
+  }
+  if (shape == RegionShape::Rectangle) {
+    minX = std::min(first.x, last.x);
+    maxX = std::max(first.x, last.x);
+    minY = std::min(first.y, last.y);
+    maxY = std::max(first.y, last.y);
+    return;
+  }
+  if (shape != RegionShape::Lasso && shape != RegionShape::Paint) return;
+  minX = maxX = first.x;
+  minY = maxY = first.y;
+  for (const RegionPx& p : points) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  if (shape == RegionShape::Paint) {
+    minX -= brushRadius;
+    minY -= brushRadius;
+    maxX += brushRadius;
+    maxY += brushRadius;
+  }
+}
+
+bool ScreenRegion::Contains(float x, float y) const {
+  if (points.empty()) return false;
+  const RegionPx& first = points.front();
+  const RegionPx& last = points.back();
+  switch (shape) {
+    case RegionShape::Rectangle:
+      return std::min(first.x, last.x) <= x && x <= std::max(first.x, last.x) && std::min(first.y, last.y) <= y &&
+             y <= std::max(first.y, last.y);
+    case RegionShape::Circle:
+      return Distance(first.x, first.y, x, y) <= Distance(first.x, first.y, last.x, last.y);
+    case RegionShape::Lasso: {
+      bool inside = false;
+      for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        const RegionPx& pi = points[i];
+        const RegionPx& pj = points[j];
+        if ((pi.y > y) != (pj.y > y) && x < (y - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x) inside = !inside;
+      }
+      return inside;
+    }
+    case RegionShape::Paint:
+      if (points.size() == 1) return Distance(first.x, first.y, x, y) <= brushRadius;
+      for (size_t k = 1; k < points.size(); ++k)
+        if (Pick::DistanceToSegmentPx(x, y, points[k - 1].x, points[k - 1].y, points[k].x, points[k].y) <=
+            brushRadius)
+          return true;
+      return false;
+  }
+  return false;
+}
+
+bool ScreenRegion::InsidePoint(RegionPx& at) const {
+  if (points.empty()) return false;
+  const RegionPx& first = points.front();
+  const RegionPx& last = points.back();
+  switch (shape) {
+    case RegionShape::Circle:
+    case RegionShape::Paint:
+      at = first;
+      return true;
+    case RegionShape::Rectangle:
+      at = {(first.x + last.x) * 0.5f, (first.y + last.y) * 0.5f};
+      return true;
+    case RegionShape::Lasso:
+      for (const RegionPx& p : points)
+        for (const RegionPx& d : {RegionPx{1.5f, 1.5f}, RegionPx{1.5f, -1.5f}, RegionPx{-1.5f, 1.5f},
+                                  RegionPx{-1.5f, -1.5f}})
+          if (Contains(p.x + d.x, p.y + d.y)) {
+            at = {p.x + d.x, p.y + d.y};
+            return true;
+          }
+      return false;
+  }
+  return false;
+}
+
+std::vector<RegionPx> ScreenRegion::Outline() const {
+  if (points.empty()) return {};
+  const RegionPx& first = points.front();
+  const RegionPx& last = points.back();
+  switch (shape) {
+    case RegionShape::Rectangle:
+      return {{first.x, first.y}, {last.x, first.y}, {last.x, last.y}, {first.x, last.y}};
+    case RegionShape::Circle: {
+      const float r = Distance(first.x, first.y, last.x, last.y);
+      std::vector<RegionPx> out;
+      out.reserve(64);
+      for (int i = 0; i < 64; ++i) {
+        const double theta = 2 * M_PI * i / 64;
+        out.push_back({float(first.x + r * std::cos(theta)), float(first.y + r * std::sin(theta))});
+      }
+      return out;
+    }
+    case RegionShape::Lasso:
+    case RegionShape::Paint:
+      return points;
+  }
+  return {};
+}
+
+bool ScreenRegion::Touches(float x0, float y0, float x1, float y1) const {
+  if (Contains(x0, y0) || Contains(x1, y1)) return true;
+  if (points.empty()) return false;
+  const RegionPx& first = points.front();
+  switch (shape) {
+    case RegionShape::Rectangle:
+    case RegionShape::Lasso: {
+      const std::vector<RegionPx> outline = Outline();
+      for (size_t i = 0; i < outline.size(); ++i) {
+        const RegionPx& a = outline[i];
+        const RegionPx& b = outline[(i + 1) % outline.size()];
+        if (SegmentsMeet(x0, y0, x1, y1, a.x, a.y, b.x, b.y)) return true;
+      }
+      return false;
+    }
+    case RegionShape::Circle: {
+      const RegionPx& last = points.back();
+      return Pick::DistanceToSegmentPx(first.x, first.y, x0, y0, x1, y1) <=
+             Distance(first.x, first.y, last.x, last.y);
+    }
+    case RegionShape::Paint:
+      if (points.size() == 1) return Pick::DistanceToSegmentPx(first.x, first.y, x0, y0, x1, y1) <= brushRadius;
+      for (size_t k = 1; k < points.size(); ++k) {
+        const RegionPx& a = points[k - 1];
+        const RegionPx& b = points[k];
+        float d = 0;
+        if (!SegmentsMeet(x0, y0, x1, y1, a.x, a.y, b.x, b.y))
+          d = std::min({Pick::DistanceToSegmentPx(x0, y0, a.x, a.y, b.x, b.y),
+                        Pick::DistanceToSegmentPx(x1, y1, a.x, a.y, b.x, b.y),
+                        Pick::DistanceToSegmentPx(a.x, a.y, x0, y0, x1, y1),
+                        Pick::DistanceToSegmentPx(b.x, b.y, x0, y0, x1, y1)});
+        if (d <= brushRadius) return true;
+      }
+      return false;
+  }
+  return false;
+}
+
+bool ScreenRegion::TouchesTriangle(const RegionPx& a, const RegionPx& b, const RegionPx& c) const {
+  if (Touches(a.x, a.y, b.x, b.y) || Touches(b.x, b.y, c.x, c.y) || Touches(c.x, c.y, a.x, a.y)) return true;
+  RegionPx p;
+  if (!InsidePoint(p)) return false;
+  const float e1 = Cross(a.x, a.y, b.x, b.y, p.x, p.y);
+  const float e2 = Cross(b.x, b.y, c.x, c.y, p.x, p.y);
+  const float e3 = Cross(c.x, c.y, a.x, a.y, p.x, p.y);
+  const bool noneNegative = e1 >= 0 && e2 >= 0 && e3 >= 0;
+  const bool nonePositive = e1 <= 0 && e2 <= 0 && e3 <= 0;
+  return noneNegative || nonePositive;
+}
+
+namespace RegionPick {
+
+namespace {
+
+bool Project(const Vec3& p, const Mat4& vp, float w, float h, RegionPx& out) {
+  return Pick::ToScreenPx(p, vp, w, h, out.x, out.y);
+}
+
+// Whether the triangle shows as the face first..first + count at its centroid: only
+// this mesh can hide it.
+bool TriangleSeenAs(const Mesh& mesh, const Vec3& at, int triangle, int first, int count, const Mat4& vp, float w,
+                    float h) {
+  const size_t v = size_t(triangle) * 3;
+  const Vec3 centroid =
+      (mesh.vertices[v].position + mesh.vertices[v + 1].position + mesh.vertices[v + 2].position) * (1.0f / 3) + at;
+  RegionPx px;
+  if (!Project(centroid, vp, w, h, px)) return false;
+  const Ray ray = Pick::RayThroughPixel(vp, w, h, px.x, px.y);
+  float t = 0;
+  int hit = -1;
+  if (!Pick::MeshTriangle(ray, mesh, at, t, hit)) return false;
+  return first <= hit && hit < first + count;
+}
+
+// The triangle's corners on screen; false when any lies behind the eye.
+bool Corners(const Mesh& mesh, const Vec3& at, int triangle, const Mat4& vp, float w, float h, RegionPx (&px)[3]) {
+  const size_t v = size_t(triangle) * 3;
+  for (int k = 0; k < 3; ++k)
+    if (!Project(mesh.vertices[v + k].position + at, vp, w, h, px[k])) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
+                       const Mat4& viewProjection, float width, float height, const ScreenRegion& region,
+                       bool crossing) {
+  std::vector<int> taken;
+  if (!region.Drawn()) return taken;
+  const long long triangles = (long long)(mesh.vertices.size() / 3);
+  for (const Pick::FaceRun& run : runs) {
+    if (run.triangleCount < 1 || run.firstTriangle < 0 ||
+        (long long)run.firstTriangle + run.triangleCount > triangles)
+      continue;
+    const int end = run.firstTriangle + run.triangleCount;
+    bool take = false;
+    if (!crossing) {
+      bool inside = true;
+      for (int t = run.firstTriangle; inside && t < end; ++t) {
+        RegionPx px[3];
+        inside = Corners(mesh, at, t, viewProjection, width, height, px) && region.Contains(px[0].x, px[0].y) &&
+                 region.Contains(px[1].x, px[1].y) && region.Contains(px[2].x, px[2].y);
+      }
+      for (int t = run.firstTriangle; inside && !take && t < end; ++t)
+        take = TriangleSeenAs(mesh, at, t, run.firstTriangle, run.triangleCount, viewProjection, width, height);
+    } else {
+      for (int t = run.firstTriangle; !take && t < end; ++t) {
+        RegionPx px[3];
+        take = Corners(mesh, at, t, viewProjection, width, height, px) &&
+               region.TouchesTriangle(px[0], px[1], px[2]) &&
+               TriangleSeenAs(mesh, at, t, run.firstTriangle, run.triangleCount, viewProjection, width, height);
+      }
+    }
+    if (take) taken.push_back(run.face);
+  }
+  return taken;
+}
+
+bool PartIn(const Mesh& mesh, const Vec3& at, const Mat4& viewProjection, float width, float height,
+            const ScreenRegion& region, bool crossing, int budget) {
+  if (!region.Drawn() || mesh.vertices.size() < 3) return false;
+  const long long n = (long long)(mesh.vertices.size() / 3);
+  const long long step = (budget > 0 && budget < n) ? n / budget : 1;
+  for (long long t = 0; t < n; t += step) {
+    RegionPx px[3];
+    const bool front = Corners(mesh, at, int(t), viewProjection, width, height, px);
+    if (!crossing) {
+      if (!front || !region.Contains(px[0].x, px[0].y) || !region.Contains(px[1].x, px[1].y) ||
+          !region.Contains(px[2].x, px[2].y))
+        return false;
+    } else if (front && region.TouchesTriangle(px[0], px[1], px[2])) {
+      return true;
+    }
+  }
+  return !crossing;
+}
+
+bool BoxIn(const Vec3& min, const Vec3& max, const Mat4& viewProjection, float width, float height,
+           const ScreenRegion& region, bool crossing) {
+  if (!region.Drawn()) return false;
+  RegionPx px[8];
+  bool front[8];
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? max.x : min.x, (i & 2) ? max.y : min.y, (i & 4) ? max.z : min.z};
+    front[i] = Project(corner, viewProjection, width, height, px[i]);
+  }
+  if (!crossing) {
+    for (int i = 0; i < 8; ++i)
+      if (!front[i] || !region.Contains(px[i].x, px[i].y)) return false;
+    return true;
+  }
+  for (int i = 0; i < 8; ++i)
+    for (int k = 0; k < 3; ++k) {
+      if (i & (1 << k)) continue;
+      const int j = i | (1 << k);
+      if (front[i] && front[j] && region.Touches(px[i].x, px[i].y, px[j].x, px[j].y)) return true;
+    }
+  return false;
+}
+
+}  // namespace RegionPick
