@@ -236,19 +236,142 @@ bool Project(const Vec3& p, const Mat4& vp, float w, float h, RegionPx& out) {
   return Pick::ToScreenPx(p, vp, w, h, out.x, out.y);
 }
 
+// The nearest triangle along rays through pixels of one view, the same answer as
+// Pick::MeshTriangle but without testing every triangle per ray. A ray through a pixel
+// can only meet a triangle whose screen image holds that pixel, so each cast tests the
+// triangles listed in the pixel's grid cell (screen boxes widened by a margin) and the
+// few that cannot be put on screen; it takes the nearest hit, of equal distances the
+// lower index, as the full scan does. Small meshes and pixels off the view are scanned.
+class PixelCaster {
+ public:
+  PixelCaster(const Mesh& mesh, const Vec3& at, const Mat4& vp, float w, float h)
+      : mesh_(mesh), at_(at), vp_(vp), width_(w), height_(h) {}
+
+  bool Nearest(const Ray& ray, float px, float py, int& triangle) const {
+    if (!built_) Build();
+    if (!gridded_ || !(px >= 0 && px < width_ && py >= 0 && py < height_)) {
+      float t = 0;
+      return Pick::MeshTriangle(ray, mesh_, at_, t, triangle);
+    }
+    float boxT = 0;
+    if (!Pick::Box(ray, mesh_.boxMin + at_, mesh_.boxMax + at_, boxT)) return false;
+    const size_t cellIndex =
+        size_t(std::min(int(py / cell_), rows_ - 1)) * columns_ + size_t(std::min(int(px / cell_), columns_ - 1));
+    const int* a = items_.data() + starts_[cellIndex];
+    const int* aEnd = items_.data() + starts_[cellIndex + 1];
+    const int* b = always_.data();
+    const int* bEnd = b + always_.size();
+    float best = 1e30f;
+    int bestIndex = -1;
+    // Both lists ascend: walking them merged keeps the lower index first among equal hits.
+    while (a != aEnd || b != bEnd) {
+      const int t = (b == bEnd || (a != aEnd && *a < *b)) ? *a++ : *b++;
+      const Vertex* v = &mesh_.vertices[size_t(3) * t];
+      float hit = 0;
+      if (Pick::Triangle(ray, v[0].position + at_, v[1].position + at_, v[2].position + at_, hit) && hit < best) {
+        best = hit;
+        bestIndex = t;
+      }
+    }
+    if (bestIndex < 0) return false;
+    triangle = bestIndex;
+    return true;
+  }
+
+ private:
+  static constexpr size_t kGridFrom = 512;
+  static constexpr double kMostCells = 4096;
+
+  // Made on the first cast, so a region that casts no ray costs no grid.
+  void Build() const {
+    built_ = true;
+    const Mesh& mesh = mesh_;
+    const Vec3& at = at_;
+    const Mat4& vp = vp_;
+    const float w = width_, h = height_;
+    const size_t n = mesh.vertices.size() / 3;
+    if (n < kGridFrom || !(w >= 1) || !(h >= 1) || !(w * h <= 1e8f) || n > size_t(1) << 30) return;
+    const double target = std::clamp(double(n) / 2, 1.0, double(1 << 20));
+    cell_ = float(std::max(2.0, std::sqrt(double(w) * h / target)));
+    columns_ = int(std::ceil(w / cell_));
+    rows_ = int(std::ceil(h / cell_));
+    // Float rounding of the ray and of the triangle test moves a hit by far less than
+    // this on any view a person works in.
+    const float margin = 1 + 1e-3f * (w + h);
+
+    std::vector<int> boxes(n * 4);  // first column, first row, last column, last row; -1: not on the grid
+    std::vector<long long> counts(size_t(columns_) * rows_ + 1, 0);
+    for (size_t t = 0; t < n; ++t) {
+      int* box = &boxes[4 * t];
+      box[0] = -1;
+      RegionPx px[3];
+      bool placed = true;
+      for (int k = 0; k < 3 && placed; ++k)
+        placed = Project(mesh.vertices[3 * t + k].position + at, vp, w, h, px[k]) && std::isfinite(px[k].x) &&
+                 std::isfinite(px[k].y);
+      if (!placed) {
+        always_.push_back(int(t));
+        continue;
+      }
+      const float x0 = std::min({px[0].x, px[1].x, px[2].x}) - margin;
+      const float x1 = std::max({px[0].x, px[1].x, px[2].x}) + margin;
+      const float y0 = std::min({px[0].y, px[1].y, px[2].y}) - margin;
+      const float y1 = std::max({px[0].y, px[1].y, px[2].y}) + margin;
+      if (x1 < 0 || y1 < 0 || x0 > w || y0 > h) continue;  // no pixel of the view can meet it
+      box[0] = std::clamp(int(std::floor(x0 / cell_)), 0, columns_ - 1);
+      box[1] = std::clamp(int(std::floor(y0 / cell_)), 0, rows_ - 1);
+      box[2] = std::clamp(int(std::floor(x1 / cell_)), 0, columns_ - 1);
+      box[3] = std::clamp(int(std::floor(y1 / cell_)), 0, rows_ - 1);
+      if (double(box[2] - box[0] + 1) * (box[3] - box[1] + 1) > kMostCells) {
+        box[0] = -1;
+        always_.push_back(int(t));
+        continue;
+      }
+      for (int r = box[1]; r <= box[3]; ++r)
+        for (int c = box[0]; c <= box[2]; ++c) ++counts[size_t(r) * columns_ + c + 1];
+    }
+    for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
+    // Triangles that each cover many cells (a close-up view) would make the grid larger
+    // than it is worth: those views scan instead.
+    if (counts.back() > 16 * (long long)n + (1 << 20)) return;
+    starts_ = counts;
+    items_.resize(size_t(counts.back()));
+    for (size_t t = 0; t < n; ++t) {
+      const int* box = &boxes[4 * t];
+      if (box[0] < 0) continue;
+      for (int r = box[1]; r <= box[3]; ++r)
+        for (int c = box[0]; c <= box[2]; ++c) items_[size_t(counts[size_t(r) * columns_ + c]++)] = int(t);
+    }
+    gridded_ = true;
+  }
+
+  const Mesh& mesh_;
+  Vec3 at_;
+  Mat4 vp_;
+  float width_ = 0;
+  float height_ = 0;
+  mutable bool built_ = false;
+  mutable bool gridded_ = false;
+  mutable float cell_ = 1;
+  mutable int columns_ = 0;
+  mutable int rows_ = 0;
+  mutable std::vector<long long> starts_;
+  mutable std::vector<int> items_;
+  mutable std::vector<int> always_;
+};
+
 // Whether the triangle shows as the face first..first + count at its centroid: only
 // this mesh can hide it.
-bool TriangleSeenAs(const Mesh& mesh, const Vec3& at, int triangle, int first, int count, const Mat4& vp, float w,
-                    float h) {
+bool TriangleSeenAs(const PixelCaster& caster, const Mesh& mesh, const Vec3& at, int triangle, int first,
+                    int count, const Mat4& vp, float w, float h) {
   const size_t v = size_t(triangle) * 3;
   const Vec3 centroid =
       (mesh.vertices[v].position + mesh.vertices[v + 1].position + mesh.vertices[v + 2].position) * (1.0f / 3) + at;
   RegionPx px;
   if (!Project(centroid, vp, w, h, px)) return false;
   const Ray ray = Pick::RayThroughPixel(vp, w, h, px.x, px.y);
-  float t = 0;
   int hit = -1;
-  if (!Pick::MeshTriangle(ray, mesh, at, t, hit)) return false;
+  if (!caster.Nearest(ray, px.x, px.y, hit)) return false;
   return first <= hit && hit < first + count;
 }
 
@@ -267,6 +390,7 @@ std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick:
                        bool crossing) {
   std::vector<int> taken;
   if (!region.Drawn()) return taken;
+  const PixelCaster caster(mesh, at, viewProjection, width, height);
   const long long triangles = (long long)(mesh.vertices.size() / 3);
   for (const Pick::FaceRun& run : runs) {
     if (run.triangleCount < 1 || run.firstTriangle < 0 ||
@@ -282,13 +406,13 @@ std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick:
                  region.Contains(px[1].x, px[1].y) && region.Contains(px[2].x, px[2].y);
       }
       for (int t = run.firstTriangle; inside && !take && t < end; ++t)
-        take = TriangleSeenAs(mesh, at, t, run.firstTriangle, run.triangleCount, viewProjection, width, height);
+        take = TriangleSeenAs(caster, mesh, at, t, run.firstTriangle, run.triangleCount, viewProjection, width, height);
     } else {
       for (int t = run.firstTriangle; !take && t < end; ++t) {
         RegionPx px[3];
         take = Corners(mesh, at, t, viewProjection, width, height, px) &&
                region.TouchesTriangle(px[0], px[1], px[2]) &&
-               TriangleSeenAs(mesh, at, t, run.firstTriangle, run.triangleCount, viewProjection, width, height);
+               TriangleSeenAs(caster, mesh, at, t, run.firstTriangle, run.triangleCount, viewProjection, width, height);
       }
     }
     if (take) taken.push_back(run.face);

@@ -2,6 +2,7 @@
 
 #include "viewport/Region.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 #include <cmath>
@@ -301,6 +302,54 @@ class RegionTest : public QObject {
     QVERIFY(RegionPick::PartIn(mesh, {}, down, 200, 200, corner, true, 50000));
     // 50,000 / 30,000 is 1: every triangle is tested.
     QVERIFY(!RegionPick::PartIn(mesh, {}, down, 200, 200, centre, false, 30000));
+  }
+
+  void largeMeshesSeeWhatTheFullScanSees() {
+    // A heap of 3,000 random triangles in two-triangle faces, some behind the eye, under a
+    // perspective view: every face the crossing rule takes over the whole view is one of
+    // whose triangles the full scan of the mesh (Pick::MeshTriangle) finds first at its
+    // centroid, and no other.
+    QRandomGenerator random(4242);
+    const auto any = [&random](double span) { return float(random.bounded(2 * span) - span); };
+    Mesh mesh;
+    std::vector<Pick::FaceRun> runs;
+    for (int f = 0; f < 1500; ++f) {
+      const Vec3 centre{any(14), any(14), any(12)};
+      for (int k = 0; k < 6; ++k)
+        mesh.vertices.push_back({centre + Vec3{any(0.6), any(0.6), any(0.6)}, {}});
+      runs.push_back({f, 2 * f, 2});
+    }
+    Boxed(mesh);
+    Camera camera;
+    camera.orthographic = false;
+    camera.distance = 10;
+    const Mat4 vp = camera.ProjectionMatrix(1.5f) * camera.ViewMatrix();
+    const float w = 600, h = 400;
+    const Vec3 at{0.5f, 0, 0};
+
+    std::vector<int> expected;
+    for (const Pick::FaceRun& run : runs) {
+      bool seen = false;
+      for (int t = run.firstTriangle; !seen && t < run.firstTriangle + run.triangleCount; ++t) {
+        bool front = true;
+        Vec3 centroid;
+        for (int k = 0; k < 3; ++k) {
+          const Vec3 p = mesh.vertices[size_t(3 * t + k)].position + at;
+          float x, y;
+          front = front && Pick::ToScreenPx(p, vp, w, h, x, y);
+          centroid += p * (1.0f / 3);
+        }
+        float x, y, hitT;
+        int hit = -1;
+        if (!front || !Pick::ToScreenPx(centroid, vp, w, h, x, y)) continue;
+        seen = Pick::MeshTriangle(Pick::RayThroughPixel(vp, w, h, x, y), mesh, at, hitT, hit) &&
+               hit >= run.firstTriangle && hit < run.firstTriangle + run.triangleCount;
+      }
+      if (seen) expected.push_back(run.face);
+    }
+    const std::vector<int> taken = RegionPick::Faces(mesh, at, runs, vp, w, h, Rect(-1e6f, -1e6f, 1e6f, 1e6f), true);
+    QVERIFY(expected.size() > 1000 && expected.size() < 1500);
+    QCOMPARE(taken, expected);
   }
 };
 
