@@ -249,14 +249,16 @@ class PixelCaster {
 
   bool Nearest(const Ray& ray, float px, float py, int& triangle) const {
     if (!built_) Build();
-    if (!gridded_ || !(px >= 0 && px < width_ && py >= 0 && py < height_)) {
+    // Inside the span, every triangle a ray can meet is listed in the pixel's cell; outside
+    // it, none is, so the whole mesh is scanned.
+    if (!gridded_ || !(px >= lowX_ && px < highX_ && py >= lowY_ && py < highY_)) {
       float t = 0;
       return Pick::MeshTriangle(ray, mesh_, at_, t, triangle);
     }
     float boxT = 0;
     if (!Pick::Box(ray, mesh_.boxMin + at_, mesh_.boxMax + at_, boxT)) return false;
-    const size_t cellIndex =
-        size_t(std::min(int(py / cell_), rows_ - 1)) * columns_ + size_t(std::min(int(px / cell_), columns_ - 1));
+    const size_t cellIndex = size_t(std::min(int((py - lowY_) / cell_), rows_ - 1)) * columns_ +
+                             size_t(std::min(int((px - lowX_) / cell_), columns_ - 1));
     const int* a = items_.data() + starts_[cellIndex];
     const int* aEnd = items_.data() + starts_[cellIndex + 1];
     const int* b = always_.data();
@@ -285,50 +287,69 @@ class PixelCaster {
   // Made on the first cast, so a region that casts no ray costs no grid.
   void Build() const {
     built_ = true;
-    const Mesh& mesh = mesh_;
-    const Vec3& at = at_;
-    const Mat4& vp = vp_;
     const float w = width_, h = height_;
-    const size_t n = mesh.vertices.size() / 3;
+    const size_t n = mesh_.vertices.size() / 3;
     if (n < kGridFrom || !(w >= 1) || !(h >= 1) || !(w * h <= 1e8f) || n > size_t(1) << 30) return;
-    const double target = std::clamp(double(n) / 2, 1.0, double(1 << 20));
-    cell_ = float(std::max(2.0, std::sqrt(double(w) * h / target)));
-    columns_ = int(std::ceil(w / cell_));
-    rows_ = int(std::ceil(h / cell_));
     // Float rounding of the ray and of the triangle test moves a hit by far less than
     // this on any view a person works in.
-    const float margin = 1 + 1e-3f * (w + h);
+    const float margin = 2;
 
-    std::vector<int> boxes(n * 4);  // first column, first row, last column, last row; -1: not on the grid
-    std::vector<long long> counts(size_t(columns_) * rows_ + 1, 0);
+    // Screen boxes first: the grid spans where they fall, up to a view's size beyond each
+    // side (a face may show with its centroid off the view).
+    std::vector<float> boxes(n * 4);  // x0, y0, x1, y1; NaN x0: listed apart
+    float lowX = w, lowY = h, highX = 0, highY = 0;
     for (size_t t = 0; t < n; ++t) {
-      int* box = &boxes[4 * t];
-      box[0] = -1;
+      float* box = &boxes[4 * t];
       RegionPx px[3];
       bool placed = true;
       for (int k = 0; k < 3 && placed; ++k)
-        placed = Project(mesh.vertices[3 * t + k].position + at, vp, w, h, px[k]) && std::isfinite(px[k].x) &&
+        placed = Project(mesh_.vertices[3 * t + k].position + at_, vp_, w, h, px[k]) && std::isfinite(px[k].x) &&
                  std::isfinite(px[k].y);
       if (!placed) {
+        box[0] = NAN;
+        continue;
+      }
+      box[0] = std::max(std::min({px[0].x, px[1].x, px[2].x}) - margin, -w);
+      box[1] = std::max(std::min({px[0].y, px[1].y, px[2].y}) - margin, -h);
+      box[2] = std::min(std::max({px[0].x, px[1].x, px[2].x}) + margin, 2 * w);
+      box[3] = std::min(std::max({px[0].y, px[1].y, px[2].y}) + margin, 2 * h);
+      if (box[0] > box[2] || box[1] > box[3]) continue;  // wholly beyond the span
+      lowX = std::min(lowX, box[0]);
+      lowY = std::min(lowY, box[1]);
+      highX = std::max(highX, box[2]);
+      highY = std::max(highY, box[3]);
+    }
+    lowX_ = std::min(lowX, 0.0f);
+    lowY_ = std::min(lowY, 0.0f);
+    highX_ = std::max(highX, w);
+    highY_ = std::max(highY, h);
+    const double target = std::clamp(double(n) / 2, 1.0, double(1 << 20));
+    cell_ = float(std::max(double(margin), std::sqrt(double(highX_ - lowX_) * (highY_ - lowY_) / target)));
+    columns_ = std::max(1, int(std::ceil((highX_ - lowX_) / cell_)));
+    rows_ = std::max(1, int(std::ceil((highY_ - lowY_) / cell_)));
+
+    std::vector<int> cells(n * 4);  // first column, first row, last column, last row; -1: none
+    std::vector<long long> counts(size_t(columns_) * rows_ + 1, 0);
+    for (size_t t = 0; t < n; ++t) {
+      const float* box = &boxes[4 * t];
+      int* c = &cells[4 * t];
+      c[0] = -1;
+      if (std::isnan(box[0])) {
         always_.push_back(int(t));
         continue;
       }
-      const float x0 = std::min({px[0].x, px[1].x, px[2].x}) - margin;
-      const float x1 = std::max({px[0].x, px[1].x, px[2].x}) + margin;
-      const float y0 = std::min({px[0].y, px[1].y, px[2].y}) - margin;
-      const float y1 = std::max({px[0].y, px[1].y, px[2].y}) + margin;
-      if (x1 < 0 || y1 < 0 || x0 > w || y0 > h) continue;  // no pixel of the view can meet it
-      box[0] = std::clamp(int(std::floor(x0 / cell_)), 0, columns_ - 1);
-      box[1] = std::clamp(int(std::floor(y0 / cell_)), 0, rows_ - 1);
-      box[2] = std::clamp(int(std::floor(x1 / cell_)), 0, columns_ - 1);
-      box[3] = std::clamp(int(std::floor(y1 / cell_)), 0, rows_ - 1);
-      if (double(box[2] - box[0] + 1) * (box[3] - box[1] + 1) > kMostCells) {
-        box[0] = -1;
+      if (box[0] > box[2] || box[1] > box[3]) continue;  // no pixel of the span can meet it
+      c[0] = std::clamp(int(std::floor((box[0] - lowX_) / cell_)), 0, columns_ - 1);
+      c[1] = std::clamp(int(std::floor((box[1] - lowY_) / cell_)), 0, rows_ - 1);
+      c[2] = std::clamp(int(std::floor((box[2] - lowX_) / cell_)), 0, columns_ - 1);
+      c[3] = std::clamp(int(std::floor((box[3] - lowY_) / cell_)), 0, rows_ - 1);
+      if (double(c[2] - c[0] + 1) * (c[3] - c[1] + 1) > kMostCells) {
+        c[0] = -1;
         always_.push_back(int(t));
         continue;
       }
-      for (int r = box[1]; r <= box[3]; ++r)
-        for (int c = box[0]; c <= box[2]; ++c) ++counts[size_t(r) * columns_ + c + 1];
+      for (int r = c[1]; r <= c[3]; ++r)
+        for (int k = c[0]; k <= c[2]; ++k) ++counts[size_t(r) * columns_ + k + 1];
     }
     for (size_t i = 1; i < counts.size(); ++i) counts[i] += counts[i - 1];
     // Triangles that each cover many cells (a close-up view) would make the grid larger
@@ -337,10 +358,10 @@ class PixelCaster {
     starts_ = counts;
     items_.resize(size_t(counts.back()));
     for (size_t t = 0; t < n; ++t) {
-      const int* box = &boxes[4 * t];
-      if (box[0] < 0) continue;
-      for (int r = box[1]; r <= box[3]; ++r)
-        for (int c = box[0]; c <= box[2]; ++c) items_[size_t(counts[size_t(r) * columns_ + c]++)] = int(t);
+      const int* c = &cells[4 * t];
+      if (c[0] < 0) continue;
+      for (int r = c[1]; r <= c[3]; ++r)
+        for (int k = c[0]; k <= c[2]; ++k) items_[size_t(counts[size_t(r) * columns_ + k]++)] = int(t);
     }
     gridded_ = true;
   }
@@ -352,6 +373,10 @@ class PixelCaster {
   float height_ = 0;
   mutable bool built_ = false;
   mutable bool gridded_ = false;
+  mutable float lowX_ = 0;
+  mutable float lowY_ = 0;
+  mutable float highX_ = 0;
+  mutable float highY_ = 0;
   mutable float cell_ = 1;
   mutable int columns_ = 0;
   mutable int rows_ = 0;
