@@ -33,6 +33,18 @@ struct Mat3 {
   bool operator==(const Mat3&) const = default;
 };
 
+// One body placement made in the viewport: a footprint and a height, either local to the
+// origin and stood at standAt turned to up (stood), or with its corners on the ground.
+struct Placement {
+  QString kind;
+  Vec3 start;  // a corner for a box, the centre for a round kind
+  Vec3 end;    // the opposite corner, or a point on the rim
+  float heightMm = 0;
+  bool stood = false;
+  Vec3 standAt;
+  Vec3 up{0, 0, 1};
+};
+
 namespace Placing {
 
 // A part's place: the spec's atMm (mm) and rotateDeg (degrees about X, Y, Z). A point p
