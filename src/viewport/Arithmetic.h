@@ -1,15 +1,10 @@
 #pragma once
 
-// Figures typed into the 3D view: a plain number, a number with a unit, or a small sum
-// such as 40-2*3 or (120+15)/2. A text that cannot be read gives no value and no
-// message; the field then goes on following the pointer.
+// Small sums typed into the 3D view, such as 40-2*3 or (120+15)/2: the one reader of
+// typed arithmetic for the sketch's typed fields and the push/pull value box. A text
+// that cannot be read gives no value and no message. Nothing here touches a window.
 
 #include <QString>
-
-#include <functional>
-
-class QLabel;
-class QLineEdit;
 
 namespace Arithmetic::Detail {
 
@@ -40,9 +35,3 @@ struct Reader {
 bool ReadAll(const QString& text, double& value);
 
 }  // namespace Arithmetic::Detail
-
-// One typed field of a sketch stroke: its value in mm (degrees when the label says
-// Angle). lengthReader, which may be empty, converts a length with other units through
-// the engine; it answers false until it has a value for the text.
-bool ReadTypedField(const QLineEdit* field, const QLabel* label,
-                    const std::function<bool(const QString&, double&)>& lengthReader, double& value);
