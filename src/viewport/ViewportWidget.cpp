@@ -975,7 +975,6 @@ void ViewportWidget::DrawField() {}
 void ViewportWidget::DrawFaceColours() {}
 void ViewportWidget::DrawModelLines() {}
 void ViewportWidget::DrawScan() {}
-void ViewportWidget::DrawGizmo() {}
 void ViewportWidget::DrawSketch() {}
 void ViewportWidget::DrawToolpath() {}
 void ViewportWidget::DrawLabels() {}
