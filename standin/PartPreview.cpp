@@ -110,22 +110,26 @@ QJsonObject Subshapes(const QJsonObject& spec) {
   const P s = SizeOf(spec);
   QJsonArray listed;
   const auto add = [&](const QString& kind, const QString& geometry, double sizeMm, const P& centre,
-                       const QString& axis, int index) {
-    const QString token =
-        QStringLiteral("%1:%2:%3:%4:%5:-:%6").arg(kind, geometry, Num(sizeMm), Three(centre), axis).arg(index);
-    listed.append(QJsonObject{{"kind", kind},
-                              {"token", token},
-                              {"index", index},
-                              {"solidIndex", 1},
-                              {"geometry", geometry},
-                              {"sizeMm", sizeMm}});
+                       const P* axis, int index) {
+    const QString token = QStringLiteral("%1:%2:%3:%4:%5:-:%6")
+                              .arg(kind, geometry, Num(sizeMm), Three(centre), axis ? Three(*axis) : QStringLiteral("-"))
+                              .arg(index);
+    QJsonObject shape{{"kind", kind},
+                      {"token", token},
+                      {"index", index},
+                      {"solidIndex", 1},
+                      {"geometry", geometry},
+                      {"sizeMm", sizeMm},
+                      {"centreMm", QJsonArray{centre.x, centre.y, centre.z}}};
+    if (axis) shape.insert("axis", QJsonArray{axis->x, axis->y, axis->z});
+    listed.append(shape);
   };
   const auto faces = Faces(s);
   const double areas[6] = {s.y * s.z, s.y * s.z, s.x * s.z, s.x * s.z, s.x * s.y, s.x * s.y};
   for (int f = 0; f < 6; ++f) {
     P centre;
     for (const P& p : faces[size_t(f)]) centre = {centre.x + p.x / 4, centre.y + p.y / 4, centre.z + p.z / 4};
-    add("face", "Plane", areas[f], centre, Three(kNormals[f]), f + 1);
+    add("face", "Plane", areas[f], centre, &kNormals[f], f + 1);
   }
   // Edges join corners that differ in one coordinate: four along each axis.
   int index = 0;
@@ -137,12 +141,12 @@ QJsonObject Subshapes(const QJsonObject& spec) {
       if (axis == 0) centre = {s.x / 2, a * s.y, b * s.z}, direction = {1, 0, 0};
       if (axis == 1) centre = {a * s.x, s.y / 2, b * s.z}, direction = {0, 1, 0};
       if (axis == 2) centre = {a * s.x, b * s.y, s.z / 2}, direction = {0, 0, 1};
-      add("edge", "Line", lengths[axis], centre, Three(direction), ++index);
+      add("edge", "Line", lengths[axis], centre, &direction, ++index);
     }
   }
   for (int i = 0; i < 8; ++i) {
     const P corner{(i & 1) ? s.x : 0, (i & 2) ? s.y : 0, (i & 4) ? s.z : 0};
-    add("vertex", "Point", 0, corner, QStringLiteral("-"), i + 1);
+    add("vertex", "Point", 0, corner, nullptr, i + 1);
   }
   return QJsonObject{{"listed", listed}};
 }
