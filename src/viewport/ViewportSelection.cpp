@@ -7,9 +7,82 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace {
+
+// The kernel edges near each point of space, so that a mesh edge is compared only with
+// kernel edges that could hold it. An edge can take a segment only when the segment's
+// middle lies within 0.05 mm of it, so each kernel edge is listed in every cell its
+// box, grown by more than that, touches. Each cell keeps the kernel's order, so the
+// choice among candidates is the one the whole list would give.
+class KernelEdgeCells {
+ public:
+  explicit KernelEdgeCells(const QList<PartSubshape>& shapes) {
+    struct Boxed {
+      qsizetype at;
+      Vec3 lo, hi;
+    };
+    std::vector<Boxed> boxed;
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (qsizetype i = 0; i < shapes.size(); ++i) {
+      const PartSubshape& s = shapes.at(i);
+      if (s.kind != QLatin1String("edge")) continue;
+      Vec3 a{1e30f, 1e30f, 1e30f}, b{-1e30f, -1e30f, -1e30f};
+      auto grow = [&](const Vec3& p) {
+        a = {std::min(a.x, p.x), std::min(a.y, p.y), std::min(a.z, p.z)};
+        b = {std::max(b.x, p.x), std::max(b.y, p.y), std::max(b.z, p.z)};
+      };
+      Vec3 from, to;
+      if (KernelEdgeEnds(s, from, to)) {
+        grow(from);
+        grow(to);
+      }
+      for (const Vec3& p : s.curvePointsMm) grow(p);
+      if (a.x > b.x) continue;  // nothing a segment could lie along
+      const Vec3 margin{0.1f, 0.1f, 0.1f};
+      a = a - margin;
+      b = b + margin;
+      boxed.push_back({i, a, b});
+      lo = {std::min(lo.x, a.x), std::min(lo.y, a.y), std::min(lo.z, a.z)};
+      hi = {std::max(hi.x, b.x), std::max(hi.y, b.y), std::max(hi.z, b.z)};
+    }
+    if (boxed.empty()) return;
+    origin = lo;
+    const Vec3 extent = hi - lo;
+    size = std::max({extent.x, extent.y, extent.z}) / 64;
+    if (!(size > 0.5f)) size = 0.5f;
+    for (const Boxed& box : boxed) {
+      const Key a = KeyOf(box.lo), b = KeyOf(box.hi);
+      for (int x = a.x; x <= b.x; ++x)
+        for (int y = a.y; y <= b.y; ++y)
+          for (int z = a.z; z <= b.z; ++z) cells[Hash({x, y, z})].append(shapes.at(box.at));
+    }
+  }
+
+  // The candidates for a segment with this middle; null when there are none.
+  const QList<PartSubshape>* Near(const Vec3& middle) const {
+    if (cells.empty()) return nullptr;
+    const auto found = cells.find(Hash(KeyOf(middle)));
+    return found == cells.end() ? nullptr : &found->second;
+  }
+
+ private:
+  struct Key {
+    int x, y, z;
+  };
+  Key KeyOf(const Vec3& p) const {
+    auto at = [&](float v, float o) { return int(std::clamp(std::floor((v - o) / size), -1.0f, 65.0f)); };
+    return {at(p.x, origin.x), at(p.y, origin.y), at(p.z, origin.z)};
+  }
+  static qint64 Hash(const Key& k) { return (qint64(k.x + 2) * 128 + (k.y + 2)) * 128 + (k.z + 2); }
+
+  Vec3 origin;
+  float size = 1;
+  std::unordered_map<qint64, QList<PartSubshape>> cells;
+};
 
 bool TableHas(const std::vector<Pick::FaceRun>& runs, int face) {
   for (const Pick::FaceRun& run : runs)
@@ -263,10 +336,13 @@ void ViewportWidget::SetPartEdges(const QList<PartSubshape>& edges) {
   timer.start();
   const ViewportPart& part = parts.front();
   edgeOfSegment.assign(part.edges.edges.size(), -1);
+  const KernelEdgeCells cells(partEdges);
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
     const MeshEdge& edge = part.edges.edges[i];
+    const QList<PartSubshape>* near = cells.Near((edge.end0 + edge.end1) * 0.5f);
+    if (!near) continue;
     double distance = 0;
-    const int found = KernelEdgeOfSegment(partEdges, edge.end0, edge.end1, 0.001, distance);
+    const int found = KernelEdgeOfSegment(*near, edge.end0, edge.end1, 0.001, distance);
     edgeOfSegment[i] = found;
     if (found > 0) ++segmentsMatched;
   }

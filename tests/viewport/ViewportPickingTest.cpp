@@ -202,6 +202,23 @@ class ViewportPickingTest : public QObject {
     QCOMPARE(view.VertexUnderPixel(float(pixel.x() + 8), float(pixel.y())), -1);
   }
 
+  void curvedKernelEdgesAreMatchedByTheirPoints() {
+    ViewportWidget view;
+    ShowCube(view);
+    // The top front edge given only by points along it, as the kernel gives a curve.
+    PartSubshape curve;
+    curve.kind = "edge";
+    curve.geometry = "BSplineCurve";
+    curve.token = "edge:BSplineCurve:10:5,0,10:-:-:7";
+    curve.index = 7;
+    for (int k = 0; k <= 20; ++k) curve.curvePointsMm.append(Vec3{float(k) / 2, 0, 10});
+    PartSubshape far = curve;
+    far.index = 8;
+    far.curvePointsMm = {Vec3{50, 50, 50}, Vec3{60, 50, 50}};
+    view.SetPartEdges({far, curve});
+    QCOMPARE(view.SegmentsMatched(), 1);
+  }
+
   void edgesWithTwoPartsAreKeptButNotMatched() {
     ViewportWidget view;
     std::vector<ViewportPart> list;
