@@ -111,9 +111,10 @@ QJsonObject Subshapes(const QJsonObject& spec) {
   QJsonArray listed;
   const auto add = [&](const QString& kind, const QString& geometry, double sizeMm, const P& centre,
                        const P* axis, int index) {
-    const QString token = QStringLiteral("%1:%2:%3:%4:%5:-:%6")
-                              .arg(kind, geometry, Num(sizeMm), Three(centre), axis ? Three(*axis) : QStringLiteral("-"))
-                              .arg(index);
+    const QString token =
+        QStringLiteral("%1:%2:%3:%4:%5:-:%6")
+            .arg(kind, geometry, Num(sizeMm), Three(centre), axis ? Three(*axis) : QStringLiteral("-"))
+            .arg(index);
     QJsonObject shape{{"kind", kind},
                       {"token", token},
                       {"index", index},

@@ -8,10 +8,10 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QSurfaceFormat>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -34,7 +34,8 @@ void NeedApp() {
   new QApplication(argc, argv);
 }
 
-// A gently waved square sheet, straight along its borders y 0 and y 200, of side 200 mm with n x n cells, two triangles each.
+// A gently waved square sheet, straight along its borders y 0 and y 200, of side 200 mm with n x n cells, two
+// triangles each.
 bool WriteSheet(const QString& path, int n) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return false;
@@ -51,7 +52,8 @@ bool WriteSheet(const QString& path, int n) {
   };
   auto tri = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
     const Vec3 nrm = (b - a).cross(c - a).normalized();
-    out << nrm.x << nrm.y << nrm.z << a.x << a.y << a.z << b.x << b.y << b.z << c.x << c.y << c.z << quint16(0);
+    out << nrm.x << nrm.y << nrm.z << a.x << a.y << a.z << b.x << b.y << b.z << c.x << c.y << c.z
+        << quint16(0);
   };
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
@@ -156,14 +158,16 @@ void BM_PatternOfManyCopies(benchmark::State& state) {
   WriteSheet(dir.filePath("seed.stl"), 40);  // 3,200 triangles
   QJsonArray copies;
   for (int i = 0; i < state.range(0); ++i)
-    copies.append(QJsonObject{{"index", i + 1}, {"offsetMm", QJsonArray{250.0 * (i % 20), 250.0 * (i / 20), 0}}});
+    copies.append(
+        QJsonObject{{"index", i + 1}, {"offsetMm", QJsonArray{250.0 * (i % 20), 250.0 * (i / 20), 0}}});
   const QJsonObject record{{"name", "grid"}, {"of", QJsonObject{{"path", "seed.step"}}}, {"copies", copies}};
   ViewportWidget view;
   view.resize(1280, 800);
   view.show();
   QElapsedTimer waited;
   waited.start();
-  while (!view.DrawingWasChecked() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  while (!view.DrawingWasChecked() && waited.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
   for (auto _ : state) {
     QString reason;
     view.ShowPattern(record, dir.path(), reason);

@@ -51,8 +51,7 @@ QIcon HouseIcon() {
   painter.setRenderHint(QPainter::Antialiasing);
   painter.setPen(QPen(QColor(192, 192, 192), 1.6, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
   painter.drawPolyline(QPolygonF({QPointF(1.5, 8.5), QPointF(8, 2), QPointF(14.5, 8.5)}));
-  painter.drawPolyline(
-      QPolygonF({QPointF(3.5, 7), QPointF(3.5, 14), QPointF(12.5, 14), QPointF(12.5, 7)}));
+  painter.drawPolyline(QPolygonF({QPointF(3.5, 7), QPointF(3.5, 14), QPointF(12.5, 14), QPointF(12.5, 7)}));
   painter.drawPolyline(
       QPolygonF({QPointF(6.5, 14), QPointF(6.5, 10.5), QPointF(9.5, 10.5), QPointF(9.5, 14)}));
   painter.end();
@@ -71,8 +70,8 @@ double DistanceToSegment(const QPointF& p, const QPointF& a, const QPointF& b) {
 }  // namespace
 
 const NavCube::Face NavCube::kFaces[6] = {
-    {{0, 0, 1}, "Top"},   {{0, 0, -1}, "Bottom"}, {{0, -1, 0}, "Front"},
-    {{0, 1, 0}, "Back"},  {{1, 0, 0}, "Right"},   {{-1, 0, 0}, "Left"},
+    {{0, 0, 1}, "Top"},  {{0, 0, -1}, "Bottom"}, {{0, -1, 0}, "Front"},
+    {{0, 1, 0}, "Back"}, {{1, 0, 0}, "Right"},   {{-1, 0, 0}, "Left"},
 };
 
 NavCube::NavCube(ViewportWidget* viewport, QWidget* parent) : QWidget(parent), view(viewport) {
@@ -91,9 +90,10 @@ NavCube::NavCube(ViewportWidget* viewport, QWidget* parent) : QWidget(parent), v
   home->setToolTip(tr("Home view, fit to everything"));
   home->setToolButtonStyle(Qt::ToolButtonIconOnly);
   home->setAutoRaise(false);
-  home->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 3px; "
-                                     "padding: 2px; }QToolButton:hover { background: %3; }")
-                          .arg(kBack.name(), kRim.name(), kHoverBack.name()));
+  home->setStyleSheet(
+      QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 3px; "
+                     "padding: 2px; }QToolButton:hover { background: %3; }")
+          .arg(kBack.name(), kRim.name(), kHoverBack.name()));
   home->setIcon(HouseIcon());
   home->setIconSize(QSize(16, 16));
   home->move((side - 22) / 2, side + 4);
@@ -148,7 +148,8 @@ NavCube::Projected NavCube::Project() const {
     if (inView) *inView = v;
   };
   for (int i = 0; i < 8; ++i) place(Corner(i), out.corners[i], out.cornerDepth[i], nullptr);
-  for (int f = 0; f < 6; ++f) place(kFaces[f].normal, out.faceCentres[f], out.faceDepth[f], &out.faceNormals[f]);
+  for (int f = 0; f < 6; ++f)
+    place(kFaces[f].normal, out.faceCentres[f], out.faceDepth[f], &out.faceNormals[f]);
   return out;
 }
 
@@ -202,7 +203,8 @@ QString NavCube::Resolve(const QPointF& p, Vec3* direction) const {
     return DirectionName(mid);
   }
   std::array<int, 6> order{0, 1, 2, 3, 4, 5};
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return pr.faceDepth[a] > pr.faceDepth[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return pr.faceDepth[a] > pr.faceDepth[b]; });
   for (int f : order) {
     if (!(pr.faceDepth[f] > kShown)) continue;
     if (FacePolygon(pr, f).containsPoint(p, Qt::OddEvenFill)) {
@@ -253,8 +255,7 @@ QString NavCube::WhatItSays() const {
 }
 
 bool NavCube::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view && event->type() == QEvent::Resize)
-    FitTo(static_cast<QResizeEvent*>(event)->size());
+  if (watched == view && event->type() == QEvent::Resize) FitTo(static_cast<QResizeEvent*>(event)->size());
   return QWidget::eventFilter(watched, event);
 }
 
@@ -319,7 +320,8 @@ void NavCube::paintEvent(QPaintEvent*) {
 
   const Projected pr = Project();
   std::array<int, 6> order{0, 1, 2, 3, 4, 5};
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return pr.faceDepth[a] < pr.faceDepth[b]; });
+  std::stable_sort(order.begin(), order.end(),
+                   [&](int a, int b) { return pr.faceDepth[a] < pr.faceDepth[b]; });
   const double unit = 0.27 * side / 50;
   // A label axis goes to the screen as the cube's projection carries it (y down).
   Vec3 right{1, 0, 0}, up{0, 1, 0};
@@ -344,9 +346,9 @@ void NavCube::paintEvent(QPaintEvent*) {
     const QPointF xAxis = screen(labelRight) * unit;
     const QPointF yAxis = screen(labelUp) * -unit;  // the label's downward axis is minus up
     painter.save();
-    painter.setTransform(QTransform(xAxis.x(), xAxis.y(), yAxis.x(), yAxis.y(), pr.faceCentres[f].x(),
-                                    pr.faceCentres[f].y()),
-                         true);
+    painter.setTransform(
+        QTransform(xAxis.x(), xAxis.y(), yAxis.x(), yAxis.y(), pr.faceCentres[f].x(), pr.faceCentres[f].y()),
+        true);
     QFont font = this->font();
     font.setWeight(QFont::Medium);
     font.setPixelSize(26);

@@ -41,26 +41,41 @@ QString ViewKeyName(int key, Qt::KeyboardModifiers modifiers) {
   }
   if (keypad && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
     switch (key) {
-      case Qt::Key_0: return QStringLiteral("Iso");
-      case Qt::Key_1: return QStringLiteral("Front");
-      case Qt::Key_3: return QStringLiteral("Right");
-      case Qt::Key_5: return QStringLiteral("Persp");
-      case Qt::Key_7: return QStringLiteral("Top");
-      default: return {};
+      case Qt::Key_0:
+        return QStringLiteral("Iso");
+      case Qt::Key_1:
+        return QStringLiteral("Front");
+      case Qt::Key_3:
+        return QStringLiteral("Right");
+      case Qt::Key_5:
+        return QStringLiteral("Persp");
+      case Qt::Key_7:
+        return QStringLiteral("Top");
+      default:
+        return {};
     }
   }
   if (keypad) return {};
   if (mods == Qt::NoModifier) {
     switch (key) {
-      case Qt::Key_0: return QStringLiteral("Iso");
-      case Qt::Key_1: return QStringLiteral("Front");
-      case Qt::Key_2: return QStringLiteral("Top");
-      case Qt::Key_3: return QStringLiteral("Right");
-      case Qt::Key_4: return QStringLiteral("Back");
-      case Qt::Key_5: return QStringLiteral("Bottom");
-      case Qt::Key_6: return QStringLiteral("Left");
-      case Qt::Key_7: return QStringLiteral("Top");
-      default: return {};
+      case Qt::Key_0:
+        return QStringLiteral("Iso");
+      case Qt::Key_1:
+        return QStringLiteral("Front");
+      case Qt::Key_2:
+        return QStringLiteral("Top");
+      case Qt::Key_3:
+        return QStringLiteral("Right");
+      case Qt::Key_4:
+        return QStringLiteral("Back");
+      case Qt::Key_5:
+        return QStringLiteral("Bottom");
+      case Qt::Key_6:
+        return QStringLiteral("Left");
+      case Qt::Key_7:
+        return QStringLiteral("Top");
+      default:
+        return {};
     }
   }
   if (mods == Qt::AltModifier) {
@@ -92,8 +107,9 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
     update();
     return;
   }
-  if (!regionArmed && e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier) && !SketchOpen() &&
-      !placementArmed && !faceRuns.empty() && FaceUnderPixel(float(at.x()), float(at.y())) < 1) {
+  if (!regionArmed && e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier) &&
+      !SketchOpen() && !placementArmed && !faceRuns.empty() &&
+      FaceUnderPixel(float(at.x()), float(at.y())) < 1) {
     faceBand = true;
     bandStart = at;
     regionRect = QRect(at, QSize(0, 0));
@@ -133,8 +149,8 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   lastPos = at;
   ctrlHeld = e->modifiers() & Qt::ControlModifier;
   const NavPreset& preset = Navigation::The()->Now();
-  const Chord* chords[6] = {&preset.orbit, &preset.orbitAlt, &preset.pan, &preset.panAlt, &preset.dragZoom,
-                            &preset.dragZoomAlt};
+  const Chord* chords[6] = {&preset.orbit,  &preset.orbitAlt, &preset.pan,
+                            &preset.panAlt, &preset.dragZoom, &preset.dragZoomAlt};
   int chosen = -1;
   int weight = -1;
   for (int i = 0; i < 6; ++i) {

@@ -108,7 +108,8 @@ bool ViewportWidget::VertexPixel(int vertex, QPointF& pixel) const {
       break;
     }
   if (!found) return false;
-  const Vec3 p = Vec3{float(found->centreMm[0]), float(found->centreMm[1]), float(found->centreMm[2])} + part.atMm;
+  const Vec3 p =
+      Vec3{float(found->centreMm[0]), float(found->centreMm[1]), float(found->centreMm[2])} + part.atMm;
   float x = 0, y = 0;
   if (!Pick::ToScreenPx(p, ViewProjectionNow(), float(width()), float(height()), x, y)) return false;
   const Ray ray = RayAt(x, y);
@@ -353,7 +354,8 @@ void ViewportWidget::DrawRegion(QPainter& painter) const {
   painter.restore();
 }
 
-bool ViewportWidget::HandleDragPixels(GizmoAxis axis, float pixels, QPointF& from, QPointF& to, QString& why) const {
+bool ViewportWidget::HandleDragPixels(GizmoAxis axis, float pixels, QPointF& from, QPointF& to,
+                                      QString& why) const {
   if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) {
     why = QStringLiteral("Nothing selected.");
     return false;
@@ -396,7 +398,9 @@ bool ViewportWidget::GroundDragPixels(const Vec3& from, const Vec3& to, QPointF&
   QPointF a, b;
   if (!PixelForGround(from, a) || !PixelForGround(to, b)) {
     why = QStringLiteral("%1, %2 mm or %3, %4 mm is behind the camera.")
-              .arg(Figures::Places(from.x, 2, Figures::Zeros::Keep), Figures::Places(from.y, 2, Figures::Zeros::Keep), Figures::Places(to.x, 2, Figures::Zeros::Keep),
+              .arg(Figures::Places(from.x, 2, Figures::Zeros::Keep),
+                   Figures::Places(from.y, 2, Figures::Zeros::Keep),
+                   Figures::Places(to.x, 2, Figures::Zeros::Keep),
                    Figures::Places(to.y, 2, Figures::Zeros::Keep));
     return false;
   }

@@ -172,9 +172,9 @@ QList<int> ViewportWidget::FacesInsideRegion(const QRect& rect) const {
   if (faceRuns.empty() || !OpenPartShown()) return {};
   const QRect r = rect.normalized();
   const ViewportPart& part = parts.front();
-  const std::vector<int> found =
-      Pick::FacesInsideRect(part.mesh, part.atMm, faceRuns, ViewProjectionNow(), float(width()), float(height()),
-                            float(r.left()), float(r.top()), float(r.right()), float(r.bottom()));
+  const std::vector<int> found = Pick::FacesInsideRect(part.mesh, part.atMm, faceRuns, ViewProjectionNow(),
+                                                       float(width()), float(height()), float(r.left()),
+                                                       float(r.top()), float(r.right()), float(r.bottom()));
   return QList<int>(found.begin(), found.end());
 }
 
@@ -271,7 +271,8 @@ bool ViewportWidget::ShowPreview(const QString& stlPath, const QString& name, co
     return false;
   }
   if (mesh.vertices.size() < 3) {
-    reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(stlPath);
+    reason =
+        QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(stlPath);
     return false;
   }
   qint64 covered = 0;
@@ -293,7 +294,8 @@ bool ViewportWidget::ShowPreview(const QString& stlPath, const QString& name, co
   part.hasBox = true;
 
   const int before = selectedPart;
-  const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
+  const QString nameBefore =
+      before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
   const bool keepSelection = before >= 0 && BodyDrawnSelected(before);
   const bool wasEmpty = parts.empty();
   parts.clear();

@@ -946,6 +946,10 @@ void ViewportWidget::paintGL() {
     DrawToolpath();
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     DrawLabels();
+    if (!regionRect.isNull()) {
+      QPainter painter(this);
+      DrawRegion(painter);
+    }
     DrawScanOverlay();
   }
   frameMs = double(timer.nsecsElapsed()) / 1e6;

@@ -13,7 +13,8 @@ using namespace ViewportFixtures;
 
 namespace {
 
-QJsonObject Leaf(const QString& name, const QJsonValue& axis = QJsonArray{0, 0, 1}, const QJsonValue& angle = 0.0) {
+QJsonObject Leaf(const QString& name, const QJsonValue& axis = QJsonArray{0, 0, 1},
+                 const QJsonValue& angle = 0.0) {
   QJsonObject inRoot{{"atMm", QJsonArray{0, 0, 0}}, {"axis", axis}};
   if (!angle.isUndefined()) inRoot.insert("angleDeg", angle);
   return {{"kind", "part"}, {"name", name}, {"path", "box.step"}, {"place", QJsonObject{{"inRoot", inRoot}}}};
@@ -45,26 +46,32 @@ class ViewportAssemblyTest : public QObject {
     QTest::addColumn<QString>("summary");
     const QJsonArray flat{QJsonObject{{"name", "flat"}, {"path", "box.step"}, {"atMm", QJsonArray{0, 0, 0}}}};
     const QString flatSummary = "deep: 1 part, 1 drawn from their meshes, 0 as a measured box, 0 not drawn";
-    QTest::newRow("256 levels")
-        << QJsonObject{{"kind", "assembly"}, {"children", QJsonArray{Nested(256, Leaf("p"))}}}
-        << "deep: 1 part through its sub-assemblies, 1 drawn from 1 mesh file, 0 as a measured box, 0 not drawn";
+    QTest::newRow("256 levels") << QJsonObject{{"kind", "assembly"},
+                                               {"children", QJsonArray{Nested(256, Leaf("p"))}}}
+                                << "deep: 1 part through its sub-assemblies, 1 drawn from 1 mesh file, 0 as "
+                                   "a measured box, 0 not drawn";
     QTest::newRow("257 levels")
         << QJsonObject{{"kind", "assembly"}, {"children", QJsonArray{Nested(257, Leaf("p"))}}}
-        << flatSummary + "; not read through its tree because the tree is deeper than the 256 levels kesk cad "
-                         "assemble allows";
-    QTest::newRow("a joint") << QJsonObject{{"children", QJsonArray{Leaf("p"), QJsonObject{{"kind", "joint"},
-                                                                                         {"name", "hinge"}}}}}
-                             << flatSummary + "; not read through its tree because the tree holds hinge as a node "
-                                              "of kind \"joint\", which is neither a part nor an assembly";
-    QTest::newRow("no angle") << QJsonObject{{"children", QJsonArray{Leaf("p", QJsonArray{0, 0, 1}, QJsonValue())}}}
-                              << flatSummary + "; not read through its tree because the tree does not say where p "
-                                               "sits in the assembly; the record was written before kesk cad "
-                                               "assemble recorded that, and assembling again writes it";
+        << flatSummary +
+               "; not read through its tree because the tree is deeper than the 256 levels kesk cad "
+               "assemble allows";
+    QTest::newRow("a joint")
+        << QJsonObject{{"children", QJsonArray{Leaf("p"), QJsonObject{{"kind", "joint"}, {"name", "hinge"}}}}}
+        << flatSummary +
+               "; not read through its tree because the tree holds hinge as a node "
+               "of kind \"joint\", which is neither a part nor an assembly";
+    QTest::newRow("no angle") << QJsonObject{{"children",
+                                              QJsonArray{Leaf("p", QJsonArray{0, 0, 1}, QJsonValue())}}}
+                              << flatSummary +
+                                     "; not read through its tree because the tree does not say where p "
+                                     "sits in the assembly; the record was written before kesk cad "
+                                     "assemble recorded that, and assembling again writes it";
     QTest::newRow("two-number axis")
         << QJsonObject{{"children", QJsonArray{Leaf("p", QJsonArray{0, 1}, 10.0)}}}
-        << flatSummary + "; not read through its tree because the tree does not say where p sits in the assembly; "
-                         "the record was written before kesk cad assemble recorded that, and assembling again "
-                         "writes it";
+        << flatSummary +
+               "; not read through its tree because the tree does not say where p sits in the assembly; "
+               "the record was written before kesk cad assemble recorded that, and assembling again "
+               "writes it";
   }
 
   void trees() {
@@ -82,10 +89,12 @@ class ViewportAssemblyTest : public QObject {
     for (int i = 0; i < 10; ++i) children.append(Leaf(QString("p%1").arg(i), QJsonArray{0, 0, 0.4}, 90.0));
     ViewportWidget view;
     QString reason;
-    QVERIFY(view.ShowAssembly({{"name", "row"}, {"tree", QJsonObject{{"children", children}}}}, dir.path(), reason));
-    QCOMPARE(reason,
-             QString("row: 10 parts through its sub-assemblies, 10 drawn from 1 mesh file, 0 as a measured box, 0 "
-                     "not drawn"));
+    QVERIFY(view.ShowAssembly({{"name", "row"}, {"tree", QJsonObject{{"children", children}}}}, dir.path(),
+                              reason));
+    QCOMPARE(
+        reason,
+        QString("row: 10 parts through its sub-assemblies, 10 drawn from 1 mesh file, 0 as a measured box, 0 "
+                "not drawn"));
     QCOMPARE(view.Parts()[0].holder, -1);
     for (int i = 1; i < 10; ++i) QCOMPARE(view.Parts()[size_t(i)].holder, 0);
     // An axis shorter than 0.5 leaves every part unturned.
@@ -104,8 +113,8 @@ class ViewportAssemblyTest : public QObject {
   void flatTurnNotes() {
     QFETCH(double, turn);
     QFETCH(QString, why);
-    const QJsonArray flat{QJsonObject{
-        {"name", "p"}, {"path", "box.step"}, {"atMm", QJsonArray{0, 0, 0}}, {"turnedDeg", turn}}};
+    const QJsonArray flat{
+        QJsonObject{{"name", "p"}, {"path", "box.step"}, {"atMm", QJsonArray{0, 0, 0}}, {"turnedDeg", turn}}};
     ViewportWidget view;
     QString reason;
     QVERIFY(view.ShowAssembly({{"parts", flat}}, dir.path(), reason));

@@ -103,6 +103,52 @@ class ViewportInputTest : public QObject {
     QCOMPARE(act.value("shift").toBool(), true);
   }
 
+  void aRegionTakesTheFacesSeenInsideIt() {
+    ViewportWidget view;
+    ShowCube(view);
+    view.PutEyeOn({0.3f, -0.4f, 1});  // the top, the front and the right are seen
+    view.SetRegionArmed(true);
+    QSignalSpy regions(&view, &ViewportWidget::RegionPicked);
+    QRect around;
+    for (int i = 0; i < 8; ++i)
+      around |= QRect(PixelOf(view, {(i & 1) ? 40.f : 0.f, (i & 2) ? 40.f : 0.f, (i & 4) ? 40.f : 0.f}),
+                      QSize(1, 1));
+    const QPoint from = around.topLeft() - QPoint(5, 5);
+    const QPoint to = around.bottomRight() + QPoint(5, 5);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    QCOMPARE(view.RegionRect(), QRect(from, to));
+    const QImage image = view.grabFramebuffer();
+    const QColor band =
+        image.pixelColor(int(from.x() * image.devicePixelRatio()), int(from.y() * image.devicePixelRatio()));
+    QCOMPARE(band.blue(), 224);  // the rectangle's outline is painted over the frame
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    QCOMPARE(regions.count(), 1);
+    // The bottom, the back and the left are hidden and not taken.
+    QCOMPARE(regions.last().at(1).value<QList<int>>(), (QList<int>{2, 3, 4}));
+    // Disarming drops the rectangle at once.
+    view.SetRegionArmed(false);
+    QVERIFY(view.RegionRect().isNull());
+    QVERIFY(view.RegionFaces().isEmpty());
+  }
+
+  void theGroundUnderThePointerIsSaidOnChange() {
+    ViewportWidget view;
+    ShowCube(view);
+    QSignalSpy moved(&view, &ViewportWidget::GroundPointMoved);
+    const QPoint beside = PixelOf(view, {-20, 20, 0});
+    view.SayGroundUnder(beside);
+    view.SayGroundUnder(beside);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.last().at(0).toBool(), true);
+    view.PutEyeOn({0, -1, 0});  // level: every ray runs along the ground
+    view.SayGroundUnder(QPointF(10, 10));
+    view.SayGroundUnder(QPointF(20, 10));
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.last().at(0).toBool(), false);
+    QCOMPARE(moved.last().at(1).value<Vec3>(), Vec3{});
+  }
+
   void viewKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -233,7 +279,8 @@ class ViewportInputTest : public QObject {
     QCOMPARE(why, QString("No axis given. Use X, Y or Z."));
     view.PutEyeOn({1, 0, 0});  // the X arrow seen end-on
     QVERIFY(!view.HandleDragPixels(GizmoAxis::X, 50, from, to, why));
-    QVERIFY2(why.startsWith("Axis is 0") && why.endsWith(" pixels long on screen. Rotate the view before dragging."),
+    QVERIFY2(why.startsWith("Axis is 0") &&
+                 why.endsWith(" pixels long on screen. Rotate the view before dragging."),
              qPrintable(why));
     view.PutEyeOn({0, -1, 0});
     why = "untouched";

@@ -16,7 +16,8 @@ class ViewportPatternTest : public QObject {
 
   QTemporaryDir dir;
 
-  static QJsonObject Record(const QJsonArray& copies, const QString& kind = "linear", const QString& seed = "seed.step") {
+  static QJsonObject Record(const QJsonArray& copies, const QString& kind = "linear",
+                            const QString& seed = "seed.step") {
     return {{"name", "row"},
             {"kind", kind},
             {"of", QJsonObject{{"path", seed}}},
@@ -36,18 +37,22 @@ class ViewportPatternTest : public QObject {
     QTest::addColumn<bool>("drawn");
     QTest::addColumn<QString>("summary");
     const QJsonObject one{{"index", 1}};
-    QTest::newRow("one copy") << Record({one}) << true
-                              << "row: 1 linear copy, 1 drawn from the seed's mesh, 0 not drawn; the kernel measured "
-                                 "the whole as 3 solids of 3000 mm3";
-    QTest::newRow("two circular") << Record({one, one}, "circular") << true
-                                  << "row: 2 circular copies, 2 drawn from the seed's mesh, 0 not drawn; the kernel "
-                                     "measured the whole as 3 solids of 3000 mm3";
-    QTest::newRow("capital C is linear") << Record({one, one}, "Circular") << true
-                                         << "row: 2 linear copies, 2 drawn from the seed's mesh, 0 not drawn; the "
-                                            "kernel measured the whole as 3 solids of 3000 mm3";
-    QTest::newRow("no seed mesh") << Record({one, one}, "linear", "gone.step") << false
-                                  << "row: 2 linear copies, 0 drawn from the seed's mesh, 2 not drawn; the kernel "
-                                     "measured the whole as 3 solids of 3000 mm3";
+    QTest::newRow("one copy")
+        << Record({one}) << true
+        << "row: 1 linear copy, 1 drawn from the seed's mesh, 0 not drawn; the kernel measured "
+           "the whole as 3 solids of 3000 mm3";
+    QTest::newRow("two circular")
+        << Record({one, one}, "circular") << true
+        << "row: 2 circular copies, 2 drawn from the seed's mesh, 0 not drawn; the kernel "
+           "measured the whole as 3 solids of 3000 mm3";
+    QTest::newRow("capital C is linear")
+        << Record({one, one}, "Circular") << true
+        << "row: 2 linear copies, 2 drawn from the seed's mesh, 0 not drawn; the "
+           "kernel measured the whole as 3 solids of 3000 mm3";
+    QTest::newRow("no seed mesh")
+        << Record({one, one}, "linear", "gone.step") << false
+        << "row: 2 linear copies, 0 drawn from the seed's mesh, 2 not drawn; the kernel "
+           "measured the whole as 3 solids of 3000 mm3";
     QTest::newRow("no copies") << Record({}) << false << "Pattern has no copies.";
   }
 
@@ -63,10 +68,11 @@ class ViewportPatternTest : public QObject {
   }
 
   void copiesStandWhereTheRecordSays() {
-    QJsonObject record = Record({QJsonObject{{"index", 1}, {"offsetMm", QJsonArray{30, 0, 0}},
-                                             {"centreOfMassMm", QJsonArray{999, 0, 5}}},
-                                 QJsonObject{{"index", 2}, {"centreOfMassMm", QJsonArray{130, 0, 5}}},
-                                 QJsonObject{{"index", 3}, {"turnedDeg", 45.0}}});
+    QJsonObject record = Record(
+        {QJsonObject{
+             {"index", 1}, {"offsetMm", QJsonArray{30, 0, 0}}, {"centreOfMassMm", QJsonArray{999, 0, 5}}},
+         QJsonObject{{"index", 2}, {"centreOfMassMm", QJsonArray{130, 0, 5}}},
+         QJsonObject{{"index", 3}, {"turnedDeg", 45.0}}});
     record.remove("name");
     ViewportWidget view;
     QString reason;
@@ -82,14 +88,16 @@ class ViewportPatternTest : public QObject {
       QCOMPARE(part.holder, -1);
       QCOMPARE(part.mesh.vertices.size(), size_t(36));
     }
-    QCOMPARE(parts[2].why, QString("the record gives a turn of 45 degrees with no axis. It is drawn unturned at its "
-                                   "measured centre of mass"));
+    QCOMPARE(parts[2].why,
+             QString("the record gives a turn of 45 degrees with no axis. It is drawn unturned at its "
+                     "measured centre of mass"));
   }
 
   void aMissingSeedIsNamedForEveryCopy() {
     ViewportWidget view;
     QString reason;
-    QVERIFY(!view.ShowPattern(Record({QJsonObject{{"index", 1}}}, "linear", "gone.step"), dir.path(), reason));
+    QVERIFY(
+        !view.ShowPattern(Record({QJsonObject{{"index", 1}}}, "linear", "gone.step"), dir.path(), reason));
     QCOMPARE(view.PartsNotDrawn().size(), 1);
     QCOMPARE(view.Parts()[0].why,
              QString("no mesh beside gone.step, and a pattern is one mesh repeated, so no copy is drawn"));

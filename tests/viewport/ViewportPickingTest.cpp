@@ -37,7 +37,8 @@ QList<PartSubshape> BoxSubshapes() {
       c[(axis + 1) % 3] = a;
       c[(axis + 2) % 3] = b;
       const QString dir = axis == 0 ? "1,0,0" : axis == 1 ? "0,1,0" : "0,0,1";
-      list.append(Token(QString("edge:Line:10:%1,%2,%3:%4:-:%5").arg(c[0]).arg(c[1]).arg(c[2]).arg(dir).arg(++index)));
+      list.append(Token(
+          QString("edge:Line:10:%1,%2,%3:%4:-:%5").arg(c[0]).arg(c[1]).arg(c[2]).arg(dir).arg(++index)));
     }
   for (int i = 0; i < 8; ++i)
     list.append(Token(QString("vertex:Point:0:%1,%2,%3:-:-:%4")
@@ -236,7 +237,8 @@ class ViewportPickingTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("short by one") << QList<PartFaceRun>{{1, 0, 5}, {2, 5, 5}, {3, 10, 1}}
                                   << "the face table covers 11 triangles and the mesh holds 12";
-    QTest::newRow("empty") << QList<PartFaceRun>{} << "the face table covers 0 triangles and the mesh holds 12";
+    QTest::newRow("empty") << QList<PartFaceRun>{}
+                           << "the face table covers 0 triangles and the mesh holds 12";
   }
 
   void aFaceTableMustCoverTheMesh() {
@@ -345,7 +347,8 @@ class ViewportPickingTest : public QObject {
     view.LightFace(4);  // the fixture's +X face
     QVERIFY(view.NormalToSelection(&why));
     const Vec3 look = (view.CameraNow().EyePosition() - view.CameraNow().target).normalized();
-    QVERIFY2((look - Vec3{1, 0, 0}).length() < 1e-3f, qPrintable(QString("%1 %2 %3").arg(look.x).arg(look.y).arg(look.z)));
+    QVERIFY2((look - Vec3{1, 0, 0}).length() < 1e-3f,
+             qPrintable(QString("%1 %2 %3").arg(look.x).arg(look.y).arg(look.z)));
   }
 
   void preselectionFollowsTheFilter() {

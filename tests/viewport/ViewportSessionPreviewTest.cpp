@@ -21,7 +21,8 @@ EngineSession::Answer AskAndWait(EngineSession* session, const QJsonObject& requ
     heard = answer;
     came = true;
   });
-  if (!QTest::qWaitFor([&] { return came; }, 20000)) qWarning("no answer to %s", qPrintable(request.value("op").toString()));
+  if (!QTest::qWaitFor([&] { return came; }, 20000))
+    qWarning("no answer to %s", qPrintable(request.value("op").toString()));
   return heard;
 }
 
@@ -45,7 +46,8 @@ class ViewportSessionPreviewTest : public QObject {
     QCOMPARE(preview.answer.value("triangles").toInt(), 12);
     QList<PartFaceRun> runs;
     QString reason;
-    QVERIFY2(ReadPartFaceRuns(preview.answer.value("byFace").toArray(), 12, runs, reason), qPrintable(reason));
+    QVERIFY2(ReadPartFaceRuns(preview.answer.value("byFace").toArray(), 12, runs, reason),
+             qPrintable(reason));
     QCOMPARE(runs.size(), 6);
     for (const PartFaceRun& run : runs) QCOMPARE(run.count, 2);
     const QString stl = preview.answer.value("file").toString();
@@ -93,8 +95,9 @@ class ViewportSessionPreviewTest : public QObject {
     ViewportWidget view;
     QString reason;
     QVERIFY(view.ShowPattern(QJsonDocument::fromJson(file.readAll()).object(), folder.path(), reason));
-    QCOMPARE(reason, QString("pegs: 4 linear copies, 4 drawn from the seed's mesh, 0 not drawn; the kernel measured "
-                             "the whole as 4 solids of 8000 mm3"));
+    QCOMPARE(reason,
+             QString("pegs: 4 linear copies, 4 drawn from the seed's mesh, 0 not drawn; the kernel measured "
+                     "the whole as 4 solids of 8000 mm3"));
     QCOMPARE(view.Parts()[3].atMm, (Vec3{75, 0, 0}));
   }
 };
