@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
@@ -147,6 +148,38 @@ class ViewportInputTest : public QObject {
     QCOMPARE(moved.count(), 2);
     QCOMPARE(moved.last().at(0).toBool(), false);
     QCOMPARE(moved.last().at(1).value<Vec3>(), Vec3{});
+  }
+
+  void theRightClickDistanceFollowsThePreset_data() {
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<bool>("menu");
+    // With the right button in a drag-zoom chord a right click is at most 3 pixels.
+    QTest::newRow("chord, 3 px") << "unreal" << 3 << true;
+    QTest::newRow("chord, 4 px") << "unreal" << 4 << false;
+    // Otherwise it is the drag distance.
+    QTest::newRow("no chord, 4 px") << "kesk" << 4 << (QApplication::startDragDistance() >= 4);
+  }
+
+  void theRightClickDistanceFollowsThePreset() {
+    QFETCH(QString, preset);
+    QFETCH(int, moved);
+    QFETCH(bool, menu);
+    QString reason;
+    QVERIFY2(Navigation::The()->Use(preset, reason), qPrintable(reason));
+    ViewportWidget view;
+    ShowCube(view);
+    view.SelectFaces({3});
+    QSignalSpy menus(&view, &ViewportWidget::ContextMenuWanted);
+    QSignalSpy faces(&view, &ViewportWidget::FacePicked);
+    const QPoint at = PixelOf(view, {20, 20, 40});
+    QTest::mousePress(&view, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, at + QPoint(moved, 0));
+    QCOMPARE(menus.count(), menu ? 1 : 0);
+    // A right click on a face not yet picked picks it before the menu opens.
+    QCOMPARE(view.LitFace(), menu ? 2 : 3);
+    QCOMPARE(faces.count(), menu ? 1 : 0);
+    QVERIFY(Navigation::The()->Use("kesk", reason));
   }
 
   void viewKeys_data() {
