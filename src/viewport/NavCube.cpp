@@ -249,9 +249,7 @@ QStringList NavCube::FacesShown() const {
 
 QString NavCube::WhatItSays() const {
   return QStringLiteral("nav cube  faces shown %1  home at %2,%3")
-      .arg(FacesShown().join(QStringLiteral(", ")))
-      .arg(home->x())
-      .arg(home->y());
+      .arg(FacesShown().join(QStringLiteral(", ")), QString::number(home->x()), QString::number(home->y()));
 }
 
 bool NavCube::eventFilter(QObject* watched, QEvent* event) {

@@ -3,9 +3,11 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "common/Sidecar.h"
 #include "geometry/SmoothAndEdge.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +266,13 @@ void ViewportWidget::Preselect(float x, float y) {
 
 bool ViewportWidget::ShowPreview(const QString& stlPath, const QString& name, const QList<PartFaceRun>& runs,
                                  QString& reason) {
+  // The path comes from the engine's answer: a FIFO, a device or a huge file must not hang the window.
+  const QFileInfo info(stlPath);
+  if (info.exists() && !(info.isFile() && info.size() <= Sidecar::kMaxBytes)) {
+    reason = QStringLiteral("%1 is not a regular file of at most %2 MB, so it was not read")
+                 .arg(stlPath, QString::number(Sidecar::kMaxBytes / (1024 * 1024)));
+    return false;
+  }
   Mesh mesh;
   std::string why;
   if (!LoadMeshFromSTL(QFile::encodeName(stlPath).toStdString(), mesh, why)) {

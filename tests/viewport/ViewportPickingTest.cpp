@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "common/Sidecar.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QJsonArray>
@@ -251,6 +252,15 @@ class ViewportPickingTest : public QObject {
     QCOMPARE(said, reason);
     QCOMPARE(view.Parts()[0].name, QString("cube"));
     QCOMPARE(view.AllFaces(), (QList<int>{1, 2, 3, 4, 5, 6}));
+  }
+
+  void aPreviewThatIsNotARegularFileIsNotRead() {
+    ViewportWidget view;
+    QString reason;
+    QVERIFY(!view.ShowPreview(dir.path(), "folder", SixFaces(), reason));
+    QCOMPARE(reason, QString("%1 is not a regular file of at most %2 MB, so it was not read")
+                         .arg(dir.path(), QString::number(Sidecar::kMaxBytes / (1024 * 1024))));
+    QVERIFY(view.Parts().empty());
   }
 
   void onlyTheFirstPreviewFramesAndTheSelectionIsSaid() {
