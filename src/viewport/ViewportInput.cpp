@@ -86,6 +86,21 @@ QString ViewKeyName(int key, Qt::KeyboardModifiers modifiers) {
   return {};
 }
 
+// The dragged footprint's far corner on the grid, trying finer steps down to a hundredth
+// so that a snap never collapses the footprint to no width or depth. The hand tools
+// own the same rule; this copy stays until theirs is in the viewport.
+Vec3 SnapFootprint(const Vec3& start, const Vec3& end, float step) {
+  if (!(step > 0)) return {end.x, end.y, 0};
+  for (float s = step; s >= step / 100 * 0.999f; s /= 10) {
+    const float x = Gizmo::SnapToGrid(end.x, s);
+    const float y = Gizmo::SnapToGrid(end.y, s);
+    const bool xFine = std::fabs(end.x - start.x) <= 0.01f || std::fabs(x - start.x) > 0.01f;
+    const bool yFine = std::fabs(end.y - start.y) <= 0.01f || std::fabs(y - start.y) > 0.01f;
+    if (xFine && yFine) return {x, y, 0};
+  }
+  return {end.x, end.y, 0};
+}
+
 }  // namespace
 
 void ViewportWidget::mousePressEvent(QMouseEvent* e) {
@@ -118,9 +133,18 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
     return;
   }
   if (placementArmed) {
-    // Placing a body by its footprint is the hand tools' drag; a press here only
-    // keeps the view still.
+    if (e->button() != Qt::LeftButton) return;
     pressedButton = 0;
+    Vec3 ground;
+    if (!GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) return;
+    if (snapsOn) {
+      ground.x = Gizmo::SnapToGrid(ground.x, gridStepMm);
+      ground.y = Gizmo::SnapToGrid(ground.y, gridStepMm);
+    }
+    placing = true;
+    placement.firstMm = {ground.x, ground.y, 0};
+    placement.farMm = placement.firstMm;
+    update();
     return;
   }
 }
@@ -137,6 +161,14 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   if (regionDragging) {
     regionRect = QRect(regionStart, at);
     update();
+    return;
+  }
+  if (placing) {
+    Vec3 ground;
+    if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) {
+      placement.farMm = SnapFootprint(placement.firstMm, ground, snapsOn ? gridStepMm : 0);
+      update();
+    }
     return;
   }
   if (e->buttons() == Qt::NoButton) {
@@ -225,6 +257,20 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   if (!verdict.canDraw) return;
+  if (placing) {
+    placing = false;
+    Vec3 ground;
+    if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground))
+      placement.farMm = SnapFootprint(placement.firstMm, ground, snapsOn ? gridStepMm : 0);
+    const QString why = WhyMembersRefused(
+        NodeForFootprint(placement.kind, placement.firstMm, placement.farMm, placement.heightMm));
+    update();
+    if (!why.isEmpty())
+      emit PlaceRefused(why);
+    else
+      emit PlaceFinished(placement);
+    return;
+  }
   const bool click = e->button() == Qt::LeftButton && dragDistance >= moved;
   if (e->button() == Qt::RightButton && !placing) {
     const NavPreset& preset = Navigation::The()->Now();

@@ -182,6 +182,30 @@ class ViewportInputTest : public QObject {
     QVERIFY(Navigation::The()->Use("kesk", reason));
   }
 
+  void aFootprintDraggedOnTheGroundIsPlaced() {
+    ViewportWidget view;
+    ShowCube(view);
+    view.ArmPlacement("box", 10);
+    QSignalSpy finished(&view, &ViewportWidget::PlaceFinished);
+    QSignalSpy refused(&view, &ViewportWidget::PlaceRefused);
+    const float step = view.GridStepMm();
+    const QPoint from = PixelOf(view, {-4 * step, 2 * step, 0});
+    const QPoint to = PixelOf(view, {-2 * step, 3 * step, 0});
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    QCOMPARE(finished.count() + refused.count(), 1);
+    if (!refused.isEmpty()) QFAIL(qPrintable(refused.last().at(0).toString()));
+    const Placement placed = finished.last().at(0).value<Placement>();
+    QCOMPARE(placed.kind, QString("box"));
+    QCOMPARE(placed.firstMm, (Vec3{-4 * step, 2 * step, 0}));
+    QCOMPARE(placed.farMm, (Vec3{-2 * step, 3 * step, 0}));
+    // Pressed over the sky nothing starts.
+    view.PutEyeOn({0, -1, 0});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 20));
+    QCOMPARE(finished.count() + refused.count(), 1);
+  }
+
   void viewKeys_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
