@@ -142,8 +142,8 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
       ground.y = Gizmo::SnapToGrid(ground.y, gridStepMm);
     }
     placing = true;
-    placement.firstMm = {ground.x, ground.y, 0};
-    placement.farMm = placement.firstMm;
+    placement.start = {ground.x, ground.y, 0};
+    placement.end = placement.start;
     update();
     return;
   }
@@ -166,7 +166,7 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   if (placing) {
     Vec3 ground;
     if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) {
-      placement.farMm = SnapFootprint(placement.firstMm, ground, snapsOn ? gridStepMm : 0);
+      placement.end = SnapFootprint(placement.start, ground, snapsOn ? gridStepMm : 0);
       update();
     }
     return;
@@ -261,9 +261,9 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     placing = false;
     Vec3 ground;
     if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground))
-      placement.farMm = SnapFootprint(placement.firstMm, ground, snapsOn ? gridStepMm : 0);
+      placement.end = SnapFootprint(placement.start, ground, snapsOn ? gridStepMm : 0);
     const QString why = WhyMembersRefused(
-        NodeForFootprint(placement.kind, placement.firstMm, placement.farMm, placement.heightMm));
+        NodeForFootprint(placement.kind, placement.start, placement.end, placement.heightMm));
     update();
     if (!why.isEmpty())
       emit PlaceRefused(why);

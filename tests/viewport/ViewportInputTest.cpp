@@ -198,8 +198,8 @@ class ViewportInputTest : public QObject {
     if (!refused.isEmpty()) QFAIL(qPrintable(refused.last().at(0).toString()));
     const Placement placed = finished.last().at(0).value<Placement>();
     QCOMPARE(placed.kind, QString("box"));
-    QCOMPARE(placed.firstMm, (Vec3{-4 * step, 2 * step, 0}));
-    QCOMPARE(placed.farMm, (Vec3{-2 * step, 3 * step, 0}));
+    QCOMPARE(placed.start, (Vec3{-4 * step, 2 * step, 0}));
+    QCOMPARE(placed.end, (Vec3{-2 * step, 3 * step, 0}));
     // Pressed over the sky nothing starts.
     view.PutEyeOn({0, -1, 0});
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 20));
