@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Explain.h"
 #include "forms/RigEditForm.h"
 
 #include <QCheckBox>
@@ -98,6 +99,11 @@ class RigEditTest : public QObject {
 
     wanted.rig = "-x.rig.json";
     QCOMPARE(RigEditArgs(wanted).mid(0, 3), (QStringList{"rig", "edit", "./-x.rig.json"}));
+    QCOMPARE(RigEditTrouble(wanted), QString());
+    wanted.rig = "-x";  // an option, not a file: nothing is handed over
+    QVERIFY(RigEditArgs(wanted).isEmpty());
+    QCOMPARE(RigEditTrouble(wanted),
+             QStringLiteral("-x was not handed to the engine: it begins with \"-\", so the engine would read it as an option"));
     QCOMPARE(RigHoldUnit("slide"), QStringLiteral("N"));
     QCOMPARE(RigTravelUnit("slide"), QStringLiteral("mm"));
     QCOMPARE(RigHoldUnit(""), QStringLiteral("N m"));
@@ -181,7 +187,7 @@ class RigEditTest : public QObject {
     QVERIFY(!trouble->isHidden());
     QPushButton* edit = Hand<QPushButton>(&form, "rig-edit.edit-it");
     QVERIFY(!edit->isEnabled());
-    QCOMPARE(edit->toolTip(), said);
+    QCOMPARE(edit->toolTip(), PlainTip(said));  // shown as it is, never as markup
   }
 
   void RefusedNewName_data() {
