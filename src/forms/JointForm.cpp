@@ -1,6 +1,7 @@
 #include "forms/JointForm.h"
 
 #include "common/EngineWords.h"
+#include "common/FileNames.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -77,14 +78,6 @@ std::array<double, 3> Values(QDoubleSpinBox* const (&boxes)[3]) {
 
 QString Raised(const QString& kind) {
   return kind.isEmpty() ? kind : kind.left(1).toUpper() + kind.mid(1);
-}
-
-// A name read from a file that is to become a file name: one path component that
-// cannot step out of its folder or read as an option or a hidden file.
-bool PlainFileName(const QString& name) {
-  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
-         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
-         !name.startsWith(QLatin1Char('-')) && !name.startsWith(QLatin1Char('.'));
 }
 
 }  // namespace
@@ -496,7 +489,8 @@ void JointForm::ListFaces(int which) {
     if (Sidecar::Inside(folder, text, specPath, unread) && Sidecar::OpenObject(specPath, spec, unread)) {
       // A name read from a file counts only as a plain file name: it must not lead elsewhere.
       const QString named = spec.value(QStringLiteral("name")).toString();
-      if (PlainFileName(named)) candidates << named;
+      QString notAName;
+      if (FileNameIsSafe(named, notAName)) candidates << named;
     }
     const QString fileName = QFileInfo(text).fileName();
     candidates << fileName.left(fileName.indexOf(QLatin1Char('.')));
