@@ -69,6 +69,27 @@ QString FileStem(const QJsonObject& spec) {
   return name.isEmpty() ? QStringLiteral("part") : name;
 }
 
+// The reports a preview carries for the spec's rounded edges and its booleans, found
+// anywhere in the spec's tree. The stand-in cuts nothing, so no small solid is left.
+void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans) {
+  if (node.isArray()) {
+    for (const QJsonValue& v : node.toArray()) Reports(v, edges, booleans);
+    return;
+  }
+  if (!node.isObject()) return;
+  const QJsonObject object = node.toObject();
+  const QString kind = object.value("kind").toString();
+  if (kind == "fillet" || kind == "chamfer") {
+    edges.append(QJsonObject{{"operation", kind}, {"edges", object.value("edges").toArray()}});
+  } else if (kind == "fuse" || kind == "cut" || kind == "common") {
+    booleans.append(QJsonObject{{"operation", kind},
+                                {"toleranceMm", 1e-7},
+                                {"sliverThresholdMm3", 0.001},
+                                {"slivers", QJsonArray()}});
+  }
+  for (auto it = object.begin(); it != object.end(); ++it) Reports(it.value(), edges, booleans);
+}
+
 }  // namespace
 
 namespace PartPreview {
@@ -102,7 +123,15 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
     why = QStringLiteral("the preview could not be written to %1").arg(path);
     return false;
   }
-  done = QJsonObject{{"triangles", 12}, {"byFace", byFace}, {"file", path}};
+  QJsonArray edgeReports;
+  QJsonArray booleanReports;
+  Reports(spec, edgeReports, booleanReports);
+  done = QJsonObject{{"triangles", 12},
+                     {"byFace", byFace},
+                     {"file", path},
+                     {"volumeMm3", double(size.x) * double(size.y) * double(size.z)},
+                     {"edgeReports", edgeReports},
+                     {"booleanReports", booleanReports}};
   return true;
 }
 

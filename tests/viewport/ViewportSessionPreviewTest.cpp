@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QDir>
@@ -74,6 +75,30 @@ class ViewportSessionPreviewTest : public QObject {
     QVERIFY2(view.ShowPreview(stl, "cube", runs, reason), qPrintable(reason));
     view.SetPartEdges(listed);
     QCOMPARE(view.SegmentsMatched(), 12);
+    session->Stop();
+    Engine::SetProjectRoot(QString());
+  }
+
+  // A preview carries its volume and the reports of its rounded edges and booleans,
+  // which the precision tool puts into words.
+  void aPreviewReportsItsEdgesAndBooleans() {
+    QTemporaryDir folder;
+    Engine::SetProjectRoot(folder.path());
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "fuse"},
+                              {"sizeMm", QJsonArray{10, 20, 30}},
+                              {"a", QJsonObject{{"kind", "fillet"}, {"edges", QJsonArray{"edge:e1", "edge:e2"}}}}}}};
+    QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", spec}}).done);
+    const EngineSession::Answer preview = AskAndWait(session, {{"op", "part.preview"}});
+    QVERIFY2(preview.done, qPrintable(preview.reason));
+    QCOMPARE(preview.answer.value("volumeMm3").toDouble(), 6000.0);
+    const QString said = HandModelling::PrecisionReport(preview.answer);
+    QVERIFY2(said.contains("fillet: 2 edges selected."), qPrintable(said));
+    QVERIFY2(said.contains("fuse: tolerance "), qPrintable(said));
+    QVERIFY2(said.contains("; 0 found."), qPrintable(said));
     session->Stop();
     Engine::SetProjectRoot(QString());
   }
