@@ -8,11 +8,12 @@
 //   kesk_yardstick --cold WHO PATH      one read, its milliseconds on stdout
 
 #include "geometry/Mesh.h"
-#include "geometry/Nurbs.h"
 #include "geometry/Numeric.h"
+#include "geometry/Nurbs.h"
 #include "geometry/Scan.h"
 #include "geometry/SmoothAndEdge.h"
 
+#include <assimp/scene.h>
 #include <BSplSLib.hxx>
 #include <GeomAdaptor_Surface.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -21,7 +22,6 @@
 #include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array2OfPnt.hxx>
 #include <assimp/Importer.hpp>
-#include <assimp/scene.h>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -45,7 +45,8 @@ namespace {
 int gRepetitions = 5;
 
 double Now() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
 }
 
 double Median(std::vector<double> v) {
@@ -53,16 +54,21 @@ double Median(std::vector<double> v) {
   return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-// Milliseconds, the median of the repetitions after one unmeasured run.
-double Time(const std::function<void()>& work) {
-  work();
-  std::vector<double> runs;
+// Both medians, the two taking turns run by run, so that a change in the
+// machine's load between them falls on both alike.
+std::pair<double, double> TimeBoth(const std::function<void()>& ours, const std::function<void()>& theirs) {
+  ours();
+  theirs();
+  std::vector<double> a, b;
   for (int r = 0; r < gRepetitions; ++r) {
-    const double start = Now();
-    work();
-    runs.push_back(Now() - start);
+    double start = Now();
+    ours();
+    a.push_back(Now() - start);
+    start = Now();
+    theirs();
+    b.push_back(Now() - start);
   }
-  return Median(runs);
+  return {Median(a), Median(b)};
 }
 
 volatile double gSink = 0;
@@ -120,32 +126,33 @@ void NurbsRows(bool rational) {
   std::vector<std::pair<double, double>> at;
   for (int i = 0; i < 64; ++i)
     for (int j = 0; j < 64; ++j) at.push_back({std::fmod(i * 0.618034, 1.0), std::fmod(j * 0.414214, 1.0)});
-  const double a = Time([&] {
-    double sum = 0;
-    for (const auto& [u, v] : at) {
-      const SurfacePoint p = SurfaceAt(ours, u, v);
-      sum += p.point.z + p.duu.z + p.duv.z + p.dvv.z;
-    }
-    gSink = sum;
-  });
-  const double b = Time([&] {
-    double sum = 0;
-    gp_Pnt p;
-    gp_Vec du, dv, duu, dvv, duv;
-    for (const auto& [u, v] : at) {
-      theirs->D2(u, v, p, du, dv, duu, dvv, duv);
-      sum += p.Z() + duu.Z() + duv.Z() + dvv.Z();
-    }
-    gSink = sum;
-  });
-  Row(rational ? "NURBS point + D1 + D2, rational bicubic, 4096" : "NURBS point + D1 + D2, bicubic, 4096", a, b,
-      "Geom_BSplineSurface::D2");
+  const auto [a, b] = TimeBoth(
+      [&] {
+        double sum = 0;
+        for (const auto& [u, v] : at) {
+          const SurfacePoint p = SurfaceAt(ours, u, v);
+          sum += p.point.z + p.duu.z + p.duv.z + p.dvv.z;
+        }
+        gSink = sum;
+      },
+      [&] {
+        double sum = 0;
+        gp_Pnt p;
+        gp_Vec du, dv, duu, dvv, duv;
+        for (const auto& [u, v] : at) {
+          theirs->D2(u, v, p, du, dv, duu, dvv, duv);
+          sum += p.Z() + duu.Z() + duv.Z() + dvv.Z();
+        }
+        gSink = sum;
+      });
+  Row(rational ? "NURBS point + D1 + D2, rational bicubic, 4096" : "NURBS point + D1 + D2, bicubic, 4096", a,
+      b, "Geom_BSplineSurface::D2");
 
   const int n = 256;
-  const double t = Time([&] {
+  auto tessellate = [&] {
     const SurfaceGrid grid = Tessellate(ours, n, n);
     gSink = grid.points.back().z;
-  });
+  };
   auto grid = [&](auto& surface) {
     double sum = 0;
     gp_Pnt p;
@@ -157,11 +164,12 @@ void NurbsRows(bool rational) {
       }
     gSink = sum;
   };
-  const double d2 = Time([&] { grid(*theirs); });
+  const auto [t, d2] = TimeBoth(tessellate, [&] { grid(*theirs); });
   GeomAdaptor_Surface adaptor(theirs);
-  const double cached = Time([&] { grid(adaptor); });
-  Row(rational ? "Tessellate 256 x 256, rational" : "Tessellate 256 x 256", t, d2, "a Geom_BSplineSurface::D2 grid");
-  Row(rational ? "Tessellate 256 x 256, rational" : "Tessellate 256 x 256", t, cached,
+  const auto [t2, cached] = TimeBoth(tessellate, [&] { grid(adaptor); });
+  Row(rational ? "Tessellate 256 x 256, rational" : "Tessellate 256 x 256", t, d2,
+      "a Geom_BSplineSurface::D2 grid");
+  Row(rational ? "Tessellate 256 x 256, rational" : "Tessellate 256 x 256", t2, cached,
       "a GeomAdaptor_Surface::D2 grid (span cache)");
 }
 
@@ -184,7 +192,8 @@ void Save(const std::string& path, const std::string& bytes) {
 // A gently waved sheet, so that numbers are not all alike.
 Mesh Sheet(int columns, int rows) {
   Mesh mesh = GenerateBenchmarkPlane(columns, rows, 1000);
-  for (Vertex& v : mesh.vertices) v.position.y = 3 * std::sin(v.position.x * 0.05f) * std::cos(v.position.z * 0.04f);
+  for (Vertex& v : mesh.vertices)
+    v.position.y = 3 * std::sin(v.position.x * 0.05f) * std::cos(v.position.z * 0.04f);
   return mesh;
 }
 
@@ -322,23 +331,24 @@ double Cold(const char* self, const std::string& who, const std::string& path) {
 }
 
 void ReaderRows(const char* self, const char* work, const std::string& path, bool againstFile) {
-  const double ours = Time([&] { ReadOurs(path); });
-  const double theirs = Time([&] { ReadTheirs(path); });
+  const auto [ours, theirs] = TimeBoth([&] { ReadOurs(path); }, [&] { ReadTheirs(path); });
   Row((std::string(work) + ", warm").c_str(), ours, theirs, "assimp");
   const double oursCold = Cold(self, "ours", path);
   Row((std::string(work) + ", cold").c_str(), oursCold, Cold(self, "theirs", path), "assimp");
   if (againstFile) {
     // The floor under any reader: writing the result's vertices into fresh memory.
     const size_t count = std::filesystem::file_size(path) / 50 * 3;
-    const double fill = Time([&] {
-      std::vector<Vertex> vertices;
-      vertices.reserve(count);
-      for (size_t i = 0; i < count; ++i) vertices.push_back({{float(i), 0, 0}, {}});
-      gSink = vertices.back().position.x;
-    });
-    Row((std::string(work) + ", warm").c_str(), ours, fill, "filling the result's vertices alone");
-    Row((std::string(work) + ", warm").c_str(), ours, Time([&] { ReadFile(path); }),
-        "reading the file from the page cache");
+    const auto [ours2, fill] = TimeBoth([&] { ReadOurs(path); },
+                                        [&] {
+                                          std::vector<Vertex> vertices;
+                                          vertices.reserve(count);
+                                          for (size_t i = 0; i < count; ++i)
+                                            vertices.push_back({{float(i), 0, 0}, {}});
+                                          gSink = vertices.back().position.x;
+                                        });
+    Row((std::string(work) + ", warm").c_str(), ours2, fill, "filling the result's vertices alone");
+    const auto [ours3, file] = TimeBoth([&] { ReadOurs(path); }, [&] { ReadFile(path); });
+    Row((std::string(work) + ", warm").c_str(), ours3, file, "reading the file from the page cache");
     Row((std::string(work) + ", cold").c_str(), oursCold, Cold(self, "file", path),
         "reading the file from the page cache");
   }
@@ -348,8 +358,8 @@ void ReaderRows(const char* self, const char* work, const std::string& path, boo
 
 struct KeyHash {
   size_t operator()(const std::array<int64_t, 3>& k) const {
-    return std::hash<int64_t>()(k[0]) * 0x9e3779b97f4a7c15ULL ^ std::hash<int64_t>()(k[1]) * 0xc2b2ae3d27d4eb4fULL ^
-           std::hash<int64_t>()(k[2]);
+    return std::hash<int64_t>()(k[0]) * 0x9e3779b97f4a7c15ULL ^
+           std::hash<int64_t>()(k[1]) * 0xc2b2ae3d27d4eb4fULL ^ std::hash<int64_t>()(k[2]);
   }
 };
 
@@ -361,7 +371,8 @@ void MapWeld(const Mesh& mesh, double step) {
   std::vector<int32_t> weld(corners);
   for (size_t c = 0; c < corners; ++c) {
     const Vec3& p = mesh.vertices[c].position;
-    const std::array<int64_t, 3> key = {Numeric::RoundSaturate(p.x / step), Numeric::RoundSaturate(p.y / step),
+    const std::array<int64_t, 3> key = {Numeric::RoundSaturate(p.x / step),
+                                        Numeric::RoundSaturate(p.y / step),
                                         Numeric::RoundSaturate(p.z / step)};
     weld[c] = welded.try_emplace(key, int32_t(welded.size())).first->second;
   }
@@ -408,8 +419,8 @@ int main(int argc, char** argv) {
 
   {
     Mesh plane = GenerateBenchmarkPlane(1000, 1000, 1000);  // 2,000,000 triangles
-    const double ours = Time([&] { gSink = double(SmoothAndEdge(plane, 25, 1e-4f).edges.size()); });
-    const double theirs = Time([&] { MapWeld(plane, 1e-4); });
+    const auto [ours, theirs] = TimeBoth(
+        [&] { gSink = double(SmoothAndEdge(plane, 25, 1e-4f).edges.size()); }, [&] { MapWeld(plane, 1e-4); });
     Row("SmoothAndEdge, 2M-triangle plane", ours, theirs, "an unordered_map weld and edge table");
   }
   std::filesystem::remove_all(gFolder);

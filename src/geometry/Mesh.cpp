@@ -129,7 +129,8 @@ const char* ShortNumber(const char* p, const char* end, float& value) {
     if (p < end && (*p == '+' || *p == '-')) down = *p++ == '-';
     int exponent = 0;
     int expDigits = 0;
-    while (p < end && *p >= '0' && *p <= '9' && expDigits < 4) exponent = exponent * 10 + (*p++ - '0'), ++expDigits;
+    while (p < end && *p >= '0' && *p <= '9' && expDigits < 4)
+      exponent = exponent * 10 + (*p++ - '0'), ++expDigits;
     if (expDigits == 0) return nullptr;
     scale += down ? -exponent : exponent;
   }
@@ -258,7 +259,8 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
       p = nl + 1;
     }
   }
-  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box)) return fail();
+  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box))
+    return fail();
   box.Store(mesh);
   if (mesh.vertices.empty()) {
     reason = "ASCII STL produced zero triangles";

@@ -106,7 +106,8 @@ void FlatKnotsInto(const std::vector<double>& knots, const std::vector<int>& mul
 
 size_t FlatCount(const std::vector<double>& knots, const std::vector<int>& mults) {
   size_t n = 0;
-  for (size_t i = 0; i < std::min(knots.size(), mults.size()); ++i) n += static_cast<size_t>(std::max(mults[i], 0));
+  for (size_t i = 0; i < std::min(knots.size(), mults.size()); ++i)
+    n += static_cast<size_t>(std::max(mults[i], 0));
   return n;
 }
 
@@ -124,14 +125,16 @@ void DersBasisFuns(int span, double t, int degree, int n, const double* U, doubl
   double* left = block + w * w;
   double* right = left + w;
   double* rows[2] = {right + w, right + w + n + 1};
+  // The lower triangle holds the reciprocals of the knot differences: each is
+  // divided by once here and again for the derivatives below.
   ndu(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - U[span + 1 - j];
     right[j] = U[span + j] - t;
     double saved = 0.0;
     for (int r = 0; r < j; ++r) {
-      ndu(j, r) = right[r + 1] + left[j - r];
-      const double temp = ndu(r, j - 1) / ndu(j, r);
+      ndu(j, r) = 1.0 / (right[r + 1] + left[j - r]);
+      const double temp = ndu(r, j - 1) * ndu(j, r);
       ndu(r, j) = saved + right[r + 1] * temp;
       saved = left[j - r] * temp;
     }
@@ -150,17 +153,17 @@ void DersBasisFuns(int span, double t, int degree, int n, const double* U, doubl
       const int rk = r - k;
       const int pk = p - k;
       if (r >= k) {
-        a2[0] = a1[0] / ndu(pk + 1, rk);
+        a2[0] = a1[0] * ndu(pk + 1, rk);
         d = a2[0] * ndu(rk, pk);
       }
       const int j1 = rk >= -1 ? 1 : -rk;
       const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
       for (int j = j1; j <= j2; ++j) {
-        a2[j] = (a1[j] - a1[j - 1]) / ndu(pk + 1, rk + j);
+        a2[j] = (a1[j] - a1[j - 1]) * ndu(pk + 1, rk + j);
         d += a2[j] * ndu(rk + j, pk);
       }
       if (r <= pk) {
-        a2[k] = -a1[k - 1] / ndu(pk + 1, r);
+        a2[k] = -a1[k - 1] * ndu(pk + 1, r);
         d += a2[k] * ndu(r, pk);
       }
       D(k, r) = d;
@@ -413,8 +416,9 @@ BasisRow BasisAlong(const std::vector<double>& params, int degree, int count, co
 // The samples of one u parameter: the poles are first summed along u into one
 // row of homogeneous columns per u derivative, which every v sample then shares.
 template <bool Rational>
-void TessellateRow(const NurbsSurface& s, const std::vector<double>& weighted, int su, const double* Nu, int du,
-                   const BasisRow& v, int dv, std::vector<double>& columns, SurfaceGrid& grid, size_t k) {
+void TessellateRow(const NurbsSurface& s, const std::vector<double>& weighted, int su, const double* Nu,
+                   int du, const BasisRow& v, int dv, std::vector<double>& columns, SurfaceGrid& grid,
+                   size_t k) {
   const int p = s.uDegree;
   const int q = s.vDegree;
   const size_t wu = static_cast<size_t>(p) + 1;
@@ -492,10 +496,10 @@ SurfaceGrid Tessellate(const NurbsSurface& surface, int nu, int nv) {
 
   const int du = std::min(surface.uDegree, 2);
   const int dv = std::min(surface.vDegree, 2);
-  const BasisRow u = BasisAlong(grid.us, surface.uDegree, surface.uCount,
-                                FlatKnots(surface.uKnots, surface.uMults), du);
-  const BasisRow v = BasisAlong(grid.vs, surface.vDegree, surface.vCount,
-                                FlatKnots(surface.vKnots, surface.vMults), dv);
+  const BasisRow u =
+      BasisAlong(grid.us, surface.uDegree, surface.uCount, FlatKnots(surface.uKnots, surface.uMults), du);
+  const BasisRow v =
+      BasisAlong(grid.vs, surface.vDegree, surface.vCount, FlatKnots(surface.vKnots, surface.vMults), dv);
   const bool rational = !surface.weights.empty();
   // The weighted poles, once per surface.
   std::vector<double> weighted;

@@ -187,8 +187,8 @@ class MeshStlTest : public QObject {
   void readsNumbersToTheNearestFloat() {
     QFETCH(QByteArray, word);
     QFETCH(float, value);
-    const QByteArray text = "facet normal 0 0 1\nvertex " + word + " 0 " + word +
-                            "\r\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
+    const QByteArray text =
+        "facet normal 0 0 1\nvertex " + word + " 0 " + word + "\r\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
     Mesh mesh;
     std::string why;
     QVERIFY(LoadMeshFromSTL(Put(text).toStdString(), mesh, why));
@@ -200,7 +200,8 @@ class MeshStlTest : public QObject {
   void readsNegativeZero() {
     Mesh mesh;
     std::string why;
-    const QByteArray text = "facet normal 0 0 1\nvertex -0.000000e+00 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
+    const QByteArray text =
+        "facet normal 0 0 1\nvertex -0.000000e+00 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
     QVERIFY(LoadMeshFromSTL(Put(text).toStdString(), mesh, why));
     QVERIFY(std::signbit(mesh.vertices[0].position.x));
   }
