@@ -106,9 +106,10 @@ void BM_SmoothAndEdge(benchmark::State& state) {
 }
 BENCHMARK(BM_SmoothAndEdge)->Unit(benchmark::kMillisecond);
 
-// A UV sphere of 2 x rings x segments triangles less the pole fans; with noise
-// each vertex moves along its radius by up to noise x radius (a scanned look).
-Mesh Sphere(int rings, int segments, float radius, float noise) {
+// A UV sphere of 2 x rings x segments triangles less the pole fans, appended
+// to mesh around centre; with noise each vertex moves along its radius by up
+// to noise x radius (a scanned look).
+void AddSphere(Mesh& mesh, const Vec3& centre, int rings, int segments, float radius, float noise) {
   std::mt19937 random(5);
   std::uniform_real_distribution<float> jitter(-noise, noise);
   std::vector<Vec3> grid(size_t(rings + 1) * size_t(segments));
@@ -117,11 +118,11 @@ Mesh Sphere(int rings, int segments, float radius, float noise) {
       const float theta = 3.14159265f * float(r) / float(rings);
       const float phi = 6.2831853f * float(s) / float(segments);
       const float rr = radius * (1 + (r == 0 || r == rings ? 0 : jitter(random)));
-      grid[size_t(r) * size_t(segments) + size_t(s)] = {
-          rr * std::sin(theta) * std::cos(phi), rr * std::sin(theta) * std::sin(phi), rr * std::cos(theta)};
+      grid[size_t(r) * size_t(segments) + size_t(s)] =
+          centre + Vec3{rr * std::sin(theta) * std::cos(phi), rr * std::sin(theta) * std::sin(phi),
+                        rr * std::cos(theta)};
     }
   }
-  Mesh mesh;
   auto at = [&](int r, int s) { return grid[size_t(r) * size_t(segments) + size_t(s % segments)]; };
   auto add = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
     const Vec3 n = (b - a).cross(c - a).normalized();
@@ -133,11 +134,9 @@ Mesh Sphere(int rings, int segments, float radius, float noise) {
       if (r != rings - 1) add(at(r, s + 1), at(r + 1, s), at(r + 1, s + 1));
     }
   }
-  return mesh;
 }
 
-void SilhouetteFrame(benchmark::State& state, float noise) {
-  Mesh sphere = Sphere(500, 1000, 100, noise);  // about 1,000,000 triangles
+void SilhouetteFrame(benchmark::State& state, Mesh& sphere) {
   const MeshEdges edges = SmoothAndEdge(sphere, 25, 1e-4f);
   const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
   std::vector<float> lines;
@@ -152,13 +151,21 @@ void SilhouetteFrame(benchmark::State& state, float noise) {
   state.counters["lines"] = double(lines.size() / 6);
 }
 
+// A finely divided smooth sphere has no candidates at all (neighbouring faces
+// lie within 5 degrees), so the smooth case is a field of 441 coarse spheres,
+// 7.5 degrees from face to face: every edge a candidate, about 1,000,000 triangles.
 void BM_SilhouetteLinesSphere(benchmark::State& state) {
-  SilhouetteFrame(state, 0);
+  Mesh field;
+  for (int a = 0; a < 21; ++a)
+    for (int b = 0; b < 21; ++b) AddSphere(field, {a * 25.0f, b * 25.0f, 0}, 24, 48, 10, 0);
+  SilhouetteFrame(state, field);
 }
 BENCHMARK(BM_SilhouetteLinesSphere)->Unit(benchmark::kMicrosecond);
 
 void BM_SilhouetteLinesNoisySphere(benchmark::State& state) {
-  SilhouetteFrame(state, 0.0002f);
+  Mesh sphere;
+  AddSphere(sphere, {}, 500, 1000, 100, 0.0002f);  // about 1,000,000 triangles
+  SilhouetteFrame(state, sphere);
 }
 BENCHMARK(BM_SilhouetteLinesNoisySphere)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,7 @@
 #include "geometry/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cstring>
@@ -9,7 +10,8 @@
 
 namespace {
 
-constexpr size_t kChunkFacets = 65536;
+// Small enough to stay in the cache between the read and the conversion.
+constexpr size_t kChunkFacets = 2048;
 constexpr size_t kFacetBytes = 50;
 
 void Grow(Mesh& mesh, const Vec3& p) {
@@ -24,16 +26,6 @@ Vec3 FacetNormal(const Vec3& stored, const Vec3& a, const Vec3& b, const Vec3& c
   return (b - a).cross(c - a).normalized();
 }
 
-void AppendTriangle(Mesh& mesh, const Vec3& stored, const Vec3& a, const Vec3& b, const Vec3& c) {
-  const Vec3 n = FacetNormal(stored, a, b, c);
-  mesh.vertices.push_back({a, n});
-  mesh.vertices.push_back({b, n});
-  mesh.vertices.push_back({c, n});
-  Grow(mesh, a);
-  Grow(mesh, b);
-  Grow(mesh, c);
-}
-
 float LittleFloat(const unsigned char* p) {
   const uint32_t bits = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
   return std::bit_cast<float>(bits);
@@ -43,44 +35,109 @@ Vec3 LittleVec3(const unsigned char* p) {
   return {LittleFloat(p), LittleFloat(p + 4), LittleFloat(p + 8)};
 }
 
+// The box grows in locals: a box kept in the mesh would be reloaded after
+// every vertex written, since the two may alias as far as the compiler knows.
+struct Box {
+  Vec3 lo;
+  Vec3 hi;
+
+  explicit Box(const Mesh& mesh) : lo(mesh.boxMin), hi(mesh.boxMax) {}
+  void Grow(const Vec3& p) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  void Store(Mesh& mesh) const {
+    mesh.boxMin = lo;
+    mesh.boxMax = hi;
+  }
+};
+
 bool ReadBinary(std::ifstream& in, uint32_t count, Mesh& mesh, std::string& reason) {
+  // The exact size: every facet becomes three vertices, and nothing else is kept.
   mesh.vertices.reserve(mesh.vertices.size() + size_t(count) * 3);
   if (count == 0) return true;
   const size_t chunkFacets = std::min<size_t>(count, kChunkFacets);
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
+  Box box(mesh);
   size_t done = 0;
+  bool whole = true;
   while (done < count) {
     const size_t ask = std::min<size_t>(count - done, kChunkFacets);
     in.read(reinterpret_cast<char*>(buffer.get()), std::streamsize(ask * kFacetBytes));
     const size_t got = size_t(in.gcount()) / kFacetBytes;
     for (size_t f = 0; f < got; ++f) {
       const unsigned char* p = buffer.get() + f * kFacetBytes;
-      AppendTriangle(mesh, LittleVec3(p), LittleVec3(p + 12), LittleVec3(p + 24), LittleVec3(p + 36));
+      const Vec3 a = LittleVec3(p + 12);
+      const Vec3 b = LittleVec3(p + 24);
+      const Vec3 c = LittleVec3(p + 36);
+      const Vec3 n = FacetNormal(LittleVec3(p), a, b, c);
+      mesh.vertices.push_back({a, n});
+      mesh.vertices.push_back({b, n});
+      mesh.vertices.push_back({c, n});
+      box.Grow(a);
+      box.Grow(b);
+      box.Grow(c);
     }
     done += got;
     if (got == 0 || got < ask) {
-      reason = "binary STL truncated at facet " + std::to_string(done) + " of " + std::to_string(count);
-      return false;
+      whole = false;
+      break;
     }
+  }
+  box.Store(mesh);
+  if (!whole) {
+    reason = "binary STL truncated at facet " + std::to_string(done) + " of " + std::to_string(count);
+    return false;
   }
   return true;
 }
 
+constexpr std::array<bool, 256> kBlank = [] {
+  std::array<bool, 256> blank{};
+  for (char c : {' ', '\t', '\r', '\v', '\f', '\n'}) blank[static_cast<unsigned char>(c)] = true;
+  return blank;
+}();
+
 bool IsBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f' || c == '\n';
+  return kBlank[static_cast<unsigned char>(c)];
 }
 
-// Splits one line into at most five words; the ASCII format never needs more.
-int Words(const char* p, const char* end, std::string_view* words) {
-  int n = 0;
-  while (n < 5) {
-    while (p < end && IsBlank(*p)) ++p;
-    if (p == end) break;
-    const char* start = p;
-    while (p < end && !IsBlank(*p)) ++p;
-    words[n++] = std::string_view(start, size_t(p - start));
+// The numbers printf writes ("-1.234567e+02", "0.5"): at most seven digits
+// and a power of ten whose float is exact, so that one multiplication or
+// division rounds exactly as from_chars would. Where the number stops, or
+// null for anything else, which goes the long way.
+const char* ShortNumber(const char* p, const char* end, float& value) {
+  static constexpr float kTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint32_t digits = 0;
+  int count = 0;
+  int scale = 0;
+  while (p < end && *p >= '0' && *p <= '9' && count < 9) digits = digits * 10 + uint32_t(*p++ - '0'), ++count;
+  if (p < end && *p == '.') {
+    ++p;
+    while (p < end && *p >= '0' && *p <= '9' && count < 9) {
+      digits = digits * 10 + uint32_t(*p++ - '0');
+      ++count;
+      --scale;
+    }
   }
-  return n;
+  if (count == 0) return nullptr;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    bool down = false;
+    if (p < end && (*p == '+' || *p == '-')) down = *p++ == '-';
+    int exponent = 0;
+    int expDigits = 0;
+    while (p < end && *p >= '0' && *p <= '9' && expDigits < 4)
+      exponent = exponent * 10 + (*p++ - '0'), ++expDigits;
+    if (expDigits == 0) return nullptr;
+    scale += down ? -exponent : exponent;
+  }
+  if (digits > (1u << 24) || scale < -10 || scale > 10) return nullptr;
+  const float f = scale >= 0 ? float(digits) * kTen[scale] : float(digits) / kTen[-scale];
+  value = negative ? -f : f;
+  return p;
 }
 
 // A word that does not read as a decimal number counts as 0; from_chars alone
@@ -92,6 +149,7 @@ float Number(std::string_view word) {
   const char* first = p < end && *p == '-' ? p + 1 : p;
   if (first == end || !((*first >= '0' && *first <= '9') || *first == '.')) return 0;
   float value = 0;
+  if (ShortNumber(p, end, value) == end) return value;
   if (std::from_chars(p, end, value).ec != std::errc()) return 0;
   return value;
 }
@@ -102,21 +160,61 @@ struct AsciiState {
   size_t pendingCount = 0;
 };
 
-// False when a facet ends without exactly three vertices.
-bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh) {
-  std::string_view w[5];
-  const int n = Words(p, end, w);
-  if (n == 0) return true;
-  auto at = [&](int i) { return i < n ? Number(w[i]) : 0.0f; };
-  if (w[0] == "facet") {
-    s.normal = {at(2), at(3), at(4)};
-    s.pendingCount = 0;
-  } else if (w[0] == "vertex") {
-    if (s.pendingCount < 3) s.pending[s.pendingCount] = {at(1), at(2), at(3)};
+const char* SkipBlanks(const char* p, const char* end) {
+  while (p < end && IsBlank(*p)) ++p;
+  return p;
+}
+
+const char* WordEnd(const char* p, const char* end) {
+  while (p < end && !IsBlank(*p)) ++p;
+  return p;
+}
+
+// The next word of a line read as Number reads it, each character looked at
+// once when the word is a short number; 0 when the line has no more words.
+float NextNumber(const char*& p, const char* end) {
+  p = SkipBlanks(p, end);
+  if (p == end) return 0;
+  const char* q = *p == '+' ? p + 1 : p;
+  float value = 0;
+  const char* stop = ShortNumber(q, end, value);
+  if (stop && (stop == end || IsBlank(*stop))) {
+    p = stop;
+    return value;
+  }
+  const char* start = p;
+  p = WordEnd(p, end);
+  return Number(std::string_view(start, size_t(p - start)));
+}
+
+// False when a facet ends without exactly three vertices. Only the first five
+// words of a line count; the ASCII format never needs more.
+bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& box) {
+  p = SkipBlanks(p, end);
+  if (p == end) return true;
+  const char* wordEnd = WordEnd(p, end);
+  const std::string_view word(p, size_t(wordEnd - p));
+  p = wordEnd;
+  if (word == "vertex") {
+    const float x = NextNumber(p, end);
+    const float y = NextNumber(p, end);
+    const float z = NextNumber(p, end);
+    if (s.pendingCount < 3) s.pending[s.pendingCount] = {x, y, z};
     ++s.pendingCount;
-  } else if (w[0] == "endfacet") {
+  } else if (word == "facet") {
+    p = WordEnd(SkipBlanks(p, end), end);  // "normal"
+    const float x = NextNumber(p, end);
+    const float y = NextNumber(p, end);
+    const float z = NextNumber(p, end);
+    s.normal = {x, y, z};
+    s.pendingCount = 0;
+  } else if (word == "endfacet") {
     if (s.pendingCount != 3) return false;
-    AppendTriangle(mesh, s.normal, s.pending[0], s.pending[1], s.pending[2]);
+    const Vec3 normal = FacetNormal(s.normal, s.pending[0], s.pending[1], s.pending[2]);
+    for (const Vec3& corner : s.pending) {
+      mesh.vertices.push_back({corner, normal});
+      box.Grow(corner);
+    }
   }
   return true;
 }
@@ -125,18 +223,23 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
   in.clear();
   in.seekg(0, std::ios::beg);
   AsciiState state;
-  // Never more than the file needs: most ASCII files are far smaller than a chunk.
-  std::vector<char> buffer(size_t(std::min<uint64_t>(fileSize + 1, 1 << 20)));
+  Box box(mesh);
+  // A written facet takes well over 150 bytes; capacity never touched costs nothing.
+  mesh.vertices.reserve(mesh.vertices.size() + size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
+  // Never more than the file needs, and small enough to stay in the cache.
+  const size_t bufferSize = size_t(std::min<uint64_t>(fileSize + 1, 1 << 16));
+  std::unique_ptr<char[]> buffer(new char[bufferSize]);
   std::string carry;  // a line split between two reads
   auto fail = [&] {
+    box.Store(mesh);
     reason = "ASCII STL facet did not have exactly 3 vertices";
     return false;
   };
   while (in) {
-    in.read(buffer.data(), std::streamsize(buffer.size()));
+    in.read(buffer.get(), std::streamsize(bufferSize));
     const size_t got = size_t(in.gcount());
     if (got == 0) break;
-    const char* p = buffer.data();
+    const char* p = buffer.get();
     const char* end = p + got;
     while (p < end) {
       const char* nl = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)));
@@ -147,16 +250,18 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
       bool ok;
       if (!carry.empty()) {
         carry.append(p, nl);
-        ok = AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh);
+        ok = AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box);
         carry.clear();
       } else {
-        ok = AsciiLine(p, nl, state, mesh);
+        ok = AsciiLine(p, nl, state, mesh, box);
       }
       if (!ok) return fail();
       p = nl + 1;
     }
   }
-  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh)) return fail();
+  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box))
+    return fail();
+  box.Store(mesh);
   if (mesh.vertices.empty()) {
     reason = "ASCII STL produced zero triangles";
     return false;

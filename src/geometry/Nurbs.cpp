@@ -51,7 +51,7 @@ std::string KnotProblem(const std::vector<double>& knots, const std::vector<int>
 
 // FindSpan, clamped at both ends; m + 1 is the number of poles. The parameter
 // itself is not clamped.
-int Span(double t, int p, int m, const std::vector<double>& U) {
+int Span(double t, int p, int m, const double* U) {
   if (t >= U[m + 1]) return m;
   if (t <= U[p]) return p;
   int low = p;
@@ -67,36 +67,81 @@ int Span(double t, int p, int m, const std::vector<double>& U) {
   return mid;
 }
 
-// The basis functions that are not zero on the span and their derivatives up to n.
-void DersBasisFuns(int span, double t, int degree, int n, const std::vector<double>& flatKnots,
-                   std::vector<std::vector<double>>& ders) {
+// Evaluation runs per point, often millions of times: its tables live on the
+// stack for the degrees fitted surfaces carry, and on the heap only beyond.
+constexpr int kStackWidth = 16;  // degree 15
+constexpr size_t kStackKnots = 128;
+
+template <size_t K>
+class Scratch {
+ public:
+  explicit Scratch(size_t n) {
+    if (n > K) {
+      heap_.resize(n);
+      data_ = heap_.data();
+    }
+  }
+  Scratch(const Scratch&) = delete;
+  Scratch& operator=(const Scratch&) = delete;
+  double* data() { return data_; }
+
+ private:
+  double stack_[K];
+  std::vector<double> heap_;
+  double* data_ = stack_;
+};
+
+size_t BasisWork(int p, int n) {
+  const size_t w = static_cast<size_t>(p) + 1;
+  return w * w + 2 * w + 2 * (static_cast<size_t>(n) + 1);
+}
+using WorkScratch = Scratch<kStackWidth * kStackWidth + 2 * kStackWidth + 6>;
+using DersScratch = Scratch<3 * kStackWidth>;
+
+void FlatKnotsInto(const std::vector<double>& knots, const std::vector<int>& mults, double* out) {
+  const size_t n = std::min(knots.size(), mults.size());
+  for (size_t i = 0; i < n; ++i)
+    for (int k = 0; k < mults[i]; ++k) *out++ = knots[i];
+}
+
+size_t FlatCount(const std::vector<double>& knots, const std::vector<int>& mults) {
+  size_t n = 0;
+  for (size_t i = 0; i < std::min(knots.size(), mults.size()); ++i)
+    n += static_cast<size_t>(std::max(mults[i], 0));
+  return n;
+}
+
+// The basis functions that are not zero on the span and their derivatives up
+// to n, as n + 1 rows of degree + 1 in ders. work holds BasisWork(degree, n).
+void DersBasisFuns(int span, double t, int degree, int n, const double* U, double* ders, double* work) {
   const int p = degree;
-  const std::vector<double>& U = flatKnots;
   // One block for the knot-difference table and the two rows of differences.
   const size_t w = static_cast<size_t>(p) + 1;
-  std::vector<double> block(w * w + 2 * w + 2 * (static_cast<size_t>(n) + 1), 0.0);
+  double* block = work;
+  std::fill_n(block, BasisWork(p, n), 0.0);
   auto ndu = [&](int r, int c) -> double& {
     return block[static_cast<size_t>(r) * w + static_cast<size_t>(c)];
   };
-  double* left = block.data() + w * w;
+  double* left = block + w * w;
   double* right = left + w;
   double* rows[2] = {right + w, right + w + n + 1};
+  // The lower triangle holds the reciprocals of the knot differences: each is
+  // divided by once here and again for the derivatives below.
   ndu(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - U[span + 1 - j];
     right[j] = U[span + j] - t;
     double saved = 0.0;
     for (int r = 0; r < j; ++r) {
-      ndu(j, r) = right[r + 1] + left[j - r];
-      const double temp = ndu(r, j - 1) / ndu(j, r);
+      ndu(j, r) = 1.0 / (right[r + 1] + left[j - r]);
+      const double temp = ndu(r, j - 1) * ndu(j, r);
       ndu(r, j) = saved + right[r + 1] * temp;
       saved = left[j - r] * temp;
     }
     ndu(j, j) = saved;
   }
-  ders.resize(n + 1);
-  for (auto& row : ders) row.assign(w, 0.0);
-  for (int j = 0; j <= p; ++j) ders[0][j] = ndu(j, p);
+  auto D = [&](int k, int j) -> double& { return ders[static_cast<size_t>(k) * w + static_cast<size_t>(j)]; };
+  for (int j = 0; j <= p; ++j) D(0, j) = ndu(j, p);
   for (int r = 0; r <= p; ++r) {
     int s1 = 0;
     int s2 = 1;
@@ -108,28 +153,132 @@ void DersBasisFuns(int span, double t, int degree, int n, const std::vector<doub
       const int rk = r - k;
       const int pk = p - k;
       if (r >= k) {
-        a2[0] = a1[0] / ndu(pk + 1, rk);
+        a2[0] = a1[0] * ndu(pk + 1, rk);
         d = a2[0] * ndu(rk, pk);
       }
       const int j1 = rk >= -1 ? 1 : -rk;
       const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
       for (int j = j1; j <= j2; ++j) {
-        a2[j] = (a1[j] - a1[j - 1]) / ndu(pk + 1, rk + j);
+        a2[j] = (a1[j] - a1[j - 1]) * ndu(pk + 1, rk + j);
         d += a2[j] * ndu(rk + j, pk);
       }
       if (r <= pk) {
-        a2[k] = -a1[k - 1] / ndu(pk + 1, r);
+        a2[k] = -a1[k - 1] * ndu(pk + 1, r);
         d += a2[k] * ndu(r, pk);
       }
-      ders[k][r] = d;
+      D(k, r) = d;
       std::swap(s1, s2);
     }
   }
   double factor = p;
   for (int k = 1; k <= n; ++k) {
-    for (int j = 0; j <= p; ++j) ders[k][j] *= factor;
+    for (int j = 0; j <= p; ++j) D(k, j) *= factor;
     factor *= p - k;
   }
+}
+
+// Homogeneous sums: A[k][l] the k-th u and l-th v derivative of the weighted
+// point, W[k][l] of the weight.
+struct Homogeneous {
+  P3 A[3][3];
+  double W[3][3] = {};
+};
+
+// The rational quotient rule up to second derivatives.
+SurfacePoint FromHomogeneous(const Homogeneous& h) {
+  const auto& A = h.A;
+  const auto& W = h.W;
+  SurfacePoint at;
+  const double g = 1.0 / W[0][0];
+  at.point = A[0][0] * g;
+  at.du = (A[1][0] - at.point * W[1][0]) * g;
+  at.dv = (A[0][1] - at.point * W[0][1]) * g;
+  at.duu = (A[2][0] - at.du * (2.0 * W[1][0]) - at.point * W[2][0]) * g;
+  at.duv = (A[1][1] - at.point * W[1][1] - at.dv * W[1][0] - at.du * W[0][1]) * g;
+  at.dvv = (A[0][2] - at.dv * (2.0 * W[0][1]) - at.point * W[0][2]) * g;
+  return at;
+}
+
+// A polynomial surface's basis sums to 1 with vanishing derivatives: its
+// homogeneous sums are the derivatives themselves.
+SurfacePoint FromPolynomial(const Homogeneous& h) {
+  SurfacePoint at;
+  at.point = h.A[0][0];
+  at.du = h.A[1][0];
+  at.dv = h.A[0][1];
+  at.duu = h.A[2][0];
+  at.duv = h.A[1][1];
+  at.dvv = h.A[0][2];
+  return at;
+}
+
+// Both 0 where the first fundamental form degenerates; n is at.Normal().
+void CurvaturesWith(const SurfacePoint& at, const P3& n, double& gaussian, double& mean) {
+  const double E = Dot(at.du, at.du);
+  const double F = Dot(at.du, at.dv);
+  const double G = Dot(at.dv, at.dv);
+  const double D = E * G - F * F;
+  if (!(D > 0)) {
+    gaussian = 0;
+    mean = 0;
+    return;
+  }
+  const double L = Dot(at.duu, n);
+  const double M = Dot(at.duv, n);
+  const double N = Dot(at.dvv, n);
+  gaussian = (L * N - M * M) / D;
+  mean = (E * N - 2 * F * M + G * L) / (2 * D);
+}
+
+// One point from the u and v basis tables (rows of p + 1 and q + 1), in two
+// stages: each pole row is first summed along v for the needed v derivatives,
+// and those rows then along u. The rational test stays out of the loops.
+template <bool Rational>
+SurfacePoint Contract(const NurbsSurface& s, int su, int sv, int du, int dv, const double* Nu,
+                      const double* Nv) {
+  const int p = s.uDegree;
+  const int q = s.vDegree;
+  const size_t wu = static_cast<size_t>(p) + 1;
+  const size_t wv = static_cast<size_t>(q) + 1;
+  // Per pole row and v derivative l: x, y, z, w.
+  Scratch<3 * kStackWidth * 4> rowSums(3 * wu * 4);
+  double* R = rowSums.data();
+  for (size_t r = 0; r < wu; ++r) {
+    const size_t row = static_cast<size_t>(su - p) + r;
+    const size_t first = row * static_cast<size_t>(s.vCount) + static_cast<size_t>(sv - q);
+    const P3* poles = s.poles.data() + first;
+    const double* weights = Rational ? s.weights.data() + first : nullptr;
+    for (int l = 0; l <= dv; ++l) {
+      const double* N = Nv + static_cast<size_t>(l) * wv;
+      double x = 0, y = 0, z = 0, w = 0;
+      for (size_t j = 0; j < wv; ++j) {
+        const double nw = Rational ? N[j] * weights[j] : N[j];
+        x += poles[j].x * nw;
+        y += poles[j].y * nw;
+        z += poles[j].z * nw;
+        if (Rational) w += nw;
+      }
+      double* out = R + (static_cast<size_t>(l) * wu + r) * 4;
+      out[0] = x, out[1] = y, out[2] = z, out[3] = w;
+    }
+  }
+  Homogeneous h;
+  for (int k = 0; k <= du; ++k) {
+    const double* N = Nu + static_cast<size_t>(k) * wu;
+    for (int l = 0; l <= dv && k + l <= 2; ++l) {
+      const double* in = R + static_cast<size_t>(l) * wu * 4;
+      double x = 0, y = 0, z = 0, w = 0;
+      for (size_t r = 0; r < wu; ++r, in += 4) {
+        x += in[0] * N[r];
+        y += in[1] * N[r];
+        z += in[2] * N[r];
+        if (Rational) w += in[3] * N[r];
+      }
+      h.A[k][l] = {x, y, z};
+      h.W[k][l] = w;
+    }
+  }
+  return Rational ? FromHomogeneous(h) : FromPolynomial(h);
 }
 
 }  // namespace
@@ -168,10 +317,8 @@ std::string NurbsSurfaceProblem(const NurbsSurface& s) {
 }
 
 std::vector<double> FlatKnots(const std::vector<double>& knots, const std::vector<int>& mults) {
-  std::vector<double> flat;
-  const size_t n = std::min(knots.size(), mults.size());
-  for (size_t i = 0; i < n; ++i)
-    for (int k = 0; k < mults[i]; ++k) flat.push_back(knots[i]);
+  std::vector<double> flat(FlatCount(knots, mults));
+  FlatKnotsInto(knots, mults, flat.data());
   return flat;
 }
 
@@ -192,18 +339,22 @@ P3 SurfacePoint::Normal() const {
 }
 
 P3 CurvePoint(const NurbsCurve& curve, double t) {
-  const std::vector<double> U = FlatKnots(curve.knots, curve.mults);
+  Scratch<kStackKnots> knots(FlatCount(curve.knots, curve.mults));
+  double* U = knots.data();
+  FlatKnotsInto(curve.knots, curve.mults, U);
   const int p = curve.degree;
   const int m = static_cast<int>(curve.poles.size()) - 1;
   const int s = Span(t, p, m, U);
-  std::vector<std::vector<double>> N;
-  DersBasisFuns(s, t, p, 0, U, N);
+  WorkScratch work(BasisWork(p, 0));
+  DersScratch basis(static_cast<size_t>(p) + 1);
+  const double* N = basis.data();
+  DersBasisFuns(s, t, p, 0, U, basis.data(), work.data());
   const bool rational = !curve.weights.empty();
   P3 c;
   double w = 0.0;
   for (int j = 0; j <= p; ++j) {
     const int i = s - p + j;
-    const double nw = N[0][j] * (rational ? curve.weights[i] : 1.0);
+    const double nw = N[j] * (rational ? curve.weights[i] : 1.0);
     c = c + curve.poles[i] * nw;
     w += nw;
   }
@@ -213,68 +364,115 @@ P3 CurvePoint(const NurbsCurve& curve, double t) {
 }
 
 SurfacePoint SurfaceAt(const NurbsSurface& surface, double u, double v) {
-  const std::vector<double> U = FlatKnots(surface.uKnots, surface.uMults);
-  const std::vector<double> V = FlatKnots(surface.vKnots, surface.vMults);
   const int p = surface.uDegree;
   const int q = surface.vDegree;
+  Scratch<kStackKnots> uKnots(FlatCount(surface.uKnots, surface.uMults));
+  Scratch<kStackKnots> vKnots(FlatCount(surface.vKnots, surface.vMults));
+  const double* U = uKnots.data();
+  const double* V = vKnots.data();
+  FlatKnotsInto(surface.uKnots, surface.uMults, uKnots.data());
+  FlatKnotsInto(surface.vKnots, surface.vMults, vKnots.data());
   const int su = Span(u, p, surface.uCount - 1, U);
   const int sv = Span(v, q, surface.vCount - 1, V);
   const int du = std::min(p, 2);
   const int dv = std::min(q, 2);
-  std::vector<std::vector<double>> Nu;
-  std::vector<std::vector<double>> Nv;
-  DersBasisFuns(su, u, p, du, U, Nu);
-  DersBasisFuns(sv, v, q, dv, V, Nv);
-  const bool rational = !surface.weights.empty();
-
-  P3 A[3][3];
-  double W[3][3] = {};
-  for (int k = 0; k <= du; ++k) {
-    for (int l = 0; l <= dv && k + l <= 2; ++l) {
-      P3 a;
-      double w = 0.0;
-      for (int i = 0; i <= p; ++i) {
-        const size_t row = static_cast<size_t>(su - p + i) * static_cast<size_t>(surface.vCount);
-        for (int j = 0; j <= q; ++j) {
-          const size_t at = row + static_cast<size_t>(sv - q + j);
-          const double nw = Nu[k][i] * Nv[l][j] * (rational ? surface.weights[at] : 1.0);
-          a = a + surface.poles[at] * nw;
-          w += nw;
-        }
-      }
-      A[k][l] = a;
-      W[k][l] = w;
-    }
-  }
-
-  SurfacePoint at;
-  const double g = 1.0 / W[0][0];
-  at.point = A[0][0] * g;
-  at.du = (A[1][0] - at.point * W[1][0]) * g;
-  at.dv = (A[0][1] - at.point * W[0][1]) * g;
-  at.duu = (A[2][0] - at.du * (2.0 * W[1][0]) - at.point * W[2][0]) * g;
-  at.duv = (A[1][1] - at.point * W[1][1] - at.dv * W[1][0] - at.du * W[0][1]) * g;
-  at.dvv = (A[0][2] - at.dv * (2.0 * W[0][1]) - at.point * W[0][2]) * g;
-  return at;
+  WorkScratch work(std::max(BasisWork(p, du), BasisWork(q, dv)));
+  DersScratch Nu(3 * (static_cast<size_t>(p) + 1));
+  DersScratch Nv(3 * (static_cast<size_t>(q) + 1));
+  DersBasisFuns(su, u, p, du, U, Nu.data(), work.data());
+  DersBasisFuns(sv, v, q, dv, V, Nv.data(), work.data());
+  if (surface.weights.empty()) return Contract<false>(surface, su, sv, du, dv, Nu.data(), Nv.data());
+  return Contract<true>(surface, su, sv, du, dv, Nu.data(), Nv.data());
 }
 
 void Curvatures(const SurfacePoint& at, double& gaussian, double& mean) {
-  const double E = Dot(at.du, at.du);
-  const double F = Dot(at.du, at.dv);
-  const double G = Dot(at.dv, at.dv);
-  const double D = E * G - F * F;
-  if (!(D > 0)) {
-    gaussian = 0;
-    mean = 0;
-    return;
-  }
-  const P3 n = at.Normal();
-  const double L = Dot(at.duu, n);
-  const double M = Dot(at.duv, n);
-  const double N = Dot(at.dvv, n);
-  gaussian = (L * N - M * M) / D;
-  mean = (E * N - 2 * F * M + G * L) / (2 * D);
+  CurvaturesWith(at, at.Normal(), gaussian, mean);
 }
+
+namespace {
+
+// The basis functions with their derivatives at each of a row of parameters:
+// a grid asks for the same few parameters along each direction many times.
+struct BasisRow {
+  std::vector<int> spans;
+  std::vector<double> ders;  // per parameter, 3 rows of degree + 1
+};
+
+BasisRow BasisAlong(const std::vector<double>& params, int degree, int count, const std::vector<double>& flat,
+                    int derivatives) {
+  BasisRow row;
+  const size_t w = static_cast<size_t>(degree) + 1;
+  row.spans.resize(params.size());
+  row.ders.assign(params.size() * 3 * w, 0.0);
+  WorkScratch work(BasisWork(degree, derivatives));
+  for (size_t i = 0; i < params.size(); ++i) {
+    row.spans[i] = Span(params[i], degree, count - 1, flat.data());
+    DersBasisFuns(row.spans[i], params[i], degree, derivatives, flat.data(), row.ders.data() + i * 3 * w,
+                  work.data());
+  }
+  return row;
+}
+
+// The samples of one u parameter: the poles are first summed along u into one
+// row of homogeneous columns per u derivative, which every v sample then shares.
+template <bool Rational>
+void TessellateRow(const NurbsSurface& s, const std::vector<double>& weighted, int su, const double* Nu,
+                   int du, const BasisRow& v, int dv, std::vector<double>& columns, SurfaceGrid& grid,
+                   size_t k) {
+  const int p = s.uDegree;
+  const int q = s.vDegree;
+  const size_t wu = static_cast<size_t>(p) + 1;
+  const size_t wv = static_cast<size_t>(q) + 1;
+  const size_t nc = static_cast<size_t>(s.vCount);
+  constexpr size_t kC = Rational ? 4 : 3;
+  // columns: per u derivative, per pole column, kC values.
+  std::fill(columns.begin(), columns.end(), 0.0);
+  for (int d = 0; d <= du; ++d) {
+    double* out = columns.data() + static_cast<size_t>(d) * nc * kC;
+    const double* N = Nu + static_cast<size_t>(d) * wu;
+    for (size_t r = 0; r < wu; ++r) {
+      const double n = N[r];
+      const size_t row = (static_cast<size_t>(su - p) + r) * nc;
+      if (Rational) {
+        const double* in = weighted.data() + row * 4;
+        for (size_t c = 0; c < nc * 4; ++c) out[c] += in[c] * n;
+      } else {
+        const P3* in = s.poles.data() + row;
+        for (size_t c = 0; c < nc; ++c) {
+          out[3 * c] += in[c].x * n;
+          out[3 * c + 1] += in[c].y * n;
+          out[3 * c + 2] += in[c].z * n;
+        }
+      }
+    }
+  }
+  for (size_t j = 0; j < v.spans.size(); ++j, ++k) {
+    const double* Nv = v.ders.data() + j * 3 * wv;
+    const size_t first = static_cast<size_t>(v.spans[j] - q);
+    Homogeneous h;
+    for (int d = 0; d <= du; ++d) {
+      const double* in = columns.data() + (static_cast<size_t>(d) * nc + first) * kC;
+      for (int l = 0; l <= dv && d + l <= 2; ++l) {
+        const double* N = Nv + static_cast<size_t>(l) * wv;
+        double x = 0, y = 0, z = 0, w = 0;
+        for (size_t c = 0; c < wv; ++c) {
+          x += in[c * kC] * N[c];
+          y += in[c * kC + 1] * N[c];
+          z += in[c * kC + 2] * N[c];
+          if constexpr (Rational) w += in[c * kC + 3] * N[c];
+        }
+        h.A[d][l] = {x, y, z};
+        h.W[d][l] = w;
+      }
+    }
+    const SurfacePoint at = Rational ? FromHomogeneous(h) : FromPolynomial(h);
+    grid.points[k] = at.point;
+    grid.normals[k] = at.Normal();
+    CurvaturesWith(at, grid.normals[k], grid.gaussian[k], grid.mean[k]);
+  }
+}
+
+}  // namespace
 
 SurfaceGrid Tessellate(const NurbsSurface& surface, int nu, int nv) {
   SurfaceGrid grid;
@@ -295,14 +493,35 @@ SurfaceGrid Tessellate(const NurbsSurface& surface, int nu, int nv) {
   grid.normals.resize(count);
   grid.gaussian.resize(count);
   grid.mean.resize(count);
-  size_t k = 0;
-  for (int i = 0; i < grid.nu; ++i) {
-    for (int j = 0; j < grid.nv; ++j, ++k) {
-      const SurfacePoint at = SurfaceAt(surface, grid.us[i], grid.vs[j]);
-      grid.points[k] = at.point;
-      grid.normals[k] = at.Normal();
-      Curvatures(at, grid.gaussian[k], grid.mean[k]);
+
+  const int du = std::min(surface.uDegree, 2);
+  const int dv = std::min(surface.vDegree, 2);
+  const BasisRow u =
+      BasisAlong(grid.us, surface.uDegree, surface.uCount, FlatKnots(surface.uKnots, surface.uMults), du);
+  const BasisRow v =
+      BasisAlong(grid.vs, surface.vDegree, surface.vCount, FlatKnots(surface.vKnots, surface.vMults), dv);
+  const bool rational = !surface.weights.empty();
+  // The weighted poles, once per surface.
+  std::vector<double> weighted;
+  if (rational) {
+    weighted.resize(surface.poles.size() * 4);
+    for (size_t i = 0; i < surface.poles.size(); ++i) {
+      const double w = surface.weights[i];
+      weighted[4 * i] = surface.poles[i].x * w;
+      weighted[4 * i + 1] = surface.poles[i].y * w;
+      weighted[4 * i + 2] = surface.poles[i].z * w;
+      weighted[4 * i + 3] = w;
     }
+  }
+  std::vector<double> columns(3 * static_cast<size_t>(surface.vCount) * (rational ? 4 : 3));
+  const size_t wu = static_cast<size_t>(surface.uDegree) + 1;
+  for (int i = 0; i < grid.nu; ++i) {
+    const double* Nu = u.ders.data() + static_cast<size_t>(i) * 3 * wu;
+    const size_t k = static_cast<size_t>(i) * static_cast<size_t>(grid.nv);
+    if (rational)
+      TessellateRow<true>(surface, weighted, u.spans[i], Nu, du, v, dv, columns, grid, k);
+    else
+      TessellateRow<false>(surface, weighted, u.spans[i], Nu, du, v, dv, columns, grid, k);
   }
   return grid;
 }
@@ -311,7 +530,7 @@ NurbsSurface InsertUKnot(const NurbsSurface& surface, double u) {
   const std::vector<double> U = FlatKnots(surface.uKnots, surface.uMults);
   const int p = surface.uDegree;
   const int m = surface.uCount - 1;
-  const int k = Span(u, p, m, U);
+  const int k = Span(u, p, m, U.data());
   const bool rational = !surface.weights.empty();
   const size_t columns = static_cast<size_t>(surface.vCount);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 
 namespace {
 
@@ -78,16 +79,41 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   positions.reserve(corners / 4 + 1);
   std::vector<int32_t> weld(corners);
   const double step = weldStepMm;
-  auto weldKey = [&](size_t c) -> std::array<int64_t, 3> {
-    const Vec3& p = mesh.vertices[c].position;
-    return {Numeric::RoundSaturate(p.x / step), Numeric::RoundSaturate(p.y / step),
-            Numeric::RoundSaturate(p.z / step)};
+  const double inverse = 1.0 / step;
+  // The grid number of one coordinate, as Numeric::RoundSaturate(x / step) gives it.
+  // Multiplying by the reciprocal can miss the quotient by a bit or two; that
+  // changes the rounding only on a half step or beyond 2^50, which take the division.
+  auto gridNumber = [&](float x) -> int64_t {
+    const double q = x * inverse;
+    if (std::fabs(q) < 0x1p50 && std::fabs(std::fabs(q - std::trunc(q)) - 0.5) > 1e-12 * std::fabs(q)) {
+      // Rounds half away from zero exactly below 2^50, without a library call.
+      return int64_t(q + std::copysign(0.49999999999999994, q));
+    }
+    return Numeric::RoundSaturate(x / step);
   };
-  for (size_t c = 0; c < corners; ++c) {
+  // Each corner's key and slot are computed once, kAhead corners early, so
+  // that its table slot can be fetched while earlier corners are placed.
+  struct Ahead {
+    std::array<int64_t, 3> key;
+    size_t slot;
+  };
+  constexpr size_t kRing = 32;
+  static_assert(kRing > kAhead && (kRing & (kRing - 1)) == 0);
+  std::array<Ahead, kRing> ring;
+  auto prepare = [&](size_t c) {
+    const Vec3& p = mesh.vertices[c].position;
+    Ahead& a = ring[c & (kRing - 1)];
+    a.key = {gridNumber(p.x), gridNumber(p.y), gridNumber(p.z)};
+    a.slot = KeyHash(a.key) & mask;
     // The table is far larger than the caches: ask for a later corner's slot now.
-    if (c + kAhead < corners) __builtin_prefetch(&slots[KeyHash(weldKey(c + kAhead)) & mask]);
-    const std::array<int64_t, 3> key = weldKey(c);
-    size_t slot = KeyHash(key) & mask;
+    __builtin_prefetch(&slots[a.slot]);
+  };
+  for (size_t c = 0; c < std::min(kAhead, corners); ++c) prepare(c);
+  for (size_t c = 0; c < corners; ++c) {
+    if (c + kAhead < corners) prepare(c + kAhead);
+    const Ahead& a = ring[c & (kRing - 1)];
+    const std::array<int64_t, 3>& key = a.key;
+    size_t slot = a.slot;
     while (slots[slot] >= 0 && keys[size_t(slots[slot])] != key) slot = (slot + 1) & mask;
     if (slots[slot] < 0) {
       slots[slot] = int32_t(positions.size());

@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <bit>
+#include <cmath>
+
 using namespace MeshTestKit;
 
 namespace {
@@ -155,6 +158,52 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.vertices[0].normal, (Vec3{0.5f, 0, 1}.normalized()));
     QCOMPARE(mesh.boxMin, (Vec3{0, 0, -0.5f}));
     QCOMPARE(mesh.boxMax, (Vec3{1, 1, 0}));
+  }
+
+  // Every spelling reads as the nearest float, whether the short path or
+  // the general one reads it, mid-line and before a CRLF ending.
+  void readsNumbersToTheNearestFloat_data() {
+    QTest::addColumn<QByteArray>("word");
+    QTest::addColumn<float>("value");
+    QTest::newRow("printf %e") << QByteArray("1.000000e+02") << 100.0f;
+    QTest::newRow("negative, small") << QByteArray("-1.234567e-03") << -1.234567e-03f;
+    QTest::newRow("one tenth") << QByteArray("0.1") << 0.1f;
+    QTest::newRow("2^24") << QByteArray("16777216") << 16777216.0f;
+    QTest::newRow("2^24 + 1 rounds to even") << QByteArray("16777217") << 16777216.0f;
+    QTest::newRow("eight digits") << QByteArray("0.33333334") << 0.33333334f;
+    QTest::newRow("twelve digits") << QByteArray("123456789012") << 123456789012.0f;
+    QTest::newRow("power 10") << QByteArray("9.999999e+10") << 9.999999e+10f;
+    QTest::newRow("power -12") << QByteArray("1.2345678e-5") << 1.2345678e-5f;
+    QTest::newRow("largest") << QByteArray("3.4028235e38") << 3.4028235e38f;
+    QTest::newRow("subnormal") << QByteArray("1e-45") << 1e-45f;
+    QTest::newRow("capital E") << QByteArray("2.5E-1") << 0.25f;
+    QTest::newRow("point before exponent") << QByteArray("1.e5") << 1e5f;
+    QTest::newRow("four exponent digits") << QByteArray("1e+0010") << 1e10f;
+    QTest::newRow("five exponent digits") << QByteArray("1e+00010") << 1e10f;
+    QTest::newRow("plus sign") << QByteArray("+7") << 7.0f;
+    QTest::newRow("trailing letters") << QByteArray("1.5x") << 1.5f;
+    QTest::newRow("exponent without digits") << QByteArray("1e") << 1.0f;
+  }
+  void readsNumbersToTheNearestFloat() {
+    QFETCH(QByteArray, word);
+    QFETCH(float, value);
+    const QByteArray text =
+        "facet normal 0 0 1\nvertex " + word + " 0 " + word + "\r\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
+    Mesh mesh;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(Put(text).toStdString(), mesh, why));
+    // Bit for bit: QCOMPARE on floats would forgive the last bits.
+    QCOMPARE(std::bit_cast<uint32_t>(mesh.vertices[0].position.x), std::bit_cast<uint32_t>(value));
+    QCOMPARE(std::bit_cast<uint32_t>(mesh.vertices[0].position.z), std::bit_cast<uint32_t>(value));
+  }
+
+  void readsNegativeZero() {
+    Mesh mesh;
+    std::string why;
+    const QByteArray text =
+        "facet normal 0 0 1\nvertex -0.000000e+00 0 0\nvertex 1 0 0\nvertex 0 1 0\nendfacet\n";
+    QVERIFY(LoadMeshFromSTL(Put(text).toStdString(), mesh, why));
+    QVERIFY(std::signbit(mesh.vertices[0].position.x));
   }
 
   void keepsStoredNormalsAndDerivesMissingOnes() {

@@ -204,6 +204,62 @@ class NurbsEvalTest : public QObject {
     }
   }
 
+  // A plane z = 2u - v laid out with linear precision (poles at the Greville
+  // points), at degrees and knot counts past the evaluator's stack tables:
+  // every point, derivative and grid sample is exact.
+  void evaluatesBeyondTheStackTables_data() {
+    QTest::addColumn<int>("degree");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("rational");
+    QTest::newRow("degree 17 Bezier") << 17 << 18 << false;
+    QTest::newRow("degree 17 Bezier, rational") << 17 << 18 << true;
+    QTest::newRow("cubic with 200 knots") << 3 << 200 << false;
+    QTest::newRow("degree 20 with 160 knots, rational") << 20 << 160 << true;
+  }
+  void evaluatesBeyondTheStackTables() {
+    QFETCH(int, degree);
+    QFETCH(int, count);
+    QFETCH(bool, rational);
+    NurbsSurface s;
+    s.uDegree = degree;
+    s.uCount = count;
+    s.vDegree = 2;
+    s.vCount = 3;
+    const int spans = count - degree;
+    for (int k = 0; k <= spans; ++k) s.uKnots.push_back(double(k) / spans);
+    s.uMults.assign(s.uKnots.size(), 1);
+    s.uMults.front() = s.uMults.back() = degree + 1;
+    s.vKnots = {0, 1};
+    s.vMults = {3, 3};
+    const std::vector<double> flat = FlatKnots(s.uKnots, s.uMults);
+    for (int i = 0; i < count; ++i) {
+      double greville = 0;
+      for (int k = 1; k <= degree; ++k) greville += flat[size_t(i + k)];
+      greville /= degree;
+      for (int j = 0; j < 3; ++j) s.poles.push_back({greville, j / 2.0, 2 * greville - j / 2.0});
+    }
+    if (rational) s.weights.assign(s.poles.size(), 2.5);
+    QCOMPARE(QString::fromStdString(NurbsSurfaceProblem(s)), QString());
+    const P3 normal = P3{-2, 1, 1}.Unit();
+    for (const auto& [u, v] : {std::pair{0.0, 0.0}, std::pair{0.37, 0.6}, std::pair{0.999, 1.0}}) {
+      const SurfacePoint at = SurfaceAt(s, u, v);
+      COMPARE_P3(at.point, (P3{u, v, 2 * u - v}), 1e-12);
+      COMPARE_P3(at.du, (P3{1, 0, 2}), 1e-9);
+      COMPARE_P3(at.dv, (P3{0, 1, -1}), 1e-9);
+      COMPARE_P3(at.duv, (P3{}), 1e-7);
+      COMPARE_P3(at.dvv, (P3{}), 1e-7);
+      COMPARE_P3(at.Normal(), normal, 1e-12);
+    }
+    const SurfaceGrid grid = Tessellate(s, 7, 5);
+    for (int i = 0; i < 7; ++i)
+      for (int j = 0; j < 5; ++j) {
+        const size_t k = size_t(i) * 5 + size_t(j);
+        const double u = grid.us[size_t(i)], v = grid.vs[size_t(j)];
+        COMPARE_P3(grid.points[k], (P3{u, v, 2 * u - v}), 1e-12);
+        COMPARE_P3(grid.normals[k], normal, 1e-12);
+      }
+  }
+
   void tessellateAtLeastTwoByTwo() {
     // (0.1 - -2) + -2 is not 0.1 in doubles: the last sample must still be the end itself.
     NurbsSurface s = Bilinear({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 2}});
