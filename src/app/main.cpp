@@ -5,6 +5,7 @@
 #include "common/Style.h"
 #include "engine/Engine.h"
 #include "viewport/Navigation.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QApplication>
@@ -31,6 +32,13 @@ int main(int argc, char** argv) {
   format.setProfile(QSurfaceFormat::CoreProfile);
   format.setDepthBufferSize(24);
   format.setSamples(Preferences::SamplesAtStart(argc, argv));
+  // A check fault changes the format asked for, so it is taken before the format is set;
+  // a fault that does not exist ends the program as an unknown --nav preset does.
+  QString faultWhy;
+  if (!ViewportWidget::TakeFaultFlag(argc, argv, format, faultWhy)) {
+    std::fprintf(stderr, "%s\n", faultWhy.toLocal8Bit().constData());
+    return 22;
+  }
   QSurfaceFormat::setDefaultFormat(format);
 
   // 3 - 6. The application and its identity.

@@ -1,0 +1,129 @@
+#include "viewport/MeshReading.h"
+
+#include "geometry/SmoothAndEdge.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QWidget>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+int patienceMs = 400;
+// GUI thread only: the wait below runs the event loop, through which engine answers,
+// timers and the model's hand can ask for another read.
+bool reading = false;
+
+struct Shared {
+  std::atomic<size_t> next{0};
+  std::atomic<bool> stop{false};
+  std::mutex mutex;
+  std::condition_variable changed;
+  int done = 0;
+  unsigned running = 0;
+};
+
+// Workers see only the file names and their own result entries, never a widget.
+void Work(const std::vector<std::string>& names, std::vector<ReadMesh>& results, Shared& shared) {
+  for (;;) {
+    const size_t i = shared.next.fetch_add(1);
+    if (i >= names.size() || shared.stop.load()) {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      --shared.running;
+      shared.changed.notify_all();
+      return;
+    }
+    ReadMesh& entry = results[i];
+    entry.reason.clear();
+    const bool loaded = LoadMeshFromSTL(names[i], entry.mesh, entry.reason);
+    entry.read = loaded && entry.mesh.vertices.size() >= 3;
+    if (entry.read) entry.edges = SmoothAndEdge(entry.mesh, 25, 1e-4f);
+    {
+      std::lock_guard<std::mutex> lock(shared.mutex);
+      ++shared.done;
+      shared.changed.notify_all();
+    }
+  }
+}
+
+}  // namespace
+
+unsigned MeshReaderThreads(unsigned reported, size_t files) {
+  const unsigned threads = reported == 0 ? 1u : reported;
+  return files < threads ? unsigned(files) : threads;
+}
+
+void SetMeshReadingPatienceMs(int ms) {
+  patienceMs = ms < 0 ? 0 : ms;
+}
+
+int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vector<ReadMesh>& results,
+                  QString* refused) {
+  results.assign(paths.size(), ReadMesh());
+  for (ReadMesh& entry : results) entry.reason = kReadingStopped;
+  if (reading) {
+    const QString sentence =
+        QStringLiteral("mesh files are already being read for this window; wait until that reading ends");
+    for (ReadMesh& entry : results) entry.reason = sentence.toStdString();
+    if (refused) *refused = sentence;
+    return 0;
+  }
+  if (paths.empty()) return 0;
+  reading = true;
+
+  std::vector<std::string> names;
+  names.reserve(paths.size());
+  for (const QString& path : paths) names.push_back(QFile::encodeName(path).toStdString());
+
+  Shared shared;
+  const unsigned count = MeshReaderThreads(std::thread::hardware_concurrency(), paths.size());
+  shared.running = count;
+  std::vector<std::thread> workers;
+  workers.reserve(count);
+  for (unsigned t = 0; t < count; ++t) workers.emplace_back(Work, std::cref(names), std::ref(results), std::ref(shared));
+
+  bool allEnded = false;
+  {
+    std::unique_lock<std::mutex> lock(shared.mutex);
+    allEnded = shared.changed.wait_for(lock, std::chrono::milliseconds(patienceMs),
+                                       [&] { return shared.running == 0; });
+  }
+  if (!allEnded) {
+    // The parent may go away while events run; the dialog is its child and goes with it.
+    QPointer<QWidget> over(parent);
+    QPointer<QProgressDialog> dialog = new QProgressDialog(QString(), QStringLiteral("Stop"), 0,
+                                                           int(paths.size()), parent);
+    dialog->setWindowTitle(QStringLiteral("Opening assembly"));
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setMinimumDuration(0);
+    for (;;) {
+      int done = 0;
+      {
+        std::lock_guard<std::mutex> lock(shared.mutex);
+        done = shared.done;
+        if (shared.running == 0) break;
+      }
+      if (dialog) {
+        dialog->setLabelText(QStringLiteral("Reading mesh files: %1 of %2. Parts not read when stopped are drawn "
+                                            "as their measured box.")
+                                 .arg(QString::number(done), QString::number(paths.size())));
+        dialog->setValue(done);
+      }
+      QApplication::processEvents();
+      if (!dialog || dialog->wasCanceled() || (parent && !over)) shared.stop.store(true);
+      std::unique_lock<std::mutex> lock(shared.mutex);
+      shared.changed.wait_for(lock, std::chrono::milliseconds(30), [&] { return shared.running == 0; });
+    }
+    delete dialog.data();
+  }
+  for (std::thread& worker : workers) worker.join();
+  reading = false;
+  return shared.done;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "geometry/Mesh.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QWidget;
+
+// One mesh file read by ReadMeshFiles.
+struct ReadMesh {
+  Mesh mesh;
+  MeshEdges edges;
+  std::string reason;  // UTF-8; empty after a good read
+  bool read = false;
+};
+
+// The sentence every file keeps that no worker took before Stop was pressed.
+inline constexpr const char* kReadingStopped = "reading was stopped before this file";
+
+// How many workers read files: the hardware threads reported (1 when 0), never more
+// than the files.
+unsigned MeshReaderThreads(unsigned reported, size_t files);
+
+// How long the GUI thread waits before it shows the progress dialog (400 ms); a test
+// may shorten it.
+void SetMeshReadingPatienceMs(int ms);
+
+// Reads STL files on worker threads while the GUI thread waits; after a moment a
+// window-modal "Opening assembly" dialog over parent shows the progress and offers
+// Stop. results gets one entry per path, in order; the result is the number of files
+// finished (fewer than the paths when Stop was pressed). While the dialog is up the
+// event loop runs, so a second call from inside it is refused: it returns 0, every
+// entry keeps read false, and refused (when given) gets the sentence.
+int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vector<ReadMesh>& results,
+                  QString* refused = nullptr);

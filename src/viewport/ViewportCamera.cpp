@@ -1,0 +1,252 @@
+// The viewport's camera: the world box, zoom limits, depth range, framing, the wheel,
+// trackpad scrolls and native gestures.
+
+#include "viewport/ViewportWidget.h"
+
+#include "common/Preferences.h"
+#include "viewport/Navigation.h"
+
+#include <QNativeGestureEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+void Grow(Vec3& min, Vec3& max, const Vec3& p) {
+  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+}
+
+float HalfDiagonal(const Vec3& min, const Vec3& max) {
+  return (max - min).length() * 0.5f;
+}
+
+}  // namespace
+
+// What one pixel covers at the target, in mm.
+float MillimetresPerPixel(const Camera& camera, int viewHeightPx) {
+  const float span = 2 * (camera.EyePosition() - camera.target).length() *
+                     std::tan(camera.fovDeg * 0.017453292519943295f * 0.5f);
+  return viewHeightPx > 1 ? span / float(viewHeightPx) : span;
+}
+
+float ViewportWidget::ViewAspect() const {
+  return height() > 0 ? float(width()) / float(height()) : 1.0f;
+}
+
+Mat4 ViewportWidget::ViewProjectionNow() const {
+  return camera.ProjectionMatrix(ViewAspect()) * camera.ViewMatrix();
+}
+
+bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
+  Vec3 lo{1e30f, 1e30f, 1e30f};
+  Vec3 hi{-1e30f, -1e30f, -1e30f};
+  bool found = false;
+  for (const ViewportPart& part : parts) {
+    if (!part.hasBox || part.hidden || part.layerHidden) continue;
+    Grow(lo, hi, part.boxMin + part.atMm);
+    Grow(lo, hi, part.boxMax + part.atMm);
+    found = true;
+  }
+  if (FieldDrawn() && fieldMesh.vertices.size() > 2) {
+    const Vec3 offset = parts.empty() ? Vec3{} : parts[0].atMm;
+    Grow(lo, hi, fieldMesh.boxMin + offset);
+    Grow(lo, hi, fieldMesh.boxMax + offset);
+    found = true;
+  }
+  bool grew = false;
+  GrowBySketch(lo, hi, grew);
+  found = found || grew;
+  if (!found) return false;
+  min = lo;
+  max = hi;
+  return true;
+}
+
+// The open sketch's entities; the sketch display grows the box once a sketch can be open.
+void ViewportWidget::GrowBySketch(Vec3&, Vec3&, bool& grew) const {
+  grew = false;
+}
+
+void ViewportWidget::UpdateZoomLimits() {
+  Vec3 min, max;
+  if (!WorldBounds(min, max)) {
+    camera.leastDistance = 0.1f;
+    camera.greatestDistance = 5000;
+    return;
+  }
+  const float r = HalfDiagonal(min, max);
+  if (r < 1) {
+    camera.leastDistance = 0.01f;
+    camera.greatestDistance = 1000;
+    return;
+  }
+  camera.leastDistance = std::clamp(0.001f * r, 0.01f, 1.0f);
+  camera.greatestDistance = std::max(1000.0f, 50 * r);
+}
+
+void ViewportWidget::SetDepthRangeFromBounds() {
+  UpdateZoomLimits();
+  if (!camera.orthographic) return;
+  Vec3 min, max;
+  float margin = 400;
+  if (WorldBounds(min, max)) {
+    const float r = HalfDiagonal(min, max);
+    margin = r < 1 ? 4 : 4 * r;
+  }
+  camera.SetDepthRange(-margin, margin + 2 * camera.distance);
+}
+
+void ViewportWidget::ZoomRatioToward(float ratio, const QPointF& pixel, bool towardPointer) {
+  const float d0 = (camera.EyePosition() - camera.target).length();
+  UpdateZoomLimits();
+  camera.ZoomBy(ratio);
+  const float d1 = (camera.EyePosition() - camera.target).length();
+  if (towardPointer && d0 > 0 && d1 > 0) {
+    const float w = float(width());
+    const float h = float(height());
+    const float o = 2 * std::tan(camera.fovDeg * 0.017453292519943295f * 0.5f) * (d0 / d1) * (1 - d1 / d0);
+    camera.Pan(-(float(pixel.x()) - w / 2) * o, -(float(pixel.y()) - h / 2) * o, h);
+  }
+  SayGroundUnder(pixel);
+  update();
+}
+
+void ViewportWidget::DollyToward(float steps, const QPointF& pixel, bool towardPointer) {
+  const float ratio = std::exp(-0.13976192f * steps * Preferences::The()->ZoomSpeed());
+  ZoomRatioToward(ratio, pixel, towardPointer);
+}
+
+// Gliding spreads a notch over a few frames once it is switched on; until then a
+// notch dollies at once.
+void ViewportWidget::Wheel(float steps, const QPointF& pixel, bool towardPointer) {
+  if (glideOn) {
+    glideSteps += steps;
+    return;
+  }
+  DollyToward(steps, pixel, towardPointer);
+}
+
+void ViewportWidget::FrameBox(const Vec3& min, const Vec3& max) {
+  camera.FrameOn((min + max) * 0.5f, HalfDiagonal(min, max), 0.12f);
+  update();
+}
+
+void ViewportWidget::FitToParts() {
+  Vec3 min, max;
+  if (!WorldBounds(min, max)) return;
+  const float diagonal = (max - min).length();
+  static const float kSteps[] = {1,    2,    5,    10,    20,    50,    100,  200,
+                                 500,  1000, 2000, 5000,  10000, 20000, 50000};
+  float step = 100000;
+  if (!(diagonal > 600000)) {
+    for (float s : kSteps)
+      if (!(s < diagonal / 12)) {
+        step = s;
+        break;
+      }
+  }
+  gridStepMm = step;
+  gridDirty = true;
+  if (!framedOnce) {
+    framedOnce = true;
+    FrameBox(min, max);
+  }
+}
+
+void ViewportWidget::FrameAll() {
+  Vec3 min, max;
+  if (WorldBounds(min, max)) {
+    FrameBox(min, max);
+    return;
+  }
+  // With an open, empty sketch the sketch display frames ten grid steps of its plane.
+}
+
+void ViewportWidget::FrameFirstContent() {
+  if (framedOnce) return;
+  framedOnce = true;
+  FrameAll();
+}
+
+void ViewportWidget::FrameSelection() {
+  if (selectedPart >= 0 && size_t(selectedPart) < parts.size()) {
+    const ViewportPart& part = parts[size_t(selectedPart)];
+    if (!part.hasBox) return;
+    FrameBox(part.boxMin + part.atMm, part.boxMax + part.atMm);
+    return;
+  }
+  FrameAll();
+}
+
+void ViewportWidget::PutEyeOn(const Vec3& direction) {
+  camera.PutEyeOn(direction);
+  update();
+}
+
+void ViewportWidget::SetOrthographic(bool on) {
+  if (camera.orthographic == on) return;
+  camera.orthographic = on;
+  update();
+}
+
+void ViewportWidget::wheelEvent(QWheelEvent* e) {
+  if (!verdict.canDraw) return;
+  const NavPreset& preset = Navigation::The()->Now();
+  const bool trackpad = e->phase() != Qt::NoScrollPhase || !e->pixelDelta().isNull();
+  const QPointF pointer = e->position();
+  if (trackpad) {
+    e->accept();
+    if (e->phase() == Qt::ScrollBegin || e->phase() == Qt::ScrollEnd) {
+      SayGroundUnder(pointer);
+      return;
+    }
+    Gesture gesture = preset.twoFingers;
+    if ((e->buttons() & Qt::LeftButton) && preset.leftHeldTwoFingers != Gesture::Nothing)
+      gesture = preset.leftHeldTwoFingers;
+    else if (e->modifiers() & Qt::ShiftModifier)
+      gesture = preset.shiftTwoFingers;
+    const float dx = float(e->pixelDelta().x());
+    float dy = float(e->pixelDelta().y());
+    switch (gesture) {
+      case Gesture::Orbit:
+        camera.Orbit(dx, dy);
+        break;
+      case Gesture::Pan:
+        camera.Pan(dx, dy, float(height()));
+        break;
+      case Gesture::Zoom:
+        if (Preferences::The()->InvertZoom()) dy = -dy;
+        DollyToward(dy / 40, pointer, Preferences::The()->ZoomAtCursor(preset.zoomAtCursor));
+        return;
+      case Gesture::Nothing:
+        break;
+    }
+    SayGroundUnder(pointer);
+    update();
+    return;
+  }
+  if (!preset.wheelZooms) return;
+  float steps = float(e->angleDelta().y()) / 120;
+  if (Preferences::The()->InvertZoom()) steps = -steps;
+  Wheel(steps, pointer, Preferences::The()->ZoomAtCursor(preset.zoomAtCursor));
+  e->accept();
+}
+
+bool ViewportWidget::event(QEvent* e) {
+  if (e->type() == QEvent::NativeGesture) {
+    auto* gesture = static_cast<QNativeGestureEvent*>(e);
+    gesture->accept();
+    if (!verdict.canDraw) return true;
+    if (gesture->gestureType() == Qt::ZoomNativeGesture) {
+      ZoomRatioToward(float(std::exp(-gesture->value())), gesture->position(),
+                      Preferences::The()->ZoomAtCursor(Navigation::The()->Now().pinchTowardPointer));
+    } else if (gesture->gestureType() == Qt::SmartZoomNativeGesture) {
+      FrameAll();
+    }
+    return true;
+  }
+  return QOpenGLWidget::event(e);
+}

@@ -1,0 +1,3 @@
+#include "viewport/ViewportFieldState.h"
+
+ViewportFieldState::~ViewportFieldState() = default;

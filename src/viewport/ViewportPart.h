@@ -1,0 +1,55 @@
+#pragma once
+
+#include "geometry/Mesh.h"
+#include "geometry/Silhouette.h"
+#include "viewport/HandModelling.h"
+
+#include <QString>
+
+#include <memory>
+
+// A part's mesh, edges and box as first read, kept from the first time a hand turn or
+// scale is baked into the mesh, so that every later bake starts again from it.
+struct PartAsRead {
+  Mesh mesh;
+  MeshEdges edges;
+  Vec3 boxMin;
+  Vec3 boxMax;
+};
+
+// One drawn part. Value semantics: copies are deep except asRead, which is shared.
+// A point p of mesh stands in the world at turn * p + atMm when turned, else at p + atMm.
+struct ViewportPart {
+  QString name;
+  QString path;
+  Mesh mesh;  // in the part's own frame; empty when drawn as a box or when sharing a holder's
+  Vec3 atMm;
+  float turnedDeg = 0;  // what a record said about the turn; noted in why, never applied
+  bool fromMesh = false;
+  bool hasBox = false;
+  bool hidden = false;
+  // In world axes relative to atMm: turn applied, atMm not.
+  Vec3 boxMin;
+  Vec3 boxMax;
+  MeshEdges edges;
+  QString why;  // why it is drawn as a box or not at all; notes on what was not applied
+  int firstVertex = 0;
+  int vertexCount = 0;
+  int firstEdge = 0;  // in edges of two points each
+  int edgeCount = 0;
+  SilhouetteRuns silhouette;
+  Vec3 rotateDeg;
+  std::shared_ptr<PartAsRead> asRead;
+  // The scale under way while a scale handle is dragged; back to identity when the drag
+  // ends or is cancelled.
+  Mat3 scale;
+  bool layerHidden = false;
+  bool layerLocked = false;
+  bool layerTinted = false;
+  Vec3 layerColour;
+  bool painted = false;
+  Vec3 paintColour;
+  Mat3 turn;  // applied when drawing and transforming, never baked by a reader
+  bool turned = false;
+  int holder = -1;  // the earlier part whose mesh and edges this one draws; -1: its own
+};

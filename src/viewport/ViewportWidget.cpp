@@ -1,0 +1,997 @@
+// The viewport widget: construction, the graphics set-up and its verdict, and the
+// drawing of one frame. The other families of its methods live in the files named
+// after them (ViewportParts, ViewportOpen, ViewportCamera, ViewportGrid, ViewportEdges).
+
+#include "viewport/ViewportWidget.h"
+
+#include "common/Preferences.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGenericMatrix>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QPainter>
+#include <QImage>
+#include <QOpenGLExtraFunctions>
+
+#include <cmath>
+
+namespace {
+
+ViewportWidget::GlFault faultAsked = ViewportWidget::GlFault::None;
+
+// The depth every geometry fragment writes: reversed, larger is nearer. In
+// orthographic projection the rasterised depth; in perspective the near distance
+// over the eye distance. The nudge is a ratio, so it orders coplanar layers at any
+// distance where a polygon offset cannot once the shader writes depth itself.
+//
+// The depth comes from the clip position's z and w, interpolated at the centroid of
+// the samples a fragment covers: with multisampling a fragment on a triangle's rim is
+// shaded at the pixel centre, which may lie outside the triangle, and a depth taken
+// there (gl_FragCoord) would stand in front of the edge lines drawn on that rim.
+const char* const kDepthExpression =
+    "noperspective centroid in vec2 vDepth;\n"
+    "float KeptDepth(float nudge) {\n"
+    "  float d = uOrtho > 0.5 ? 0.5 * vDepth.x + 0.5 : uNearMm * vDepth.y;\n"
+    "  return clamp(d * nudge, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const kLightUniforms =
+    "uniform float uNearMm;\n"
+    "uniform float uOrtho;\n"
+    "uniform float uDepthNudge;\n"
+    "uniform vec3 uEye;\n"
+    "uniform float uFillFloor;\n"
+    "uniform float uFillRange;\n"
+    "uniform vec3 uKeyDirection;\n"
+    "uniform float uKeyStrength;\n"
+    "uniform float uRimStrength;\n"
+    "uniform float uRimPower;\n";
+
+// A back face is lit as the front it hides: a mesh with stray winding must not read
+// as holes. The sky blends along Z because the world is Z up.
+const char* const kLightFunction =
+    "float LightAt(vec3 normal, vec3 world) {\n"
+    "  vec3 toEye = normalize(uEye - world);\n"
+    "  vec3 n = length(normal) > 1e-8 ? normalize(normal) : toEye;\n"
+    "  if (!gl_FrontFacing) n = -n;\n"
+    "  float fill = uFillFloor + uFillRange * (0.5 + 0.5 * n.z);\n"
+    "  float key = uKeyStrength * max(0.0, dot(n, normalize(uKeyDirection)));\n"
+    "  float rim = uRimStrength * pow(1.0 - abs(dot(n, toEye)), uRimPower);\n"
+    "  return min(1.0, fill + key + rim);\n"
+    "}\n";
+
+const char* const kPartVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 inPosition;\n"
+    "layout(location = 1) in vec3 inNormal;\n"
+    "uniform mat4 uView;\n"
+    "uniform mat4 uProjection;\n"
+    "uniform vec3 uOffset;\n"
+    "uniform mat3 uOrient;\n"
+    "out vec3 vWorld;\n"
+    "out vec3 vNormal;\n"
+    "noperspective centroid out vec2 vDepth;\n"
+    "void main() {\n"
+    "  vec3 world = uOrient * inPosition + uOffset;\n"
+    "  vWorld = world;\n"
+    "  vNormal = uOrient * inNormal;\n"
+    "  gl_Position = uProjection * uView * vec4(world, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
+    "}\n";
+
+const char* const kFieldVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 inPosition;\n"
+    "layout(location = 1) in vec3 inNormal;\n"
+    "layout(location = 2) in vec3 inColour;\n"
+    "uniform mat4 uView;\n"
+    "uniform mat4 uProjection;\n"
+    "uniform vec3 uOffset;\n"
+    "out vec3 vWorld;\n"
+    "out vec3 vNormal;\n"
+    "out vec3 vColour;\n"
+    "noperspective centroid out vec2 vDepth;\n"
+    "void main() {\n"
+    "  vec3 world = inPosition + uOffset;\n"
+    "  vWorld = world;\n"
+    "  vNormal = inNormal;\n"
+    "  vColour = inColour;\n"
+    "  gl_Position = uProjection * uView * vec4(world, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
+    "}\n";
+
+const char* const kGridVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 inPosition;\n"
+    "layout(location = 1) in vec3 inColour;\n"
+    "uniform mat4 uView;\n"
+    "uniform mat4 uProjection;\n"
+    "out vec3 vColour;\n"
+    "noperspective centroid out vec2 vDepth;\n"
+    "void main() {\n"
+    "  vColour = inColour;\n"
+    "  gl_Position = uProjection * uView * vec4(inPosition, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
+    "}\n";
+
+const char* const kEdgeVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec3 inPosition;\n"
+    "uniform mat4 uView;\n"
+    "uniform mat4 uProjection;\n"
+    "uniform vec3 uOffset;\n"
+    "uniform mat3 uOrient;\n"
+    "uniform vec3 uInk;\n"
+    "out vec3 vColour;\n"
+    "noperspective centroid out vec2 vDepth;\n"
+    "void main() {\n"
+    "  vColour = uInk;\n"
+    "  gl_Position = uProjection * uView * vec4(uOrient * inPosition + uOffset, 1.0);\n"
+    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
+    "}\n";
+
+const char* const kBackgroundVertex =
+    "#version 330 core\n"
+    "layout(location = 0) in vec2 inCorner;\n"
+    "out float vDown;\n"
+    "void main() {\n"
+    "  vDown = 0.5 - 0.5 * inCorner.y;\n"
+    "  gl_Position = vec4(inCorner, 0.0, 1.0);\n"
+    "}\n";
+
+const char* const kBackgroundFragment =
+    "#version 330 core\n"
+    "uniform vec3 uTop;\n"
+    "uniform vec3 uBottom;\n"
+    "in float vDown;\n"
+    "out vec4 outColour;\n"
+    "void main() {\n"
+    "  outColour = vec4(mix(uTop, uBottom, vDown), 1.0);\n"
+    "}\n";
+
+// The three fragment texts, joined once around the one depth expression.
+const QByteArray& PartFragment() {
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "in vec3 vWorld;\n"
+                                 "in vec3 vNormal;\n"
+                                 "out vec4 outColour;\n" +
+                                 kLightUniforms +
+                                 "uniform int uMode;\n"
+                                 "uniform vec3 uTint;\n" +
+                                 kDepthExpression + kLightFunction +
+                                 "void main() {\n"
+                                 "  gl_FragDepth = KeptDepth(uDepthNudge);\n"
+                                 "  if (uMode != 0) { outColour = vec4(uTint, 1.0); return; }\n"
+                                 "  outColour = vec4(uTint * LightAt(vNormal, vWorld), 1.0);\n"
+                                 "}\n";
+  return text;
+}
+
+const QByteArray& FieldFragment() {
+  static const QByteArray text = QByteArray("#version 330 core\n") + ViewportWidget::LitColourHead().toUtf8() +
+                                 "uniform float uLightWeight;\n"
+                                 "void main() {\n"
+                                 "  gl_FragDepth = KeptDepth(uDepthNudge);\n"
+                                 "  float light = LightAt(vNormal, vWorld);\n"
+                                 "  outColour = vec4(vColour * mix(1.0, light, uLightWeight), 1.0);\n"
+                                 "}\n";
+  return text;
+}
+
+const QByteArray& GridFragment() {
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "in vec3 vColour;\n"
+                                 "out vec4 outColour;\n"
+                                 "uniform float uNearMm;\n"
+                                 "uniform float uOrtho;\n"
+                                 "uniform float uNudge;\n" +
+                                 kDepthExpression +
+                                 "void main() {\n"
+                                 "  gl_FragDepth = KeptDepth(uNudge);\n"
+                                 "  outColour = vec4(vColour, 1.0);\n"
+                                 "}\n";
+  return text;
+}
+
+InkColours& InkRecord() {
+  static InkColours ink;
+  return ink;
+}
+
+bool& InkRead() {
+  static bool read = false;
+  return read;
+}
+
+void FillInk() {
+  const ViewLook& look = Preferences::The()->look;
+  InkColours& ink = InkRecord();
+  ink.top = ViewportWidget::Paint(look.gradient ? look.top : look.bottom);
+  ink.bottom = ViewportWidget::Paint(look.bottom);
+  ink.edge = ViewportWidget::Paint(look.edge);
+  ink.selected = ViewportWidget::Paint(look.selected);
+  ink.preselected = ViewportWidget::Paint(look.preselected);
+  ink.node = ViewportWidget::Paint(look.node);
+  InkRead() = true;
+}
+
+}  // namespace
+
+// ---- construction ----
+
+ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
+  camera.speed = 1;
+  camera.dollyByDistance = false;
+  camera.fovDeg = 90;
+  camera.orthographic = true;
+  camera.depthNear = -1000;
+  camera.depthFar = 1000;
+  camera.target = {0, 0, 0};
+  camera.yaw = 2.3561945f;
+  camera.pitch = 0.6154797f;
+  camera.distance = 500;
+  camera.greatestDistance = 1000000;
+  camera.leastDistance = 1;
+  setFocusPolicy(Qt::StrongFocus);
+  setMouseTracking(true);
+  setContextMenuPolicy(Qt::PreventContextMenu);
+  // A forward-compatible context refuses every line wider than one pixel, so the
+  // viewport asks the default format without that flag.
+  QSurfaceFormat own = QSurfaceFormat::defaultFormat();
+  own.setOption(QSurfaceFormat::DeprecatedFunctions);
+  setFormat(own);
+  MakePrograms();
+  clock.start();
+}
+
+ViewportWidget::~ViewportWidget() {
+  // The context outlives this part of the object; it must not call back into it.
+  if (context()) disconnect(context(), nullptr, this, nullptr);
+  ReleaseGl();
+}
+
+void ViewportWidget::MakePrograms() {
+  partProgram = std::make_unique<QOpenGLShaderProgram>();
+  fieldProgram = std::make_unique<QOpenGLShaderProgram>();
+  gridProgram = std::make_unique<QOpenGLShaderProgram>();
+  handleProgram = std::make_unique<QOpenGLShaderProgram>();
+  backgroundProgram = std::make_unique<QOpenGLShaderProgram>();
+  edgeProgram = std::make_unique<QOpenGLShaderProgram>();
+}
+
+void ViewportWidget::ReleaseGl() {
+  if (!context()) return;
+  makeCurrent();
+  QOpenGLFunctions* f = context()->functions();
+  if (deepDepthBuffer != 0) f->glDeleteRenderbuffers(1, &deepDepthBuffer);
+  if (deepFramebuffer != 0) f->glDeleteFramebuffers(1, &deepFramebuffer);
+  deepDepthBuffer = 0;
+  deepFramebuffer = 0;
+  deepMade = false;
+  deepComplete = false;
+  partBuffer.destroy();
+  partArray.destroy();
+  fieldBuffer.destroy();
+  fieldArray.destroy();
+  gridBuffer.destroy();
+  gridArray.destroy();
+  handleBuffer.destroy();
+  handleArray.destroy();
+  backgroundBuffer.destroy();
+  backgroundArray.destroy();
+  edgeBuffer.destroy();
+  edgeArray.destroy();
+  turningBuffer.destroy();
+  MakePrograms();
+  // What the next context draws must be uploaded to it first.
+  partsUploadNeeded = true;
+  gridDirty = true;
+  fieldUploadNeeded = true;
+  doneCurrent();
+}
+
+// ---- check faults ----
+
+bool ViewportWidget::TakeFaultFlag(int argc, char** argv, QSurfaceFormat& format, QString& why) {
+  if (argc < 3) return true;
+  const int major = format.majorVersion();
+  const int minor = format.minorVersion();
+  for (int i = 1; i < argc - 1; ++i) {
+    if (QString::fromLocal8Bit(argv[i]) != QLatin1String("--glfault")) continue;
+    const QString value = QString::fromLocal8Bit(argv[i + 1]);
+    if (value == QLatin1String("shader")) {
+      FailOnPurpose(GlFault::Shader);
+      format.setVersion(major, minor);
+    } else if (value == QLatin1String("version")) {
+      FailOnPurpose(GlFault::Version);
+      format.setVersion(9, 9);
+    } else {
+      why = QStringLiteral("--glfault takes shader or version, not %1").arg(value);
+      return false;
+    }
+  }
+  return true;
+}
+
+void ViewportWidget::FailOnPurpose(GlFault fault) {
+  faultAsked = fault;
+}
+
+ViewportWidget::GlFault ViewportWidget::FaultAsked() {
+  return faultAsked;
+}
+
+QByteArray ViewportWidget::SourceWithFault(const char* vertexSource, const QString& label) {
+  QByteArray source(vertexSource);
+  static const QByteArray first("#version 330 core\n");
+  if (faultAsked == GlFault::Shader && label == QLatin1String("part") && source.startsWith(first))
+    source = QByteArray("#version 330 core\nthis is not glsl;\n") + source.mid(first.size());
+  return source;
+}
+
+QString ViewportWidget::LitColourHead() {
+  return QString::fromLatin1(QByteArray("in vec3 vNormal;\n"
+                                        "in vec3 vWorld;\n"
+                                        "in vec3 vColour;\n"
+                                        "out vec4 outColour;\n") +
+                             kLightUniforms + kDepthExpression + kLightFunction);
+}
+
+QList<ViewportWidget::ShaderSource> ViewportWidget::ShadersForCheck() {
+  return {{QStringLiteral("part"), SourceWithFault(kPartVertex, QStringLiteral("part")), PartFragment()},
+          {QStringLiteral("field"), kFieldVertex, FieldFragment()},
+          {QStringLiteral("grid"), kGridVertex, GridFragment()},
+          {QStringLiteral("handle"), kGridVertex, GridFragment()},
+          {QStringLiteral("background"), kBackgroundVertex, kBackgroundFragment}};
+}
+
+// ---- set-up ----
+
+void ViewportWidget::initializeGL() {
+  // Moving the widget to another window gives it a new context, which builds afresh.
+  connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewportWidget::ReleaseGl, Qt::UniqueConnection);
+  const bool resolved = initializeOpenGLFunctions();
+  const QSurfaceFormat asked = QSurfaceFormat::defaultFormat();
+  const QSurfaceFormat granted = context() ? context()->format() : QSurfaceFormat();
+  int neededMajor = 3;
+  int neededMinor = 3;
+  if (faultAsked == GlFault::Version) {
+    neededMajor = asked.majorVersion();
+    neededMinor = asked.minorVersion();
+  }
+  drawingSaid = QStringLiteral("OpenGL asked for %1, granted %2, needed %3.%4 core")
+                    .arg(GlHealth::Describe(asked), GlHealth::Describe(granted), QString::number(neededMajor),
+                         QString::number(neededMinor));
+  verdict = GlHealth::Context(asked, granted, neededMajor, neededMinor);
+  if (verdict.canDraw && !resolved) {
+    // A context that claims 3.3 core yet lacks its entry points cannot draw either.
+    verdict = GlHealth::Context(asked, QSurfaceFormat(), neededMajor, neededMinor);
+  }
+  if (verdict.canDraw) {
+    glEnable(GL_DEPTH_TEST);
+    glClearDepth(0.0);
+    glDepthFunc(GL_GREATER);
+    glClearColor(0.086f, 0.086f, 0.086f, 1.0f);
+    struct Build {
+      QOpenGLShaderProgram* program;
+      const char* label;
+      const char* vertex;
+      const QByteArray* fragment;
+    };
+    static const QByteArray background(kBackgroundFragment);
+    const Build builds[] = {{partProgram.get(), "part", kPartVertex, &PartFragment()},
+                            {fieldProgram.get(), "field", kFieldVertex, &FieldFragment()},
+                            {gridProgram.get(), "grid", kGridVertex, &GridFragment()},
+                            {handleProgram.get(), "handle", kGridVertex, &GridFragment()},
+                            {backgroundProgram.get(), "background", kBackgroundVertex, &background},
+                            {edgeProgram.get(), "edges", kEdgeVertex, &GridFragment()}};
+    for (const Build& build : builds) {
+      verdict = BuildProgram(*build.program, QString::fromLatin1(build.label), build.vertex,
+                             build.fragment->constData());
+      if (!verdict.canDraw) break;
+    }
+    if (verdict.canDraw) verdict = MakeObjects();
+    SetLineWidths();
+  }
+  if (verdict.canDraw) {
+    gridArray.bind();
+    gridBuffer.bind();
+    RebuildGrid();
+    gridArray.release();
+    backgroundArray.bind();
+    backgroundBuffer.bind();
+    const float corners[8] = {-1, -1, 1, -1, -1, 1, 1, 1};
+    backgroundBuffer.allocate(corners, sizeof corners);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 8, nullptr);
+    backgroundArray.release();
+    backgroundBuffer.release();
+    drawingChecked = true;
+    emit DrawingChecked(true);
+    return;
+  }
+  setToolTip(verdict.Say());
+  drawingChecked = true;
+  emit DrawingChecked(false);
+  update();
+}
+
+void ViewportWidget::SetLineWidths() {
+  GLfloat range[2] = {1, 1};
+  glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
+  maxLineWidth = range[1] >= 1 ? range[1] : 1;
+  GLint flags = 0;
+  glGetIntegerv(GL_CONTEXT_FLAGS, &flags);
+  if (flags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) maxLineWidth = 1;
+  const float ratio = float(devicePixelRatioF());
+  edgeWidthPx = std::min(maxLineWidth, ratio * Preferences::The()->look.edgeWidth);
+  wideLineWidthPx = std::min(maxLineWidth, 3 * ratio);
+  markLineWidthPx = std::min(maxLineWidth, 2 * ratio);
+}
+
+void ViewportWidget::resizeGL(int w, int h) {
+  if (!verdict.canDraw) return;
+  glViewport(0, 0, w, h);
+}
+
+GlVerdict ViewportWidget::BuildProgram(QOpenGLShaderProgram& program, const QString& label,
+                                       const char* vertexSource, const char* fragmentSource) {
+  const bool vertex = program.addShaderFromSourceCode(QOpenGLShader::Vertex, SourceWithFault(vertexSource, label));
+  const bool fragment = program.addShaderFromSourceCode(QOpenGLShader::Fragment, QByteArray(fragmentSource));
+  const bool linked = vertex && fragment && program.link();
+  return GlHealth::Program(label, vertex, fragment, linked, program.log());
+}
+
+GlVerdict ViewportWidget::MakeObjects() {
+  struct Made {
+    const char* label;
+    bool created;
+  };
+  const Made made[] = {{"grid vertex array object", gridArray.create()},
+                       {"grid vertex buffer", gridBuffer.create()},
+                       {"part vertex array object", partArray.create()},
+                       {"part vertex buffer", partBuffer.create()},
+                       {"field vertex array object", fieldArray.create()},
+                       {"field vertex buffer", fieldBuffer.create()},
+                       {"handle vertex array object", handleArray.create()},
+                       {"handle vertex buffer", handleBuffer.create()},
+                       {"background vertex array object", backgroundArray.create()},
+                       {"background vertex buffer", backgroundBuffer.create()},
+                       {"edge vertex array object", edgeArray.create()},
+                       {"edge vertex buffer", edgeBuffer.create()},
+                       {"turning edge vertex buffer", turningBuffer.create()}};
+  for (const Made& m : made)
+    if (!m.created) return GlHealth::Object(QString::fromLatin1(m.label), false);
+  return GlVerdict();
+}
+
+bool ViewportWidget::BindDeepDepth() {
+  const GLuint own = defaultFramebufferObject();
+  glBindFramebuffer(GL_FRAMEBUFFER, own);
+  GLint type = GL_NONE;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                        &type);
+  if (type != GL_RENDERBUFFER && type != GL_TEXTURE) {
+    deepComplete = false;
+    return false;
+  }
+  Attachment now;
+  GLint name = 0;
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME,
+                                        &name);
+  now.name = GLuint(name);
+  now.texture = type == GL_TEXTURE;
+  if (now.texture) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, now.name);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &now.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &now.height);
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+  } else {
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    glBindRenderbuffer(GL_RENDERBUFFER, now.name);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_WIDTH, &now.width);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_HEIGHT, &now.height);
+    glGetRenderbufferParameteriv(GL_RENDERBUFFER, GL_RENDERBUFFER_SAMPLES, &now.samples);
+    glBindRenderbuffer(GL_RENDERBUFFER, GLuint(bound));
+  }
+  if (now.width <= 0 || now.height <= 0) {
+    deepComplete = false;
+    return false;
+  }
+  if (deepFramebuffer == 0) {
+    glGenFramebuffers(1, &deepFramebuffer);
+  } else if (deepMade && now == deepSeen) {
+    if (!deepComplete) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, deepFramebuffer);
+    return true;
+  }
+  if (deepDepthBuffer == 0) glGenRenderbuffers(1, &deepDepthBuffer);
+  glBindRenderbuffer(GL_RENDERBUFFER, deepDepthBuffer);
+  if (now.samples >= 1)
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, now.samples, GL_DEPTH_COMPONENT32F, now.width, now.height);
+  else
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT32F, now.width, now.height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, deepFramebuffer);
+  if (now.texture)
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, now.name, 0);
+  else
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, now.name);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, deepDepthBuffer);
+  deepSeen = now;
+  deepMade = true;
+  deepComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (deepComplete) return true;
+  glBindFramebuffer(GL_FRAMEBUFFER, own);
+  return false;
+}
+
+// ---- the refusal ----
+
+void ViewportWidget::PaintTheRefusal() {
+  // Only functions every context has: a refused context may lack 3.3's, and a
+  // forward-compatible one refuses the client-side arrays the GL paint engine uses, so
+  // the text is painted in memory and copied in.
+  QOpenGLFunctions* f = context()->functions();
+  f->glDisable(GL_DEPTH_TEST);
+  f->glClearColor(0.086f, 0.086f, 0.086f, 1.0f);
+  f->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const qreal ratio = devicePixelRatioF();
+  QImage image((QSizeF(size()) * ratio).toSize(), QImage::Format_RGBA8888_Premultiplied);
+  if (image.isNull()) return;
+  image.setDevicePixelRatio(ratio);
+  image.fill(QColor(22, 22, 22));
+  {
+    QPainter painter(&image);
+    painter.setFont(font());
+    PaintRefusalText(painter);
+  }
+  if (CopyIntoFrame(image)) return;
+  QPainter painter(this);
+  painter.drawImage(QPoint(0, 0), image);
+}
+
+void ViewportWidget::PaintRefusalText(QPainter& painter) const {
+  painter.setRenderHint(QPainter::TextAntialiasing);
+  const QRect area = rect().adjusted(28, 28, -28, -28);
+  QFont font = painter.font();
+  font.setPointSizeF(15);
+  font.setWeight(QFont::Bold);
+  painter.setFont(font);
+  painter.setPen(QColor(255, 184, 0));
+  QRect drawn;
+  painter.drawText(area, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, QStringLiteral("This machine cannot draw."),
+                   &drawn);
+  int y = drawn.bottom() + 20;
+  font.setPointSizeF(11.5);
+  font.setWeight(QFont::Normal);
+  painter.setFont(font);
+  const int line = painter.fontMetrics().height();
+  // The value column starts at 178, or further right when a name would not fit before it.
+  const QString lastName = QStringLiteral("the rest of this window");
+  int nameWidth = painter.fontMetrics().horizontalAdvance(lastName);
+  for (const auto& check : verdict.checks) nameWidth = std::max(nameWidth, painter.fontMetrics().horizontalAdvance(check.first));
+  const int valueX = std::max(178, 28 + nameWidth + 12);
+  for (const auto& [name, value] : verdict.checks) {
+    painter.setPen(QColor(120, 120, 120));
+    painter.drawText(QRect(28, y, valueX - 28, line), Qt::AlignLeft | Qt::AlignTop, name);
+    painter.setPen(QColor(200, 200, 200));
+    QRect valueDrawn;
+    painter.drawText(QRect(valueX, y, area.right() - valueX + 1, area.bottom() - y),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, value, &valueDrawn);
+    y = valueDrawn.bottom() + 6;
+  }
+  y += 10;
+  painter.setPen(QColor(120, 120, 120));
+  painter.drawText(QRect(28, y, valueX - 28, line), Qt::AlignLeft | Qt::AlignTop, lastName);
+  painter.setPen(QColor(200, 200, 200));
+  painter.drawText(QRect(valueX, y, area.right() - valueX + 1, 2 * line), Qt::AlignLeft | Qt::AlignTop,
+                   QStringLiteral("unaffected, it needs no context"));
+}
+
+bool ViewportWidget::CopyIntoFrame(const QImage& image) {
+  if (!QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) return false;
+  QOpenGLExtraFunctions* f = context()->extraFunctions();
+  const GLuint own = defaultFramebufferObject();
+  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+  GLint samples = 0;
+  f->glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples > 0) return false;  // a single-sample picture cannot be copied into a multisampled frame
+  const int w = image.width();
+  const int h = image.height();
+  GLuint texture = 0;
+  GLuint frame = 0;
+  f->glGenTextures(1, &texture);
+  f->glBindTexture(GL_TEXTURE_2D, texture);
+  f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+  f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  f->glGenFramebuffers(1, &frame);
+  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, frame);
+  f->glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  const bool complete = f->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, own);
+    // The picture's first row is the top; the frame's first row is the bottom.
+    f->glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+  f->glDeleteFramebuffers(1, &frame);
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  f->glDeleteTextures(1, &texture);
+  return complete && f->glGetError() == GL_NO_ERROR;
+}
+
+// ---- look ----
+
+const InkColours& ViewportWidget::Ink() {
+  if (!InkRead()) FillInk();
+  return InkRecord();
+}
+
+Vec3 ViewportWidget::Paint(const QColor& colour) {
+  return {float(colour.redF()), float(colour.greenF()), float(colour.blueF())};
+}
+
+void ViewportWidget::LookChanged() {
+  FillInk();
+  if (context() && drawingChecked && verdict.canDraw)
+    edgeWidthPx = std::min(maxLineWidth, float(devicePixelRatioF()) * Preferences::The()->look.edgeWidth);
+  gridDirty = true;
+  fieldUploadNeeded = true;
+  update();
+}
+
+// ---- the frame ----
+
+namespace {
+
+void SetMatrix(QOpenGLFunctions_3_3_Core* f, QOpenGLShaderProgram& program, const char* name, const Mat4& m) {
+  f->glUniformMatrix4fv(program.uniformLocation(name), 1, GL_FALSE, m.m);
+}
+
+void SetOrient(QOpenGLFunctions_3_3_Core* f, QOpenGLShaderProgram& program, const Mat3& m) {
+  f->glUniformMatrix3fv(program.uniformLocation("uOrient"), 1, GL_TRUE, m.m);
+}
+
+void SetVec(QOpenGLShaderProgram& program, const char* name, const Vec3& v) {
+  program.setUniformValue(name, v.x, v.y, v.z);
+}
+
+const Vec3 kSurface{184 / 255.f, 189 / 255.f, 199 / 255.f};
+const Vec3 kKeyDirection{0.4f, 0.6f, 0.8f};
+const Vec3 kAlsoTaken{64 / 255.f, 87 / 255.f, 111 / 255.f};
+
+}  // namespace
+
+void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
+  program.setUniformValue("uNearMm", camera.NearMm());
+  program.setUniformValue("uOrtho", ortho);
+  SetVec(program, "uEye", camera.FacingEye());
+  SetVec(program, "uKeyDirection", kKeyDirection);
+  program.setUniformValue("uFillFloor", 0.3f);
+  program.setUniformValue("uFillRange", 0.14f);
+  program.setUniformValue("uKeyStrength", 0.52f);
+  program.setUniformValue("uRimStrength", 0.1f);
+  program.setUniformValue("uRimPower", 3.0f);
+}
+
+void ViewportWidget::UploadParts() {
+  std::vector<Vertex> all;
+  size_t total = 0;
+  for (const ViewportPart& part : parts)
+    if (part.holder < 0) total += part.mesh.vertices.size();
+  all.reserve(total);
+  for (size_t i = 0; i < parts.size(); ++i) {
+    ViewportPart& part = parts[i];
+    if (part.holder >= 0 && size_t(part.holder) < i) {
+      part.firstVertex = parts[size_t(part.holder)].firstVertex;
+      part.vertexCount = parts[size_t(part.holder)].vertexCount;
+      continue;
+    }
+    part.firstVertex = int(all.size());
+    part.vertexCount = int(part.mesh.vertices.size());
+    all.insert(all.end(), part.mesh.vertices.begin(), part.mesh.vertices.end());
+  }
+  partVertexCount = int(all.size());
+  partArray.bind();
+  partBuffer.bind();
+  partBuffer.allocate(all.data(), int(all.size() * sizeof(Vertex)));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+  partArray.release();
+  partBuffer.release();
+  UploadEdges();
+  partsUploadNeeded = false;
+}
+
+void ViewportWidget::DrawSky() {
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  backgroundProgram->bind();
+  SetVec(*backgroundProgram, "uTop", Ink().top);
+  SetVec(*backgroundProgram, "uBottom", Ink().bottom);
+  backgroundArray.bind();
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+  backgroundArray.release();
+  backgroundProgram->release();
+  glDepthMask(GL_TRUE);
+  glEnable(GL_DEPTH_TEST);
+}
+
+Vec3 ViewportWidget::PartColour(const ViewportPart& part) const {
+  if (part.painted) return part.paintColour;
+  if (part.layerTinted) return part.layerColour;
+  return kSurface;
+}
+
+void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float ortho) {
+  if (partVertexCount <= 0) return;
+  partProgram->bind();
+  SetMatrix(this, *partProgram, "uView", view);
+  SetMatrix(this, *partProgram, "uProjection", projection);
+  SetLightingOn(*partProgram, ortho);
+  partProgram->setUniformValue("uDepthNudge", 1.0f);
+  partArray.bind();
+  int mode = 0;
+  GLenum polygon = GL_FILL;
+  Vec3 styleTint;
+  bool ownColour = false;
+  switch (drawStyle) {
+    case 0:
+      mode = 2;
+      polygon = GL_POINT;
+      styleTint = {0.55f, 0.58f, 0.62f};
+      break;
+    case 1:
+      mode = 2;
+      polygon = GL_LINE;
+      styleTint = {0.55f, 0.58f, 0.62f};
+      break;
+    case 2:
+      mode = 2;
+      styleTint = {0.086f, 0.086f, 0.086f};
+      break;
+    case 3:
+      mode = 1;
+      ownColour = true;
+      break;
+    default:
+      mode = 0;
+      ownColour = true;
+      break;
+  }
+  const bool tintsSelection = drawStyle == 4 || drawStyle == 5;
+  const bool somethingHovered = preselectedFace >= 1 || preselectedEdge >= 1;
+  partProgram->setUniformValue("uMode", mode);
+  if (polygon == GL_POINT) glPointSize(3 * float(devicePixelRatioF()));
+  const Mat3 identity;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ViewportPart& part = parts[i];
+    if (part.vertexCount <= 0 || part.hidden || part.layerHidden) continue;
+    if (i == 0 && FieldDeformed()) continue;
+    Vec3 tint = styleTint;
+    if (ownColour) {
+      tint = PartColour(part);
+      if (tintsSelection && BodyDrawnSelected(int(i)))
+        tint = tint * 0.55f + Ink().selected * 0.45f;
+      else if (tintsSelection && int(i) == hoveredPart && !somethingHovered)
+        tint = tint * 0.65f + Ink().preselected * 0.35f;
+    }
+    SetVec(*partProgram, "uTint", tint);
+    SetVec(*partProgram, "uOffset", part.atMm);
+    SetOrient(this, *partProgram, part.turned ? part.turn : identity);
+    const bool underField = i == 0 && FieldDrawn();
+    if (underField) partProgram->setUniformValue("uDepthNudge", 0.99601597f);
+    glPolygonMode(GL_FRONT_AND_BACK, polygon);
+    if (i == 0 && FaceColoursGiven() && drawStyle >= 3)
+      DrawFaceColours();
+    else
+      glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    if (underField) partProgram->setUniformValue("uDepthNudge", 1.0f);
+  }
+
+  // Face highlights of the open part.
+  const bool anyFaceState = litFace >= 1 || litFaceAlso >= 1 || preselectedFace >= 1 || !pickedFaces.isEmpty() ||
+                            !regionFaces.isEmpty() || !nodeFaces.isEmpty() || !studyGlyphs.isEmpty() ||
+                            !studyBodyFaces.isEmpty();
+  if (!parts.empty() && anyFaceState && !FieldDrawn()) {
+    const ViewportPart& part = parts[0];
+    if (part.vertexCount > 0 && !part.hidden && !part.layerHidden) {
+      SetVec(*partProgram, "uOffset", part.atMm);
+      SetOrient(this, *partProgram, part.turned ? part.turn : identity);
+      partProgram->setUniformValue("uDepthNudge", 1.0001f);
+      for (const Pick::FaceRun& run : faceRuns) {
+        const int face = run.face;
+        bool base = false;
+        Vec3 colour;
+        if (face >= 1 && (face == litFace || pickedFaces.contains(face))) {
+          base = true;
+          colour = Ink().selected;
+        } else if (face >= 1 && (face == litFaceAlso || regionFaces.contains(face))) {
+          base = true;
+          colour = kAlsoTaken;
+        } else if (face >= 1 && nodeFaces.contains(face)) {
+          base = true;
+          colour = Ink().node;
+        }
+        Vec3 tint;
+        float weight = 0.45f;
+        if (StudyFaceTint(face, tint)) {
+          colour = tint;
+          weight = 0.7f;
+        } else if (!base) {
+          continue;
+        }
+        SetVec(*partProgram, "uTint", kSurface + (colour - kSurface) * weight);
+        const int first = part.firstVertex + 3 * run.firstTriangle;
+        const int count = 3 * run.triangleCount;
+        if (run.firstTriangle < 0 || count <= 0 || 3 * run.firstTriangle + count > part.vertexCount) continue;
+        glDrawArrays(GL_TRIANGLES, first, count);
+      }
+      partProgram->setUniformValue("uDepthNudge", 1.0f);
+    }
+  }
+
+  // Mesh edges: every triangle outlined.
+  if (showMeshEdges && drawStyle >= 2) {
+    partProgram->setUniformValue("uMode", 2);
+    SetVec(*partProgram, "uTint", {0.16f, 0.18f, 0.2f});
+    partProgram->setUniformValue("uDepthNudge", 1.0001f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    for (size_t i = 0; i < parts.size(); ++i) {
+      const ViewportPart& part = parts[i];
+      if (part.vertexCount <= 0 || part.hidden || part.layerHidden) continue;
+      if (i == 0 && FieldDeformed()) continue;
+      SetVec(*partProgram, "uOffset", part.atMm);
+      SetOrient(this, *partProgram, part.turned ? part.turn : identity);
+      glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
+    }
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    partProgram->setUniformValue("uDepthNudge", 1.0f);
+  }
+  partArray.release();
+  partProgram->release();
+}
+
+void ViewportWidget::paintGL() {
+  QElapsedTimer timer;
+  timer.start();
+  const float keptNear = camera.depthNear;
+  const float keptFar = camera.depthFar;
+  bool widened = false;
+  if (!verdict.canDraw) {
+    PaintTheRefusal();
+  } else {
+    UpdateDrawnGround();
+    if (gridDirty) {
+      gridArray.bind();
+      gridBuffer.bind();
+      RebuildGrid();
+      gridArray.release();
+      gridBuffer.release();
+    }
+    if (partsUploadNeeded) UploadParts();
+    BindDeepDepth();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_GREATER);
+    glClearDepth(0.0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const Vec3 bottom = Ink().bottom;
+    glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawSky();
+
+    const float aspect = ViewAspect();
+    SetDepthRangeFromBounds();
+    if (camera.orthographic) {
+      // The ground may reach further than the scene; it must not be clipped.
+      const float r = groundDrawn.extentMm;
+      const float d = camera.distance;
+      if (camera.depthNear > -r) {
+        camera.SetDepthRange(-r, std::max(r + 2 * d, camera.depthFar));
+        widened = true;
+      } else if (camera.depthFar < r + 2 * d) {
+        camera.SetDepthRange(camera.depthNear, r + 2 * d);
+        widened = true;
+      }
+    }
+    const Mat4 view = camera.ViewMatrix();
+    const Mat4 projection = camera.ProjectionMatrix(aspect);
+    const float ortho = camera.orthographic ? 1.0f : 0.0f;
+
+    if (showGrid && (!SketchOpen() || SketchGridShown()) && gridVertexCount > 0) {
+      gridProgram->bind();
+      SetMatrix(this, *gridProgram, "uView", view);
+      SetMatrix(this, *gridProgram, "uProjection", projection);
+      gridProgram->setUniformValue("uNearMm", camera.NearMm());
+      gridProgram->setUniformValue("uOrtho", ortho);
+      gridProgram->setUniformValue("uNudge", 1.0f);
+      gridArray.bind();
+      glDrawArrays(GL_LINES, 0, gridVertexCount);
+      gridArray.release();
+      gridProgram->release();
+    }
+
+    DrawParts(view, projection, ortho);
+
+    const bool styleEdges = drawStyle == 2 || drawStyle == 5;
+    if (!FieldDrawn()) {
+      if (styleEdges) DrawEdges(false);
+    } else {
+      DrawField();
+      if (styleEdges)
+        DrawEdges(false);
+      else if (litFace >= 1 || litFaceAlso >= 1)
+        DrawEdges(true);
+    }
+    DrawBoxes();
+    DrawModelLines();
+    DrawScan();
+    if (HandleShown()) DrawGizmo();
+    DrawSketch();
+    DrawToolpath();
+    glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    DrawLabels();
+    DrawScanOverlay();
+  }
+  frameMs = double(timer.nsecsElapsed()) / 1e6;
+  // Listeners of the frame read the camera as the scene set it, not as widened for the ground.
+  if (widened) {
+    camera.depthNear = keptNear;
+    camera.depthFar = keptFar;
+  }
+  emit FrameDrawn();
+}
+
+double ViewportWidget::DrawOneFrameMs() {
+  if (!context() || !drawingChecked) return -1;
+  makeCurrent();
+  QElapsedTimer timer;
+  timer.start();
+  paintGL();
+  context()->functions()->glFinish();
+  const double ms = double(timer.nsecsElapsed()) / 1e6;
+  doneCurrent();
+  return ms;
+}
+
+// ---- passes of the later drawing families: each draws nothing until it is built ----
+
+void ViewportWidget::DrawField() {}
+void ViewportWidget::DrawFaceColours() {}
+void ViewportWidget::DrawModelLines() {}
+void ViewportWidget::DrawScan() {}
+void ViewportWidget::DrawGizmo() {}
+void ViewportWidget::DrawSketch() {}
+void ViewportWidget::DrawToolpath() {}
+void ViewportWidget::DrawLabels() {}
+void ViewportWidget::DrawScanOverlay() {}
+void ViewportWidget::SayFieldUnder(const QPointF&) {}
+
+bool ViewportWidget::StudyFaceTint(int, Vec3&) const {
+  return false;
+}
+
+void ViewportWidget::SetToolpath(const std::vector<ToolpathPiece>& pieces) {
+  toolpath = pieces;
+  update();
+}
+
+bool ViewportWidget::HandleShown() const {
+  if (!showHandle || selectedPart < 0) return false;
+  return moveArmed || rotateArmed || scaleArmed || handleArrow != 0 || ringDragged;
+}

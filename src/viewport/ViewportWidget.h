@@ -1,0 +1,447 @@
+#pragma once
+
+#include "geometry/Camera.h"
+#include "geometry/Mesh.h"
+#include "geometry/Pick.h"
+#include "viewport/GlHealth.h"
+#include "viewport/HandModelling.h"
+#include "viewport/ViewportFieldState.h"
+#include "viewport/ViewportPart.h"
+
+#include <QElapsedTimer>
+#include <QJsonObject>
+#include <QList>
+#include <QOpenGLBuffer>
+#include <QOpenGLFunctions_3_3_Core>
+#include <QOpenGLShaderProgram>
+#include <QOpenGLVertexArrayObject>
+#include <QOpenGLWidget>
+#include <QPointF>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+#include <QSurfaceFormat>
+
+#include <memory>
+#include <vector>
+
+class QColor;
+class QDir;
+class QImage;
+class QJsonArray;
+class QPainter;
+
+// A line vertex: position in mm, then colour in 0..1 (24 bytes). The grid and every
+// line set hold these.
+struct GridVertex {
+  float x = 0, y = 0, z = 0;
+  float r = 0, g = 0, b = 0;
+};
+
+// The ground square chosen for a view.
+struct GroundView {
+  float stepMm = 0;  // a power of ten from 1 to 1000000; 0 when no ground could be chosen
+  float weight = 0;  // how far the finest decade has faded in
+  float extentMm = 0;
+  Vec3 centreMm;
+  bool clipped = false;  // a border sample of the view missed the ground
+};
+
+// The six look colours from the display preferences, one record per process.
+struct InkColours {
+  Vec3 top;
+  Vec3 bottom;
+  Vec3 edge;
+  Vec3 selected;
+  Vec3 preselected;
+  Vec3 node;
+};
+
+// One mark of a study (a support or a load on a face), drawn over the view.
+struct StudyGlyph {
+  int kind = 0;  // 0 fixed, 1 force, else pressure
+  int face = -1;
+  Vec3 atMm;
+  Vec3 direction;
+};
+
+// A result marker pinned to a vertex of the study mesh.
+struct StudyMark {
+  int vertex = -1;
+  QString label;
+};
+
+// The one 3D view: an OpenGL 3.3 core widget with reversed depth that draws parts,
+// assemblies, the ground and the overlays of the later passes, says in sentences what
+// the context can draw, and frames and zooms the camera. Listeners use its signals.
+class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core, public ViewportFieldState {
+  Q_OBJECT
+
+ public:
+  struct EdgeSets {
+    std::vector<GridVertex> plainEdges;
+    std::vector<GridVertex> selectedBodyEdges;
+    std::vector<GridVertex> litEdges;
+    std::vector<GridVertex> hoverFaceEdges;
+    std::vector<GridVertex> litFaceEdges;
+  };
+  enum class GlFault : int { None = 0, Shader = 1, Version = 2 };
+  // One piece of a machining toolpath: a run of points cut at one kind of move.
+  struct ToolpathPiece {
+    int kind = 0;
+    std::vector<Vec3> pointsMm;
+  };
+  struct ShaderSource {
+    QString label;
+    QByteArray vertex;
+    QByteArray fragment;
+  };
+
+  explicit ViewportWidget(QWidget* parent = nullptr);
+  ~ViewportWidget() override;
+
+  // ---- graphics set-up and verdict ----
+  static bool TakeFaultFlag(int argc, char** argv, QSurfaceFormat& format, QString& why);
+  static void FailOnPurpose(GlFault fault);
+  static GlFault FaultAsked();
+  static QByteArray SourceWithFault(const char* vertexSource, const QString& label);
+  static QList<ShaderSource> ShadersForCheck();
+  static QString LitColourHead();
+  bool DrawingWasChecked() const { return drawingChecked; }
+  // With no context -1; else one whole frame, waited for, in milliseconds.
+  double DrawOneFrameMs();
+  double FrameMs() const { return frameMs; }
+
+  // ---- look ----
+  static const InkColours& Ink();
+  static Vec3 Paint(const QColor& colour);
+  void LookChanged();
+
+  // ---- parts ----
+  QString PartNameAt(int index) const;
+  QString PartName() const;
+  Vec3 PartPosition() const;
+  Vec3 PlacementOf(int index) const;
+  void SetPlacement(int index, const Vec3& atMm);
+  bool SetPartHidden(int index, bool hidden);
+  bool PartHidden(int index) const;
+  bool IsolatePart(int index);
+  bool IsolateParts(const QList<int>& indices);
+  void ShowAllParts();
+  int HiddenParts() const;
+  int IndexOfPart(const QString& name) const;
+  bool SelectPartNamed(const QString& name);
+  void SelectPart(int index);
+  void ClearParts();
+  void TakeParts(std::vector<ViewportPart>&& list);
+  const ViewportPart& Holder(const ViewportPart& part) const;
+  qint64 TriangleCount() const;
+  qint64 EdgeCount() const;
+  double EdgeBuildMs() const;
+  Vec3 EyeNow() const;
+  static Vec3 ToWorld(const ViewportPart& part, const Vec3& p);
+  static Vec3 ToLocal(const ViewportPart& part, const Vec3& p);
+  void OwnMesh(int index);
+  const std::vector<ViewportPart>& Parts() const { return parts; }
+  int SelectedPart() const { return selectedPart; }
+  QString DrawnSummary() const { return drawnSummary; }
+  bool BodyDrawnSelected(int index) const;
+  void ForgetWhatWasLit();
+
+  // ---- opening ----
+  bool OpenPart(const QString& path, QString& reason);
+  bool ShowAssembly(const QJsonObject& record, const QString& folder, QString& reason);
+  bool ShowAssemblyTree(const QJsonObject& record, const QString& folder, QString& reason);
+  QStringList PartsNotDrawn() const;
+
+  // ---- camera, framing and zoom ----
+  Camera& CameraNow() { return camera; }
+  const Camera& CameraNow() const { return camera; }
+  Mat4 ViewProjectionNow() const;
+  bool WorldBounds(Vec3& min, Vec3& max) const;
+  void GrowBySketch(Vec3& min, Vec3& max, bool& grew) const;
+  void UpdateZoomLimits();
+  void ZoomRatioToward(float ratio, const QPointF& pixel, bool towardPointer);
+  void DollyToward(float steps, const QPointF& pixel, bool towardPointer);
+  void Wheel(float steps, const QPointF& pixel, bool towardPointer);
+  void SetDepthRangeFromBounds();
+  void FitToParts();
+  void FrameAll();
+  void FrameFirstContent();
+  void FrameSelection();
+  void PutEyeOn(const Vec3& direction);
+  void SetOrthographic(bool on);
+  bool FramedOnce() const { return framedOnce; }
+  float GridStepMm() const { return gridStepMm; }
+
+  // ---- ground ----
+  GroundView GroundForView() const;
+  void UpdateDrawnGround();
+  const GroundView& GroundDrawn() const { return groundDrawn; }
+  // The grid's vertices for the ground drawn, as RebuildGrid uploads them.
+  std::vector<GridVertex> GridVertices() const;
+  bool GroundPointUnderPixel(float x, float y, Vec3& point) const;
+  void SayGroundUnder(const QPointF& pixel);
+  GridVertex GroundVertexAbout(float x, float y, float cx, float cy, const Vec3& colour, float extent,
+                               bool fade) const;
+  static void AppendCircle(std::vector<GridVertex>& out, const Vec3& centre, float radius, int plane,
+                           const Vec3& colour);
+  static void AppendEightCorners(std::vector<GridVertex>& out, const Vec3* corners, const Vec3& colour);
+  static void AppendBox(std::vector<GridVertex>& out, const Vec3& min, const Vec3& max, const Vec3& colour);
+
+  // ---- edges ----
+  void CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) const;
+  bool EdgeStatesLit() const;
+  int EdgesDrawn() const;
+  void LightVertex(int first, int second);
+
+  // ---- passes of the later drawing families ----
+  bool HandleShown() const;
+  bool StudyFaceTint(int face, Vec3& tint) const;
+  void SetToolpath(const std::vector<ToolpathPiece>& pieces);
+
+  // Written directly by the View menu, then repainted.
+  int drawStyle = 5;
+  bool showGrid = true;
+  bool showMeshEdges = false;
+  bool showBounds = false;
+  bool showSelectionOutline = true;
+  bool showHandle = true;
+  // Read by the main window's handler of the graphics verdict and its status bar.
+  GlVerdict verdict;
+  QString drawingSaid;
+
+ signals:
+  void PointerActMade(QJsonObject request);
+  void ViewKeyPressed(QString name);
+  void PickModeKeyPressed(int number);
+  void DrawingChecked(bool able);
+  void FrameDrawn();
+  void VisibilityChanged();
+  void PartMoved();
+  void PartMoveEnded(int index, QString name, Vec3 fromMm, Vec3 toMm);
+  void PointPicked(Vec3 atMm, QString kind);
+  void ConfirmKeyPressed();
+  void FacePicked(int face, int triangle);
+  void RegionPicked(QRect px, QList<int> faces);
+  void VertexPicked(int vertex);
+  void EdgePicked(int edge, bool near, QString lineKind);
+  void ContextMenuWanted(QPoint at);
+  void PartSelected(int index, QString name);
+  void SelectionCleared();
+  void PartHovered(QString name);
+  void NormalToRefused(QString why);
+  void SketchEdited();
+  void SketchPicked();
+  void GroundPointMoved(bool on, Vec3 atMm);
+  void FieldProbed(bool on, int vertex, double value);
+  void PlaceFinished(Placement placed);
+  void PlaceRefused(QString sentence);
+  void PushPullFinished(int face, double signedMm);
+  void SketchDrewNothing(QString sentence);
+  void SketchShapeDrawn(QString sentence);
+  void SketchFigureClicked(int constraintIndex);
+  void SketchDeleteWanted();
+  void SketchLeaveWanted();
+  void ScanPicked(int count);
+  void ScanRegionDrawn(QRect rect);
+  void PoleChosen(int surface, int i, int j);
+  void PoleDragged(int surface, int i, int j);
+  void PoleMoved(int surface, int i, int j);
+  void PartTurnEnded(int index, QString name, Vec3 fromDeg, Vec3 toDeg, Vec3 fromAt, Vec3 toAt);
+  void PartScaleEnded(int index, QString name, int axis, float percent, Vec3 pivot, Vec3 axisDir);
+  void PartsRegionPicked(QList<int> parts, QRect bounds);
+  void EdgesRegionPicked(QList<int> edges, QRect bounds);
+
+ protected:
+  bool event(QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void initializeGL() override;
+  void resizeGL(int w, int h) override;
+  void paintGL() override;
+
+ private:
+  // set-up
+  GlVerdict BuildProgram(QOpenGLShaderProgram& program, const QString& label, const char* vertexSource,
+                         const char* fragmentSource);
+  GlVerdict MakeObjects();
+  bool BindDeepDepth();
+  void PaintTheRefusal();
+  // Frees what the context holds, with it current; a later context builds afresh.
+  void ReleaseGl();
+  void MakePrograms();
+  void PaintRefusalText(QPainter& painter) const;
+  bool CopyIntoFrame(const QImage& image);
+  void SetLineWidths();
+
+  // frame
+  void DrawSky();
+  void SetLightingOn(QOpenGLShaderProgram& program, float ortho);
+  void UploadParts();
+  void DrawParts(const Mat4& view, const Mat4& projection, float ortho);
+  Vec3 PartColour(const ViewportPart& part) const;
+
+  // edges and line sets
+  void UploadEdges();
+  void DrawEdges(bool onlyLitFaces);
+  void DrawEdgesOnGpu(const Mat4& view, const Mat4& projection);
+  void DrawLineSet(const void* vertices, int count, float width, bool onTop);
+  void DrawLineSetWith(const void* vertices, int count, float width, bool onTop, const Mat4& view,
+                       const Mat4& projection, float nudge);
+  Vec3 EdgeInk() const;
+  int FaceOfTriangle(int triangle) const;
+
+  // ground
+  void RebuildGrid();
+
+  // boxes
+  void DrawBoxes();
+
+  // passes that belong to later drawing families; each draws nothing until it is built
+  void DrawField();
+  void DrawFaceColours();
+  void DrawModelLines();
+  void DrawScan();
+  void DrawGizmo();
+  void DrawSketch();
+  void DrawToolpath();
+  void DrawLabels();
+  void DrawScanOverlay();
+  void SayFieldUnder(const QPointF& pixel);
+  bool FaceColoursGiven() const { return false; }
+  bool SketchOpen() const { return false; }
+  bool SketchGridShown() const { return true; }
+
+  // camera
+  float ViewAspect() const;
+  void FrameBox(const Vec3& min, const Vec3& max);
+
+  // graphics objects
+  std::unique_ptr<QOpenGLShaderProgram> partProgram;
+  std::unique_ptr<QOpenGLShaderProgram> fieldProgram;
+  std::unique_ptr<QOpenGLShaderProgram> gridProgram;
+  std::unique_ptr<QOpenGLShaderProgram> handleProgram;
+  std::unique_ptr<QOpenGLShaderProgram> backgroundProgram;
+  std::unique_ptr<QOpenGLShaderProgram> edgeProgram;
+  QOpenGLVertexArrayObject partArray;
+  QOpenGLBuffer partBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLVertexArrayObject fieldArray;
+  QOpenGLBuffer fieldBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLVertexArrayObject gridArray;
+  QOpenGLBuffer gridBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLVertexArrayObject handleArray;
+  QOpenGLBuffer handleBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLVertexArrayObject backgroundArray;
+  QOpenGLBuffer backgroundBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLVertexArrayObject edgeArray;
+  QOpenGLBuffer edgeBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer turningBuffer{QOpenGLBuffer::VertexBuffer};
+
+  // drawing verdict
+  bool drawingChecked = false;
+
+  // deep depth target
+  struct Attachment {
+    GLuint name = 0;
+    bool texture = false;
+    int width = 0;
+    int height = 0;
+    int samples = 0;
+    bool operator==(const Attachment&) const = default;
+  };
+  GLuint deepFramebuffer = 0;
+  GLuint deepDepthBuffer = 0;
+  Attachment deepSeen;
+  bool deepMade = false;
+  bool deepComplete = false;
+
+  // line widths
+  float maxLineWidth = 1;
+  float edgeWidthPx = 1;
+  float wideLineWidthPx = 3;
+  float markLineWidthPx = 2;
+
+  // frame
+  int partVertexCount = 0;
+  double frameMs = 0;
+  // One monotonic clock for every time the viewport keeps: the wall clock may step back.
+  QElapsedTimer clock;
+
+  // ground
+  float gridStepMm = 100;
+  GroundView groundDrawn;
+  int gridVertexCount = 0;
+  bool gridDirty = false;
+
+  // camera
+  Camera camera;
+  bool framedOnce = false;
+  float glideSteps = 0;
+  bool glideOn = false;
+
+  // parts
+  std::vector<ViewportPart> parts;
+  int selectedPart = -1;
+  int hoveredPart = -1;
+  QList<int> alsoSelected;
+  QString selectedGroup;
+  bool partsUploadNeeded = false;
+  QString drawnSummary;
+  std::vector<Pick::FaceRun> faceRuns;
+  std::vector<int> edgeOfSegment;
+  int segmentsMatched = 0;
+  double edgeMatchMs = 0;
+
+  // picks and highlights
+  int litFace = -1;
+  int litFaceAlso = -1;
+  int preselectedFace = -1;
+  int preselectedEdge = -1;
+  int preselectedVertex = -1;
+  int litEdge = -1;
+  QList<int> litEdgesAlso;
+  int litVertex = -1;
+  int litVertexAlso = -1;
+  QList<int> pickedFaces;
+  QList<int> regionFaces;
+  QList<int> nodeFaces;
+  QRect regionRect;
+  int pickFilter = 0;
+
+  // handle and placement arming
+  bool moveArmed = false;
+  bool rotateArmed = false;
+  bool scaleArmed = false;
+  bool ringDragged = false;
+  int handleArrow = 0;
+  int activePlane = -1;
+  int axisOnly = -1;
+  bool placing = false;
+  bool hoverPlacementShown = false;
+  Placement placement;
+  Placement hoverPlacement;
+  bool groundUnder = false;
+  Vec3 groundUnderMm;
+
+  // study marks, toolpath
+  QList<StudyGlyph> studyGlyphs;
+  QList<StudyMark> studyMarks;
+  QList<int> studyBodyFaces;
+  std::vector<ToolpathPiece> toolpath;
+};
+
+// ---- the small file functions every record reader of the viewport shares ----
+
+// The file's top-level JSON object; an empty object when it is not a regular file
+// below the sidecar size cap, cannot be read, or does not hold one JSON object.
+QJsonObject ReadJsonObject(const QString& path);
+// The first three entries of the array as numbers (each non-number reads 0), or the
+// fallback when the array is shorter.
+Vec3 TripleFrom(const QJsonArray& array, const Vec3& fallback);
+// Gives the part the kernel's measured box when its mesh could not be read; true when
+// a box is drawn. why says which, in either case.
+bool BoxInsteadOfMesh(ViewportPart& part, const QJsonObject& build, const QString& meshPath, const QString& fileName,
+                      const std::string& readerReason);
+// The outline of a one-click body's node ("box", "wedge", "cylinder", "cone", "sphere",
+// "torus") as line segments; other kinds add nothing.
+void AppendPlacementOutline(std::vector<GridVertex>& out, const QJsonObject& node, const Vec3& colour);

@@ -1,0 +1,184 @@
+// The writers of build and assembly records, and two test verbs that call them:
+//   standin write-part NAME SX SY SZ            a box part in the working folder
+//   standin write-assembly NAME (PART X Y Z DEG)...  an assembly of built parts
+// Each prints the record it wrote with --json, or the reason on standard error.
+
+#include "RecordWriter.h"
+#include "Verbs.h"
+
+#include <QCryptographicHash>
+#include <QDataStream>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace RecordWriter {
+namespace {
+
+bool Save(const QString& path, const QByteArray& bytes, QString& why) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    why = QStringLiteral("could not write %1: %2").arg(path, file.errorString());
+    return false;
+  }
+  return true;
+}
+
+QString Sha(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// A name becomes a file name in the folder: one path component, nothing hidden.
+bool NameTaken(const QString& name, QString& why) {
+  if (name.isEmpty() || name == QLatin1String("..") || name.contains('/') || name.contains('\\') ||
+      name.startsWith('.') || name.startsWith('-')) {
+    why = QStringLiteral("%1 is not a name: a name is one file name, not empty, without / or \\, not beginning "
+                         "with . or -")
+              .arg(name);
+    return false;
+  }
+  return true;
+}
+
+QJsonArray Triple(const double v[3]) {
+  return QJsonArray{v[0], v[1], v[2]};
+}
+
+}  // namespace
+
+QByteArray BoxStl(const double s[3]) {
+  const float x = float(s[0]), y = float(s[1]), z = float(s[2]);
+  const float c[8][3] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
+  QByteArray bytes;
+  QDataStream out(&bytes, QIODevice::WriteOnly);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+  QByteArray header("kesk stand-in box");
+  header.resize(80, ' ');
+  out.writeRawData(header.constData(), 80);
+  out << quint32(12);
+  for (int f = 0; f < 6; ++f) {
+    const int corners[2][3] = {{kFaces[f][0], kFaces[f][1], kFaces[f][2]}, {kFaces[f][0], kFaces[f][2], kFaces[f][3]}};
+    for (const auto& triangle : corners) {
+      out << kNormals[f][0] << kNormals[f][1] << kNormals[f][2];
+      for (int k : triangle) out << c[k][0] << c[k][1] << c[k][2];
+      out << quint16(0);
+    }
+  }
+  return bytes;
+}
+
+bool WriteBuiltBox(const QDir& folder, const QString& name, const double s[3], QJsonObject& record, QString& why) {
+  if (!NameTaken(name, why)) return false;
+  if (!(s[0] > 0 && s[1] > 0 && s[2] > 0)) {
+    why = QStringLiteral("a box needs three sizes above 0 mm");
+    return false;
+  }
+  const QByteArray stl = BoxStl(s);
+  const QByteArray step = QStringLiteral(
+                              "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of %1 x %2 x %3 mm, no "
+                              "solid data'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n")
+                              .arg(s[0])
+                              .arg(s[1])
+                              .arg(s[2])
+                              .toUtf8();
+  if (!Save(folder.filePath(name + ".stl"), stl, why) || !Save(folder.filePath(name + ".step"), step, why))
+    return false;
+  const double centre[3] = {s[0] / 2, s[1] / 2, s[2] / 2};
+  const QJsonObject measured{{"engine", "kesk stand-in"},
+                             {"solids", 1},
+                             {"closed", true},
+                             {"volumeMm3", s[0] * s[1] * s[2]},
+                             {"areaMm2", 2 * (s[0] * s[1] + s[1] * s[2] + s[0] * s[2])},
+                             {"sizeMm", Triple(s)},
+                             {"centreOfMassMm", Triple(centre)}};
+  record = QJsonObject{{"name", name},
+                       {"specSha256", Sha(name.toUtf8())},
+                       {"engine", "kesk stand-in"},
+                       {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                       {"step", QJsonObject{{"path", name + ".step"}, {"sha256", Sha(step)}}},
+                       {"stl", QJsonObject{{"path", name + ".stl"}, {"sha256", Sha(stl)}}},
+                       {"measured", measured},
+                       {"askedFor", QJsonArray()},
+                       {"mismatches", QJsonArray()}};
+  return Save(folder.filePath(name + ".cadbuild.json"), QJsonDocument(record).toJson(), why);
+}
+
+bool WriteAssembly(const QDir& folder, const QString& name, const QList<Placed>& parts, QJsonObject& record,
+                   QString& why) {
+  if (!NameTaken(name, why)) return false;
+  for (const Placed& placed : parts)
+    if (!NameTaken(placed.part, why)) return false;
+  QJsonArray children;
+  QJsonArray flat;
+  for (const Placed& placed : parts) {
+    const QString path = placed.part + ".stl";
+    const QJsonObject inRoot{{"atMm", Triple(placed.atMm)}, {"axis", QJsonArray{0, 0, 1}}, {"angleDeg", placed.angleDeg}};
+    children.append(QJsonObject{{"kind", "part"},
+                                {"name", placed.name},
+                                {"path", path},
+                                {"place", QJsonObject{{"inRoot", inRoot}}}});
+    flat.append(QJsonObject{
+        {"name", placed.name}, {"path", path}, {"atMm", Triple(placed.atMm)}, {"turnedDeg", placed.angleDeg}});
+  }
+  record = QJsonObject{{"name", name},
+                       {"engine", "kesk stand-in"},
+                       {"tree", QJsonObject{{"kind", "assembly"}, {"name", name}, {"children", children}}},
+                       {"parts", flat}};
+  return Save(folder.filePath(name + ".cadasm.json"), QJsonDocument(record).toJson(), why);
+}
+
+}  // namespace RecordWriter
+
+namespace {
+
+int Answer(const QStringList& args, bool written, const QJsonObject& record, const QString& why) {
+  if (!written) {
+    Verbs::Say(why);
+    return 1;
+  }
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
+  return 0;
+}
+
+int WritePart(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 4) {
+    Verbs::Say("standin write-part takes a name and three sizes in mm");
+    return 2;
+  }
+  const double size[3] = {operands[1].toDouble(), operands[2].toDouble(), operands[3].toDouble()};
+  QJsonObject record;
+  QString why;
+  const bool written = RecordWriter::WriteBuiltBox(QDir::current(), operands[0], size, record, why);
+  return Answer(args, written, record, why);
+}
+
+int WriteAssembly(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() < 6 || (operands.size() - 1) % 5 != 0) {
+    Verbs::Say("standin write-assembly takes a name and, for each part, its name, x, y, z and turn in degrees");
+    return 2;
+  }
+  QList<RecordWriter::Placed> parts;
+  for (int i = 1; i < operands.size(); i += 5) {
+    RecordWriter::Placed placed;
+    placed.part = operands[i];
+    placed.name = QStringLiteral("%1 %2").arg(operands[i]).arg(parts.size() + 1);
+    for (int k = 0; k < 3; ++k) placed.atMm[k] = operands[i + 1 + k].toDouble();
+    placed.angleDeg = operands[i + 4].toDouble();
+    parts.append(placed);
+  }
+  QJsonObject record;
+  QString why;
+  const bool written = RecordWriter::WriteAssembly(QDir::current(), operands[0], parts, record, why);
+  return Answer(args, written, record, why);
+}
+
+const Verbs::Registration writePart({"standin", "write-part"}, WritePart);
+const Verbs::Registration writeAssembly({"standin", "write-assembly"}, WriteAssembly);
+
+}  // namespace

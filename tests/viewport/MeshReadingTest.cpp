@@ -1,0 +1,132 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "viewport/MeshReading.h"
+
+#include <QProgressDialog>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+// A plane of 2 x n x n triangles, big enough that reading it takes a moment.
+std::vector<Vec3> Plane(int n, float shift) {
+  const Mesh mesh = GenerateBenchmarkPlane(n, n, 100);
+  std::vector<Vec3> corners;
+  corners.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) corners.push_back(v.position + Vec3{shift, 0, 0});
+  return corners;
+}
+
+}  // namespace
+
+// Mesh files read on worker threads, with the progress dialog and its Stop.
+class MeshReadingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void cleanup() { SetMeshReadingPatienceMs(400); }
+
+  void threads_data() {
+    QTest::addColumn<unsigned>("reported");
+    QTest::addColumn<int>("files");
+    QTest::addColumn<unsigned>("threads");
+    QTest::newRow("one file") << 8u << 1 << 1u;
+    QTest::newRow("three files on eight threads") << 8u << 3 << 3u;
+    QTest::newRow("forty files on eight threads") << 8u << 40 << 8u;
+    QTest::newRow("a machine that reports none") << 0u << 40 << 1u;
+    QTest::newRow("no files") << 8u << 0 << 0u;
+  }
+
+  void threads() {
+    QFETCH(unsigned, reported);
+    QFETCH(int, files);
+    QFETCH(unsigned, threads);
+    QCOMPARE(MeshReaderThreads(reported, size_t(files)), threads);
+  }
+
+  void noFilesReadNothing() {
+    std::vector<ReadMesh> results(3);
+    QCOMPARE(ReadMeshFiles(nullptr, {}, results), 0);
+    QVERIFY(results.empty());
+  }
+
+  void severalFilesAreReadInOrder() {
+    QTemporaryDir dir;
+    std::vector<QString> paths;
+    for (int i = 0; i < 6; ++i) {
+      paths.push_back(dir.filePath(QString("part %1 ü.stl").arg(i)));
+      QVERIFY(WriteStl(paths.back(), BoxTriangles({0, 0, 0}, {float(i + 1), 1, 1})));
+    }
+    paths.push_back(dir.filePath("empty.stl"));
+    QVERIFY(WriteEmptyStl(paths.back()));
+    paths.push_back(dir.filePath("missing.stl"));
+    QWidget parent;
+    std::vector<ReadMesh> results;
+    QCOMPARE(ReadMeshFiles(&parent, paths, results), 8);
+    QCOMPARE(results.size(), size_t(8));
+    for (int i = 0; i < 6; ++i) {
+      QVERIFY(results[size_t(i)].read);
+      QCOMPARE(results[size_t(i)].reason, std::string());
+      QCOMPARE(results[size_t(i)].mesh.boxMax.x, float(i + 1));
+      QCOMPARE(results[size_t(i)].edges.edges.size(), size_t(18));
+    }
+    QVERIFY(!results[6].read);
+    QCOMPARE(results[6].reason, std::string("STL parsed but contained no triangles"));
+    QVERIFY(!results[7].read);
+    QCOMPARE(QString::fromStdString(results[7].reason), "could not open " + paths[7]);
+  }
+
+  void stopLeavesTheFilesNotTaken() {
+    QTemporaryDir dir;
+    std::vector<QString> paths;
+    for (int i = 0; i < 60; ++i) {
+      paths.push_back(dir.filePath(QString("plane%1.stl").arg(i)));
+      QVERIFY(WriteStl(paths.back(), Plane(100, float(i))));
+    }
+    SetMeshReadingPatienceMs(0);
+    QWidget parent;
+    parent.show();
+    QString refused;
+    bool stopped = false;
+    QTimer press;
+    press.setInterval(1);
+    connect(&press, &QTimer::timeout, this, [&] {
+      QProgressDialog* dialog = parent.findChild<QProgressDialog*>();
+      if (!dialog || stopped) return;
+      QCOMPARE(dialog->windowTitle(), QString("Opening assembly"));
+      QVERIFY(dialog->labelText().startsWith("Reading mesh files: "));
+      // A second read while the first waits is refused, not run inside it.
+      std::vector<ReadMesh> inner;
+      QCOMPARE(ReadMeshFiles(&parent, {paths[0]}, inner, &refused), 0);
+      QVERIFY(!inner[0].read);
+      dialog->cancel();
+      stopped = true;
+    });
+    press.start();
+    std::vector<ReadMesh> results;
+    const int done = ReadMeshFiles(&parent, paths, results);
+    QVERIFY(stopped);
+    QCOMPARE(refused, QString("mesh files are already being read for this window; wait until that reading ends"));
+    QVERIFY2(done < 60, qPrintable(QString::number(done)));
+    int read = 0;
+    for (const ReadMesh& entry : results) {
+      if (entry.read) {
+        ++read;
+        QCOMPARE(entry.mesh.vertices.size(), size_t(60000));
+      } else {
+        QCOMPARE(entry.reason, std::string(kReadingStopped));
+      }
+    }
+    QCOMPARE(read, done);
+    QVERIFY(!parent.findChild<QProgressDialog*>());
+  }
+};
+
+KESK_TEST(MeshReadingTest)
+
+#include "MeshReadingTest.moc"

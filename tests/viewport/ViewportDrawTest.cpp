@@ -1,0 +1,241 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "geometry/Pick.h"
+#include "geometry/SmoothAndEdge.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTest>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+void AskForCore() {
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(0);
+  QSurfaceFormat::setDefaultFormat(format);
+}
+
+ViewportPart BoxPart(const QString& name, const Vec3& min, const Vec3& max, const Vec3& at) {
+  ViewportPart part;
+  part.name = name;
+  part.mesh = BoxMesh(min, max);
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.boxMin = part.mesh.boxMin;
+  part.boxMax = part.mesh.boxMax;
+  part.atMm = at;
+  return part;
+}
+
+ViewportPart Painted(ViewportPart part, const Vec3& colour) {
+  part.painted = true;
+  part.paintColour = colour;
+  return part;
+}
+
+QColor Pixel(const QImage& image, const ViewportWidget& view, const Vec3& world) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
+    return QColor();
+  const qreal ratio = image.devicePixelRatio();
+  return image.pixelColor(int(x * ratio), int(y * ratio));
+}
+
+QColor Colour(const Vec3& v) {
+  return QColor::fromRgbF(v.x, v.y, v.z);
+}
+
+bool Near(const QColor& a, const QColor& b, int within) {
+  return std::abs(a.red() - b.red()) <= within && std::abs(a.green() - b.green()) <= within &&
+         std::abs(a.blue() - b.blue()) <= within;
+}
+
+}  // namespace
+
+// Frames drawn under Mesa and read back: what is drawn where.
+class ViewportDrawTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { AskForCore(); }
+
+  void aNeverShownViewMakesNoContext() {
+    ViewportWidget view;
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    QCOMPARE(view.DrawOneFrameMs(), -1.0);
+    QVERIFY(!view.DrawingWasChecked());
+    QVERIFY(view.verdict.canDraw);
+    QCOMPARE(checked.count(), 0);
+  }
+
+  void aCubeIsDrawnWhereItStandsAndTheSkyElsewhere() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    QCOMPARE(checked.at(0).at(0).toBool(), true);
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+    QVERIFY(view.drawingSaid.startsWith("OpenGL asked for 3.3 core, granted "));
+
+    view.showGrid = false;
+    std::vector<ViewportPart> parts;
+    parts.push_back(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {60, 0, 0}));
+    view.TakeParts(std::move(parts));
+    // Front view: the eye on -Y looking along +Y, X to the right, Z up.
+    view.PutEyeOn({0, -1, 0});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 150;
+    // Each frame is reported with the camera's own depth range back in place.
+    const float nearBefore = view.CameraNow().depthNear;
+    float nearSeen = 0;
+    connect(&view, &ViewportWidget::FrameDrawn, this, [&] { nearSeen = view.CameraNow().depthNear; });
+    QSignalSpy drawn(&view, &ViewportWidget::FrameDrawn);
+    const QImage image = view.grabFramebuffer();
+    QVERIFY(drawn.count() >= 1);
+    QVERIFY(view.GroundDrawn().extentMm > -nearBefore);  // the frame widened the range for the ground
+    QCOMPARE(nearSeen, view.CameraNow().depthNear);
+    QVERIFY(nearSeen > -view.GroundDrawn().extentMm);
+
+    float x = 0, y = 0;
+    QVERIFY(Pick::ToScreenPx({60, 0, 0}, view.ViewProjectionNow(), 400, 300, x, y));
+    QVERIFY2(x > 250 && x < 300, qPrintable(QString::number(x)));  // +X is on the right
+    QCOMPARE(qRound(y), 150);
+
+    const QColor cube = Pixel(image, view, {60, -10, 0});
+    const QColor sky = Pixel(image, view, {-60, -10, 0});
+    QVERIFY2(!Near(cube, sky, 20), qPrintable(cube.name() + " " + sky.name()));
+    // The lit surface is a light grey: the part colour times a light of at most 1.
+    QVERIFY2(cube.red() > 60 && qAbs(cube.red() - cube.green()) < 16, qPrintable(cube.name()));
+    // The sky runs from the look's top colour at the top to its bottom colour below.
+    const qreal ratio = image.devicePixelRatio();
+    QVERIFY2(Near(image.pixelColor(int(5 * ratio), 0), Colour(ViewportWidget::Ink().top), 3),
+             qPrintable(image.pixelColor(5, 0).name()));
+    QVERIFY(Near(image.pixelColor(int(5 * ratio), image.height() - 1), Colour(ViewportWidget::Ink().bottom), 3));
+  }
+
+  void theNearerPartHidesTheFartherOne_data() {
+    QTest::addColumn<bool>("orthographic");
+    QTest::addColumn<bool>("nearFirst");
+    QTest::newRow("orthographic, far part listed first") << true << false;
+    QTest::newRow("orthographic, near part listed first") << true << true;
+    QTest::newRow("perspective, far part listed first") << false << false;
+    QTest::newRow("perspective, near part listed first") << false << true;
+  }
+
+  void theNearerPartHidesTheFartherOne() {
+    QFETCH(bool, orthographic);
+    QFETCH(bool, nearFirst);
+    ViewportWidget view;
+    view.resize(300, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    // From the front the near (red) part stands before the far (blue) one.
+    const ViewportPart nearPart = Painted(BoxPart("near", {-10, -10, -10}, {10, 10, 10}, {0, -40, 0}), {1, 0, 0});
+    const ViewportPart farPart = Painted(BoxPart("far", {-30, -10, -30}, {30, 10, 30}, {0, 40, 0}), {0, 0, 1});
+    std::vector<ViewportPart> parts;
+    parts.push_back(nearFirst ? nearPart : farPart);
+    parts.push_back(nearFirst ? farPart : nearPart);
+    view.TakeParts(std::move(parts));
+    view.SetOrthographic(orthographic);
+    view.PutEyeOn({0, -1, 0});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 200;
+    const QImage image = view.grabFramebuffer();
+    const QColor middle = Pixel(image, view, {0, -50, 0});
+    QVERIFY2(middle.red() > 80 && middle.blue() < 30, qPrintable(middle.name()));
+    const QColor aside = Pixel(image, view, {25, 30, 25});
+    QVERIFY2(aside.blue() > 80 && aside.red() < 30, qPrintable(aside.name()));
+  }
+  void everyDrawStyleLeavesNoGlError_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<bool>("orthographic");
+    for (int style = 0; style <= 5; ++style) {
+      QTest::newRow(qPrintable(QString("style %1, orthographic").arg(style))) << style << true;
+      QTest::newRow(qPrintable(QString("style %1, perspective").arg(style))) << style << false;
+    }
+  }
+
+  void everyDrawStyleLeavesNoGlError() {
+    QFETCH(int, style);
+    QFETCH(bool, orthographic);
+    ViewportWidget view;
+    view.resize(320, 240);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    std::vector<ViewportPart> parts;
+    parts.push_back(BoxPart("held", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
+    parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+    ViewportPart sharer;
+    sharer.name = "sharer";
+    sharer.fromMesh = sharer.hasBox = true;
+    sharer.holder = 0;
+    sharer.boxMin = {-10, -10, -10};
+    sharer.boxMax = {10, 10, 10};
+    sharer.atMm = {40, 0, 0};
+    sharer.turned = true;
+    sharer.turn = Placing::AboutAxis({0, 0, 1}, 30);
+    parts.push_back(sharer);
+    parts.push_back(BoxPart("measured only", {0, 0, 0}, {5, 5, 5}, {-40, 0, 0}));
+    parts.back().fromMesh = false;
+    parts.back().mesh = Mesh();
+    view.TakeParts(std::move(parts));
+    view.SelectPart(0);  // wide outlines and the selection box
+    view.drawStyle = style;
+    view.showMeshEdges = true;
+    view.showBounds = true;
+    view.SetOrthographic(orthographic);
+    QCOMPARE(view.TriangleCount(), 24);
+    view.grabFramebuffer();
+    QVERIFY(view.DrawOneFrameMs() >= 0);
+    view.makeCurrent();
+    const GLenum error = view.context()->functions()->glGetError();
+    view.doneCurrent();
+    QCOMPARE(error, GLenum(GL_NO_ERROR));
+  }
+
+  void aViewMovedToAnotherWindowDrawsAgain() {
+    QWidget first;
+    first.resize(300, 300);
+    auto* view = new ViewportWidget(&first);
+    view->resize(300, 300);
+    QSignalSpy checked(view, &ViewportWidget::DrawingChecked);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QTRY_COMPARE(checked.count(), 1);
+    view->showGrid = false;
+    std::vector<ViewportPart> parts;
+    parts.push_back(Painted(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}), {1, 0, 0}));
+    view->TakeParts(std::move(parts));
+    view->PutEyeOn({0, -1, 0});
+    QVERIFY(Pixel(view->grabFramebuffer(), *view, {0, -10, 0}).red() > 80);
+
+    QWidget second;
+    second.resize(300, 300);
+    view->setParent(&second);
+    view->show();
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    const QImage image = view->grabFramebuffer();
+    QTRY_COMPARE(checked.count(), 2);
+    QVERIFY(view->verdict.canDraw);
+    const QColor cube = Pixel(image, *view, {0, -10, 0});
+    QVERIFY2(cube.red() > 80 && cube.blue() < 30, qPrintable(cube.name()));
+  }
+};
+
+KESK_GL_TEST(ViewportDrawTest)
+
+#include "ViewportDrawTest.moc"

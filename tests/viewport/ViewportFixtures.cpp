@@ -1,0 +1,60 @@
+#include "ViewportFixtures.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+namespace ViewportFixtures {
+
+std::vector<Vec3> BoxTriangles(const Vec3& a, const Vec3& b) {
+  const Vec3 c[8] = {{a.x, a.y, a.z}, {b.x, a.y, a.z}, {b.x, b.y, a.z}, {a.x, b.y, a.z},
+                     {a.x, a.y, b.z}, {b.x, a.y, b.z}, {b.x, b.y, b.z}, {a.x, b.y, b.z}};
+  static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  std::vector<Vec3> out;
+  for (const auto& f : kFaces) {
+    out.insert(out.end(), {c[f[0]], c[f[1]], c[f[2]]});
+    out.insert(out.end(), {c[f[0]], c[f[2]], c[f[3]]});
+  }
+  return out;
+}
+
+bool WriteStl(const QString& path, const std::vector<Vec3>& corners) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  QDataStream out(&file);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+  const QByteArray header(80, ' ');
+  out.writeRawData(header.constData(), 80);
+  out << quint32(corners.size() / 3);
+  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+    const Vec3 n = (corners[t + 1] - corners[t]).cross(corners[t + 2] - corners[t]).normalized();
+    out << n.x << n.y << n.z;
+    for (int k = 0; k < 3; ++k) out << corners[t + k].x << corners[t + k].y << corners[t + k].z;
+    out << quint16(0);
+  }
+  return out.status() == QDataStream::Ok;
+}
+
+bool WriteEmptyStl(const QString& path) {
+  return WriteStl(path, {});
+}
+
+bool WriteJson(const QString& path, const QJsonObject& object) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write(QJsonDocument(object).toJson()) > 0;
+}
+
+Mesh BoxMesh(const Vec3& min, const Vec3& max) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("box.stl");
+  WriteStl(path, BoxTriangles(min, max));
+  Mesh mesh;
+  std::string why;
+  LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why);
+  return mesh;
+}
+
+}  // namespace ViewportFixtures

@@ -1,0 +1,224 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "geometry/SmoothAndEdge.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+ViewportPart MeshPart(const QString& name, const Vec3& at) {
+  ViewportPart part;
+  part.name = name;
+  part.mesh = BoxMesh({0, 0, 0}, {10, 20, 30});
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.boxMin = part.mesh.boxMin;
+  part.boxMax = part.mesh.boxMax;
+  part.atMm = at;
+  return part;
+}
+
+ViewportPart Sharer(const QString& name, int holder, const Vec3& at) {
+  ViewportPart part;
+  part.name = name;
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.holder = holder;
+  part.boxMin = {0, 0, 0};
+  part.boxMax = {10, 20, 30};
+  part.atMm = at;
+  return part;
+}
+
+std::vector<ViewportPart> Named(const QStringList& names) {
+  std::vector<ViewportPart> parts;
+  for (int i = 0; i < names.size(); ++i) parts.push_back(MeshPart(names[i], {float(40 * i), 0, 0}));
+  return parts;
+}
+
+bool Close(const Vec3& a, const Vec3& b) {
+  return (a - b).length() < 1e-3f;
+}
+
+}  // namespace
+
+// The part list: names, hiding and isolating, sharing meshes, and the part frames.
+class ViewportPartsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void anEmptyList() {
+    ViewportWidget view;
+    QCOMPARE(view.PartName(), QString());
+    QCOMPARE(view.PartPosition(), Vec3{});
+    QCOMPARE(view.TriangleCount(), 0);
+    QCOMPARE(view.EdgeCount(), 0);
+    QVERIFY(!view.IsolateParts({0}));
+    QCOMPARE(view.EyeNow(), view.CameraNow().FacingEye());
+    QVERIFY(!view.SetPartHidden(0, true));
+    QCOMPARE(view.PlacementOf(3), Vec3{});
+  }
+
+  void isolating_data() {
+    QTest::addColumn<QList<int>>("indices");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<QList<bool>>("hidden");
+    QTest::newRow("no valid index") << QList<int>{-1, 7} << false << QList<bool>{false, true, false};
+    QTest::newRow("one valid among invalid") << QList<int>{7, 1} << true << QList<bool>{true, false, true};
+    QTest::newRow("two") << QList<int>{0, 2} << true << QList<bool>{false, true, false};
+  }
+
+  void isolating() {
+    QFETCH(QList<int>, indices);
+    QFETCH(bool, result);
+    QFETCH(QList<bool>, hidden);
+    ViewportWidget view;
+    view.TakeParts(Named({"a", "b", "c"}));
+    QVERIFY(view.SetPartHidden(1, true));
+    QSignalSpy changed(&view, &ViewportWidget::VisibilityChanged);
+    QCOMPARE(view.IsolateParts(indices), result);
+    QCOMPARE(changed.count(), result ? 1 : 0);
+    for (int i = 0; i < 3; ++i) QCOMPARE(view.PartHidden(i), hidden.at(i));
+  }
+
+  void isolatingOneAndShowingAll() {
+    ViewportWidget view;
+    view.TakeParts(Named({"a", "b", "c", "d", "e"}));
+    QVERIFY(view.IsolatePart(0));
+    QCOMPARE(view.HiddenParts(), 4);
+    QVERIFY(!view.IsolatePart(5));
+    view.ShowAllParts();
+    QCOMPARE(view.HiddenParts(), 0);
+  }
+
+  void theFirstOfTwoNamesIsFound() {
+    ViewportWidget view;
+    view.TakeParts(Named({"bolt", "nut", "bolt"}));
+    QCOMPARE(view.IndexOfPart("bolt"), 0);
+    QCOMPARE(view.IndexOfPart("Bolt"), -1);
+    QSignalSpy selected(&view, &ViewportWidget::PartSelected);
+    QVERIFY(view.SelectPartNamed("bolt"));
+    QCOMPARE(view.SelectedPart(), 0);
+    QCOMPARE(selected.count(), 1);
+    QVERIFY(!view.SelectPartNamed("washer"));
+    QCOMPARE(view.PartName(), QString("bolt"));
+  }
+
+  void sharersCountTheirHoldersTriangles() {
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart("holder", {0, 0, 0}));
+    parts[0].edges.edges.resize(18);
+    for (int i = 1; i < 10; ++i) parts.push_back(Sharer(QString("copy %1").arg(i), 0, {float(20 * i), 0, 0}));
+    view.TakeParts(std::move(parts));
+    QCOMPARE(view.TriangleCount(), 120);
+    QCOMPARE(view.EdgeCount(), 180);
+    QCOMPARE(&view.Holder(view.Parts()[5]), &view.Parts()[0]);
+    QCOMPARE(&view.Holder(view.Parts()[0]), &view.Parts()[0]);
+  }
+
+  void owningTheMeshOfAHolderHandsItOver() {
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart("holder", {0, 0, 0}));
+    parts[0].edges.edges.resize(4);
+    parts[0].edges.buildMs = 7;
+    for (int i = 1; i <= 3; ++i) parts.push_back(Sharer(QString("copy %1").arg(i), 0, {float(20 * i), 0, 0}));
+    view.TakeParts(std::move(parts));
+    const qint64 triangles = view.TriangleCount();
+    view.OwnMesh(0);
+    const std::vector<ViewportPart>& after = view.Parts();
+    QCOMPARE(after[0].holder, -1);
+    QCOMPARE(after[1].holder, -1);
+    QCOMPARE(after[1].mesh.vertices.size(), after[0].mesh.vertices.size());
+    QCOMPARE(after[1].edges.edges.size(), size_t(4));
+    QCOMPARE(after[1].edges.buildMs, 0.0);
+    QCOMPARE(after[2].holder, 1);
+    QCOMPARE(after[3].holder, 1);
+    QCOMPARE(view.TriangleCount(), triangles);
+    view.OwnMesh(9);  // past the end: nothing
+    QCOMPARE(view.TriangleCount(), triangles);
+  }
+
+  void owningATurnedSharedMeshBakesTheTurn() {
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart("holder", {0, 0, 0}));
+    parts.push_back(Sharer("turned", 0, {100, 0, 0}));
+    parts[1].turn = Placing::AboutAxis({0, 0, 1}, 90);
+    parts[1].turned = true;
+    Placing::TurnedBox(parts[0].boxMin, parts[0].boxMax, parts[1].turn, parts[1].boxMin, parts[1].boxMax);
+    view.TakeParts(std::move(parts));
+    const Vec3 corner = view.ToWorld(view.Parts()[1], {10, 20, 30});
+    view.OwnMesh(1);
+    const ViewportPart& baked = view.Parts()[1];
+    QCOMPARE(baked.holder, -1);
+    QVERIFY(!baked.turned);
+    QVERIFY(Close(baked.boxMin, {-20, 0, 0}));
+    QVERIFY(Close(baked.boxMax, {0, 10, 30}));
+    bool found = false;
+    for (const Vertex& v : baked.mesh.vertices) found = found || Close(view.ToWorld(baked, v.position), corner);
+    QVERIFY(found);
+  }
+
+  void localAndWorldFramesAreInverse_data() {
+    QTest::addColumn<bool>("turned");
+    QTest::newRow("unturned") << false;
+    QTest::newRow("turned") << true;
+  }
+
+  void localAndWorldFramesAreInverse() {
+    QFETCH(bool, turned);
+    ViewportPart part;
+    part.atMm = {12, -7, 3};
+    part.turned = turned;
+    part.turn = Placing::AboutAxis({1, 2, 3}, 37);
+    const Vec3 v{4, 5, -6};
+    QVERIFY(Close(ViewportWidget::ToLocal(part, ViewportWidget::ToWorld(part, v)), v));
+    QCOMPARE(ViewportWidget::ToWorld(part, v) == v + part.atMm, !turned);
+  }
+
+  void edgesDrawnByStyle_data() {
+    QTest::addColumn<int>("style");
+    QTest::addColumn<int>("edges");
+    for (int style = 0; style <= 5; ++style)
+      QTest::newRow(qPrintable(QString("style %1").arg(style))) << style << (style == 2 || style == 5 ? 24 : 0);
+  }
+
+  void edgesDrawnByStyle() {
+    QFETCH(int, style);
+    QFETCH(int, edges);
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart("box", {0, 0, 0}));
+    parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+    parts.push_back(Sharer("copy", 0, {50, 0, 0}));
+    parts.push_back(Sharer("hidden copy", 0, {100, 0, 0}));
+    parts.back().hidden = true;
+    view.TakeParts(std::move(parts));
+    view.drawStyle = style;
+    // Twelve box edges for each shown part; the diagonals of the faces are flat and never drawn.
+    QCOMPARE(view.EdgesDrawn(), edges);
+  }
+
+  void clearingAndTakingParts() {
+    ViewportWidget view;
+    view.TakeParts(Named({"a"}));
+    QVERIFY(view.SelectPartNamed("a"));
+    view.TakeParts(Named({"b", "c"}));
+    QCOMPARE(view.SelectedPart(), -1);
+    QCOMPARE(view.Parts().size(), size_t(2));
+    view.ClearParts();
+    QVERIFY(view.Parts().empty());
+    QCOMPARE(view.SelectedPart(), -1);
+  }
+};
+
+KESK_TEST(ViewportPartsTest)
+
+#include "ViewportPartsTest.moc"
