@@ -158,13 +158,17 @@ void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
   ShowSpecEditor(false);
   const QString name = QFileInfo(path).fileName();
   QString what;
+  QString run;
   if (verb == QLatin1String("cad assemble")) {
     what = QStringLiteral("Assembling %1").arg(name);
+    run = QStringLiteral("the assembly of %1").arg(name);
   } else if (verb == QLatin1String("simulate")) {
     what = QStringLiteral("Running the rig %1").arg(name);
+    run = QStringLiteral("the rig of %1").arg(name);
   } else {
     what = QStringLiteral("Building %1").arg(name);
+    run = QStringLiteral("the build of %1").arg(name);
   }
   // The assembly, rig and build runs are not part of this window yet.
-  SayRefused(what, QStringLiteral("this window cannot run specs yet"));
+  SayRefused(what, QStringLiteral("this window cannot start %1 yet").arg(run));
 }
