@@ -11,6 +11,7 @@
 //                           them, workspaces by name
 //   MainWindowHome.cpp      the Home page and its recent list
 //   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
+//   MainWindowHandState.cpp the viewport's state as the model's hand reads it
 //   MainWindowReadouts.cpp  what the model's hand reads and drives by name
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
 //   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
@@ -267,6 +268,10 @@ class MainWindow : public QMainWindow {
   void BuildNavBar();
   void FillStartRecent();
   void BuildSpecPage(QWidget* parent);
+
+  // ---- The viewport's state for the model's hand (MainWindowHandState.cpp) ----
+  // What the viewport shows now, as the hand reads it; built afresh at each call.
+  QJsonObject ViewportHandState() const;
 
   // ---- The spec page (MainWindowSpecPage.cpp) ----
   // Loads the file into the spec page's editor; note, when given, is said with it.
