@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QDockWidget>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,6 +19,8 @@
 #include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -340,3 +343,91 @@ void MainWindow::ShowDocumentSheet() {
 void MainWindow::DocumentDialog() { ShowDocumentSheet(); }
 
 QSize MainWindow::ViewportRoom() const { return centreColumn ? centreColumn->size() : QSize(-1, -1); }
+
+// ---- Pages built on first use ----
+
+namespace {
+
+// The verify, source and review pages: the page over a Back row, appended to the stack.
+int AddOnDemandPage(QStackedWidget* stack, QWidget* page, const QString& backName, const QString& backId,
+                    MainWindow* window, const std::function<void()>& leave) {
+  auto* holder = new QWidget(stack);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  page->setParent(holder);
+  layout->addWidget(page, 1);
+  auto* row = new QWidget(holder);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(8, 4, 8, 4);
+  auto* back = new QPushButton(QStringLiteral("Back"), row);
+  back->setObjectName(backName);
+  HandId(back, backId);
+  rowLayout->addWidget(back);
+  rowLayout->addStretch(1);
+  layout->addWidget(row);
+  QObject::connect(back, &QPushButton::clicked, window, leave);
+  return stack->addWidget(holder);
+}
+
+}  // namespace
+
+void MainWindow::ShowVerifyPage(bool show) {
+  if (!centreStack) return;
+  if (show && verifyPage.index < 0) {
+    QWidget* page = PendingSheet(QStringLiteral("Verify"), QStringLiteral("VerifyInfo"));
+    HandId(page, QStringLiteral("verify-page"));
+    verifyPage.index = AddOnDemandPage(centreStack, page, QStringLiteral("VerifyBackButton"),
+                                       QStringLiteral("verify.back-to-the-viewport"), this,
+                                       [this] { ShowVerifyPage(false); });
+  }
+  ShowPage(verifyPage, show, true);
+}
+bool MainWindow::VerifyPageShowing() const { return PageShowing(verifyPage); }
+
+void MainWindow::ShowSourcePage(bool show) {
+  if (!centreStack) return;
+  if (show && sourcePage.index < 0) {
+    QWidget* page = PendingSheet(QStringLiteral("Source"), QStringLiteral("SourceInfo"));
+    page->setObjectName(QStringLiteral("SourceView"));
+    HandId(page, QStringLiteral("source-page"));
+    sourcePage.index = AddOnDemandPage(centreStack, page, QStringLiteral("SourceBackButton"), QStringLiteral("source.back"),
+                                       this, [this] { ShowSourcePage(false); });
+  }
+  ShowPage(sourcePage, show, true);
+}
+bool MainWindow::SourcePageShowing() const { return PageShowing(sourcePage); }
+
+void MainWindow::ShowReviewPage(bool show) {
+  if (!centreStack) return;
+  if (show && reviewPage.index < 0) {
+    QWidget* page = PendingSheet(QStringLiteral("Review"), QStringLiteral("ReviewInfo"));
+    HandId(page, QStringLiteral("review-page"));
+    reviewPage.index = AddOnDemandPage(centreStack, page, QStringLiteral("ReviewBackButton"),
+                                       QStringLiteral("review.back-to-the-viewport"), this,
+                                       [this] { ShowReviewPage(false); });
+  }
+  ShowPage(reviewPage, show, true);
+}
+bool MainWindow::ReviewPageShowing() const { return PageShowing(reviewPage); }
+
+// ---- Docks beside the stack ----
+
+void MainWindow::PinOutSlmPanel() {
+  auto* dock = findChild<QDockWidget*>(QStringLiteral("SlmPanelDock"));
+  if (!dock) return;
+  dock->setFloating(true);
+  dock->resize(640, 680);
+  dock->move(mapToGlobal(QPoint(std::max(0, width() / 2 - 320), 110)));
+  dock->show();
+  dock->raise();
+}
+
+void MainWindow::ShowResultPanel() {
+  auto* dock = findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+  if (!dock) return;
+  auto* outlinerDock = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  if (outlinerDock && outlinerDock->isVisible()) tabifyDockWidget(outlinerDock, dock);
+  dock->show();
+  dock->raise();
+}

@@ -5,6 +5,7 @@
 #include "sheets/DocumentSheet.h"
 #include "window/RecordDoors.h"
 
+#include <QDockWidget>
 #include <QFile>
 #include <QLayout>
 #include <QPushButton>
@@ -244,6 +245,66 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(other->sourceButton->isEnabled());
     QCOMPARE(w.lastMessage, sentence);
     QVERIFY(w.lastWarning);
+  }
+
+  void OnDemandPages_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("backName");
+    QTest::addColumn<QString>("backId");
+    QTest::addColumn<QString>("pageId");
+    QTest::newRow("verify") << "verify" << "VerifyBackButton" << "verify.back-to-the-viewport" << "verify-page";
+    QTest::newRow("source") << "source" << "SourceBackButton" << "source.back" << "source-page";
+    QTest::newRow("review") << "review" << "ReviewBackButton" << "review.back-to-the-viewport" << "review-page";
+  }
+
+  void OnDemandPages() {
+    QFETCH(QString, which);
+    QFETCH(QString, backName);
+    QFETCH(QString, backId);
+    QFETCH(QString, pageId);
+    MainWindow w;
+    std::function<void(bool)> show;
+    std::function<bool()> showing;
+    if (which == QLatin1String("verify")) {
+      show = [&w](bool on) { w.ShowVerifyPage(on); };
+      showing = [&w] { return w.VerifyPageShowing(); };
+    } else if (which == QLatin1String("source")) {
+      show = [&w](bool on) { w.ShowSourcePage(on); };
+      showing = [&w] { return w.SourcePageShowing(); };
+    } else {
+      show = [&w](bool on) { w.ShowReviewPage(on); };
+      showing = [&w] { return w.ReviewPageShowing(); };
+    }
+    show(false);
+    QCOMPARE(w.centreStack->count(), 27);
+    QVERIFY(!showing());
+    w.ShowMeasureSheet(true);
+    show(true);
+    QCOMPARE(w.centreStack->count(), 28);
+    QCOMPARE(w.centreStack->currentIndex(), 27);
+    QVERIFY(showing());
+    QCOMPARE(HandIdOf(SheetOf(w.centreStack, 27)), pageId);
+    QPushButton* back = ButtonWithId(w.centreStack->widget(27), backId);
+    QVERIFY(back);
+    QCOMPARE(back->objectName(), backName);
+    back->click();
+    QCOMPARE(w.centreStack->currentIndex(), 10);
+    show(true);
+    QCOMPARE(w.centreStack->count(), 28);
+  }
+
+  void SlmPanelPinnedOut() {
+    MainWindow w;
+    w.resize(500, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* dock = new QDockWidget(QStringLiteral("Local models"), &w);
+    dock->setObjectName(QStringLiteral("SlmPanelDock"));
+    w.addDockWidget(Qt::RightDockWidgetArea, dock);
+    w.PinOutSlmPanel();
+    QVERIFY(dock->isFloating());
+    QCOMPARE(dock->size(), QSize(640, 680));
+    QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(0, 110)));
   }
 
   void DocumentSheetKeepsItsFolder() {
