@@ -317,6 +317,8 @@ class MainWindowPagesTest : public QObject {
     w.projectRoot = b.path();
     w.ShowDocumentSheet();
     QCOMPARE(w.documentSheet, first);
+    QCOMPARE(w.documentSheet->WhereItWouldRun(), a.path());
+    QVERIFY(w.documentSheet->isVisible());
   }
 };
 
