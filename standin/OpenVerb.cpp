@@ -1,42 +1,40 @@
-// The open verb: the real engine starts the desktop's editor on a file at a line.
-// The stand-in never starts an editor; it checks the arguments and says the file was
-// opened, so that the window's doors can be driven without a desktop.
-
+// `open <file> --line <n>`: the engine opens a file in the editor this machine picks.
+// The stand-in starts no editor; it checks the file and the line and says it opened
+// the file in "stand-in".
+//
+//   KESK_STANDIN_OPEN_REFUSE  a sentence: answers {"opened": false, "sentence": it}
+//
+// Empty answers, exit codes and late answers come from the run variables of
+// TestBehaviour.cpp (KESK_STANDIN_RUN_STDOUT, _EXIT, _SLEEP_MS).
 #include "Verbs.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonObject>
 
 namespace {
 
+int Refuse(const QString& sentence) {
+  Verbs::PrintJson(QJsonObject{{"opened", false}, {"sentence", sentence}});
+  return 1;
+}
+
 int Open(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 1);
-  QString file;
-  bool lineOk = true;
-  for (int i = 0; i < operands.size(); ++i) {
-    if (operands[i] == QLatin1String("--line") && i + 1 < operands.size()) {
-      operands[i + 1].toInt(&lineOk);
-      ++i;
-    } else if (file.isEmpty()) {
-      file = operands[i];
-    }
-  }
-  QString sentence;
-  if (file.isEmpty()) {
-    sentence = QStringLiteral("open needs a file");
-  } else if (!lineOk) {
-    sentence = QStringLiteral("--line needs a whole number");
-  } else if (!QFileInfo(file).isFile()) {
-    sentence = QStringLiteral("%1 is not a file here").arg(file);
-  }
-  if (!sentence.isEmpty()) {
-    Verbs::PrintJson(QJsonObject{{QStringLiteral("opened"), false}, {QStringLiteral("sentence"), sentence}});
-    return 1;
-  }
-  Verbs::PrintJson(QJsonObject{{QStringLiteral("opened"), true}, {QStringLiteral("editor"), QStringLiteral("stand-in")}});
+  const QString refused = qEnvironmentVariable("KESK_STANDIN_OPEN_REFUSE");
+  if (!refused.isEmpty()) return Refuse(refused);
+  if (operands.size() != 3 || operands[1] != QLatin1String("--line"))
+    return Refuse("open takes a file, --line and a line number");
+  bool read = false;
+  const int line = operands[2].toInt(&read);
+  if (!read || line < 1) return Refuse(QString("%1 is not a line number").arg(operands[2]));
+  const QFileInfo file(QDir::current().filePath(operands[0]));
+  if (!file.isFile())
+    return Refuse(QString("there is no file %1 in %2").arg(operands[0], QDir::currentPath()));
+  Verbs::PrintJson(QJsonObject{{"opened", true}, {"editor", "stand-in"}});
   return 0;
 }
 
-const Verbs::Registration kOpen({QStringLiteral("open")}, Open);
+const Verbs::Registration kOpen({"open"}, Open);
 
 }  // namespace

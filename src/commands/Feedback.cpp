@@ -1,4 +1,5 @@
 #include "commands/Feedback.h"
+#include "common/Explain.h"
 
 #include "commands/PlainText.h"
 #include "common/HandId.h"
@@ -26,7 +27,7 @@ void Fill(QTreeWidget* list, const QList<Feedback::Entry>& entries) {
     const Feedback::Entry& entry = entries.at(i);
     auto* row = new QTreeWidgetItem(
         QStringList{entry.text, Feedback::LevelName(entry.level), entry.when.toString(QStringLiteral("HH:mm:ss"))});
-    row->setToolTip(0, PlainText::AsTip(entry.detail.isEmpty() ? entry.text : entry.detail));
+    row->setToolTip(0, PlainTip(entry.detail.isEmpty() ? entry.text : entry.detail));
     list->addTopLevelItem(row);
   }
 }
@@ -86,7 +87,7 @@ void Feedback::Block(QWidget* parent, const QString& title, const QString& text,
   if (nobodyHere) return;
   QMessageBox box(QMessageBox::Critical, title, text, QMessageBox::Ok, parent);
   box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(PlainText::AsTip(informative));
+  box.setInformativeText(PlainTip(informative));
   if (!detail.isEmpty()) box.setDetailedText(detail);
   box.exec();
 }

@@ -35,8 +35,4 @@ QString ForPerson(const QString& message, bool mustSay) {
   return mustSay ? QString::fromLatin1(kSeeMessages) : QString();
 }
 
-QString AsTip(const QString& text) {
-  return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpacePre) : text;
-}
-
 }  // namespace PlainText

@@ -16,9 +16,6 @@ extern const char* const kSeeMessages;
 // when that first line is, and a phrase cut back from a longer line ends in a period.
 QString ForPerson(const QString& message, bool mustSay);
 
-// Text for a tool tip that shows text as it is: unchanged unless Qt would take it for
-// markup, in which case it is escaped so that engine or person text never renders.
-QString AsTip(const QString& text);
 
 // The technical-words pattern, compiled once for the life of the program.
 const QRegularExpression& Internal();

@@ -3,6 +3,13 @@
 #include <QColor>
 #include <QEvent>
 #include <QVariant>
+#include <QTextDocument>
+
+QString PlainTip(const QString& text) {
+  if (!Qt::mightBeRichText(text)) return text;
+  // Long reasons still wrap; line breaks and runs of blanks stay as written.
+  return QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped());
+}
 
 namespace {
 
@@ -23,7 +30,7 @@ void Explain::For(QWidget* control, QLabel* info, const QString& reason) {
     // Another object may carry the same name; only an Explain is reused.
     if (auto* explain = dynamic_cast<Explain*>(child)) {
       explain->reason = reason;
-      control->setToolTip(reason);
+      control->setToolTip(PlainTip(reason));
       return;
     }
   }
@@ -32,7 +39,7 @@ void Explain::For(QWidget* control, QLabel* info, const QString& reason) {
   explain->setObjectName(QStringLiteral("Explain"));
   control->installEventFilter(explain);
   explain->reason = reason;
-  control->setToolTip(reason);
+  control->setToolTip(PlainTip(reason));
 }
 
 bool Explain::eventFilter(QObject* watched, QEvent* event) {

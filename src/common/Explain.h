@@ -9,6 +9,10 @@
 #include <QString>
 #include <QWidget>
 
+// Text for a tool tip that shows text as it is: unchanged unless Qt would take it for
+// markup, in which case it is escaped so that engine or person text never renders.
+QString PlainTip(const QString& text);
+
 class Explain : public QObject {
  public:
   // Safe to call again: a control keeps one Explain, and later calls only change

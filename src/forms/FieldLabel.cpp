@@ -100,3 +100,113 @@ QString FieldLabel(const QString& kind, const QString& field) {
   if (!own.isEmpty()) return own;
   return MadeLabel(field);
 }
+
+QString KindTitle(const QString& kind) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("xor"), QStringLiteral("XOR")},          {QStringLiteral("shell"), QStringLiteral("Shell")},
+      {QStringLiteral("mirror"), QStringLiteral("Mirrored")},  {QStringLiteral("offset"), QStringLiteral("3D Offset")},
+      {QStringLiteral("scale"), QStringLiteral("Scaled")},     {QStringLiteral("pattern"), QStringLiteral("Pattern")},
+  };
+  const QString title = words.value(kind);
+  if (!title.isEmpty()) return title;
+  if (kind.isEmpty()) return kind;
+  return kind.at(0).toUpper() + kind.mid(1);
+}
+
+QString KindBlurb(const QString& kind) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("box"), QStringLiteral("A rectangular block.")},
+      {QStringLiteral("cylinder"), QStringLiteral("A round bar standing on Z.")},
+      {QStringLiteral("cone"), QStringLiteral("Either radius may be zero, which is a point; both may not.")},
+      {QStringLiteral("sphere"), QStringLiteral("A ball about its centre.")},
+      {QStringLiteral("ellipsoid"), QStringLiteral("A sphere stretched along x, y and z by its own three semi-axes.")},
+      {QStringLiteral("tube"), QStringLiteral("A cylinder with a bore through it.")},
+      {QStringLiteral("wedge"), QStringLiteral("A block whose top is narrower than its base.")},
+      {QStringLiteral("torus"), QStringLiteral("A ring: the ring radius, and the tube's.")},
+      {QStringLiteral("prism"), QStringLiteral("A regular polygon, padded. The radius is to the corners.")},
+      {QStringLiteral("revolve"), QStringLiteral("Corners out from the Z axis and along it, turned about Z.")},
+      {QStringLiteral("loft"), QStringLiteral("Closed sections at rising heights, ruled between.")},
+      {QStringLiteral("sweep"), QStringLiteral("A round or drawn section carried along a path of points.")},
+      {QStringLiteral("coil"), QStringLiteral("A round wire wound about Z.")},
+      {QStringLiteral("thread"),
+       QStringLiteral("A triangular ridge wound about Z; fuse it onto a core wider than its radius.")},
+      {QStringLiteral("pad"),
+       QStringLiteral("A closed outline on a plane, raised along its normal; it may grow and taper as it rises.")},
+      {QStringLiteral("fuse"), QStringLiteral("Two shapes made one.")},
+      {QStringLiteral("cut"), QStringLiteral("The second shape taken out of the first.")},
+      {QStringLiteral("common"), QStringLiteral("Where the two overlap.")},
+      {QStringLiteral("compound"), QStringLiteral("Two shapes, both kept as two solids.")},
+      {QStringLiteral("xor"), QStringLiteral("Where one is and the other is not.")},
+      {QStringLiteral("slice"), QStringLiteral("The first in the pieces the second cuts it into.")},
+      {QStringLiteral("fillet"),
+       QStringLiteral("Rounds edges; two radii run the round from one end of each named edge to the other.")},
+      {QStringLiteral("chamfer"), QStringLiteral("Bevels edges.")},
+      {QStringLiteral("shell"), QStringLiteral("Shell: faces to remove")},
+      {QStringLiteral("mirror"), QStringLiteral("The shape and its reflection in a plane.")},
+      {QStringLiteral("draft"), QStringLiteral("Tilts faces about a neutral face, as a mould needs.")},
+      {QStringLiteral("groove"), QStringLiteral("A profile turned about Z and cut out.")},
+      {QStringLiteral("hole"), QStringLiteral("Hole (ISO 273)")},
+      {QStringLiteral("boss"), QStringLiteral("A cylinder standing on a flat face.")},
+      {QStringLiteral("dome"), QStringLiteral("A spherical cap on a flat face, no taller than its base radius.")},
+      {QStringLiteral("offset"), QStringLiteral("Every face moved out along its normal, or in.")},
+      {QStringLiteral("scale"), QStringLiteral("Stretched about the origin by three factors.")},
+      {QStringLiteral("pattern"), QStringLiteral("Copies in a line, or turned about an axis.")},
+  };
+  return words.value(kind);
+}
+
+QString FieldStart(KindFormPlace::Mode mode, const QString& kind, const QString& field) {
+  Q_UNUSED(mode);  // one starting text serves every setting
+  static const QHash<QString, QString> starts{
+      {QStringLiteral("box/sizeMm"), QStringLiteral("80, 40, 8")},
+      {QStringLiteral("cylinder/radiusMm"), QStringLiteral("10")},
+      {QStringLiteral("cylinder/heightMm"), QStringLiteral("40")},
+      {QStringLiteral("cone/radius1Mm"), QStringLiteral("20")},
+      {QStringLiteral("cone/radius2Mm"), QStringLiteral("8")},
+      {QStringLiteral("cone/heightMm"), QStringLiteral("30")},
+      {QStringLiteral("sphere/radiusMm"), QStringLiteral("15")},
+      {QStringLiteral("ellipsoid/radiiMm"), QStringLiteral("20, 20, 10")},
+      {QStringLiteral("tube/outerRadiusMm"), QStringLiteral("20")},
+      {QStringLiteral("tube/innerRadiusMm"), QStringLiteral("15")},
+      {QStringLiteral("tube/heightMm"), QStringLiteral("40")},
+      {QStringLiteral("wedge/sizeMm"), QStringLiteral("40, 30, 20")},
+      {QStringLiteral("wedge/topSizeMm"), QStringLiteral("20, 30")},
+      {QStringLiteral("torus/radiusMm"), QStringLiteral("30")},
+      {QStringLiteral("torus/tubeRadiusMm"), QStringLiteral("5")},
+      {QStringLiteral("prism/sidesCount"), QStringLiteral("6")},
+      {QStringLiteral("prism/circumradiusMm"), QStringLiteral("20")},
+      {QStringLiteral("prism/heightMm"), QStringLiteral("10")},
+      {QStringLiteral("revolve/profileMm"), QStringLiteral("10, 0; 20, 0; 20, 30; 10, 30")},
+      // A 40 mm square at height 0 and a 20 mm square at height 30 above its middle.
+      {QStringLiteral("loft/sectionsMm"),
+       QStringLiteral("0, 0, 0; 40, 0, 0; 40, 40, 0; 0, 40, 0 | 10, 10, 30; 30, 10, 30; 30, 30, 30; 10, 30, 30")},
+      {QStringLiteral("sweep/pathMm"), QStringLiteral("0, 0, 0; 0, 0, 40; 30, 0, 40")},
+      {QStringLiteral("sweep/radiusMm"), QStringLiteral("4")},
+      {QStringLiteral("coil/pitchMm"), QStringLiteral("5")},
+      {QStringLiteral("coil/heightMm"), QStringLiteral("40")},
+      {QStringLiteral("coil/radiusMm"), QStringLiteral("10")},
+      {QStringLiteral("coil/wireRadiusMm"), QStringLiteral("1")},
+      {QStringLiteral("thread/pitchMm"), QStringLiteral("1")},
+      {QStringLiteral("thread/heightMm"), QStringLiteral("6")},
+      {QStringLiteral("thread/radiusMm"), QStringLiteral("4")},
+      {QStringLiteral("thread/depthMm"), QStringLiteral("0.6")},
+      {QStringLiteral("pad/sketch"), QStringLiteral("0, 0; 80, 0; 80, 40; 0, 40")},
+      {QStringLiteral("pad/heightMm"), QStringLiteral("8")},
+      {QStringLiteral("fillet/radiusMm"), QStringLiteral("2")},
+      {QStringLiteral("chamfer/distanceMm"), QStringLiteral("1")},
+      {QStringLiteral("shell/thicknessMm"), QStringLiteral("2")},
+      {QStringLiteral("mirror/planeNormal"), QStringLiteral("1, 0, 0")},
+      {QStringLiteral("draft/angleDeg"), QStringLiteral("3")},
+      {QStringLiteral("groove/profileMm"), QStringLiteral("8, 15; 10, 15; 10, 20; 8, 20")},
+      {QStringLiteral("hole/depthMm"), QStringLiteral("10")},
+      {QStringLiteral("boss/radiusMm"), QStringLiteral("8")},
+      {QStringLiteral("boss/heightMm"), QStringLiteral("10")},
+      {QStringLiteral("dome/radiusMm"), QStringLiteral("8")},
+      {QStringLiteral("dome/heightMm"), QStringLiteral("3")},
+      {QStringLiteral("offset/distanceMm"), QStringLiteral("1")},
+      {QStringLiteral("scale/factors"), QStringLiteral("1, 1, 1")},
+      {QStringLiteral("pattern/count"), QStringLiteral("2")},
+      {QStringLiteral("pattern/stepMm"), QStringLiteral("100, 0, 0")},
+  };
+  return starts.value(kind + QLatin1Char('/') + field);
+}

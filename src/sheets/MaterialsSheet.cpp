@@ -67,9 +67,7 @@ constexpr int kPlainTip = Qt::UserRole + 2;
 // A tooltip made of engine or file text is shown as plain text: text that looks
 // like markup is escaped rather than rendered.
 void SetPlainTip(QTreeWidgetItem* item, int column, const QString& text) {
-  item->setToolTip(column, Qt::mightBeRichText(text)
-                               ? QStringLiteral("<p style='white-space:pre-wrap'>%1</p>").arg(text.toHtmlEscaped())
-                               : text);
+  item->setToolTip(column, PlainTip(text));
   if (column == 0) item->setData(0, kPlainTip, text);
 }
 

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "common/Explain.h"
 
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"
@@ -102,7 +103,7 @@ void MainWindow::NoteWorkspaceRefused(const QString& reason) {
   workspaceRefused = true;
   workspaceLabel->setText(QStringLiteral("Workspace  %1  refused").arg(RecordFields::kNone));
   workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
-  workspaceLabel->setToolTip(PlainText::AsTip(reason));
+  workspaceLabel->setToolTip(PlainTip(reason));
   SayEngine(reason, true);
 }
 

@@ -40,7 +40,8 @@ class AiSetupWizard;
 class DocumentSheet;
 class ImportSheet;
 class MaterialsSheet;
-class QPlainTextEdit;
+class SourceView;
+class SpecEditor;
 class QAbstractButton;
 class EngineSession;
 class History;
@@ -144,6 +145,8 @@ class MainWindow : public QMainWindow {
   bool VerifyPageShowing() const;
   void ShowSourcePage(bool show);
   bool SourcePageShowing() const;
+  // The file as read-only text on the source page, at the field when one is named.
+  void ShowSourceOf(const QString& path, const QString& fieldPath);
   void ShowReviewPage(bool show);
   bool ReviewPageShowing() const;
   void ReviewDirectory(const QString& folder);
@@ -274,11 +277,8 @@ class MainWindow : public QMainWindow {
   QJsonObject ViewportHandState() const;
 
   // ---- The spec page (MainWindowSpecPage.cpp) ----
-  // Loads the file into the spec page's editor; note, when given, is said with it.
-  bool OpenSpecText(const QString& path, const QString& note, QString& why);
-  // Writes the editor's text to its file and records the save as an undoable act.
-  bool SaveSpecText(QString& why);
-  // A save that went through: recorded in the history and said.
+  // A save that went through: recorded in the history as an act Undo and Redo reach,
+  // and said.
   void SpecSaved(const QString& path, const QString& before);
   // Asking to run the spec: the page is left first, whatever the run then does.
   void SpecRunAsked(const QString& path, const QString& verb);
@@ -366,13 +366,8 @@ class MainWindow : public QMainWindow {
   QPointer<DocumentSheet> documentSheet;
   QLabel* homeTitle = nullptr;
   QWidget* startRecent = nullptr;  // "StartRecent"
-  // The spec page: the editor, the file it shows and the text last loaded from or
-  // saved to that file.
-  QWidget* specPageWidget = nullptr;
-  QPlainTextEdit* specEditor = nullptr;
-  QLabel* specFileLabel = nullptr;
-  QString specPath;
-  QString specLoaded;
+  SourceView* sourceView = nullptr;  // made with the source page, on first use
+  SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
   QString pendingWorkspace;  // asked for before the workspaces were started
 
   // The part in hand: its session (absent when none is open) and its spec.

@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "common/Explain.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -182,7 +183,7 @@ void MainWindow::NoteMachineItem() {
   }
   if (ended && !part->reason.isEmpty()) tip << part->reason;
   if (engineRow && !engineRow->toolTip().isEmpty()) tip << engineRow->toolTip();
-  const QString joined = PlainText::AsTip(tip.join(QLatin1Char('\n')));
+  const QString joined = PlainTip(tip.join(QLatin1Char('\n')));
   if (machineItem->toolTip() != joined) machineItem->setToolTip(joined);
 }
 

@@ -6,12 +6,14 @@
 #include "sheets/MaterialsSheet.h"
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
-#include "window/RecordDoors.h"
+#include "project/RecordDoors.h"
+#include "project/SourceView.h"
 
 #include <QAbstractButton>
 #include <QColor>
 #include <QDockWidget>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -95,6 +97,7 @@ RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget*
   recordDoors->hide();
   connect(details, &QPushButton::toggled, recordDoors, &QWidget::setVisible);
   doors.append(recordDoors);
+  connect(recordDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
   connect(recordDoors, &RecordDoors::Opened, this,
           [this](const QString& what) { SayEngine(QStringLiteral("Opened in %1").arg(what), false); });
   connect(recordDoors, &RecordDoors::Refused, this, [this](const QString& reason) {
@@ -388,15 +391,26 @@ bool MainWindow::VerifyPageShowing() const { return PageShowing(verifyPage); }
 void MainWindow::ShowSourcePage(bool show) {
   if (!centreStack) return;
   if (show && sourcePage.index < 0) {
-    QWidget* page = PendingSheet(QStringLiteral("Source"), QStringLiteral("SourceInfo"));
-    page->setObjectName(QStringLiteral("SourceView"));
-    HandId(page, QStringLiteral("source-page"));
-    sourcePage.index = AddOnDemandPage(centreStack, page, QStringLiteral("SourceBackButton"), QStringLiteral("source.back"),
+    sourceView = new SourceView(centreStack);
+    sourceView->setObjectName(QStringLiteral("SourceView"));
+    HandId(sourceView, QStringLiteral("source-page"));
+    sourcePage.index = AddOnDemandPage(centreStack, sourceView, QStringLiteral("SourceBackButton"), QStringLiteral("source.back"),
                                        this, [this] { ShowSourcePage(false); });
   }
   ShowPage(sourcePage, show, true);
 }
 bool MainWindow::SourcePageShowing() const { return PageShowing(sourcePage); }
+
+void MainWindow::ShowSourceOf(const QString& path, const QString& fieldPath) {
+  ShowSourcePage(true);
+  if (!sourceView) return;
+  QString why;
+  if (sourceView->Show(path, fieldPath, why)) {
+    SayEngine(QStringLiteral("Opening %1 as text").arg(QFileInfo(path).fileName()), false);
+  } else {
+    SayRefused(QStringLiteral("Opening as text"), why);
+  }
+}
 
 void MainWindow::ShowReviewPage(bool show) {
   if (!centreStack) return;

@@ -1,19 +1,12 @@
 #include "window/MainWindow.h"
 
-#include "common/HandId.h"
 #include "project/History.h"
+#include "project/SpecEditor.h"
 
-#include <QColor>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSaveFile>
 #include <QStackedWidget>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -36,9 +29,10 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
     why = file.errorString();
     return false;
   }
-  file.write(text.toUtf8());
-  if (!file.commit()) {
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
     why = file.errorString();
+    file.cancelWriting();
     return false;
   }
   return true;
@@ -47,109 +41,43 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
 }  // namespace
 
 void MainWindow::BuildSpecPage(QWidget* parent) {
-  // The spec page: the file's name over a plain text editor; the richer editor with its
-  // engine column replaces the editor behind OpenSpecText and SaveSpecText.
-  specPageWidget = new QWidget(parent);
-  specPageWidget->setObjectName(QStringLiteral("SpecEditor"));
-  auto* layout = new QVBoxLayout(specPageWidget);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto* bar = new QWidget(specPageWidget);
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(8, 4, 8, 4);
-  specFileLabel = new QLabel(QStringLiteral("No file is open."), bar);
-  specFileLabel->setTextFormat(Qt::PlainText);
-  barLayout->addWidget(specFileLabel, 1);
-  auto* save = new QPushButton(QStringLiteral("Save"), bar);
-  HandId(save, QStringLiteral("spec.save"));
-  save->setShortcut(QKeySequence::Save);
-  barLayout->addWidget(save);
-  auto* back = new QPushButton(QStringLiteral("Back"), bar);
-  HandId(back, QStringLiteral("spec.back"));
-  barLayout->addWidget(back);
-  layout->addWidget(bar);
-  specEditor = new QPlainTextEdit(specPageWidget);
-  specEditor->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-  HandId(specEditor, QStringLiteral("spec.text"));
-  layout->addWidget(specEditor, 1);
-  specPage.index = centreStack->addWidget(specPageWidget);
-
-  connect(save, &QPushButton::clicked, this, [this] {
-    QString why;
-    if (!SaveSpecText(why)) SayRefused(QStringLiteral("Saving %1").arg(QFileInfo(specPath).fileName()), why);
-  });
-  connect(back, &QPushButton::clicked, this, [this] { ShowSpecEditor(false); });
-}
-
-bool MainWindow::OpenSpecText(const QString& path, const QString& note, QString& why) {
-  if (!specEditor) {
-    why = QStringLiteral("this window has no spec page");
-    return false;
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = QStringLiteral("%1 cannot be read: %2").arg(path, file.errorString());
-    return false;
-  }
-  const QString text = QString::fromUtf8(file.readAll());
-  specPath = path;
-  specLoaded = text;
-  specEditor->setPlainText(text);
-  const QString name = QFileInfo(path).fileName();
-  specFileLabel->setText(note.isEmpty() ? name : QStringLiteral("%1  (%2)").arg(name, note));
-  specFileLabel->setToolTip(path);
-  return true;
-}
-
-bool MainWindow::SaveSpecText(QString& why) {
-  if (!specEditor || specPath.isEmpty()) {
-    why = QStringLiteral("no file is open on the spec page");
-    return false;
-  }
-  const QString text = specEditor->toPlainText();
-  QSaveFile file(specPath);
-  if (!file.open(QIODevice::WriteOnly)) {
-    why = file.errorString();
-    return false;
-  }
-  file.write(text.toUtf8());
-  if (!file.commit()) {
-    why = file.errorString();
-    return false;
-  }
-  const QString before = specLoaded;
-  specLoaded = text;
-  specFileLabel->setText(QFileInfo(specPath).fileName());
-  SpecSaved(specPath, before);
-  return true;
+  specEditor = new SpecEditor(parent);
+  specEditor->setObjectName(QStringLiteral("SpecEditor"));
+  specPage.index = centreStack->addWidget(specEditor);
+  connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
+  connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
+  // TextSettled goes to the live preview once the part in hand can preview a spec.
 }
 
 void MainWindow::SpecSaved(const QString& path, const QString& before) {
   const QString name = QFileInfo(path).fileName();
-  const QString saved = specEditor ? specEditor->toPlainText() : QString();
+  const QString saved = specEditor ? specEditor->Text() : QString();
   const qsizetype savedBytes = saved.toUtf8().size();
-  if (history) history->Did(
-      QStringLiteral("Save %1").arg(name),
-      QStringLiteral("%1 was written from the editor, %2 bytes over %3").arg(name).arg(savedBytes).arg(before.toUtf8().size()),
-      [this, path, name, before, saved] {
-        QString why;
-        if (!PutBack(path, saved, before, why)) {
-          SayEngine(QStringLiteral("Undo left %1 as it is: %2").arg(path, why), true);
-          return false;
-        }
-        const bool showing = specPath == path;
-        OpenSpecText(path, showing ? QStringLiteral("put back by Undo") : QString(), why);
-        return true;
-      },
-      [this, path, name, before, saved] {
-        QString why;
-        if (!PutBack(path, before, saved, why)) {
-          SayEngine(QStringLiteral("Redo left %1 as it is: %2").arg(path, why), true);
-          return false;
-        }
-        OpenSpecText(path, QStringLiteral("put back by Redo"), why);
-        return true;
-      });
+  // Puts `text` back in the file where `expected` should stand, then shows it in the
+  // editor. Edits on screen that are not saved are never thrown away by it.
+  auto putBack = [this, path](const QString& act, const QString& expected, const QString& text, const QString& note) {
+    QString why;
+    if (specEditor && specEditor->dirty) {
+      why = QStringLiteral("the editor holds edits of %1 that are not saved; save them first")
+                .arg(QFileInfo(specEditor->path).fileName());
+    }
+    if (!why.isEmpty() || !PutBack(path, expected, text, why)) {
+      SayEngine(QStringLiteral("%1 left %2 as it is: %3").arg(act, path, why), true);
+      return false;
+    }
+    if (specEditor && !specEditor->Open(path, note, why)) SayEngine(why, true);
+    return true;
+  };
+  if (history) {
+    history->Did(
+        QStringLiteral("Save %1").arg(name),
+        QStringLiteral("%1 was written from the editor, %2 bytes over %3").arg(name).arg(savedBytes).arg(before.toUtf8().size()),
+        [this, putBack, path, before, saved] {
+          const bool showing = specEditor && specEditor->path == QFileInfo(path).absoluteFilePath();
+          return putBack(QStringLiteral("Undo"), saved, before, showing ? QStringLiteral("put back by Undo") : QString());
+        },
+        [putBack, before, saved] { return putBack(QStringLiteral("Redo"), before, saved, QStringLiteral("put back by Redo")); });
+  }
   SayEngine(QStringLiteral("Saved %1, %2 bytes").arg(name).arg(savedBytes), false);
 }
 

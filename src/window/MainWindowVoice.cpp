@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "common/Explain.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -38,7 +39,7 @@ QTreeWidgetItem* RefusedRow(QTreeWidget* tree) {
 
 void SayOnRow(QTreeWidgetItem* row, const QString& text) {
   row->setText(1, text);
-  row->setToolTip(1, PlainText::AsTip(text));
+  row->setToolTip(1, PlainTip(text));
   row->setForeground(0, kGrey);
   row->setForeground(1, kGrey);
 }
@@ -87,7 +88,7 @@ void MainWindow::SayEngine(const QString& text, bool warning) {
 void MainWindow::ShowOnInfoLine(const QString& text) {
   if (!infoLine) return;
   personText = PlainText::ForPerson(text, lastWarning);
-  const QString tip = PlainText::AsTip(personText);
+  const QString tip = PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = infoLine->width() - 12;
   shownText = room > 0 ? infoLine->fontMetrics().elidedText(personText, Qt::ElideRight, room) : personText;

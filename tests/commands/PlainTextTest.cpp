@@ -38,12 +38,6 @@ class PlainTextTest : public QObject {
     QFETCH(QString, expected);
     QCOMPARE(PlainText::ForPerson(message, mustSay), expected);
   }
-
-  void TipsNeverRender() {
-    QCOMPARE(PlainText::AsTip(QStringLiteral("plain & simple")), QStringLiteral("plain & simple"));
-    const QString tip = PlainText::AsTip(QStringLiteral("<b>bold</b> name"));
-    QVERIFY(tip.contains(QStringLiteral("&lt;b&gt;bold&lt;/b&gt;")));
-  }
 };
 
 KESK_TEST(PlainTextTest)

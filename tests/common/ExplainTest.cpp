@@ -89,6 +89,17 @@ class ExplainTest : public QObject {
     QCOMPARE(other.text(), QString());
   }
 
+  // A reason that carries an engine's or a person's words shows them as written.
+  void markupInAReasonStaysText() {
+    Page page;
+    Explain::For(page.button, page.info, QStringLiteral("the engine said <b>no</b>"));
+    QCOMPARE(page.button->toolTip(), QStringLiteral("<p style='white-space:pre-wrap'>the engine said "
+                                                    "&lt;b&gt;no&lt;/b&gt;</p>"));
+    QCOMPARE(PlainTip(QStringLiteral("plain & simple")), QStringLiteral("plain & simple"));
+    auto* explain = dynamic_cast<Explain*>(page.button->findChild<QObject*>(QStringLiteral("Explain")));
+    QCOMPARE(explain->reason, QStringLiteral("the engine said <b>no</b>"));
+  }
+
   void tabIntoRowShowsReasonAndBorder() {
     Page page;
     TakesTabFocusForItsReason(page.row);

@@ -3,7 +3,8 @@
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
 #include "sheets/DocumentSheet.h"
-#include "window/RecordDoors.h"
+#include "project/RecordDoors.h"
+#include "project/SourceView.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -227,6 +228,25 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(opened.first().first().toString(), QStringLiteral("stand-in"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opened in stand-in"));
     QVERIFY(!w.lastWarning);
+  }
+
+  void SourceDoorShowsTheFile() {
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("y.cadcam.json"));
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"kind\": \"cam\"}\n");
+    file.close();
+    MainWindow w;
+    w.ShowCadCamSheet(true);
+    RecordDoors* doors = w.centreStack->widget(14)->findChild<RecordDoors*>();
+    doors->For(record);
+    doors->sourceButton->click();
+    QVERIFY(w.SourcePageShowing());
+    QCOMPARE(w.sourceView->Text(), QStringLiteral("{\"kind\": \"cam\"}\n"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opening y.cadcam.json as text"));
+    ButtonWithId(w.centreStack->widget(27), QStringLiteral("source.back"))->click();
+    QVERIFY(w.CadCamSheetShowing());
   }
 
   void RefusalGreysEveryEditorDoor() {

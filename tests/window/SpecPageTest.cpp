@@ -2,12 +2,12 @@
 
 #include "engine/EngineInternal.h"
 #include "project/History.h"
+#include "project/SpecEditor.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,9 +40,9 @@ class SpecPageTest : public QObject {
   void SaveOver(MainWindow& w) {
     Write(path, before);
     QString why;
-    QVERIFY2(w.OpenSpecText(path, QString(), why), qPrintable(why));
-    w.specEditor->setPlainText(after);
-    QVERIFY2(w.SaveSpecText(why), qPrintable(why));
+    QVERIFY2(w.specEditor->Open(path, QString(), why), qPrintable(why));
+    w.specEditor->Type(after);
+    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
   }
 
  private slots:
@@ -71,16 +71,16 @@ class SpecPageTest : public QObject {
     SaveOver(w);
     QVERIFY(w.history->Undo());
     QCOMPARE(Read(path), before);
-    QCOMPARE(w.specEditor->toPlainText(), QString::fromUtf8(before));
-    QCOMPARE(w.specFileLabel->text(), QStringLiteral("bracket.json  (put back by Undo)"));
+    QCOMPARE(w.specEditor->Text(), QString::fromUtf8(before));
+    QCOMPARE(w.specEditor->origin, QStringLiteral("put back by Undo"));
     QVERIFY(w.history->Redo());
     QCOMPARE(Read(path), after.toUtf8());
-    QCOMPARE(w.specEditor->toPlainText(), after);
-    QCOMPARE(w.specFileLabel->text(), QStringLiteral("bracket.json  (put back by Redo)"));
+    QCOMPARE(w.specEditor->Text(), after);
+    QCOMPARE(w.specEditor->origin, QStringLiteral("put back by Redo"));
     // A second save records a second act over what the editor holds now.
-    w.specEditor->setPlainText(QStringLiteral("c\n"));
+    w.specEditor->Type(QStringLiteral("c\n"));
     QString why;
-    QVERIFY(w.SaveSpecText(why));
+    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
     QCOMPARE(w.history->acts.last().detail, QStringLiteral("bracket.json was written from the editor, 2 bytes over 120"));
   }
 
@@ -95,8 +95,21 @@ class SpecPageTest : public QObject {
     QVERIFY(w.lastWarning);
     QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: it was changed outside the editor since").arg(path));
     // The editor still shows what the person saved, not reopened.
-    QCOMPARE(w.specEditor->toPlainText(), after);
-    QCOMPARE(w.specFileLabel->text(), QStringLiteral("bracket.json"));
+    QCOMPARE(w.specEditor->Text(), after);
+    QCOMPARE(w.specEditor->origin, QString());
+  }
+
+  void UnsavedEditsAreKept() {
+    MainWindow w;
+    SaveOver(w);
+    w.specEditor->Type(QStringLiteral("typed, not saved\n"));
+    QVERIFY(!w.history->Undo());
+    QCOMPARE(Read(path), after.toUtf8());
+    QCOMPARE(w.specEditor->Text(), QStringLiteral("typed, not saved\n"));
+    QVERIFY(w.lastWarning);
+    QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: the editor holds edits of bracket.json that are not "
+                                           "saved; save them first")
+                                .arg(path));
   }
 
   void FailedWriteIsRefused() {

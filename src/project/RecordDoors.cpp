@@ -1,20 +1,17 @@
-#include "window/RecordDoors.h"
+#include "project/RecordDoors.h"
 
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 
-#include <QColor>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
-namespace {
-
-// A box around a door that still takes the focus and sees the pointer while its
-// button is greyed, so the greyed door's reason reaches the info line.
 QWidget* ActionBox(QWidget* parent, QPushButton* button, const QString& name) {
   auto* box = new QWidget(parent);
   box->setObjectName(name);
@@ -27,7 +24,31 @@ QWidget* ActionBox(QWidget* parent, QPushButton* button, const QString& name) {
   return box;
 }
 
-}  // namespace
+bool KeskOpenArgs(const QString& file, int line, QStringList& args, QString& why) {
+  QString operand;
+  if (!Engine::Operand(file, operand, why)) {
+    args.clear();
+    return false;
+  }
+  args = {QStringLiteral("open"), operand, QStringLiteral("--line"), QString::number(line)};
+  return true;
+}
+
+QString KeskOpenSentence(bool ran, bool cutShort, int exitCode, const QString& output, const QString& fallback,
+                         QString& editor) {
+  editor.clear();
+  // A refusal must never read as success: an empty fallback still says something.
+  const QString refusal = fallback.isEmpty() ? QStringLiteral("the engine's open verb did not say why") : fallback;
+  if (!ran || cutShort) return refusal;
+  const QJsonObject answer = QJsonDocument::fromJson(output.toUtf8()).object();
+  if (answer.isEmpty()) return exitCode != 0 ? refusal : QString();
+  if (answer.value(QLatin1String("opened")).toBool(false)) {
+    editor = answer.value(QLatin1String("editor")).toString();
+    return QString();
+  }
+  const QString sentence = answer.value(QLatin1String("sentence")).toString();
+  return sentence.isEmpty() ? refusal : sentence;
+}
 
 RecordDoors::RecordDoors(QWidget* parent, QLabel* info) : QWidget(parent), infoLine(info) {
   auto* layout = new QHBoxLayout(this);
@@ -37,11 +58,11 @@ RecordDoors::RecordDoors(QWidget* parent, QLabel* info) : QWidget(parent), infoL
   editorButton->setObjectName(QStringLiteral("#openineditor"));
   HandId(editorButton, QStringLiteral("record.open-in-editor"));
   editorBox = ActionBox(this, editorButton, QStringLiteral("RecordDoorEditor"));
-  layout->addWidget(editorBox);
   sourceButton = new QPushButton(QStringLiteral("Source"));
   sourceButton->setObjectName(QStringLiteral("#sourceview"));
   HandId(sourceButton, QStringLiteral("record.source"));
   sourceBox = ActionBox(this, sourceButton, QStringLiteral("RecordDoorSource"));
+  layout->addWidget(editorBox);
   layout->addWidget(sourceBox);
   connect(editorButton, &QPushButton::clicked, this, &RecordDoors::PressEditor);
   connect(sourceButton, &QPushButton::clicked, this, [this] {
@@ -50,8 +71,10 @@ RecordDoors::RecordDoors(QWidget* parent, QLabel* info) : QWidget(parent), infoL
   NoteState();
 }
 
-void RecordDoors::For(const QString& recordPath) {
-  path = recordPath;
+void RecordDoors::For(const QString& record) {
+  // An answer still out for the record shown before is not this record's answer.
+  ++presses;
+  path = record;
   refusal.clear();
   editor.clear();
   NoteState();
@@ -73,7 +96,9 @@ QString RecordDoors::SourceWhy() const {
   return QStringLiteral("shows %1 as text in this window, read only").arg(QFileInfo(path).fileName());
 }
 
-bool RecordDoors::EditorCanAct() const { return editorButton && editorButton->isEnabled(); }
+bool RecordDoors::EditorCanAct() const {
+  return editorButton && editorButton->isEnabled();
+}
 
 void RecordDoors::NoteState() {
   editorButton->setEnabled(!path.isEmpty() && refusal.isEmpty());
@@ -88,36 +113,33 @@ void RecordDoors::NoteState() {
 
 void RecordDoors::PressEditor() {
   if (path.isEmpty() || !refusal.isEmpty()) return;
-  const QFileInfo file(path);
+  const QFileInfo record(path);
+  QStringList args;
+  QString why;
+  if (!KeskOpenArgs(record.fileName(), 1, args, why)) {
+    SayRefused(why);
+    emit Refused(why);
+    return;
+  }
+  const int press = ++presses;
+  QPointer<RecordDoors> self(this);
   Engine::RunJsonAsyncIn(
-      this, file.absolutePath(), KeskOpenArgs(file.fileName(), 1),
-      [this](const EngineReply& reply) {
+      this, record.absolutePath(), args,
+      [self, press](const EngineReply& reply) {
+        if (!self || press != self->presses) return;
+        // The link marks an exit 0 whose output is not JSON with -2; the verb itself
+        // ended well, and its output is read below as it stands.
+        const int exitCode = reply.ran && reply.exitCode == -2 ? 0 : reply.exitCode;
         QString named;
-        const QString sentence = KeskOpenSentence(reply.ran, reply.exitCode, reply.out, reply.sentence(), named);
+        const QString sentence = KeskOpenSentence(reply.ran, reply.stopped || reply.ranOut, exitCode, reply.out,
+                                                  reply.sentence(), named);
         if (!sentence.isEmpty()) {
-          SayRefused(sentence);
-          emit Refused(sentence);
+          self->SayRefused(sentence);
+          emit self->Refused(sentence);
           return;
         }
-        editor = named;
-        emit Opened(named);
+        self->editor = named;
+        emit self->Opened(named);
       },
-      20000);
-}
-
-QList<QString> KeskOpenArgs(const QString& file, int line) {
-  return {QStringLiteral("open"), file, QStringLiteral("--line"), QString::number(line)};
-}
-
-QString KeskOpenSentence(bool ran, int exitCode, const QString& output, const QString& fallback, QString& editor) {
-  editor.clear();
-  if (!ran) return fallback;
-  const QJsonObject answer = QJsonDocument::fromJson(output.toUtf8()).object();
-  if (answer.isEmpty()) return exitCode != 0 ? fallback : QString();
-  if (answer.value(QStringLiteral("opened")).toBool(false)) {
-    editor = answer.value(QStringLiteral("editor")).toString();
-    return QString();
-  }
-  const QString sentence = answer.value(QStringLiteral("sentence")).toString();
-  return sentence.isEmpty() ? fallback : sentence;
+      timeoutMs);
 }

@@ -1,0 +1,161 @@
+#include "forms/TypedValues.h"
+
+#include "common/Figures.h"
+
+#include <QHash>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace {
+
+const QHash<QString, double>& Lengths() {
+  static const QHash<QString, double> lengths{
+      {QStringLiteral("mm"), 1},    {QStringLiteral("cm"), 10},   {QStringLiteral("m"), 1000},
+      {QStringLiteral("in"), 25.4}, {QStringLiteral("\""), 25.4}, {QStringLiteral("ft"), 304.8},
+      {QStringLiteral("um"), 0.001},
+  };
+  return lengths;
+}
+
+const QHash<QString, double>& Angles() {
+  static const QHash<QString, double> angles{
+      {QStringLiteral("deg"), 1},
+      {QStringLiteral("\u00B0"), 1},
+      {QStringLiteral("rad"), 57.29577951308232},
+  };
+  return angles;
+}
+
+// The size of one millimetre in the preferred length unit: 1, 1/1000 or 1/25.4.
+double MillimetreInPreferred() {
+  return Figures::InSystem(1, QStringLiteral("mm"), Figures::Now().system).value;
+}
+
+bool EndsANumber(QChar c) {
+  return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+         c.category() == QChar::Number_DecimalDigit;
+}
+
+}  // namespace
+
+bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QString& why) {
+  const QString typed = text.trimmed();
+  qsizetype last = -1;
+  for (qsizetype i = typed.size() - 1; i >= 0; --i) {
+    if (EndsANumber(typed.at(i))) {
+      last = i;
+      break;
+    }
+  }
+  const QString numberPart = last < 0 ? QString() : typed.left(last + 1).trimmed();
+  const QString unit = (last < 0 ? typed : typed.mid(last + 1).trimmed()).toLower();
+
+  // QString::toDouble reads in the C locale whatever the person's locale is.
+  bool ok = false;
+  const double number = numberPart.toDouble(&ok);
+  if (!ok) {
+    why = QStringLiteral("\"%1\" is not a number").arg(typed.left(16));
+    return false;
+  }
+  if (unit.isEmpty()) {
+    value = fieldUnit == QLatin1String("mm") ? number / MillimetreInPreferred() : number;
+    return true;
+  }
+  if (unit == fieldUnit) {
+    value = number;
+    return true;
+  }
+  const QHash<QString, double>* table = fieldUnit == QLatin1String("deg")  ? &Angles()
+                                        : fieldUnit == QLatin1String("mm") ? &Lengths()
+                                                                           : nullptr;
+  if (table) {
+    const auto found = table->constFind(unit);
+    if (found != table->constEnd()) {
+      value = number * found.value() / table->value(fieldUnit);
+      return true;
+    }
+  }
+  why = QStringLiteral("\"%1\" is in %2, and this field takes %3")
+            .arg(typed.left(16), unit, fieldUnit.isEmpty() ? QStringLiteral("a plain number") : fieldUnit);
+  return false;
+}
+
+bool NumbersFrom(const QString& text, int count, QList<double>& numbers, QString& why,
+                 const QStringList& units) {
+  numbers.clear();
+  const QStringList pieces = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
+  for (qsizetype k = 0; k < pieces.size(); ++k) {
+    const QString unit = k < units.size() ? units[k] : units.value(0);
+    double value = 0;
+    if (!FigureFrom(pieces[k], unit, value, why)) return false;
+    numbers.append(value);
+  }
+  if (count < 1 || numbers.size() == count) return true;
+  why = QStringLiteral("takes %1 number%2 separated by commas, and \"%3\" has %4")
+            .arg(QString::number(count), count == 1 ? QString() : QStringLiteral("s"), text.trimmed().left(40),
+                 QString::number(numbers.size()));
+  return false;
+}
+
+bool PointsFrom(const QString& text, int count, QJsonArray& points, QString& why) {
+  points = QJsonArray();
+  for (const QString& piece : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    QList<double> numbers;
+    if (!NumbersFrom(piece, count, numbers, why, {})) return false;
+    QJsonArray point;
+    for (double number : numbers) point.append(number);
+    points.append(point);
+  }
+  if (points.isEmpty()) {
+    why = QStringLiteral("has no points in it");
+    return false;
+  }
+  return true;
+}
+
+bool OutlineFromCorners(const QString& text, QJsonArray& outline, QString& why) {
+  outline = QJsonArray();
+  QJsonArray corners;
+  if (!PointsFrom(text, 2, corners, why)) return false;
+  if (corners.size() < 3) {
+    why = QStringLiteral("an outline closes on 3 corners or more, and this has %1").arg(corners.size());
+    return false;
+  }
+  for (qsizetype i = 0; i < corners.size(); ++i) {
+    outline.append(QJsonObject{{QStringLiteral("kind"), QStringLiteral("line")},
+                               {QStringLiteral("fromMm"), corners.at(i)},
+                               {QStringLiteral("toMm"), corners.at((i + 1) % corners.size())}});
+  }
+  return true;
+}
+
+QString StartWithUnit(const QString& start, const QStringList& units) {
+  if (start.isEmpty() || units.isEmpty()) return start;
+  if (MillimetreInPreferred() == 1) return start;
+  QStringList pieces = start.split(QLatin1Char(','));
+  for (qsizetype k = 0; k < pieces.size(); ++k) {
+    const QString piece = pieces[k].trimmed();
+    const QString unit = k < units.size() ? units[k] : units[0];
+    bool number = false;
+    piece.toDouble(&number);
+    pieces[k] = unit == QLatin1String("mm") && number ? piece + QStringLiteral(" mm") : piece;
+  }
+  return pieces.join(QStringLiteral(", "));
+}
+
+QString ResolvedBeside(const QString& text, const QJsonArray& parameters) {
+  const QString typed = text.trimmed();
+  if (!typed.startsWith(QLatin1Char('$'))) return {};
+  const QString name = typed.mid(1).trimmed();
+  for (const QJsonValue& element : parameters) {
+    const QJsonObject parameter = element.toObject();
+    if (parameter.value(QStringLiteral("name")).toString() != name) continue;
+    const QString unit = parameter.value(QStringLiteral("unit")).toString();
+    return QStringLiteral("= %1%2").arg(
+        Figures::TrimZeros(Figures::Number(parameter.value(QStringLiteral("value")).toDouble(0), 6)),
+        unit.isEmpty() ? QString() : QLatin1Char(' ') + unit);
+  }
+  static const QRegularExpression plainName(QStringLiteral("^[A-Za-z][A-Za-z0-9_]*$"));
+  if (plainName.match(name).hasMatch()) return QStringLiteral("no parameter named %1").arg(name);
+  return QStringLiteral("an expression; the engine resolves it on Apply");
+}

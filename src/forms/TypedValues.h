@@ -1,0 +1,35 @@
+#pragma once
+
+// Readers of what a person typed into a kind form's rows, into the units the engine's
+// spec takes: lengths in millimetres, angles in degrees. A bare number in a length
+// field is in the window's preferred length unit. Refusals are one sentence without a
+// subject; the row puts its label in front.
+
+#include <QJsonArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One number with an optional unit behind it, in the field's unit ("mm", "deg", or
+// any other word, which takes only itself or a bare number).
+bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QString& why);
+
+// Numbers separated by commas, the k-th in units[k] (or units[0]); count < 1 takes
+// any count. On a refusal numbers keeps what was read before it.
+bool NumbersFrom(const QString& text, int count, QList<double>& numbers, QString& why,
+                 const QStringList& units);
+
+// Points separated by semicolons, each of count plain numbers taken as typed.
+bool PointsFrom(const QString& text, int count, QJsonArray& points, QString& why);
+
+// The corners "x, y; x, y; ..." of one closed outline as line segments
+// {"kind": "line", "fromMm", "toMm"}, the last back to the first. Empty on a refusal.
+bool OutlineFromCorners(const QString& text, QJsonArray& outline, QString& why);
+
+// A row's starting text in millimetres, shown with " mm" behind each number that is
+// in millimetres while the preferred unit is another, so that it reads back the same.
+QString StartWithUnit(const QString& start, const QStringList& units);
+
+// What a typed "$name" stands for among the part's parameters, shown beside the field;
+// empty for a text that does not begin with "$".
+QString ResolvedBeside(const QString& text, const QJsonArray& parameters);

@@ -1,0 +1,392 @@
+#include "records/ThermalRecord.h"
+
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <cmath>
+
+namespace {
+
+using RecordFields::Bool;
+using RecordFields::Int;
+using RecordFields::MaybeNumber;
+using RecordFields::Num;
+using RecordFields::Text;
+
+QJsonObject ObjectOf(const QJsonValue& value) {
+  return value.isObject() ? value.toObject() : QJsonObject();
+}
+
+QJsonObject ObjectAt(const QJsonObject& object, const char* name) {
+  return ObjectOf(object.value(QLatin1String(name)));
+}
+
+QJsonArray ArrayAt(const QJsonObject& object, const char* name) {
+  const QJsonValue value = object.value(QLatin1String(name));
+  return value.isArray() ? value.toArray() : QJsonArray();
+}
+
+// A table row is [temperature, value]; a short row or one that is not an array is
+// the point (0, 0), and an entry that is not a number reads 0.
+void RowOf(const QJsonValue& row, double& temperature, double& value) {
+  temperature = 0;
+  value = 0;
+  if (!row.isArray()) return;
+  const QJsonArray pair = row.toArray();
+  if (pair.size() < 2) return;
+  temperature = pair.at(0).isDouble() ? pair.at(0).toDouble() : 0;
+  value = pair.at(1).isDouble() ? pair.at(1).toDouble() : 0;
+}
+
+ThermalTable TableOf(const QJsonObject& material, const char* key, const char* sourceKey) {
+  ThermalTable table;
+  const QJsonValue value = material.value(QLatin1String(key));
+  if (!value.isArray()) return table;
+  table.present = true;
+  for (const QJsonValue& row : value.toArray()) {
+    ThermalTablePoint point;
+    RowOf(row, point.temperatureC, point.value);
+    table.points << point;
+  }
+  table.source = Text(material, sourceKey);
+  return table;
+}
+
+ThermalBody BodyOf(const QJsonObject& entry) {
+  ThermalBody body;
+  const QJsonObject material = ObjectAt(entry, "material");
+  body.materialName = Text(material, "name");
+  body.named = !body.materialName.isEmpty();
+  body.conductivityWmK = Num(material, "conductivityWmK");
+  const QJsonValue byC = material.value(QLatin1String("conductivityByC"));
+  if (byC.isArray()) {
+    body.hasConductivityByC = true;
+    for (const QJsonValue& row : byC.toArray()) {
+      ThermalConductivityPoint point;
+      RowOf(row, point.temperatureC, point.conductivityWmK);
+      body.conductivityByC << point;
+    }
+    body.conductivityByCSource = Text(material, "conductivityByCSource");
+  }
+  body.youngsModulusByC = TableOf(material, "youngsModulusByC", "youngsModulusByCSource");
+  body.expansionByC = TableOf(material, "expansionByC", "expansionByCSource");
+  body.yieldByC = TableOf(material, "yieldByC", "yieldByCSource");
+  body.hasDensity = MaybeNumber(material, "densityKgM3", body.densityKgM3);
+  body.hasSpecificHeat = MaybeNumber(material, "specificHeatJkgK", body.specificHeatJkgK);
+  body.hasInside = RecordFields::Vec3(entry, "insideMm", body.insideMm);
+  body.elements = Int(entry, "elements");
+  body.nodes = Int(entry, "nodes");
+  body.volumeMm3 = Num(entry, "volumeMm3");
+  body.minC = Num(entry, "minC");
+  body.maxC = Num(entry, "maxC");
+  body.hasMeanC = MaybeNumber(entry, "meanC", body.meanC);
+  return body;
+}
+
+void FaceOf(const QJsonObject& entry, ThermalFace& face) {
+  RecordFields::Vec3(entry, "atMm", face.atMm);
+  RecordFields::Vec3(entry, "normal", face.normal);
+  face.faces = Int(entry, "faces");
+  face.areaMm2 = Num(entry, "areaMm2");
+  face.hasHeatInW = MaybeNumber(entry, "heatInW", face.heatInW);
+  face.sharedWith = RecordFields::Sentences(entry, "sharedWith");
+  face.hasMeanC = MaybeNumber(entry, "meanC", face.meanC);
+}
+
+// A whole number as such, anything else in the general form with 15 digits.
+QString Plain(double value) {
+  if (std::isfinite(value) && std::trunc(value) == value && std::fabs(value) < 1e15)
+    return QString::number(value, 'f', 0);
+  return QString::number(value, 'g', 15);
+}
+
+}  // namespace
+
+bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QString& why) {
+  record = ThermalRecord();
+  const QStringList absent = RecordFields::Absent(json, {"name", "of", "bodies", "mesh", "temperature"});
+  if (!absent.isEmpty()) {
+    why = QStringLiteral("the thermal record is missing %1, which every record cadthermal.ts writes carries")
+              .arg(absent.join(QStringLiteral(", ")));
+    return false;
+  }
+
+  record.name = Text(json, "name");
+  record.engine = Text(json, "engine");
+  record.specSha256 = Text(json, "specSha256");
+  record.recordedAt = Text(json, "recordedAt");
+  const QJsonObject of = ObjectAt(json, "of");
+  record.ofPath = Text(of, "path");
+  record.ofSha256 = Text(of, "sha256");
+
+  for (const QJsonValue& entry : ArrayAt(json, "bodies")) record.bodies << BodyOf(ObjectOf(entry));
+
+  for (const QJsonValue& value : ArrayAt(json, "interfaces")) {
+    const QJsonObject entry = ObjectOf(value);
+    ThermalInterface interface;
+    const QJsonArray between = ArrayAt(entry, "between");
+    if (between.size() == 2) {
+      QJsonObject pair;
+      pair.insert(QStringLiteral("a"), between.at(0));
+      pair.insert(QStringLiteral("b"), between.at(1));
+      interface.first = Int(pair, "a");
+      interface.second = Int(pair, "b");
+    }
+    interface.sharedNodes = Int(entry, "sharedNodes");
+    record.interfaces << interface;
+  }
+
+  const QJsonObject mesh = ObjectAt(json, "mesh");
+  record.meshNodes = Int(mesh, "nodes");
+  record.meshElements = Int(mesh, "elements");
+  record.elementType = Text(mesh, "elementType");
+  record.sizeMm = Num(mesh, "sizeMm");
+  record.order = Int(mesh, "order");
+  record.meshBodies = Int(mesh, "bodies");
+  record.fragmented = Bool(mesh, "fragmented");
+  static const RecordFields::Keys meshDrawn{QStringLiteral("nodes"),       QStringLiteral("elements"),
+                                            QStringLiteral("elementType"), QStringLiteral("sizeMm"),
+                                            QStringLiteral("order"),       QStringLiteral("bodies"),
+                                            QStringLiteral("fragmented")};
+  record.meshNotDrawn = RecordFields::Extra(mesh, meshDrawn);
+
+  for (const QJsonValue& value : ArrayAt(json, "holds")) {
+    const QJsonObject entry = ObjectOf(value);
+    ThermalHold hold;
+    hold.hasAt = RecordFields::Vec3(entry, "atMm", hold.atMm);
+    RecordFields::Vec3(entry, "normal", hold.normal);
+    hold.temperatureC = Num(entry, "temperatureC");
+    hold.nodeCount = Int(entry, "nodeCount");
+    hold.heatOutW = Num(entry, "heatOutW");
+    record.holds << hold;
+  }
+
+  const QJsonValue power = json.value(QLatin1String("power"));
+  if (power.isObject()) {
+    const QJsonObject p = power.toObject();
+    record.hasPower = true;
+    record.powerNodeCount = Int(p, "nodeCount");
+    record.askedW = Num(p, "askedW");
+    record.perNodeW = Num(p, "perNodeW");
+    record.hasPowerMeanC = MaybeNumber(p, "meanC", record.powerMeanC);
+  }
+
+  for (const QJsonValue& value : ArrayAt(json, "films")) {
+    const QJsonObject entry = ObjectOf(value);
+    ThermalFilm film;
+    FaceOf(entry, film);
+    film.filmWm2K = Num(entry, "filmWm2K");
+    film.ambientC = Num(entry, "ambientC");
+    record.films << film;
+  }
+  for (const QJsonValue& value : ArrayAt(json, "fluxes")) {
+    const QJsonObject entry = ObjectOf(value);
+    ThermalFlux flux;
+    FaceOf(entry, flux);
+    flux.fluxWm2 = Num(entry, "fluxWm2");
+    flux.askedW = Num(entry, "askedW");
+    record.fluxes << flux;
+  }
+  for (const QJsonValue& value : ArrayAt(json, "radiations")) {
+    const QJsonObject entry = ObjectOf(value);
+    ThermalRadiation radiation;
+    FaceOf(entry, radiation);
+    radiation.emissivity = Num(entry, "emissivity");
+    radiation.surroundC = Num(entry, "surroundC");
+    record.radiations << radiation;
+  }
+
+  record.balanceOffW = Num(json, "balanceOffW");
+  record.solved = Bool(json, "solved");
+
+  const QJsonObject temperature = ObjectAt(json, "temperature");
+  ThermalField& field = record.temperature;
+  field.peakC = Num(temperature, "peakC");
+  field.minC = Num(temperature, "minC");
+  field.hasMeanC = MaybeNumber(temperature, "meanC", field.meanC);
+  field.peakIsHeld = Bool(temperature, "peakIsHeld");
+  field.peakOnPower = Bool(temperature, "peakOnPower");
+  field.peakOnFilm = Bool(temperature, "peakOnFilm");
+  field.peakOnFlux = Bool(temperature, "peakOnFlux");
+  field.peakOnRadiation = Bool(temperature, "peakOnRadiation");
+
+  const QJsonValue transient = json.value(QLatin1String("transient"));
+  if (transient.isObject()) {
+    const QJsonObject t = transient.toObject();
+    record.seconds = Num(t, "seconds");
+    record.stepSeconds = Num(t, "stepSeconds");
+    record.initialC = Num(t, "initialC");
+    QList<ThermalTransientPoint> points;
+    const QJsonArray entries = ArrayAt(t, "points");
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+      const QJsonObject entry = ObjectOf(entries.at(i));
+      ThermalTransientPoint point;
+      point.timeS = Num(entry, "timeS");
+      if (!MaybeNumber(entry, "peakC", point.peakC)) {
+        why = QStringLiteral(
+                  "the thermal record's transient point %1 (t=%2 s) carries no peakC, which every point "
+                  "cadthermal.ts writes carries")
+                  .arg(QString::number(i), QString::number(point.timeS, 'g', 6));
+        return false;
+      }
+      point.hasMeanC = MaybeNumber(entry, "meanC", point.meanC);
+      point.peakIsHeld = Bool(entry, "peakIsHeld");
+      point.peakOnPower = Bool(entry, "peakOnPower");
+      points << point;
+    }
+    record.hasTransient = true;
+    record.transientPoints = points;
+  }
+
+  record.hasField = RecordFields::MaybeText(json, "field", record.field);
+
+  const QJsonValue stress = json.value(QLatin1String("stress"));
+  if (stress.isObject()) {
+    const QJsonObject s = stress.toObject();
+    record.hasStress = true;
+    const QJsonValue fos = s.value(QLatin1String("factorOfSafetyAtTemperature"));
+    if (fos.isObject()) {
+      const QJsonObject f = fos.toObject();
+      ThermalFactorOfSafetyAtTemperature& value = record.factorOfSafetyAtTemperature;
+      record.hasFactorOfSafety = true;
+      value.min = Num(f, "min");
+      value.hasAt = RecordFields::Vec3(f, "atMm", value.atMm);
+      value.atC = Num(f, "atC");
+      value.yieldThereMPa = Num(f, "yieldThereMPa");
+      value.vonMisesThereMPa = Num(f, "vonMisesThereMPa");
+    }
+    static const RecordFields::Keys stressDrawn{QStringLiteral("factorOfSafetyAtTemperature")};
+    record.stressNotDrawn = RecordFields::Extra(s, stressDrawn);
+  }
+
+  // A top-level material or conductivity in W/(mm K) is written by older engines
+  // beside the bodies; it is known, so it is not listed, though nothing keeps it.
+  static const RecordFields::Keys drawn{QStringLiteral("name"),
+                                        QStringLiteral("engine"),
+                                        QStringLiteral("specSha256"),
+                                        QStringLiteral("recordedAt"),
+                                        QStringLiteral("of"),
+                                        QStringLiteral("material"),
+                                        QStringLiteral("conductivityWmmK"),
+                                        QStringLiteral("bodies"),
+                                        QStringLiteral("interfaces"),
+                                        QStringLiteral("mesh"),
+                                        QStringLiteral("holds"),
+                                        QStringLiteral("power"),
+                                        QStringLiteral("films"),
+                                        QStringLiteral("fluxes"),
+                                        QStringLiteral("radiations"),
+                                        QStringLiteral("balanceOffW"),
+                                        QStringLiteral("solved"),
+                                        QStringLiteral("temperature"),
+                                        QStringLiteral("transient"),
+                                        QStringLiteral("stress"),
+                                        QStringLiteral("field")};
+  record.notDrawn = RecordFields::Extra(json, drawn);
+  record.isRead = true;
+  return true;
+}
+
+QString ThermalPeakQualifier(const ThermalField& field) {
+  if (field.peakIsHeld) return QStringLiteral("held, not solved for");
+  if (field.peakOnPower) return QStringLiteral("singular, grows with refinement");
+  if (field.peakOnFilm) return QStringLiteral("on a film face, converges");
+  if (field.peakOnFlux) return QStringLiteral("on a flux face, converges");
+  if (field.peakOnRadiation) return QStringLiteral("on a radiating face, converges");
+  return QStringLiteral("interior, solved for");
+}
+
+QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature& value) {
+  return QStringLiteral("%1   %2 yield over %3 at %4")
+      .arg(Figures::Places(value.min, 3, Figures::Zeros::Keep),
+           FigureAt(value.yieldThereMPa, QStringLiteral("MPa"), 4, Figures::Zeros::Keep),
+           FigureAt(value.vonMisesThereMPa, QStringLiteral("MPa"), 4, Figures::Zeros::Keep),
+           FigureAt(value.atC, QStringLiteral("C"), 4, Figures::Zeros::Keep));
+}
+
+QString ThermalLimitsSaid(const ThermalRecord& record) {
+  return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2%3")
+      .arg(QString::number(record.meshElements),
+           FigureAt(record.sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep),
+           record.solved ? QString() : QStringLiteral("; not solved"));
+}
+
+QString ThermalMeltingValue() {
+  return QStringLiteral("not checked");
+}
+
+QString ThermalMeltingReason() {
+  return QStringLiteral(
+      "no card in the 200-card library states a melting point, so nothing here compares a solved "
+      "temperature against one; this is not a claim that the part stays under one");
+}
+
+QString ThermalConductivityQualification(const ThermalRecord& record) {
+  for (const ThermalBody& body : record.bodies)
+    if (body.hasConductivityByC)
+      return QStringLiteral(
+          "a typed table on at least one body, source: typed, not read off a card; no card in the library "
+          "carries more than one value");
+  return QStringLiteral(
+      "one constant per body; no temperature-dependent table, so a metal that conducts differently at 900 C "
+      "is not this");
+}
+
+QString ThermalMaterialQualification(const ThermalRecord& record) {
+  bool modulus = false;
+  bool expansion = false;
+  bool yield = false;
+  for (const ThermalBody& body : record.bodies) {
+    modulus = modulus || body.youngsModulusByC.present;
+    expansion = expansion || body.expansionByC.present;
+    yield = yield || body.yieldByC.present;
+  }
+  QStringList names;
+  if (modulus) names << QStringLiteral("modulus");
+  if (expansion) names << QStringLiteral("expansion");
+  if (yield) names << QStringLiteral("yield");
+  if (names.isEmpty())
+    return QStringLiteral(
+        "one constant modulus and one constant expansion per body and no yield compared; a metal that "
+        "softens "
+        "at 900 C is not this");
+  QString text =
+      QStringLiteral("a typed %1 table on at least one body, source: typed, not read off a card; ")
+          .arg(names.join(QStringLiteral(" and "))) +
+      QStringLiteral(
+          "a table against temperature is written into the deck as CalculiX's own rows: between two rows the "
+          "value is linear in temperature. Outside the table it holds the end row's value, with no "
+          "extrapolation");
+  if (expansion)
+    text += QStringLiteral(
+        ". a row of an *EXPANSION table is the secant coefficient from ZERO=, not a tangent one: the strain "
+        "is "
+        "alpha(T) (T - T_zero) and not the integral of alpha over the rise");
+  return text;
+}
+
+QString ThermalYieldQualification(const ThermalRecord& record) {
+  if (record.hasFactorOfSafety)
+    return QStringLiteral(
+        "compared at each node's own temperature, never over the whole part; a node's von Mises is the "
+        "largest "
+        "printed in any element touching it. It is an upper bound over that neighbourhood");
+  return QStringLiteral(
+      "not compared; no material typed a yieldByC, and a restrained study then reports the stress and "
+      "nothing "
+      "divides it by a strength");
+}
+
+QString ThermalTransientQualification(const ThermalRecord& record) {
+  if (!record.hasTransient)
+    return QStringLiteral(
+        "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat");
+  return QStringLiteral(
+             "solved to %1 s in %2 fixed %3 s steps from %4 C; no radiation in time, no phase change and no "
+             "time-varying boundary")
+      .arg(Plain(record.seconds), QString::number(record.transientPoints.size()), Plain(record.stepSeconds),
+           Plain(record.initialC));
+}

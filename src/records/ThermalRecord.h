@@ -1,0 +1,189 @@
+#pragma once
+
+// One thermal study record (".cadthermal.json") as the window holds it once read, and
+// the texts that put it into words. Members are named after the JSON members they
+// come from; a member a record may lack has a flag named has<Member>, and its value
+// stays 0 while the flag is false. Every structure is a plain value.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+using ThermalTriple = std::array<double, 3>;
+
+struct ThermalTablePoint {
+  double temperatureC = 0;
+  double value = 0;
+};
+
+struct ThermalTable {
+  bool present = false;
+  QList<ThermalTablePoint> points;
+  QString source;
+};
+
+struct ThermalConductivityPoint {
+  double temperatureC = 0;
+  double conductivityWmK = 0;
+};
+
+struct ThermalBody {
+  bool named = false;
+  QString materialName;
+  double conductivityWmK = 0;
+  bool hasConductivityByC = false;
+  QList<ThermalConductivityPoint> conductivityByC;
+  QString conductivityByCSource;
+  bool hasDensity = false;
+  double densityKgM3 = 0;
+  bool hasSpecificHeat = false;
+  double specificHeatJkgK = 0;
+  ThermalTable youngsModulusByC;
+  ThermalTable expansionByC;
+  ThermalTable yieldByC;
+  bool hasInside = false;
+  ThermalTriple insideMm{};
+  int elements = 0;
+  int nodes = 0;
+  double volumeMm3 = 0;
+  double minC = 0;
+  double maxC = 0;
+  bool hasMeanC = false;
+  double meanC = 0;
+};
+
+struct ThermalInterface {
+  int first = 0;
+  int second = 0;
+  int sharedNodes = 0;
+};
+
+struct ThermalHold {
+  bool hasAt = false;
+  ThermalTriple atMm{};
+  ThermalTriple normal{};
+  double temperatureC = 0;
+  int nodeCount = 0;
+  double heatOutW = 0;
+};
+
+struct ThermalFace {
+  ThermalTriple atMm{};
+  ThermalTriple normal{};
+  int faces = 0;
+  double areaMm2 = 0;
+  bool hasHeatInW = false;
+  double heatInW = 0;
+  QStringList sharedWith;
+  bool hasMeanC = false;
+  double meanC = 0;
+};
+
+struct ThermalFilm : ThermalFace {
+  double filmWm2K = 0;
+  double ambientC = 0;
+};
+
+struct ThermalFlux : ThermalFace {
+  double fluxWm2 = 0;
+  double askedW = 0;
+};
+
+struct ThermalRadiation : ThermalFace {
+  double emissivity = 0;
+  double surroundC = 0;
+};
+
+struct ThermalField {
+  double peakC = 0;
+  double minC = 0;
+  bool hasMeanC = false;
+  double meanC = 0;
+  bool peakIsHeld = false;
+  bool peakOnPower = false;
+  bool peakOnFilm = false;
+  bool peakOnFlux = false;
+  bool peakOnRadiation = false;
+};
+
+struct ThermalTransientPoint {
+  double timeS = 0;
+  double peakC = 0;
+  bool hasMeanC = false;
+  double meanC = 0;
+  bool peakIsHeld = false;
+  bool peakOnPower = false;
+};
+
+struct ThermalFactorOfSafetyAtTemperature {
+  double min = 0;
+  bool hasAt = false;
+  ThermalTriple atMm{};
+  double atC = 0;
+  double yieldThereMPa = 0;
+  double vonMisesThereMPa = 0;
+};
+
+struct ThermalRecord {
+  QString name;
+  QString engine;
+  QString specSha256;
+  QString recordedAt;
+  QString ofPath;
+  QString ofSha256;
+  QList<ThermalBody> bodies;
+  QList<ThermalInterface> interfaces;
+  int meshNodes = 0;
+  int meshElements = 0;
+  QString elementType;
+  double sizeMm = 0;
+  int order = 0;
+  int meshBodies = 0;
+  bool fragmented = false;
+  QList<ThermalHold> holds;
+  bool hasPower = false;
+  int powerNodeCount = 0;
+  double askedW = 0;
+  double perNodeW = 0;
+  bool hasPowerMeanC = false;
+  double powerMeanC = 0;
+  QList<ThermalFilm> films;
+  QList<ThermalFlux> fluxes;
+  QList<ThermalRadiation> radiations;
+  double balanceOffW = 0;
+  bool solved = false;
+  ThermalField temperature;
+  bool hasTransient = false;
+  double seconds = 0;
+  double stepSeconds = 0;
+  double initialC = 0;
+  QList<ThermalTransientPoint> transientPoints;
+  bool hasStress = false;
+  bool hasFactorOfSafety = false;
+  ThermalFactorOfSafetyAtTemperature factorOfSafetyAtTemperature;
+  bool hasField = false;
+  QString field;
+  QStringList notDrawn;
+  QStringList meshNotDrawn;
+  QStringList stressNotDrawn;
+  bool isRead = false;
+};
+
+// Reads the record's top-level object. False with one sentence in why when a member
+// that the engine's thermal writer always writes is missing, or a saved time carries
+// no peak; isRead then stays false and the record must not be shown.
+bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QString& why);
+
+// Where the peak temperature sits, and whether the solver found it or was given it.
+QString ThermalPeakQualifier(const ThermalField& field);
+QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature& value);
+QString ThermalLimitsSaid(const ThermalRecord& record);
+QString ThermalMeltingValue();
+QString ThermalMeltingReason();
+QString ThermalConductivityQualification(const ThermalRecord& record);
+QString ThermalMaterialQualification(const ThermalRecord& record);
+QString ThermalYieldQualification(const ThermalRecord& record);
+QString ThermalTransientQualification(const ThermalRecord& record);

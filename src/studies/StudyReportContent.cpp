@@ -1,0 +1,610 @@
+#include "studies/StudyReportContent.h"
+
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "records/ThermalRecord.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace {
+
+const QString kDegrees = QStringLiteral("\u00B0C");
+
+QJsonObject ObjectOf(const QJsonValue& value) {
+  return value.isObject() ? value.toObject() : QJsonObject();
+}
+
+QJsonObject ObjectAt(const QJsonObject& object, const char* name) {
+  return ObjectOf(object.value(QLatin1String(name)));
+}
+
+QJsonArray ArrayAt(const QJsonObject& object, const char* name) {
+  const QJsonValue value = object.value(QLatin1String(name));
+  return value.isArray() ? value.toArray() : QJsonArray();
+}
+
+double NumberOf(const QJsonValue& value) {
+  return value.isDouble() ? value.toDouble() : 0.0;
+}
+
+QString Shortest(double value) {
+  return Figures::Shortest(value);
+}
+
+QString Four(double value) {
+  return Figures::Number(value, 4);
+}
+
+QString FourTrimmed(double value) {
+  return Figures::TrimZeros(Figures::Number(value, 4));
+}
+
+QString Title(const QString& pattern, const QString& name) {
+  return pattern.arg(name).left(64);
+}
+
+// A JSON array of three numbers as "x, y, z unit"; with an empty unit the text
+// keeps its closing blank, which Where trims where it needs to.
+QString Three(const QJsonValue& value, const QString& unit) {
+  const QJsonArray array = value.toArray();
+  if (!value.isArray() || array.size() != 3) return RecordFields::kNone;
+  return QStringLiteral("%1, %2, %3 %4")
+      .arg(Shortest(NumberOf(array.at(0))), Shortest(NumberOf(array.at(1))), Shortest(NumberOf(array.at(2))),
+           unit);
+}
+
+QString Where(const QJsonObject& object) {
+  const QJsonArray named = ArrayAt(object, "named");
+  if (!named.isEmpty()) {
+    QStringList parts;
+    for (const QJsonValue& value : named) {
+      const QJsonObject face = ObjectOf(value);
+      parts << QStringLiteral("%1 (%2, %3 mm2)")
+                   .arg(RecordFields::Text(face, "ref"), RecordFields::Text(face, "geometry"),
+                        FourTrimmed(RecordFields::Num(face, "areaMm2")));
+    }
+    return parts.join(QStringLiteral("; "));
+  }
+  const QJsonValue at = object.value(QLatin1String("atMm"));
+  const QJsonValue normal = object.value(QLatin1String("normal"));
+  if (object.contains(QLatin1String("atMm")) && object.contains(QLatin1String("normal"))) {
+    bool facing = false;
+    for (const QJsonValue& component : normal.toArray())
+      facing = facing || (component.isDouble() && component.toDouble() != 0);
+    if (facing)
+      return QStringLiteral("the plane at %1 facing %2")
+          .arg(Three(at, QStringLiteral("mm")), Three(normal, QString()).trimmed());
+  }
+  if (object.contains(QLatin1String("atMm")))
+    return QStringLiteral("at %1").arg(Three(at, QStringLiteral("mm")));
+  return RecordFields::kNone;
+}
+
+QString Nodes(const QJsonObject& object) {
+  const int n = RecordFields::Int(object, "nodeCount");
+  return QStringLiteral("%1 %2").arg(Figures::Grouped(QString::number(n)),
+                                     n == 1 ? QStringLiteral("node") : QStringLiteral("nodes"));
+}
+
+QString Place(const StudyTriple& point) {
+  return QStringLiteral("%1, %2, %3 mm")
+      .arg(FourTrimmed(point[0]), FourTrimmed(point[1]), FourTrimmed(point[2]));
+}
+
+QString Versions(const QJsonObject& record, const char* tool) {
+  return RecordFields::Text(ObjectAt(ObjectAt(record, "ranOn"), "versions"), tool);
+}
+
+QString Sha256(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+void Add(ReportSection& section, const QString& label, const QString& value, const QString& path) {
+  section.rows << ReportRow{label, value, path};
+}
+
+ReportSection MeshSection(const QJsonObject& record) {
+  const QJsonObject mesh = ObjectAt(record, "mesh");
+  ReportSection section{QStringLiteral("Mesh"), {}};
+  Add(section, QStringLiteral("Element type"), RecordFields::Text(mesh, "elementType"),
+      QStringLiteral("mesh.elementType"));
+  const int order = RecordFields::Int(mesh, "order");
+  Add(section, QStringLiteral("Element order"),
+      order == 1   ? QStringLiteral("1, linear")
+      : order == 2 ? QStringLiteral("2, quadratic")
+                   : QString::number(order),
+      QStringLiteral("mesh.order"));
+  Add(section, QStringLiteral("Element size"),
+      QStringLiteral("%1 mm").arg(Shortest(RecordFields::Num(mesh, "sizeMm"))),
+      QStringLiteral("mesh.sizeMm"));
+  double smallest = 0;
+  if (RecordFields::MaybeNumber(mesh, "minSizeMm", smallest))
+    Add(section, QStringLiteral("Smallest element"), QStringLiteral("%1 mm").arg(Shortest(smallest)),
+        QStringLiteral("mesh.minSizeMm"));
+  Add(section, QStringLiteral("Nodes"), QString::number(RecordFields::Int(mesh, "nodes")),
+      QStringLiteral("mesh.nodes"));
+  Add(section, QStringLiteral("Elements"), QString::number(RecordFields::Int(mesh, "elements")),
+      QStringLiteral("mesh.elements"));
+  Add(section, QStringLiteral("Bodies"), QString::number(RecordFields::Int(mesh, "bodies")),
+      QStringLiteral("mesh.bodies"));
+  return section;
+}
+
+ReportSection SolverSection(const QJsonObject& record, const QString& analysis, const QString& engine) {
+  ReportSection section{QStringLiteral("Solver"), {}};
+  const QString ccx = Versions(record, "ccx");
+  const QString gmsh = Versions(record, "gmsh");
+  Add(section, QStringLiteral("Solver"),
+      ccx.isEmpty() ? QStringLiteral("CalculiX, version not in the record")
+                    : QStringLiteral("CalculiX %1").arg(ccx),
+      QStringLiteral("ranOn.versions.ccx"));
+  Add(section, QStringLiteral("Mesher"),
+      gmsh.isEmpty() ? QStringLiteral("gmsh, version not in the record")
+                     : QStringLiteral("gmsh %1").arg(gmsh),
+      QStringLiteral("ranOn.versions.gmsh"));
+  Add(section, QStringLiteral("Analysis"), analysis, QString());
+  Add(section, QStringLiteral("Engine"), engine, QStringLiteral("engine"));
+  return section;
+}
+
+// The asked-for lines read as one block: only the first carries a label and a path.
+void AskedRows(const QJsonObject& record, ReportSection& section) {
+  const QJsonArray asked = ArrayAt(record, "askedFor");
+  for (qsizetype i = 0; i < asked.size(); ++i) {
+    const QString text = asked.at(i).isString() ? asked.at(i).toString() : QString();
+    if (i == 0)
+      Add(section, QStringLiteral("As run"), text, QStringLiteral("askedFor"));
+    else
+      Add(section, QString(), text, QString());
+  }
+}
+
+void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
+  ReportSection section{QStringLiteral("Record"), {}};
+  Add(section, QStringLiteral("Record file"), sheet.recordFile, QString());
+  Add(section, QStringLiteral("Record SHA-256"), sheet.recordSha256, QString());
+  Add(section, QStringLiteral("Spec SHA-256"), RecordFields::Text(record, "specSha256"),
+      QStringLiteral("specSha256"));
+  Add(section, QStringLiteral("Part SHA-256"), RecordFields::Text(ObjectAt(record, "of"), "sha256"),
+      QStringLiteral("of.sha256"));
+  Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
+  Add(section, QStringLiteral("Solved"),
+      RecordFields::Bool(record, "solved") ? QStringLiteral("yes") : QStringLiteral("no"),
+      QStringLiteral("solved"));
+  sheet.sections << section;
+}
+
+void PartRow(const QJsonObject& record, ReportSection& section) {
+  Add(section, QStringLiteral("Part"), RecordFields::Text(ObjectAt(record, "of"), "path"),
+      QStringLiteral("of.path"));
+}
+
+void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
+              ReportSection& section) {
+  const QString name = RecordFields::Text(m, "name");
+  const QString source = RecordFields::Text(m, "source");
+  Add(section, prefix + QStringLiteral("Material"),
+      name.isEmpty() ? QStringLiteral("typed in the spec, no card") : name, base + QStringLiteral(".name"));
+  Add(section, prefix + QStringLiteral("Material source"), source.isEmpty() ? noSource : source,
+      base + QStringLiteral(".source"));
+}
+
+// A row only when the member is a number.
+void NumberRow(const QJsonObject& m, const char* key, const QString& label, const QString& unit,
+               const QString& base, ReportSection& section) {
+  double value = 0;
+  if (RecordFields::MaybeNumber(m, key, value))
+    Add(section, label, QStringLiteral("%1 %2").arg(Shortest(value), unit),
+        base + u'.' + QString::fromLatin1(key));
+}
+
+void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
+                        ReportSection& section) {
+  NameRows(m, prefix, base, QStringLiteral("not in the record: a stress record carries no material.source"),
+           section);
+  Add(section, prefix + QStringLiteral("Young's modulus"),
+      QStringLiteral("%1 MPa").arg(Shortest(RecordFields::Num(m, "youngsModulusMPa"))),
+      base + QStringLiteral(".youngsModulusMPa"));
+  Add(section, prefix + QStringLiteral("Poisson's ratio"), Shortest(RecordFields::Num(m, "poissonsRatio")),
+      base + QStringLiteral(".poissonsRatio"));
+  double yield = 0;
+  Add(section, prefix + QStringLiteral("Yield strength"),
+      RecordFields::MaybeNumber(m, "yieldMPa", yield) ? QStringLiteral("%1 MPa").arg(Shortest(yield))
+                                                      : QStringLiteral("-   the material states no yield"),
+      base + QStringLiteral(".yieldMPa"));
+  NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
+}
+
+void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
+                         ReportSection& section) {
+  NameRows(m, prefix, base, QStringLiteral("not in the record: no card was read"), section);
+  NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base,
+            section);
+  NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
+  NumberRow(m, "specificHeatJkgK", prefix + QStringLiteral("Specific heat"), QStringLiteral("J/kg/K"), base,
+            section);
+}
+
+QString Vector(const StudyTriple& v, const QString& unit) {
+  return QStringLiteral("%1, %2, %3 %4").arg(Four(v[0]), Four(v[1]), Four(v[2]), unit);
+}
+
+QString WithPlace(bool has, const StudyTriple& point) {
+  return has ? QStringLiteral(" at %1").arg(Place(point)) : QString();
+}
+
+// A qualification is "subject\tfinding\tpath" on its first line and its explanation
+// on the lines after it.
+QString QualificationLine(const QString& qualification) {
+  QStringList lines = qualification.split(u'\n');
+  const QStringList head = lines.takeFirst().split(u'\t');
+  return QStringLiteral("%1: %2; %3 [%4]")
+      .arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
+}
+
+void Start(StudyReportSheet& sheet, const QString& study, const QString& name, const QString& titlePattern,
+           const QString& units, const QByteArray& bytes, const QString& recordedAt,
+           const ReportTemplate& reportTemplate, const QString& dateOfIssue, const QString& path) {
+  sheet = StudyReportSheet();
+  sheet.study = study;
+  sheet.name = name;
+  sheet.title = Title(titlePattern, name);
+  sheet.units = units;
+  sheet.recordSha256 = Sha256(bytes);
+  sheet.recordedAt = recordedAt;
+  TitleCells(reportTemplate, dateOfIssue, path, sheet);
+}
+
+}  // namespace
+
+bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QString& path,
+                      const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                      StudyReportSheet& sheet, QString& error) {
+  StudyRecord record;
+  QString why;
+  if (!ReadStudyRecord(json, record, why)) {
+    error = why;
+    return false;
+  }
+  StudyReportSheet filled;
+  Start(filled, QStringLiteral("Strength"), record.name, QStringLiteral("Strength study %1"),
+        QStringLiteral("mm, N, MPa"), bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+
+  ReportSection part{QStringLiteral("Part and material"), {}};
+  PartRow(json, part);
+  const QJsonObject material = ObjectAt(json, "material");
+  if (!material.isEmpty()) {
+    StressMaterialRows(material, QString(), QStringLiteral("material"), part);
+    filled.material = RecordFields::Text(material, "name");
+  } else {
+    const QJsonArray materials = ArrayAt(json, "materials");
+    for (qsizetype i = 0; i < materials.size(); ++i)
+      StressMaterialRows(ObjectAt(ObjectOf(materials.at(i)), "material"),
+                         QStringLiteral("Body %1 ").arg(i + 1),
+                         QStringLiteral("materials[%1].material").arg(i), part);
+    filled.material = QStringLiteral("%1 materials, see section 1").arg(materials.size());
+  }
+  filled.sections << part;
+
+  ReportSection load{QStringLiteral("Load case"), {}};
+  const QJsonObject restraint = ObjectAt(json, "restraint");
+  const QJsonArray regions = ArrayAt(restraint, "regions");
+  if (regions.isEmpty()) {
+    Add(load, QStringLiteral("Support"), QStringLiteral("%1 held").arg(Nodes(restraint)),
+        QStringLiteral("restraint.nodeCount"));
+  } else {
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+      const QJsonObject region = ObjectOf(regions.at(i));
+      Add(load, QStringLiteral("Support"),
+          QStringLiteral("held in %1 on %2; %3")
+              .arg(RecordFields::Sentences(region, "holds").join(QStringLiteral(", ")), Where(region),
+                   Nodes(region)),
+          QStringLiteral("restraint.regions[%1]").arg(i));
+    }
+  }
+  if (record.hasLoad) {
+    const QJsonObject l = ObjectAt(json, "load");
+    if (l.contains(QLatin1String("pressure"))) {
+      const QJsonObject p = ObjectAt(l, "pressure");
+      Add(load, QStringLiteral("Pressure"),
+          QStringLiteral("%1 MPa on %2; %3 faces, %4 mm2")
+              .arg(Shortest(RecordFields::Num(p, "pressureMPa")), Where(p),
+                   QString::number(RecordFields::Int(p, "faces")), Four(RecordFields::Num(p, "areaMm2"))),
+          QStringLiteral("load.pressure"));
+    }
+    if (l.contains(QLatin1String("coupling"))) {
+      const QJsonObject c = ObjectAt(l, "coupling");
+      Add(load, QStringLiteral("Coupled load"),
+          QStringLiteral("%1 and %2 about %3, on %4")
+              .arg(Three(c.value(QLatin1String("forceN")), QStringLiteral("N")),
+                   Three(c.value(QLatin1String("momentNmm")), QStringLiteral("N mm")),
+                   Three(c.value(QLatin1String("refMm")), QStringLiteral("mm")), Where(c)),
+          QStringLiteral("load.coupling"));
+    }
+    const QJsonValue asked = l.value(QLatin1String("askedForceN"));
+    const QJsonArray force = asked.toArray();
+    const QString askedText =
+        asked.isArray() && force.size() == 3
+            ? QStringLiteral("%1, %2, %3 N")
+                  .arg(Four(NumberOf(force.at(0))), Four(NumberOf(force.at(1))), Four(NumberOf(force.at(2))))
+            : RecordFields::kNone;
+    Add(load, QStringLiteral("Force"), QStringLiteral("%1 on %2").arg(askedText, Nodes(l)),
+        QStringLiteral("load.askedForceN"));
+  }
+  if (record.hasBodyLoads) {
+    const auto& body = record.bodyLoads;
+    if (body.hasGravity)
+      Add(load, QStringLiteral("Gravity"),
+          QStringLiteral("%1 kg; weight %2")
+              .arg(Four(body.gravity.massKg), body.gravity.hasWeightN
+                                                  ? Vector(body.gravity.weightN, QStringLiteral("N"))
+                                                  : RecordFields::kNone),
+          QStringLiteral("bodyLoads.gravity"));
+    if (body.hasSpin)
+      Add(load, QStringLiteral("Spin"), QStringLiteral("%1 rad/s").arg(Shortest(body.spin.radPerS)),
+          QStringLiteral("bodyLoads.spin"));
+  }
+  if (record.cases.size() > 1) {
+    for (const StudyCaseRow& row : record.cases)
+      Add(load, QStringLiteral("Case %1").arg(row.name),
+          row.hasLoad ? Vector(row.load.askedForceN, QStringLiteral("N")) : QStringLiteral("no point load"),
+          QStringLiteral("cases"));
+  }
+  if (!record.hasLoad && !record.hasBodyLoads)
+    Add(load, QStringLiteral("Load"), QStringLiteral("none: nothing pushes the part"),
+        QStringLiteral("load"));
+  AskedRows(json, load);
+  filled.sections << load;
+
+  filled.sections << MeshSection(json);
+  filled.sections << SolverSection(json,
+                                   record.hasPlastic ? QStringLiteral("static, elastic-plastic")
+                                                     : QStringLiteral("static, linear elastic, small strain"),
+                                   record.engine);
+
+  ReportSection results{QStringLiteral("Results"), {}};
+  if (record.hasLoad || record.hasBodyLoads) {
+    Add(results, QStringLiteral("Peak von Mises stress (element)"),
+        QStringLiteral("%1 MPa%2, highest value at an element integration point")
+            .arg(Four(record.stress.vonMisesMaxMPa),
+                 WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
+        QStringLiteral("stress.vonMisesMaxMPa"));
+    Add(results, QStringLiteral("Safety factor"),
+        record.stress.hasFactorOfSafety
+            ? QStringLiteral("%1%2").arg(
+                  Four(record.stress.factorOfSafety),
+                  record.stress.governedBy.isEmpty()
+                      ? QString()
+                      : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
+            : QStringLiteral("-   the record carries no factorOfSafety"),
+        QStringLiteral("stress.factorOfSafety"));
+  } else {
+    Add(results, QStringLiteral("Peak stress"), QStringLiteral("-   nothing pushes this part"),
+        QStringLiteral("stress.vonMisesMaxMPa"));
+  }
+  const auto& shift = record.displacement;
+  Add(results, QStringLiteral("Peak displacement"),
+      shift.hasPeak ? QStringLiteral("%1 mm%2").arg(Four(shift.peakMagnitudeMm),
+                                                    WithPlace(shift.hasPeakAtMm, shift.peakAtMm))
+                    : QStringLiteral("-   the record carries no displacement.peakMagnitudeMm"),
+      QStringLiteral("displacement.peakMagnitudeMm"));
+  if (record.hasReactionForceN)
+    Add(results, QStringLiteral("Reaction force"),
+        QStringLiteral("%1, %2, %3 N; equilibrium off %4 N")
+            .arg(Four(record.reactionForceN[0]), Four(record.reactionForceN[1]),
+                 Four(record.reactionForceN[2]), Four(record.equilibriumOffN)),
+        QStringLiteral("reactionForceN"));
+  if (record.hasModal) {
+    const int r = record.modal.rigidModes;
+    if (r >= 0 && r < record.modal.frequenciesHz.size())
+      Add(results, QStringLiteral("Lowest mode"),
+          QStringLiteral("%1 Hz").arg(Four(record.modal.frequenciesHz.at(r))),
+          QStringLiteral("modal.frequenciesHz"));
+  }
+  if (record.hasFatigue)
+    Add(results, QStringLiteral("Fatigue factor, Goodman"), Four(record.fatigue.goodman.factorOfSafety),
+        QStringLiteral("fatigue.goodman.factorOfSafety"));
+  filled.sections << results;
+
+  filled.limits << StudyLimitsSaid(record);
+  for (const QString& qualification : WindowQualifications(record))
+    filled.limits << QualificationLine(qualification);
+  filled.limits << QStringLiteral("displacement: %1")
+                       .arg(record.hasPlastic ? StudyDisplacementIsPlastic() : StudyDisplacementIsElastic());
+  if (record.hasBuckling) filled.limits << QStringLiteral("buckling: %1").arg(StudyBucklingIsAnEigenvalue());
+  if (record.hasContact) filled.limits << QStringLiteral("contact: %1").arg(StudyContactIsSmallSliding());
+  if (record.hasFatigue) filled.limits << QStringLiteral("fatigue: %1").arg(StudyFatigueIs());
+  if (record.hasVessel) filled.limits << QStringLiteral("vessel: %1").arg(StudyVesselIs());
+  if (record.hasHarmonic) filled.limits << QStringLiteral("harmonic: %1").arg(StudyHarmonicIs());
+  if (record.hasPlastic) filled.limits << QStringLiteral("plasticity: %1").arg(StudyPlasticIs());
+  if (record.hasBodyLoads) filled.limits << QStringLiteral("body loads: %1").arg(StudyBodyLoadsAreStatic());
+  if (record.hasModal) filled.limits << QStringLiteral("modes: %1").arg(StudyModesAreUndampedLinear());
+  for (const QString& mismatch : record.mismatches)
+    filled.limits << QStringLiteral("Engine: %1").arg(mismatch);
+
+  RecordSection(json, filled);
+  sheet = filled;
+  return true;
+}
+
+bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const QString& path,
+                       const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                       StudyReportSheet& sheet, QString& error) {
+  ThermalRecord record;
+  QString why;
+  if (!ReadCadThermalRecord(json, record, why)) {
+    error = why;
+    return false;
+  }
+  StudyReportSheet filled;
+  Start(filled, QStringLiteral("Thermal"), record.name, QStringLiteral("Thermal study %1"),
+        QStringLiteral("mm, W, \u00B0C"), bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+
+  ReportSection part{QStringLiteral("Part and material"), {}};
+  PartRow(json, part);
+  const QJsonObject material = ObjectAt(json, "material");
+  if (!material.isEmpty()) {
+    ThermalMaterialRows(material, QString(), QStringLiteral("material"), part);
+    filled.material = RecordFields::Text(material, "name");
+  } else {
+    const QJsonArray bodies = ArrayAt(json, "bodies");
+    for (qsizetype i = 0; i < bodies.size(); ++i)
+      ThermalMaterialRows(ObjectAt(ObjectOf(bodies.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
+                          QStringLiteral("bodies[%1].material").arg(i), part);
+    filled.material = bodies.isEmpty() ? QString()
+                      : bodies.size() < 2
+                          ? RecordFields::Text(ObjectAt(ObjectOf(bodies.first()), "material"), "name")
+                          : QStringLiteral("%1 bodies, see section 1").arg(bodies.size());
+  }
+  filled.sections << part;
+
+  ReportSection load{QStringLiteral("Load case"), {}};
+  const QJsonArray holds = ArrayAt(json, "holds");
+  for (qsizetype i = 0; i < holds.size(); ++i) {
+    const QJsonObject h = ObjectOf(holds.at(i));
+    Add(load, QStringLiteral("Temperature"),
+        QStringLiteral("%1 %2 on %3; %4; heat out %5 W")
+            .arg(Shortest(RecordFields::Num(h, "temperatureC")), kDegrees, Where(h), Nodes(h),
+                 Four(RecordFields::Num(h, "heatOutW"))),
+        QStringLiteral("holds[%1]").arg(i));
+  }
+  if (record.hasPower) {
+    const QJsonObject w = ObjectAt(json, "power");
+    Add(load, QStringLiteral("Heat flow"),
+        QStringLiteral("%1 W on %2; %3").arg(Shortest(RecordFields::Num(w, "askedW")), Where(w), Nodes(w)),
+        QStringLiteral("power"));
+  }
+  const QJsonArray films = ArrayAt(json, "films");
+  for (qsizetype i = 0; i < films.size(); ++i) {
+    const QJsonObject f = ObjectOf(films.at(i));
+    Add(load, QStringLiteral("Convection"),
+        QStringLiteral("%1 W/m2/K to %2 %3 on %4; %5 faces, %6 mm2; heat in %7 W")
+            .arg(Shortest(RecordFields::Num(f, "filmWm2K")), Shortest(RecordFields::Num(f, "ambientC")),
+                 kDegrees, Where(f), QString::number(RecordFields::Int(f, "faces")),
+                 Four(RecordFields::Num(f, "areaMm2")), Four(RecordFields::Num(f, "heatInW"))),
+        QStringLiteral("films[%1]").arg(i));
+  }
+  const QJsonArray fluxes = ArrayAt(json, "fluxes");
+  for (qsizetype i = 0; i < fluxes.size(); ++i) {
+    const QJsonObject x = ObjectOf(fluxes.at(i));
+    Add(load, QStringLiteral("Heat flux"),
+        QStringLiteral("%1 W/m2 on %2; %3 faces, %4 mm2; heat in %5 W")
+            .arg(Shortest(RecordFields::Num(x, "fluxWm2")), Where(x),
+                 QString::number(RecordFields::Int(x, "faces")), Four(RecordFields::Num(x, "areaMm2")),
+                 Four(RecordFields::Num(x, "heatInW"))),
+        QStringLiteral("fluxes[%1]").arg(i));
+  }
+  const QJsonArray radiations = ArrayAt(json, "radiations");
+  for (qsizetype i = 0; i < radiations.size(); ++i) {
+    const QJsonObject r = ObjectOf(radiations.at(i));
+    Add(load, QStringLiteral("Radiation"),
+        QStringLiteral("emissivity %1 to %2 %3 on %4; %5 faces; heat in %6 W")
+            .arg(Shortest(RecordFields::Num(r, "emissivity")), Shortest(RecordFields::Num(r, "surroundC")),
+                 kDegrees, Where(r), QString::number(RecordFields::Int(r, "faces")),
+                 Four(RecordFields::Num(r, "heatInW"))),
+        QStringLiteral("radiations[%1]").arg(i));
+  }
+  if (record.hasTransient)
+    Add(load, QStringLiteral("Time"),
+        QStringLiteral("%1 s in steps of %2 s from %3 %4")
+            .arg(Shortest(record.seconds), Shortest(record.stepSeconds), Shortest(record.initialC), kDegrees),
+        QStringLiteral("transient"));
+  if (load.rows.isEmpty())
+    Add(load, QStringLiteral("Boundaries"), QStringLiteral("none in the record"), QString());
+  AskedRows(json, load);
+  filled.sections << load;
+
+  filled.sections << MeshSection(json);
+  filled.sections << SolverSection(
+      json,
+      record.hasTransient ? QStringLiteral("transient conduction") : QStringLiteral("steady conduction"),
+      record.engine);
+
+  ReportSection results{QStringLiteral("Results"), {}};
+  const QJsonObject t = ObjectAt(json, "temperature");
+  Add(results, QStringLiteral("Peak temperature"),
+      QStringLiteral("%1 %2 at %3; %4")
+          .arg(Four(record.temperature.peakC), kDegrees,
+               Three(t.value(QLatin1String("peakAtMm")), QStringLiteral("mm")),
+               ThermalPeakQualifier(record.temperature)),
+      QStringLiteral("temperature.peakC"));
+  Add(results, QStringLiteral("Lowest temperature"),
+      QStringLiteral("%1 %2 at %3")
+          .arg(Four(record.temperature.minC), kDegrees,
+               Three(t.value(QLatin1String("minAtMm")), QStringLiteral("mm"))),
+      QStringLiteral("temperature.minC"));
+  Add(results, QStringLiteral("Mean temperature"),
+      record.temperature.hasMeanC ? QStringLiteral("%1 %2").arg(Four(record.temperature.meanC), kDegrees)
+                                  : QStringLiteral("-   temperature.meanC is null in the record"),
+      QStringLiteral("temperature.meanC"));
+  Add(results, QStringLiteral("Heat balance off"), QStringLiteral("%1 W").arg(Four(record.balanceOffW)),
+      QStringLiteral("balanceOffW"));
+  if (record.hasFactorOfSafety)
+    Add(results, QStringLiteral("Safety factor"),
+        ThermalFactorOfSafetyValueText(record.factorOfSafetyAtTemperature),
+        QStringLiteral("stress.factorOfSafetyAtTemperature"));
+  else
+    Add(results, QStringLiteral("Safety factor"),
+        record.hasStress ? QStringLiteral("-   no material typed a yield table, so nothing was divided")
+                         : QStringLiteral("-   a conduction study solves no stress (stress is null)"),
+        QStringLiteral("stress"));
+  double displacement = 0;
+  const QString displacementText =
+      RecordFields::MaybeNumber(ObjectAt(ObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
+                                displacement)
+          ? QStringLiteral("%1 mm").arg(Four(displacement))
+      : record.hasStress ? QStringLiteral("-   the stress step carries no displacement.peakMagnitudeMm")
+                         : QStringLiteral("-   a conduction study solves no displacement (stress is null)");
+  Add(results, QStringLiteral("Displacement"), displacementText, QStringLiteral("stress.displacement"));
+  filled.sections << results;
+
+  filled.limits << ThermalLimitsSaid(record);
+  filled.limits << QStringLiteral("peak temperature: %1").arg(ThermalPeakQualifier(record.temperature));
+  filled.limits << QStringLiteral("melting point: %1: %2").arg(ThermalMeltingValue(), ThermalMeltingReason());
+  filled.limits << QStringLiteral("conductivity: %1").arg(ThermalConductivityQualification(record));
+  filled.limits << QStringLiteral("time: %1").arg(ThermalTransientQualification(record));
+  if (record.hasStress) {
+    filled.limits << QStringLiteral("material: %1").arg(ThermalMaterialQualification(record));
+    filled.limits << QStringLiteral("yield: %1").arg(ThermalYieldQualification(record));
+  }
+  for (const QJsonValue& mismatch : ArrayAt(json, "mismatches"))
+    filled.limits << QStringLiteral("Engine: %1").arg(mismatch.isString() ? mismatch.toString() : QString());
+
+  RecordSection(json, filled);
+  sheet = filled;
+  return true;
+}
+
+bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate,
+                         const QString& dateOfIssue, StudyReportSheet& sheet, QString& error) {
+  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("%1 could not be opened: %2").arg(name, file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  QJsonParseError parsed;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &parsed);
+  if (parsed.error != QJsonParseError::NoError) {
+    error = QStringLiteral("%1 could not be read: %2").arg(name, parsed.errorString());
+    return false;
+  }
+  if (!document.isObject()) {
+    // The parser found nothing wrong, so its own description would say so.
+    error = QStringLiteral("%1 could not be read: %2").arg(name, QStringLiteral("it holds no JSON object"));
+    return false;
+  }
+  if (path.endsWith(QLatin1String(".cadthermal.json")))
+    return ThermalReportFrom(document.object(), bytes, path, reportTemplate, dateOfIssue, sheet, error);
+  if (path.endsWith(QLatin1String(".cadstress.json")))
+    return StressReportFrom(document.object(), bytes, path, reportTemplate, dateOfIssue, sheet, error);
+  error = QStringLiteral("%1 is not a stress or thermal result.").arg(name);
+  return false;
+}

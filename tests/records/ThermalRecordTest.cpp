@@ -1,0 +1,238 @@
+#include "KeskTest.h"
+
+#include "RecordTestKit.h"
+#include "common/Figures.h"
+#include "records/ThermalRecord.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using RecordTestKit::With;
+using RecordTestKit::Without;
+
+namespace {
+
+QJsonObject Plate() {
+  return RecordTestKit::Fixture(QStringLiteral("../studies/plate.cadthermal.json"));
+}
+
+ThermalRecord Read(const QJsonObject& json) {
+  ThermalRecord record;
+  QString why;
+  if (!ReadCadThermalRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
+  return record;
+}
+
+QJsonObject Transient(const QJsonArray& points) {
+  return With(Plate(), QStringLiteral("transient"),
+              QJsonObject{{"seconds", 60}, {"stepSeconds", 1}, {"initialC", 20}, {"points", points}});
+}
+
+}  // namespace
+
+class ThermalRecordTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+
+  void ReadsAFullRecord() {
+    const ThermalRecord r = Read(Plate());
+    QVERIFY(r.isRead);
+    QCOMPARE(r.name, QStringLiteral("plate"));
+    QCOMPARE(r.ofPath, QStringLiteral("parts/plate.step"));
+    QCOMPARE(r.bodies.size(), 2);
+    QCOMPARE(r.bodies[0].materialName, QStringLiteral("Al-6061"));
+    QVERIFY(r.bodies[0].named && r.bodies[0].hasDensity && r.bodies[0].hasSpecificHeat);
+    QCOMPARE(r.bodies[0].specificHeatJkgK, 896.0);
+    QVERIFY(!r.bodies[1].hasDensity && r.bodies[1].hasMeanC);
+    QVERIFY(r.bodies[1].yieldByC.present && !r.bodies[1].youngsModulusByC.present);
+    QCOMPARE(r.bodies[1].yieldByC.points.size(), 2);
+    QCOMPARE(r.bodies[1].yieldByC.points[1].value, 50.0);
+    QCOMPARE(r.bodies[1].yieldByC.source, QStringLiteral("typed"));
+    QCOMPARE(r.interfaces.size(), 1);
+    QCOMPARE(r.interfaces[0].second, 1);
+    QCOMPARE(r.interfaces[0].sharedNodes, 44);
+    QCOMPARE(r.meshElements, 800);
+    QVERIFY(r.fragmented);
+    QCOMPARE(r.holds.size(), 1);
+    QVERIFY(r.holds[0].hasAt);
+    QCOMPARE(r.holds[0].nodeCount, 1234);
+    QVERIFY(r.hasPower);
+    QCOMPARE(r.askedW, 10.0);
+    QCOMPARE(r.films[0].filmWm2K, 25.0);
+    QCOMPARE(r.films[0].faces, 3);
+    QCOMPARE(r.fluxes[0].fluxWm2, 100000.0);
+    QCOMPARE(r.radiations[0].emissivity, 0.85);
+    QVERIFY(r.radiations[0].hasHeatInW);
+    QCOMPARE(r.balanceOffW, 0.00012);
+    QVERIFY(r.solved && !r.hasTransient && !r.hasField);
+    QVERIFY(r.temperature.peakOnPower && r.temperature.hasMeanC);
+    QVERIFY(r.hasStress && r.hasFactorOfSafety);
+    QCOMPARE(r.factorOfSafetyAtTemperature.yieldThereMPa, 61.5);
+    QCOMPARE(r.notDrawn, QStringList({"askedFor", "mismatches", "ranOn"}));
+    QCOMPARE(r.meshNotDrawn, QStringList());
+    QCOMPARE(r.stressNotDrawn, QStringList({"displacement"}));
+  }
+
+  void Refuses_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("of and mesh missing")
+        << Without(Without(Plate(), QStringLiteral("of")), QStringLiteral("mesh"))
+        << QStringLiteral(
+               "the thermal record is missing of, mesh, which every record cadthermal.ts writes carries");
+    QTest::newRow("every required member missing")
+        << QJsonObject{{"solver", 1}}
+        << QStringLiteral(
+               "the thermal record is missing name, of, bodies, mesh, temperature, which every record "
+               "cadthermal.ts writes carries");
+    const QString point = QStringLiteral(
+        "the thermal record's transient point %1 (t=%2 s) carries no peakC, which every point cadthermal.ts "
+        "writes carries");
+    QTest::newRow("third point without a peak")
+        << Transient({QJsonObject{{"timeS", 0}, {"peakC", 20}}, QJsonObject{{"timeS", 0.25}, {"peakC", 30}},
+                      QJsonObject{{"timeS", 0.5}}})
+        << point.arg("2", "0.5");
+    QTest::newRow("peak as a string")
+        << Transient({QJsonObject{{"timeS", 120}, {"peakC", "30"}}}) << point.arg("0", "120");
+    QTest::newRow("a million seconds") << Transient({QJsonObject{{"timeS", 1e6}}}) << point.arg("0", "1e+06");
+  }
+
+  void Refuses() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, why);
+    ThermalRecord record;
+    QString said;
+    QVERIFY(!ReadCadThermalRecord(json, record, said));
+    QCOMPARE(said, why);
+    QVERIFY(!record.isRead);
+  }
+
+  void ReadsWrongTypesAsEmpty() {
+    QJsonObject json = With(Plate(), QStringLiteral("mesh"), QJsonValue::Null);
+    json = With(json, QStringLiteral("bodies[0].material.conductivityByC"),
+                QJsonArray{QJsonArray{100}, QJsonArray{20, 150}});
+    json = With(json, QStringLiteral("bodies[0].material.conductivityByCSource"), QStringLiteral("typed"));
+    json = With(json, QStringLiteral("bodies[1].material.conductivityByC"), QJsonObject{{"20", 390}});
+    json =
+        With(json, QStringLiteral("bodies[1].material.conductivityByCSource"), QStringLiteral("never read"));
+    json = With(json, QStringLiteral("bodies[0].insideMm"), QJsonArray{1, 2});
+    json = With(json, QStringLiteral("bodies[1].insideMm"), QJsonArray{1, "2", 3});
+    json = With(json, QStringLiteral("interfaces[0].between"), QJsonArray{0, 1, 2});
+    json = With(json, QStringLiteral("films[0].sharedWith"), QJsonArray{"flux 1", 7, "radiation 1"});
+    json = With(json, QStringLiteral("power"), 10);
+    json = With(json, QStringLiteral("field"), 3);
+    json = With(json, QStringLiteral("stress"), QStringLiteral("none"));
+    json = With(json, QStringLiteral("solver"), QStringLiteral("ccx"));
+    json = With(json, QStringLiteral("Zeta"), 1);
+    json = With(json, QStringLiteral("material"), QJsonObject{});
+    json = With(json, QStringLiteral("conductivityWmmK"), 0.2);
+    const ThermalRecord r = Read(json);
+
+    QCOMPARE(r.meshNodes, 0);
+    QCOMPARE(r.elementType, QString());
+    QCOMPARE(r.meshNotDrawn, QStringList());
+    QVERIFY(r.bodies[0].hasConductivityByC);
+    QCOMPARE(r.bodies[0].conductivityByC.size(), 2);
+    QCOMPARE(r.bodies[0].conductivityByC[0].temperatureC, 0.0);
+    QCOMPARE(r.bodies[0].conductivityByC[0].conductivityWmK, 0.0);
+    QCOMPARE(r.bodies[0].conductivityByC[1].conductivityWmK, 150.0);
+    QCOMPARE(r.bodies[0].conductivityByCSource, QStringLiteral("typed"));
+    QVERIFY(!r.bodies[1].hasConductivityByC);
+    QCOMPARE(r.bodies[1].conductivityByCSource, QString());
+    for (const ThermalBody& body : r.bodies) {
+      QVERIFY(!body.hasInside);
+      QCOMPARE(body.insideMm, (ThermalTriple{0, 0, 0}));
+    }
+    QCOMPARE(r.interfaces[0].first, 0);
+    QCOMPARE(r.interfaces[0].second, 0);
+    QCOMPARE(r.films[0].sharedWith, QStringList({"flux 1", "radiation 1"}));
+    QVERIFY(!r.hasPower && !r.hasField && !r.hasStress);
+    QCOMPARE(r.notDrawn, QStringList({"Zeta", "askedFor", "mismatches", "ranOn", "solver"}));
+  }
+
+  void PeakQualifier_data() {
+    QTest::addColumn<int>("flags");
+    QTest::addColumn<QString>("text");
+    // bits: held, power, film, flux, radiation
+    QTest::newRow("held and power") << 0b00011 << QStringLiteral("held, not solved for");
+    QTest::newRow("power") << 0b00010 << QStringLiteral("singular, grows with refinement");
+    QTest::newRow("film and flux") << 0b01100 << QStringLiteral("on a film face, converges");
+    QTest::newRow("flux") << 0b01000 << QStringLiteral("on a flux face, converges");
+    QTest::newRow("radiation") << 0b10000 << QStringLiteral("on a radiating face, converges");
+    QTest::newRow("none") << 0 << QStringLiteral("interior, solved for");
+  }
+
+  void PeakQualifier() {
+    QFETCH(int, flags);
+    QFETCH(QString, text);
+    ThermalField field;
+    field.peakIsHeld = flags & 1;
+    field.peakOnPower = flags & 2;
+    field.peakOnFilm = flags & 4;
+    field.peakOnFlux = flags & 8;
+    field.peakOnRadiation = flags & 16;
+    QCOMPARE(ThermalPeakQualifier(field), text);
+  }
+
+  void SaysTheRecord() {
+    ThermalRecord r = Read(Plate());
+    QCOMPARE(ThermalLimitsSaid(r),
+             QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm"));
+    r.solved = false;
+    QCOMPARE(
+        ThermalLimitsSaid(r),
+        QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm; not solved"));
+    QCOMPARE(ThermalFactorOfSafetyValueText(r.factorOfSafetyAtTemperature),
+             QStringLiteral("1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C"));
+    QCOMPARE(ThermalConductivityQualification(r),
+             QStringLiteral("one constant per body; no temperature-dependent table, so a metal that conducts "
+                            "differently at 900 C is not this"));
+    QVERIFY(
+        ThermalYieldQualification(r).startsWith(QStringLiteral("compared at each node's own temperature")));
+    r.hasFactorOfSafety = false;
+    QVERIFY(ThermalYieldQualification(r).startsWith(
+        QStringLiteral("not compared; no material typed a yieldByC")));
+
+    r.bodies[0].youngsModulusByC.present = true;
+    const QString typed = ThermalMaterialQualification(r);
+    QVERIFY2(typed.startsWith(
+                 QStringLiteral("a typed modulus and yield table on at least one body, source: typed, "
+                                "not read off a card; a table against temperature")),
+             qPrintable(typed));
+    QVERIFY(typed.endsWith(QStringLiteral("with no extrapolation")));
+    r.bodies[1].expansionByC.present = true;
+    QVERIFY(ThermalMaterialQualification(r).contains(
+        QStringLiteral("typed modulus and expansion and yield table")));
+    QVERIFY(
+        ThermalMaterialQualification(r).endsWith(QStringLiteral("not the integral of alpha over the rise")));
+    for (ThermalBody& body : r.bodies)
+      body.youngsModulusByC = body.expansionByC = body.yieldByC = ThermalTable();
+    QCOMPARE(ThermalMaterialQualification(r),
+             QStringLiteral(
+                 "one constant modulus and one constant expansion per body and no yield compared; a metal "
+                 "that softens at 900 C is not this"));
+  }
+
+  void SaysTime() {
+    QJsonArray points;
+    for (int t = 0; t <= 60; ++t) points << QJsonObject{{"timeS", t}, {"peakC", 20 + t}};
+    ThermalRecord r = Read(Transient(points));
+    QVERIFY(r.hasTransient);
+    QCOMPARE(r.transientPoints.size(), 61);
+    QCOMPARE(ThermalTransientQualification(r),
+             QStringLiteral(
+                 "solved to 60 s in 61 fixed 1 s steps from 20 C; no radiation in time, no phase change "
+                 "and no time-varying boundary"));
+    r.stepSeconds = 0.25;
+    QVERIFY(ThermalTransientQualification(r).contains(QStringLiteral("fixed 0.25 s steps")));
+    QCOMPARE(
+        ThermalTransientQualification(Read(Plate())),
+        QStringLiteral(
+            "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat"));
+  }
+};
+
+KESK_TEST(ThermalRecordTest)
+#include "ThermalRecordTest.moc"

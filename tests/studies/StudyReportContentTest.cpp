@@ -1,0 +1,590 @@
+#include "KeskTest.h"
+
+#include "common/Figures.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "records/ThermalRecord.h"
+#include "studies/StudyReportContent.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray Bytes(const QString& name) {
+  QFile file(QStringLiteral(KESK_FIXTURES "/studies/") + name);
+  if (!file.open(QIODevice::ReadOnly)) qFatal("fixture %s is missing", qPrintable(name));
+  return file.readAll();
+}
+
+QJsonObject Object(const QString& name) {
+  return QJsonDocument::fromJson(Bytes(name)).object();
+}
+
+// Sets (or, with an undefined value, removes) the member at a dotted path such as
+// "restraint.regions[1].normal".
+QJsonValue Set(const QJsonValue& at, QStringList steps, const QJsonValue& value) {
+  const QString step = steps.takeFirst();
+  QJsonObject object = at.toObject();
+  const qsizetype open = step.indexOf(u'[');
+  if (open > 0) {
+    const QString key = step.left(open);
+    const int i = step.mid(open + 1).chopped(1).toInt();
+    QJsonArray array = object.value(key).toArray();
+    array[i] = steps.isEmpty() ? value : Set(array.at(i), steps, value);
+    object[key] = array;
+  } else if (steps.isEmpty()) {
+    if (value.isUndefined())
+      object.remove(step);
+    else
+      object[step] = value;
+  } else {
+    object[step] = Set(object.value(step), steps, value);
+  }
+  return object;
+}
+
+QJsonObject With(const QJsonObject& object, const QString& path, const QJsonValue& value) {
+  return Set(object, path.split(u'.'), value).toObject();
+}
+
+QJsonObject Without(const QJsonObject& object, const QString& path) {
+  return With(object, path, QJsonValue(QJsonValue::Undefined));
+}
+
+ReportTemplate Owners() {
+  return ReportTemplate{QStringLiteral("Kesk Works"), QStringLiteral("A. Maker"),
+                        QStringLiteral("B. Checker"), QStringLiteral("C. Approver"), QString()};
+}
+
+StudyReportSheet Stress(const QJsonObject& json,
+                        const QString& path = QStringLiteral("/p/bracket.cadstress.json")) {
+  StudyReportSheet sheet;
+  QString error;
+  if (!StressReportFrom(json, QJsonDocument(json).toJson(), path, Owners(), QStringLiteral("2026-12-17"),
+                        sheet, error))
+    qFatal("refused: %s", qPrintable(error));
+  return sheet;
+}
+
+StudyReportSheet Thermal(const QJsonObject& json) {
+  StudyReportSheet sheet;
+  QString error;
+  if (!ThermalReportFrom(json, QJsonDocument(json).toJson(), QStringLiteral("/p/plate.cadthermal.json"),
+                         Owners(), QStringLiteral("2026-12-17"), sheet, error))
+    qFatal("refused: %s", qPrintable(error));
+  return sheet;
+}
+
+// One line per section title and one per row: "label | value | path".
+QStringList Said(const ReportSection& section) {
+  QStringList lines;
+  for (const ReportRow& row : section.rows)
+    lines << QStringLiteral("%1 | %2 | %3").arg(row.label, row.value, row.path);
+  return lines;
+}
+
+ReportSection Titled(const StudyReportSheet& sheet, const QString& title) {
+  for (const ReportSection& section : sheet.sections)
+    if (section.title == title) return section;
+  return ReportSection{QStringLiteral("<none>"), {}};
+}
+
+QStringList Titles(const StudyReportSheet& sheet) {
+  QStringList titles;
+  for (const ReportSection& section : sheet.sections) titles << section.title;
+  return titles;
+}
+
+QString Value(const StudyReportSheet& sheet, const QString& title, const QString& label) {
+  for (const ReportRow& row : Titled(sheet, title).rows)
+    if (row.label == label) return row.value;
+  return QStringLiteral("<no row>");
+}
+
+const QStringList kOrder{"Part and material", "Load case", "Mesh", "Solver", "Results", "Record"};
+
+}  // namespace
+
+class StudyReportContentTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+
+  void StressSheetOfTwoBodies() {
+    const QByteArray bytes = Bytes(QStringLiteral("bracket.cadstress.json"));
+    StudyReportSheet sheet;
+    QString error;
+    QVERIFY2(StressReportFrom(QJsonDocument::fromJson(bytes).object(), bytes,
+                              QStringLiteral("/p/bracket.cadstress.json"), Owners(),
+                              QStringLiteral("2026-12-17"), sheet, error),
+             qPrintable(error));
+    QCOMPARE(sheet.study, QStringLiteral("Strength"));
+    QCOMPARE(sheet.name, QStringLiteral("bracket"));
+    QCOMPARE(sheet.title, QStringLiteral("Strength study bracket"));
+    QCOMPARE(sheet.units, QStringLiteral("mm, N, MPa"));
+    QCOMPARE(sheet.material, QStringLiteral("2 materials, see section 1"));
+    QCOMPARE(sheet.documentType, QStringLiteral("DRW"));
+    QCOMPARE(sheet.legalOwner, QStringLiteral("Kesk Works"));
+    QCOMPARE(sheet.approvedBy, QStringLiteral("C. Approver"));
+    QCOMPARE(sheet.dateOfIssue, QStringLiteral("2026-12-17"));
+    QCOMPARE(sheet.source, QStringLiteral("bracket.cadstress.json"));
+    QCOMPARE(sheet.recordFile, QStringLiteral("bracket.cadstress.json"));
+    QCOMPARE(sheet.recordedAt, QStringLiteral("2026-12-17T10:00:00Z"));
+    QVERIFY(sheet.identificationNumber.isEmpty() && sheet.partVersion.isEmpty() && sheet.revision.isEmpty());
+    QCOMPARE(Titles(sheet), kOrder);
+
+    QCOMPARE(Said(sheet.sections[0]),
+             QStringList({
+                 "Part | parts/bracket.step | of.path",
+                 "Body 1 Material | Steel-S235 | materials[0].material.name",
+                 "Body 1 Material source | card | materials[0].material.source",
+                 "Body 1 Young's modulus | 210000 MPa | materials[0].material.youngsModulusMPa",
+                 "Body 1 Poisson's ratio | 0.3 | materials[0].material.poissonsRatio",
+                 "Body 1 Yield strength | 235 MPa | materials[0].material.yieldMPa",
+                 "Body 1 Density | 7850 kg/m3 | materials[0].material.densityKgM3",
+                 "Body 2 Material | typed in the spec, no card | materials[1].material.name",
+                 "Body 2 Material source | not in the record: a stress record carries no material.source | "
+                 "materials[1].material.source",
+                 "Body 2 Young's modulus | 69000 MPa | materials[1].material.youngsModulusMPa",
+                 "Body 2 Poisson's ratio | 0.33 | materials[1].material.poissonsRatio",
+                 "Body 2 Yield strength | -   the material states no yield | materials[1].material.yieldMPa",
+             }));
+    QCOMPARE(Said(sheet.sections[1]),
+             QStringList({
+                 "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
+                 "restraint.regions[0]",
+                 "Support | held in z on at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
+                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm2); Face9 (Cylinder, 58.75 mm2); 2 faces, 125.2 "
+                 "mm2 | "
+                 "load.pressure",
+                 "Force | 0, 0, -100.0 N on 12,345 nodes | load.askedForceN",
+                 "Gravity | 0.5000 kg; weight 0, 0, -4.905 N | bodyLoads.gravity",
+                 "As run | a static solve | askedFor",
+                 " | three modes | ",
+             }));
+    QCOMPARE(Said(sheet.sections[2]), QStringList({
+                                          "Element type | C3D10 | mesh.elementType",
+                                          "Element order | 2, quadratic | mesh.order",
+                                          "Element size | 2.5 mm | mesh.sizeMm",
+                                          "Smallest element | 0.75 mm | mesh.minSizeMm",
+                                          "Nodes | 12345 | mesh.nodes",
+                                          "Elements | 6789 | mesh.elements",
+                                          "Bodies | 2 | mesh.bodies",
+                                      }));
+    QCOMPARE(Said(sheet.sections[3]), QStringList({
+                                          "Solver | CalculiX 2.21 | ranOn.versions.ccx",
+                                          "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
+                                          "Analysis | static, linear elastic, small strain | ",
+                                          "Engine | kesk stress 0.9 | engine",
+                                      }));
+    QCOMPARE(Said(sheet.sections[4]),
+             QStringList({
+                 "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
+                 "integration point | stress.vonMisesMaxMPa",
+                 "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
+                 "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
+                 "Reaction force | 0, 0, 104.9 N; equilibrium off 0.001000 N | reactionForceN",
+                 "Lowest mode | 150.5 Hz | modal.frequenciesHz",
+             }));
+    const QString sha =
+        QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    QCOMPARE(Said(sheet.sections[5]), QStringList({
+                                          "Record file | bracket.cadstress.json | ",
+                                          "Record SHA-256 | " + sha + " | ",
+                                          "Spec SHA-256 | 5a5a | specSha256",
+                                          "Part SHA-256 | be01 | of.sha256",
+                                          "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
+                                          "Solved | yes | solved",
+                                      }));
+
+    StudyRecord record;
+    QString why;
+    QVERIFY(ReadStudyRecord(QJsonDocument::fromJson(bytes).object(), record, why));
+    QStringList limits{StudyLimitsSaid(record)};
+    for (const QString& q : WindowQualifications(record)) {
+      QStringList lines = q.split(u'\n');
+      const QStringList head = lines.takeFirst().split(u'\t');
+      limits << QStringLiteral("%1: %2; %3 [%4]")
+                    .arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
+    }
+    limits << "displacement: " + StudyDisplacementIsElastic() << "body loads: " + StudyBodyLoadsAreStatic()
+           << "modes: " + StudyModesAreUndampedLinear() << "Engine: the reaction misses the load by 0.001 N";
+    QCOMPARE(sheet.limits, limits);
+  }
+
+  void RecordDigestIsOverTheBytesAsRead() {
+    const QByteArray bytes = Bytes(QStringLiteral("bracket.cadstress.json"));
+    QProcess sum;
+    sum.start(QStringLiteral("sha256sum"), {QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json")});
+    QVERIFY(sum.waitForFinished(30000));
+    const QString expected = QString::fromLatin1(sum.readAllStandardOutput()).section(u' ', 0, 0);
+    QCOMPARE(expected.size(), 64);
+
+    const QJsonObject json = QJsonDocument::fromJson(bytes).object();
+    StudyReportSheet sheet;
+    QString error;
+    QVERIFY(StressReportFrom(json, bytes, QStringLiteral("bracket.cadstress.json"), {}, {}, sheet, error));
+    QCOMPARE(sheet.recordSha256, expected);
+    QByteArray changed = bytes;
+    changed.replace("{\n  \"name\"", "{\n \"name\"");  // one blank outside any value
+    QVERIFY(changed != bytes);
+    QVERIFY(StressReportFrom(json, changed, QStringLiteral("bracket.cadstress.json"), {}, {}, sheet, error));
+    QVERIFY(sheet.recordSha256 != expected);
+    QCOMPARE(sheet.recordSha256.size(), 64);
+  }
+
+  void StressEdges_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    const QJsonObject plain = Without(b, QStringLiteral("restraint.regions"));
+    QTest::newRow("one node") << With(plain, "restraint.nodeCount", 1) << "Load case"
+                              << "Support"
+                              << "1 node held";
+    QTest::newRow("1234 nodes") << With(plain, "restraint.nodeCount", 1234) << "Load case"
+                                << "Support"
+                                << "1234 nodes held";
+    QTest::newRow("12345 nodes") << With(plain, "restraint.nodeCount", 12345) << "Load case"
+                                 << "Support"
+                                 << "12,345 nodes held";
+    QTest::newRow("seven digits") << With(plain, "restraint.nodeCount", 1234567) << "Load case"
+                                  << "Support"
+                                  << "1,234,567 nodes held";
+    QTest::newRow("one body") << With(b, "materials", QJsonArray{b["materials"].toArray().at(0)})
+                              << "Part and material"
+                              << "Body 1 Density"
+                              << "7850 kg/m3";
+    const QJsonObject one = With(
+        b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}});
+    QTest::newRow("one material") << one << "Part and material"
+                                  << "Yield strength"
+                                  << "-   the material states no yield";
+    QTest::newRow("no density") << one << "Part and material"
+                                << "Density"
+                                << "<no row>";
+    QTest::newRow("rigid modes only") << With(b, "modal.rigidModes", 3) << "Results"
+                                      << "Lowest mode"
+                                      << "<no row>";
+    QTest::newRow("not solved") << With(b, "solved", false) << "Record"
+                                << "Solved"
+                                << "no";
+    QTest::newRow("nothing asked") << Without(b, "askedFor") << "Load case"
+                                   << "As run"
+                                   << "<no row>";
+    QTest::newRow("no versions") << Without(b, "ranOn") << "Solver"
+                                 << "Solver"
+                                 << "CalculiX, version not in the record";
+    QTest::newRow("plastic analysis")
+        << With(Object(QStringLiteral("bracket.cadstress.json")), "plastic",
+                QJsonObject{{"curveFrom", "typed"},
+                            {"curve", QJsonArray{QJsonArray{235, 0}, QJsonArray{300, 0.05}}},
+                            {"nlgeom", true},
+                            {"converged", true},
+                            {"peakEquivalentPlasticStrain", 0.004},
+                            {"increments",
+                             QJsonObject{{"initial", 0.1}, {"maximum", 0.25}, {"most", 100}, {"taken", 14}}}})
+        << "Solver"
+        << "Analysis"
+        << "static, elastic-plastic";
+    QTest::newRow("no safety factor") << Without(b, "stress.factorOfSafety") << "Results"
+                                      << "Safety factor"
+                                      << "-   the record carries no factorOfSafety";
+    QTest::newRow("no peak displacement") << Without(b, "displacement.peakMagnitudeMm") << "Results"
+                                          << "Peak displacement"
+                                          << "-   the record carries no displacement.peakMagnitudeMm";
+  }
+
+  void StressEdges() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, section);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    QCOMPARE(Value(Stress(json), section, label), value);
+  }
+
+  void StressMaterialCells() {
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    QCOMPARE(Stress(With(b, "materials", QJsonArray{b["materials"].toArray().at(0)})).material,
+             QStringLiteral("1 materials, see section 1"));
+    const StudyReportSheet one = Stress(
+        With(b, "material", QJsonObject{{"name", "S355"}, {"youngsModulusMPa", 1}, {"poissonsRatio", 0.3}}));
+    QCOMPARE(one.material, QStringLiteral("S355"));
+    QCOMPARE(one.sections[0].rows[1].path, QStringLiteral("material.name"));
+    QCOMPARE(Stress(With(b, "material", QJsonObject{})).material,
+             QStringLiteral("2 materials, see section 1"));
+  }
+
+  void StressWithNothingPushing() {
+    QJsonObject json =
+        Without(Without(Object(QStringLiteral("bracket.cadstress.json")), "load"), "bodyLoads");
+    json = With(json, "cases",
+                QJsonArray{QJsonObject{{"name", "none"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}}}});
+    const StudyReportSheet sheet = Stress(json);
+    QCOMPARE(Titles(sheet), kOrder);
+    QCOMPARE(Said(Titled(sheet, "Load case")).mid(2, 1),
+             QStringList({"Load | none: nothing pushes the part | load"}));
+    QCOMPARE(Said(Titled(sheet, "Results")).first(),
+             QStringLiteral("Peak stress | -   nothing pushes this part | stress.vonMisesMaxMPa"));
+    QCOMPARE(Value(sheet, "Results", "Safety factor"), QStringLiteral("<no row>"));
+  }
+
+  void StressCasesAndCoupling() {
+    QJsonObject json = Object(QStringLiteral("bracket.cadstress.json"));
+    json =
+        With(json, "cases",
+             QJsonArray{
+                 QJsonObject{{"name", "down"},
+                             {"load", QJsonObject{{"nodeCount", 3}, {"askedForceN", QJsonArray{0, 0, -100}}}},
+                             {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}}},
+                 QJsonObject{{"name", "spin only"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 8}}}}});
+    json = With(json, "load.coupling",
+                QJsonObject{{"refMm", QJsonArray{10, 0, 0}},
+                            {"forceN", QJsonArray{0, 0, -100}},
+                            {"momentNmm", QJsonArray{0, 500, 0}},
+                            {"faces", 8},
+                            {"atMm", QJsonArray{10, 0, 0}}});
+    const QStringList rows = Said(Titled(Stress(json), "Load case"));
+    QVERIFY2(
+        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on at 10, 0, 0 mm | "
+                      "load.coupling"),
+        qPrintable(rows.join('\n')));
+    QVERIFY(rows.contains("Case down | 0, 0, -100.0 N | cases"));
+    QVERIFY(rows.contains("Case spin only | no point load | cases"));
+  }
+
+  void TitleIsCutTo64() {
+    const QString name = QString(60, u'n');
+    const StudyReportSheet sheet =
+        Stress(With(Object(QStringLiteral("bracket.cadstress.json")), "name", name));
+    QCOMPARE(sheet.title, QStringLiteral("Strength study ") + name.left(49));
+    QCOMPARE(sheet.title.size(), 64);
+    QCOMPARE(sheet.name, name);
+  }
+
+  void RefusalLeavesTheSheet() {
+    StudyReportSheet sheet = Stress(Object(QStringLiteral("bracket.cadstress.json")));
+    const QStringList before = Titles(sheet) + sheet.limits;
+    QString error;
+    const QJsonObject refused = Without(Object(QStringLiteral("bracket.cadstress.json")), "mesh");
+    QVERIFY(!StressReportFrom(refused, "{}", QStringLiteral("x.cadstress.json"), {}, {}, sheet, error));
+    StudyRecord record;
+    QString why;
+    QVERIFY(!ReadStudyRecord(refused, record, why));
+    QCOMPARE(error, why);
+    QVERIFY(!ThermalReportFrom(QJsonObject{{"name", "x"}}, "{}", QStringLiteral("x.cadthermal.json"), {}, {},
+                               sheet, error));
+    QCOMPARE(error,
+             QStringLiteral("the thermal record is missing of, bodies, mesh, temperature, which every record "
+                            "cadthermal.ts writes carries"));
+    QCOMPARE(Titles(sheet) + sheet.limits, before);
+    QCOMPARE(sheet.title, QStringLiteral("Strength study bracket"));
+  }
+
+  void ThermalSheetOfTwoBodies() {
+    const StudyReportSheet sheet = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
+    QCOMPARE(sheet.study, QStringLiteral("Thermal"));
+    QCOMPARE(sheet.title, QStringLiteral("Thermal study plate"));
+    QCOMPARE(sheet.units, QStringLiteral("mm, W, \u00B0C"));
+    QCOMPARE(sheet.material, QStringLiteral("2 bodies, see section 1"));
+    QCOMPARE(sheet.source, QStringLiteral("plate.cadthermal.json"));
+    QCOMPARE(Titles(sheet), kOrder);
+    QCOMPARE(Said(sheet.sections[0]),
+             QStringList({
+                 "Part | parts/plate.step | of.path",
+                 "Body 1 Material | Al-6061 | bodies[0].material.name",
+                 "Body 1 Material source | card | bodies[0].material.source",
+                 "Body 1 Conductivity | 167 W/m/K | bodies[0].material.conductivityWmK",
+                 "Body 1 Density | 2700 kg/m3 | bodies[0].material.densityKgM3",
+                 "Body 1 Specific heat | 896 J/kg/K | bodies[0].material.specificHeatJkgK",
+                 "Body 2 Material | Copper | bodies[1].material.name",
+                 "Body 2 Material source | not in the record: no card was read | bodies[1].material.source",
+                 "Body 2 Conductivity | 390 W/m/K | bodies[1].material.conductivityWmK",
+             }));
+    QCOMPARE(Said(sheet.sections[1]), QStringList({
+                                          "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, "
+                                          "0; 1234 nodes; heat out -10.12 W | "
+                                          "holds[0]",
+                                          "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
+                                          "Convection | 25 W/m2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
+                                          "facing 0, 0, 1; 3 faces, 300.0 mm2; "
+                                          "heat in -2.500 W | films[0]",
+                                          "Heat flux | 100000 W/m2 on Face2 (Plane, 40 mm2); 1 faces, 40.00 "
+                                          "mm2; heat in 4.000 W | fluxes[0]",
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 "
+                                          "faces; heat in -0.1250 W | radiations[0]",
+                                          "As run | a steady solve | askedFor",
+                                      }));
+    QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
+    QCOMPARE(Said(sheet.sections[2]).size(), 6);  // no smallest element in this record
+    QCOMPARE(Said(sheet.sections[3]), QStringList({
+                                          "Solver | CalculiX 2.21 | ranOn.versions.ccx",
+                                          "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
+                                          "Analysis | steady conduction | ",
+                                          "Engine | kesk thermal 0.9 | engine",
+                                      }));
+    QCOMPARE(Said(sheet.sections[4]),
+             QStringList({
+                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; singular, grows with refinement | "
+                 "temperature.peakC",
+                 "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
+                 "Mean temperature | 51.25 \u00B0C | temperature.meanC",
+                 "Heat balance off | 0.0001200 W | balanceOffW",
+                 "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
+                 "stress.factorOfSafetyAtTemperature",
+                 "Displacement | 0.01250 mm | stress.displacement",
+             }));
+    ThermalRecord record;
+    QString why;
+    QVERIFY(ReadCadThermalRecord(Object(QStringLiteral("plate.cadthermal.json")), record, why));
+    QCOMPARE(sheet.limits, QStringList({
+                               "single mesh, not checked for convergence: 800 elements at 1.5000 mm",
+                               "peak temperature: singular, grows with refinement",
+                               "melting point: not checked: " + ThermalMeltingReason(),
+                               "conductivity: " + ThermalConductivityQualification(record),
+                               "time: " + ThermalTransientQualification(record),
+                               "material: " + ThermalMaterialQualification(record),
+                               "yield: " + ThermalYieldQualification(record),
+                               "Engine: the balance is off by 0.00012 W",
+                               "Engine: ",
+                           }));
+    QCOMPARE(Said(sheet.sections[5]).mid(2), QStringList({
+                                                 "Spec SHA-256 | 7c7c | specSha256",
+                                                 "Part SHA-256 | ab02 | of.sha256",
+                                                 "Recorded at | 2026-12-17T11:00:00Z | recordedAt",
+                                                 "Solved | yes | solved",
+                                             }));
+  }
+
+  void ThermalOfOneBareBody() {
+    QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
+    json = With(json, "bodies", QJsonArray{QJsonObject{{"material", QJsonObject{{"name", "Brass"}}}}});
+    for (const char* key : {"holds", "power", "films", "fluxes", "radiations"}) json = Without(json, key);
+    json = With(json, "stress", QJsonValue::Null);
+    json = With(json, "temperature.meanC", QJsonValue::Null);
+    const StudyReportSheet sheet = Thermal(json);
+    QCOMPARE(sheet.material, QStringLiteral("Brass"));
+    QCOMPARE(Said(sheet.sections[0]), QStringList({
+                                          "Part | parts/plate.step | of.path",
+                                          "Body 1 Material | Brass | bodies[0].material.name",
+                                          "Body 1 Material source | not in the record: no card was read | "
+                                          "bodies[0].material.source",
+                                      }));
+    QCOMPARE(Said(sheet.sections[1]),
+             QStringList({"Boundaries | none in the record | ", "As run | a steady solve | askedFor"}));
+    QCOMPARE(Value(sheet, "Results", "Mean temperature"),
+             QStringLiteral("-   temperature.meanC is null in the record"));
+    QCOMPARE(Said(Titled(sheet, "Results")).mid(4),
+             QStringList({"Safety factor | -   a conduction study solves no stress (stress is null) | stress",
+                          "Displacement | -   a conduction study solves no displacement (stress is null) | "
+                          "stress.displacement"}));
+    for (const QString& line : sheet.limits)
+      QVERIFY2(!line.startsWith("material: ") && !line.startsWith("yield: "), qPrintable(line));
+    QCOMPARE(sheet.limits.size(), 7);
+  }
+
+  void ThermalEdges() {
+    QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
+    for (const char* key : {"holds", "power", "films", "fluxes", "radiations", "askedFor"})
+      json = Without(json, key);
+    json = With(json, "transient",
+                QJsonObject{{"seconds", 60},
+                            {"stepSeconds", 0.5},
+                            {"initialC", 20},
+                            {"points", QJsonArray{QJsonObject{{"timeS", 0}, {"peakC", 20}}}}});
+    json = With(json, "stress", QJsonObject{{"displacement", QJsonObject{}}});
+    json = With(json, "bodies[0].material", QJsonObject{{"name", "Al"}});
+    json = With(json, "bodies[1].material", QJsonObject{{"name", "Cu"}});
+    json = With(json, "material",
+                QJsonObject{{"name", "Copper alloy"}, {"source", "card"}, {"conductivityWmK", 120}});
+    const StudyReportSheet sheet = Thermal(json);
+    QCOMPARE(sheet.material, QStringLiteral("Copper alloy"));
+    QCOMPARE(Said(sheet.sections[0]).at(3),
+             QStringLiteral("Conductivity | 120 W/m/K | material.conductivityWmK"));
+    QCOMPARE(Said(sheet.sections[1]),
+             QStringList({"Time | 60 s in steps of 0.5 s from 20 \u00B0C | transient"}));
+    QCOMPARE(Value(sheet, "Solver", "Analysis"), QStringLiteral("transient conduction"));
+    QCOMPARE(Value(sheet, "Results", "Safety factor"),
+             QStringLiteral("-   no material typed a yield table, so nothing was divided"));
+    QCOMPARE(Value(sheet, "Results", "Displacement"),
+             QStringLiteral("-   the stress step carries no displacement.peakMagnitudeMm"));
+    QVERIFY(sheet.limits.contains("yield: " +
+                                  QStringLiteral("not compared; no material typed a yieldByC, and a "
+                                                 "restrained study then reports the stress and nothing "
+                                                 "divides it by a strength")));
+  }
+
+  void FromFile_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("study");
+    QTest::addColumn<QString>("error");
+    const QByteArray stress = Bytes(QStringLiteral("bracket.cadstress.json"));
+    const QByteArray thermal = Bytes(QStringLiteral("plate.cadthermal.json"));
+    QTest::newRow("stress") << "bracket.cadstress.json" << stress << "Strength"
+                            << "";
+    QTest::newRow("thermal") << "plate.cadthermal.json" << thermal << "Thermal"
+                             << "";
+    QTest::newRow("thermal suffix wins") << "a.cadstress.json.cadthermal.json" << thermal << "Thermal"
+                                         << "";
+    QTest::newRow("capital suffix") << "bracket.CADSTRESS.json" << stress << ""
+                                    << "bracket.CADSTRESS.json is not a stress or thermal result.";
+    QTest::newRow("other suffix") << "bracket.json" << stress << ""
+                                  << "bracket.json is not a stress or thermal result.";
+    QTest::newRow("array") << "list.cadstress.json" << QByteArray("[1, 2]") << ""
+                           << "list.cadstress.json could not be read: it holds no JSON object";
+    QTest::newRow("broken") << "cut.cadstress.json" << QByteArray("{\"name\": ") << ""
+                            << "cut.cadstress.json could not be read: unterminated object";
+    QTest::newRow("wrong reader") << "bracket.cadthermal.json" << stress << ""
+                                  << "the thermal record is missing bodies, temperature, which every record "
+                                     "cadthermal.ts writes carries";
+  }
+
+  void FromFile() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, study);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    QFile file(dir.filePath(name));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    StudyReportSheet sheet;
+    sheet.title = QStringLiteral("earlier");
+    QString said;
+    const bool made = StudyReportFromFile(dir.filePath(name), {}, QStringLiteral("2026-12-17"), sheet, said);
+    QCOMPARE(made, error.isEmpty());
+    if (made) {
+      QCOMPARE(sheet.study, study);
+      QCOMPARE(sheet.source, name);
+      QCOMPARE(sheet.recordSha256,
+               QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    } else {
+      QCOMPARE(said, error);
+      QCOMPARE(sheet.title, QStringLiteral("earlier"));
+    }
+  }
+
+  void MissingFileKeepsTheSheet() {
+    StudyReportSheet sheet;
+    QString error;
+    QVERIFY(StudyReportFromFile(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), {}, {}, sheet,
+                                error));
+    QVERIFY(!StudyReportFromFile(QStringLiteral("/nowhere/gone.cadstress.json"), {}, {}, sheet, error));
+    QCOMPARE(error, QStringLiteral("gone.cadstress.json could not be opened: No such file or directory"));
+    QCOMPARE(sheet.title, QStringLiteral("Thermal study plate"));
+  }
+};
+
+KESK_TEST(StudyReportContentTest)
+#include "StudyReportContentTest.moc"

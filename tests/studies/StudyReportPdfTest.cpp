@@ -1,0 +1,318 @@
+#include "KeskTest.h"
+
+#include "studies/StudyReportContent.h"
+#include "studies/StudyReportPdf.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A picture like the viewport's: a shaded field with a frame, so a drawn page shows it.
+QImage Picture(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  QPainter painter(&image);
+  QLinearGradient shade(0, 0, width, height);
+  shade.setColorAt(0, QColor(30, 60, 200));
+  shade.setColorAt(1, QColor(220, 40, 30));
+  painter.fillRect(image.rect(), shade);
+  painter.setPen(QPen(Qt::white, 8));
+  painter.drawEllipse(QRect(width / 4, height / 4, width / 2, height / 2));
+  return image;
+}
+
+StudyReportSheet FromFixture(const QString& name) {
+  StudyReportSheet sheet;
+  QString error;
+  const ReportTemplate cells{QStringLiteral("Kesk Works & Sons"), QStringLiteral("A. Maker"),
+                             QStringLiteral("B. Checker"), QStringLiteral("C. Approver"), QString()};
+  if (!StudyReportFromFile(QStringLiteral(KESK_FIXTURES "/studies/") + name, cells,
+                           QStringLiteral("2026-12-17"), sheet, error))
+    qFatal("refused: %s", qPrintable(error));
+  return sheet;
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What another program says about the file; empty when the program is not here.
+QString Tool(const QString& program, const QStringList& args) {
+  if (QStandardPaths::findExecutable(program).isEmpty()) return QString();
+  QProcess run;
+  run.start(program, args);
+  if (!run.waitForFinished(60000)) return QStringLiteral("<timed out>");
+  return QString::fromUtf8(run.readAllStandardOutput());
+}
+
+// A text of the document's information dictionary, as Qt writes it: a literal
+// string of UTF-16 with its byte order mark.
+QString InfoText(const QByteArray& pdf, const QByteArray& key) {
+  const QByteArray start = "/" + key + " (\xFE\xFF";
+  const qsizetype from = pdf.indexOf(start);
+  if (from < 0) return QStringLiteral("<absent>");
+  const qsizetype begin = from + start.size();
+  const qsizetype end = pdf.indexOf(")\n", begin);
+  const QByteArray units = pdf.mid(begin, end - begin);
+  QString text;
+  for (qsizetype i = 0; i + 1 < units.size(); i += 2)
+    text += QChar(char16_t((uchar(units[i]) << 8) | uchar(units[i + 1])));
+  return text;
+}
+
+int PageCountIn(const QByteArray& pdf) {
+  static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+  return int(QString::fromLatin1(pdf).count(page));
+}
+
+// Keeps the PDF and its pages as pictures where a person asked to look at them.
+void KeepPages(const StudyReportSheet& sheet, const QImage& image, const QString& pdf, const QString& stem) {
+  const QString folder = qEnvironmentVariable("KESK_REPORT_PAGES");
+  if (folder.isEmpty()) return;
+  QFile::remove(QDir(folder).filePath(stem + QStringLiteral(".pdf")));
+  QFile::copy(pdf, QDir(folder).filePath(stem + QStringLiteral(".pdf")));
+  const QList<QImage> pages = StudyReportLayout::PageImages(sheet, image, 100);
+  for (int i = 0; i < pages.size(); ++i)
+    pages[i].save(QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(stem).arg(i + 1)));
+}
+
+}  // namespace
+
+class StudyReportPdfTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void NamesTheReport_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("report");
+    QTest::newRow("stress") << "/p/bracket.cadstress.json"
+                            << "/p/bracket.report.pdf";
+    QTest::newRow("thermal") << "/p/plate.cadthermal.json"
+                             << "/p/plate.report.pdf";
+    QTest::newRow("capital stress") << "/p/bracket.CADSTRESS.json"
+                                    << "/p/bracket.CADSTRESS.json.report.pdf";
+    QTest::newRow("thermal first") << "/p/a.cadstress.json.cadthermal.json"
+                                   << "/p/a.report.pdf";
+    QTest::newRow("other") << "/p/notes.json"
+                           << "/p/notes.json.report.pdf";
+  }
+
+  void NamesTheReport() {
+    QFETCH(QString, record);
+    QFETCH(QString, report);
+    QCOMPARE(StudyReportPathFor(record), report);
+    QCOMPARE(StudyReportPathFor(QStringLiteral("bracket.cadstress.json")),
+             QDir::current().absoluteFilePath(QStringLiteral("bracket.report.pdf")));
+  }
+
+  void PlacesThePicture_data() {
+    QTest::addColumn<QSize>("image");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QList<double>>("placed");  // x, width, height
+    QTest::addColumn<bool>("newPage");
+    QTest::newRow("twice as wide") << QSize(400, 200) << 26.0 << QList<double>{24, 172, 86} << false;
+    QTest::newRow("square, room") << QSize(300, 300) << 26.0 << QList<double>{64, 92, 92} << false;
+    QTest::newRow("square, room 89") << QSize(300, 300) << 150.0 << QList<double>{65.5, 89, 89} << false;
+    QTest::newRow("wide, room 79") << QSize(400, 200) << 160.0 << QList<double>{31, 158, 79} << false;
+    QTest::newRow("square, room below 55") << QSize(300, 300) << 190.0 << QList<double>{64, 92, 92} << true;
+    QTest::newRow("wide, room below 55") << QSize(400, 200) << 200.0 << QList<double>{24, 172, 86} << true;
+    QTest::newRow("wide fits low") << QSize(400, 100) << 190.0 << QList<double>{24, 172, 43} << false;
+  }
+
+  void PlacesThePicture() {
+    QFETCH(QSize, image);
+    QFETCH(double, y);
+    QFETCH(QList<double>, placed);
+    QFETCH(bool, newPage);
+    const StudyReportLayout::FigurePlace place =
+        StudyReportLayout::PlaceFigure(image.width(), image.height(), y);
+    QCOMPARE(QList<double>({place.x, place.width, place.height}), placed);
+    QCOMPARE(place.newPage, newPage);
+  }
+
+  void MeasuresRows() {
+    QTemporaryDir dir;
+    QPdfWriter writer(dir.filePath(QStringLiteral("measure.pdf")));
+    writer.setResolution(600);
+    QFont font(QStringLiteral("Helvetica"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(8);
+    const double line = QFontMetricsF(font, &writer).lineSpacing() * 25.4 / 600;
+    QVERIFY(line > 2.5 && line < 4.5);  // 8 pt is 2.8 mm
+    const double one = StudyReportLayout::RowHeight(writer, QStringLiteral("Nodes"), QStringLiteral("12345"));
+    QVERIFY2(qAbs(one - (line + 0.9)) < 0.3, qPrintable(QString::number(one)));
+    const double three =
+        StudyReportLayout::RowHeight(writer, QStringLiteral("As run"), QStringLiteral("a\nb\nc"));
+    QVERIFY2(qAbs(three - (3 * line + 0.9)) < 0.5, qPrintable(QString::number(three)));
+    const QString longLabel = QStringLiteral("Body 12 Material source of the second shell");
+    QVERIFY(StudyReportLayout::RowHeight(writer, longLabel, QStringLiteral("x")) > one + line * 0.9);
+    const QString longValue = QString(QStringLiteral("word ")).repeated(60);
+    QVERIFY(StudyReportLayout::RowHeight(writer, QStringLiteral("x"), longValue) > one + 2 * line * 0.9);
+  }
+
+  void WritesALongReport() {
+    StudyReportSheet sheet = FromFixture(QStringLiteral("bracket.cadstress.json"));
+    ReportPicture(sheet, true, {"von Mises stress\tMPa", "120.5\tpeak", "0\tleast"}, QString());
+    for (int i = 0; i < 40; ++i)
+      sheet.sections[1].rows << ReportRow{QStringLiteral("Support"),
+                                          QStringLiteral("held in x on at %1, 0, 0 mm; 4 nodes").arg(i),
+                                          QString()};
+    const QImage image = Picture(1920, 1080);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bracket.report.pdf"));
+    int pages = -1;
+    QString error;
+    QVERIFY2(WriteStudyReportPdf(sheet, image, path, pages, error), qPrintable(error));
+    KeepPages(sheet, image, path, QStringLiteral("bracket"));
+    QVERIFY2(pages >= 2, qPrintable(QString::number(pages)));
+    const QByteArray pdf = Read(path);
+    QVERIFY(pdf.startsWith("%PDF-"));
+    QCOMPARE(PageCountIn(pdf), pages);
+    QVERIFY(pdf.contains("/MediaBox [0 0 595"));
+    QCOMPARE(InfoText(pdf, "Title"), QStringLiteral("Strength study bracket"));
+    QCOMPARE(InfoText(pdf, "Creator"), QStringLiteral("Kesk"));
+    QCOMPARE(StudyReportLayout::PageImages(sheet, image, 100).size(), pages);
+
+    const QString info = Tool(QStringLiteral("pdfinfo"), {path});
+    if (!info.isEmpty()) {
+      QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))),
+               qPrintable(info));
+      QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Strength study bracket\\n"))));
+      QVERIFY(info.contains(QRegularExpression(QStringLiteral("Creator:\\s+Kesk\\n"))));
+      QVERIFY(info.contains(QStringLiteral("A4")));
+    }
+    const QString text =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!text.isEmpty()) {
+      QVERIFY(text.contains(QStringLiteral("Study Report")));
+      QVERIFY(text.contains(QStringLiteral("1/%1").arg(pages)));
+      QVERIFY(text.contains(QStringLiteral("%1/%1").arg(pages)));
+      QVERIFY(text.contains(QStringLiteral("Element type")));
+      QVERIFY(text.contains(QStringLiteral("C3D10")));
+      // pdftotext lays out by position and may close the caption's double blank up.
+      QVERIFY(text.contains(
+          QRegularExpression(QStringLiteral("Figure 1 +The result as drawn in the viewport, with its legend\\."))));
+      QVERIFY(text.contains(QRegularExpression(QStringLiteral("von Mises stress +MPa"))));
+    }
+    const QString check = Tool(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    if (!check.isEmpty())
+      QVERIFY2(check.contains(QStringLiteral("No syntax or stream encoding errors")), qPrintable(check));
+    if (info.isEmpty() || text.isEmpty() || check.isEmpty())
+      qInfo("pdfinfo, pdftotext or qpdf is not installed: the PDF was checked by its own bytes only");
+  }
+
+  void WritesAShortReport() {
+    StudyReportSheet sheet;
+    sheet.title = QStringLiteral("Thermal study A & B");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("empty.report.pdf"));
+    int pages = -1;
+    QString error;
+    QVERIFY2(WriteStudyReportPdf(sheet, QImage(), path, pages, error), qPrintable(error));
+    QCOMPARE(pages, 1);
+    const QByteArray pdf = Read(path);
+    QCOMPARE(PageCountIn(pdf), 1);
+    QVERIFY(pdf.contains("<rdf:li xml:lang=\"x-default\">Thermal study A &amp; B</rdf:li>"));
+    QCOMPARE(InfoText(pdf, "Title"), QStringLiteral("Thermal study A & B"));
+    QVERIFY(pdf.contains("<?xpacket end=\"w\"?>"));
+    const QString info = Tool(QStringLiteral("pdfinfo"), {path});
+    if (!info.isEmpty())
+      QVERIFY(info.contains(QRegularExpression(QStringLiteral("Title:\\s+Thermal study A & B\\n"))));
+    const QString meta = Tool(QStringLiteral("pdfinfo"), {QStringLiteral("-meta"), path});
+    if (!meta.isEmpty()) QVERIFY(meta.contains(QStringLiteral("Thermal study A &amp; B")));
+    const QString text =
+        Tool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    if (!text.isEmpty()) {
+      QVERIFY(text.contains(QStringLiteral("1/1")));
+      QVERIFY(text.contains(QStringLiteral("A4")));
+    }
+
+    StudyReportSheet thermal = FromFixture(QStringLiteral("plate.cadthermal.json"));
+    ReportPicture(thermal, false, {}, QStringLiteral("the viewport showed no result"));
+    QVERIFY2(WriteStudyReportPdf(thermal, QImage(), path, pages, error), qPrintable(error));
+    KeepPages(thermal, QImage(), path, QStringLiteral("plate"));
+    QCOMPARE(PageCountIn(Read(path)), pages);
+  }
+
+  void RefusesWithoutTouchingAnEarlierReport() {
+    QTemporaryDir dir;
+    int pages = -1;
+    QString error;
+    const QString missing = dir.filePath(QStringLiteral("gone/x.report.pdf"));
+    QVERIFY(!WriteStudyReportPdf(StudyReportSheet(), QImage(), missing, pages, error));
+    QCOMPARE(pages, 0);
+    QVERIFY2(error.startsWith(missing + QStringLiteral(" would not open for writing: ")), qPrintable(error));
+    QVERIFY(!QFile::exists(missing));
+
+    // An earlier report whose name leaves no room for a longer name beside it: the
+    // finished document cannot be put in its place, so the write fails at its end and
+    // the earlier bytes stay (as root too).
+    const QString earlier = dir.filePath(QString(250, u'r'));
+    {
+      QFile file(earlier);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("%PDF-1.4 earlier report");
+    }
+    QVERIFY(!WriteStudyReportPdf(StudyReportSheet(), QImage(), earlier, pages, error));
+    QCOMPARE(pages, 0);
+    QCOMPARE(error, QStringLiteral("Cannot write %1.").arg(earlier));
+    QCOMPARE(Read(earlier), QByteArray("%PDF-1.4 earlier report"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList({QString(250, u'r')}));
+  }
+
+  void SaysTheLines() {
+    StudyReportSheet sheet;
+    sheet.title = QStringLiteral("Strength study s");
+    sheet.documentType = QStringLiteral("DRW");
+    sheet.material = QStringLiteral("S235");
+    sheet.units = QStringLiteral("mm, N, MPa");
+    sheet.source = QStringLiteral("s.cadstress.json");
+    sheet.sections << ReportSection{QStringLiteral("Part and material"), {{"Part", "s.step", "of.path"}}}
+                   << ReportSection{QStringLiteral("Results"),
+                                    {{"Peak", "1 MPa", "stress"}, {"", "more", ""}}}
+                   << ReportSection{QStringLiteral("Record"), {{"Solved", "yes", "solved"}}};
+    sheet.limits << QStringLiteral("single mesh") << QStringLiteral("Engine: off");
+    ReportPicture(sheet, true, {"von Mises\tMPa"}, QString());
+    QCOMPARE(StudyReportLines(sheet), QStringList({
+                                          "Title\tStrength study s",
+                                          "Document type\tDRW",
+                                          "Identification number\t",
+                                          "Date of issue\t",
+                                          "Legal owner\t",
+                                          "Created by\t",
+                                          "Checked by\t",
+                                          "Approved by\t",
+                                          "Material\tS235",
+                                          "Units\tmm, N, MPa",
+                                          "Source\ts.cadstress.json",
+                                          "1  Part and material",
+                                          "Part\ts.step",
+                                          "2  Results",
+                                          "Peak\t1 MPa",
+                                          "\tmore",
+                                          "Figure 1\tthe result as drawn in the viewport",
+                                          "Legend\tvon Mises  MPa",
+                                          "3  Limits",
+                                          "single mesh",
+                                          "Engine: off",
+                                          "4  Record",
+                                          "Solved\tyes",
+                                      }));
+    ReportPicture(sheet, false, {}, QStringLiteral("no result shown"));
+    QVERIFY(StudyReportLines(sheet).contains(QStringLiteral("Figure 1\tno picture: no result shown")));
+    QVERIFY(!StudyReportLines(sheet).contains(QStringLiteral("Legend\tvon Mises  MPa")));
+  }
+};
+
+KESK_TEST(StudyReportPdfTest)
+#include "StudyReportPdfTest.moc"
