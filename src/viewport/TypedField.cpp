@@ -1,0 +1,44 @@
+#include "viewport/TypedField.h"
+
+#include "viewport/Arithmetic.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <cfloat>
+#include <cmath>
+
+bool ReadTypedField(const QLineEdit* field, const QLabel* label,
+                    const std::function<bool(const QString&, double&)>& lengthReader, double& value) {
+  value = 0;
+  if (!field) return false;
+  static const QRegularExpression unitWord(QStringLiteral("\\s*(mm|deg)$"));
+  static const QRegularExpression unitAfter(QStringLiteral("^\\s*(-?[0-9]*\\.?[0-9]+)\\s*(cm|m|in|\"|ft)\\s*$"));
+
+  const QString trimmed = field->text().trimmed();
+  QString bare = trimmed;
+  bare.remove(unitWord);
+
+  bool got = false;
+  double read = bare.toDouble(&got);
+  if (!got && !bare.trimmed().isEmpty()) got = Arithmetic::Detail::ReadAll(bare, read);
+  const bool angle = label && label->text().contains(QLatin1String("angle"), Qt::CaseInsensitive);
+  if (!got && !angle) {
+    const QRegularExpressionMatch match = unitAfter.match(trimmed);
+    if (match.hasMatch()) {
+      const QString unit = match.captured(2);
+      const double factor = unit == QLatin1String("cm")   ? 10
+                            : unit == QLatin1String("m")  ? 1000
+                            : unit == QLatin1String("ft") ? 304.8
+                                                          : 25.4;
+      read = match.captured(1).toDouble(&got) * factor;
+    } else {
+      static const QRegularExpression letter(QStringLiteral("[A-Za-z\"]"));
+      if (bare.contains(letter) && lengthReader) got = lengthReader(trimmed, read);
+    }
+  }
+  if (!got || bare.isEmpty() || !(std::fabs(read) <= DBL_MAX)) return false;
+  value = read;
+  return true;
+}
