@@ -46,7 +46,12 @@ void MainWindow::BuildSpecPage(QWidget* parent) {
   specPage.index = centreStack->addWidget(specEditor);
   connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
   connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
-  // TextSettled goes to the live preview once the part in hand can preview a spec.
+  // The live preview of an edited spec comes with the part in hand; until then nothing
+  // will answer a settled text, so the editor is not left waiting for it.
+  connect(specEditor, &SpecEditor::TextSettled, this, [this] {
+    specEditor->AnswerLanded();
+    specEditor->NoteEngineColumn();
+  });
 }
 
 void MainWindow::SpecSaved(const QString& path, const QString& before) {

@@ -127,6 +127,17 @@ class SpecPageTest : public QObject {
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Redo left %1 as it is: ").arg(path)), qPrintable(w.lastMessage));
   }
 
+  void SettledTextIsNotLeftWaiting() {
+    MainWindow w;
+    Write(path, before);
+    QString why;
+    QVERIFY(w.specEditor->Open(path, QString(), why));
+    w.specEditor->Type(QStringLiteral("{}\n"));
+    w.specEditor->SettleNow();
+    QVERIFY(!w.specEditor->waiting);
+    QVERIFY2(!w.specEditor->EngineLine().startsWith(QStringLiteral("Waiting")), qPrintable(w.specEditor->EngineLine()));
+  }
+
   void RunLeavesThePageFirst_data() {
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("said");
