@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "sheets/DocumentSheet.h"
 #include "sheets/ImportSheet.h"
@@ -207,6 +208,13 @@ void MainWindow::BuildViewport() {
   // 13. The column becomes the window's middle; the viewport's signals.
   setCentralWidget(centreColumn);
   connect(viewport, &ViewportWidget::FrameDrawn, this, &MainWindow::RefreshStatus);
+  connect(viewport, &ViewportWidget::GroundPointMoved, this, [this](bool on, Vec3 at) {
+    cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
+                          .arg(FigureAt(at.x, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
+                               FigureAt(at.y, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
+                    : QStringLiteral("Cursor  X -  Y -");
+    SayCursorSlot();
+  });
   connect(viewport, &ViewportWidget::SketchDrewNothing, this,
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,

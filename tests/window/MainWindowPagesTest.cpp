@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
@@ -8,6 +9,7 @@
 
 #include <QDockWidget>
 #include <QFile>
+#include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -325,6 +327,14 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(dock->isFloating());
     QCOMPARE(dock->size(), QSize(640, 680));
     QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(0, 110)));
+  }
+
+  void GroundPointInTheCursorSlot() {
+    MainWindow w;
+    emit w.viewport->GroundPointMoved(true, Vec3{12.5f, -3.0f, 0.0f});
+    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X 12.50 mm  Y -3.00 mm"));
+    emit w.viewport->GroundPointMoved(false, Vec3{});
+    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X -  Y -"));
   }
 
   void DocumentSheetKeepsItsFolder() {
