@@ -6,6 +6,7 @@
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
+#include "sheets/MaterialsSheet.h"
 
 #include <QDockWidget>
 #include <QFile>
@@ -327,6 +328,15 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(dock->isFloating());
     QCOMPARE(dock->size(), QSize(640, 680));
     QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(0, 110)));
+  }
+
+  void MaterialWithNoStudyToTakeIt() {
+    MainWindow w;
+    w.ShowMaterialsSheet(true);
+    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel"));
+    QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
+    QVERIFY(w.lastWarning);
+    QVERIFY(w.MaterialsSheetShowing());
   }
 
   void GroundPointInTheCursorSlot() {
