@@ -1,6 +1,7 @@
 // The writers of build and assembly records, and two test verbs that call them:
 //   standin write-part NAME SX SY SZ            a box part in the working folder
 //   standin write-assembly NAME (PART X Y Z DEG)...  an assembly of built parts
+//   standin write-pattern NAME SEED KIND COUNT STEP   copies of a built part
 // Each prints the record it wrote with --json, or the reason on standard error.
 
 #include "RecordWriter.h"
@@ -9,9 +10,12 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDateTime>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+
+#include <cmath>
 
 namespace RecordWriter {
 namespace {
@@ -131,6 +135,56 @@ bool WriteAssembly(const QDir& folder, const QString& name, const QList<Placed>&
   return Save(folder.filePath(name + ".cadasm.json"), QJsonDocument(record).toJson(), why);
 }
 
+bool WritePattern(const QDir& folder, const QString& name, const QString& seed, const QString& kind, int count,
+                  double step, QJsonObject& record, QString& why) {
+  if (!NameTaken(name, why) || !NameTaken(seed, why)) return false;
+  if (kind != QLatin1String("linear") && kind != QLatin1String("circular")) {
+    why = QStringLiteral("a pattern is \"linear\" or \"circular\", not \"%1\"").arg(kind);
+    return false;
+  }
+  if (count < 1 || count > 10000) {
+    why = QStringLiteral("a pattern holds 1 to 10000 copies");
+    return false;
+  }
+  QFile buildFile(folder.filePath(seed + ".cadbuild.json"));
+  const QJsonObject build =
+      buildFile.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(buildFile.read(1 << 20)).object() : QJsonObject();
+  const QJsonObject measured = build.value("measured").toObject();
+  if (measured.isEmpty()) {
+    why = QStringLiteral("%1 is not a built part beside the pattern").arg(seed);
+    return false;
+  }
+  const QJsonArray c = measured.value("centreOfMassMm").toArray();
+  const double centre[3] = {c.at(0).toDouble(), c.at(1).toDouble(), c.at(2).toDouble()};
+  QJsonArray copies;
+  for (int i = 0; i < count; ++i) {
+    QJsonObject copy{{"index", i + 1}};
+    if (kind == QLatin1String("linear")) {
+      const double offset[3] = {i * step, 0, 0};
+      const double at[3] = {centre[0] + offset[0], centre[1], centre[2]};
+      copy.insert("offsetMm", Triple(offset));
+      copy.insert("centreOfMassMm", Triple(at));
+      copy.insert("turnedDeg", 0.0);
+    } else {
+      const double turn = i * step * 3.14159265358979323846 / 180;
+      const double at[3] = {centre[0] * std::cos(turn) - centre[1] * std::sin(turn),
+                            centre[0] * std::sin(turn) + centre[1] * std::cos(turn), centre[2]};
+      copy.insert("centreOfMassMm", Triple(at));
+      copy.insert("turnedDeg", i * step);
+    }
+    copies.append(copy);
+  }
+  record = QJsonObject{{"name", name},
+                       {"engine", "kesk stand-in"},
+                       {"kind", kind},
+                       {"of", QJsonObject{{"path", seed + ".step"}}},
+                       {"seed", QJsonObject{{"centreOfMassMm", Triple(centre)}}},
+                       {"measured", QJsonObject{{"solids", count},
+                                                {"volumeMm3", count * measured.value("volumeMm3").toDouble()}}},
+                       {"copies", copies}};
+  return Save(folder.filePath(name + ".cadpattern.json"), QJsonDocument(record).toJson(), why);
+}
+
 }  // namespace RecordWriter
 
 namespace {
@@ -178,7 +232,21 @@ int WriteAssembly(const QStringList& args) {
   return Answer(args, written, record, why);
 }
 
+int WritePattern(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 5) {
+    Verbs::Say("standin write-pattern takes a name, the seed part, linear or circular, the count and the step");
+    return 2;
+  }
+  QJsonObject record;
+  QString why;
+  const bool written = RecordWriter::WritePattern(QDir::current(), operands[0], operands[1], operands[2],
+                                                  operands[3].toInt(), operands[4].toDouble(), record, why);
+  return Answer(args, written, record, why);
+}
+
 const Verbs::Registration writePart({"standin", "write-part"}, WritePart);
 const Verbs::Registration writeAssembly({"standin", "write-assembly"}, WriteAssembly);
+const Verbs::Registration writePattern({"standin", "write-pattern"}, WritePattern);
 
 }  // namespace

@@ -32,4 +32,9 @@ bool WriteBuiltBox(const QDir& folder, const QString& name, const double sizeMm[
 bool WriteAssembly(const QDir& folder, const QString& name, const QList<Placed>& parts, QJsonObject& record,
                    QString& why);
 
+// Writes name.cadpattern.json into folder: count copies of the built box seed, along X
+// every stepMm ("linear") or about Z every step degrees ("circular"); the record on success.
+bool WritePattern(const QDir& folder, const QString& name, const QString& seed, const QString& kind, int count,
+                  double step, QJsonObject& record, QString& why);
+
 }  // namespace RecordWriter

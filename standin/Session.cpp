@@ -23,6 +23,7 @@
 //   KESK_STANDIN_CRASH         "1": dies by SIGKILL when the first request comes
 //   KESK_STANDIN_IGNORE_STOP   "1": ignores "session.stop" and the end of its input
 
+#include "PartPreview.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -211,6 +212,12 @@ class Session {
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
+    if (kind == "part" && op == "part.preview") {
+      QJsonObject done;
+      QString why;
+      return PartPreview::Preview(spec, done, why) ? Done(done) : Refusal(why);
+    }
+    if (kind == "part" && op == "part.subshapes") return Done(PartPreview::Subshapes(spec));
     if (kind == "sketch" && op == "sketch.open") {
       sketch = request.value("sketch").toString();
       return Done(QJsonObject{{"sketch", sketch}, {"plane", request.value("plane").toString("XY")}});

@@ -15,6 +15,7 @@
 #include <QJsonValue>
 #include <QPointer>
 
+#include <cmath>
 #include <map>
 
 namespace {
@@ -272,6 +273,8 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
     return false;
   }
+  const int before = selectedPart;
+  const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
   ViewportPart part;
   part.name = path;
   part.path = path;
@@ -293,6 +296,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   partsUploadNeeded = true;
   FitToParts();
   update();
+  AnnounceSelection(before, nameBefore);
   return true;
 }
 
@@ -497,4 +501,95 @@ void ViewportWidget::DrawBoxes() {
   DrawLineSet(plain.data(), int(plain.size()), 1, true);
   // A body about to be placed is outlined once placement arming can set its node.
   DrawLineSet(selected.data(), int(selected.size()), 2, false);
+}
+
+// Every copy is drawn from the seed's one mesh, each with its own copy of it, where
+// the record places it; the record's turn has no axis and is only noted.
+bool ViewportWidget::ShowPattern(const QJsonObject& record, const QString& folder, QString& reason) {
+  const QJsonArray copies = record.value(QStringLiteral("copies")).toArray();
+  if (copies.isEmpty()) {
+    ClearParts();
+    reason = QStringLiteral("Pattern has no copies.");
+    drawnSummary = reason;
+    return false;
+  }
+  const QString given = record.value(QStringLiteral("name")).toString();
+  const QString name = given.isEmpty() ? QStringLiteral("pattern") : given;
+  const bool circular = record.value(QStringLiteral("kind")).toString() == QLatin1String("circular");
+  const QDir recordFolder(folder);
+  const QString seedPath = record.value(QStringLiteral("of")).toObject().value(QStringLiteral("path")).toString();
+  QString seedFile = BesideTheRecord(recordFolder, seedPath);
+  if (seedFile.isEmpty()) seedFile = recordFolder.absoluteFilePath(QFileInfo(seedPath).fileName());
+  const QFileInfo seedInfo(seedFile);
+  const QDir seedFolder = seedInfo.absoluteDir();
+  const QJsonObject build =
+      ReadJsonObject(seedFolder.absoluteFilePath(seedInfo.completeBaseName() + QStringLiteral(".cadbuild.json")));
+  QString meshFile = BesideTheRecord(
+      seedFolder, build.value(QStringLiteral("stl")).toObject().value(QStringLiteral("path")).toString());
+  if (meshFile.isEmpty()) meshFile = BesideTheRecord(seedFolder, seedInfo.completeBaseName() + QStringLiteral(".stl"));
+  const Vec3 seedCentre = TripleFrom(
+      record.value(QStringLiteral("seed")).toObject().value(QStringLiteral("centreOfMassMm")).toArray(), {0, 0, 0});
+
+  Mesh seed;
+  MeshEdges seedEdges;
+  bool seedRead = false;
+  std::string readerWhy;
+  if (!meshFile.isEmpty()) {
+    seedRead = LoadMeshFromSTL(QFile::encodeName(meshFile).toStdString(), seed, readerWhy) && seed.vertices.size() >= 3;
+    if (seedRead) seedEdges = SmoothAndEdge(seed, 25, 1e-4f);
+    else if (readerWhy.empty()) readerWhy = "it holds no triangles";
+  }
+
+  std::vector<ViewportPart> list;
+  list.reserve(size_t(copies.size()));
+  int drawn = 0;
+  for (const QJsonValue& value : copies) {
+    const QJsonObject copy = value.toObject();
+    ViewportPart part;
+    part.name = QStringLiteral("%1 copy %2").arg(name, QString::number(copy.value(QStringLiteral("index")).toInt(0)));
+    if (copy.contains(QStringLiteral("offsetMm")))
+      part.atMm = TripleFrom(copy.value(QStringLiteral("offsetMm")).toArray(), {0, 0, 0});
+    else
+      part.atMm = TripleFrom(copy.value(QStringLiteral("centreOfMassMm")).toArray(), seedCentre) - seedCentre;
+    part.turnedDeg = float(copy.value(QStringLiteral("turnedDeg")).toDouble(0));
+    if (seedRead) {
+      part.path = meshFile;
+      part.mesh = seed;
+      part.edges = seedEdges;
+      part.fromMesh = true;
+      part.hasBox = true;
+      part.boxMin = seed.boxMin;
+      part.boxMax = seed.boxMax;
+      ++drawn;
+    } else if (!meshFile.isEmpty()) {
+      part.why = QStringLiteral("%1 would not read as a mesh (%2), so no copy is drawn")
+                     .arg(QFileInfo(meshFile).fileName(),
+                          QString::fromUtf8(readerWhy.data(), qsizetype(readerWhy.size())));
+    } else {
+      part.why = QStringLiteral("no mesh beside %1, and a pattern is one mesh repeated, so no copy is drawn")
+                     .arg(seedInfo.fileName());
+    }
+    if (std::fabs(part.turnedDeg) > 1e-4f) {
+      const QString note =
+          QStringLiteral("the record gives a turn of %1 degrees with no axis. It is drawn unturned at its measured "
+                         "centre of mass")
+              .arg(QString::number(double(part.turnedDeg), 'g', 6));
+      part.why = part.why.isEmpty() ? note : part.why + QStringLiteral("; ") + note;
+    }
+    list.push_back(std::move(part));
+  }
+  TakeParts(std::move(list));
+  const QJsonObject measured = record.value(QStringLiteral("measured")).toObject();
+  const int count = int(copies.size());
+  const QString summary =
+      QStringLiteral("%1: %2 %3 cop%4, %5 drawn from the seed's mesh, %6 not drawn; the kernel measured the whole "
+                     "as %7 solids of %8 mm3")
+          .arg(name, QString::number(count), circular ? QStringLiteral("circular") : QStringLiteral("linear"),
+               count == 1 ? QStringLiteral("y") : QStringLiteral("ies"), QString::number(drawn),
+               QString::number(count - drawn),
+               QString::number(measured.value(QStringLiteral("solids")).toInt(0)),
+               QString::number(double(float(measured.value(QStringLiteral("volumeMm3")).toDouble(0))), 'g', 6));
+  reason = summary;
+  drawnSummary = summary;
+  return drawn > 0;
 }

@@ -128,13 +128,22 @@ void ViewportWidget::ForgetWhatWasLit() {
   litVertexAlso = -1;
   regionRect = QRect();
   // The part's kernel edges go with it.
-  edgeOfSegment.clear();
-  segmentsMatched = 0;
-  litEdge = -1;
-  litEdgesAlso.clear();
+  ForgetPartEdges();
+}
+
+// The window's selection model follows the viewport's signals: every change of the
+// selected part is said, however it came about.
+void ViewportWidget::AnnounceSelection(int before, const QString& nameBefore) {
+  if (selectedPart < 0) {
+    if (before >= 0) emit SelectionCleared();
+    return;
+  }
+  const QString name = parts[size_t(selectedPart)].name;
+  if (selectedPart != before || name != nameBefore) emit PartSelected(selectedPart, name);
 }
 
 void ViewportWidget::ClearParts() {
+  const int before = selectedPart;
   parts.clear();
   selectedPart = -1;
   hoveredPart = -1;
@@ -145,9 +154,11 @@ void ViewportWidget::ClearParts() {
   ForgetWhatWasLit();
   partsUploadNeeded = true;
   update();
+  AnnounceSelection(before, QString());
 }
 
 void ViewportWidget::TakeParts(std::vector<ViewportPart>&& list) {
+  const int before = selectedPart;
   parts = std::move(list);
   selectedPart = -1;
   hoveredPart = -1;
@@ -155,6 +166,7 @@ void ViewportWidget::TakeParts(std::vector<ViewportPart>&& list) {
   partsUploadNeeded = true;
   FitToParts();
   update();
+  AnnounceSelection(before, QString());
 }
 
 const ViewportPart& ViewportWidget::Holder(const ViewportPart& part) const {

@@ -946,6 +946,10 @@ void ViewportWidget::paintGL() {
     DrawToolpath();
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     DrawLabels();
+    if (!regionRect.isNull()) {
+      QPainter painter(this);
+      DrawRegion(painter);
+    }
     DrawScanOverlay();
   }
   frameMs = double(timer.nsecsElapsed()) / 1e6;
@@ -975,7 +979,6 @@ void ViewportWidget::DrawField() {}
 void ViewportWidget::DrawFaceColours() {}
 void ViewportWidget::DrawModelLines() {}
 void ViewportWidget::DrawScan() {}
-void ViewportWidget::DrawGizmo() {}
 void ViewportWidget::DrawSketch() {}
 void ViewportWidget::DrawToolpath() {}
 void ViewportWidget::DrawLabels() {}

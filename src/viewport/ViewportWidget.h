@@ -2,13 +2,16 @@
 
 #include "geometry/Camera.h"
 #include "geometry/Mesh.h"
+#include "geometry/Gizmo.h"
 #include "geometry/Pick.h"
 #include "viewport/GlHealth.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportFieldState.h"
 #include "viewport/ViewportPart.h"
+#include "window/PartSession.h"
 
 #include <QElapsedTimer>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QOpenGLBuffer>
@@ -30,6 +33,10 @@ class QDir;
 class QImage;
 class QJsonArray;
 class QPainter;
+class QMouseEvent;
+class QKeyEvent;
+class QFocusEvent;
+class QEnterEvent;
 
 // A line vertex: position in mm, then colour in 0..1 (24 bytes). The grid and every
 // line set hold these.
@@ -195,6 +202,82 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int EdgesDrawn() const;
   void LightVertex(int first, int second);
 
+  // ---- previews, part edges and patterns ----
+  bool ShowPreview(const QString& stlPath, const QString& name, const QList<PartFaceRun>& runs, QString& reason);
+  void SetPartEdges(const QList<PartSubshape>& edges);
+  void ForgetPartEdges();
+  bool ShowPattern(const QJsonObject& record, const QString& folder, QString& reason);
+  const std::vector<int>& EdgeOfSegment() const { return edgeOfSegment; }
+  int SegmentsMatched() const { return segmentsMatched; }
+  double EdgeMatchMs() const { return edgeMatchMs; }
+  const QList<PartSubshape>& PartEdges() const { return partEdges; }
+
+  // ---- picking under the pointer (widget pixels, y down) ----
+  int TriangleUnderPixel(float x, float y) const;
+  int FaceUnderPixel(float x, float y) const;
+  bool SurfacePointUnderPixel(float x, float y, Vec3& point) const;
+  bool EdgeHiddenFrom(const Vec3& a, const Vec3& b, float x, float y) const;
+  bool PixelOfWorld(const Vec3& point, float& x, float& y) const;
+  bool VertexPixel(int vertex, QPointF& pixel) const;
+  int VertexUnderPixel(float x, float y) const;
+  int PartUnderPixel(float x, float y) const;
+  int EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind) const;
+  static float EdgePickRadiusPx() { return 8; }
+  bool PixelForGround(const Vec3& point, QPointF& pixel) const;
+  QJsonObject PointerRequestAt(const QPointF& pixel) const;
+  Vec3 HandlePoint() const;
+  float GizmoScaleNow(const Mat4& view) const;
+
+  // ---- selection and highlighting ----
+  enum class PickFilter : int { Any = 0, Vertex = 1, Edge = 2, Face = 3, Body = 4 };
+  void SetPickFilter(PickFilter filter);
+  PickFilter PickFilterNow() const { return PickFilter(pickFilter); }
+  void LightFace(int face);
+  void LightFaceAlso(int face);
+  void LightNodeFaces(const QList<int>& faces);
+  void SelectFaces(const QList<int>& faces);
+  void LightEdge(int edge, const QList<int>& others);
+  QList<int> PickedFaces() const;
+  QList<int> AllFaces() const;
+  QList<int> FacesInsideRegion(const QRect& rect) const;
+  bool NormalToSelection(QString* why);
+  void PreselectPart(const QPointF& pointer);
+  void Preselect(float x, float y);
+  QString HoveredPartName() const;
+  int HoveredPart() const { return hoveredPart; }
+  int LitFace() const { return litFace; }
+  int LitFaceAlso() const { return litFaceAlso; }
+  QList<int> PickedFacesBeside() const { return pickedFaces; }
+  QList<int> NodeFaces() const { return nodeFaces; }
+  int LitEdge() const { return litEdge; }
+  QList<int> LitEdgesAlso() const { return litEdgesAlso; }
+  int PreselectedFace() const { return preselectedFace; }
+  int PreselectedEdge() const { return preselectedEdge; }
+  int PreselectedVertex() const { return preselectedVertex; }
+  // The hover part pick is skipped while the last one was slow and recent; a test
+  // sets how long the last one took.
+  void SetLastPartPickMs(double ms) { partPickMs = ms; }
+
+  // ---- placement arming, region and drag readouts ----
+  void ArmPlacement(const QString& kind, float heightMm);
+  void DisarmPlacement();
+  bool PlacementArmed() const { return placementArmed; }
+  void SetMoveArmed(bool on);
+  bool MoveArmed() const { return moveArmed; }
+  void SetRegionArmed(bool on);
+  bool RegionArmed() const { return regionArmed; }
+  QRect RegionRect() const { return regionRect; }
+  QList<int> RegionFaces() const { return regionFaces; }
+  void DrawRegion(QPainter& painter) const;
+  bool HandleDragPixels(GizmoAxis axis, float pixels, QPointF& from, QPointF& to, QString& why) const;
+  bool GroundDragPixels(const Vec3& from, const Vec3& to, QPointF& fromPx, QPointF& toPx, QString& why) const;
+  bool snapsOn = true;
+  bool measureArmed = false;
+  // The gizmo's line sets as DrawGizmo draws them: arms, then plane outlines.
+  void GizmoLines(std::vector<GridVertex>& arms, std::vector<GridVertex>& planes) const;
+  void SetActiveAxis(GizmoAxis axis) { activeAxis = axis; update(); }
+  void SetHandleAxisOnly(int axis) { axisOnly = axis; update(); }
+
   // ---- passes of the later drawing families ----
   bool HandleShown() const;
   bool StudyFaceTint(int face, Vec3& tint) const;
@@ -256,6 +339,14 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
  protected:
   bool event(QEvent* e) override;
   void wheelEvent(QWheelEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void keyReleaseEvent(QKeyEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+  void leaveEvent(QEvent* e) override;
   void initializeGL() override;
   void resizeGL(int w, int h) override;
   void paintGL() override;
@@ -311,6 +402,14 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool FaceColoursGiven() const { return false; }
   bool SketchOpen() const { return false; }
   bool SketchGridShown() const { return true; }
+
+  // selection announcements: every change of the selected part is said
+  void AnnounceSelection(int before, const QString& nameBefore);
+  // picking helpers
+  bool OpenPartShown() const;
+  Ray RayAt(float x, float y) const;
+  // The gizmo's plane square across world axis plane (0..2); false without a selected part.
+  bool GizmoPlaneCorners(int plane, Vec3 corners[4]) const;
 
   // camera
   float ViewAspect() const;
@@ -389,6 +488,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QString drawnSummary;
   std::vector<Pick::FaceRun> faceRuns;
   std::vector<int> edgeOfSegment;
+  QList<PartSubshape> partEdges;
   int segmentsMatched = 0;
   double edgeMatchMs = 0;
 
@@ -407,6 +507,26 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QList<int> nodeFaces;
   QRect regionRect;
   int pickFilter = 0;
+  double partPickMs = 0;
+  qint64 partPickAt = -1000000;
+  double preselectMs = 0;
+
+  // pointer and keys
+  QPoint lastPos;
+  QPoint pressPos;
+  int pressedButton = 0;
+  QJsonObject pressRequest;
+  int pressModifiers = 0;
+  int heldKey = 0;
+  int dragPart = -1;
+  Vec3 dragFromMm;
+  bool ctrlHeld = false;
+  bool faceBand = false;
+  QPoint bandStart;
+  bool surfaceHit = false;
+  Vec3 surfacePoint;
+  int pickModifiers = 0;
+  GizmoAxis activeAxis = GizmoAxis::None;
 
   // handle and placement arming
   bool moveArmed = false;
@@ -417,6 +537,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int activePlane = -1;
   int axisOnly = -1;
   bool placing = false;
+  bool placementArmed = false;
+  bool regionArmed = false;
+  bool regionDragging = false;
+  QPoint regionStart;
   bool hoverPlacementShown = false;
   Placement placement;
   Placement hoverPlacement;

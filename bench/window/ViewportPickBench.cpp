@@ -1,0 +1,183 @@
+// Picking under the pointer on a part of a million triangles (a pointer move may take
+// about 6 ms), the faces inside a screen rectangle, matching the kernel's edges to the
+// mesh's, and a pattern of many copies of one seed.
+//
+// Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
+
+#include "viewport/ViewportWidget.h"
+
+#include <QApplication>
+#include <QDataStream>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+void NeedApp() {
+  if (QApplication::instance()) return;
+  static int argc = 1;
+  static char name[] = "kesk_bench_window";
+  static char* argv[] = {name, nullptr};
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+  new QApplication(argc, argv);
+}
+
+// A gently waved square sheet, straight along its borders y 0 and y 200, of side 200 mm with n x n cells, two
+// triangles each.
+bool WriteSheet(const QString& path, int n) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QDataStream out(&file);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+  const QByteArray header(80, ' ');
+  out.writeRawData(header.constData(), 80);
+  out << quint32(2 * n * n);
+  const float step = 200.0f / float(n);
+  auto at = [&](int i, int j) {
+    const float x = float(i) * step, y = float(j) * step;
+    return Vec3{x, y, 4 * std::sin(x / 20) * std::sin(y * 3.14159265f / 200)};  // flat along y 0 and 200
+  };
+  auto tri = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 nrm = (b - a).cross(c - a).normalized();
+    out << nrm.x << nrm.y << nrm.z << a.x << a.y << a.z << b.x << b.y << b.z << c.x << c.y << c.z
+        << quint16(0);
+  };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      tri(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      tri(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+  return out.status() == QDataStream::Ok;
+}
+
+// The view of a previewed sheet of 2 n^2 triangles in faces of one row of cells each.
+struct Sheet {
+  QTemporaryDir dir;
+  std::unique_ptr<ViewportWidget> view;
+  int n = 0;
+
+  explicit Sheet(int cells) : n(cells) {
+    NeedApp();
+    const QString path = dir.filePath("sheet.stl");
+    WriteSheet(path, n);
+    QList<PartFaceRun> runs;
+    for (int j = 0; j < n; ++j) runs.append({j + 1, 2 * n * j, 2 * n});
+    view = std::make_unique<ViewportWidget>();
+    view->resize(1280, 800);
+    QString reason;
+    if (!view->ShowPreview(path, "sheet", runs, reason)) qFatal("%s", qPrintable(reason));
+    view->PutEyeOn({0.3f, -1, 1});
+    view->FitToParts();
+  }
+};
+
+// Short kernel lines along the border y 0 that hold no mesh segment, then the border
+// y 200 as one curve of points that holds every segment along it.
+QList<PartSubshape> BorderEdges(int count) {
+  QList<PartSubshape> list;
+  for (int k = 0; k + 1 < count; ++k) {
+    const double t = 200.0 * (k + 0.5) / count;
+    PartSubshape s;
+    SubshapeOfToken(QString("edge:Line:%1:%2,0,0:1,0,0:-:%3").arg(200.0 / count).arg(t).arg(k + 1), s);
+    list.append(s);
+  }
+  PartSubshape curve;
+  curve.kind = "edge";
+  curve.geometry = "BSplineCurve";
+  curve.token = QString("edge:BSplineCurve:200:100,200,0:-:-:%1").arg(count);
+  curve.index = count;
+  for (int k = 0; k <= 400; ++k) curve.curvePointsMm.append(Vec3{float(k) / 2, 200, 0});
+  list.append(curve);
+  return list;
+}
+
+Sheet& Million() {
+  // Kept to the end of the program: a widget must not outlive the application at exit.
+  static Sheet& sheet = *new Sheet(708);  // 1,002,528 triangles
+  static bool matched = false;
+  if (!matched) {
+    sheet.view->SetPartEdges(BorderEdges(100));
+    matched = true;
+  }
+  return sheet;
+}
+
+void BM_PartUnderPixel(benchmark::State& state) {
+  Sheet& sheet = Million();
+  int x = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(sheet.view->PartUnderPixel(float(500 + (x++ % 200)), 400));
+  }
+  state.counters["triangles"] = double(sheet.view->TriangleCount());
+}
+BENCHMARK(BM_PartUnderPixel)->Unit(benchmark::kMillisecond);
+
+void BM_EdgeUnderPixel(benchmark::State& state) {
+  Sheet& sheet = Million();
+  int x = 0;
+  for (auto _ : state) {
+    bool onEdge = false;
+    QString kind;
+    benchmark::DoNotOptimize(sheet.view->EdgeUnderPixel(float(500 + (x++ % 200)), 400, onEdge, kind));
+  }
+  state.counters["meshEdges"] = double(sheet.view->Parts()[0].edges.edges.size());
+}
+BENCHMARK(BM_EdgeUnderPixel)->Unit(benchmark::kMillisecond);
+
+void BM_FacesInsideRegion(benchmark::State& state) {
+  Sheet& sheet = Million();
+  for (auto _ : state) benchmark::DoNotOptimize(sheet.view->FacesInsideRegion(QRect(100, 100, 1000, 600)));
+}
+BENCHMARK(BM_FacesInsideRegion)->Unit(benchmark::kMillisecond);
+
+void BM_SetPartEdges(benchmark::State& state) {
+  static Sheet& sheet = *new Sheet(316);  // about 200,000 triangles and 300,000 mesh edges
+  const QList<PartSubshape> kernel = BorderEdges(2000);
+  for (auto _ : state) sheet.view->SetPartEdges(kernel);
+  state.counters["meshEdges"] = double(sheet.view->Parts()[0].edges.edges.size());
+  state.counters["matched"] = sheet.view->SegmentsMatched();
+}
+BENCHMARK(BM_SetPartEdges)->Unit(benchmark::kMillisecond);
+
+void BM_PatternOfManyCopies(benchmark::State& state) {
+  NeedApp();
+  QTemporaryDir dir;
+  WriteSheet(dir.filePath("seed.stl"), 40);  // 3,200 triangles
+  QJsonArray copies;
+  for (int i = 0; i < state.range(0); ++i)
+    copies.append(
+        QJsonObject{{"index", i + 1}, {"offsetMm", QJsonArray{250.0 * (i % 20), 250.0 * (i / 20), 0}}});
+  const QJsonObject record{{"name", "grid"}, {"of", QJsonObject{{"path", "seed.step"}}}, {"copies", copies}};
+  ViewportWidget view;
+  view.resize(1280, 800);
+  view.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!view.DrawingWasChecked() && waited.elapsed() < 10000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  for (auto _ : state) {
+    QString reason;
+    view.ShowPattern(record, dir.path(), reason);
+  }
+  size_t bytes = 0;
+  for (const ViewportPart& part : view.Parts())
+    bytes += part.mesh.vertices.size() * sizeof(Vertex) + part.edges.edges.size() * sizeof(MeshEdge);
+  state.counters["meshMB"] = double(bytes) / 1e6;
+  state.counters["frameMs"] = view.DrawOneFrameMs();
+}
+BENCHMARK(BM_PatternOfManyCopies)->Arg(400)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "common/FileNames.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString Refusal(const QString& name) {
+  return QString(
+             "\"%1\" cannot be a file name: a name is one part of a path, not empty, not \".\" or "
+             "\"..\", holds no \"/\" or \"\\\" and begins with neither \"-\" nor \".\"")
+      .arg(name);
+}
+
+}  // namespace
+
+bool FileNameIsSafe(const QString& name, QString& why) {
+  const bool bad = name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
+                   name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+                   name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1Char('.')) ||
+                   name.contains(QChar(0));
+  if (bad) {
+    why = Refusal(name);
+    return false;
+  }
+  return true;
+}
+
+bool FileInFolder(const QString& folder, const QString& name, QString& path, QString& why) {
+  if (!FileNameIsSafe(name, why)) return false;
+  const QString base = QDir::cleanPath(QDir(folder).absolutePath());
+  const QString joined = QDir::cleanPath(base + QLatin1Char('/') + name);
+  if (QFileInfo(joined).absolutePath() != base) {
+    why = QString("\"%1\" would lie outside %2, so it cannot be a file name there").arg(name, base);
+    return false;
+  }
+  path = joined;
+  return true;
+}

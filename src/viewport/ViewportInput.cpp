@@ -1,0 +1,413 @@
+// The viewport's pointer and key handlers: navigation by the preset's chords, the
+// pointer acts the model's hand records, click picks, face bands, rectangle regions,
+// the context menu and the view keys.
+
+#include "viewport/ViewportWidget.h"
+
+#include "common/Preferences.h"
+#include "viewport/Navigation.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace {
+
+int Manhattan(const QPoint& a, const QPoint& b) {
+  return (a - b).manhattanLength();
+}
+
+bool HoldsRight(const Chord& chord) {
+  return (chord.buttons & Qt::RightButton) || (chord.anyOf & Qt::RightButton);
+}
+
+// The view key of a key press, empty when it is none.
+QString ViewKeyName(int key, Qt::KeyboardModifiers modifiers) {
+  const bool keypad = modifiers & Qt::KeypadModifier;
+  const Qt::KeyboardModifiers mods = modifiers & ~Qt::KeypadModifier;
+  if (mods == (Qt::ControlModifier | Qt::AltModifier)) {
+    if (key == Qt::Key_1) return QStringLiteral("Back");
+    if (key == Qt::Key_3) return QStringLiteral("Left");
+    if (key == Qt::Key_7) return QStringLiteral("Bottom");
+    return {};
+  }
+  if (keypad && (mods == Qt::NoModifier || mods == Qt::AltModifier)) {
+    switch (key) {
+      case Qt::Key_0:
+        return QStringLiteral("Iso");
+      case Qt::Key_1:
+        return QStringLiteral("Front");
+      case Qt::Key_3:
+        return QStringLiteral("Right");
+      case Qt::Key_5:
+        return QStringLiteral("Persp");
+      case Qt::Key_7:
+        return QStringLiteral("Top");
+      default:
+        return {};
+    }
+  }
+  if (keypad) return {};
+  if (mods == Qt::NoModifier) {
+    switch (key) {
+      case Qt::Key_0:
+        return QStringLiteral("Iso");
+      case Qt::Key_1:
+        return QStringLiteral("Front");
+      case Qt::Key_2:
+        return QStringLiteral("Top");
+      case Qt::Key_3:
+        return QStringLiteral("Right");
+      case Qt::Key_4:
+        return QStringLiteral("Back");
+      case Qt::Key_5:
+        return QStringLiteral("Bottom");
+      case Qt::Key_6:
+        return QStringLiteral("Left");
+      case Qt::Key_7:
+        return QStringLiteral("Top");
+      default:
+        return {};
+    }
+  }
+  if (mods == Qt::AltModifier) {
+    if (key == Qt::Key_0) return QStringLiteral("Iso");
+    if (key == Qt::Key_5) return QStringLiteral("Persp");
+    if (key == Qt::Key_7) return QStringLiteral("Top");
+  }
+  return {};
+}
+
+// The dragged footprint's far corner on the grid, trying finer steps down to a hundredth
+// so that a snap never collapses the footprint to no width or depth. The hand tools
+// own the same rule; this copy stays until theirs is in the viewport.
+Vec3 SnapFootprint(const Vec3& start, const Vec3& end, float step) {
+  if (!(step > 0)) return {end.x, end.y, 0};
+  for (float s = step; s >= step / 100 * 0.999f; s /= 10) {
+    const float x = Gizmo::SnapToGrid(end.x, s);
+    const float y = Gizmo::SnapToGrid(end.y, s);
+    const bool xFine = std::fabs(end.x - start.x) <= 0.01f || std::fabs(x - start.x) > 0.01f;
+    const bool yFine = std::fabs(end.y - start.y) <= 0.01f || std::fabs(y - start.y) > 0.01f;
+    if (xFine && yFine) return {x, y, 0};
+  }
+  return {end.x, end.y, 0};
+}
+
+}  // namespace
+
+void ViewportWidget::mousePressEvent(QMouseEvent* e) {
+  if (!verdict.canDraw) return;
+  const QPoint at = e->position().toPoint();
+  pressPos = lastPos = at;
+  pressedButton = int(e->button());
+  if (e->button() == Qt::LeftButton) {
+    pressRequest = PointerRequestAt(e->position());
+    pressModifiers = int(e->modifiers());
+  }
+  handleArrow = 0;
+  activePlane = -1;
+  if (regionArmed && e->button() == Qt::LeftButton) {
+    regionStart = at;
+    regionRect = QRect(at, QSize(0, 0));
+    regionDragging = true;
+    pressedButton = 0;
+    update();
+    return;
+  }
+  if (!regionArmed && e->button() == Qt::LeftButton && (e->modifiers() & Qt::ShiftModifier) &&
+      !SketchOpen() && !placementArmed && !faceRuns.empty() &&
+      FaceUnderPixel(float(at.x()), float(at.y())) < 1) {
+    faceBand = true;
+    bandStart = at;
+    regionRect = QRect(at, QSize(0, 0));
+    pressedButton = 0;
+    update();
+    return;
+  }
+  if (placementArmed) {
+    if (e->button() != Qt::LeftButton) return;
+    pressedButton = 0;
+    Vec3 ground;
+    if (!GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) return;
+    if (snapsOn) {
+      ground.x = Gizmo::SnapToGrid(ground.x, gridStepMm);
+      ground.y = Gizmo::SnapToGrid(ground.y, gridStepMm);
+    }
+    placing = true;
+    placement.start = {ground.x, ground.y, 0};
+    placement.end = placement.start;
+    update();
+    return;
+  }
+}
+
+void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  if (faceBand) {
+    regionRect = QRect(bandStart, at);
+    update();
+    return;
+  }
+  if (!verdict.canDraw) return;
+  SayGroundUnder(e->position());
+  if (regionDragging) {
+    regionRect = QRect(regionStart, at);
+    update();
+    return;
+  }
+  if (placing) {
+    Vec3 ground;
+    if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) {
+      placement.end = SnapFootprint(placement.start, ground, snapsOn ? gridStepMm : 0);
+      update();
+    }
+    return;
+  }
+  if (e->buttons() == Qt::NoButton) {
+    Preselect(float(at.x()), float(at.y()));
+    PreselectPart(e->position());
+    return;
+  }
+  if (pressedButton == 0) return;
+  const QPoint step = at - lastPos;
+  lastPos = at;
+  ctrlHeld = e->modifiers() & Qt::ControlModifier;
+  const NavPreset& preset = Navigation::The()->Now();
+  const Chord* chords[6] = {&preset.orbit,  &preset.orbitAlt, &preset.pan,
+                            &preset.panAlt, &preset.dragZoom, &preset.dragZoomAlt};
+  int chosen = -1;
+  int weight = -1;
+  for (int i = 0; i < 6; ++i) {
+    if (!chords[i]->Holds(e->buttons(), e->modifiers(), heldKey)) continue;
+    if (chords[i]->Weight() > weight) {
+      weight = chords[i]->Weight();
+      chosen = i;
+    }
+  }
+  if (chosen < 0) return;
+  if (chosen < 2) {
+    camera.Orbit(float(step.x()), float(step.y()));
+  } else if (chosen < 4) {
+    camera.Pan(float(step.x()), float(step.y()), float(height()));
+  } else {
+    float steps = -float(step.y()) / 12;
+    if (Preferences::The()->InvertZoom()) steps = -steps;
+    DollyToward(steps, QPointF(width() / 2.0, height() / 2.0), false);
+  }
+  update();
+}
+
+void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  const int moved = Manhattan(at, pressPos);
+  const int dragDistance = QApplication::startDragDistance();
+  if (e->button() == Qt::LeftButton && !pressRequest.isEmpty()) {
+    const QJsonObject press = pressRequest;
+    pressRequest = QJsonObject();
+    const bool click = moved < dragDistance;
+    QJsonObject act{{QStringLiteral("op"), click ? QStringLiteral("click") : QStringLiteral("drag")},
+                    {QStringLiteral("id"), QStringLiteral("viewport")}};
+    const QString kind = press.keys().value(0);
+    if (click) {
+      act.insert(kind, press.value(kind));
+    } else {
+      const QJsonObject release = PointerRequestAt(e->position());
+      const QString releaseKind = release.keys().value(0);
+      if (releaseKind == kind) {
+        act.insert(kind, QJsonArray{press.value(kind), release.value(kind)});
+      } else {
+        act.insert(QStringLiteral("from"), QJsonArray{pressPos.x(), pressPos.y()});
+        act.insert(QStringLiteral("to"), QJsonArray{at.x(), at.y()});
+      }
+    }
+    if (pressModifiers & Qt::ShiftModifier) act.insert(QStringLiteral("shift"), true);
+    if (pressModifiers & Qt::AltModifier) act.insert(QStringLiteral("alt"), true);
+    if (pressModifiers & Qt::ControlModifier) act.insert(QStringLiteral("ctrl"), true);
+    emit PointerActMade(act);
+  }
+  if (faceBand) {
+    faceBand = false;
+    const QRect band = QRect(bandStart, at).normalized();
+    regionRect = QRect();
+    if (band.width() > 1 || band.height() > 1) SelectFaces(PickedFaces() + FacesInsideRegion(band));
+    update();
+    pressedButton = 0;
+    return;
+  }
+  if (regionDragging) {
+    regionDragging = false;
+    regionRect = QRect(regionStart, at).normalized();
+    if (regionRect.width() <= 1 && regionRect.height() <= 1) {
+      regionRect = QRect();
+      update();
+    } else {
+      regionFaces = FacesInsideRegion(regionRect);
+      update();
+      emit RegionPicked(regionRect, regionFaces);
+    }
+    pressedButton = 0;
+    return;
+  }
+  if (!verdict.canDraw) return;
+  if (placing) {
+    placing = false;
+    Vec3 ground;
+    if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground))
+      placement.end = SnapFootprint(placement.start, ground, snapsOn ? gridStepMm : 0);
+    const QString why = WhyMembersRefused(
+        NodeForFootprint(placement.kind, placement.start, placement.end, placement.heightMm));
+    update();
+    if (!why.isEmpty())
+      emit PlaceRefused(why);
+    else
+      emit PlaceFinished(placement);
+    return;
+  }
+  const bool click = e->button() == Qt::LeftButton && dragDistance >= moved;
+  if (e->button() == Qt::RightButton && !placing) {
+    const NavPreset& preset = Navigation::The()->Now();
+    const int rightDistance =
+        HoldsRight(preset.orbit) || HoldsRight(preset.pan) || HoldsRight(preset.dragZoom) ? 3 : dragDistance;
+    pressedButton = 0;
+    if (moved > rightDistance) return;
+    if (PickFilterNow() != PickFilter::Edge && !faceRuns.empty()) {
+      const int triangle = TriangleUnderPixel(float(at.x()), float(at.y()));
+      const int face = triangle < 0 ? -1 : FaceOfTriangle(triangle);
+      if (face >= 1 && !PickedFaces().contains(face)) {
+        surfaceHit = SurfacePointUnderPixel(float(at.x()), float(at.y()), surfacePoint);
+        pickedFaces.clear();
+        litFace = -1;
+        LightFace(face);
+        emit FacePicked(face, triangle);
+      }
+    }
+    emit ContextMenuWanted(at);
+    return;
+  }
+  pressedButton = 0;
+  if (!click) return;
+  SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
+  if (faceRuns.empty()) return;
+  const PickFilter filter = PickFilterNow();
+  if (filter == PickFilter::Body && !measureArmed) return;
+  if (filter == PickFilter::Vertex) {
+    pickModifiers = int(e->modifiers());
+    emit VertexPicked(VertexUnderPixel(float(at.x()), float(at.y())));
+    return;
+  }
+  LightVertex(-1, -1);
+  bool onEdge = false;
+  QString kind;
+  int edge = -1;
+  if (filter != PickFilter::Face && filter != PickFilter::Body)
+    edge = EdgeUnderPixel(float(at.x()), float(at.y()), onEdge, kind);
+  pickModifiers = int(e->modifiers());
+  emit EdgePicked(edge, onEdge, kind);
+  if ((onEdge && edge >= 1) || filter == PickFilter::Edge) return;
+  const int triangle = TriangleUnderPixel(float(at.x()), float(at.y()));
+  const int face = triangle < 0 ? -1 : FaceOfTriangle(triangle);
+  surfaceHit = SurfacePointUnderPixel(float(at.x()), float(at.y()), surfacePoint);
+  const bool toggling = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
+  if (toggling && face >= 1 && litFace >= 1) {
+    QList<int> picked = PickedFaces();
+    if (!picked.contains(face)) {
+      pickedFaces = picked;
+      litFace = -1;
+      LightFace(face);
+      emit FacePicked(face, triangle);
+    } else {
+      picked.removeAll(face);
+      litFace = picked.isEmpty() ? -1 : picked.takeLast();
+      pickedFaces = picked;
+      update();
+      emit FacePicked(litFace, triangle);
+    }
+    return;
+  }
+  pickedFaces.clear();
+  LightFace(face);
+  emit FacePicked(face, triangle);
+}
+
+void ViewportWidget::keyPressEvent(QKeyEvent* e) {
+  if (!verdict.canDraw) return;
+  const int key = e->key();
+  if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
+    heldKey = key;
+    return;
+  }
+  const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+  if (mods == Qt::NoModifier) {
+    if (key == Qt::Key_F) {
+      FrameSelection();
+      return;
+    }
+    if (key == Qt::Key_Home) {
+      FrameAll();
+      return;
+    }
+    if (key == Qt::Key_N) {
+      QString why;
+      if (!NormalToSelection(&why)) emit NormalToRefused(why);
+      return;
+    }
+  }
+  if (key == Qt::Key_Escape) {
+    if (placementArmed) {
+      DisarmPlacement();
+      return;
+    }
+    SelectPart(-1);
+    return;
+  }
+  if (!SketchOpen() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+    emit ConfirmKeyPressed();
+    return;
+  }
+  const QString view = ViewKeyName(key, e->modifiers());
+  if (!view.isEmpty()) {
+    emit ViewKeyPressed(view);
+    return;
+  }
+  if (e->modifiers() == Qt::AltModifier && key >= Qt::Key_1 && key <= Qt::Key_4) {
+    emit PickModeKeyPressed(key - Qt::Key_0);
+    return;
+  }
+  QOpenGLWidget::keyPressEvent(e);
+}
+
+void ViewportWidget::keyReleaseEvent(QKeyEvent* e) {
+  if (e->key() == heldKey && !e->isAutoRepeat()) heldKey = 0;
+  QOpenGLWidget::keyReleaseEvent(e);
+}
+
+void ViewportWidget::focusOutEvent(QFocusEvent* e) {
+  heldKey = 0;
+  QOpenGLWidget::focusOutEvent(e);
+}
+
+void ViewportWidget::enterEvent(QEnterEvent* e) {
+  QWidget* focused = QApplication::focusWidget();
+  const bool typing = qobject_cast<QLineEdit*>(focused) || qobject_cast<QAbstractSpinBox*>(focused) ||
+                      qobject_cast<QTextEdit*>(focused) || qobject_cast<QPlainTextEdit*>(focused) ||
+                      qobject_cast<QComboBox*>(focused);
+  if (window()->isActiveWindow() && !typing) setFocus(Qt::MouseFocusReason);
+  QOpenGLWidget::enterEvent(e);
+}
+
+void ViewportWidget::leaveEvent(QEvent* e) {
+  if (hoveredPart >= 0) {
+    hoveredPart = -1;
+    emit PartHovered(QString());
+    update();
+  }
+  QOpenGLWidget::leaveEvent(e);
+}

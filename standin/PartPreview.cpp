@@ -1,0 +1,155 @@
+#include "PartPreview.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct P {
+  double x = 0, y = 0, z = 0;
+};
+
+// The box's size: "sizeMm" of the solid or of its first node that has one; a unit cube
+// when the spec gives none.
+P SizeOf(const QJsonObject& spec) {
+  const auto read = [](const QJsonValue& v, P& out) {
+    const QJsonArray a = v.toArray();
+    if (a.size() != 3) return false;
+    for (const QJsonValue& e : a)
+      if (!e.isDouble() || !(e.toDouble() > 0)) return false;
+    out = {a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble()};
+    return true;
+  };
+  P size{1, 1, 1};
+  const QJsonObject solid = spec.value("solid").toObject();
+  if (read(solid.value("sizeMm"), size)) return size;
+  for (const QJsonValue& v : solid)
+    if (v.isObject() && read(v.toObject().value("sizeMm"), size)) return size;
+  return {1, 1, 1};
+}
+
+QString Num(double v) {
+  return QString::number(v, 'g', 17);
+}
+
+QString Three(const P& p) {
+  return QStringLiteral("%1,%2,%3").arg(Num(p.x), Num(p.y), Num(p.z));
+}
+
+// The six faces, each as four corners wound outward, in face order 1..6:
+// -X, +X, -Y, +Y, -Z, +Z.
+std::array<std::array<P, 4>, 6> Faces(const P& s) {
+  const auto c = [&](int i) { return P{(i & 1) ? s.x : 0, (i & 2) ? s.y : 0, (i & 4) ? s.z : 0}; };
+  return {{{c(0), c(4), c(6), c(2)},
+           {c(1), c(3), c(7), c(5)},
+           {c(0), c(1), c(5), c(4)},
+           {c(2), c(6), c(7), c(3)},
+           {c(0), c(2), c(3), c(1)},
+           {c(4), c(5), c(7), c(6)}}};
+}
+
+const P kNormals[6] = {{-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}, {0, 0, -1}, {0, 0, 1}};
+
+void PutFloat(QByteArray& out, double v) {
+  const float f = float(v);
+  char bytes[4];
+  std::memcpy(bytes, &f, 4);
+  out.append(bytes, 4);
+}
+
+QString FileStem(const QJsonObject& spec) {
+  QString name = spec.value("name").toString();
+  name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_-]")), QStringLiteral("_"));
+  return name.isEmpty() ? QStringLiteral("part") : name;
+}
+
+}  // namespace
+
+namespace PartPreview {
+
+bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
+  const P size = SizeOf(spec);
+  const auto faces = Faces(size);
+  QByteArray stl(80, '\0');
+  const quint32 count = 12;
+  stl.append(reinterpret_cast<const char*>(&count), 4);
+  QJsonArray byFace;
+  for (int f = 0; f < 6; ++f) {
+    const auto& q = faces[size_t(f)];
+    const P tri[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
+    for (const auto& t : tri) {
+      PutFloat(stl, kNormals[f].x);
+      PutFloat(stl, kNormals[f].y);
+      PutFloat(stl, kNormals[f].z);
+      for (const P& p : t) {
+        PutFloat(stl, p.x);
+        PutFloat(stl, p.y);
+        PutFloat(stl, p.z);
+      }
+      stl.append(2, '\0');
+    }
+    byFace.append(QJsonArray{f + 1, 2 * f, 2});
+  }
+  const QString path = QDir::current().absoluteFilePath(FileStem(spec) + QStringLiteral(".preview.stl"));
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(stl) != stl.size() || !file.commit()) {
+    why = QStringLiteral("the preview could not be written to %1").arg(path);
+    return false;
+  }
+  done = QJsonObject{{"triangles", 12}, {"byFace", byFace}, {"file", path}};
+  return true;
+}
+
+QJsonObject Subshapes(const QJsonObject& spec) {
+  const P s = SizeOf(spec);
+  QJsonArray listed;
+  const auto add = [&](const QString& kind, const QString& geometry, double sizeMm, const P& centre,
+                       const P* axis, int index) {
+    const QString token =
+        QStringLiteral("%1:%2:%3:%4:%5:-:%6")
+            .arg(kind, geometry, Num(sizeMm), Three(centre), axis ? Three(*axis) : QStringLiteral("-"))
+            .arg(index);
+    QJsonObject shape{{"kind", kind},
+                      {"token", token},
+                      {"index", index},
+                      {"solidIndex", 1},
+                      {"geometry", geometry},
+                      {"sizeMm", sizeMm},
+                      {"centreMm", QJsonArray{centre.x, centre.y, centre.z}}};
+    if (axis) shape.insert("axis", QJsonArray{axis->x, axis->y, axis->z});
+    listed.append(shape);
+  };
+  const auto faces = Faces(s);
+  const double areas[6] = {s.y * s.z, s.y * s.z, s.x * s.z, s.x * s.z, s.x * s.y, s.x * s.y};
+  for (int f = 0; f < 6; ++f) {
+    P centre;
+    for (const P& p : faces[size_t(f)]) centre = {centre.x + p.x / 4, centre.y + p.y / 4, centre.z + p.z / 4};
+    add("face", "Plane", areas[f], centre, &kNormals[f], f + 1);
+  }
+  // Edges join corners that differ in one coordinate: four along each axis.
+  int index = 0;
+  const double lengths[3] = {s.x, s.y, s.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int k = 0; k < 4; ++k) {
+      const double a = (k & 1) ? 1 : 0, b = (k & 2) ? 1 : 0;
+      P centre, direction;
+      if (axis == 0) centre = {s.x / 2, a * s.y, b * s.z}, direction = {1, 0, 0};
+      if (axis == 1) centre = {a * s.x, s.y / 2, b * s.z}, direction = {0, 1, 0};
+      if (axis == 2) centre = {a * s.x, b * s.y, s.z / 2}, direction = {0, 0, 1};
+      add("edge", "Line", lengths[axis], centre, &direction, ++index);
+    }
+  }
+  for (int i = 0; i < 8; ++i) {
+    const P corner{(i & 1) ? s.x : 0, (i & 2) ? s.y : 0, (i & 4) ? s.z : 0};
+    add("vertex", "Point", 0, corner, nullptr, i + 1);
+  }
+  return QJsonObject{{"listed", listed}};
+}
+
+}  // namespace PartPreview

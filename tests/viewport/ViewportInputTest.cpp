@@ -1,0 +1,351 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "viewport/Navigation.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+QList<PartFaceRun> SixFaces() {
+  QList<PartFaceRun> runs;
+  for (int f = 0; f < 6; ++f) runs.append({f + 1, 2 * f, 2});
+  return runs;
+}
+
+QPoint PixelOf(const ViewportWidget& view, const Vec3& world) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
+    return {-1000, -1000};
+  return QPointF(x, y).toPoint();
+}
+
+}  // namespace
+
+// The viewport's mouse and key handlers, driven by real events on a shown view.
+class ViewportInputTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+
+  // A shown view of the previewed box 0..40 seen from above.
+  void ShowCube(ViewportWidget& view) {
+    view.resize(400, 300);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    const QString stl = dir.filePath("cube.stl");
+    QVERIFY(WriteStl(stl, BoxTriangles({0, 0, 0}, {40, 40, 40})));
+    QString reason;
+    QVERIFY2(view.ShowPreview(stl, "cube", SixFaces(), reason), qPrintable(reason));
+    view.PutEyeOn({0, 0, 1});
+  }
+
+ private slots:
+  void initTestCase() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+  }
+
+  void aClickAtAPixelPicksTheFaceThere() {
+    ViewportWidget view;
+    ShowCube(view);
+    QSignalSpy faces(&view, &ViewportWidget::FacePicked);
+    QSignalSpy acts(&view, &ViewportWidget::PointerActMade);
+    QSignalSpy selected(&view, &ViewportWidget::PartSelected);
+    QSignalSpy edges(&view, &ViewportWidget::EdgePicked);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf(view, {20, 20, 40}));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(edges.count(), 1);
+    QCOMPARE(edges.last(), (QList<QVariant>{-1, false, QString()}));
+    QCOMPARE(faces.count(), 1);
+    QCOMPARE(faces.last().at(0).toInt(), 2);
+    QCOMPARE(view.LitFace(), 2);
+    QCOMPARE(acts.count(), 1);
+    const QJsonObject act = acts.last().at(0).toJsonObject();
+    QCOMPARE(act.value("op").toString(), QString("click"));
+    QCOMPARE(act.value("id").toString(), QString("viewport"));
+    QCOMPARE(act.value("ground").toArray().size(), 3);
+    QVERIFY(!act.contains("shift"));
+
+    // Ctrl-click another face adds it; Ctrl-clicking it again takes it away.
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, PixelOf(view, {20, 20, 40}));
+    QCOMPARE(view.LitFace(), -1);
+    QCOMPARE(faces.last().at(0).toInt(), -1);
+    QCOMPARE(acts.last().at(0).toJsonObject().value("ctrl").toBool(), true);
+  }
+
+  void aDragOverTheGroundReportsBothPoints() {
+    ViewportWidget view;
+    ShowCube(view);
+    QSignalSpy acts(&view, &ViewportWidget::PointerActMade);
+    const QPoint from = PixelOf(view, {-20, 20, 0});
+    const QPoint to = from + QPoint(0, 30);
+    QTest::mousePress(&view, Qt::LeftButton, Qt::ShiftModifier, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::ShiftModifier, to);
+    QCOMPARE(acts.count(), 1);
+    const QJsonObject act = acts.last().at(0).toJsonObject();
+    QCOMPARE(act.value("op").toString(), QString("drag"));
+    QCOMPARE(act.value("ground").toArray().size(), 2);
+    QCOMPARE(act.value("ground").toArray().at(0).toArray().size(), 3);
+    QCOMPARE(act.value("shift").toBool(), true);
+  }
+
+  void aRegionTakesTheFacesSeenInsideIt() {
+    ViewportWidget view;
+    ShowCube(view);
+    view.PutEyeOn({0.3f, -0.4f, 1});  // the top, the front and the right are seen
+    view.SetRegionArmed(true);
+    QSignalSpy regions(&view, &ViewportWidget::RegionPicked);
+    QRect around;
+    for (int i = 0; i < 8; ++i)
+      around |= QRect(PixelOf(view, {(i & 1) ? 40.f : 0.f, (i & 2) ? 40.f : 0.f, (i & 4) ? 40.f : 0.f}),
+                      QSize(1, 1));
+    const QPoint from = around.topLeft() - QPoint(5, 5);
+    const QPoint to = around.bottomRight() + QPoint(5, 5);
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    QCOMPARE(view.RegionRect(), QRect(from, to));
+    const QImage image = view.grabFramebuffer();
+    const QColor band =
+        image.pixelColor(int(from.x() * image.devicePixelRatio()), int(from.y() * image.devicePixelRatio()));
+    QCOMPARE(band.blue(), 224);  // the rectangle's outline is painted over the frame
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    QCOMPARE(regions.count(), 1);
+    // The bottom, the back and the left are hidden and not taken.
+    QCOMPARE(regions.last().at(1).value<QList<int>>(), (QList<int>{2, 3, 4}));
+    // Disarming drops the rectangle at once.
+    view.SetRegionArmed(false);
+    QVERIFY(view.RegionRect().isNull());
+    QVERIFY(view.RegionFaces().isEmpty());
+  }
+
+  void theGroundUnderThePointerIsSaidOnChange() {
+    ViewportWidget view;
+    ShowCube(view);
+    QSignalSpy moved(&view, &ViewportWidget::GroundPointMoved);
+    const QPoint beside = PixelOf(view, {-20, 20, 0});
+    view.SayGroundUnder(beside);
+    view.SayGroundUnder(beside);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(moved.last().at(0).toBool(), true);
+    view.PutEyeOn({0, -1, 0});  // level: every ray runs along the ground
+    view.SayGroundUnder(QPointF(10, 10));
+    view.SayGroundUnder(QPointF(20, 10));
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.last().at(0).toBool(), false);
+    QCOMPARE(moved.last().at(1).value<Vec3>(), Vec3{});
+  }
+
+  void theRightClickDistanceFollowsThePreset_data() {
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<int>("moved");
+    QTest::addColumn<bool>("menu");
+    // With the right button in a drag-zoom chord a right click is at most 3 pixels.
+    QTest::newRow("chord, 3 px") << "unreal" << 3 << true;
+    QTest::newRow("chord, 4 px") << "unreal" << 4 << false;
+    // Otherwise it is the drag distance.
+    QTest::newRow("no chord, 4 px") << "kesk" << 4 << (QApplication::startDragDistance() >= 4);
+  }
+
+  void theRightClickDistanceFollowsThePreset() {
+    QFETCH(QString, preset);
+    QFETCH(int, moved);
+    QFETCH(bool, menu);
+    QString reason;
+    QVERIFY2(Navigation::The()->Use(preset, reason), qPrintable(reason));
+    ViewportWidget view;
+    ShowCube(view);
+    view.SelectFaces({3});
+    QSignalSpy menus(&view, &ViewportWidget::ContextMenuWanted);
+    QSignalSpy faces(&view, &ViewportWidget::FacePicked);
+    const QPoint at = PixelOf(view, {20, 20, 40});
+    QTest::mousePress(&view, Qt::RightButton, {}, at);
+    QTest::mouseRelease(&view, Qt::RightButton, {}, at + QPoint(moved, 0));
+    QCOMPARE(menus.count(), menu ? 1 : 0);
+    // A right click on a face not yet picked picks it before the menu opens.
+    QCOMPARE(view.LitFace(), menu ? 2 : 3);
+    QCOMPARE(faces.count(), menu ? 1 : 0);
+    QVERIFY(Navigation::The()->Use("kesk", reason));
+  }
+
+  void aFootprintDraggedOnTheGroundIsPlaced() {
+    ViewportWidget view;
+    ShowCube(view);
+    view.ArmPlacement("box", 10);
+    QSignalSpy finished(&view, &ViewportWidget::PlaceFinished);
+    QSignalSpy refused(&view, &ViewportWidget::PlaceRefused);
+    const float step = view.GridStepMm();
+    const QPoint from = PixelOf(view, {-4 * step, 2 * step, 0});
+    const QPoint to = PixelOf(view, {-2 * step, 3 * step, 0});
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+    QCOMPARE(finished.count() + refused.count(), 1);
+    if (!refused.isEmpty()) QFAIL(qPrintable(refused.last().at(0).toString()));
+    const Placement placed = finished.last().at(0).value<Placement>();
+    QCOMPARE(placed.kind, QString("box"));
+    QCOMPARE(placed.start, (Vec3{-4 * step, 2 * step, 0}));
+    QCOMPARE(placed.end, (Vec3{-2 * step, 3 * step, 0}));
+    // Pressed over the sky nothing starts.
+    view.PutEyeOn({0, -1, 0});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 20));
+    QCOMPARE(finished.count() + refused.count(), 1);
+  }
+
+  void viewKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("0") << int(Qt::Key_0) << 0 << "Iso";
+    QTest::newRow("2") << int(Qt::Key_2) << 0 << "Top";
+    QTest::newRow("6") << int(Qt::Key_6) << 0 << "Left";
+    QTest::newRow("keypad 5") << int(Qt::Key_5) << int(Qt::KeypadModifier) << "Persp";
+    QTest::newRow("alt keypad 1") << int(Qt::Key_1) << int(Qt::KeypadModifier | Qt::AltModifier) << "Front";
+    QTest::newRow("alt 7") << int(Qt::Key_7) << int(Qt::AltModifier) << "Top";
+    QTest::newRow("ctrl alt 3") << int(Qt::Key_3) << int(Qt::ControlModifier | Qt::AltModifier) << "Left";
+    QTest::newRow("keypad 2") << int(Qt::Key_2) << int(Qt::KeypadModifier) << "";
+    QTest::newRow("keypad 9") << int(Qt::Key_9) << int(Qt::KeypadModifier) << "";
+    QTest::newRow("ctrl 1") << int(Qt::Key_1) << int(Qt::ControlModifier) << "";
+  }
+
+  void viewKeys() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, name);
+    ViewportWidget view;
+    QSignalSpy keys(&view, &ViewportWidget::ViewKeyPressed);
+    QTest::keyClick(&view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(keys.count(), name.isEmpty() ? 0 : 1);
+    if (!name.isEmpty()) QCOMPARE(keys.last().at(0).toString(), name);
+  }
+
+  void altDigitsArePickModesAndEscapeClears() {
+    ViewportWidget view;
+    QSignalSpy modes(&view, &ViewportWidget::PickModeKeyPressed);
+    QTest::keyClick(&view, Qt::Key_3, Qt::AltModifier);
+    QCOMPARE(modes.count(), 1);
+    QCOMPARE(modes.last().at(0).toInt(), 3);
+    QTest::keyClick(&view, Qt::Key_3, Qt::AltModifier | Qt::KeypadModifier);
+    QCOMPARE(modes.count(), 1);
+
+    std::vector<ViewportPart> list(1);
+    list[0].name = "a";
+    list[0].hasBox = true;
+    view.TakeParts(std::move(list));
+    view.SelectPart(0);
+    view.ArmPlacement("box", 10);
+    QSignalSpy cleared(&view, &ViewportWidget::SelectionCleared);
+    QTest::keyClick(&view, Qt::Key_Escape);  // first the placement goes
+    QVERIFY(!view.PlacementArmed());
+    QCOMPARE(cleared.count(), 0);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(cleared.count(), 1);
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(cleared.count(), 1);
+    QSignalSpy refused(&view, &ViewportWidget::NormalToRefused);
+    QTest::keyClick(&view, Qt::Key_N);
+    QCOMPARE(refused.last().at(0).toString(), QString("select a face first"));
+  }
+
+  void theGizmoIsDrawnOverThePart() {
+    ViewportWidget view;
+    ShowCube(view);
+    view.showGrid = false;
+    view.PutEyeOn({1, -1, 1});
+    view.SelectPart(0);
+    view.SetMoveArmed(true);
+    QVERIFY(view.HandleShown());
+    std::vector<GridVertex> arms, planes;
+    view.GizmoLines(arms, planes);
+    QCOMPARE(arms.size(), size_t(6));
+    QCOMPARE(planes.size(), size_t(24));
+    const QImage image = view.grabFramebuffer();
+    // A point two thirds along the X arm is drawn in the arm's red.
+    const Vec3 along{arms[1].x, arms[1].y, arms[1].z};
+    const Vec3 start{arms[0].x, arms[0].y, arms[0].z};
+    const QPoint p = PixelOf(view, start + (along - start) * 0.66f);
+    const qreal ratio = image.devicePixelRatio();
+    const QColor seen = image.pixelColor(int(p.x() * ratio), int(p.y() * ratio));
+    QVERIFY2(seen.red() > 180 && seen.green() < 80 && seen.blue() < 80, qPrintable(seen.name()));
+  }
+
+  void gizmoLines() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    std::vector<ViewportPart> list(1);
+    list[0].name = "a";
+    list[0].hasBox = true;
+    list[0].boxMax = {10, 10, 10};
+    view.TakeParts(std::move(list));
+    std::vector<GridVertex> arms, planes;
+    view.GizmoLines(arms, planes);
+    QVERIFY(arms.empty());
+    view.SelectPart(0);
+    view.SetMoveArmed(true);
+    view.PutEyeOn({0, 0, 1});
+    view.GizmoLines(arms, planes);
+    // Seen from above only the plane across Z shows.
+    QCOMPARE(planes.size(), size_t(8));
+    QCOMPARE(planes[0].b, 0.95f);
+    view.SetActiveAxis(GizmoAxis::X);
+    view.PutEyeOn({1, -1, 1});
+    view.GizmoLines(arms, planes);
+    QCOMPARE(arms[0].r, 1.0f);
+    QCOMPARE(arms[0].g, 1.0f);
+    QCOMPARE(arms[2].r, 0.15f);
+    QCOMPARE(planes.size(), size_t(24));
+    QCOMPARE(planes[0].g, 1.0f);   // the plane across X is white
+    QCOMPARE(planes[8].g, 0.75f);  // across Y in Y's green
+    view.SetHandleAxisOnly(0);
+    view.GizmoLines(arms, planes);
+    QCOMPARE(arms.size(), size_t(6));
+    QVERIFY(planes.empty());
+  }
+
+  void handleDragPixels() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    QPointF from, to;
+    QString why;
+    QVERIFY(!view.HandleDragPixels(GizmoAxis::X, 50, from, to, why));
+    QCOMPARE(why, QString("Nothing selected."));
+    std::vector<ViewportPart> list(1);
+    list[0].name = "a";
+    list[0].hasBox = true;
+    list[0].boxMax = {10, 10, 10};
+    view.TakeParts(std::move(list));
+    view.SelectPart(0);
+    QVERIFY(!view.HandleDragPixels(GizmoAxis::X, 50, from, to, why));
+    QCOMPARE(why, QString("Move is off. Turn on Move to drag."));
+    view.SetMoveArmed(true);
+    QVERIFY(!view.HandleDragPixels(GizmoAxis::None, 50, from, to, why));
+    QCOMPARE(why, QString("No axis given. Use X, Y or Z."));
+    view.PutEyeOn({1, 0, 0});  // the X arrow seen end-on
+    QVERIFY(!view.HandleDragPixels(GizmoAxis::X, 50, from, to, why));
+    QVERIFY2(why.startsWith("Axis is 0") &&
+                 why.endsWith(" pixels long on screen. Rotate the view before dragging."),
+             qPrintable(why));
+    view.PutEyeOn({0, -1, 0});
+    why = "untouched";
+    QVERIFY(view.HandleDragPixels(GizmoAxis::X, 50, from, to, why));
+    QCOMPARE(why, QString("untouched"));
+    QVERIFY(std::fabs(to.x() - from.x() - 50) < 0.01 && std::fabs(to.y() - from.y()) < 0.01);
+  }
+};
+
+KESK_GL_TEST(ViewportInputTest)
+#include "ViewportInputTest.moc"
