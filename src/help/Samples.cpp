@@ -1,5 +1,9 @@
 #include "help/Samples.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QList<Sample> kSamples = {
@@ -112,4 +116,44 @@ QList<Sample> Shown() {
   return shown;
 }
 
+const Sample* Find(const QString& id) {
+  for (const Sample& s : kSamples)
+    if (s.id == id) return &s;
+  return nullptr;
+}
+
+QString Root() {
+  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Samples")));
+}
+
+QString FixtureRoot() {
+  QDir folder(QCoreApplication::applicationDirPath());
+  for (int i = 0; i < 6; ++i) {
+    const QString candidate = folder.filePath(QStringLiteral("Source/Developer/Check/Samples"));
+    if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);
+    if (!folder.cdUp()) return QString();
+  }
+  return QString();
+}
+
+QString ShippedDir(const Sample& sample) {
+  const QString root = sample.fixture ? FixtureRoot() : Root();
+  if (root.isEmpty()) return QString();
+  return QDir(root).filePath(sample.id);
+}
+
+bool Shipped(const Sample& sample) {
+  const QString folder = ShippedDir(sample);
+  if (folder.isEmpty()) return false;
+  const QDir dir(folder);
+  return QFileInfo::exists(dir.filePath(sample.mainFile)) && QFileInfo::exists(dir.filePath(QStringLiteral("README.md")));
+}
+
 }  // namespace Samples
+
+namespace TryIt {
+
+QString SampleId() { return QStringLiteral("con-rod"); }
+QString CardTitle() { return QStringLiteral("V6 Connecting Rod"); }
+
+}  // namespace TryIt

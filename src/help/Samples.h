@@ -24,5 +24,23 @@ namespace Samples {
 
 // The catalogue's samples that are offered to people, in catalogue order.
 QList<Sample> Shown();
+// The catalogue entry with exactly this id, fixtures included; null when none.
+const Sample* Find(const QString& id);
+// Content/Samples beside the program's folder.
+QString Root();
+// The first Source/Developer/Check/Samples under the program's folder or one of its
+// five nearest ancestors; empty when none.
+QString FixtureRoot();
+QString ShippedDir(const Sample& sample);
+// The sample is really there: its shipped folder holds its main file and README.md.
+bool Shipped(const Sample& sample);
 
 }  // namespace Samples
+
+namespace TryIt {
+
+// The sample that the Try strip and the Home page's Try card offer.
+QString SampleId();
+QString CardTitle();
+
+}  // namespace TryIt

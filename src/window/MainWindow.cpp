@@ -3,6 +3,7 @@
 
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"
+#include "project/History.h"
 
 #include <QColor>
 #include <QDockWidget>
@@ -25,9 +26,11 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 4. The menu bar inside the window (window chrome).
   // 5. The undo history, with its Changed wired to the history step and the Edit menu.
+  history = new History(this);
   // 6. The assistant state.
 
   // 7. The centre column, its page stack and the Results dock.
+  BuildViewport();
   Mark("BuildViewport");
   // 8. The docks.
   Mark("BuildDocks");

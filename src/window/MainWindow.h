@@ -6,8 +6,12 @@
 //   MainWindow.cpp          composition, lifetime, putting the result down
 //   MainWindowEvents.cpp    events, the screen fit, the first paint, the context menu
 //   MainWindowVoice.cpp     the one voice, the status readouts, the engine row, the title
-//   MainWindowBuild.cpp     the centre stack, docks, tool row, status bar, Home page
-//   MainWindowPages.cpp     showing and leaving the centre pages, workspaces by name
+//   MainWindowBuild.cpp     docks, tool row, status bar
+//   MainWindowPages.cpp     the centre stack and its record pages, showing and leaving
+//                           them, workspaces by name
+//   MainWindowHome.cpp      the Home page and its recent list
+//   MainWindowSpecPage.cpp  the spec page and its saves as undoable acts
+//   MainWindowHandState.cpp the viewport's state as the model's hand reads it
 //   MainWindowReadouts.cpp  what the model's hand reads and drives by name
 //   MainWindowChrome.cpp    menus, navigation tips and Home chrome kept up to date
 //   MainWindowOffers.cpp    the AI setup offer, a new empty part, nobody at the window
@@ -30,7 +34,15 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class AiSetupWizard;
+class DocumentSheet;
+class ImportSheet;
+class MaterialsSheet;
+class SourceView;
+class SpecEditor;
+class QAbstractButton;
 class EngineSession;
 class History;
 class ModelHand;
@@ -107,6 +119,9 @@ class MainWindow : public QMainWindow {
   void BuildDocks();
   void BuildToolRow();
   QWidget* BuildStartPage();
+  // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
+  // of five or more digits grouped by threes with commas.
+  static QString HomeSubtitle(const QString& subtitle);
   RecordDoors* AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet);
   bool ShowPlacementDetails();
 
@@ -130,6 +145,8 @@ class MainWindow : public QMainWindow {
   bool VerifyPageShowing() const;
   void ShowSourcePage(bool show);
   bool SourcePageShowing() const;
+  // The file as read-only text on the source page, at the field when one is named.
+  void ShowSourceOf(const QString& path, const QString& fieldPath);
   void ShowReviewPage(bool show);
   bool ReviewPageShowing() const;
   void ReviewDirectory(const QString& folder);
@@ -177,6 +194,7 @@ class MainWindow : public QMainWindow {
   bool SweepSheetShowing() const;
   void ShowImportSheet(bool show);
   bool ImportSheetShowing() const;
+  void ShowMaterialsSheet(bool show);
   bool MaterialsSheetShowing() const;
   bool StudySheetShowing() const;
   bool ThermalSheetShowing() const;
@@ -253,6 +271,17 @@ class MainWindow : public QMainWindow {
   void BuildNavBar();
   void FillStartRecent();
   void BuildSpecPage(QWidget* parent);
+
+  // ---- The viewport's state for the model's hand (MainWindowHandState.cpp) ----
+  // What the viewport shows now, as the hand reads it; built afresh at each call.
+  QJsonObject ViewportHandState() const;
+
+  // ---- The spec page (MainWindowSpecPage.cpp) ----
+  // A save that went through: recorded in the history as an act Undo and Redo reach,
+  // and said.
+  void SpecSaved(const QString& path, const QString& before);
+  // Asking to run the spec: the page is left first, whatever the run then does.
+  void SpecRunAsked(const QString& path, const QString& verb);
   void BuildHandOverlay();
   void NoteHandStatus();
 
@@ -291,10 +320,10 @@ class MainWindow : public QMainWindow {
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
-  ViewportWidget* viewport = nullptr;
-  QWidget* centreColumn = nullptr;
+  ViewportWidget* viewport = nullptr;  // nulled when the viewport goes
+  QPointer<QWidget> centreColumn;
   QVBoxLayout* centreLayout = nullptr;
-  QStackedWidget* centreStack = nullptr;
+  QPointer<QStackedWidget> centreStack;
   RecordDock* resultsDock = nullptr;
   PlanDock* planDock = nullptr;
   ResultPanel* resultPanel = nullptr;
@@ -308,9 +337,37 @@ class MainWindow : public QMainWindow {
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"
   QWidget* dimensionBox = nullptr;  // the sketch dimension box, made on first use
   QList<QPointer<RecordDoors>> doors;
-  int firstRunIndex = -1;
-  int importIndex = -1;
-  int assistIndex = -1;
+
+  // A centre page shown and left by a pair of Show...(true/false): its index in the
+  // stack (-1 until added) and the page to go back to (the viewport at first).
+  struct CentrePage {
+    int index = -1;
+    int back = 1;
+  };
+  void ShowPage(CentrePage& page, bool show, bool leaveHub);
+  bool PageShowing(const CentrePage& page) const;
+  // A record page: the sheet over a Back row, with the doors when asked; the Back
+  // button calls leave. Returns the page's index in the stack.
+  int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                    const std::function<void()>& leave);
+  // A page whose own sheet arrives with a later part of the window: its title and a
+  // sentence that no record is open, over the same Back row.
+  QWidget* PendingSheet(const QString& title, const QString& infoName);
+  // "CadSectionBackButton" gives "cad-section": the word the page's hand ids start with.
+  static QString RecordPageWord(const QString& backName);
+
+  CentrePage sectionPage, importPage, mediaPage, materialsPage, relationsPage, routePage, physicsPage,
+      assemblyPage, measurePage, videoStillPage, videoCutPage, partBuildPage, cadCamPage, cadSurfacePage,
+      cadDraftPage, drawingSheetPage, sheetMetalPage, cadBuildPage, sensitivityPage, cadSectionPage,
+      sweepPage, slmHubPage, assistPage, firstRunPage, specPage, verifyPage, sourcePage, reviewPage;
+  ImportSheet* importSheet = nullptr;
+  MaterialsSheet* materialsSheet = nullptr;
+  QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
+  QPointer<DocumentSheet> documentSheet;
+  QLabel* homeTitle = nullptr;
+  QWidget* startRecent = nullptr;  // "StartRecent"
+  SourceView* sourceView = nullptr;  // made with the source page, on first use
+  SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
   QString pendingWorkspace;  // asked for before the workspaces were started
 
   // The part in hand: its session (absent when none is open) and its spec.

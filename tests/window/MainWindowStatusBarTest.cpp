@@ -110,5 +110,5 @@ class MainWindowStatusBarTest : public QObject {
   }
 };
 
-KESK_TEST(MainWindowStatusBarTest)
+KESK_GL_TEST(MainWindowStatusBarTest)
 #include "MainWindowStatusBarTest.moc"

@@ -1,0 +1,50 @@
+#include "project/History.h"
+
+History::History(QObject* parent) : QObject(parent) {}
+
+void History::Did(const QString& title, const QString& detail, Step undo, Step redo) {
+  Act act;
+  act.title = title;
+  act.detail = detail;
+  act.time = QDateTime::currentDateTime();
+  act.undo = std::move(undo);
+  act.redo = std::move(redo);
+  act.by = by;
+  acts.append(std::move(act));
+  undoStack.append(static_cast<int>(acts.size()) - 1);
+  redoStack.clear();
+  emit Changed();
+}
+
+bool History::Undo() {
+  if (undoStack.isEmpty()) return false;
+  const int i = undoStack.last();
+  if (!acts[i].undo()) return false;
+  undoStack.removeLast();
+  acts[i].undone = true;
+  redoStack.append(i);
+  emit Changed();
+  return true;
+}
+
+bool History::Redo() {
+  if (redoStack.isEmpty()) return false;
+  const int i = redoStack.last();
+  if (!acts[i].redo()) return false;
+  redoStack.removeLast();
+  acts[i].undone = false;
+  undoStack.append(i);
+  emit Changed();
+  return true;
+}
+
+void History::Forget() {
+  acts.clear();
+  undoStack.clear();
+  redoStack.clear();
+  emit Changed();
+}
+
+QString History::NextUndoTitle() const { return undoStack.isEmpty() ? QString() : acts[undoStack.last()].title; }
+
+QString History::NextRedoTitle() const { return redoStack.isEmpty() ? QString() : acts[redoStack.last()].title; }

@@ -1,0 +1,247 @@
+#include "window/MainWindow.h"
+
+#include "commands/ToolGlyphs.h"
+#include "common/HandId.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "help/Samples.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+QString Hex(int r, int g, int b) { return QColor(r, g, b).name(); }
+
+const QString kHeadingStyle = QStringLiteral("color: %1; font-size: 11px; font-weight: 600;");
+
+void Heading(QWidget* page, QVBoxLayout* layout, const QString& text) {
+  auto* label = new QLabel(text, page);
+  label->setStyleSheet(kHeadingStyle.arg(Hex(0x8a, 0x8f, 0x98)));
+  layout->addWidget(label);
+  layout->addSpacing(8);
+}
+
+QHBoxLayout* Row(QWidget* page, QVBoxLayout* layout, QWidget*& row) {
+  row = new QWidget(page);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->setSpacing(12);
+  layout->addWidget(row);
+  return rowLayout;
+}
+
+QToolButton* Tile(QWidget* parent, const QString& label, const QString& glyph, const QString& handId) {
+  auto* tile = new QToolButton(parent);
+  tile->setText(label);
+  tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  tile->setIcon(ToolGlyphs::Has(glyph) ? ToolGlyphs::Icon(glyph, 32) : ToolGlyphs::Blank(32));
+  tile->setIconSize(QSize(32, 32));
+  tile->setFixedSize(120, 84);
+  tile->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; border-radius: 2px; color: %3;  "
+                                     "padding: 10px 6px 8px 6px; font-size: 12px; }QToolButton:hover:enabled { "
+                                     "background: %4; color: %5; }QToolButton:disabled { color: %6; }")
+                          .arg(Hex(0x2f, 0x2f, 0x2f), Hex(0x38, 0x38, 0x38), Hex(0xc0, 0xc0, 0xc0), Hex(0x57, 0x57, 0x57),
+                               Hex(0xff, 0xff, 0xff), Hex(0x6a, 0x6a, 0x6a)));
+  tile->setCursor(Qt::PointingHandCursor);
+  HandId(tile, handId);
+  return tile;
+}
+
+}  // namespace
+
+// "Stress study, 135266 nodes" reads "Stress study, 135,266 nodes": whole runs of five or
+// more digits get a comma before every third digit from the right; the first letter is
+// upper-cased.
+QString MainWindow::HomeSubtitle(const QString& subtitle) {
+  static const QRegularExpression kLong(QStringLiteral("\\b\\d{5,}\\b"));
+  QString out;
+  qsizetype last = 0;
+  for (auto it = kLong.globalMatch(subtitle); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += subtitle.mid(last, match.capturedStart() - last);
+    const QString digits = match.captured();
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += QLatin1Char(',');
+      grouped += digits[i];
+    }
+    out += grouped;
+    last = match.capturedEnd();
+  }
+  out += subtitle.mid(last);
+  if (!out.isEmpty()) out[0] = out[0].toUpper();
+  return out;
+}
+
+QWidget* MainWindow::BuildStartPage() {
+  auto* page = new QWidget(this);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(64, 48, 64, 48);
+  layout->setSpacing(0);
+
+  homeTitle = new QLabel(QStringLiteral("Home"), page);
+  homeTitle->setStyleSheet(QStringLiteral("font-size: 22px; color: %1;").arg(Hex(0xff, 0xff, 0xff)));
+  layout->addWidget(homeTitle);
+  layout->addSpacing(24);
+
+  // What a tile cannot do yet in this window is said, never pretended.
+  auto notYet = [this](QToolButton* tile, const QString& what) {
+    connect(tile, &QToolButton::clicked, this, [this, what] {
+      SayRefused(what, QStringLiteral("this window cannot do that yet"));
+    });
+  };
+
+  QWidget* row = nullptr;
+  Heading(page, layout, QStringLiteral("NEW"));
+  QHBoxLayout* rowLayout = Row(page, layout, row);
+  QToolButton* newPart = Tile(row, QStringLiteral("New Part"), QStringLiteral("New Body"), QStringLiteral("start.new-part"));
+  newPart->setToolTip(QStringLiteral("Empty part in Model. Next: Create Sketch"));
+  notYet(newPart, QStringLiteral("Starting a part"));
+  QToolButton* describe =
+      Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
+  describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
+  notYet(describe, QStringLiteral("Describing a part"));
+  QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
+  notYet(sketch, QStringLiteral("Starting a sketch"));
+  QToolButton* assembly =
+      Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));
+  notYet(assembly, QStringLiteral("Starting an assembly"));
+  for (QToolButton* tile : {newPart, describe, sketch, assembly}) rowLayout->addWidget(tile);
+  rowLayout->addStretch(1);
+  layout->addSpacing(28);
+
+  Heading(page, layout, QStringLiteral("OPEN"));
+  rowLayout = Row(page, layout, row);
+  QToolButton* open = Tile(row, QStringLiteral("Open..."), QStringLiteral("Open Part"), QStringLiteral("start.open-project"));
+  notYet(open, QStringLiteral("Opening a project"));
+  rowLayout->addWidget(open);
+  rowLayout->addStretch(1);
+  layout->addSpacing(28);
+
+  Heading(page, layout, QStringLiteral("RECENT PROJECTS"));
+  startRecent = new QWidget(page);
+  startRecent->setObjectName(QStringLiteral("StartRecent"));
+  auto* recentLayout = new QVBoxLayout(startRecent);
+  recentLayout->setContentsMargins(0, 0, 0, 0);
+  recentLayout->setSpacing(2);
+  layout->addWidget(startRecent);
+  FillStartRecent();
+  layout->addSpacing(28);
+
+  Heading(page, layout, QStringLiteral("SAMPLES"));
+  rowLayout = Row(page, layout, row);
+  const bool engineFound = !Engine::Locate().isEmpty();
+  const qreal ratio = devicePixelRatioF();
+  for (const Sample& sample : Samples::Shown()) {
+    auto* tile = new QToolButton(row);
+    tile->setCursor(Qt::PointingHandCursor);
+    tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    tile->setFixedSize(256, 196);
+    tile->setIconSize(QSize(240, 135));
+    const QString shippedDir = Samples::ShippedDir(sample);
+    if (!sample.thumbnail.isEmpty() && !shippedDir.isEmpty()) {
+      const QString picture = QDir(shippedDir).filePath(sample.thumbnail);
+      QImage image;
+      if (QFileInfo::exists(picture) && image.load(picture)) {
+        const QSize wanted(static_cast<int>(std::lround(240 * ratio)), static_cast<int>(std::lround(135 * ratio)));
+        QPixmap pixmap =
+            QPixmap::fromImage(image.scaled(wanted, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation));
+        pixmap.setDevicePixelRatio(ratio);
+        tile->setIcon(QIcon(pixmap));
+      }
+    }
+    tile->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; background: %1; border: 1px solid %2;  "
+                                       "border-radius: 2px; color: %3; }QToolButton:hover:enabled { background: %4; "
+                                       "}QToolButton:disabled { color: %5; }")
+                            .arg(Hex(0x2f, 0x2f, 0x2f), Hex(0x38, 0x38, 0x38), Hex(0xff, 0xff, 0xff),
+                                 Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
+    HandId(tile, QStringLiteral("start.sample-%1").arg(sample.id));
+    const bool shipped = Samples::Shipped(sample);
+    const bool enabled = shipped && engineFound;
+    tile->setEnabled(enabled);
+    QString second = HomeSubtitle(sample.summary);
+    if (!shipped) {
+      second = QStringLiteral("Not installed");
+    } else if (!engineFound) {
+      second = QStringLiteral("Kesk command line not found");
+    }
+    const QString first = sample.id == TryIt::SampleId() ? TryIt::CardTitle() : sample.title;
+    tile->setText(QStringLiteral("%1\n%2").arg(first, second));
+    tile->setToolTip(second);
+    if (!enabled) tile->setProperty("handWhy", second);
+    notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
+    rowLayout->addWidget(tile);
+  }
+  rowLayout->addStretch(1);
+
+  layout->addStretch(1);
+  page->setMinimumHeight(layout->sizeHint().height() + 120);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(page);
+  return scroll;
+}
+
+void MainWindow::FillStartRecent() {
+  if (!startRecent) return;
+  auto* layout = static_cast<QVBoxLayout*>(startRecent->layout());
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* old = item->widget()) {
+      old->hide();
+      old->deleteLater();
+    }
+    delete item;
+  }
+  Preferences* preferences = Preferences::The();
+  const QStringList recent = preferences->Recent();
+  if (recent.isEmpty()) {
+    auto* empty = new QLabel(preferences->RecentCount() > 0 ? QStringLiteral("No recent projects.")
+                                                            : QStringLiteral("Recent list is off."),
+                             startRecent);
+    empty->setStyleSheet(QStringLiteral("color: %1;").arg(Hex(0x8a, 0x8f, 0x98)));
+    layout->addWidget(empty);
+    return;
+  }
+  const QString home = QDir::homePath();
+  for (int i = 0; i < recent.size() && i < 6; ++i) {
+    const QString path = recent[i];
+    const QFileInfo file(path);
+    QString name = file.completeBaseName();
+    name.remove(QStringLiteral(".keskproj"), Qt::CaseSensitive);
+    QString folder = file.absolutePath();
+    if (folder == home || folder.startsWith(home + QLatin1Char('/'))) folder = QLatin1Char('~') + folder.mid(home.size());
+    auto* button = new QPushButton(name, startRecent);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setMinimumWidth(520);
+    button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 3px 6px; color: %1; "
+                                         "}QPushButton:hover:enabled { background: %2; }QPushButton:disabled { color: %3; }")
+                              .arg(Hex(0xff, 0xff, 0xff), Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
+    button->setToolTip(QStringLiteral("%1\n%2").arg(folder, path));
+    HandId(button, QStringLiteral("start.recent.%1").arg(i + 1));
+    if (!file.exists()) {
+      button->setEnabled(false);
+      button->setText(QStringLiteral("%1     not on disk").arg(name));
+      button->setProperty("handWhy", QStringLiteral("%1 is not on disk now").arg(folder));
+    }
+    connect(button, &QPushButton::clicked, this, [this] {
+      SayRefused(QStringLiteral("Opening a recent project"), QStringLiteral("this window cannot open projects yet"));
+    });
+    layout->addWidget(button);
+  }
+}

@@ -1,0 +1,455 @@
+#include "window/MainWindow.h"
+
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "sheets/DocumentSheet.h"
+#include "sheets/ImportSheet.h"
+#include "sheets/MaterialsSheet.h"
+#include "sheets/SheetRows.h"
+#include "viewport/ViewportWidget.h"
+#include "project/RecordDoors.h"
+#include "project/SourceView.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QDockWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The record pages past the materials page, in stack order, whose sheets are made by
+// later parts of the window. Each is listed with the Back button's object name and the
+// page's title.
+struct PendingPage {
+  const char* backName;
+  const char* title;
+  MainWindow::CentrePage MainWindow::*page;
+};
+
+}  // namespace
+
+QString MainWindow::RecordPageWord(const QString& backName) {
+  static const QRegularExpression kJoint(QStringLiteral("(?<=[a-z0-9])(?=[A-Z])"));
+  QString word = backName;
+  word.remove(QStringLiteral("BackButton"), Qt::CaseSensitive);
+  word.replace(kJoint, QStringLiteral("-"));
+  return word.toLower();
+}
+
+QWidget* MainWindow::PendingSheet(const QString& title, const QString& infoName) {
+  auto* sheet = new QWidget(centreColumn);
+  auto* layout = new QVBoxLayout(sheet);
+  layout->setContentsMargins(24, 20, 24, 12);
+  layout->setSpacing(8);
+  auto* heading = new QLabel(title, sheet);
+  heading->setStyleSheet(QStringLiteral("font-size: 16px; color: %1;").arg(QColor(0xff, 0xff, 0xff).name()));
+  layout->addWidget(heading);
+  auto* info = new QLabel(QStringLiteral("No record is open on this page."), sheet);
+  info->setObjectName(infoName);
+  info->setTextFormat(Qt::PlainText);
+  info->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
+  info->setProperty("idle", info->text());
+  layout->addWidget(info);
+  layout->addStretch(1);
+  return sheet;
+}
+
+int MainWindow::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                              const std::function<void()>& leave) {
+  auto* page = new QWidget(centreColumn);
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  sheet->setParent(page);
+  layout->addWidget(sheet, 1);
+  auto* row = new QWidget(page);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(8, 4, 8, 4);
+  auto* back = new QPushButton(QStringLiteral("Back"), row);
+  if (!backName.isEmpty()) back->setObjectName(backName);
+  HandId(back, backId);
+  rowLayout->addWidget(back);
+  rowLayout->addStretch(1);
+  if (withDoors) AddDoors(row, rowLayout, sheet);
+  layout->addWidget(row);
+  connect(back, &QPushButton::clicked, this, leave);
+  return centreStack->addWidget(page);
+}
+
+RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget* sheet) {
+  QLabel* info = SheetRows::InfoStripOf(sheet);
+  auto* details = new QPushButton(QStringLiteral("Details"), row);
+  HandId(details, QStringLiteral("record.details"));
+  details->setToolTip(QStringLiteral("Show the results details."));
+  details->setCheckable(true);
+  rowLayout->addWidget(details);
+  auto* recordDoors = new RecordDoors(row, info);
+  rowLayout->addWidget(recordDoors);
+  recordDoors->hide();
+  connect(details, &QPushButton::toggled, recordDoors, &QWidget::setVisible);
+  doors.append(recordDoors);
+  connect(recordDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
+  connect(recordDoors, &RecordDoors::Opened, this,
+          [this](const QString& what) { SayEngine(QStringLiteral("Opened in %1").arg(what), false); });
+  connect(recordDoors, &RecordDoors::Refused, this, [this](const QString& reason) {
+    // One refusal greys the editor door of every page until each shows another record.
+    for (const QPointer<RecordDoors>& each : std::as_const(doors))
+      if (each) each->SayRefused(reason);
+    SayEngine(reason, true);
+  });
+  return recordDoors;
+}
+
+void MainWindow::BuildViewport() {
+  // 1. The column and the viewport.
+  centreColumn = new QWidget(this);
+  centreColumn->setMinimumSize(480, 320);
+  centreLayout = new QVBoxLayout(centreColumn);
+  centreLayout->setContentsMargins(0, 0, 0, 0);
+  centreLayout->setSpacing(0);
+  viewport = new ViewportWidget(centreColumn);
+  HandId(viewport, QStringLiteral("viewport"));
+  connect(viewport, &QObject::destroyed, this, [this] { viewport = nullptr; });
+
+  // 3. The stack: Home, then the viewport.
+  centreStack = new QStackedWidget(centreColumn);
+  centreStack->addWidget(BuildStartPage());
+  centreStack->addWidget(viewport);
+
+  // 4. The SLM hub's own page arrives with the assistant; its place is kept.
+  QWidget* slmHub = PendingSheet(QStringLiteral("Local models"), QStringLiteral("SlmHubInfo"));
+
+  // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
+  QWidget* section = PendingSheet(QStringLiteral("Section"), QStringLiteral("SectionInfo"));
+  HandId(section, QStringLiteral("section-sheet"));
+  sectionPage.index = AddRecordPage(section, QString(), QStringLiteral("sheet.back-to-the-viewport"), true,
+                                    [this] { ShowSectionSheet(false); });
+  importSheet = new ImportSheet(centreColumn);
+  HandId(importSheet, QStringLiteral("import-sheet"));
+  importPage.index = AddRecordPage(importSheet, QStringLiteral("ImportBackButton"),
+                                   QStringLiteral("import.back-to-the-viewport"), true,
+                                   [this] { ShowImportSheet(false); });
+
+  // 7. The media sheet.
+  QWidget* media = PendingSheet(QStringLiteral("Media"), QStringLiteral("MediaInfo"));
+  HandId(media, QStringLiteral("media-sheet"));
+  mediaPage.index = AddRecordPage(media, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"),
+                                  true, [this] { ShowMediaSheet(false); });
+
+  // 8. Materials and relations: a Back button, no doors.
+  materialsSheet = new MaterialsSheet(centreColumn);
+  HandId(materialsSheet, QStringLiteral("materials-sheet"));
+  materialsPage.index = AddRecordPage(materialsSheet, QStringLiteral("MaterialsBackButton"),
+                                      QStringLiteral("materials.back-to-the-viewport"), false,
+                                      [this] { ShowMaterialsSheet(false); });
+  connect(materialsSheet, &MaterialsSheet::AssignWanted, this, [this](const QString& card) {
+    // The study panels that take a material are not part of this window yet.
+    SayRefused(QStringLiteral("Assigning %1").arg(card), QStringLiteral("No study panel takes it."));
+  });
+  QWidget* relations = PendingSheet(QStringLiteral("Relations"), QStringLiteral("RelationsInfo"));
+  HandId(relations, QStringLiteral("relations-sheet"));
+  relationsPage.index = AddRecordPage(relations, QStringLiteral("RelationsBackButton"),
+                                      QStringLiteral("relations.back-to-the-viewport"), false,
+                                      [this] { ShowRelationsSheet(false); });
+
+  // 8 - 9. The record pages from the route sheet to the sweep sheet; their hand ids
+  // follow from the Back button's name.
+  static const PendingPage kPending[] = {
+      {"RouteBackButton", "Route", &MainWindow::routePage},
+      {"PhysicsBackButton", "Physics", &MainWindow::physicsPage},
+      {"AssemblyBackButton", "Assembly", &MainWindow::assemblyPage},
+      {"MeasureBackButton", "Measurement", &MainWindow::measurePage},
+      {"VideoStillBackButton", "Video still", &MainWindow::videoStillPage},
+      {"VideoCutBackButton", "Video cut", &MainWindow::videoCutPage},
+      {"PartBuildBackButton", "Part build", &MainWindow::partBuildPage},
+      {"CadCamBackButton", "Milling", &MainWindow::cadCamPage},
+      {"CadSurfaceBackButton", "Surface", &MainWindow::cadSurfacePage},
+      {"CadDraftBackButton", "Draft layout", &MainWindow::cadDraftPage},
+      {"DrawingSheetBackButton", "Drawing sheet", &MainWindow::drawingSheetPage},
+      {"SheetMetalBackButton", "Sheet metal", &MainWindow::sheetMetalPage},
+      {"CadBuildBackButton", "Build", &MainWindow::cadBuildPage},
+      {"SensitivityBackButton", "Sensitivity", &MainWindow::sensitivityPage},
+      {"CadSectionBackButton", "Section record", &MainWindow::cadSectionPage},
+      {"SweepBackButton", "Sweep", &MainWindow::sweepPage},
+  };
+  for (const PendingPage& pending : kPending) {
+    const QString backName = QString::fromLatin1(pending.backName);
+    const QString word = RecordPageWord(backName);
+    QWidget* sheet = PendingSheet(QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
+    HandId(sheet, word + QStringLiteral("-sheet"));
+    CentrePage& page = this->*pending.page;
+    page.index = AddRecordPage(sheet, backName, word + QStringLiteral(".back-to-the-viewport"), true,
+                               [this, &page] { ShowPage(page, false, false); });
+  }
+
+  // 10. The SLM hub, the assist page in its holder, the first-run page.
+  slmHubPage.index = centreStack->addWidget(slmHub);
+  auto* assistHolder = new QWidget(centreColumn);
+  auto* holderLayout = new QVBoxLayout(assistHolder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  holderLayout->addWidget(PendingSheet(QStringLiteral("Assist"), QStringLiteral("AssistInfo")));
+  assistPage.index = centreStack->addWidget(assistHolder);
+  firstRunPage.index = centreStack->addWidget(PendingSheet(QStringLiteral("First run"), QStringLiteral("FirstRunInfo")));
+
+  // 11. The spec page, then the stack into the column.
+  BuildSpecPage(centreColumn);
+  centreLayout->addWidget(centreStack, 1);
+
+  // 13. The column becomes the window's middle; the viewport's signals.
+  setCentralWidget(centreColumn);
+  connect(viewport, &ViewportWidget::FrameDrawn, this, &MainWindow::RefreshStatus);
+  connect(viewport, &ViewportWidget::GroundPointMoved, this, [this](bool on, Vec3 at) {
+    cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
+                          .arg(FigureAt(at.x, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
+                               FigureAt(at.y, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
+                    : QStringLiteral("Cursor  X -  Y -");
+    SayCursorSlot();
+  });
+  connect(viewport, &ViewportWidget::SketchDrewNothing, this,
+          [this](const QString& text) { SayEngine(text, true); });
+  connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
+          [this](const QString& text) { SayEngine(text, false); });
+}
+
+// ---- Showing and leaving ----
+
+void MainWindow::LeaveSlmHub() {
+  if (slmToggle && slmToggle->isChecked()) {
+    const QSignalBlocker quiet(slmToggle);
+    slmToggle->setChecked(false);
+  }
+}
+
+void MainWindow::ShowPage(CentrePage& page, bool show, bool leaveHub) {
+  if (!centreStack || page.index < 0) return;
+  if (show) {
+    if (leaveHub) LeaveSlmHub();
+    if (centreStack->currentIndex() != page.index) page.back = centreStack->currentIndex();
+    centreStack->setCurrentIndex(page.index);
+  } else if (centreStack->currentIndex() == page.index) {
+    centreStack->setCurrentIndex(page.back);
+  }
+}
+
+bool MainWindow::PageShowing(const CentrePage& page) const {
+  return centreStack && page.index >= 0 && centreStack->currentIndex() == page.index;
+}
+
+void MainWindow::ShowStartPage(bool show) {
+  if (!centreStack) return;
+  LeaveSlmHub();
+  centreStack->setCurrentIndex(show ? 0 : 1);
+}
+
+void MainWindow::ShowViewportPage() {
+  if (!centreStack || !viewport) return;
+  LeaveSlmHub();
+  centreStack->setCurrentWidget(viewport);
+}
+
+void MainWindow::ShowSectionSheet(bool show) {
+  if (!centreStack) return;
+  LeaveSlmHub();
+  centreStack->setCurrentIndex(show ? 2 : 1);
+}
+
+void MainWindow::ShowFirstRunPage(bool show) { ShowPage(firstRunPage, show, false); }
+bool MainWindow::FirstRunShowing() const { return PageShowing(firstRunPage); }
+
+void MainWindow::ShowSlmHub(bool show) {
+  ShowPage(slmHubPage, show, false);
+  if (slmToggle && slmToggle->isChecked() != show) {
+    const QSignalBlocker quiet(slmToggle);
+    slmToggle->setChecked(show);
+  }
+}
+bool MainWindow::SlmHubShowing() const { return PageShowing(slmHubPage); }
+
+void MainWindow::ShowSpecEditor(bool show) { ShowPage(specPage, show, true); }
+bool MainWindow::SpecEditorShowing() const { return PageShowing(specPage); }
+
+bool MainWindow::AssistShowing() const { return PageShowing(assistPage); }
+
+void MainWindow::ShowImportSheet(bool show) {
+  // The import sheet leaves the SLM hub also when asked to go while it is not in front.
+  if (!centreStack || importPage.index < 0) return;
+  LeaveSlmHub();
+  ShowPage(importPage, show, false);
+}
+bool MainWindow::ImportSheetShowing() const { return PageShowing(importPage); }
+
+void MainWindow::ShowMaterialsSheet(bool show) { ShowPage(materialsPage, show, true); }
+bool MainWindow::MaterialsSheetShowing() const { return PageShowing(materialsPage); }
+
+#define KESK_SHEET_PAIR(Show, Showing, member)                      \
+  void MainWindow::Show(bool show) { ShowPage(member, show, true); } \
+  bool MainWindow::Showing() const { return PageShowing(member); }
+
+KESK_SHEET_PAIR(ShowMediaSheet, MediaSheetShowing, mediaPage)
+KESK_SHEET_PAIR(ShowRelationsSheet, RelationsSheetShowing, relationsPage)
+KESK_SHEET_PAIR(ShowRouteSheet, RouteSheetShowing, routePage)
+KESK_SHEET_PAIR(ShowPhysicsSheet, PhysicsSheetShowing, physicsPage)
+KESK_SHEET_PAIR(ShowAssemblySheet, AssemblySheetShowing, assemblyPage)
+KESK_SHEET_PAIR(ShowMeasureSheet, MeasureSheetShowing, measurePage)
+KESK_SHEET_PAIR(ShowVideoStillSheet, VideoStillSheetShowing, videoStillPage)
+KESK_SHEET_PAIR(ShowVideoCutSheet, VideoCutSheetShowing, videoCutPage)
+KESK_SHEET_PAIR(ShowPartBuildSheet, PartBuildSheetShowing, partBuildPage)
+KESK_SHEET_PAIR(ShowCadCamSheet, CadCamSheetShowing, cadCamPage)
+KESK_SHEET_PAIR(ShowCadSurfaceSheet, CadSurfaceSheetShowing, cadSurfacePage)
+KESK_SHEET_PAIR(ShowDrawingSheetPage, DrawingSheetPageShowing, drawingSheetPage)
+KESK_SHEET_PAIR(ShowSheetMetalPage, SheetMetalPageShowing, sheetMetalPage)
+KESK_SHEET_PAIR(ShowCadBuildPage, CadBuildPageShowing, cadBuildPage)
+KESK_SHEET_PAIR(ShowSensitivityPage, SensitivityPageShowing, sensitivityPage)
+KESK_SHEET_PAIR(ShowCadSectionPage, CadSectionPageShowing, cadSectionPage)
+KESK_SHEET_PAIR(ShowCadDraftSheet, CadDraftSheetShowing, cadDraftPage)
+KESK_SHEET_PAIR(ShowSweepSheet, SweepSheetShowing, sweepPage)
+
+#undef KESK_SHEET_PAIR
+
+// The study and thermal sheets live in the Results dock, which this window does not
+// build yet: they never show.
+bool MainWindow::StudySheetShowing() const { return false; }
+bool MainWindow::ThermalSheetShowing() const { return false; }
+bool MainWindow::RecordDockShowing() const { return false; }
+
+bool MainWindow::OnHomePage() const {
+  if (!centreStack) return false;
+  return centreStack->currentIndex() == 0 || PageShowing(firstRunPage);
+}
+
+bool MainWindow::OnAMediaPage() const {
+  return PageShowing(mediaPage) || PageShowing(videoStillPage) || PageShowing(videoCutPage);
+}
+
+QString MainWindow::CentreSaid() const {
+  if (!centreStack) return QStringLiteral("nothing: this window has no middle");
+  const int current = centreStack->currentIndex();
+  if (firstRunPage.index >= 0 && current == firstRunPage.index) return QStringLiteral("the first run page");
+  if (current == 0) return QStringLiteral("the start page");
+  if (viewport && current == centreStack->indexOf(viewport)) return QStringLiteral("the viewport");
+  return QStringLiteral("page %1 of the middle stack").arg(current);
+}
+
+void MainWindow::ShowDocumentSheet() {
+  if (!documentSheet) {
+    // The folder is fixed here, once: the project folder, else the current directory.
+    documentSheet = new DocumentSheet(this, projectRoot.isEmpty() ? QDir::currentPath() : projectRoot);
+    documentSheet->setModal(false);
+  }
+  documentSheet->show();
+  documentSheet->raise();
+  documentSheet->activateWindow();
+}
+
+void MainWindow::DocumentDialog() { ShowDocumentSheet(); }
+
+QSize MainWindow::ViewportRoom() const { return centreColumn ? centreColumn->size() : QSize(-1, -1); }
+
+// ---- Pages built on first use ----
+
+namespace {
+
+// The verify, source and review pages: the page over a Back row, appended to the stack.
+int AddOnDemandPage(QStackedWidget* stack, QWidget* page, const QString& backName, const QString& backId,
+                    MainWindow* window, const std::function<void()>& leave) {
+  auto* holder = new QWidget(stack);
+  auto* layout = new QVBoxLayout(holder);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  page->setParent(holder);
+  layout->addWidget(page, 1);
+  auto* row = new QWidget(holder);
+  auto* rowLayout = new QHBoxLayout(row);
+  rowLayout->setContentsMargins(8, 4, 8, 4);
+  auto* back = new QPushButton(QStringLiteral("Back"), row);
+  back->setObjectName(backName);
+  HandId(back, backId);
+  rowLayout->addWidget(back);
+  rowLayout->addStretch(1);
+  layout->addWidget(row);
+  QObject::connect(back, &QPushButton::clicked, window, leave);
+  return stack->addWidget(holder);
+}
+
+}  // namespace
+
+void MainWindow::ShowVerifyPage(bool show) {
+  if (!centreStack) return;
+  if (show && verifyPage.index < 0) {
+    QWidget* page = PendingSheet(QStringLiteral("Verify"), QStringLiteral("VerifyInfo"));
+    HandId(page, QStringLiteral("verify-page"));
+    verifyPage.index = AddOnDemandPage(centreStack, page, QStringLiteral("VerifyBackButton"),
+                                       QStringLiteral("verify.back-to-the-viewport"), this,
+                                       [this] { ShowVerifyPage(false); });
+  }
+  ShowPage(verifyPage, show, true);
+}
+bool MainWindow::VerifyPageShowing() const { return PageShowing(verifyPage); }
+
+void MainWindow::ShowSourcePage(bool show) {
+  if (!centreStack) return;
+  if (show && sourcePage.index < 0) {
+    sourceView = new SourceView(centreStack);
+    sourceView->setObjectName(QStringLiteral("SourceView"));
+    HandId(sourceView, QStringLiteral("source-page"));
+    sourcePage.index = AddOnDemandPage(centreStack, sourceView, QStringLiteral("SourceBackButton"), QStringLiteral("source.back"),
+                                       this, [this] { ShowSourcePage(false); });
+  }
+  ShowPage(sourcePage, show, true);
+}
+bool MainWindow::SourcePageShowing() const { return PageShowing(sourcePage); }
+
+void MainWindow::ShowSourceOf(const QString& path, const QString& fieldPath) {
+  ShowSourcePage(true);
+  if (!sourceView) return;
+  QString why;
+  if (sourceView->Show(path, fieldPath, why)) {
+    SayEngine(QStringLiteral("Opening %1 as text").arg(QFileInfo(path).fileName()), false);
+  } else {
+    SayRefused(QStringLiteral("Opening as text"), why);
+  }
+}
+
+void MainWindow::ShowReviewPage(bool show) {
+  if (!centreStack) return;
+  if (show && reviewPage.index < 0) {
+    QWidget* page = PendingSheet(QStringLiteral("Review"), QStringLiteral("ReviewInfo"));
+    HandId(page, QStringLiteral("review-page"));
+    reviewPage.index = AddOnDemandPage(centreStack, page, QStringLiteral("ReviewBackButton"),
+                                       QStringLiteral("review.back-to-the-viewport"), this,
+                                       [this] { ShowReviewPage(false); });
+  }
+  ShowPage(reviewPage, show, true);
+}
+bool MainWindow::ReviewPageShowing() const { return PageShowing(reviewPage); }
+
+// ---- Docks beside the stack ----
+
+void MainWindow::PinOutSlmPanel() {
+  auto* dock = findChild<QDockWidget*>(QStringLiteral("SlmPanelDock"));
+  if (!dock) return;
+  dock->setFloating(true);
+  dock->resize(640, 680);
+  dock->move(mapToGlobal(QPoint(std::max(0, width() / 2 - 320), 110)));
+  dock->show();
+  dock->raise();
+}
+
+void MainWindow::ShowResultPanel() {
+  auto* dock = findChild<QDockWidget*>(QStringLiteral("ResultDock"));
+  if (!dock) return;
+  auto* outlinerDock = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  if (outlinerDock && outlinerDock->isVisible()) tabifyDockWidget(outlinerDock, dock);
+  dock->show();
+  dock->raise();
+}

@@ -1,0 +1,107 @@
+#include "window/MainWindow.h"
+
+#include "project/History.h"
+#include "project/SpecEditor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStackedWidget>
+
+namespace {
+
+// Writes text to path as UTF-8, but only while the file still holds expected: an edit
+// made outside the window since is refused, never overwritten.
+bool PutBack(const QString& path, const QString& expected, const QString& text, QString& why) {
+  QFile now(path);
+  if (!now.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral("it cannot be read now (%1)").arg(now.errorString());
+    return false;
+  }
+  const QString held = QString::fromUtf8(now.readAll());
+  now.close();
+  if (held != expected) {
+    why = QStringLiteral("it was changed outside the editor since");
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    why = file.errorString();
+    return false;
+  }
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    why = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void MainWindow::BuildSpecPage(QWidget* parent) {
+  specEditor = new SpecEditor(parent);
+  specEditor->setObjectName(QStringLiteral("SpecEditor"));
+  specPage.index = centreStack->addWidget(specEditor);
+  connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
+  connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
+  // The live preview of an edited spec comes with the part in hand; until then nothing
+  // will answer a settled text, so the editor is not left waiting for it.
+  connect(specEditor, &SpecEditor::TextSettled, this, [this] {
+    specEditor->AnswerLanded();
+    specEditor->NoteEngineColumn();
+  });
+}
+
+void MainWindow::SpecSaved(const QString& path, const QString& before) {
+  const QString name = QFileInfo(path).fileName();
+  const QString saved = specEditor ? specEditor->Text() : QString();
+  const qsizetype savedBytes = saved.toUtf8().size();
+  // Puts `text` back in the file where `expected` should stand, then shows it in the
+  // editor. Edits on screen that are not saved are never thrown away by it.
+  auto putBack = [this, path](const QString& act, const QString& expected, const QString& text, const QString& note) {
+    QString why;
+    if (specEditor && specEditor->dirty) {
+      why = QStringLiteral("the editor holds edits of %1 that are not saved; save them first")
+                .arg(QFileInfo(specEditor->path).fileName());
+    }
+    if (!why.isEmpty() || !PutBack(path, expected, text, why)) {
+      SayEngine(QStringLiteral("%1 left %2 as it is: %3").arg(act, path, why), true);
+      return false;
+    }
+    if (specEditor && !specEditor->Open(path, note, why)) SayEngine(why, true);
+    return true;
+  };
+  if (history) {
+    history->Did(
+        QStringLiteral("Save %1").arg(name),
+        QStringLiteral("%1 was written from the editor, %2 bytes over %3").arg(name).arg(savedBytes).arg(before.toUtf8().size()),
+        [this, putBack, path, before, saved] {
+          const bool showing = specEditor && specEditor->path == QFileInfo(path).absoluteFilePath();
+          return putBack(QStringLiteral("Undo"), saved, before, showing ? QStringLiteral("put back by Undo") : QString());
+        },
+        [putBack, before, saved] { return putBack(QStringLiteral("Redo"), before, saved, QStringLiteral("put back by Redo")); });
+  }
+  SayEngine(QStringLiteral("Saved %1, %2 bytes").arg(name).arg(savedBytes), false);
+}
+
+void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
+  // The page is left first, whatever the run then does.
+  ShowSpecEditor(false);
+  const QString name = QFileInfo(path).fileName();
+  QString what;
+  QString run;
+  if (verb == QLatin1String("cad assemble")) {
+    what = QStringLiteral("Assembling %1").arg(name);
+    run = QStringLiteral("the assembly of %1").arg(name);
+  } else if (verb == QLatin1String("simulate")) {
+    what = QStringLiteral("Running the rig %1").arg(name);
+    run = QStringLiteral("the rig of %1").arg(name);
+  } else {
+    what = QStringLiteral("Building %1").arg(name);
+    run = QStringLiteral("the build of %1").arg(name);
+  }
+  // The assembly, rig and build runs are not part of this window yet.
+  SayRefused(what, QStringLiteral("this window cannot start %1 yet").arg(run));
+}

@@ -1,0 +1,174 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "engine/EngineInternal.h"
+#include "window/MainWindow.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+QString HandIdOf(const QObject* object) { return object->property("handId").toString(); }
+
+template <class T>
+T* WithId(QWidget* within, const QString& id) {
+  for (T* each : within->findChildren<T*>())
+    if (HandIdOf(each) == id) return each;
+  return nullptr;
+}
+
+// The recent list as it stands after a refill: the widgets still in its layout.
+QList<QWidget*> RecentRows(MainWindow& w) {
+  QList<QWidget*> rows;
+  QLayout* layout = w.startRecent->layout();
+  for (int i = 0; i < layout->count(); ++i) rows << layout->itemAt(i)->widget();
+  return rows;
+}
+
+void Touch(const QString& path) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write("{}");
+}
+
+}  // namespace
+
+class HomePageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Preferences::The()->ClearRecent();
+    Preferences::The()->SetRecentCount(4);
+  }
+
+  void Subtitles_data() {
+    QTest::addColumn<QString>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("long run grouped") << "Stress study, 135266 nodes" << "Stress study, 135,266 nodes";
+    QTest::newRow("four digits stay") << "Assembly, 1016 parts" << "Assembly, 1016 parts";
+    QTest::newRow("five digits") << "12345 cells" << "12,345 cells";
+    QTest::newRow("seven digits, twice") << "1234567 and 99999" << "1,234,567 and 99,999";
+    QTest::newRow("part of a word is no run") << "x123456 nodes" << "X123456 nodes";
+    QTest::newRow("lower-case start") << "plate with holes" << "Plate with holes";
+    QTest::newRow("empty") << "" << "";
+  }
+
+  void Subtitles() {
+    QFETCH(QString, given);
+    QFETCH(QString, shown);
+    QCOMPARE(MainWindow::HomeSubtitle(given), shown);
+  }
+
+  void Tiles() {
+    MainWindow w;
+    QWidget* home = w.centreStack->widget(0);
+    const QStringList ids = {"start.new-part", "start.describe-a-part", "start.sketch-a-part", "start.new-assembly",
+                             "start.open-project"};
+    const QStringList texts = {"New Part", "Describe a Part", "Sketch", "Assembly", "Open..."};
+    for (int i = 0; i < ids.size(); ++i) {
+      QToolButton* tile = WithId<QToolButton>(home, ids[i]);
+      QVERIFY2(tile, qPrintable(ids[i]));
+      QCOMPARE(tile->text(), texts[i]);
+      QCOMPARE(tile->size(), QSize(120, 84));
+      QVERIFY(tile->isEnabled());
+    }
+    QCOMPARE(WithId<QToolButton>(home, "start.new-part")->toolTip(),
+             QStringLiteral("Empty part in Model. Next: Create Sketch"));
+    QCOMPARE(w.homeTitle->text(), QStringLiteral("Home"));
+    QWidget* page = home->findChild<QWidget*>(QStringLiteral("StartRecent"))->parentWidget();
+    QCOMPARE(page->minimumHeight(), page->layout()->sizeHint().height() + 120);
+  }
+
+  void SamplesNotInstalled() {
+    // No samples ship beside the test programs: each tile says so and cannot be pressed.
+    MainWindow w;
+    QWidget* home = w.centreStack->widget(0);
+    const QStringList ids = {"v6", "cnc", "tokamak-coil", "con-rod"};
+    const QStringList firsts = {"V6 Engine", "CNC Machining Centre", "Tokamak Field Coil", "V6 Connecting Rod"};
+    for (int i = 0; i < ids.size(); ++i) {
+      QToolButton* tile = WithId<QToolButton>(home, QStringLiteral("start.sample-%1").arg(ids[i]));
+      QVERIFY(tile);
+      QVERIFY(!tile->isEnabled());
+      QCOMPARE(tile->text(), QStringLiteral("%1\nNot installed").arg(firsts[i]));
+      QCOMPARE(tile->toolTip(), QStringLiteral("Not installed"));
+      QCOMPARE(tile->property("handWhy").toString(), QStringLiteral("Not installed"));
+    }
+  }
+
+  void RecentList() {
+    QTemporaryDir projects(QDir::home().filePath(QStringLiteral("Parts-XXXXXX")));
+    Preferences* preferences = Preferences::The();
+    preferences->SetRecentCount(10);
+    // Noted oldest first: the list shows the newest first.
+    QStringList paths;
+    for (int i = 10; i >= 3; --i) paths << projects.filePath(QStringLiteral("p%1.keskproj.json").arg(i));
+    paths << projects.filePath(QStringLiteral("Bracket.KESKPROJ.json"));
+    paths << projects.filePath(QStringLiteral("bracket.keskproj.json"));
+    for (const QString& path : paths) {
+      if (!path.contains(QStringLiteral("p6."))) Touch(path);
+      preferences->NoteRecent(path);
+    }
+    MainWindow w;
+    QList<QWidget*> rows = RecentRows(w);
+    QCOMPARE(rows.size(), 6);
+    for (int i = 0; i < 6; ++i) QCOMPARE(HandIdOf(rows[i]), QStringLiteral("start.recent.%1").arg(i + 1));
+    auto* bracket = qobject_cast<QPushButton*>(rows[0]);
+    QCOMPARE(bracket->text(), QStringLiteral("bracket"));
+    const QString folder = QLatin1Char('~') + projects.path().mid(QDir::homePath().size());
+    QCOMPARE(bracket->toolTip(), QStringLiteral("%1\n%2").arg(folder, paths.last()));
+    QVERIFY(bracket->isEnabled());
+    QCOMPARE(qobject_cast<QPushButton*>(rows[1])->text(), QStringLiteral("Bracket.KESKPROJ"));
+    auto* gone = qobject_cast<QPushButton*>(rows[5]);
+    QCOMPARE(gone->text(), QStringLiteral("p6     not on disk"));
+    QVERIFY(!gone->isEnabled());
+    QCOMPARE(gone->property("handWhy").toString(), QStringLiteral("%1 is not on disk now").arg(folder));
+
+    // A refill replaces the rows; the old ones go at the next turn of the event loop.
+    QPointer<QWidget> old = rows[0];
+    w.FillStartRecent();
+    QVERIFY(old);
+    QCOMPARE(RecentRows(w).size(), 6);
+    QTRY_VERIFY(!old);
+  }
+
+  void RecentOutsideHome() {
+    QTemporaryDir elsewhere(QStringLiteral("/tmp/kesk-recent-XXXXXX"));
+    const QString path = elsewhere.filePath(QStringLiteral("a.keskproj.json"));
+    Touch(path);
+    Preferences::The()->NoteRecent(path);
+    MainWindow w;
+    QCOMPARE(RecentRows(w).first()->toolTip(), QStringLiteral("%1\n%2").arg(elsewhere.path(), path));
+  }
+
+  void EmptyRecentList_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("off") << 0 << "Recent list is off.";
+    QTest::newRow("none yet") << 4 << "No recent projects.";
+  }
+
+  void EmptyRecentList() {
+    QFETCH(int, count);
+    QFETCH(QString, said);
+    Preferences::The()->SetRecentCount(count);
+    MainWindow w;
+    const QList<QWidget*> rows = RecentRows(w);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(qobject_cast<QLabel*>(rows.first())->text(), said);
+  }
+};
+
+KESK_GL_TEST(HomePageTest)
+#include "HomePageTest.moc"

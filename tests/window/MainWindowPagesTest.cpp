@@ -1,0 +1,366 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "sheets/DocumentSheet.h"
+#include "project/RecordDoors.h"
+#include "project/SourceView.h"
+#include "sheets/MaterialsSheet.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <map>
+
+namespace {
+
+QString HandIdOf(const QObject* object) { return object ? object->property("handId").toString() : QString(); }
+
+// The sheet of a record page: the first item of the page's layout.
+QWidget* SheetOf(QStackedWidget* stack, int index) { return stack->widget(index)->layout()->itemAt(0)->widget(); }
+
+QPushButton* ButtonWithId(QWidget* within, const QString& id) {
+  for (QPushButton* button : within->findChildren<QPushButton*>())
+    if (HandIdOf(button) == id) return button;
+  return nullptr;
+}
+
+// The show operations by a short name, for the tables of steps.
+std::map<QString, std::function<void(bool)>> Switches(MainWindow& w) {
+  return {
+      {"home", [&w](bool on) { w.ShowStartPage(on); }},
+      {"viewport", [&w](bool) { w.ShowViewportPage(); }},
+      {"section", [&w](bool on) { w.ShowSectionSheet(on); }},
+      {"import", [&w](bool on) { w.ShowImportSheet(on); }},
+      {"media", [&w](bool on) { w.ShowMediaSheet(on); }},
+      {"materials", [&w](bool on) { w.ShowMaterialsSheet(on); }},
+      {"assembly", [&w](bool on) { w.ShowAssemblySheet(on); }},
+      {"measure", [&w](bool on) { w.ShowMeasureSheet(on); }},
+      {"still", [&w](bool on) { w.ShowVideoStillSheet(on); }},
+      {"cut", [&w](bool on) { w.ShowVideoCutSheet(on); }},
+      {"sweep", [&w](bool on) { w.ShowSweepSheet(on); }},
+      {"first", [&w](bool on) { w.ShowFirstRunPage(on); }},
+      {"hub", [&w](bool on) { w.ShowSlmHub(on); }},
+      {"spec", [&w](bool on) { w.ShowSpecEditor(on); }},
+  };
+}
+
+}  // namespace
+
+class MainWindowPagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void PageTableAfterTheBuild() {
+    MainWindow w;
+    QCOMPARE(w.centreStack->count(), 27);
+    QCOMPARE(w.centreStack->currentIndex(), 0);
+    QCOMPARE(w.centreStack->indexOf(reinterpret_cast<QWidget*>(w.viewport)), 1);
+    const std::pair<const MainWindow::CentrePage*, int> pages[] = {
+        {&w.sectionPage, 2},       {&w.importPage, 3},        {&w.mediaPage, 4},         {&w.materialsPage, 5},
+        {&w.relationsPage, 6},     {&w.routePage, 7},         {&w.physicsPage, 8},       {&w.assemblyPage, 9},
+        {&w.measurePage, 10},      {&w.videoStillPage, 11},   {&w.videoCutPage, 12},     {&w.partBuildPage, 13},
+        {&w.cadCamPage, 14},       {&w.cadSurfacePage, 15},   {&w.cadDraftPage, 16},     {&w.drawingSheetPage, 17},
+        {&w.sheetMetalPage, 18},   {&w.cadBuildPage, 19},     {&w.sensitivityPage, 20},  {&w.cadSectionPage, 21},
+        {&w.sweepPage, 22},        {&w.slmHubPage, 23},       {&w.assistPage, 24},       {&w.firstRunPage, 25},
+        {&w.specPage, 26},
+    };
+    for (const auto& [page, index] : pages) QCOMPARE(page->index, index);
+    QCOMPARE(w.centreStack->widget(26)->objectName(), QStringLiteral("SpecEditor"));
+    QCOMPARE(w.verifyPage.index, -1);
+    // Every page with doors put them in the window's list: 22 record pages less the
+    // materials and relations pages.
+    QCOMPARE(w.doors.size(), 19);
+  }
+
+  void BackAndSheetIds_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("backName");
+    QTest::addColumn<QString>("backId");
+    QTest::addColumn<QString>("sheetId");
+    QTest::newRow("section") << 2 << "" << "sheet.back-to-the-viewport" << "section-sheet";
+    QTest::newRow("import") << 3 << "ImportBackButton" << "import.back-to-the-viewport" << "import-sheet";
+    QTest::newRow("materials") << 5 << "MaterialsBackButton" << "materials.back-to-the-viewport" << "materials-sheet";
+    QTest::newRow("assembly") << 9 << "AssemblyBackButton" << "assembly.back-to-the-viewport" << "assembly-sheet";
+    QTest::newRow("video still") << 11 << "VideoStillBackButton" << "video-still.back-to-the-viewport"
+                                 << "video-still-sheet";
+    QTest::newRow("drawing sheet") << 17 << "DrawingSheetBackButton" << "drawing-sheet.back-to-the-viewport"
+                                   << "drawing-sheet-sheet";
+    QTest::newRow("cad section") << 21 << "CadSectionBackButton" << "cad-section.back-to-the-viewport"
+                                 << "cad-section-sheet";
+    QTest::newRow("sweep") << 22 << "SweepBackButton" << "sweep.back-to-the-viewport" << "sweep-sheet";
+  }
+
+  void BackAndSheetIds() {
+    QFETCH(int, index);
+    QFETCH(QString, backName);
+    QFETCH(QString, backId);
+    QFETCH(QString, sheetId);
+    MainWindow w;
+    QPushButton* back = ButtonWithId(w.centreStack->widget(index), backId);
+    QVERIFY(back);
+    QCOMPARE(back->objectName(), backName);
+    QCOMPARE(back->text(), QStringLiteral("Back"));
+    QCOMPARE(HandIdOf(SheetOf(w.centreStack, index)), sheetId);
+    if (!backName.isEmpty()) QCOMPARE(MainWindow::RecordPageWord(backName) + ".back-to-the-viewport", backId);
+  }
+
+  void ShowAndLeave_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<int>("current");
+    QTest::newRow("media over the still goes back to the still") << "still+ media+ media-" << 11;
+    QTest::newRow("shown twice keeps the first return") << "viewport measure+ assembly+ assembly+ assembly-" << 10;
+    QTest::newRow("leaving a page not in front changes nothing") << "viewport media+ cut+ media-" << 12;
+    QTest::newRow("a page left from Home goes back Home") << "sweep+ sweep-" << 0;
+    QTest::newRow("the section sheet always goes back to the viewport") << "section+ section-" << 1;
+    QTest::newRow("the spec page goes back where it came from") << "materials+ spec+ spec-" << 5;
+    QTest::newRow("first run page") << "viewport first+ first-" << 1;
+    QTest::newRow("Home off is the viewport") << "media+ home-" << 1;
+  }
+
+  void ShowAndLeave() {
+    QFETCH(QString, steps);
+    QFETCH(int, current);
+    MainWindow w;
+    auto switches = Switches(w);
+    for (const QString& step : steps.split(QLatin1Char(' '))) {
+      const bool on = !step.endsWith(QLatin1Char('-'));
+      const QString name = step.endsWith(QLatin1Char('+')) || !on ? step.chopped(1) : step;
+      QVERIFY2(switches.count(name), qPrintable(name));
+      switches[name](on);
+    }
+    QCOMPARE(w.centreStack->currentIndex(), current);
+  }
+
+  void BackButtonLeavesThePage() {
+    MainWindow w;
+    w.ShowViewportPage();
+    w.ShowCadBuildPage(true);
+    QVERIFY(w.CadBuildPageShowing());
+    ButtonWithId(w.centreStack->widget(19), QStringLiteral("cad-build.back-to-the-viewport"))->click();
+    QVERIFY(!w.CadBuildPageShowing());
+    QCOMPARE(w.centreStack->currentIndex(), 1);
+  }
+
+  void HubToggleLeftQuietly() {
+    MainWindow w;
+    QPushButton toggle;
+    toggle.setCheckable(true);
+    toggle.setChecked(true);
+    w.slmToggle = &toggle;
+    QSignalSpy toggled(&toggle, &QPushButton::toggled);
+    // Leaving another page that is not in front leaves the hub toggle alone...
+    w.ShowMediaSheet(false);
+    QVERIFY(toggle.isChecked());
+    // ...but the import sheet unchecks it on either call, without its signal.
+    w.ShowImportSheet(false);
+    QVERIFY(!toggle.isChecked());
+    QCOMPARE(w.centreStack->currentIndex(), 0);
+    w.ShowSlmHub(true);
+    QVERIFY(toggle.isChecked());
+    QVERIFY(w.SlmHubShowing());
+    QCOMPARE(toggled.count(), 0);
+    w.slmToggle = nullptr;
+  }
+
+  void WhatTheCentreSays_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("home");
+    QTest::newRow("start") << "home+" << "the start page" << true;
+    QTest::newRow("viewport") << "viewport" << "the viewport" << false;
+    QTest::newRow("section") << "section+" << "page 2 of the middle stack" << false;
+    QTest::newRow("first run") << "first+" << "the first run page" << true;
+    QTest::newRow("media") << "media+" << "page 4 of the middle stack" << false;
+  }
+
+  void WhatTheCentreSays() {
+    QFETCH(QString, step);
+    QFETCH(QString, said);
+    QFETCH(bool, home);
+    MainWindow w;
+    w.ShowViewportPage();
+    auto switches = Switches(w);
+    switches[step.endsWith(QLatin1Char('+')) ? step.chopped(1) : step](true);
+    QCOMPARE(w.CentreSaid(), said);
+    QCOMPARE(w.OnHomePage(), home);
+    QCOMPARE(w.OnAMediaPage(), step == QLatin1String("media+"));
+  }
+
+  void DoorsWaitForDetails() {
+    MainWindow w;
+    for (int index : {5, 6}) QVERIFY(!ButtonWithId(w.centreStack->widget(index), QStringLiteral("record.details")));
+    QWidget* page = w.centreStack->widget(9);
+    QPushButton* details = ButtonWithId(page, QStringLiteral("record.details"));
+    QVERIFY(details);
+    QCOMPARE(details->toolTip(), QStringLiteral("Show the results details."));
+    QVERIFY(!details->isChecked());
+    RecordDoors* doors = page->findChild<RecordDoors*>();
+    QVERIFY(doors);
+    QVERIFY(!doors->isVisibleTo(page));
+    details->click();
+    QVERIFY(doors->isVisibleTo(page));
+    details->click();
+    QVERIFY(!doors->isVisibleTo(page));
+  }
+
+  void OpenedInTheStandIn() {
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("x.cadbuild.json"));
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{}");
+    file.close();
+    MainWindow w;
+    RecordDoors* doors = w.centreStack->widget(19)->findChild<RecordDoors*>();
+    doors->For(record);
+    QSignalSpy opened(doors, &RecordDoors::Opened);
+    doors->editorButton->click();
+    QVERIFY(opened.wait(20000));
+    QCOMPARE(opened.first().first().toString(), QStringLiteral("stand-in"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened in stand-in"));
+    QVERIFY(!w.lastWarning);
+  }
+
+  void SourceDoorShowsTheFile() {
+    QTemporaryDir folder;
+    const QString record = folder.filePath(QStringLiteral("y.cadcam.json"));
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("{\"kind\": \"cam\"}\n");
+    file.close();
+    MainWindow w;
+    w.ShowCadCamSheet(true);
+    RecordDoors* doors = w.centreStack->widget(14)->findChild<RecordDoors*>();
+    doors->For(record);
+    doors->sourceButton->click();
+    QVERIFY(w.SourcePageShowing());
+    QCOMPARE(w.sourceView->Text(), QStringLiteral("{\"kind\": \"cam\"}\n"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opening y.cadcam.json as text"));
+    ButtonWithId(w.centreStack->widget(27), QStringLiteral("source.back"))->click();
+    QVERIFY(w.CadCamSheetShowing());
+  }
+
+  void RefusalGreysEveryEditorDoor() {
+    MainWindow w;
+    RecordDoors* first = w.doors[0];
+    RecordDoors* other = w.doors[5];
+    first->For(QStringLiteral("/nowhere/a.cadcam.json"));
+    other->For(QStringLiteral("/nowhere/b.cadcam.json"));
+    QSignalSpy refused(first, &RecordDoors::Refused);
+    first->editorButton->click();
+    QVERIFY(refused.wait(20000));
+    const QString sentence = refused.first().first().toString();
+    QVERIFY(!sentence.isEmpty());
+    QCOMPARE(other->EditorWhy(), sentence);
+    QVERIFY(!other->editorButton->isEnabled());
+    QVERIFY(other->sourceButton->isEnabled());
+    QCOMPARE(w.lastMessage, sentence);
+    QVERIFY(w.lastWarning);
+  }
+
+  void OnDemandPages_data() {
+    QTest::addColumn<QString>("which");
+    QTest::addColumn<QString>("backName");
+    QTest::addColumn<QString>("backId");
+    QTest::addColumn<QString>("pageId");
+    QTest::newRow("verify") << "verify" << "VerifyBackButton" << "verify.back-to-the-viewport" << "verify-page";
+    QTest::newRow("source") << "source" << "SourceBackButton" << "source.back" << "source-page";
+    QTest::newRow("review") << "review" << "ReviewBackButton" << "review.back-to-the-viewport" << "review-page";
+  }
+
+  void OnDemandPages() {
+    QFETCH(QString, which);
+    QFETCH(QString, backName);
+    QFETCH(QString, backId);
+    QFETCH(QString, pageId);
+    MainWindow w;
+    std::function<void(bool)> show;
+    std::function<bool()> showing;
+    if (which == QLatin1String("verify")) {
+      show = [&w](bool on) { w.ShowVerifyPage(on); };
+      showing = [&w] { return w.VerifyPageShowing(); };
+    } else if (which == QLatin1String("source")) {
+      show = [&w](bool on) { w.ShowSourcePage(on); };
+      showing = [&w] { return w.SourcePageShowing(); };
+    } else {
+      show = [&w](bool on) { w.ShowReviewPage(on); };
+      showing = [&w] { return w.ReviewPageShowing(); };
+    }
+    show(false);
+    QCOMPARE(w.centreStack->count(), 27);
+    QVERIFY(!showing());
+    w.ShowMeasureSheet(true);
+    show(true);
+    QCOMPARE(w.centreStack->count(), 28);
+    QCOMPARE(w.centreStack->currentIndex(), 27);
+    QVERIFY(showing());
+    QCOMPARE(HandIdOf(SheetOf(w.centreStack, 27)), pageId);
+    QPushButton* back = ButtonWithId(w.centreStack->widget(27), backId);
+    QVERIFY(back);
+    QCOMPARE(back->objectName(), backName);
+    back->click();
+    QCOMPARE(w.centreStack->currentIndex(), 10);
+    show(true);
+    QCOMPARE(w.centreStack->count(), 28);
+  }
+
+  void SlmPanelPinnedOut() {
+    MainWindow w;
+    w.resize(500, 600);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* dock = new QDockWidget(QStringLiteral("Local models"), &w);
+    dock->setObjectName(QStringLiteral("SlmPanelDock"));
+    w.addDockWidget(Qt::RightDockWidgetArea, dock);
+    w.PinOutSlmPanel();
+    QVERIFY(dock->isFloating());
+    QCOMPARE(dock->size(), QSize(640, 680));
+    QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(0, 110)));
+  }
+
+  void MaterialWithNoStudyToTakeIt() {
+    MainWindow w;
+    w.ShowMaterialsSheet(true);
+    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel"));
+    QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
+    QVERIFY(w.lastWarning);
+    QVERIFY(w.MaterialsSheetShowing());
+  }
+
+  void GroundPointInTheCursorSlot() {
+    MainWindow w;
+    emit w.viewport->GroundPointMoved(true, Vec3{12.5f, -3.0f, 0.0f});
+    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X 12.50 mm  Y -3.00 mm"));
+    emit w.viewport->GroundPointMoved(false, Vec3{});
+    QCOMPARE(w.cursorSlot->text(), QStringLiteral("Cursor  X -  Y -"));
+  }
+
+  void DocumentSheetKeepsItsFolder() {
+    QTemporaryDir a;
+    QTemporaryDir b;
+    MainWindow w;
+    w.projectRoot = a.path();
+    w.ShowDocumentSheet();
+    QPointer<DocumentSheet> first = w.documentSheet;
+    w.projectRoot = b.path();
+    w.ShowDocumentSheet();
+    QCOMPARE(w.documentSheet, first);
+    QCOMPARE(w.documentSheet->WhereItWouldRun(), a.path());
+    QVERIFY(w.documentSheet->isVisible());
+  }
+};
+
+KESK_GL_TEST(MainWindowPagesTest)
+#include "MainWindowPagesTest.moc"

@@ -1,0 +1,165 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "project/History.h"
+#include "project/SpecEditor.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray Read(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+}  // namespace
+
+class SpecPageTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir folder;
+  QString path;
+  // 100 bytes before, 120 bytes after (two of its characters take two bytes each).
+  const QByteArray before = QByteArray(99, 'a') + '\n';
+  const QString after = QString(115, QLatin1Char('b')) + QStringLiteral("é\u00e9\n");
+
+  // A window whose spec page has saved `after` over `before`.
+  void SaveOver(MainWindow& w) {
+    Write(path, before);
+    QString why;
+    QVERIFY2(w.specEditor->Open(path, QString(), why), qPrintable(why));
+    w.specEditor->Type(after);
+    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+  }
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    path = folder.filePath(QStringLiteral("bracket.json"));
+    QFile::remove(path);
+    QDir(path).removeRecursively();
+  }
+
+  void SaveIsRecorded() {
+    MainWindow w;
+    SaveOver(w);
+    QCOMPARE(after.toUtf8().size(), 120);
+    QCOMPARE(Read(path), after.toUtf8());
+    QCOMPARE(w.history->acts.size(), 1);
+    QCOMPARE(w.history->acts.first().title, QStringLiteral("Save bracket.json"));
+    QCOMPARE(w.history->acts.first().detail,
+             QStringLiteral("bracket.json was written from the editor, 120 bytes over 100"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Saved bracket.json, 120 bytes"));
+    QVERIFY(!w.lastWarning);
+  }
+
+  void UndoAndRedoRewriteTheFile() {
+    MainWindow w;
+    SaveOver(w);
+    QVERIFY(w.history->Undo());
+    QCOMPARE(Read(path), before);
+    QCOMPARE(w.specEditor->Text(), QString::fromUtf8(before));
+    QCOMPARE(w.specEditor->origin, QStringLiteral("put back by Undo"));
+    QVERIFY(w.history->Redo());
+    QCOMPARE(Read(path), after.toUtf8());
+    QCOMPARE(w.specEditor->Text(), after);
+    QCOMPARE(w.specEditor->origin, QStringLiteral("put back by Redo"));
+    // A second save records a second act over what the editor holds now.
+    w.specEditor->Type(QStringLiteral("c\n"));
+    QString why;
+    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+    QCOMPARE(w.history->acts.last().detail, QStringLiteral("bracket.json was written from the editor, 2 bytes over 120"));
+  }
+
+  void OutsideEditIsRefused() {
+    MainWindow w;
+    SaveOver(w);
+    Write(path, "edited elsewhere\n");
+    QVERIFY(!w.history->Undo());
+    QCOMPARE(Read(path), QByteArray("edited elsewhere\n"));
+    QCOMPARE(w.history->undoStack.size(), 1);
+    QVERIFY(!w.history->acts.first().undone);
+    QVERIFY(w.lastWarning);
+    QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: it was changed outside the editor since").arg(path));
+    // The editor still shows what the person saved, not reopened.
+    QCOMPARE(w.specEditor->Text(), after);
+    QCOMPARE(w.specEditor->origin, QString());
+  }
+
+  void UnsavedEditsAreKept() {
+    MainWindow w;
+    SaveOver(w);
+    w.specEditor->Type(QStringLiteral("typed, not saved\n"));
+    QVERIFY(!w.history->Undo());
+    QCOMPARE(Read(path), after.toUtf8());
+    QCOMPARE(w.specEditor->Text(), QStringLiteral("typed, not saved\n"));
+    QVERIFY(w.lastWarning);
+    QCOMPARE(w.lastMessage, QStringLiteral("Undo left %1 as it is: the editor holds edits of bracket.json that are not "
+                                           "saved; save them first")
+                                .arg(path));
+  }
+
+  void FailedWriteIsRefused() {
+    MainWindow w;
+    SaveOver(w);
+    QVERIFY(w.history->Undo());
+    // The file is gone and a folder stands in its place: Redo cannot write it.
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY(!w.history->Redo());
+    QVERIFY(QFileInfo(path).isDir());
+    QCOMPARE(w.history->redoStack.size(), 1);
+    QVERIFY(w.history->acts.first().undone);
+    QVERIFY(w.lastWarning);
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Redo left %1 as it is: ").arg(path)), qPrintable(w.lastMessage));
+  }
+
+  void SettledTextIsNotLeftWaiting() {
+    MainWindow w;
+    Write(path, before);
+    QString why;
+    QVERIFY(w.specEditor->Open(path, QString(), why));
+    w.specEditor->Type(QStringLiteral("{}\n"));
+    w.specEditor->SettleNow();
+    QVERIFY(!w.specEditor->waiting);
+    QVERIFY2(!w.specEditor->EngineLine().startsWith(QStringLiteral("Waiting")), qPrintable(w.specEditor->EngineLine()));
+  }
+
+  void RunLeavesThePageFirst_data() {
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("assemble") << "cad assemble" << "this window cannot start the assembly of a.json yet";
+    QTest::newRow("rig") << "simulate" << "this window cannot start the rig of a.json yet";
+    QTest::newRow("case matters") << "Simulate" << "this window cannot start the build of a.json yet";
+    QTest::newRow("empty builds") << "" << "this window cannot start the build of a.json yet";
+  }
+
+  void RunLeavesThePageFirst() {
+    QFETCH(QString, verb);
+    QFETCH(QString, said);
+    MainWindow w;
+    w.ShowMaterialsSheet(true);
+    w.ShowSpecEditor(true);
+    QVERIFY(w.SpecEditorShowing());
+    w.SpecRunAsked(QStringLiteral("/p/a.json"), verb);
+    QVERIFY(!w.SpecEditorShowing());
+    QVERIFY(w.MaterialsSheetShowing());
+    QCOMPARE(w.lastMessage, said);
+  }
+};
+
+KESK_GL_TEST(SpecPageTest)
+#include "SpecPageTest.moc"
