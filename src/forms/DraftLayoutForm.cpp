@@ -4,6 +4,7 @@
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "forms/FormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -305,21 +306,8 @@ QWidget* PairRow(QWidget* x, QWidget* y) {
 
 QWidget* ButtonRow(QPushButton* a, QPushButton* b) { return PairRow(a, b); }
 
-QLabel* TroubleLine(const QString& id) {
-  auto* line = new QLabel;
-  line->setWordWrap(true);
-  line->setTextFormat(Qt::PlainText);
-  line->setStyleSheet(Style::Barred(QColor("#8a8f98")));
-  HandId(line, id);
-  return line;
-}
-
-QPushButton* Button(const QString& text, const QString& id) {
-  auto* button = new QPushButton(text);
-  button->setAutoDefault(false);
-  HandId(button, id);
-  return button;
-}
+using FormParts::Button;
+using FormParts::TroubleLine;
 
 void Enable(QWidget* control, const QString& reason) {
   control->setEnabled(reason.isEmpty());

@@ -4,6 +4,7 @@
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "forms/FormParts.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -129,21 +130,8 @@ bool ParseSurfacePoints(const QString& text, QList<QList<double>>& points, QStri
 
 namespace {
 
-QLabel* TroubleLine(const QString& id) {
-  auto* line = new QLabel;
-  line->setWordWrap(true);
-  line->setTextFormat(Qt::PlainText);
-  line->setStyleSheet(Style::Barred(QColor("#8a8f98")));
-  HandId(line, id);
-  return line;
-}
-
-QPushButton* Button(const QString& text, const QString& id) {
-  auto* button = new QPushButton(text);
-  button->setAutoDefault(false);
-  HandId(button, id);
-  return button;
-}
+using FormParts::Button;
+using FormParts::TroubleLine;
 
 }  // namespace
 

@@ -13,14 +13,11 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FormsTestKit.h"
+
 namespace {
 
-template <class T>
-T* Hand(QWidget* root, const QString& id) {
-  for (T* widget : root->findChildren<T*>())
-    if (widget->property("handId").toString() == id) return widget;
-  return nullptr;
-}
+using FormsTestKit::Hand;
 
 QJsonObject Json(const char* text) { return QJsonDocument::fromJson(text).object(); }
 

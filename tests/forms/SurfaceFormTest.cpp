@@ -11,22 +11,13 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "FormsTestKit.h"
+
 namespace {
 
-template <class T>
-T* Hand(QWidget* root, const QString& id) {
-  for (T* widget : root->findChildren<T*>())
-    if (widget->property("handId").toString() == id) return widget;
-  return nullptr;
-}
-
-QStringList Rows(QListWidget* list) {
-  QStringList rows;
-  for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
-  return rows;
-}
-
-QString Compact(const QJsonObject& object) { return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact)); }
+using FormsTestKit::Hand;
+using FormsTestKit::Rows;
+using FormsTestKit::Compact;
 
 SurfaceCurveWanted Curve(int section, const QString& kind = "line") {
   SurfaceCurveWanted curve;
