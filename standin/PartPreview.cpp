@@ -6,6 +6,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -71,15 +72,30 @@ QString FileStem(const QJsonObject& spec) {
 
 // The reports a preview carries for the spec's rounded edges and its booleans, found
 // anywhere in the spec's tree. The stand-in cuts nothing, so no small solid is left.
-void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans) {
+void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJsonArray& direct) {
   if (node.isArray()) {
-    for (const QJsonValue& v : node.toArray()) Reports(v, edges, booleans);
+    for (const QJsonValue& v : node.toArray()) Reports(v, edges, booleans, direct);
     return;
   }
   if (!node.isObject()) return;
   const QJsonObject object = node.toObject();
   const QString kind = object.value("kind").toString();
-  if (kind == "fillet" || kind == "chamfer") {
+  if (kind == "moveface" || kind == "offsetface" || kind == "deleteface") {
+    // The stand-in reshapes nothing: it reports the edit asked for on an unchanged box.
+    QJsonObject report{{"operation", kind}, {"faces", object.value("faces").toArray()}};
+    if (object.contains("turnDeg")) {
+      report.insert("how", "turn");
+      report.insert("turnDeg", object.value("turnDeg"));
+    } else if (object.contains("moveMm")) {
+      const QJsonArray move = object.value("moveMm").toArray();
+      double length = 0;
+      for (const QJsonValue& v : move) length += v.toDouble() * v.toDouble();
+      report.insert("alongNormalMm", QJsonArray{std::sqrt(length)});
+    } else if (object.contains("distanceMm")) {
+      report.insert("distanceMm", object.value("distanceMm"));
+    }
+    direct.append(report);
+  } else if (kind == "fillet" || kind == "chamfer") {
     edges.append(QJsonObject{{"operation", kind}, {"edges", object.value("edges").toArray()}});
   } else if (kind == "fuse" || kind == "cut" || kind == "common") {
     booleans.append(QJsonObject{{"operation", kind},
@@ -87,7 +103,7 @@ void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans) {
                                 {"sliverThresholdMm3", 0.001},
                                 {"slivers", QJsonArray()}});
   }
-  for (auto it = object.begin(); it != object.end(); ++it) Reports(it.value(), edges, booleans);
+  for (auto it = object.begin(); it != object.end(); ++it) Reports(it.value(), edges, booleans, direct);
 }
 
 }  // namespace
@@ -125,13 +141,22 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
   }
   QJsonArray edgeReports;
   QJsonArray booleanReports;
-  Reports(spec, edgeReports, booleanReports);
+  QJsonArray directReports;
+  Reports(spec, edgeReports, booleanReports, directReports);
+  const double volume = double(size.x) * double(size.y) * double(size.z);
+  for (qsizetype i = 0; i < directReports.size(); ++i) {
+    QJsonObject report = directReports.at(i).toObject();
+    report.insert("volumeBeforeMm3", volume);
+    report.insert("volumeAfterMm3", volume);
+    directReports.replace(i, report);
+  }
   done = QJsonObject{{"triangles", 12},
                      {"byFace", byFace},
                      {"file", path},
-                     {"volumeMm3", double(size.x) * double(size.y) * double(size.z)},
+                     {"volumeMm3", volume},
                      {"edgeReports", edgeReports},
                      {"booleanReports", booleanReports}};
+  if (!directReports.isEmpty()) done.insert("directReports", directReports);
   return true;
 }
 
@@ -179,6 +204,27 @@ QJsonObject Subshapes(const QJsonObject& spec) {
     add("vertex", "Point", 0, corner, nullptr, i + 1);
   }
   return QJsonObject{{"listed", listed}};
+}
+
+bool Wrap(QJsonObject& spec, const QJsonObject& request, QString& why) {
+  const QString address = request.value("address").toString();
+  if (request.value("how").toString() != "wrap" || !request.value("node").isObject()) {
+    why = "the stand-in takes a part node only as a wrap of a node";
+    return false;
+  }
+  if (address.isEmpty() || address.contains('.') || !spec.value(address).isObject()) {
+    why = QString("the spec has no node at %1").arg(address);
+    return false;
+  }
+  QJsonObject node = request.value("node").toObject();
+  for (auto it = node.begin(); it != node.end(); ++it) {
+    if (it.value().isObject() && it.value().toObject().value("kind").toString() == "$here") {
+      node.insert(it.key(), spec.value(address));
+      break;
+    }
+  }
+  spec.insert(address, node);
+  return true;
 }
 
 }  // namespace PartPreview

@@ -218,6 +218,11 @@ class Session {
       return PartPreview::Preview(spec, done, why) ? Done(done) : Refusal(why);
     }
     if (kind == "part" && op == "part.subshapes") return Done(PartPreview::Subshapes(spec));
+    if (kind == "part" && op == "part.node") {
+      QString why;
+      if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
+      return Done(QJsonObject{{"spec", spec}, {"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+    }
     if (kind == "sketch" && op == "sketch.open") {
       sketch = request.value("sketch").toString();
       return Done(QJsonObject{{"sketch", sketch}, {"plane", request.value("plane").toString("XY")}});

@@ -79,6 +79,30 @@ class ViewportSessionPreviewTest : public QObject {
     Engine::SetProjectRoot(QString());
   }
 
+  // A direct face edit sent through the part session, its preview put into words.
+  void aDirectEditIsPreviewedAndWorded() {
+    QTemporaryDir folder;
+    Engine::SetProjectRoot(folder.path());
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 20, 30}}};
+    QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", QJsonObject{{"name", "block"}, {"solid", box}}}}).done);
+    HandModelling::DirectAsk ask;
+    ask.kind = "moveface";
+    ask.faces = {"face:f6"};
+    ask.moveMm = {0, 0, 2.5};
+    const EngineSession::Answer edited = AskAndWait(session, HandModelling::DirectEdit(ask));
+    QVERIFY2(edited.done, qPrintable(edited.reason));
+    QCOMPARE(edited.answer.value("spec").toObject().value("solid").toObject().value("of").toObject(), box);
+    const EngineSession::Answer preview = AskAndWait(session, {{"op", "part.preview"}});
+    QVERIFY2(preview.done, qPrintable(preview.reason));
+    QCOMPARE(HandModelling::DirectReport(preview.answer),
+             QString("Moved 1 face along its normal: 2.5 mm.\nVolume 6000 mm3 before, 6000 mm3 after.\n"
+                     "Preview volume: 6000 mm3. Apply keeps this shape."));
+    session->Stop();
+    Engine::SetProjectRoot(QString());
+  }
+
   // A preview carries its volume and the reports of its rounded edges and booleans,
   // which the precision tool puts into words.
   void aPreviewReportsItsEdgesAndBooleans() {
