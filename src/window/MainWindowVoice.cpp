@@ -94,12 +94,13 @@ void MainWindow::ShowOnInfoLine(const QString& text) {
   // depends on changed and the label still shows it, there is nothing to work out.
   const int width = infoLine->width();
   if (text == infoLineSaid && lastWarning == infoLineWarning && width == infoLineWidth &&
-      infoLine->text() == shownText && !shownText.isNull()) {
+      infoLine->font() == infoLineFont && infoLine->text() == shownText && !shownText.isNull()) {
     return;
   }
   infoLineSaid = text;
   infoLineWarning = lastWarning;
   infoLineWidth = width;
+  infoLineFont = infoLine->font();
   personText = PlainText::ForPerson(text, lastWarning);
   const QString tip = PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
@@ -201,6 +202,9 @@ void MainWindow::RefreshStatus() {
   if (infoLine && infoLine->property("idle").toString() != line) infoLine->setProperty("idle", line);
   const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
   SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(quint64(triangles)) : QString());
+  // A viewport that draws again (a new context) leaves no trace of the refusal.
+  SetStyleIfNew(sceneLabel, QStringLiteral("font-size: 11px; color: %1;").arg(kLightGrey.name()));
+  if (sceneLabel && !sceneLabel->toolTip().isEmpty()) sceneLabel->setToolTip(QString());
   // No frame drawn yet, no time to show.
   const double frameMs = viewport ? viewport->FrameMs() : 0;
   SetTextIfNew(frameTimeLabel, frameMs > 0 ? QStringLiteral("%1 ms").arg(Figures::Places(frameMs, 2, Figures::Zeros::Keep))

@@ -190,6 +190,13 @@ class MainWindowVoiceTest : public QObject {
     window.infoLine->setText(QStringLiteral("Shows the part from the front"));
     window.RefreshStatus();
     QCOMPARE(window.infoLine->text(), window.lastMessage);
+    // A larger font at the same width no longer fits the whole sentence.
+    QFont large = window.infoLine->font();
+    large.setPixelSize(60);
+    window.infoLine->setFont(large);
+    window.RefreshStatus();
+    QVERIFY(window.infoLine->text().endsWith(QChar(0x2026)));
+    window.infoLine->setFont(QFont());
     window.infoLine->resize(80, 20);
     window.RefreshStatus();
     QVERIFY(window.infoLine->text().endsWith(QChar(0x2026)));
@@ -220,6 +227,13 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(log->entries.back().level, Feedback::Warning);
     QCOMPARE(log->entries.back().text, QStringLiteral("Graphics unavailable. Update the graphics driver."));
     QVERIFY(window.machineItem->toolTip().contains(QStringLiteral("needed 3.3 core")));
+
+    // A new context that can draw brings the readout back to its own look.
+    view->verdict = GlVerdict{};
+    window.RefreshStatus();
+    QCOMPARE(window.sceneLabel->text(), QString());
+    QCOMPARE(window.sceneLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
+    QCOMPARE(window.sceneLabel->toolTip(), QString());
   }
 
   void ReadyCarriesTheContextLine() {
