@@ -24,6 +24,7 @@
 #include "commands/Subject.h"
 
 #include <QElapsedTimer>
+#include <QFont>
 #include <QImage>
 #include <QJsonObject>
 #include <QList>
@@ -103,6 +104,8 @@ class MainWindow : public QMainWindow {
   void SayReady(const QString& sentence);
   void NoteEngineRow();
   void RefreshStatus();
+  // "Grid  %1" with the viewport's grid step; empty without a viewport.
+  QString GridSaid() const;
   void SayCursorSlot();
   void NoteTitle();
   QString ShellSays() const;
@@ -290,6 +293,12 @@ class MainWindow : public QMainWindow {
   bool lastWarning = false;  // the last message was said as a warning
   QString personText;        // the info line's sentence for a person, before eliding
   QString shownText;         // what the info line shows
+  // What the info line was last worked out from: the same text, flag, width and font
+  // give the same shown text.
+  QString infoLineSaid;
+  bool infoLineWarning = false;
+  int infoLineWidth = -1;
+  QFont infoLineFont;
   QString readySentence;     // "Ready" or "Solver not found"
   QString nodeSentence;      // the faces of the selected spec node, worked out elsewhere
   bool nodeRenewing = false;

@@ -77,8 +77,8 @@ void MainWindow::BuildStatusBar() {
 
   cursorSlot = Item(this, QStringLiteral("StatusCursor"), QStringLiteral("Cursor  X -  Y -"));
   cursorSlot->setToolTip(QStringLiteral("The pointer on the ground plane, where Z is 0"));
-  // The grid step is the viewport's; the label stays empty until a viewport gives it.
-  gridLabel = Item(this, QStringLiteral("StatusGrid"), QString());
+  // The grid step is the viewport's; without one the label stays empty.
+  gridLabel = Item(this, QStringLiteral("StatusGrid"), GridSaid());
   selectionLabel = Item(this, QStringLiteral("StatusSelection"), QStringLiteral("Selected  %1").arg(RecordFields::kNone));
   machineItem = Item(this, QStringLiteral("StatusMachine"), QString());
   machineItem->setTextFormat(Qt::RichText);

@@ -6,6 +6,9 @@
 #include "common/EngineWords.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "common/Figures.h"
+#include "sheets/ImportSheet.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QColor>
 #include <QDir>
@@ -87,10 +90,21 @@ void MainWindow::SayEngine(const QString& text, bool warning) {
 
 void MainWindow::ShowOnInfoLine(const QString& text) {
   if (!infoLine) return;
+  // The status refresh puts the same sentence back after every frame: when nothing it
+  // depends on changed and the label still shows it, there is nothing to work out.
+  const int width = infoLine->width();
+  if (text == infoLineSaid && lastWarning == infoLineWarning && width == infoLineWidth &&
+      infoLine->font() == infoLineFont && infoLine->text() == shownText && !shownText.isNull()) {
+    return;
+  }
+  infoLineSaid = text;
+  infoLineWarning = lastWarning;
+  infoLineWidth = width;
+  infoLineFont = infoLine->font();
   personText = PlainText::ForPerson(text, lastWarning);
   const QString tip = PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
-  const int room = infoLine->width() - 12;
+  const int room = width - 12;
   shownText = room > 0 ? infoLine->fontMetrics().elidedText(personText, Qt::ElideRight, room) : personText;
   SetTextIfNew(infoLine, shownText);
 }
@@ -116,9 +130,10 @@ void MainWindow::SayRefused(const QString& what, const QString& reason) {
 }
 
 void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
-  // The import sheet, brought forward from the Home page, shows the refusal once the
-  // centre stack holds it.
-  Q_UNUSED(what);
+  // A refused import has no viewport picture to show: its sheet states the refusal.
+  ShowStartPage(false);
+  if (importSheet) importSheet->SayRefused(what, reason);
+  ShowImportSheet(true);
   if (QTreeWidget* tree = PropertiesTree()) {
     tree->clear();
     auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("refused")});
@@ -133,9 +148,16 @@ void MainWindow::SayReady(const QString& sentence) {
   readySentence = sentence;
   if (!engineRow) return;
   NoteEngineRow();
-  // With a viewport, its graphics verdict decides the tool tip (and warns when it
-  // cannot draw); without one there is nothing to say about graphics.
-  if (!viewport) engineRow->setToolTip(QString());
+  if (!viewport) {
+    engineRow->setToolTip(QString());
+  } else if (viewport->verdict.canDraw) {
+    engineRow->setToolTip(viewport->drawingSaid);
+  } else {
+    SayEngine(QStringLiteral("Graphics unavailable. Update the graphics driver."), true);
+    engineRow->setToolTip(QStringLiteral("%1\n\n%2\n\n%3").arg(viewport->verdict.Say(), viewport->drawingSaid, readySentence));
+  }
+  // The geometry item's tool tip carries the engine row's.
+  NoteMachineItem();
 }
 
 void MainWindow::NoteEngineRow() {
@@ -152,17 +174,50 @@ void MainWindow::NoteEngineRow() {
 }
 
 void MainWindow::RefreshStatus() {
-  // Without a viewport nothing is drawn: no part, no triangles, no frame time. The
-  // viewport's own figures join here with the viewport.
-  const QString summary = QStringLiteral("No part");
+  if (viewport && !viewport->verdict.canDraw) {
+    // Nothing is drawn: the readouts say so; the info line keeps the verdict that
+    // was put there when it arrived.
+    SetTextIfNew(sceneLabel, QStringLiteral("nothing drawn"));
+    SetStyleIfNew(sceneLabel, QStringLiteral("color: %1;").arg(kGrey.name()));
+    if (sceneLabel) {
+      const QString tip = PlainTip(viewport->verdict.Say());
+      if (sceneLabel->toolTip() != tip) sceneLabel->setToolTip(tip);
+    }
+    SetTextIfNew(frameTimeLabel, QString());
+    NoteMachineItem();
+    return;
+  }
+  QString summary = QStringLiteral("No part");
+  if (viewport) {
+    summary = viewport->PartName();
+    if (summary.isEmpty()) {
+      const qsizetype count = qsizetype(viewport->Parts().size());
+      summary = count == 1   ? viewport->PartNameAt(0)
+                : count == 0 ? QStringLiteral("No part")
+                             : QStringLiteral("%1 parts").arg(count);
+    }
+  }
   const QString line = lastMessage.isEmpty() ? summary : lastMessage;
   ShowOnInfoLine(line);
   if (infoLine && infoLine->property("idle").toString() != line) infoLine->setProperty("idle", line);
-  SetTextIfNew(sceneLabel, QString());
-  SetTextIfNew(frameTimeLabel, QString());
+  const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
+  SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(quint64(triangles)) : QString());
+  // A viewport that draws again (a new context) leaves no trace of the refusal.
+  SetStyleIfNew(sceneLabel, QStringLiteral("font-size: 11px; color: %1;").arg(kLightGrey.name()));
+  if (sceneLabel && !sceneLabel->toolTip().isEmpty()) sceneLabel->setToolTip(QString());
+  // No frame drawn yet, no time to show.
+  const double frameMs = viewport ? viewport->FrameMs() : 0;
+  SetTextIfNew(frameTimeLabel, frameMs > 0 ? QStringLiteral("%1 ms").arg(Figures::Places(frameMs, 2, Figures::Zeros::Keep))
+                                           : QString());
   NoteMachineItem();
+  if (viewport) SetTextIfNew(gridLabel, GridSaid());
   // The selection readout names the selection once the selection model is built;
   // until then it keeps its "-".
+}
+
+QString MainWindow::GridSaid() const {
+  if (!viewport) return QString();
+  return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridStepMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
 }
 
 void MainWindow::SayCursorSlot() {

@@ -3,14 +3,19 @@
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QDialog>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QStatusBar>
+#include <QSurfaceFormat>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+
+#include <vector>
 
 namespace {
 
@@ -37,7 +42,15 @@ class MainWindowStatusBarTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void initTestCase() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The surface the program asks for at start, before any viewport exists.
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+  }
 
   void ItemsInTheirPlaces() {
     MainWindow window;
@@ -66,6 +79,40 @@ class MainWindowStatusBarTest : public QObject {
       QVERIFY(!hidden->isVisible());
       QVERIFY(hidden->parentWidget() != bar);
     }
+  }
+
+  // A window with its viewport in front: each drawn frame refreshes the readouts.
+  void ReadoutsFollowTheDrawnFrames() {
+    MainWindow window;
+    window.ShowViewportPage();
+    QSignalSpy checked(window.viewport, &ViewportWidget::DrawingChecked);
+    QSignalSpy frames(window.viewport, &ViewportWidget::FrameDrawn);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(frames.size() >= 1);
+    QCOMPARE(checked.size(), 1);
+    QVERIFY(checked.first().first().toBool());
+    const QRegularExpression time(QStringLiteral("^\\d+\\.\\d\\d ms$"));
+    QVERIFY2(time.match(window.frameTimeLabel->text()).hasMatch(), qPrintable(window.frameTimeLabel->text()));
+    QCOMPARE(window.gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
+    QCOMPARE(window.sceneLabel->text(), QString());
+    QCOMPARE(window.infoLine->text(), QStringLiteral("No part"));
+
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = QStringLiteral("bracket");
+    parts[0].mesh.vertices.resize(12);
+    window.viewport->TakeParts(std::move(parts));
+    const qsizetype before = frames.size();
+    QTRY_VERIFY(frames.size() > before);
+    QCOMPARE(window.sceneLabel->text(), QStringLiteral("4 triangles"));
+    QCOMPARE(window.infoLine->text(), QStringLiteral("bracket"));
+
+    // The ready sentence said again carries what graphics context was granted.
+    window.SayReady(window.readySentence);
+    QVERIFY2(window.viewport->drawingSaid.startsWith(QStringLiteral("OpenGL asked for ")),
+             qPrintable(window.viewport->drawingSaid));
+    QCOMPARE(window.engineRow->toolTip(), window.viewport->drawingSaid);
+    QVERIFY(window.machineItem->toolTip().contains(QStringLiteral("OpenGL asked for ")));
   }
 
   void ShortVerbShowsNoBusyMark() {

@@ -1,8 +1,11 @@
 #include "KeskTest.h"
 
 #include "commands/Feedback.h"
+#include "common/Explain.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
+#include "sheets/ImportSheet.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QJsonObject>
@@ -14,6 +17,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -128,10 +132,126 @@ class MainWindowVoiceTest : public QObject {
     auto* outliner = new QTreeWidget(&window);
     outliner->setProperty("handId", QStringLiteral("outliner.rows"));
     outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
+    window.ShowStartPage(true);
     window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
     QCOMPARE(window.PropertiesSaid(), QStringList{"refused\tThe file <b>x</b> is empty"});
     QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
     QCOMPARE(outliner->topLevelItemCount(), 0);
+    // The import sheet comes to the front with the refusal, the Home page left behind.
+    QVERIFY(window.ImportSheetShowing());
+    QVERIFY(!window.OnHomePage());
+    QCOMPARE(window.importSheet->WhatItSays(),
+             QStringLiteral("Importing\nImport Failed  The file <b>x</b> is empty\nImported  None\nProject  Unchanged"));
+  }
+
+  // The info line's summary of what the viewport holds, with its triangle readout.
+  void PartSummary_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("triangles");
+    QTest::newRow("none") << QStringList() << -1 << "No part" << "";
+    QTest::newRow("one") << QStringList{"bracket"} << -1 << "bracket" << "2 triangles";
+    QTest::newRow("three") << QStringList{"base", "arm", "pin"} << -1 << "3 parts" << "6 triangles";
+    QTest::newRow("three, one selected") << QStringList{"base", "arm", "pin"} << 1 << "arm" << "6 triangles";
+  }
+  void PartSummary() {
+    QFETCH(QStringList, names);
+    QFETCH(int, selected);
+    QFETCH(QString, summary);
+    QFETCH(QString, triangles);
+    MainWindow window;
+    std::vector<ViewportPart> parts;
+    for (const QString& name : names) {
+      ViewportPart part;
+      part.name = name;
+      part.mesh.vertices.resize(6);
+      parts.push_back(part);
+    }
+    window.viewport->TakeParts(std::move(parts));
+    if (selected >= 0) window.viewport->SelectPart(selected);
+    window.RefreshStatus();
+    QCOMPARE(window.personText, summary);
+    QCOMPARE(window.infoLine->property("idle").toString(), summary);
+    QCOMPARE(window.sceneLabel->text(), triangles);
+    // No frame has been drawn offscreen: no time to show.
+    QCOMPARE(window.frameTimeLabel->text(), QString());
+    QCOMPARE(window.gridLabel->text(), QStringLiteral("Grid  100.00 mm"));
+  }
+
+  // What another control put on the info line is replaced at the next refresh, and a
+  // new width elides again, even though the sentence itself did not change.
+  void RefreshPutsTheSentenceBack() {
+    MainWindow window;
+    window.infoLine->resize(1400, 20);
+    window.HoldOnInfoLine(QStringLiteral("The part was rebuilt with every feature in place and measured again"));
+    window.RefreshStatus();
+    QCOMPARE(window.infoLine->text(), window.lastMessage);
+    window.infoLine->setText(QStringLiteral("Shows the part from the front"));
+    window.RefreshStatus();
+    QCOMPARE(window.infoLine->text(), window.lastMessage);
+    // A larger font at the same width no longer fits the whole sentence.
+    QFont large = window.infoLine->font();
+    large.setPixelSize(60);
+    window.infoLine->setFont(large);
+    window.RefreshStatus();
+    QVERIFY(window.infoLine->text().endsWith(QChar(0x2026)));
+    window.infoLine->setFont(QFont());
+    window.infoLine->resize(80, 20);
+    window.RefreshStatus();
+    QVERIFY(window.infoLine->text().endsWith(QChar(0x2026)));
+    QCOMPARE(window.StatusInfoSaid(), window.infoLine->text());
+  }
+
+  void NothingDrawnWithoutGraphics() {
+    MainWindow window;
+    window.RefreshStatus();
+    ViewportWidget* view = window.viewport;
+    view->verdict = GlVerdict{false, QStringLiteral("OpenGL 3.3 core is not available"),
+                              QStringLiteral("the driver granted 2.1"), {}};
+    view->drawingSaid = QStringLiteral("OpenGL asked for 3.3 core, granted 2.1 compatibility, needed 3.3 core");
+    window.frameTimeLabel->setText(QStringLiteral("4.20 ms"));
+    window.RefreshStatus();
+    QCOMPARE(window.sceneLabel->text(), QStringLiteral("nothing drawn"));
+    QCOMPARE(window.sceneLabel->styleSheet(), QStringLiteral("color: #8a8f98;"));
+    QCOMPARE(window.sceneLabel->toolTip(), PlainTip(view->verdict.Say()));
+    QCOMPARE(window.frameTimeLabel->text(), QString());
+    QCOMPARE(window.personText, QStringLiteral("No part"));
+
+    window.SayReady(QStringLiteral("Ready"));
+    QCOMPARE(window.engineRow->toolTip(),
+             QStringLiteral("OpenGL 3.3 core is not available  -  the driver granted 2.1\n\n"
+                            "OpenGL asked for 3.3 core, granted 2.1 compatibility, needed 3.3 core\n\nReady"));
+    QCOMPARE(window.lastMessage, QStringLiteral("Graphics unavailable. Update the graphics driver."));
+    const Feedback* log = Feedback::For(&window);
+    QCOMPARE(log->entries.back().level, Feedback::Warning);
+    QCOMPARE(log->entries.back().text, QStringLiteral("Graphics unavailable. Update the graphics driver."));
+    QVERIFY(window.machineItem->toolTip().contains(QStringLiteral("needed 3.3 core")));
+
+    // A new context that can draw brings the readout back to its own look.
+    view->verdict = GlVerdict{};
+    window.RefreshStatus();
+    QCOMPARE(window.sceneLabel->text(), QString());
+    QCOMPARE(window.sceneLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
+    QCOMPARE(window.sceneLabel->toolTip(), QString());
+  }
+
+  void ReadyCarriesTheContextLine() {
+    MainWindow window;
+    window.viewport->drawingSaid = QStringLiteral("OpenGL asked for 3.3 core, granted 4.5 core, needed 3.3 core");
+    window.SayReady(QStringLiteral("Ready"));
+    QCOMPARE(window.engineRow->toolTip(), window.viewport->drawingSaid);
+    QCOMPARE(window.lastMessage, QString());
+    QCOMPARE(Feedback::For(&window)->entries.size(), 0);
+    // Without a viewport there is nothing to say about graphics.
+    delete window.viewport;
+    QVERIFY(!window.viewport);
+    window.SayReady(QStringLiteral("Solver not found"));
+    QCOMPARE(window.engineRow->toolTip(), QString());
+    QCOMPARE(window.readySentence, QStringLiteral("Solver not found"));
+    window.RefreshStatus();
+    QCOMPARE(window.personText, QStringLiteral("No part"));
+    QCOMPARE(window.sceneLabel->text(), QString());
   }
 
   void EngineRow_data() {
