@@ -329,7 +329,9 @@ class MainWindow : public QMainWindow {
   // ---- Parts of the window that their families build ----
   History* history = nullptr;
   SlmState* slm = nullptr;
-  ViewportWidget* viewport = nullptr;  // nulled when the viewport goes
+  // Null once the viewport is gone; a guarded pointer, because a connection to its
+  // destruction would run while the window itself is being taken down.
+  QPointer<ViewportWidget> viewport;
   QPointer<QWidget> centreColumn;
   QVBoxLayout* centreLayout = nullptr;
   QPointer<QStackedWidget> centreStack;

@@ -119,7 +119,6 @@ void MainWindow::BuildViewport() {
   centreLayout->setSpacing(0);
   viewport = new ViewportWidget(centreColumn);
   HandId(viewport, QStringLiteral("viewport"));
-  connect(viewport, &QObject::destroyed, this, [this] { viewport = nullptr; });
 
   // 3. The stack: Home, then the viewport.
   centreStack = new QStackedWidget(centreColumn);

@@ -66,7 +66,7 @@ class MainWindowPagesTest : public QObject {
     MainWindow w;
     QCOMPARE(w.centreStack->count(), 27);
     QCOMPARE(w.centreStack->currentIndex(), 0);
-    QCOMPARE(w.centreStack->indexOf(reinterpret_cast<QWidget*>(w.viewport)), 1);
+    QCOMPARE(w.centreStack->indexOf(w.viewport.data()), 1);
     const std::pair<const MainWindow::CentrePage*, int> pages[] = {
         {&w.sectionPage, 2},       {&w.importPage, 3},        {&w.mediaPage, 4},         {&w.materialsPage, 5},
         {&w.relationsPage, 6},     {&w.routePage, 7},         {&w.physicsPage, 8},       {&w.assemblyPage, 9},
