@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include <dlfcn.h>
+
 #include <QApplication>
 #include <QDir>
 #include <QLocale>
@@ -35,6 +37,12 @@ QString Home() { return HomeFolder(); }
 }  // namespace KeskTest
 
 int main(int argc, char** argv) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's driver is loaded and unloaded by the GL library; once unloaded, the leak
+  // check can no longer name the driver's lasting allocations and cannot suppress them.
+  // Keeping it loaded lets the suppressions (tests/support/lsan.supp) see its name.
+  dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE | RTLD_GLOBAL);
+#endif
   // The private home is made before the application, so that nothing Qt opens at
   // start-up can look at the real one.
   QTemporaryDir home;
