@@ -20,6 +20,28 @@
 
 namespace {
 
+// The mesh files read on workers for view; false with the reason when the view was
+// closed meanwhile (nothing of it may be touched then) or a read was already running.
+bool ReadMeshesForView(ViewportWidget* view, const std::vector<QString>& meshes, std::vector<ReadMesh>& results,
+                       int& finished, QString& reason) {
+  QString busy;
+  QPointer<ViewportWidget> self(view);
+  finished = ReadMeshFiles(view, meshes, results, &busy);
+  if (!self) {
+    reason = QStringLiteral("the view was closed while its mesh files were read");
+    return false;
+  }
+  if (!busy.isEmpty()) {
+    reason = busy;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
 const Vec3 kMissing{138 / 255.f, 143 / 255.f, 152 / 255.f};
 const Vec3 kBounds{0.35f, 0.55f, 0.75f};
 
@@ -328,17 +350,8 @@ bool ViewportWidget::ShowAssemblyTree(const QJsonObject& record, const QString& 
     files[i] = finder.Find(leaf.path, true);
   }
   std::vector<ReadMesh> results;
-  QString busy;
-  QPointer<ViewportWidget> self(this);
-  const int finished = ReadMeshFiles(this, finder.meshes, results, &busy);
-  if (!self) {
-    reason = QStringLiteral("the view was closed while its mesh files were read");
-    return false;
-  }
-  if (!busy.isEmpty()) {
-    reason = busy;
-    return false;
-  }
+  int finished = 0;
+  if (!ReadMeshesForView(this, finder.meshes, results, finished, reason)) return false;
   std::vector<int> holders(finder.meshes.size(), -1);
   int fromMeshes = 0, meshFiles = 0, boxes = 0, notDrawn = 0;
   for (size_t i = 0; i < list.size(); ++i) {
@@ -419,17 +432,8 @@ bool ViewportWidget::ShowAssembly(const QJsonObject& record, const QString& fold
     files[i] = finder.Find(entry.value(QStringLiteral("path")).toString(), false);
   }
   std::vector<ReadMesh> results;
-  QString busy;
-  QPointer<ViewportWidget> self(this);
-  const int finished = ReadMeshFiles(this, finder.meshes, results, &busy);
-  if (!self) {
-    reason = QStringLiteral("the view was closed while its mesh files were read");
-    return false;
-  }
-  if (!busy.isEmpty()) {
-    reason = busy;
-    return false;
-  }
+  int finished = 0;
+  if (!ReadMeshesForView(this, finder.meshes, results, finished, reason)) return false;
   std::vector<int> holders(finder.meshes.size(), -1);
   int fromMeshes = 0, boxes = 0, notDrawn = 0;
   for (size_t i = 0; i < list.size(); ++i) {
