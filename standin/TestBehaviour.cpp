@@ -17,6 +17,8 @@
 //   KESK_STANDIN_RUN_EXIT           the exit code after the texts (0 when unset); set alone, the
 //                                   program exits with it saying nothing
 //   KESK_STANDIN_RUN_CRASH          "abort" or "kill": dies by SIGABRT or SIGKILL after the texts
+//   KESK_STANDIN_RUN_LOG            a file name in the data folder (KESK_HOME): every run appends
+//                                   one line, {"args", "cwd"} as compact JSON, before anything else
 //
 // In the texts, \n, \r, \\ and \xHH stand for a line feed, a carriage return, a
 // backslash and the byte HH, and \p sends what was written so far and pauses 150 ms,
@@ -28,6 +30,8 @@
 #include "Verbs.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcessEnvironment>
@@ -104,6 +108,16 @@ void StartGrandchildren(const QByteArray& file) {
 }  // namespace
 
 bool Before(const QStringList& args, int& exitCode) {
+  const QString log = QString::fromLocal8Bit(Variable("KESK_STANDIN_RUN_LOG"));
+  if (!log.isEmpty() && !log.contains('/')) {
+    QFile file(QDir(Verbs::DataFolder()).filePath(log));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+      file.write(QJsonDocument(QJsonObject{{"args", QJsonArray::fromStringList(args)}, {"cwd", QDir::currentPath()}})
+                     .toJson(QJsonDocument::Compact) +
+                 '\n');
+    }
+  }
+
   const QByteArray sigint = Variable("KESK_STANDIN_RUN_SIGINT");
   if (sigint == "trap")
     Verbs::ForceInterrupt(Verbs::OnInterrupt::Trap);

@@ -43,6 +43,8 @@ QString RealPath(const QString& cleanAbsolute) {
 
 constexpr qint64 kPiece = 1 << 20;
 
+}  // namespace
+
 // Reads a regular file of at most kMaxBytes. The file is opened without blocking and
 // checked on the open descriptor, so that a FIFO or a device never stalls the read
 // and a file swapped after a check cannot slip through.
@@ -98,8 +100,6 @@ bool ReadCapped(const QString& path, QByteArray& bytes, QString& error) {
   }
   return true;
 }
-
-}  // namespace
 
 QString Disagree(const QString& what, const QString& holds, const QString& relation, const QString& wanted) {
   return QStringLiteral("%1  %2  %3  %4").arg(what, holds, relation, wanted);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -11,6 +12,10 @@ namespace Sidecar {
 // Files larger than this are not read: a record that names a huge file (or a FIFO or
 // a device) must never hang the window.
 constexpr qint64 kMaxBytes = 512ll * 1024 * 1024;
+
+// The bytes of the file at path when it is a regular file of at most kMaxBytes; false
+// with the system's or this reader's reason otherwise. A FIFO or a device never stalls it.
+bool ReadCapped(const QString& path, QByteArray& bytes, QString& error);
 
 // The file at path as one JSON object. Only a regular file of at most kMaxBytes is
 // read. On false, object is empty and why is "<file>  unopened  because  <error>" or

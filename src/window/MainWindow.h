@@ -288,6 +288,55 @@ class MainWindow : public QMainWindow {
   void BuildHandOverlay();
   void NoteHandStatus();
 
+  // ---- Part build runs, documents and record doors (buildrecord family:
+  //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
+  // Builds a part spec with the engine in the spec's own folder, as a busy document.
+  void BuildPart(const QString& specPath);
+  void BuildPartDialog();
+  // Counts a build whose part was shown as answered: at once without a project, else
+  // once the project's folders have been read again.
+  void NoteBuildAnswered();
+  // Lists the project's parts with the engine ("bom --parts") and calls then, when set,
+  // after the answer, whatever it was.
+  void ReadProjectFolders(const std::function<void()>& then);
+  // The absolute path of the spec of the part the hand edits; empty when none.
+  QString HandSpecFile() const;
+
+  // One document of the window: what a run or an opener began, and whether a run is
+  // still working for it.
+  struct OpenDocument {
+    int id = 0;
+    QString kind;
+    QString title;
+    QString name;
+    QString path;
+    bool busy = false;
+    QString busyWhy;
+  };
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
+  bool BeginDocument(const QString& kind, const QString& name, const QString& path);
+  bool CanLeaveDocument(QString& why) const;
+  void DocumentBusy(int id, bool busy, const QString& what);
+  const OpenDocument* DocumentById(int id) const;
+  QStringList DocumentsSaid() const;
+
+  // Every record page's doors follow the record on show and share the editor's refusal.
+  void NoteRecordOpen(const QString& path);
+  void EveryDoorRefused(const QString& reason);
+  // The editor opened a record: its kept refusal no longer holds.
+  void NoteEditorOpened(const QString& said);
+  // Opens the record in the person's editor at the line that carries the field's last key.
+  void OpenInEditorAtField(const QString& path, const QString& fieldPath);
+
+  int buildsAnswered = 0;      // build requests over: refused, or their answer handled to the end
+  bool handRebuilding = false;  // a hand edit of the part in hand is being rebuilt
+  QString handSpecFile;         // the absolute spec path of the part the hand edits
+  QString editorRefusal;        // the editor's last refusal, shown under every record's doors
+  QList<OpenDocument> documents;
+  int lastDocumentId = 0;
+  int beganDocument = 0;  // the document the last BeginDocument began or brought forward
+  int frontDocument = 0;  // the id of the document in front; 0 for Home
+
   // ---- State of the voice and the status bar ----
   QString lastMessage;      // said or held last; RefreshStatus shows it over the part summary
   bool lastWarning = false;  // the last message was said as a warning

@@ -100,13 +100,10 @@ RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget*
   doors.append(recordDoors);
   connect(recordDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
   connect(recordDoors, &RecordDoors::Opened, this,
-          [this](const QString& what) { SayEngine(QStringLiteral("Opened in %1").arg(what), false); });
-  connect(recordDoors, &RecordDoors::Refused, this, [this](const QString& reason) {
-    // One refusal greys the editor door of every page until each shows another record.
-    for (const QPointer<RecordDoors>& each : std::as_const(doors))
-      if (each) each->SayRefused(reason);
-    SayEngine(reason, true);
-  });
+          [this](const QString& what) { NoteEditorOpened(QStringLiteral("Opened in %1").arg(what)); });
+  // One refusal greys the editor door of every page, and is kept for the records
+  // opened after it, until the editor opens a record again.
+  connect(recordDoors, &RecordDoors::Refused, this, &MainWindow::EveryDoorRefused);
   return recordDoors;
 }
 

@@ -99,9 +99,9 @@ void MainWindow::SpecRunAsked(const QString& path, const QString& verb) {
     what = QStringLiteral("Running the rig %1").arg(name);
     run = QStringLiteral("the rig of %1").arg(name);
   } else {
-    what = QStringLiteral("Building %1").arg(name);
-    run = QStringLiteral("the build of %1").arg(name);
+    BuildPart(path);
+    return;
   }
-  // The assembly, rig and build runs are not part of this window yet.
+  // The assembly and rig runs are not part of this window yet.
   SayRefused(what, QStringLiteral("this window cannot start %1 yet").arg(run));
 }

@@ -143,8 +143,8 @@ class SpecPageTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("assemble") << "cad assemble" << "this window cannot start the assembly of a.json yet";
     QTest::newRow("rig") << "simulate" << "this window cannot start the rig of a.json yet";
-    QTest::newRow("case matters") << "Simulate" << "this window cannot start the build of a.json yet";
-    QTest::newRow("empty builds") << "" << "this window cannot start the build of a.json yet";
+    QTest::newRow("case matters") << "Simulate" << "Building a.json";
+    QTest::newRow("empty builds") << "" << "Building a.json";
   }
 
   void RunLeavesThePageFirst() {

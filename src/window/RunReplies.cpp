@@ -1,0 +1,22 @@
+#include "window/RunReplies.h"
+
+#include "engine/Engine.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+QJsonObject RecordIn(const EngineReply& reply, const QString& member) {
+  // A reply that did not run holds no answer, whatever text it carries.
+  if (!reply.ran) return QJsonObject();
+  if (!reply.json.isNull() && reply.json.object().contains(member)) return reply.json.object();
+  const QJsonDocument whole = QJsonDocument::fromJson(reply.out.toUtf8());
+  if (whole.isObject() && whole.object().contains(member)) return whole.object();
+  return QJsonObject();
+}
+
+QByteArray StepStamp(const QString& path) {
+  const QFileInfo file(path);
+  return QByteArray::number(file.size()) + ':' +
+         QByteArray::number(file.lastModified().toMSecsSinceEpoch());
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// Small readers of what a run left behind: the record an engine reply holds, and the
+// change stamp of a file on disk.
+
+#include <QByteArray>
+#include <QJsonObject>
+#include <QString>
+
+struct EngineReply;
+
+// The JSON object of the reply that has member (presence only), from the parsed answer
+// or else from the whole standard output; empty when the child never ran or neither
+// holds it.
+QJsonObject RecordIn(const EngineReply& reply, const QString& member);
+
+// "size:mtime-ms" of the file (UTC milliseconds since the epoch); any change of size or
+// modification time changes it. Compared as bytes.
+QByteArray StepStamp(const QString& path);

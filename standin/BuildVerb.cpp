@@ -1,0 +1,143 @@
+// The build verb: cad build SPEC [--json]
+//
+// Builds the box a part spec describes ("sizeMm" of its solid or of the solid's first
+// node that has one; a unit cube otherwise) in the folder it runs in: name.stl (a real
+// binary STL), name.step and name.cadbuild.json, name being the spec's complete base
+// name with any leading "-" or "." dropped. When the spec names a "material" the record
+// carries the box's mass and its inertia about the centre of mass; a spec's
+// "configurations" (name -> {parameter: number}) builds the first by name and lists
+// the others as not built. With --json the record is printed on standard output.
+//
+// Test behaviour, all unset by default:
+//   KESK_STANDIN_BUILD_FAIL         "1": the record is written and printed, then exit 1
+//   KESK_STANDIN_BUILD_NO_MEASURED  "1": the record has no "measured" member
+//   KESK_STANDIN_BUILD_STL_ABSENT   "1": the record's stl.path names a file that is not there
+
+#include "RecordWriter.h"
+#include "Verbs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+namespace {
+
+bool Size(const QJsonValue& value, double out[3]) {
+  const QJsonArray a = value.toArray();
+  if (a.size() != 3) return false;
+  for (const QJsonValue& e : a)
+    if (!e.isDouble() || !(e.toDouble() > 0)) return false;
+  for (int i = 0; i < 3; ++i) out[i] = a.at(i).toDouble();
+  return true;
+}
+
+void SizeOf(const QJsonObject& spec, double out[3]) {
+  const QJsonObject solid = spec.value("solid").toObject();
+  if (Size(solid.value("sizeMm"), out)) return;
+  for (const QJsonValue& v : solid)
+    if (v.isObject() && Size(v.toObject().value("sizeMm"), out)) return;
+  out[0] = out[1] = out[2] = 1;
+}
+
+// Densities the stand-in knows; any other material name gets water's.
+double DensityOf(const QString& material, QString& source) {
+  const QString lower = material.toLower();
+  if (lower.contains("steel")) {
+    source = QStringLiteral("the stand-in's steel, 7850 kg/m3");
+    return 7850;
+  }
+  if (lower.contains("alumin")) {
+    source = QStringLiteral("the stand-in's aluminium, 2700 kg/m3");
+    return 2700;
+  }
+  source = QStringLiteral("the stand-in knows no density for %1 and took water's").arg(material);
+  return 1000;
+}
+
+QString PartName(const QString& spec) {
+  QString name = QFileInfo(spec).completeBaseName();
+  while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
+  return name.isEmpty() ? QStringLiteral("part") : name;
+}
+
+bool On(const char* name) {
+  return qgetenv(name) == "1";
+}
+
+int Build(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 1) {
+    Verbs::Say("cad build takes one part spec");
+    return 2;
+  }
+  QFile file(operands.first());
+  if (!QFileInfo(operands.first()).isFile() || !file.open(QIODevice::ReadOnly)) {
+    Verbs::Say(QStringLiteral("%1 is not a file here, so there is no spec to build").arg(operands.first()));
+    return 1;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(file.read(4 << 20), &error);
+  if (!document.isObject()) {
+    Verbs::Say(QStringLiteral("%1 is not a part spec: %2").arg(operands.first(), error.errorString()));
+    return 1;
+  }
+  const QJsonObject spec = document.object();
+  double size[3];
+  SizeOf(spec, size);
+  const QString name = PartName(operands.first());
+  QJsonObject record;
+  QString why;
+  if (!RecordWriter::WriteBuiltBox(QDir::current(), name, size, record, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+
+  const QString material = spec.value("material").toString();
+  if (!material.isEmpty()) {
+    QString source;
+    const double density = DensityOf(material, source);
+    const double kg = density * size[0] * size[1] * size[2] * 1e-9;
+    const double x2 = size[0] * size[0], y2 = size[1] * size[1], z2 = size[2] * size[2];
+    record["mass"] = QJsonObject{{"kg", kg}, {"densityKgM3", density}, {"source", source}};
+    record["inertia"] = QJsonObject{{"kgMm2", QJsonArray{QJsonArray{kg * (y2 + z2) / 12, 0, 0},
+                                                         QJsonArray{0, kg * (x2 + z2) / 12, 0},
+                                                         QJsonArray{0, 0, kg * (x2 + y2) / 12}}},
+                                    {"about", "centre of mass"},
+                                    {"axes", "the spec's axes"}};
+  }
+  const QJsonObject configurations = spec.value("configurations").toObject();
+  if (!configurations.isEmpty()) {
+    const QStringList names = configurations.keys();
+    QJsonObject parameters;
+    const QJsonObject built = configurations.value(names.first()).toObject();
+    for (auto it = built.begin(); it != built.end(); ++it)
+      if (it.value().isDouble()) parameters.insert(it.key(), it.value());
+    record["configuration"] = QJsonObject{
+        {"name", names.first()}, {"parameters", parameters}, {"notBuilt", QJsonArray::fromStringList(names.mid(1))}};
+  }
+  if (On("KESK_STANDIN_BUILD_NO_MEASURED")) record.remove("measured");
+  if (On("KESK_STANDIN_BUILD_STL_ABSENT")) {
+    record["stl"] = QJsonObject{{"path", name + ".absent.stl"}};
+  }
+
+  QSaveFile out(QDir::current().filePath(name + ".cadbuild.json"));
+  const QByteArray bytes = QJsonDocument(record).toJson();
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    Verbs::Say(QStringLiteral("could not write %1.cadbuild.json: %2").arg(name, out.errorString()));
+    return 1;
+  }
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
+  if (On("KESK_STANDIN_BUILD_FAIL")) {
+    Verbs::Say(QStringLiteral("the stand-in was told to fail this build of %1").arg(name));
+    return 1;
+  }
+  Verbs::Say(QStringLiteral("built %1: %2 x %3 x %4 mm").arg(name).arg(size[0]).arg(size[1]).arg(size[2]));
+  return 0;
+}
+
+const Verbs::Registration cadBuild({"cad", "build"}, Build);
+
+}  // namespace
