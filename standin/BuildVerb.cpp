@@ -11,7 +11,7 @@
 // Test behaviour, all unset by default:
 //   KESK_STANDIN_BUILD_FAIL         "1": the record is written and printed, then exit 1
 //   KESK_STANDIN_BUILD_NO_MEASURED  "1": the record has no "measured" member
-//   KESK_STANDIN_BUILD_STL_ABSENT   "1": the record's stl.path names a file that is not there
+//   KESK_STANDIN_BUILD_STL_PATH     a text: the record's stl.path, whatever file it names or not
 
 #include "RecordWriter.h"
 #include "Verbs.h"
@@ -119,8 +119,8 @@ int Build(const QStringList& args) {
         {"name", names.first()}, {"parameters", parameters}, {"notBuilt", QJsonArray::fromStringList(names.mid(1))}};
   }
   if (On("KESK_STANDIN_BUILD_NO_MEASURED")) record.remove("measured");
-  if (On("KESK_STANDIN_BUILD_STL_ABSENT")) {
-    record["stl"] = QJsonObject{{"path", name + ".absent.stl"}};
+  if (qEnvironmentVariableIsSet("KESK_STANDIN_BUILD_STL_PATH")) {
+    record["stl"] = QJsonObject{{"path", qEnvironmentVariable("KESK_STANDIN_BUILD_STL_PATH")}};
   }
 
   QSaveFile out(QDir::current().filePath(name + ".cadbuild.json"));

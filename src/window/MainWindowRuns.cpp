@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "common/RecordFields.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
@@ -81,8 +82,11 @@ void MainWindow::BuildPart(const QString& specPath) {
           return;
         }
         const QString stl = RecordFields::Text(record.value(QLatin1String("stl")).toObject(), "path");
+        // The mesh the record names is read only inside the spec's folder.
+        QString mesh;
         QString reason = QStringLiteral("this window has no viewport to draw it in");
-        if (!window->viewport || !window->viewport->OpenPart(QDir(spec.absolutePath()).filePath(stl), reason)) {
+        if (!Sidecar::Inside(spec.absolutePath(), stl, mesh, reason) || !window->viewport ||
+            !window->viewport->OpenPart(mesh, reason)) {
           window->SayEngine(QStringLiteral("Built. Mesh could not be read: %1").arg(reason), true);
           ++window->buildsAnswered;
           emit window->ProjectLoaded();

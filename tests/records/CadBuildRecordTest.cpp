@@ -99,7 +99,10 @@ class CadBuildRecordTest : public QObject {
   void cleanup() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheWholeRecord() {
-    const CadBuildRecord r = Read(Bracket());
+    CadBuildRecord r;
+    QString why = QStringLiteral("untouched");
+    QVERIFY(ReadCadBuildRecord(Bracket(), r, why));
+    QCOMPARE(why, QStringLiteral("untouched"));
     QVERIFY(r.read);
     QCOMPARE(r.name, QStringLiteral("bracket"));
     QCOMPARE(r.engine, QStringLiteral("kesk 0.9 (cad kernel)"));

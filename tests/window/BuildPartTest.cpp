@@ -61,7 +61,7 @@ class BuildPartTest : public QObject {
   }
   void cleanup() {
     for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_BUILD_FAIL",
-                             "KESK_STANDIN_BUILD_NO_MEASURED", "KESK_STANDIN_BUILD_STL_ABSENT"})
+                             "KESK_STANDIN_BUILD_NO_MEASURED", "KESK_STANDIN_BUILD_STL_PATH"})
       qunsetenv(name);
     Engine::SetProjectRoot(QString());
   }
@@ -156,23 +156,31 @@ class BuildPartTest : public QObject {
 
   void AnswersWithoutAPartAreCountedOnce_data() {
     QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("warning");
     QTest::addColumn<bool>("shown");
     // Exit 1 with the record printed: the record is found in the output all the same.
-    QTest::newRow("exit 1, record printed") << QByteArray("KESK_STANDIN_BUILD_FAIL") << "kesk stand-in" << false
-                                            << true;
-    QTest::newRow("no measured member") << QByteArray("KESK_STANDIN_BUILD_NO_MEASURED")
+    QTest::newRow("exit 1, record printed") << QByteArray("KESK_STANDIN_BUILD_FAIL") << QByteArray("1")
+                                            << "kesk stand-in" << false << true;
+    QTest::newRow("no measured member") << QByteArray("KESK_STANDIN_BUILD_NO_MEASURED") << QByteArray("1")
                                         << "built c: 10 x 20 x 30 mm" << true << false;
-    QTest::newRow("mesh not there") << QByteArray("KESK_STANDIN_BUILD_STL_ABSENT") << "Built. Mesh could not be read: "
-                                    << true << false;
+    QTest::newRow("mesh not there") << QByteArray("KESK_STANDIN_BUILD_STL_PATH") << QByteArray("gone.stl")
+                                    << "Built. Mesh could not be read: " << true << false;
+    QTest::newRow("mesh outside the folder") << QByteArray("KESK_STANDIN_BUILD_STL_PATH") << QByteArray("../c.stl")
+                                             << "Built. Mesh could not be read: ../c.stl lies outside " << true
+                                             << false;
+    QTest::newRow("no mesh named") << QByteArray("KESK_STANDIN_BUILD_STL_PATH") << QByteArray()
+                                   << "Built. Mesh could not be read: the record names no file here, so nothing was read"
+                                   << true << false;
   }
   void AnswersWithoutAPartAreCountedOnce() {
     QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, value);
     QFETCH(QString, said);
     QFETCH(bool, warning);
     QFETCH(bool, shown);
-    qputenv(variable.constData(), "1");
+    qputenv(variable.constData(), value);
     QTemporaryDir root;
     WriteSpec(root.filePath(QStringLiteral("c.json")));
     MainWindow w;
