@@ -389,12 +389,14 @@ class MainWindowToolRowsTest : public QObject {
   }
 
   void theNavigationBar() {
+    // Filling the box at start-up chooses no preset.
+    QSignalSpy used(Navigation::The(), &Navigation::Changed);
     MainWindow w;
+    QCOMPARE(used.count(), 0);
     QComboBox* box = w.findChild<QComboBox*>("NavigationPreset");
     QVERIFY(box);
     QCOMPARE(box->currentData().toString(), Navigation::The()->Current());
     QCOMPARE(box->count(), Navigation::Presets().size());
-    QCOMPARE(w.lastRefusedAct, QString());
     auto* slm = w.findChild<QToolButton*>("SlmTab");
     QVERIFY(slm);
     QVERIFY(!slm->isVisibleTo(w.navBar));
