@@ -247,11 +247,11 @@ void Workspaces::Start(const QString& wanted) {
   }
   started = true;
   if (!wanted.isEmpty() && Find(wanted)) current = wanted;
+  if (!Find(current) && !workspaces.isEmpty()) current = workspaces.first().name;
+  // A copy: the handlers of the signals that applying sends may change the list.
   if (const Workspace* workspace = Find(current)) {
-    Apply(*workspace);
-  } else if (!workspaces.isEmpty()) {
-    current = workspaces.first().name;
-    Apply(workspaces.first());
+    const Workspace target = *workspace;
+    Apply(target);
   }
   emit Changed();
 }
