@@ -46,7 +46,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   setTabPosition(Qt::LeftDockWidgetArea, QTabWidget::North);
 
   // 14. The workspaces over the docks that exist now. 15. Their bar. 16. The navigation
-  // bar. 17. The assist dock.
+  // bar.
+  BuildWorkspaces();
+  BuildNavBar();
+  // 17. The assist dock.
   // 18. The sample docks.
   Mark("BuildSampleDocks");
   // 19. The menus.
@@ -55,6 +58,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 20. The status bar.
   BuildStatusBar();
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
+  BuildToolRow();
   // 23. The main toolbar.
   Mark("BuildMainToolbar");
 
@@ -63,7 +67,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildToolHub");
 
   // 30. Hand overlay. 31. Goal page. 32. The Assist page bound to the hand.
-  // 33. The assistant's acts. 34. Workspace and project connections. 35. The project
+  // 33. The assistant's acts. 34. Workspace and project connections.
+  WireWorkspaces();
+  // 35. The project
   // state. 36. The first-run page. 37. The question of which formats the engine opens.
   // 38. The preferences.
   Mark("WirePreferences");
@@ -83,8 +89,9 @@ MainWindow::~MainWindow() {
 
 void MainWindow::RefreshWorkspaceLabel() {
   if (!workspaceLabel) return;
-  // The workspaces name the current one once they are built; until then it is missing.
-  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(RecordFields::kNone));
+  // Until the workspaces are built the name is missing.
+  const QString name = CurrentWorkspace();
+  workspaceLabel->setText(QStringLiteral("Workspace  %1").arg(name.isEmpty() ? RecordFields::kNone : name));
   workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name()));
   workspaceLabel->setToolTip(QString());
 }
@@ -101,7 +108,9 @@ void MainWindow::NoteWorkspaceChanged() {
 void MainWindow::NoteWorkspaceRefused(const QString& reason) {
   if (!workspaceLabel) return;
   workspaceRefused = true;
-  workspaceLabel->setText(QStringLiteral("Workspace  %1  refused").arg(RecordFields::kNone));
+  const QString name = CurrentWorkspace();
+  workspaceLabel->setText(
+      QStringLiteral("Workspace  %1  refused").arg(name.isEmpty() ? RecordFields::kNone : name));
   workspaceLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0x8a, 0x8f, 0x98).name()));
   workspaceLabel->setToolTip(PlainTip(reason));
   SayEngine(reason, true);

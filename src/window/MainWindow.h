@@ -24,6 +24,8 @@
 #include "commands/Subject.h"
 
 #include <QElapsedTimer>
+#include <QHash>
+#include <QPointF>
 #include <QFont>
 #include <QImage>
 #include <QJsonObject>
@@ -44,6 +46,8 @@ class MaterialsSheet;
 class SourceView;
 class SpecEditor;
 class QAbstractButton;
+class QAction;
+class QComboBox;
 class EngineSession;
 class History;
 class ModelHand;
@@ -336,6 +340,54 @@ class MainWindow : public QMainWindow {
   int lastDocumentId = 0;
   int beganDocument = 0;  // the document the last BeginDocument began or brought forward
   int frontDocument = 0;  // the id of the document in front; 0 for Home
+
+  // ---- Workspaces, tool rows and the navigation bar (workspaces family:
+  //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
+  // The workspaces over the docks that exist now, and their bar.
+  void BuildWorkspaces();
+  // The workspaces' signals to the bar, the tool row and the workspace label.
+  void WireWorkspaces();
+  // The navigation bar's preset box moved to the preset in use, with its tip.
+  void NoteNavigationBox();
+  // Works the subject out again and has the tool row follow it and the workspace.
+  void NoteSubjectNow();
+  void NoteSketchClose(bool open);
+  // A menu entry by its text as shown, searched through the menu bar; null when none.
+  QAction* MenuItem(const QString& text) const;
+  // The action of a registered command (its "commandId" property); null when none.
+  QAction* Command(const QString& id) const;
+  // The tool row's handlers.
+  void ToolRowCommand(const QString& command);
+  void ToolRowToggled(const QString& name, bool on);
+  void ToolRowView(const QString& name);
+  void ToolRowPickFilter(const QString& name);
+  void ToolRowSnap(const QString& name, bool on);
+  void ToolRowGridMenu(bool on);
+  // The operations of other parts of the window that the tool row's handlers call, by
+  // name ("ExtrudeSketch", "OpenStudyFaceTask", ...): each takes its arguments as texts,
+  // answers true when done and otherwise writes one reason. A part of the window that
+  // lands registers its operations here; one that has not is refused in plain words.
+  using ToolRowService = std::function<bool(const QStringList& args, QString& why)>;
+  QHash<QString, ToolRowService> toolRowServices;
+  bool CallService(const QString& name, const QStringList& args, QString& why);
+  // A refusal of one of the tool row's handlers, through the one voice; the act it
+  // names is kept as the last one refused.
+  void RefuseFromRow(const QString& what, const QString& why);
+  QString lastRefusedAct;
+  // The closure an export of the hand-made part runs when it reports its file; never
+  // run when the export fails.
+  std::function<void(const QString& path)> afterHandExport;
+  // Makes the context menu of a place ("viewport", "tree"); null until menus land.
+  std::function<QMenu*(const QString& place, QWidget* parent)> contextMenuFor;
+  QPointer<QWidget> pressedFace;  // the tool row face pressed last
+  QPointF lastContextPoint;       // where the viewport's context menu was asked for
+  QHash<QString, int> resultColumns;  // "Result/<field>" to the field's column
+  Subject subjectNow;
+  QAction* extrudeAction = nullptr;
+  QAction* extrudeCutAction = nullptr;
+  QToolBar* navBar = nullptr;
+  QAction* slmTabPlace = nullptr;  // the SLM button's place in the bar, kept invisible
+  QComboBox* navPreset = nullptr;
 
   // ---- State of the voice and the status bar ----
   QString lastMessage;      // said or held last; RefreshStatus shows it over the part summary

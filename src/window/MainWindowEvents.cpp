@@ -1,5 +1,8 @@
 #include "window/MainWindow.h"
 
+#include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
@@ -58,8 +61,8 @@ void MainWindow::paintEvent(QPaintEvent* event) {
 
 void MainWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
-  // The workspaces start here, at the first show, with the workspace asked for before
-  // (pendingWorkspace); they land with their own family.
+  // The workspaces start at the first show, with the workspace asked for before.
+  if (workspaces && !workspaces->started) workspaces->Start(pendingWorkspace);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -67,6 +70,10 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+  if (workspaces) {
+    workspaces->Capture();
+    workspaces->Store();
+  }
   QMainWindow::closeEvent(event);
 }
 
@@ -87,7 +94,9 @@ QMenu* MainWindow::createPopupMenu() {
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // The view buttons are laid over the viewport again when it resizes, with the
   // viewport wiring.
-  if (watched == infoLine && infoLine && event->type() == QEvent::Resize) {
+  if (viewport && watched == viewport.data() && event->type() == QEvent::Resize) {
+    PlaceViewButtons();
+  } else if (watched == infoLine && infoLine && event->type() == QEvent::Resize) {
     ShowOnInfoLine(personText);
   } else if (dimensionBox && watched == dimensionBox) {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -82,7 +82,8 @@ class MainWindowEventsTest : public QObject {
     window.addToolBar(main);
     std::unique_ptr<QMenu> menu(window.createPopupMenu());
     QVERIFY(menu);
-    QCOMPARE(Entries(menu.get()), (QStringList{"Properties", "Main"}));
+    // The window's own navigation bar stays on offer.
+    QCOMPARE(Entries(menu.get()), (QStringList{"Properties", "Navigation", "Main"}));
   }
 
   void FirstPaintIsMarkedOnlyWhenTimed() {

@@ -339,21 +339,21 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(whole.at(0), QStringLiteral("Cursor  X 10  Y 2"));
     QCOMPARE(whole.at(2), QStringLiteral("Selected  -"));
     QCOMPARE(whole.at(3), QStringLiteral("Solver  ready"));
-    QCOMPARE(whole.at(8), QStringLiteral("Workspace  -"));
+    QCOMPARE(whole.at(8), QStringLiteral("Workspace  Model"));
   }
 
   // A refusal holds until a workspace is applied; a mere change does not lift it.
   void WorkspaceLabelKeepsItsRefusal() {
     MainWindow window;
     window.NoteWorkspaceRefused(QStringLiteral("The layout names a dock this window does not have"));
-    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -  refused"));
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
     QCOMPARE(window.workspaceLabel->toolTip(), QStringLiteral("The layout names a dock this window does not have"));
     QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #8a8f98;"));
     QCOMPARE(Feedback::For(&window)->entries.back().level, Feedback::Warning);
     window.NoteWorkspaceChanged();
-    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -  refused"));
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  Model  refused"));
     window.NoteWorkspaceApplied();
-    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  -"));
+    QCOMPARE(window.workspaceLabel->text(), QStringLiteral("Workspace  Model"));
     QCOMPARE(window.workspaceLabel->toolTip(), QString());
     QCOMPARE(window.workspaceLabel->styleSheet(), QStringLiteral("font-size: 11px; color: #c0c0c0;"));
   }

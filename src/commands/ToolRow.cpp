@@ -1,0 +1,1162 @@
+#include "commands/ToolRow.h"
+
+#include "assist/ModelHand.h"
+#include "commands/ToolGlyphs.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "window/PartSession.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+const QList<SubjectKind> ToolRow::kMaking{SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body,
+                                          SubjectKind::Face};
+const QList<SubjectKind> ToolRow::kPart{SubjectKind::Part, SubjectKind::Body};
+const QList<SubjectKind> ToolRow::kPartFace{SubjectKind::Part, SubjectKind::Body, SubjectKind::Face};
+
+namespace {
+
+QString Hex(int r, int g, int b) { return QColor(r, g, b).name(); }
+
+const QString kBoxStyle = QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(Hex(0x00, 0x70, 0xe0));
+
+QString FaceStyle() {
+  static const QString style =
+      QStringLiteral(
+          "QToolButton { background: transparent; color: %1; border: none; padding: 1px %2px 3px %2px; font-size: %3px; }"
+          "QToolButton:hover:enabled { color: %4; background: %5; }"
+          "QToolButton:checked { color: %4; background: %6; border-bottom: 2px solid %7; padding-bottom: 1px; }"
+          "QToolButton:disabled { color: %8; }"
+          "QToolButton[popupMode=\"1\"] { padding-right: 14px; }"
+          "QToolButton::menu-button { background: transparent; border: none; width: 12px; }"
+          "QToolButton::menu-button:hover { background: %5; }")
+          .arg(Hex(0xc0, 0xc0, 0xc0), QStringLiteral("7"), QStringLiteral("11"), Hex(0xff, 0xff, 0xff),
+               Hex(0x57, 0x57, 0x57), Hex(0x2a, 0x3a, 0x4f), Hex(0x00, 0x70, 0xe0), Hex(0x6a, 0x6a, 0x6a));
+  return style;
+}
+
+bool IsNoWorkspaceKind(SubjectKind kind) {
+  return kind == SubjectKind::SketchOpen || kind == SubjectKind::SketchEntities || kind == SubjectKind::PlanStep ||
+         kind == SubjectKind::Scan;
+}
+
+bool HoldsAny(const QList<SubjectKind>& kinds, std::initializer_list<SubjectKind> family) {
+  for (SubjectKind kind : family)
+    if (kinds.contains(kind)) return true;
+  return false;
+}
+
+bool HoldsStudy(const QList<SubjectKind>& kinds) {
+  return HoldsAny(kinds, {SubjectKind::StudySetup, SubjectKind::StudyRunning, SubjectKind::StudyResult});
+}
+
+QString CleanId(const QString& id) {
+  QString clean = id;
+  clean.remove(QLatin1Char(' '));
+  clean.remove(QLatin1Char('/'));
+  return clean;
+}
+
+QIcon GlyphFor(const QString& label, const QString& id) {
+  if (ToolGlyphs::Has(label)) return ToolGlyphs::Icon(label, 20);
+  if (ToolGlyphs::Has(id)) return ToolGlyphs::Icon(id, 20);
+  return ToolGlyphs::Blank(20);
+}
+
+}  // namespace
+
+QString ToolRowHandId(const QString& id) {
+  const int slash = id.indexOf(QLatin1Char('/'));
+  if (slash < 0) return QStringLiteral("tool-row.%1").arg(ModelHand::Slug(id));
+  return QStringLiteral("tool-row.%1.%2").arg(ModelHand::Slug(id.left(slash)), ModelHand::Slug(id.mid(slash + 1)));
+}
+
+// ---- Construction ----
+
+ToolRow::ToolRow(QLabel* info, QWidget* parent) : QToolBar(parent), info(info) {
+  setObjectName(QStringLiteral("ToolRow"));
+  setFixedHeight(68);
+  setMovable(false);
+  setFloatable(false);
+
+  if (auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly)) {
+    QPainterPath chevrons;
+    chevrons.moveTo(5, 5);
+    chevrons.lineTo(10, 10);
+    chevrons.lineTo(5, 15);
+    chevrons.moveTo(11, 5);
+    chevrons.lineTo(16, 10);
+    chevrons.lineTo(11, 15);
+    more->setIcon(ToolGlyphs::IconOf(chevrons, QPainterPath(), 20));
+    more->setToolTip(QStringLiteral("More commands"));
+  }
+
+  setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0; spacing: 0; padding: 0 %2px; }"
+                               "QToolBar::separator { background: %3; width: 1px; margin: 6px %4px; }"
+                               "QToolBar QWidget { background: transparent; }")
+                    .arg(Hex(0x24, 0x24, 0x24), QStringLiteral("7"), Hex(0x38, 0x38, 0x38), QStringLiteral("6")));
+  const int frame = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
+  const int margin = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this);
+  setFixedHeight(2 * (frame + margin + 34));
+
+  BuildContents();
+}
+
+ToolRow::~ToolRow() {
+  // The view cluster lives where its owner put it; without an owner it is the row's.
+  if (viewBox && !viewBox->parent()) delete viewBox;
+}
+
+void ToolRow::BuildContents() {
+  for (const char* name : {"SCAN", "CURVE", "SURFACE", "EDIT", "ANALYZE", "SKETCH", "SELECT", "CREATE", "MODIFY",
+                           "SNAP", "CONSTRAIN", "SOLID", "PATTERN", "ASSEMBLE", "INSPECT", "INSERT", "STUDY", "SETUP",
+                           "LOADS", "SUPPORTS", "SOLVE", "RENDER", "RESULTS", "REPORT", "FINISH"}) {
+    BeginPanel(QString::fromLatin1(name));
+  }
+  const QList<SubjectKind> studyFace{SubjectKind::Face, SubjectKind::StudySetup, SubjectKind::StudyResult};
+
+  BeginPanel(QStringLiteral("CREATE"));
+  AddButton(QStringLiteral("Extrude"), QString(), kMaking, false, false, QStringLiteral("Extrude"));
+  AddButton(QStringLiteral("New Body"), QString(), kMaking, false, true, QStringLiteral("New Body"));
+  BuildNewBodyMenus(Find(QStringLiteral("New Body"))->button);
+
+  BeginPanel(QStringLiteral("SKETCH"));
+  AddButton(QStringLiteral("Sketch"), QString(), kMaking, false, true, QStringLiteral("Create Sketch"));
+  BuildSketchMenu(Find(QStringLiteral("Sketch"))->button);
+  AddButton(QStringLiteral("Sketch on Face"), WhyNoSketchFace(), {SubjectKind::Face}, false, false,
+            QStringLiteral("On Face"));
+
+  BeginPanel(QStringLiteral("SUPPORTS"));
+  AddButton(QStringLiteral("Fixed Support"), WhyNoRestrainHere(), studyFace, false, false, QStringLiteral("Fixed"));
+  AddButton(QStringLiteral("Pin Support"), WhyNoRestrainHere(), studyFace, false, false, QStringLiteral("Pin"));
+  AddButton(QStringLiteral("Frictionless Support"), WhyNoRestrainHere(), studyFace, false, false,
+            QStringLiteral("Frictionless"));
+  ListOnly(QStringLiteral("Pin Support"), {});
+  ListOnly(QStringLiteral("Frictionless Support"), {});
+
+  BeginPanel(QStringLiteral("LOADS"));
+  AddButton(QStringLiteral("Force"), WhyNoLoadHere(), studyFace, false, false, QStringLiteral("Force"));
+  AddButton(QStringLiteral("Pressure"), WhyNoPressureHere(), studyFace, false, false, QStringLiteral("Pressure"));
+  for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support", "Force", "Pressure"})
+    Find(QString::fromLatin1(id))->space = QStringLiteral("Strength");
+
+  AddGroup(QStringLiteral("Thermal Loads"), studyFace, true, QStringLiteral("Thermal Loads"));
+  const QList<QPair<QString, QString>> heat{{"Temperature", "Temperature"},
+                                            {"Convection", "Convection"},
+                                            {"Heat Flow", "Heat Source"},
+                                            {"Heat Flux", "Heat Flux"},
+                                            {"Radiation", "Radiation"}};
+  for (const auto& [id, label] : heat) {
+    if (AddMember(QStringLiteral("Thermal Loads"), id, label)) Note(id, false, WhyNoHeatHere(id));
+  }
+  Find(QStringLiteral("Thermal Loads"))->space = QStringLiteral("Thermal");
+  for (const auto& member : heat) Find(member.first)->space = QStringLiteral("Thermal");
+
+  // Groups whose members all wait for a part on the part session.
+  auto membersNoted = [this](const QString& group, const QList<QPair<QString, QString>>& members) {
+    for (const auto& [id, label] : members)
+      if (AddMember(group, id, label.isEmpty() ? id : label)) Note(id, false, WhyNoSessionYet());
+  };
+  BeginPanel(QStringLiteral("MODIFY"));
+  AddGroup(QStringLiteral("Dress-up"), {SubjectKind::Part, SubjectKind::Body, SubjectKind::Edge}, true,
+           QStringLiteral("Fillet"));
+  AddGroup(QStringLiteral("Boolean"), kPartFace, true, QStringLiteral("Boolean"));
+  membersNoted(QStringLiteral("Boolean"),
+               {{"Fuse", ""}, {"Cut", ""}, {"Common", ""}, {"Compound", ""}, {"XOR", ""}, {"Slice", ""}});
+  membersNoted(QStringLiteral("Dress-up"),
+               {{"Fillet", ""}, {"Chamfer", ""}, {"Variable Fillet", "Variable Fillet..."}});
+
+  BeginPanel(QStringLiteral("CREATE"));
+  AddGroup(QStringLiteral("Feature"), kPartFace, false, QStringLiteral("Hole"));
+  membersNoted(QStringLiteral("Feature"), {{"Hole", ""},
+                                           {"Boss", ""},
+                                           {"Dome", ""},
+                                           {"Groove", ""},
+                                           {"Rib", ""},
+                                           {"All Features", "All Features..."}});
+
+  BeginPanel(QStringLiteral("MODIFY"));
+  AddGroup(QStringLiteral("Feature Modify"), kPartFace, false, QStringLiteral("Shell"));
+  membersNoted(QStringLiteral("Feature Modify"), {{"Thickness", "Shell"},
+                                                  {"Thicken", ""},
+                                                  {"Split Face", ""},
+                                                  {"Draft", ""},
+                                                  {"3D Offset", ""},
+                                                  {"Scaled", ""}});
+
+  BeginPanel(QStringLiteral("PATTERN"));
+  AddGroup(QStringLiteral("Feature Pattern"), kPartFace, false, QStringLiteral("Pattern"));
+  membersNoted(QStringLiteral("Feature Pattern"), {{"Mirrored", ""}, {"Linear Pattern", ""}, {"Circular Pattern", ""}});
+  AddButton(QStringLiteral("Pattern"), QString(), kPart, false, false, QStringLiteral("Body Pattern"));
+
+  BeginPanel(QStringLiteral("CONSTRUCT"));
+  AddGroup(QStringLiteral("Construct"), kPart, true, QStringLiteral("Offset Plane"));
+  membersNoted(QStringLiteral("Construct"), {{"Offset Plane", ""},
+                                             {"3-Point Plane", ""},
+                                             {"Face Plane", ""},
+                                             {"Midplane", ""},
+                                             {"Angled Plane", ""},
+                                             {"Axis", ""},
+                                             {"Cylinder Axis", ""},
+                                             {"Point", ""},
+                                             {"Centre Point", ""},
+                                             {"Coordinate System", ""}});
+
+  const QList<SubjectKind> inspect{SubjectKind::Part, SubjectKind::Body, SubjectKind::Face, SubjectKind::Edge};
+  const QList<SubjectKind> insert{SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body};
+  BeginPanel(QStringLiteral("MODIFY"));
+  AddButton(QStringLiteral("Move"), QString(), kPart, true, false, QStringLiteral("Move"));
+  BeginPanel(QStringLiteral("INSPECT"));
+  AddButton(QStringLiteral("Measure"), WhyNoMeasurePart(), inspect, true, false, QStringLiteral("Measure"));
+  AddButton(QStringLiteral("Region"), WhyNoRegion(), inspect, true, false, QStringLiteral("Window Select"));
+  BeginPanel(QStringLiteral("INSERT"));
+  AddButton(QStringLiteral("Import"), QString(), insert, false, false, QStringLiteral("Import"));
+  BeginPanel(QStringLiteral("MODIFY"));
+  AddButton(QStringLiteral("Preview"), QString(), kPart, false, false, QStringLiteral("Recompute"));
+  BeginPanel(QStringLiteral("STUDY"));
+  AddGroup(QStringLiteral("Study"), kPartFace, true, QStringLiteral("Study"));
+  AddMember(QStringLiteral("Study"), QStringLiteral("Strength"), QStringLiteral("Strength"));
+  AddMember(QStringLiteral("Study"), QStringLiteral("Thermal"), QStringLiteral("Thermal"));
+  BeginPanel(QStringLiteral("INSERT"));
+  AddButton(QStringLiteral("Build"), QString(), insert, false, false, QStringLiteral("Build Part"));
+  BeginPanel(QStringLiteral("MODIFY"));
+  AddButton(QStringLiteral("Spec"), QString(), kPartFace, true, false, QStringLiteral("Edit Part"));
+
+  currentPanel = -1;
+  for (const char* id : {"Preview", "Spec", "Region", "Build", "Pattern"}) ListOnly(QString::fromLatin1(id), {});
+  ListOnly(QStringLiteral("New Body"), {SubjectKind::Face});
+  ListOnly(QStringLiteral("Sketch on Face"),
+           {SubjectKind::Part, SubjectKind::Body, SubjectKind::Nothing, SubjectKind::Edge});
+
+  BuildViewCluster();
+}
+
+void ToolRow::BuildNewBodyMenus(QToolButton* face) {
+  auto* menu = new QMenu(face);
+  auto* byNumbers = new QMenu(QStringLiteral("By Numbers"), menu);
+  const QStringList placeable = PlaceableKinds();
+  for (const QString& kind : StandaloneKinds()) {
+    QAction* place = menu->addAction(kind);
+    place->setEnabled(placeable.contains(kind.toLower()));
+    const QString needs = WhyKindNeedsMore(kind);
+    place->setToolTip(needs);
+    place->setStatusTip(needs);
+    HandId(place, QStringLiteral("tool-row.new-body.%1").arg(ModelHand::Slug(kind)));
+    connect(place, &QAction::triggered, this, [this, kind] { emit BodyWanted(kind); });
+    QAction* numbers = byNumbers->addAction(kind);
+    const QString cannot = WhyNumbersCannot(kind);
+    numbers->setEnabled(cannot.isEmpty());
+    numbers->setToolTip(cannot);
+    HandId(numbers, QStringLiteral("tool-row.new-body.by-numbers.%1").arg(ModelHand::Slug(kind)));
+    connect(numbers, &QAction::triggered, this, [this, kind] { emit BodyByNumbersWanted(kind); });
+    bodyItems.append({kind.toLower(), place, numbers});
+  }
+  menu->addSeparator();
+  menu->addMenu(byNumbers);
+  QAction* all = menu->addAction(QStringLiteral("All Kinds..."));
+  HandId(all, QStringLiteral("tool-row.new-body.all-kinds"));
+  connect(all, &QAction::triggered, this, &ToolRow::AllKindsWanted);
+  for (QAction* action : menu->actions()) action->setProperty("stripFace", QVariant::fromValue<QObject*>(face));
+  for (QAction* action : byNumbers->actions()) action->setProperty("stripFace", QVariant::fromValue<QObject*>(face));
+  face->setMenu(menu);
+  face->setPopupMode(QToolButton::InstantPopup);
+}
+
+void ToolRow::BuildSketchMenu(QToolButton* face) {
+  auto* menu = new QMenu(face);
+  for (const char* plane : {"XY", "XZ", "YZ"}) {
+    const QString name = QString::fromLatin1(plane);
+    QAction* action = menu->addAction(name);
+    HandId(action, QStringLiteral("tool-row.sketch.%1").arg(ModelHand::Slug(name)));
+    connect(action, &QAction::triggered, this, [this, name] { emit SketchWanted(name); });
+  }
+  menu->addSeparator();
+  sketchOnFace = menu->addAction(QStringLiteral("On Face"));
+  sketchOnFace->setEnabled(false);
+  sketchOnFace->setToolTip(WhyNoSketchFace());
+  HandId(sketchOnFace, QStringLiteral("tool-row.sketch.on-face"));
+  connect(sketchOnFace, &QAction::triggered, this, &ToolRow::SketchOnFaceWanted);
+  sketchOnFaceWhy = menu->addAction(WhyNoSketchFace());
+  sketchOnFaceWhy->setEnabled(false);
+  sketchOnFaceWhy->setProperty("reasonRow", true);
+  for (QAction* action : menu->actions()) action->setProperty("stripFace", QVariant::fromValue<QObject*>(face));
+  face->setMenu(menu);
+  face->setPopupMode(QToolButton::InstantPopup);
+}
+
+void ToolRow::BuildViewCluster() {
+  viewBox = new QWidget();
+  viewBox->setObjectName(QStringLiteral("ViewButtons"));
+  viewBox->setAttribute(Qt::WA_StyledBackground, true);
+  QColor back(0x2f, 0x2f, 0x2f);
+  back.setAlphaF(0.9);
+  viewBox->setStyleSheet(
+      QStringLiteral("QWidget#ViewButtons { background: rgba(%1, %2, %3, %4); border: 1px solid %5; border-radius: %6px; }")
+          .arg(back.red())
+          .arg(back.green())
+          .arg(back.blue())
+          .arg(back.alpha())
+          .arg(Hex(0x38, 0x38, 0x38))
+          .arg(2));
+  viewBox->setFixedHeight(28);
+  auto* layout = new QHBoxLayout(viewBox);
+  layout->setContentsMargins(2, 2, 2, 2);
+  layout->setSpacing(0);
+
+  AddViewButton(QStringLiteral("Fit"), QStringLiteral("Fit"), QStringLiteral("Fits all objects in the view (F)."),
+                QString());
+  AddViewDivider();
+  const QList<QPair<QString, QString>> cameras{{"Iso", "0"},        {"Top", "7"},        {"Front", "1"},
+                                               {"Right", "3"},      {"Back", "Ctrl 1"},  {"Left", "Ctrl 3"},
+                                               {"Bottom", "Ctrl 7"}};
+  for (const auto& [name, key] : cameras) {
+    AddViewButton(name, name, QStringLiteral("puts the camera on the %1 view  (%2)").arg(name, key), QString());
+  }
+  AddViewDivider();
+  AddViewButton(QStringLiteral("Persp"), QStringLiteral("Ortho"),
+                QStringLiteral("switches between the orthographic projection, the default here, and perspective  (5)"),
+                QString());
+  AddViewDivider();
+  AddViewButton(QStringLiteral("Display"), QStringLiteral("Display"), QStringLiteral("Display style."), QString());
+  AddViewDivider();
+  AddViewButton(QStringLiteral("Section"), QStringLiteral("Section"), QStringLiteral("a live section plane"),
+                WhyNoLiveSection());
+  AddViewDivider();
+  AddViewButton(QStringLiteral("Vertex"), QStringLiteral("Vertex"), QStringLiteral("Selects whole parts only."),
+                QString());
+  AddViewButton(QStringLiteral("Edge"), QStringLiteral("Edge"), QStringLiteral("Selects edges only."), QString());
+  AddViewButton(QStringLiteral("Face"), QStringLiteral("Face"), QStringLiteral("Selects faces only."), QString());
+  AddViewButton(QStringLiteral("Body"), QStringLiteral("Body"), QStringLiteral("Selects whole parts only."),
+                QString());
+}
+
+void ToolRow::AddViewButton(const QString& name, const QString& glyph, const QString& tip, const QString& why) {
+  auto* box = new QWidget(viewBox);
+  box->setFocusPolicy(Qt::TabFocus);
+  box->setAttribute(Qt::WA_StyledBackground, false);
+  box->setStyleSheet(kBoxStyle + QStringLiteral(" .QWidget { background: transparent; }"));
+  auto* boxLayout = new QHBoxLayout(box);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  auto* face = new QToolButton(box);
+  face->setObjectName(QStringLiteral("View%1").arg(name));
+  face->setText(name);
+  face->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  face->setIcon(ToolGlyphs::Has(glyph) ? ToolGlyphs::Icon(glyph, 16) : ToolGlyphs::Blank(16));
+  face->setIconSize(QSize(16, 16));
+  face->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: %1px; padding: 0; }"
+                                     "QToolButton:hover:enabled { background: %2; }"
+                                     "QToolButton:pressed { background: %3; }"
+                                     "QToolButton::menu-indicator { width: 7px; subcontrol-position: right bottom; }")
+                          .arg(QStringLiteral("2"), Hex(0x57, 0x57, 0x57), Hex(0x00, 0x50, 0xa0)));
+  face->setFixedSize(28, 24);
+  face->setToolTip(PlainTip(why.isEmpty() ? tip : why));
+  if (!why.isEmpty()) face->setProperty("handWhy", why);
+  HandId(face, QStringLiteral("viewport.view-%1").arg(ModelHand::Slug(name)));
+  boxLayout->addWidget(face);
+  viewBox->layout()->addWidget(box);
+
+  ToolRowButton entry;
+  entry.id = name;
+  entry.label = name;
+  entry.box = box;
+  entry.button = face;
+  entry.ready = why.isEmpty();
+  entry.why = why;
+  views.append(entry);
+  face->setEnabled(why.isEmpty());
+  Explain::For(box, info, why);
+  // The tooltip names what the button does while it can act.
+  if (why.isEmpty()) box->setToolTip(PlainTip(tip));
+
+  const bool filter = name == QLatin1String("Vertex") || name == QLatin1String("Edge") ||
+                      name == QLatin1String("Face") || name == QLatin1String("Body");
+  if (filter) {
+    face->setCheckable(true);
+    connect(face, &QToolButton::toggled, this, [this, name](bool on) {
+      NoteFilter(on ? name : QString());
+      emit PickFilterWanted(on ? name : QStringLiteral("Any"));
+    });
+  } else if (name == QLatin1String("Display")) {
+    auto* menu = new QMenu(face);
+    face->setMenu(menu);
+    face->setPopupMode(QToolButton::InstantPopup);
+    face->setFixedWidth(38);
+  } else if (name != QLatin1String("Section")) {
+    connect(face, &QToolButton::clicked, this, [this, name] { emit ViewWanted(name); });
+  }
+}
+
+void ToolRow::AddViewDivider() {
+  auto* divider = new QWidget(viewBox);
+  divider->setFixedSize(1, 16);
+  divider->setStyleSheet(QStringLiteral("background: %1;").arg(Hex(0x38, 0x38, 0x38)));
+  auto* layout = static_cast<QHBoxLayout*>(viewBox->layout());
+  layout->addSpacing(3);
+  layout->addWidget(divider, 0, Qt::AlignVCenter);
+  layout->addSpacing(3);
+}
+
+// ---- Lookups ----
+
+ToolRowButton* ToolRow::Find(const QString& id) {
+  for (ToolRowButton& entry : buttons)
+    if (entry.id == id) return &entry;
+  for (ToolRowButton& entry : views)
+    if (entry.id == id) return &entry;
+  return nullptr;
+}
+
+const ToolRowButton* ToolRow::Find(const QString& id) const {
+  for (const ToolRowButton& entry : buttons)
+    if (entry.id == id) return &entry;
+  for (const ToolRowButton& entry : views)
+    if (entry.id == id) return &entry;
+  return nullptr;
+}
+
+QAction* ToolRow::MemberItem(const QString& id) const {
+  const ToolRowButton* entry = Find(id);
+  return entry ? entry->item.data() : nullptr;
+}
+
+QStringList ToolRow::MembersOf(const QString& id) const {
+  const ToolRowButton* entry = Find(id);
+  return entry ? entry->members : QStringList();
+}
+
+QAction* ToolRow::BodyPlaceItem(const QString& kind) const {
+  const QString lower = kind.toLower();
+  for (const BodyMenuItem& item : bodyItems)
+    if (item.kind == lower) return item.place;
+  return nullptr;
+}
+
+// ---- Rules ----
+
+bool ToolRow::Applies(const ToolRowButton& entry, const Subject& subject) {
+  if (!entry.kinds.contains(subject.kind)) return false;
+  return entry.space.isEmpty() || subject.space.isEmpty() || entry.space == subject.space;
+}
+
+bool ToolRow::InSpace(const ToolRowButton& entry, const Subject& subject, const QString& space) {
+  if (IsNoWorkspaceKind(subject.kind) || space.isEmpty()) return Applies(entry, subject);
+  const QList<SubjectKind>& k = entry.kinds;
+  if (space == QLatin1String("Strength") || space == QLatin1String("Thermal")) {
+    if (!HoldsStudy(k)) return false;
+    return entry.space.isEmpty() || entry.space == space;
+  }
+  if (space == QLatin1String("Assemble") || space == QLatin1String("Test")) {
+    if (!HoldsAny(k, {SubjectKind::Assembly, SubjectKind::Joint})) return false;
+    return entry.space.isEmpty() || entry.space == space;
+  }
+  if (space == QLatin1String("Media")) return k.contains(SubjectKind::Media);
+  if (space == QLatin1String("Model")) {
+    return HoldsAny(k, {SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body, SubjectKind::Face,
+                        SubjectKind::Edge}) &&
+           !HoldsStudy(k);
+  }
+  return Applies(entry, subject);
+}
+
+bool ToolRow::FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, const QString& space) {
+  if (!space.isEmpty() && !IsNoWorkspaceKind(subject.kind)) {
+    if (!InSpace(entry, subject, space) || entry.listOnly) return false;
+    // Inside a workspace the row is drawn as for a part, whatever the subject.
+    return !entry.listOnlyKinds.contains(SubjectKind::Part);
+  }
+  if (!Applies(entry, subject) || entry.listOnly) return false;
+  return !entry.listOnlyKinds.contains(subject.kind);
+}
+
+bool ToolRow::FaceDrawn(const ToolRowButton& entry, const Subject& subject) const {
+  return FaceDrawnIn(entry, subject, space);
+}
+
+QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) {
+  if (Applies(entry, subject)) return QString();
+  const QList<SubjectKind>& k = entry.kinds;
+  auto has = [&k](SubjectKind kind) { return k.contains(kind); };
+  if (subject.kind == SubjectKind::StudyRunning) return QStringLiteral("The study is solving. Stop it first.");
+  if (has(SubjectKind::StudyResult) && !has(SubjectKind::StudySetup))
+    return QStringLiteral("No results. Solve the study first.");
+  if (has(SubjectKind::StudyRunning) && !has(SubjectKind::StudySetup))
+    return QStringLiteral("The study is not solving now.");
+  if (has(SubjectKind::Edge) && !has(SubjectKind::Face) && !has(SubjectKind::Part))
+    return QStringLiteral("Select one or more edges first.");
+  if (has(SubjectKind::Face) && !has(SubjectKind::Part) && !has(SubjectKind::Body))
+    return QStringLiteral("Select a face first.");
+  if ((has(SubjectKind::Part) || has(SubjectKind::Body)) && subject.kind == SubjectKind::Nothing)
+    return QStringLiteral("Open or create a part first.");
+  if (has(SubjectKind::Part) || has(SubjectKind::Body))
+    return QStringLiteral("Clear the face or edge selection first.");
+  if (has(SubjectKind::Joint) && !has(SubjectKind::Assembly)) return QStringLiteral("Select a joint first.");
+  if (has(SubjectKind::Nothing)) return QString();
+  return QStringLiteral("Not for what is selected now.");
+}
+
+QStringList ToolRow::StandaloneKinds() {
+  return {QStringLiteral("Box"),   QStringLiteral("Cylinder"), QStringLiteral("Cone"),    QStringLiteral("Sphere"),
+          QStringLiteral("Tube"),  QStringLiteral("Wedge"),    QStringLiteral("Torus"),   QStringLiteral("Prism"),
+          QStringLiteral("Revolve"), QStringLiteral("Loft"),   QStringLiteral("Sweep"),   QStringLiteral("Coil")};
+}
+
+QString ToolRow::WhyNoSessionYet() { return QStringLiteral("No editable part. Open a part or create a body."); }
+QString ToolRow::WhyNoDrop() { return QStringLiteral("that request was not sent: Combine: select two bodies."); }
+QString ToolRow::WhyNoDropOf(const QString& op) {
+  return QStringLiteral(
+             "that request was not sent: Unknown combine operation: %1 (fuse, cut, common, compound, xor or slice).")
+      .arg(op.toLower().left(48));
+}
+QString ToolRow::WhyNoRegion() {
+  return QStringLiteral("no part is open on a kernel session, so there are no named faces for a region");
+}
+QString ToolRow::WhyNoFillet() { return QStringLiteral("Fillet: no edges selected."); }
+QString ToolRow::WhyNoMeasurePart() { return QStringLiteral("no part is open in this session, so nothing was measured"); }
+QString ToolRow::WhyNothingNamed() {
+  return QStringLiteral("that request was not sent: Measure: select a face or an edge.");
+}
+QString ToolRow::WhyNoRestrainHere() { return QStringLiteral("Select a face first."); }
+QString ToolRow::WhyNoLoadHere() { return QStringLiteral("Select a face first."); }
+QString ToolRow::WhyNoPressureHere() { return QStringLiteral("Select a face first."); }
+QString ToolRow::WhyNoHeatHere(const QString&) { return QStringLiteral("Select a face first."); }
+QString ToolRow::WhyNoArc() { return QStringLiteral("Arc is not available in this sketch."); }
+QString ToolRow::WhyNoCoincident() { return QStringLiteral("Coincident is applied by snapping."); }
+QString ToolRow::WhyNoSketchFace() { return QStringLiteral("Select a face of the part to sketch on."); }
+QString ToolRow::WhyNoLiveSection() {
+  return QStringLiteral("No live section yet; use Part > Section to cut a section.");
+}
+
+// ---- Following ----
+
+void ToolRow::ShowFor(const Subject& next) {
+  subject = next;
+  bool anyDrawn = false;
+  for (const ToolRowButton& entry : std::as_const(buttons)) {
+    if (!entry.action && entry.panel < 0) continue;
+    const bool drawn = FaceDrawn(entry, subject);
+    if (entry.action) {
+      entry.action->setVisible(drawn);
+    } else if (entry.box) {
+      entry.box->setVisible(drawn);
+    }
+    if (drawn) {
+      NoteApplies(entry);
+      anyDrawn = true;
+    }
+  }
+  NotePanels();
+  setVisible(anyDrawn && !pageInMiddle);
+}
+
+void ToolRow::SetSpace(const QString& next) {
+  if (next == space) return;
+  space = next;
+  ShowFor(subject);
+}
+
+void ToolRow::SetPageInMiddle(bool on) {
+  pageInMiddle = on;
+  ShowFor(subject);
+}
+
+void ToolRow::Draw(const ToolRowButton& entry, bool show) {
+  if (entry.action) {
+    entry.action->setVisible(show);
+  } else if (entry.panel >= 0 && entry.box) {
+    entry.box->setVisible(show);
+    NotePanels();
+  }
+}
+
+void ToolRow::ListOnly(const QString& id, const QList<SubjectKind>& kinds) {
+  ToolRowButton* entry = Find(id);
+  if (!entry) return;
+  entry->listOnly = kinds.isEmpty();
+  entry->listOnlyKinds = kinds;
+  Draw(*entry, FaceDrawn(*entry, subject));
+}
+
+void ToolRow::NotePanels() {
+  for (int i = 0; i < panels.size(); ++i) {
+    bool wanted = false;
+    for (const ToolRowButton& entry : std::as_const(buttons)) {
+      if (entry.panel == i && entry.button && FaceDrawn(entry, subject)) {
+        wanted = true;
+        break;
+      }
+    }
+    if (panels[i].action->isVisible() != wanted) panels[i].action->setVisible(wanted);
+  }
+  TidyRules();
+}
+
+void ToolRow::TidyRules() {
+  QAction* pending = nullptr;
+  bool seen = false;
+  const QList<QAction*> all = actions();
+  for (int i = 0; i < all.size(); ++i) {
+    QAction* action = all[i];
+    if (action->isSeparator()) {
+      action->setVisible(false);
+      if (i == all.size() - 1) break;
+      if (seen) pending = action;
+    } else if (action->isVisible()) {
+      if (pending) pending->setVisible(true);
+      pending = nullptr;
+      seen = true;
+    }
+  }
+}
+
+void ToolRow::NoteApplies(const ToolRowButton& entry) {
+  if (!entry.button) return;
+  const QString notHere = WhyNotHere(entry, subject);
+  QString explanation;
+  if (entry.ready) {
+    const bool enabled = notHere.isEmpty();
+    if (entry.button->isEnabled() != enabled) entry.button->setEnabled(enabled);
+    explanation = notHere;
+  } else {
+    if (entry.button->isEnabled()) entry.button->setEnabled(false);
+    explanation = notHere.isEmpty() ? entry.why : notHere;
+  }
+  Explain::For(entry.box, info, explanation);
+}
+
+QAction* ToolRow::AddRule() { return addSeparator(); }
+
+// ---- Pressing ----
+
+bool ToolRow::CanAct(const QString& id, QString& why) const {
+  const ToolRowButton* entry = Find(id);
+  if (!entry) {
+    why = QStringLiteral("this row has no %1 button").arg(id);
+    return false;
+  }
+  why = entry->ready ? QString() : entry->why;
+  return entry->ready;
+}
+
+bool ToolRow::CanPress(const QString& id, QString& why) const {
+  const ToolRowButton* entry = Find(id);
+  if (!entry || (!entry->button && !entry->item)) {
+    why = QStringLiteral("this row has no %1 button").arg(id);
+    return false;
+  }
+  const bool able = entry->item ? entry->item->isEnabled() : entry->button->isEnabled();
+  why = able ? QString() : entry->why;
+  return able;
+}
+
+bool ToolRow::Press(const QString& id, QString& why) {
+  ToolRowButton* entry = Find(id);
+  if (!entry || (!entry->button && !entry->item)) {
+    why = QStringLiteral("this row has no %1 button").arg(id);
+    return false;
+  }
+  if (entry->item) {
+    if (!entry->item->isEnabled()) {
+      why = entry->why;
+      return false;
+    }
+    entry->item->trigger();
+    return true;
+  }
+  if (!entry->button->isEnabled()) {
+    why = entry->why;
+    return false;
+  }
+  entry->button->click();
+  return true;
+}
+
+bool ToolRow::PressView(const QString& id) {
+  ToolRowButton* entry = Find(id);
+  if (!entry || !entry->button) return false;
+  entry->button->click();
+  return true;
+}
+
+// ---- Noting ----
+
+void ToolRow::Note(const QString& id, bool ready, const QString& why) {
+  ToolRowButton* entry = Find(id);
+  if (!entry) return;
+  entry->ready = ready;
+  entry->why = ready ? QString() : why;
+  if (entry->item) {
+    entry->item->setEnabled(ready);
+    entry->item->setStatusTip(entry->why);
+    entry->item->setToolTip(entry->why);
+    NoteGroup(entry->group);
+    return;
+  }
+  if (entry->button) entry->button->setEnabled(ready);
+  if (entry->box) Explain::For(entry->box, info, entry->why);
+  const bool isView = entry >= views.data() && entry < views.data() + views.size();
+  if (!isView) NoteApplies(*entry);
+  if (id == QLatin1String("Sketch on Face") && sketchOnFace && sketchOnFace->isEnabled() != ready) {
+    sketchOnFace->setEnabled(ready);
+    sketchOnFace->setToolTip(entry->why);
+  }
+}
+
+void ToolRow::NoteGroup(const QString& groupId) {
+  ToolRowButton* group = Find(groupId);
+  if (!group || !group->button) return;
+  bool ready = false;
+  QStringList whys;
+  for (const QString& memberId : std::as_const(group->members)) {
+    const ToolRowButton* member = Find(memberId);
+    if (!member) continue;
+    if (member->ready) {
+      ready = true;
+    } else if (!member->why.isEmpty() && !whys.contains(member->why)) {
+      whys << member->why;
+    }
+  }
+  group = Find(groupId);
+  group->ready = ready;
+  group->why = ready ? QString() : whys.join(QStringLiteral("; "));
+  group->button->setEnabled(ready);
+  Explain::For(group->box, info, group->why);
+  NoteApplies(*group);
+}
+
+void ToolRow::NoteMirrors() {
+  // Notes may not add or remove entries, but walk by index all the same.
+  for (int i = 0; i < buttons.size(); ++i) {
+    const ToolRowButton entry = buttons[i];
+    if (entry.sourceAction) {
+      Note(entry.id, entry.sourceAction->isEnabled(), entry.sourceAction->statusTip());
+    } else if (entry.sourceButton) {
+      const QString own = entry.whyNot ? entry.whyNot() : QString();
+      const bool ready = own.isEmpty() && entry.sourceButton->isEnabled();
+      const QString shown = !own.isEmpty() ? own : (entry.sourceHolder ? entry.sourceHolder->toolTip() : QString());
+      Note(entry.id, ready, shown);
+      if (entry.button && entry.button->isCheckable() && entry.sourceButton->isCheckable() &&
+          entry.button->isChecked() != entry.sourceButton->isChecked()) {
+        const QSignalBlocker quiet(entry.button);
+        entry.button->setChecked(entry.sourceButton->isChecked());
+      }
+    }
+  }
+}
+
+void ToolRow::Watch(QObject* control) {
+  if (control) control->installEventFilter(this);
+}
+
+void ToolRow::AnswerAlsoTo(QObject* control, QObject* source) {
+  if (!control || !source) return;
+  const QString handId = source->property("handId").toString();
+  if (handId.isEmpty()) return;
+  for (const ToolRowButton& entry : std::as_const(buttons)) {
+    QObject* standsFor = entry.item ? static_cast<QObject*>(entry.item.data()) : entry.button;
+    if (!standsFor || standsFor == control) continue;
+    if (standsFor->property("handAlias").toStringList().contains(handId)) return;
+  }
+  QStringList aliases = control->property("handAlias").toStringList();
+  if (!aliases.contains(handId)) aliases << handId;
+  control->setProperty("handAlias", aliases);
+}
+
+void ToolRow::NoteFilter(const QString& filter) {
+  for (const char* name : {"Vertex", "Edge", "Face", "Body"}) {
+    ToolRowButton* entry = Find(QString::fromLatin1(name));
+    if (!entry || !entry->button) continue;
+    const bool on = filter == QLatin1String(name);
+    if (entry->button->isChecked() != on) {
+      const QSignalBlocker quiet(entry->button);
+      entry->button->setChecked(on);
+    }
+  }
+}
+
+void ToolRow::NoteProjection(bool orthographic) {
+  ToolRowButton* entry = Find(QStringLiteral("Persp"));
+  if (!entry || !entry->button) return;
+  const QString glyph = orthographic ? QStringLiteral("Ortho") : QStringLiteral("Persp");
+  entry->button->setIcon(ToolGlyphs::Has(glyph) ? ToolGlyphs::Icon(glyph, 16) : ToolGlyphs::Blank(16));
+  entry->button->setProperty("glyph", glyph);
+}
+
+void ToolRow::SetDisplayRows(const QList<QAction*>& rows) {
+  ToolRowButton* entry = Find(QStringLiteral("Display"));
+  if (!entry || !entry->button || !entry->button->menu()) return;
+  QMenu* menu = entry->button->menu();
+  menu->clear();
+  for (QAction* row : rows) {
+    if (row) {
+      menu->addAction(row);
+    } else {
+      menu->addSeparator();
+    }
+  }
+}
+
+void ToolRow::SetChecked(const QString& id, bool on) {
+  ToolRowButton* entry = Find(id);
+  if (!entry || !entry->button || entry->item || !entry->button->isCheckable() || entry->button->isChecked() == on)
+    return;
+  const QSignalBlocker quiet(entry->button);
+  entry->button->setChecked(on);
+}
+
+void ToolRow::SetMemberChecked(const QString& id, bool on) {
+  ToolRowButton* entry = Find(id);
+  if (!entry || !entry->item) return;
+  const QSignalBlocker quiet(entry->item.data());
+  entry->item->setCheckable(true);
+  entry->item->setChecked(on);
+}
+
+// ---- Builders ----
+
+QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<SubjectKind>& kinds, bool checkable,
+                            bool withMenu, const QString& label) {
+  const QString shown = label.isEmpty() ? id : label;
+  auto* box = new QWidget(this);
+  box->setObjectName(QStringLiteral("ToolBox%1").arg(CleanId(id)));
+  box->setFocusPolicy(Qt::TabFocus);
+  box->setAttribute(Qt::WA_StyledBackground, true);
+  box->setStyleSheet(kBoxStyle);
+  auto* boxLayout = new QHBoxLayout(box);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  boxLayout->setSpacing(0);
+
+  auto* face = new QToolButton(box);
+  face->setObjectName(QStringLiteral("Tool%1").arg(CleanId(id)));
+  HandId(face, ToolRowHandId(id));
+  face->setText(shown);
+  face->setStyleSheet(FaceStyle());
+  face->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  face->setIconSize(QSize(20, 20));
+  face->setIcon(GlyphFor(shown, id));
+  connect(face, &QToolButton::pressed, this, [this, face] { emit FacePressed(face); });
+
+  face->ensurePolished();
+  QFont font = face->font();
+  font.setPixelSize(11);
+  const int advance = QFontMetrics(font).horizontalAdvance(shown);
+  const int width = std::max(advance + 14, face->sizeHint().width()) + (withMenu ? 16 : 0);
+  face->setFixedWidth(width);
+  box->setFixedWidth(width);
+  boxLayout->addWidget(face);
+
+  if (checkable) {
+    face->setCheckable(true);
+    connect(face, &QToolButton::toggled, this, [this, id](bool on) { emit Toggled(id, on); });
+  } else {
+    connect(face, &QToolButton::clicked, this, [this, id] { emit Chose(id); });
+  }
+
+  ToolRowButton entry;
+  entry.id = id;
+  entry.label = shown;
+  entry.box = box;
+  entry.button = face;
+  entry.ready = why.isEmpty();
+  entry.why = why;
+  entry.kinds = kinds;
+  if (currentPanel >= 0 && currentPanel < panels.size()) {
+    panels[currentPanel].row->addWidget(box);
+    entry.panel = currentPanel;
+  } else {
+    entry.action = addWidget(box);
+  }
+  buttons.append(entry);
+  face->setEnabled(why.isEmpty());
+  Explain::For(box, info, why);
+  return box;
+}
+
+void ToolRow::AddCommand(const QString& id, const QString& why, const QList<SubjectKind>& kinds,
+                         const QString& space, const QString& label) {
+  if (Find(id)) return;
+  const QString shown = label.isEmpty() ? id.mid(id.lastIndexOf(QLatin1Char('/')) + 1) : label;
+  AddButton(id, why, kinds, false, false, shown);
+  ToolRowButton* entry = Find(id);
+  entry->space = space;
+  Draw(*entry, FaceDrawn(*entry, subject));
+}
+
+void ToolRow::AddToggle(const QString& id, const QList<SubjectKind>& kinds, bool checked) {
+  if (Find(id)) return;
+  AddButton(id, QString(), kinds, true, false, id);
+  ToolRowButton* entry = Find(id);
+  {
+    const QSignalBlocker quiet(entry->button);
+    entry->button->setChecked(checked);
+  }
+  Draw(*entry, FaceDrawn(*entry, subject));
+}
+
+void ToolRow::AddGroup(const QString& id, const QList<SubjectKind>& kinds, bool split, const QString& label) {
+  if (Find(id)) return;
+  AddButton(id, QString(), kinds, false, true, label);
+  ToolRowButton* entry = Find(id);
+  entry->split = split;
+  QToolButton* face = entry->button;
+  auto* menu = new QMenu(face);
+  menu->setToolTipsVisible(true);
+  face->setMenu(menu);
+  face->setPopupMode(split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+  // A group's face never announces itself: it acts through its members.
+  disconnect(face, &QToolButton::clicked, this, nullptr);
+  HandId(face, QStringLiteral("tool-row.%1").arg(ModelHand::Slug(id)));
+  connect(face, &QToolButton::clicked, this, [this, id] { GroupClicked(id); });
+  Draw(*entry, FaceDrawn(*entry, subject));
+}
+
+QAction* ToolRow::AddMember(const QString& group, const QString& member, const QString& label) {
+  ToolRowButton* groupEntry = Find(group);
+  if (!groupEntry || !groupEntry->button || !groupEntry->button->menu() || Find(member)) return nullptr;
+  QMenu* menu = groupEntry->button->menu();
+  auto* action = new QAction(label, menu);
+  menu->addAction(action);
+  action->setProperty("stripFace", QVariant::fromValue<QObject*>(groupEntry->button));
+  HandId(action, ToolRowHandId(member));
+  if (ToolGlyphs::Has(label)) action->setIcon(ToolGlyphs::Icon(label, 20));
+
+  ToolRowButton entry;
+  entry.id = member;
+  entry.label = label;
+  entry.box = groupEntry->box;
+  entry.ready = true;
+  entry.kinds = groupEntry->kinds;
+  entry.space = groupEntry->space;
+  entry.item = action;
+  entry.group = group;
+  groupEntry->members << member;
+  if (groupEntry->split && groupEntry->current.isEmpty()) {
+    groupEntry->current = member;
+    if (ToolGlyphs::Has(label)) groupEntry->button->setIcon(ToolGlyphs::Icon(label, 20));
+  }
+  buttons.append(entry);
+  connect(action, &QAction::triggered, this, [this, group, member] { MemberChosen(group, member); });
+  NoteGroup(group);
+  return action;
+}
+
+void ToolRow::AddPlainInGroup(const QString& group, const QString& member, const QString& label, bool checkable) {
+  QAction* action = AddMember(group, member, label);
+  if (action && checkable) action->setCheckable(true);
+}
+
+void ToolRow::AddGreyedInGroup(const QString& group, const QString& member, const QString& label,
+                               const QString& why) {
+  if (AddMember(group, member, label)) Note(member, false, why);
+}
+
+void ToolRow::MirrorAction(const QString& id, const QString& label, QAction* source, const QList<SubjectKind>& kinds,
+                           const QString& space) {
+  if (!source || Find(id)) return;
+  AddButton(id, QString(), kinds, false, false, label);
+  ToolRowButton* entry = Find(id);
+  entry->space = space;
+  entry->sourceAction = source;
+  QToolButton* face = entry->button;
+  face->setProperty("handMirrors", source->property("handId"));
+  disconnect(face, &QToolButton::clicked, this, nullptr);
+  connect(face, &QToolButton::clicked, source, [guarded = QPointer<QAction>(source)] {
+    if (guarded) guarded->trigger();
+  });
+  source->setProperty("stripFace", QVariant::fromValue<QObject*>(face));
+  Draw(*entry, FaceDrawn(*entry, subject));
+  connect(source, &QAction::changed, this, [this] { QueueMirrorRefresh(); });
+  NoteMirrors();
+}
+
+void ToolRow::MirrorButton(const QString& id, const QString& label, QAbstractButton* source, QWidget* holder,
+                           const QList<SubjectKind>& kinds, const QString& space) {
+  if (!source || Find(id)) return;
+  AddButton(id, QString(), kinds, source->isCheckable(), false, label);
+  ToolRowButton* entry = Find(id);
+  entry->space = space;
+  entry->sourceButton = source;
+  entry->sourceHolder = holder;
+  QToolButton* face = entry->button;
+  face->setProperty("handMirrors", source->property("handId"));
+  AnswerAlsoTo(face, source);
+  disconnect(face, &QToolButton::clicked, this, nullptr);
+  disconnect(face, &QToolButton::toggled, this, nullptr);
+  connect(face, &QToolButton::clicked, source, [face, guarded = QPointer<QAbstractButton>(source)] {
+    if (!guarded) return;
+    guarded->click();
+    // The face shows the source's state, not its own click.
+    if (face->isCheckable() && guarded->isCheckable() && face->isChecked() != guarded->isChecked()) {
+      const QSignalBlocker quiet(face);
+      face->setChecked(guarded->isChecked());
+    }
+  });
+  Draw(*entry, FaceDrawn(*entry, subject));
+  Watch(source);
+  Watch(holder);
+  NoteMirrors();
+}
+
+void ToolRow::MirrorButtonInGroup(const QString& group, const QString& member, const QString& label,
+                                  QAbstractButton* source, QWidget* holder, const std::function<QString()>& whyNot,
+                                  bool direct) {
+  if (!source) return;
+  QAction* action = AddMember(group, member, label);
+  ToolRowButton* entry = Find(member);
+  if (action && entry) {
+    entry->sourceButton = source;
+    entry->sourceHolder = holder;
+    entry->whyNot = whyNot;
+    if (direct) {
+      action->setProperty("handMirrors", source->property("handId"));
+      AnswerAlsoTo(action, source);
+      connect(action, &QAction::triggered, source, [guarded = QPointer<QAbstractButton>(source)] {
+        if (guarded) guarded->click();
+      });
+    } else {
+      AnswerAlsoTo(action, source);
+      // The member choice stops at a live source, so the announcement is made here, for
+      // as long as the source lives; after that the member choice makes it.
+      connect(action, &QAction::triggered, source, [this, member] { emit Chose(member); });
+    }
+  }
+  Watch(source);
+  Watch(holder);
+  NoteMirrors();
+}
+
+void ToolRow::BeginPanel(const QString& name) {
+  for (int i = 0; i < panels.size(); ++i) {
+    if (panels[i].name == name) {
+      currentPanel = i;
+      return;
+    }
+  }
+  Panel panel;
+  panel.name = name;
+  if (!panels.isEmpty()) panel.separator = addSeparator();
+  panel.widget = new QWidget(this);
+  panel.widget->setObjectName(QStringLiteral("Panel.%1").arg(name));
+  auto* column = new QVBoxLayout(panel.widget);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  auto* rowWidget = new QWidget(panel.widget);
+  rowWidget->setFixedHeight(52);
+  panel.row = new QHBoxLayout(rowWidget);
+  panel.row->setContentsMargins(0, 0, 0, 0);
+  panel.row->setSpacing(0);
+  column->addWidget(rowWidget, 0, Qt::AlignHCenter);
+
+  panel.title = new QToolButton(panel.widget);
+  panel.title->setObjectName(QStringLiteral("PanelTitle.%1").arg(name));
+  panel.title->setText(name + QStringLiteral(" \u25BE"));
+  panel.title->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  panel.title->setFixedHeight(16);
+  panel.title->setStyleSheet(
+      QStringLiteral("QToolButton { background: transparent; color: %1; border: none; padding: 0 6px;  font-size: %2px; "
+                     "font-weight: 600; }QToolButton:hover { color: %3; background: %4; }"
+                     "QToolButton::menu-indicator { image: none; width: 0; }")
+          .arg(Hex(0x8a, 0x8f, 0x98), QStringLiteral("9"), Hex(0xff, 0xff, 0xff), Hex(0x57, 0x57, 0x57)));
+  panel.title->setToolTip(QStringLiteral("All %1 commands").arg(name.left(1) + name.mid(1).toLower()));
+  HandId(panel.title, QStringLiteral("tool-row.panel.%1").arg(ModelHand::Slug(name)));
+  auto* menu = new QMenu(panel.title);
+  menu->setToolTipsVisible(true);
+  panel.title->setMenu(menu);
+  panel.title->setPopupMode(QToolButton::InstantPopup);
+  const int index = int(panels.size());
+  connect(menu, &QMenu::aboutToShow, this, [this, index] { FillPanelList(index); });
+  column->addWidget(panel.title, 0, Qt::AlignHCenter);
+
+  panel.action = addWidget(panel.widget);
+  panel.action->setVisible(false);
+  panels.append(panel);
+  currentPanel = index;
+}
+
+void ToolRow::FillPanelList(int index) {
+  if (index < 0 || index >= panels.size()) return;
+  const Panel& panel = panels[index];
+  QMenu* menu = panel.title->menu();
+  for (QAction* action : menu->actions()) {
+    menu->removeAction(action);
+    if (action->parent() == menu) action->deleteLater();
+  }
+  bool lastWasGroup = false;
+  for (const ToolRowButton& entry : std::as_const(buttons)) {
+    if (entry.panel != index || !entry.button || !FaceDrawn(entry, subject)) continue;
+    if (QMenu* groupMenu = entry.button->menu()) {
+      if (groupMenu->actions().isEmpty()) continue;
+      if (!menu->actions().isEmpty()) menu->addSeparator();
+      menu->addActions(groupMenu->actions());
+      lastWasGroup = true;
+      continue;
+    }
+    if (lastWasGroup) menu->addSeparator();
+    auto* action = new QAction(entry.label, menu);
+    action->setEnabled(entry.button->isEnabled());
+    action->setCheckable(entry.button->isCheckable());
+    action->setChecked(entry.button->isChecked());
+    action->setToolTip(entry.why);
+    action->setStatusTip(entry.why);
+    if (ToolGlyphs::Has(entry.label)) action->setIcon(ToolGlyphs::Icon(entry.label, 20));
+    HandId(action, QStringLiteral("tool-row.panel.%1.%2").arg(ModelHand::Slug(panel.name), ModelHand::Slug(entry.id)));
+    connect(action, &QAction::triggered, this, [face = QPointer<QToolButton>(entry.button)] {
+      if (face && face->isEnabled()) face->click();
+    });
+    menu->addAction(action);
+    lastWasGroup = false;
+  }
+}
+
+void ToolRow::GroupClicked(const QString& groupId) {
+  const ToolRowButton* group = Find(groupId);
+  if (!group) return;
+  const ToolRowButton* member = group->current.isEmpty() ? nullptr : Find(group->current);
+  if (member && member->item && member->item->isEnabled()) {
+    member->item->trigger();
+  } else if (group->button) {
+    group->button->showMenu();
+  }
+}
+
+void ToolRow::MemberChosen(const QString& groupId, const QString& memberId) {
+  ToolRowButton* group = Find(groupId);
+  const ToolRowButton* member = Find(memberId);
+  if (!group || !member) return;
+  emit FacePressed(group->button);
+  group = Find(groupId);
+  if (group->split) {
+    group->current = memberId;
+    if (ToolGlyphs::Has(member->label)) group->button->setIcon(ToolGlyphs::Icon(member->label, 20));
+  }
+  if (member->sourceButton || member->sourceAction) return;
+  emit Chose(memberId);
+}
+
+void ToolRow::QueueMirrorRefresh() {
+  if (mirrorsPending) return;
+  mirrorsPending = true;
+  QTimer::singleShot(0, this, [this] {
+    mirrorsPending = false;
+    NoteMirrors();
+    emit MirrorsChanged();
+  });
+}
+
+bool ToolRow::eventFilter(QObject* watched, QEvent* event) {
+  if (!event || event->type() == QEvent::EnabledChange || event->type() == QEvent::ToolTipChange) {
+    QueueMirrorRefresh();
+  }
+  return watched ? QToolBar::eventFilter(watched, event) : false;
+}

@@ -1,0 +1,200 @@
+#pragma once
+
+// The context-sensitive command strip above the centre page: titled panels of large
+// icon-and-text buttons, of which only those that belong to the subject of the moment
+// and the active workspace are drawn; each drawn entry that cannot act is greyed with
+// one sentence that says why. The row acts by nothing itself: presses are announced
+// by signal (Chose, Toggled, ...) and the main window answers. Beside the panels it
+// owns the view buttons that its owner lays over the viewport. GUI thread only.
+
+#include "commands/Subject.h"
+
+#include <QAction>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QToolBar>
+
+#include <functional>
+
+class QAbstractButton;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class QToolButton;
+
+struct ToolRowButton {
+  QString id;
+  QString label;
+  QWidget* box = nullptr;
+  QToolButton* button = nullptr;  // the face; null for members
+  bool ready = false;
+  QString why;
+  QList<SubjectKind> kinds;
+  QString space;
+  QPointer<QAction> item;  // a member's entry in its group's menu
+  QString group;
+  QStringList members;
+  bool split = false;
+  QString current;
+  std::function<QString()> whyNot;
+  QAction* action = nullptr;  // the toolbar action of a box straight on the toolbar
+  int panel = -1;
+  bool listOnly = false;
+  QList<SubjectKind> listOnlyKinds;
+  QPointer<QAction> sourceAction;
+  QPointer<QAbstractButton> sourceButton;
+  QPointer<QWidget> sourceHolder;
+};
+
+class ToolRow : public QToolBar {
+  Q_OBJECT
+
+ public:
+  struct Panel {
+    QString name;
+    QWidget* widget = nullptr;
+    QHBoxLayout* row = nullptr;
+    QToolButton* title = nullptr;
+    QAction* action = nullptr;
+    QAction* separator = nullptr;
+  };
+
+  struct BodyMenuItem {
+    QString kind;  // lower case
+    QAction* place = nullptr;
+    QAction* byNumbers = nullptr;
+  };
+
+  static const QList<SubjectKind> kMaking;
+  static const QList<SubjectKind> kPart;
+  static const QList<SubjectKind> kPartFace;
+
+  ToolRow(QLabel* info, QWidget* parent);
+  ~ToolRow() override;
+
+  // ---- Lookups ----
+  ToolRowButton* Find(const QString& id);
+  const ToolRowButton* Find(const QString& id) const;
+  QAction* MemberItem(const QString& id) const;
+  QStringList MembersOf(const QString& id) const;
+  QAction* BodyPlaceItem(const QString& kind) const;
+
+  // ---- Where an entry applies, and why not ----
+  static bool Applies(const ToolRowButton& entry, const Subject& subject);
+  static bool InSpace(const ToolRowButton& entry, const Subject& subject, const QString& space);
+  static bool FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, const QString& space);
+  bool FaceDrawn(const ToolRowButton& entry, const Subject& subject) const;
+  static QString WhyNotHere(const ToolRowButton& entry, const Subject& subject);
+  static QStringList StandaloneKinds();
+
+  static QString WhyNoSessionYet();
+  static QString WhyNoDrop();
+  static QString WhyNoDropOf(const QString& op);
+  static QString WhyNoRegion();
+  static QString WhyNoFillet();
+  static QString WhyNoMeasurePart();
+  static QString WhyNothingNamed();
+  static QString WhyNoRestrainHere();
+  static QString WhyNoLoadHere();
+  static QString WhyNoPressureHere();
+  static QString WhyNoHeatHere(const QString& kind);
+  static QString WhyNoArc();
+  static QString WhyNoCoincident();
+  static QString WhyNoSketchFace();
+  static QString WhyNoLiveSection();
+
+  // ---- Following the subject and the workspace ----
+  void ShowFor(const Subject& subject);
+  void SetSpace(const QString& space);
+  void SetPageInMiddle(bool on);
+  void Draw(const ToolRowButton& entry, bool show);
+  void ListOnly(const QString& id, const QList<SubjectKind>& kinds);
+  void NotePanels();
+  void TidyRules();
+  void NoteApplies(const ToolRowButton& entry);
+  QAction* AddRule();
+
+  // ---- Pressing ----
+  bool CanAct(const QString& id, QString& why) const;
+  bool CanPress(const QString& id, QString& why) const;
+  bool Press(const QString& id, QString& why);
+  bool PressView(const QString& id);
+
+  // ---- Noting ----
+  void Note(const QString& id, bool ready, const QString& why);
+  void NoteGroup(const QString& groupId);
+  void NoteMirrors();
+  void Watch(QObject* control);
+  void AnswerAlsoTo(QObject* control, QObject* source);
+  void NoteFilter(const QString& filter);
+  void NoteProjection(bool orthographic);
+  void SetDisplayRows(const QList<QAction*>& rows);
+  void SetChecked(const QString& id, bool on);
+  void SetMemberChecked(const QString& id, bool on);
+
+  // ---- Builders ----
+  QWidget* AddButton(const QString& id, const QString& why, const QList<SubjectKind>& kinds, bool checkable,
+                     bool withMenu, const QString& label);
+  void AddCommand(const QString& id, const QString& why, const QList<SubjectKind>& kinds, const QString& space,
+                  const QString& label);
+  void AddToggle(const QString& id, const QList<SubjectKind>& kinds, bool checked);
+  void AddGroup(const QString& id, const QList<SubjectKind>& kinds, bool split, const QString& label);
+  QAction* AddMember(const QString& group, const QString& member, const QString& label);
+  void AddPlainInGroup(const QString& group, const QString& member, const QString& label, bool checkable);
+  void AddGreyedInGroup(const QString& group, const QString& member, const QString& label, const QString& why);
+  void MirrorAction(const QString& id, const QString& label, QAction* source, const QList<SubjectKind>& kinds,
+                    const QString& space);
+  void MirrorButton(const QString& id, const QString& label, QAbstractButton* source, QWidget* holder,
+                    const QList<SubjectKind>& kinds, const QString& space);
+  void MirrorButtonInGroup(const QString& group, const QString& member, const QString& label, QAbstractButton* source,
+                           QWidget* holder, const std::function<QString()>& whyNot, bool direct);
+  void BeginPanel(const QString& name);
+  void FillPanelList(int index);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+  QLabel* info = nullptr;
+  // "ViewButtons"; no parent until its owner places it, and gone with that owner.
+  QPointer<QWidget> viewBox;
+  QAction* sketchOnFace = nullptr;
+  QAction* sketchOnFaceWhy = nullptr;
+  QList<BodyMenuItem> bodyItems;
+  QList<ToolRowButton> buttons;
+  QList<ToolRowButton> views;
+  QList<Panel> panels;
+  int currentPanel = -1;
+  Subject subject;
+  bool pageInMiddle = false;
+  QString space;
+  bool mirrorsPending = false;
+
+ signals:
+  void BodyWanted(const QString& kind);
+  void BodyByNumbersWanted(const QString& kind);
+  void AllKindsWanted();
+  void SketchWanted(const QString& plane);
+  void SketchOnFaceWanted();
+  void Chose(const QString& name);
+  void ViewWanted(const QString& name);
+  void PickFilterWanted(const QString& name);
+  void Toggled(const QString& name, bool on);
+  void MirrorsChanged();
+  void FacePressed(QWidget* face);
+
+ private:
+  void BuildContents();
+  void BuildNewBodyMenus(QToolButton* face);
+  void BuildSketchMenu(QToolButton* face);
+  void BuildViewCluster();
+  void AddViewButton(const QString& name, const QString& glyph, const QString& tip, const QString& why);
+  void AddViewDivider();
+  void GroupClicked(const QString& groupId);
+  void MemberChosen(const QString& groupId, const QString& memberId);
+  void QueueMirrorRefresh();
+};
+
+// "tool-row.%1": the slug of the id, or of its two halves joined by a point when it
+// holds a "/".
+QString ToolRowHandId(const QString& id);

@@ -1,0 +1,737 @@
+// The tool row of the window: making and wiring it, the one dispatcher of its commands,
+// its toggles, views and pick filters, the workspace rows and the sketch row.
+
+#include "window/MainWindow.h"
+
+#include "commands/ToolRow.h"
+#include "sketch/SketchPanel.h"
+#include "viewport/NavCube.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+#include "window/Workspaces.h"
+
+#include "common/HandId.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QStringList kDimensionKinds{QStringLiteral("Length"),   QStringLiteral("Radius"),
+                                  QStringLiteral("Horizontal Distance"), QStringLiteral("Vertical Distance"),
+                                  QStringLiteral("Diameter"), QStringLiteral("Angle")};
+
+const QStringList kSnaps{QStringLiteral("Endpoint"),      QStringLiteral("Midpoint"),
+                         QStringLiteral("Center"),        QStringLiteral("Perpendicular"),
+                         QStringLiteral("Intersection"),  QStringLiteral("Tangent"),
+                         QStringLiteral("Grid")};
+
+QString Flag(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
+
+QAction* FindInMenu(const QMenu* menu, const QString& text) {
+  for (QAction* action : menu->actions()) {
+    if (action->text() == text) return action;
+    if (action->menu())
+      if (QAction* inner = FindInMenu(action->menu(), text)) return inner;
+  }
+  return nullptr;
+}
+
+// The first push button inside the named child of a panel.
+QAbstractButton* ButtonIn(QWidget* panel, const QString& childName) {
+  if (!panel) return nullptr;
+  auto* child = panel->findChild<QWidget*>(childName);
+  if (!child) return nullptr;
+  if (auto* button = qobject_cast<QPushButton*>(child)) return button;
+  return child->findChild<QPushButton*>();
+}
+
+}  // namespace
+
+// ---- Lookups that the rows mirror ----
+
+QAction* MainWindow::MenuItem(const QString& text) const {
+  const QMenuBar* bar = menuWidget() ? qobject_cast<const QMenuBar*>(menuWidget()) : nullptr;
+  if (!bar) return nullptr;
+  for (QAction* top : bar->actions()) {
+    if (!top->menu()) continue;
+    if (QAction* found = FindInMenu(top->menu(), text)) return found;
+  }
+  return nullptr;
+}
+
+QAction* MainWindow::Command(const QString& id) const {
+  for (QAction* action : findChildren<QAction*>())
+    if (action->property("commandId").toString() == id) return action;
+  return nullptr;
+}
+
+bool MainWindow::CallService(const QString& name, const QStringList& args, QString& why) {
+  const auto found = toolRowServices.constFind(name);
+  if (found == toolRowServices.constEnd() || !*found) {
+    why = QStringLiteral("this window cannot do that yet");
+    return false;
+  }
+  return (*found)(args, why);
+}
+
+void MainWindow::RefuseFromRow(const QString& what, const QString& why) {
+  lastRefusedAct = what;
+  SayRefused(what, why);
+}
+
+// ---- Making the row ----
+
+void MainWindow::BuildToolRow() {
+  if (!centreColumn || !centreLayout) return;
+  toolRow = new ToolRow(infoLine, this);
+  centreLayout->insertWidget(0, toolRow);
+
+  connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
+  connect(toolRow, &ToolRow::BodyWanted, this, [this](const QString& kind) {
+    const QString lower = kind.toLower();
+    QString why;
+    if (SketchKinds().contains(lower)) {
+      if (!CallService(QStringLiteral("PlaceBodyFromSketch"), {kind}, why))
+        RefuseFromRow(QStringLiteral("Building a %1 from the sketch").arg(lower), why);
+    } else if (!CallService(QStringLiteral("ArmBodyPlacement"), {kind}, why)) {
+      RefuseFromRow(QStringLiteral("Placing a %1").arg(lower), why);
+    }
+  });
+  connect(toolRow, &ToolRow::BodyByNumbersWanted, this, [this](const QString& kind) {
+    QString why;
+    CallService(QStringLiteral("PlaceBodyDialog"), {kind}, why);
+  });
+  connect(toolRow, &ToolRow::AllKindsWanted, this, [this] {
+    QString why;
+    if (!CallService(QStringLiteral("AddAnyBody"), {}, why)) RefuseFromRow(QStringLiteral("Adding a body"), why);
+  });
+  connect(toolRow, &ToolRow::SketchWanted, this, [this](const QString& plane) {
+    QString why;
+    if (!CallService(QStringLiteral("NewSketch"), {plane}, why)) RefuseFromRow(QStringLiteral("Starting a sketch"), why);
+  });
+  connect(toolRow, &ToolRow::SketchOnFaceWanted, this, [this] {
+    QString why;
+    if (!CallService(QStringLiteral("SketchOnPickedFace"), {}, why))
+      RefuseFromRow(QStringLiteral("Opening a sketch on the picked face"), why);
+  });
+  connect(toolRow, &ToolRow::Toggled, this, &MainWindow::ToolRowToggled);
+  connect(toolRow, &ToolRow::Chose, this, &MainWindow::ToolRowCommand);
+  connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
+  connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
+
+  // The View menu's draw styles, when it has them.
+  QList<QAction*> displayRows;
+  if (QAction* styles = MenuItem(QStringLiteral("Draw Style")); styles && styles->menu())
+    displayRows = styles->menu()->actions();
+  toolRow->SetDisplayRows(displayRows);
+  if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
+
+  if (viewport) {
+    connect(viewport, &ViewportWidget::ViewKeyPressed, this, [this](const QString& name) {
+      if (toolRow) toolRow->PressView(name);
+    });
+    connect(viewport, &ViewportWidget::PickModeKeyPressed, this, [this](int number) {
+      QString why;
+      CallService(QStringLiteral("PickModeByKey"), {QString::number(number)}, why);
+    });
+    connect(viewport, &ViewportWidget::ContextMenuWanted, this, [this](QPoint at) {
+      lastContextPoint = QPointF(at);
+      if (!contextMenuFor || !viewport) return;
+      QMenu* menu = contextMenuFor(QStringLiteral("viewport"), viewport);
+      if (!menu) return;
+      menu->setAttribute(Qt::WA_DeleteOnClose);
+      menu->popup(viewport->mapToGlobal(at));
+    });
+
+    if (QWidget* buttons = toolRow->viewBox; buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
+      buttons->setParent(viewport);
+      buttons->show();
+      // Before the cube's own filter: on a resize the cube sizes itself first.
+      viewport->installEventFilter(this);
+    }
+    navCube = new NavCube(viewport, viewport);
+    navCube->show();
+    connect(navCube, &NavCube::ViewWanted, toolRow, &ToolRow::ViewWanted);
+    connect(navCube, &NavCube::Refused, this, [this](const QString& text) { SayEngine(text, true); });
+    connect(viewport, &ViewportWidget::NormalToRefused, this, [this](const QString& text) { SayEngine(text, true); });
+  }
+
+  PlaceViewButtons();
+  BuildWorkspaceToolRows();
+  NoteResultStrip();
+  NoteSubjectNow();
+}
+
+void MainWindow::PlaceViewButtons() {
+  if (!toolRow || !viewport || !toolRow->viewBox) return;
+  QWidget* buttons = toolRow->viewBox;
+  if (buttons->parent() != viewport.data()) return;
+  const QSize hint = buttons->sizeHint();
+  buttons->resize(hint);
+  buttons->move((viewport->width() - hint.width()) / 2, viewport->height() - hint.height() - 12);
+  buttons->raise();
+  if (navCube) {
+    navCube->move(viewport->width() - navCube->width() - 16, 16);
+    navCube->raise();
+  }
+}
+
+// ---- The subject ----
+
+void MainWindow::NoteSubjectNow() {
+  Subject next;
+  // What this window knows of its subject so far: an open part, else nothing.
+  if (!partSpec.isEmpty()) next.kind = SubjectKind::Part;
+  const QString space = CurrentWorkspace();
+  next.space = space == QLatin1String("Assist") ? QStringLiteral("Model") : space;
+  if (toolRow) {
+    toolRow->SetPageInMiddle(OnHomePage() || AssistShowing());
+    toolRow->SetSpace(next.space);
+    toolRow->ShowFor(next);
+  }
+  if (next != subjectNow) {
+    subjectNow = next;
+    emit SubjectChanged(subjectNow);
+  }
+}
+
+void MainWindow::NoteResultStrip() {
+  if (!toolRow) return;
+  // Without a result shown the strip offers only putting it down, which then says why
+  // there is nothing to put down.
+  toolRow->AddPlainInGroup(QStringLiteral("Result"), QStringLiteral("Result/None"), QStringLiteral("None"), true);
+}
+
+// ---- The dispatcher ----
+
+void MainWindow::ToolRowCommand(const QString& command) {
+  QString why;
+  auto refuseAs = [this, &why](const QString& what) { RefuseFromRow(what, why); };
+  auto call = [this, &why, &refuseAs](const QString& service, const QStringList& args, const QString& what) {
+    if (!CallService(service, args, why)) refuseAs(what);
+  };
+  auto trigger = [this](const QString& text) {
+    QAction* action = MenuItem(text);
+    if (!action) return false;
+    action->trigger();
+    return true;
+  };
+
+  static const QStringList kConstruct{
+      QStringLiteral("Offset Plane"), QStringLiteral("3-Point Plane"), QStringLiteral("Face Plane"),
+      QStringLiteral("Midplane"),     QStringLiteral("Angled Plane"),  QStringLiteral("Axis"),
+      QStringLiteral("Cylinder Axis"), QStringLiteral("Point"),        QStringLiteral("Centre Point"),
+      QStringLiteral("Coordinate System")};
+  static const QList<QPair<QString, QString>> kHeat{{QStringLiteral("Temperature"), QStringLiteral("hold")},
+                                                    {QStringLiteral("Convection"), QStringLiteral("film")},
+                                                    {QStringLiteral("Heat Flow"), QStringLiteral("power")},
+                                                    {QStringLiteral("Heat Flux"), QStringLiteral("flux")},
+                                                    {QStringLiteral("Radiation"), QStringLiteral("radiate")}};
+  static const QStringList kDrops{QStringLiteral("Fuse"),     QStringLiteral("Cut"), QStringLiteral("Common"),
+                                  QStringLiteral("Compound"), QStringLiteral("XOR"), QStringLiteral("Slice")};
+
+  if (command == QLatin1String("Extrude")) {
+    call(QStringLiteral("ExtrudeSketch"), {}, QStringLiteral("Extrude"));
+    return;
+  }
+  if (command == QLatin1String("Pattern") && trigger(QStringLiteral("Pattern..."))) return;
+  if (kConstruct.contains(command)) {
+    call(QStringLiteral("ConstructDialog"), {command}, command);
+    return;
+  }
+  if (command == QLatin1String("Section") && trigger(QStringLiteral("Section..."))) return;
+  if (command == QLatin1String("Import") && trigger(QStringLiteral("Import..."))) return;
+  if (command == QLatin1String("Preview")) {
+    call(QStringLiteral("PreviewAgain"), {}, command);
+    return;
+  }
+  if ((command == QLatin1String("Strength") || command == QLatin1String("Thermal")) && workspaces) {
+    QString unexported;
+    if (CallService(QStringLiteral("HandPartUnexported"), {}, unexported)) {
+      // The study needs the hand-made part as a file: the switch waits for the export
+      // to report its file, and a failed export never switches.
+      afterHandExport = [this, command](const QString&) {
+        if (workspaces) workspaces->SwitchTo(command);
+      };
+      call(QStringLiteral("ExportHandPart"), {}, QStringLiteral("Exporting the part"));
+      return;
+    }
+    workspaces->SwitchTo(command);
+    return;
+  }
+  if (command == QLatin1String("Fixed Support")) {
+    call(QStringLiteral("OpenStudyFaceTask"), {QStringLiteral("restraint")}, QStringLiteral("Fixed"));
+    return;
+  }
+  if (command == QLatin1String("Force")) {
+    call(QStringLiteral("OpenStudyFaceTask"), {QStringLiteral("load")}, QStringLiteral("Force"));
+    return;
+  }
+  if (command == QLatin1String("Pressure")) {
+    call(QStringLiteral("TakeFaceIntoStudy"), {QStringLiteral("pressure"), QStringLiteral("fixed")},
+         QStringLiteral("Taking the picked face as the %1").arg(QStringLiteral("pressure")));
+    return;
+  }
+  if (command == QLatin1String("Pin Support")) {
+    call(QStringLiteral("TakeFaceIntoStudy"), {QStringLiteral("restraint"), QStringLiteral("pin")}, command);
+    return;
+  }
+  if (command == QLatin1String("Frictionless Support")) {
+    call(QStringLiteral("TakeFaceIntoStudy"), {QStringLiteral("restraint"), QStringLiteral("frictionless")}, command);
+    return;
+  }
+  for (const auto& [name, kind] : kHeat) {
+    if (command != name) continue;
+    call(QStringLiteral("TakeFaceIntoThermal"), {kind}, QStringLiteral("Taking the picked face as the %1").arg(kind));
+    return;
+  }
+  if (command == QLatin1String("Result/None")) {
+    call(QStringLiteral("PutTheResultDown"), {}, QStringLiteral("Putting the result down"));
+    return;
+  }
+  if (command.startsWith(QLatin1String("Result/"))) {
+    const int column = resultColumns.value(command, -1);
+    call(QStringLiteral("PickFieldColumn"), {QString::number(column)}, QStringLiteral("Showing that result"));
+    NoteResultStrip();
+    return;
+  }
+  if (command == QLatin1String("Deformation/Show Undeformed")) {
+    QString shown;
+    const bool now = CallService(QStringLiteral("UndeformedShown"), {}, shown);
+    CallService(QStringLiteral("SetUndeformedShown"), {Flag(!now)}, why);
+    NoteResultStrip();
+    return;
+  }
+  if (command.startsWith(QLatin1String("Deformation/"))) {
+    const QString rest = command.mid(12);
+    const int scale = rest == QLatin1String("Actual") ? 0 : rest == QLatin1String("x10") ? 1
+                                                        : rest == QLatin1String("x100") ? 2
+                                                                                        : 3;
+    call(QStringLiteral("SetDeformation"), {QString::number(scale)}, QStringLiteral("Deforming the shape"));
+    NoteResultStrip();
+    return;
+  }
+  if (command.startsWith(QLatin1String("Sketch/")) && kDimensionKinds.contains(command.mid(7))) {
+    const QString kind = command.mid(7);
+    call(QStringLiteral("OpenDimensionBox"), {kind}, QStringLiteral("Adding a %1").arg(kind.toLower()));
+    return;
+  }
+  if (command == QLatin1String("Sketch on Face")) {
+    call(QStringLiteral("SketchOnPickedFace"), {}, QStringLiteral("Opening a sketch on the picked face"));
+    return;
+  }
+  if (command.endsWith(QLatin1String("/Mesh"))) {
+    const bool thermal = command.startsWith(QLatin1String("Thermal/"));
+    if (!CallService(QStringLiteral("ShowStudyMesh"), {Flag(thermal)}, why)) SayEngine(why, true);
+    QString focusWhy;
+    CallService(QStringLiteral("FocusStudyRow"), {command}, focusWhy);
+    return;
+  }
+  if (command.endsWith(QLatin1String("/Restraint")) || command.endsWith(QLatin1String("/Load"))) {
+    CallService(QStringLiteral("FocusStudyRow"), {command}, why);
+    return;
+  }
+  if (command == QLatin1String("Build")) {
+    call(QStringLiteral("BuildPartDialog"), {}, QStringLiteral("Building a part"));
+    return;
+  }
+  if (kDrops.contains(command)) {
+    call(QStringLiteral("DropBodyOn"), {command},
+         QStringLiteral("Dropping one body onto another with %1").arg(command.toLower()));
+    return;
+  }
+  if (command == QLatin1String("Fillet") || command == QLatin1String("Chamfer")) {
+    call(QStringLiteral("AskRoundingRadius"), {command},
+         QStringLiteral("Rounding the picked edge with %1").arg(command.toLower()));
+    return;
+  }
+  QString notFeature;
+  if (CallService(QStringLiteral("IsFeatureName"), {command}, notFeature)) {
+    call(QStringLiteral("AddFeature"), {command}, QStringLiteral("Adding %1 to the part").arg(command));
+  }
+}
+
+// ---- Toggles, views and pick filters ----
+
+void MainWindow::ToolRowToggled(const QString& name, bool on) {
+  QString why;
+  if (name == QLatin1String("Measure")) {
+    CallService(QStringLiteral("ArmMeasure"), {Flag(on)}, why);
+  } else if (name == QLatin1String("Move")) {
+    if (on) {
+      if (!CallService(QStringLiteral("BeginMove"), {}, why)) RefuseFromRow(QStringLiteral("Moving"), why);
+    } else {
+      QString open;
+      if (CallService(QStringLiteral("MoveFormOpen"), {}, open) &&
+          !CallService(QStringLiteral("FinishMove"), {QStringLiteral("false")}, why)) {
+        RefuseFromRow(QStringLiteral("Moving"), why);
+      }
+    }
+  } else if (name == QLatin1String("Region")) {
+    CallService(QStringLiteral("ArmRegion"), {Flag(on)}, why);
+  } else if (name == QLatin1String("Probe")) {
+    if (viewport) CallService(QStringLiteral("SetFieldProbe"), {Flag(on)}, why);
+  } else if (name == QLatin1String("Min/Max")) {
+    if (viewport) CallService(QStringLiteral("SetFieldMarkers"), {Flag(on)}, why);
+  } else if (name == QLatin1String("Spec")) {
+    if (!on) {
+      ShowSpecEditor(false);
+    } else if (!CallService(QStringLiteral("EditSpecOfSelection"), {}, why)) {
+      RefuseFromRow(QStringLiteral("Opening the part definition"), why);
+      if (toolRow) toolRow->SetChecked(QStringLiteral("Spec"), false);
+    }
+  }
+}
+
+void MainWindow::ToolRowView(const QString& name) {
+  if (!viewport) return;
+  static const QList<QPair<QString, Vec3>> kEyes{
+      {QStringLiteral("Iso"), Vec3{1, -1, 1}},   {QStringLiteral("Top"), Vec3{0, 0, 1}},
+      {QStringLiteral("Bottom"), Vec3{0, 0, -1}}, {QStringLiteral("Front"), Vec3{0, -1, 0}},
+      {QStringLiteral("Back"), Vec3{0, 1, 0}},   {QStringLiteral("Right"), Vec3{1, 0, 0}},
+      {QStringLiteral("Left"), Vec3{-1, 0, 0}}};
+  for (const auto& [view, eye] : kEyes) {
+    if (name != view) continue;
+    viewport->PutEyeOn(eye);
+    return;
+  }
+  if (name == QLatin1String("Fit")) {
+    viewport->FrameAll();
+  } else if (name == QLatin1String("Home")) {
+    viewport->PutEyeOn(Vec3{1, -1, 1});
+    viewport->FrameAll();
+  } else if (name == QLatin1String("Persp")) {
+    const bool orthographic = !viewport->CameraNow().orthographic;
+    viewport->SetOrthographic(orthographic);
+    if (toolRow) toolRow->NoteProjection(orthographic);
+  }
+}
+
+void MainWindow::ToolRowPickFilter(const QString& name) {
+  if (!viewport) return;
+  using Filter = ViewportWidget::PickFilter;
+  Filter filter = Filter::Any;
+  if (name == QLatin1String("Vertex")) filter = Filter::Vertex;
+  if (name == QLatin1String("Edge")) filter = Filter::Edge;
+  if (name == QLatin1String("Face")) filter = Filter::Face;
+  if (name == QLatin1String("Body")) filter = Filter::Body;
+  viewport->SetPickFilter(filter);
+  // The sentence names the filter actually set: a name that matched none picks anything.
+  static const char* const kWords[] = {nullptr, "vertex", "edge", "face", "body"};
+  ShowOnInfoLine(filter == Filter::Any ? QStringLiteral("picks  edge, face or body")
+                                       : QStringLiteral("picks  %1 only").arg(QLatin1String(kWords[int(filter)])));
+}
+
+// ---- The workspace rows ----
+
+void MainWindow::BuildWorkspaceToolRows() {
+  if (!toolRow) return;
+  using K = SubjectKind;
+  const QList<K> assembly{K::Assembly, K::Joint};
+  const QList<K> none{K::Nothing};
+  const QList<K> study{K::StudySetup, K::StudyRunning, K::StudyResult};
+  const QList<K> setup{K::StudySetup};
+  const QList<K> setupOrRunning{K::StudySetup, K::StudyRunning};
+  const QList<K> result{K::StudyResult};
+  const QList<K> media{K::Media};
+  ToolRow* row = toolRow;
+  auto menuMirror = [this, row](const QString& id, const QString& label, const QString& entry,
+                                const QList<K>& kinds, const QString& space) {
+    row->MirrorAction(id, label, MenuItem(entry), kinds, space);
+  };
+  auto findAction = [this](const QString& handId) -> QAction* {
+    for (QAction* action : findChildren<QAction*>())
+      if (action->property("handId").toString() == handId) return action;
+    return nullptr;
+  };
+  const QString assemble = QStringLiteral("Assemble");
+  const QString test = QStringLiteral("Test");
+  const QString strength = QStringLiteral("Strength");
+  const QString thermal = QStringLiteral("Thermal");
+
+  row->BeginPanel(QStringLiteral("ASSEMBLE"));
+  menuMirror(QStringLiteral("Assemble/New Joint"), QStringLiteral("New Joint"), QStringLiteral("New Joint..."), assembly,
+             assemble);
+  row->MirrorAction(QStringLiteral("Assemble/Connections"), QStringLiteral("Joints"),
+                    findChild<QAction*>(QStringLiteral("ConnectionsAction")), assembly, assemble);
+  menuMirror(QStringLiteral("Assemble/Assemble"), QStringLiteral("Assemble"), QStringLiteral("Assemble..."), assembly,
+             assemble);
+  row->BeginPanel(QStringLiteral("INSERT"));
+  row->MirrorAction(QStringLiteral("Assemble/Standard Part"), QStringLiteral("Standard Part"),
+                    findAction(QStringLiteral("part.standard-part")), assembly, assemble);
+  row->BeginPanel(QStringLiteral("SETUP"));
+  menuMirror(QStringLiteral("Test/Drives and Limits"), QStringLiteral("Drives and Limits"),
+             QStringLiteral("Drives and Limits..."), assembly, test);
+  menuMirror(QStringLiteral("Test/Simulation Settings"), QStringLiteral("Simulation Settings"),
+             QStringLiteral("Simulation Settings..."), assembly, test);
+  row->BeginPanel(QStringLiteral("SOLVE"));
+  menuMirror(QStringLiteral("Assemble/Run Rig"), QStringLiteral("Run Rig"), QStringLiteral("Run Rig..."), assembly,
+             QString());
+  row->BeginPanel(QStringLiteral("RESULTS"));
+  menuMirror(QStringLiteral("Test/Play"), QStringLiteral("Play"), QStringLiteral("Play"), assembly, test);
+  row->BeginPanel(QStringLiteral("REPORT"));
+  menuMirror(QStringLiteral("Assemble/Assembly Record"), QStringLiteral("Assembly Results"),
+             QStringLiteral("Open Assembly Record..."), assembly, assemble);
+  menuMirror(QStringLiteral("Assemble/Physics Record"), QStringLiteral("Physics Results"),
+             QStringLiteral("Open Physics Record..."), assembly, QString());
+  row->BeginPanel(QStringLiteral("INSERT"));
+  menuMirror(QStringLiteral("Open Part"), QStringLiteral("Open Part"), QStringLiteral("Open Part..."), none, QString());
+
+  // The study panels, found by their object names when they exist.
+  QWidget* stressPanel = findChild<QWidget*>(QStringLiteral("StudyPanel"));
+  QWidget* thermalPanel = findChild<QWidget*>(QStringLiteral("ThermalPanel"));
+  QWidget* mediaPanel = findChild<QWidget*>(QStringLiteral("MediaPanel"));
+  auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
+                                 const QList<K>& kinds, const QString& space) {
+    QAbstractButton* button = ButtonIn(panel, child);
+    if (button) row->MirrorButton(id, label, button, button->parentWidget(), kinds, space);
+  };
+
+  row->BeginPanel(QStringLiteral("SETUP"));
+  menuMirror(QStringLiteral("Strength/Material"), QStringLiteral("Material"), QStringLiteral("Materials"),
+             setupOrRunning, strength);
+  row->AddCommand(QStringLiteral("Strength/Mesh"), QString(), setup, strength, QStringLiteral("Mesh"));
+  row->BeginPanel(QStringLiteral("SUPPORTS"));
+  row->AddCommand(QStringLiteral("Strength/Restraint"), QString(), setup, strength,
+                  QStringLiteral("Fixed Support Settings"));
+  row->BeginPanel(QStringLiteral("LOADS"));
+  row->AddCommand(QStringLiteral("Strength/Load"), QString(), setup, strength, QStringLiteral("Force Settings"));
+  row->BeginPanel(QStringLiteral("SOLVE"));
+  mirrorPanelButton(QStringLiteral("Strength/Run"), QStringLiteral("Solve"), stressPanel, QStringLiteral("StudyRun"),
+                    study, strength);
+  mirrorPanelButton(QStringLiteral("Strength/Give Up"), QStringLiteral("Stop"), stressPanel,
+                    QStringLiteral("StudyStop"), study, strength);
+  row->MirrorAction(QStringLiteral("Strength/Sensitivity"), QStringLiteral("Sensitivity"),
+                    findAction(QStringLiteral("part.sensitivity")), setupOrRunning, strength);
+  row->BeginPanel(QStringLiteral("REPORT"));
+  menuMirror(QStringLiteral("Strength/Stress Record"), QStringLiteral("Results"), QStringLiteral("Open Stress Results..."),
+             study, strength);
+  menuMirror(QStringLiteral("Strength/Report"), QStringLiteral("Report"), QStringLiteral("Study Report"), study,
+             strength);
+
+  row->BeginPanel(QStringLiteral("SETUP"));
+  menuMirror(QStringLiteral("Thermal/Material"), QStringLiteral("Material"), QStringLiteral("Materials"),
+             setupOrRunning, thermal);
+  row->AddCommand(QStringLiteral("Thermal/Mesh"), QString(), setup, thermal, QStringLiteral("Mesh"));
+  row->BeginPanel(QStringLiteral("SOLVE"));
+  mirrorPanelButton(QStringLiteral("Thermal/Run"), QStringLiteral("Solve"), thermalPanel, QStringLiteral("ThermalRun"),
+                    study, thermal);
+  mirrorPanelButton(QStringLiteral("Thermal/Give Up"), QStringLiteral("Stop"), thermalPanel,
+                    QStringLiteral("ThermalStop"), study, thermal);
+  row->BeginPanel(QStringLiteral("REPORT"));
+  menuMirror(QStringLiteral("Thermal/Thermal Record"), QStringLiteral("Results"),
+             QStringLiteral("Open Thermal Results..."), study, thermal);
+  menuMirror(QStringLiteral("Thermal/Report"), QStringLiteral("Report"), QStringLiteral("Study Report"), study,
+             thermal);
+
+  row->BeginPanel(QStringLiteral("RESULTS"));
+  row->AddGroup(QStringLiteral("Result"), result, false, QStringLiteral("Result"));
+  row->AddGroup(QStringLiteral("Deformation"), result, false, QStringLiteral("Deformation"));
+  for (const char* scale : {"Actual", "x10", "x100", "Auto"}) {
+    const QString label = QString::fromLatin1(scale);
+    row->AddPlainInGroup(QStringLiteral("Deformation"), QStringLiteral("Deformation/%1").arg(label), label, true);
+  }
+  row->AddPlainInGroup(QStringLiteral("Deformation"), QStringLiteral("Deformation/Show Undeformed"),
+                       QStringLiteral("Show Undeformed"), true);
+  row->AddToggle(QStringLiteral("Probe"), result, true);
+  row->AddToggle(QStringLiteral("Min/Max"), result, true);
+
+  row->BeginPanel(QStringLiteral("INSERT"));
+  menuMirror(QStringLiteral("Media/Media"), QStringLiteral("Open Media"), QStringLiteral("Open Media..."), media,
+             QString());
+  row->BeginPanel(QStringLiteral("RENDER"));
+  mirrorPanelButton(QStringLiteral("Media/Give Up"), QStringLiteral("Stop"), mediaPanel, QStringLiteral("MediaStop"),
+                    media, QString());
+  row->BeginPanel(QStringLiteral("REPORT"));
+  menuMirror(QStringLiteral("Media/Cut Record"), QStringLiteral("Open Cut"), QStringLiteral("Open Cut Record..."),
+             media, QString());
+  menuMirror(QStringLiteral("Media/Still Record"), QStringLiteral("Open Still"),
+             QStringLiteral("Open Still Record..."), media, QString());
+
+  row->ListOnly(QStringLiteral("Open Part"), {K::Part, K::Body, K::Face, K::Edge});
+  row->ListOnly(QStringLiteral("Strength/Restraint"), {});
+  row->ListOnly(QStringLiteral("Strength/Load"), {});
+  row->currentPanel = -1;
+
+  BuildSketchToolRow();
+
+  connect(row, &ToolRow::MirrorsChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
+  if (centreStack)
+    connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
+  NoteSubjectNow();
+}
+
+// ---- The sketch row ----
+
+void MainWindow::BuildSketchToolRow() {
+  auto* panel = findChild<SketchPanel*>();
+  if (!toolRow || !panel) return;
+  using K = SubjectKind;
+  const QList<K> sketch{K::SketchOpen, K::SketchEntities};
+  const QList<K> entities{K::SketchEntities};
+  ToolRow* row = toolRow;
+  auto control = [panel](const QString& name, QWidget** holder) {
+    QWidget* box = nullptr;
+    QWidget* found = panel->Control(name, &box);
+    if (holder) *holder = box;
+    return qobject_cast<QAbstractButton*>(found);
+  };
+  auto mirror = [row, &control](const QString& id, const QString& label, const QString& name, const QList<K>& kinds) {
+    QWidget* holder = nullptr;
+    QAbstractButton* button = control(name, &holder);
+    row->MirrorButton(id, label, button, holder, kinds, QString());
+  };
+  auto member = [row, &control](const QString& group, const QString& id, const QString& label, const QString& name,
+                                const std::function<QString()>& whyNot, bool direct) {
+    QWidget* holder = nullptr;
+    QAbstractButton* button = control(name, &holder);
+    row->MirrorButtonInGroup(group, id, label, button, holder, whyNot, direct);
+  };
+
+  row->BeginPanel(QStringLiteral("SELECT"));
+  mirror(QStringLiteral("Sketch/Select"), QStringLiteral("Select"), QStringLiteral("Select"), sketch);
+  row->BeginPanel(QStringLiteral("CREATE"));
+  mirror(QStringLiteral("Sketch/Line"), QStringLiteral("Line"), QStringLiteral("Line"), sketch);
+  mirror(QStringLiteral("Sketch/Circle"), QStringLiteral("Circle"), QStringLiteral("Circle"), sketch);
+  row->AddGroup(QStringLiteral("Shape"), sketch, false, QStringLiteral("Shape"));
+
+  row->BeginPanel(QStringLiteral("SNAP"));
+  row->AddGroup(QStringLiteral("Snap"), sketch, false, QStringLiteral("Snap"));
+  QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid"));
+  for (const QString& snap : kSnaps) {
+    const QString id = QStringLiteral("Sketch/Snap %1").arg(snap);
+    if (row->Find(id)) continue;
+    row->AddPlainInGroup(QStringLiteral("Snap"), id, snap, true);
+    QAction* item = row->MemberItem(id);
+    if (!item) continue;
+    QString on;
+    const bool checked = viewport && CallService(QStringLiteral("SketchSnapOn"), {snap}, on);
+    row->SetMemberChecked(id, checked);
+    connect(item, &QAction::toggled, this, [this, snap](bool state) { ToolRowSnap(snap, state); });
+    if (snap == QLatin1String("Grid") && gridMenu) connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu);
+  }
+
+  row->BeginPanel(QStringLiteral("CONSTRAIN"));
+  row->AddGroup(QStringLiteral("Constrain"), sketch, false, QStringLiteral("Constrain"));
+  row->AddGreyedInGroup(QStringLiteral("Constrain"), QStringLiteral("Sketch/Coincident"), QStringLiteral("Coincident"),
+                        ToolRow::WhyNoCoincident());
+  for (const char* shape : {"Rectangle", "Arc 3 Points", "Arc Centre", "Tangent Arc", "Polygon", "Slot"}) {
+    const QString name = QString::fromLatin1(shape);
+    member(QStringLiteral("Shape"), QStringLiteral("Sketch/%1").arg(name), name, name, {}, true);
+  }
+  const QList<QPair<QString, QString>> constraints{
+      {QStringLiteral("Horizontal"), QStringLiteral("Horizontal")},
+      {QStringLiteral("Vertical"), QStringLiteral("Vertical")},
+      {QStringLiteral("Parallel"), QStringLiteral("Parallel")},
+      {QStringLiteral("Perpendicular"), QStringLiteral("Perpendicular")},
+      {QStringLiteral("Tangent"), QStringLiteral("Tangent")},
+      {QStringLiteral("Equal"), QStringLiteral("Equal")},
+      {QStringLiteral("Symmetric"), QStringLiteral("Symmetric")},
+      {QStringLiteral("Point on Object"), QStringLiteral("PointOnObject")},
+      {QStringLiteral("Fix"), QStringLiteral("Block")}};
+  for (const auto& [label, name] : constraints)
+    member(QStringLiteral("Constrain"), QStringLiteral("Sketch/%1").arg(label), label, name, {}, true);
+
+  row->AddGroup(QStringLiteral("Dimension"), sketch, false, QStringLiteral("Dimension"));
+  // Length and Radius share the panel's one dimension control, which reads the kind
+  // that what is picked takes.
+  auto dimensionRule = [panel](const QString& wanted, const QString& otherwise) {
+    return [panel = QPointer<SketchPanel>(panel), wanted, otherwise]() -> QString {
+      if (!panel) return QString();
+      QWidget* box = nullptr;
+      auto* button = qobject_cast<QAbstractButton*>(panel->Control(QStringLiteral("Dimension"), &box));
+      if (!button || !button->isEnabled()) return QString();
+      return button->text() == wanted ? QString() : otherwise;
+    };
+  };
+  member(QStringLiteral("Dimension"), QStringLiteral("Sketch/Length"), QStringLiteral("Length"),
+         QStringLiteral("Dimension"),
+         dimensionRule(QStringLiteral("Length"), QStringLiteral("what is picked is a circle, which takes a Radius or a Diameter")),
+         false);
+  member(QStringLiteral("Dimension"), QStringLiteral("Sketch/Radius"), QStringLiteral("Radius"),
+         QStringLiteral("Dimension"),
+         dimensionRule(QStringLiteral("Radius"), QStringLiteral("what is picked is a line, which takes a Length")), false);
+  member(QStringLiteral("Dimension"), QStringLiteral("Sketch/Horizontal Distance"), QStringLiteral("Horizontal Distance"),
+         QStringLiteral("DistanceX"), {}, false);
+  member(QStringLiteral("Dimension"), QStringLiteral("Sketch/Vertical Distance"), QStringLiteral("Vertical Distance"),
+         QStringLiteral("DistanceY"), {}, false);
+  member(QStringLiteral("Dimension"), QStringLiteral("Sketch/Diameter"), QStringLiteral("Diameter"),
+         QStringLiteral("Diameter"), {}, false);
+  member(QStringLiteral("Dimension"), QStringLiteral("Sketch/Angle"), QStringLiteral("Angle"), QStringLiteral("Angle"),
+         {}, false);
+  mirror(QStringLiteral("Sketch/Solve"), QStringLiteral("Solve"), QStringLiteral("Solve"), sketch);
+
+  row->BeginPanel(QStringLiteral("SOLID"));
+  if (!extrudeAction) {
+    auto makeExtrude = [this](const QString& label, const QString& handId, bool cut) {
+      auto* action = new QAction(label, this);
+      HandId(action, handId);
+      connect(action, &QAction::triggered, this, [this, label, cut] {
+        QString why;
+        if (!CallService(QStringLiteral("ExtrudeFromSketch"), {Flag(cut)}, why)) RefuseFromRow(label, why);
+      });
+      return action;
+    };
+    extrudeAction = makeExtrude(QStringLiteral("Extrude"), QStringLiteral("sketch.extrude"), false);
+    extrudeCutAction = makeExtrude(QStringLiteral("Extruded Cut"), QStringLiteral("sketch.extruded-cut"), true);
+  }
+  row->MirrorAction(QStringLiteral("Sketch/Pad"), QStringLiteral("Extrude"), extrudeAction, sketch, QString());
+  row->MirrorAction(QStringLiteral("Sketch/Pocket"), QStringLiteral("Extruded Cut"), extrudeCutAction, sketch,
+                    QString());
+  row->MirrorAction(QStringLiteral("Sketch/Revolve"), QStringLiteral("Revolve"), row->BodyPlaceItem(QStringLiteral("Revolve")),
+                    sketch, QString());
+  row->MirrorAction(QStringLiteral("Sketch/Sweep"), QStringLiteral("Sweep"), row->BodyPlaceItem(QStringLiteral("Sweep")),
+                    sketch, QString());
+
+  row->BeginPanel(QStringLiteral("MODIFY"));
+  mirror(QStringLiteral("Sketch/Delete"), QStringLiteral("Delete"), QStringLiteral("Delete"), entities);
+  for (const char* edit : {"mirror", "fillet"}) {
+    const QString word = QString::fromLatin1(edit);
+    const QString label = word.left(1).toUpper() + word.mid(1);
+    row->MirrorAction(QStringLiteral("Sketch/%1").arg(label), label, Command(QStringLiteral("sketch.modify.%1").arg(word)),
+                      entities, QString());
+  }
+  row->BeginPanel(QStringLiteral("FINISH"));
+  row->MirrorAction(QStringLiteral("Sketch/Finish"), QStringLiteral("Finish"), MenuItem(QStringLiteral("Close Sketch")),
+                    sketch, QString());
+  row->currentPanel = -1;
+}
+
+void MainWindow::ToolRowSnap(const QString& name, bool on) {
+  QAction* gridMenu = name == QLatin1String("Grid") ? MenuItem(QStringLiteral("Snap to Grid")) : nullptr;
+  if (gridMenu && gridMenu->isChecked() != on) {
+    // The menu entry's own handler sets the member and the viewport.
+    gridMenu->setChecked(on);
+    return;
+  }
+  if (!viewport) return;
+  QString why;
+  if (!CallService(QStringLiteral("SetSketchSnap"), {name, Flag(on)}, why)) {
+    RefuseFromRow(QStringLiteral("Setting a snap"), why);
+    // A snap the viewport did not take is not shown as taken.
+    if (toolRow) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap %1").arg(name), !on);
+  }
+}
+
+void MainWindow::ToolRowGridMenu(bool on) {
+  if (toolRow) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
+  if (!viewport) return;
+  QString why;
+  CallService(QStringLiteral("SetSketchSnap"), {QStringLiteral("Grid"), Flag(on)}, why);
+}
+
+void MainWindow::NoteSketchClose(bool open) {
+  QAction* close = MenuItem(QStringLiteral("Close Sketch"));
+  if (!close) return;
+  close->setEnabled(open);
+  const QString tip = open ? QString() : QStringLiteral("No sketch is open");
+  close->setStatusTip(tip);
+  close->setToolTip(tip);
+}

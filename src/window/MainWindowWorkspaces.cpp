@@ -1,0 +1,158 @@
+// The window's workspaces, their bar and the navigation bar; the workspaces by name.
+
+#include "window/MainWindow.h"
+
+#include "commands/ToolRow.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "common/RecordFields.h"
+#include "viewport/Navigation.h"
+#include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QLabel>
+#include <QSizePolicy>
+#include <QToolBar>
+#include <QToolButton>
+
+void MainWindow::BuildWorkspaces() {
+  // Only the docks made so far: those built later are never placed by a workspace.
+  const QList<QDockWidget*> docks = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  workspaces = new Workspaces(this, docks, this);
+  workspaceBar = MakeWorkspaceBar(this, workspaces);
+  addToolBar(Qt::TopToolBarArea, workspaceBar);
+}
+
+void MainWindow::WireWorkspaces() {
+  if (!workspaces) return;
+  // W1: the bar and the tool row follow every applied workspace.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    if (workspaceBar) workspaceBar->setVisible(true);
+    NoteSubjectNow();
+    NoteWorkspaceApplied();
+  });
+  // W2.
+  connect(workspaces, &Workspaces::Changed, this, &MainWindow::NoteWorkspaceChanged);
+  // W3: a workspace entered leaves measuring and picks anything again.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    if (viewport && viewport->measureArmed) {
+      QString why;
+      CallService(QStringLiteral("ArmMeasure"), {QStringLiteral("false")}, why);
+      viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
+      if (toolRow) toolRow->NoteFilter(QString());
+    }
+  });
+  // W4.
+  connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
+  // W5: the SLM button's place in the navigation bar stays invisible.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    if (slmTabPlace) slmTabPlace->setVisible(false);
+  });
+}
+
+void MainWindow::SetWorkspace(const QString& name) {
+  if (name.isEmpty()) return;
+  if (workspaces && workspaces->started) {
+    workspaces->SwitchTo(name);
+  } else {
+    pendingWorkspace = name;
+  }
+}
+
+void MainWindow::VisitWorkspace(const QString& name) {
+  if (!workspaces) return;
+  const QString back = workspaces->current;
+  workspaces->SwitchTo(name);
+  workspaces->SwitchTo(back);
+}
+
+QString MainWindow::CurrentWorkspace() const { return workspaces ? workspaces->current : QString(); }
+
+bool MainWindow::KeepWorkspace(const QString& name, QString& reason) {
+  if (!workspaces) {
+    reason = QStringLiteral("this window has no workspaces");
+    return false;
+  }
+  return workspaces->SaveAs(name, reason);
+}
+
+// ---- The navigation bar ----
+
+namespace {
+
+QString PresetTip(const NavPreset& preset) {
+  QString tip = QStringLiteral("%1\n\n%2").arg(Describe(preset, QString()), preset.source);
+  if (!preset.note.isEmpty()) tip += QStringLiteral("\n\n") + preset.note;
+  return tip;
+}
+
+}  // namespace
+
+void MainWindow::BuildNavBar() {
+  navBar = new QToolBar(QStringLiteral("Navigation"), this);
+  navBar->setObjectName(QStringLiteral("NavigationBar"));
+  navBar->setMovable(false);
+  navBar->setFloatable(false);
+  navBar->setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0; spacing: 6px; padding: 2px 8px; }"
+                                       "QLabel { background: transparent; color: %2; }")
+                            .arg(QColor(0x1a, 0x1a, 0x1a).name(), QColor(0x8a, 0x8f, 0x98).name()));
+
+  auto* stretch = new QWidget(navBar);
+  stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  stretch->setStyleSheet(QStringLiteral("background: transparent;"));
+  navBar->addWidget(stretch);
+
+  auto* slm = new QToolButton(navBar);
+  slm->setObjectName(QStringLiteral("SlmTab"));
+  slm->setText(QStringLiteral("SLM"));
+  slm->setCheckable(true);
+  slm->setToolTip(QStringLiteral("Set up and monitor AI jobs. No model runs until it is turned on."));
+  slm->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: 0; padding: 2px 8px; }"
+                                    "QToolButton:checked { color: %2; }")
+                         .arg(QColor(0xc8, 0xc8, 0xc8).name(), QColor(0xff, 0xff, 0xff).name()));
+  HandId(slm, QStringLiteral("workspace-row.slm"));
+  slmTabPlace = navBar->addWidget(slm);
+  slmTabPlace->setVisible(false);
+  slmToggle = slm;
+  connect(slm, &QToolButton::toggled, this, [this](bool on) { ShowSlmHub(on); });
+
+  auto* label = new QLabel(QStringLiteral("Mouse Navigation"), navBar);
+  label->setObjectName(QStringLiteral("NavigationLabel"));
+  navBar->addWidget(label);
+
+  navPreset = new QComboBox(navBar);
+  navPreset->setObjectName(QStringLiteral("NavigationPreset"));
+  HandId(navPreset, QStringLiteral("navigation.preset"));
+  navPreset->setMinimumWidth(190);
+  const QString inUse = Navigation::The()->Current();
+  for (const NavPreset& preset : Navigation::Presets()) {
+    navPreset->addItem(preset.label, preset.id);
+    navPreset->setItemData(navPreset->count() - 1, PresetTip(preset), Qt::ToolTipRole);
+    if (preset.id == inUse) navPreset->setCurrentIndex(navPreset->count() - 1);
+  }
+  navPreset->setToolTip(navPreset->currentData(Qt::ToolTipRole).toString());
+  // Connected only now: filling the box chose no preset.
+  navBar->addWidget(navPreset);
+  connect(navPreset, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index < 0) return;
+    QString why;
+    if (!Navigation::The()->Use(navPreset->itemData(index).toString(), why)) {
+      SayRefused(QStringLiteral("Camera navigation could not be changed"), why);
+    }
+  });
+  connect(Navigation::The(), &Navigation::Changed, this, &MainWindow::NoteNavigationBox);
+  addToolBar(Qt::TopToolBarArea, navBar);
+}
+
+void MainWindow::NoteNavigationBox() {
+  if (!navPreset) return;
+  const int index = navPreset->findData(Navigation::The()->Current());
+  if (index >= 0 && index != navPreset->currentIndex()) {
+    const QSignalBlocker quiet(navPreset);
+    navPreset->setCurrentIndex(index);
+  }
+  navPreset->setToolTip(navPreset->currentData(Qt::ToolTipRole).toString());
+}

@@ -1,0 +1,520 @@
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QLayout>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+const QString kGroup = QStringLiteral("Workspaces");
+
+// The eleven places every recipe starts from: the outliner's share s of the left
+// column, and the dock that the focus step will lift over the details.
+QList<Workspaces::PanelPlace> BasePlaces(double s, const QString& focus) {
+  const QString outliner = QStringLiteral("OutlinerDock");
+  auto focused = [&focus](const char* name) { return focus == QLatin1String(name); };
+  return {
+      {outliner, 1, true, s, QString(), false},
+      {QStringLiteral("DetailsDock"), 1, true, 1 - s, QString(), false},
+      {QStringLiteral("SketchDock"), 1, false, s, outliner, false},
+      {QStringLiteral("StudyDock"), 1, focused("StudyDock"), s, outliner, focused("StudyDock")},
+      {QStringLiteral("ThermalDock"), 1, focused("ThermalDock"), s, outliner, focused("ThermalDock")},
+      {QStringLiteral("MediaDock"), 1, focused("MediaDock"), s, outliner, focused("MediaDock")},
+      {QStringLiteral("ResultDock"), 1, false, s, outliner, false},
+      {QStringLiteral("RecordDock"), 8, false, 1.0, QString(), false},
+      {QStringLiteral("SlmPanelDock"), 2, false, 0.3, QString(), false},
+      {QStringLiteral("PlanDock"), 2, true, 1.0, QString(), false},
+      {QStringLiteral("ContentDock"), 8, false, 1.0, QString(), false},
+  };
+}
+
+// The details give way to the focus dock, which stands alone under the outliner.
+void Focus(QList<Workspaces::PanelPlace>& places, const QString& focus) {
+  for (Workspaces::PanelPlace& place : places) {
+    if (place.name == QLatin1String("DetailsDock")) place.shown = false;
+    if (place.name == focus) {
+      place.tabWith.clear();
+      place.raise = false;
+      place.share = 0.66;
+    }
+  }
+}
+
+Workspaces::Recipe MakeRecipe(const char* name, int since, int tab, double s, const char* focus) {
+  Workspaces::Recipe recipe;
+  recipe.name = QString::fromLatin1(name);
+  recipe.sinceRevision = since;
+  recipe.tab = tab;
+  recipe.areaShares = {{1, 0.185}, {2, 0.02}, {8, 0.14}};
+  const QString focusName = focus ? QString::fromLatin1(focus) : QString();
+  recipe.panels = BasePlaces(s, focusName);
+  if (!focusName.isEmpty()) Focus(recipe.panels, focusName);
+  return recipe;
+}
+
+Qt::DockWidgetArea AreaOf(int area) { return static_cast<Qt::DockWidgetArea>(area); }
+
+bool MaximisedOrFull(const QMainWindow* window) { return window && (window->isMaximized() || window->isFullScreen()); }
+
+// A restore or a recipe must never leave the window larger than it was.
+void UndoGrowth(QMainWindow* window, int w0, int h0) {
+  if (!window || MaximisedOrFull(window)) return;
+  if (window->width() > w0 || window->height() > h0) {
+    const QSize least = window->minimumSizeHint();
+    window->resize(std::max(w0, least.width()), std::max(h0, least.height()));
+  }
+}
+
+}  // namespace
+
+// ---- The store ----
+
+QSettings& LayoutStore() {
+  static QSettings* store =
+      new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+  return *store;
+}
+
+bool StoreEverWritten(QSettings& settings) {
+  settings.beginGroup(kGroup);
+  const bool written = !settings.childKeys().isEmpty() || !settings.childGroups().isEmpty();
+  settings.endGroup();
+  return written;
+}
+
+QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offered, const QStringList& present,
+                         const QList<ShippedBuiltIn>& shipped) {
+  QStringList owed;
+  for (const ShippedBuiltIn& builtIn : shipped) {
+    if (offered.contains(builtIn.name) || present.contains(builtIn.name)) continue;
+    // A store from before the offered list knew every built-in of its own revision:
+    // one missing from it was deleted there.
+    if (everWritten && offered.isEmpty() && builtIn.revision <= revision) continue;
+    owed << builtIn.name;
+  }
+  return owed;
+}
+
+QList<Workspaces::Recipe> Workspaces::BuiltIns() {
+  QList<Recipe> list{
+      MakeRecipe("Model", 0, 1, 0.45, nullptr),
+      MakeRecipe("Assemble", 0, 5, 0.62, nullptr),
+      MakeRecipe("Test", 0, 4, 0.3, nullptr),
+      MakeRecipe("Strength", 1, 1, 0.34, "StudyDock"),
+      MakeRecipe("Thermal", 1, 1, 0.34, "ThermalDock"),
+      MakeRecipe("Media", 0, 1, 0.34, "MediaDock"),
+      MakeRecipe("Assist", 2, -1, 0.45, nullptr),
+  };
+  for (PanelPlace& place : list.last().panels) place.shown = place.name == QLatin1String("PlanDock");
+  return list;
+}
+
+QList<ShippedBuiltIn> Workspaces::Shipped() {
+  QList<ShippedBuiltIn> shipped;
+  for (const Recipe& recipe : BuiltIns()) shipped.append({recipe.name, recipe.sinceRevision});
+  return shipped;
+}
+
+// ---- Construction ----
+
+Workspaces::Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QObject* parent)
+    : QObject(parent), window(window) {
+  for (QDockWidget* dock : docks) managedDocks.append(dock);
+  recipes = BuiltIns();
+  Load();
+  for (QDockWidget* dock : docks) {
+    if (!dock) continue;
+    connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
+      if (visible || applying) return;
+      // Hidden behind another tab keeps the toggle checked; closed clears it. Which of
+      // the two it was is known only after this turn of the event loop.
+      QTimer::singleShot(0, this, [this, guarded] {
+        if (guarded && !guarded->toggleViewAction()->isChecked()) ResplitColumn(guarded->objectName());
+      });
+    });
+  }
+}
+
+void Workspaces::Load() {
+  QSettings& settings = LayoutStore();
+  const bool everWritten = StoreEverWritten(settings);
+  workspaces.clear();
+  settings.beginGroup(kGroup);
+  const int size = settings.beginReadArray(QStringLiteral("kept"));
+  for (int i = 0; i < size; ++i) {
+    settings.setArrayIndex(i);
+    Workspace workspace;
+    workspace.name = settings.value(QStringLiteral("name")).toString();
+    if (workspace.name.isEmpty()) continue;
+    workspace.docks = settings.value(QStringLiteral("docks")).toByteArray();
+    workspace.tab = settings.value(QStringLiteral("tab"), -1).toInt();
+    workspace.builtIn = settings.value(QStringLiteral("builtIn"), false).toBool();
+    workspaces.append(workspace);
+  }
+  settings.endArray();
+  current = settings.value(QStringLiteral("current")).toString();
+  offered = settings.value(QStringLiteral("offered")).toStringList();
+  const int revision = settings.value(QStringLiteral("revision"), 0).toInt();
+  settings.endGroup();
+
+  if (revision < kRevision) {
+    for (Workspace& workspace : workspaces)
+      if (workspace.builtIn) workspace.docks.clear();
+  }
+  const QStringList owed = BuiltInsOwed(everWritten, revision, offered, Names(), Shipped());
+  for (const Recipe& recipe : std::as_const(recipes)) {
+    if (!offered.contains(recipe.name)) offered << recipe.name;
+    if (owed.contains(recipe.name)) workspaces.append({recipe.name, QByteArray(), recipe.tab, true});
+  }
+  if (!Find(current) && !workspaces.isEmpty()) current = workspaces.first().name;
+}
+
+void Workspaces::Store() const {
+  QSettings& settings = LayoutStore();
+  settings.beginGroup(kGroup);
+  settings.remove(QStringLiteral("kept"));
+  settings.beginWriteArray(QStringLiteral("kept"), int(workspaces.size()));
+  for (int i = 0; i < workspaces.size(); ++i) {
+    settings.setArrayIndex(i);
+    settings.setValue(QStringLiteral("name"), workspaces[i].name);
+    settings.setValue(QStringLiteral("docks"), workspaces[i].docks);
+    settings.setValue(QStringLiteral("tab"), workspaces[i].tab);
+    settings.setValue(QStringLiteral("builtIn"), workspaces[i].builtIn);
+  }
+  settings.endArray();
+  settings.setValue(QStringLiteral("offered"), offered);
+  settings.setValue(QStringLiteral("revision"), kRevision);
+  settings.setValue(QStringLiteral("current"), current);
+  settings.endGroup();
+  settings.sync();
+}
+
+// ---- Lookups ----
+
+Workspace* Workspaces::Find(const QString& name) {
+  for (Workspace& workspace : workspaces)
+    if (workspace.name == name) return &workspace;
+  return nullptr;
+}
+
+const Workspace* Workspaces::Find(const QString& name) const {
+  for (const Workspace& workspace : workspaces)
+    if (workspace.name == name) return &workspace;
+  return nullptr;
+}
+
+bool Workspaces::Has(const QString& name) const { return Find(name) != nullptr; }
+
+bool Workspaces::IsBuiltIn(const QString& name) const {
+  const Workspace* workspace = Find(name);
+  return workspace && workspace->builtIn;
+}
+
+QDockWidget* Workspaces::PanelNamed(const QString& name) const {
+  for (const QPointer<QDockWidget>& dock : managedDocks)
+    if (dock && dock->objectName() == name) return dock;
+  return nullptr;
+}
+
+const Workspaces::Recipe* Workspaces::RecipeFor(const QString& name) const {
+  for (const Recipe& recipe : recipes)
+    if (recipe.name == name) return &recipe;
+  return nullptr;
+}
+
+int Workspaces::TabOfCurrent() const {
+  const Workspace* workspace = Find(current);
+  return workspace ? workspace->tab : -1;
+}
+
+QStringList Workspaces::Names() const {
+  QStringList names;
+  for (const Workspace& workspace : workspaces) names << workspace.name;
+  return names;
+}
+
+// ---- Switching ----
+
+void Workspaces::Start(const QString& wanted) {
+  if (started) {
+    if (!wanted.isEmpty()) SwitchTo(wanted);
+    return;
+  }
+  started = true;
+  if (!wanted.isEmpty() && Find(wanted)) current = wanted;
+  if (!Find(current) && !workspaces.isEmpty()) current = workspaces.first().name;
+  // A copy: the handlers of the signals that applying sends may change the list.
+  if (const Workspace* workspace = Find(current)) {
+    const Workspace target = *workspace;
+    Apply(target);
+  }
+  emit Changed();
+}
+
+void Workspaces::SwitchTo(const QString& name) {
+  if (applying || !Find(name)) return;
+  if (name == current && started) return;
+  if (started) Capture();
+  current = name;
+  // A copy: applying may run handlers that change the list.
+  const Workspace target = *Find(name);
+  Apply(target);
+  Store();
+  emit Changed();
+}
+
+void Workspaces::Capture() {
+  if (applying || !window) return;
+  Workspace* workspace = Find(current);
+  if (!workspace) return;
+  workspace->docks = window->saveState(0);
+  if (viewportTab >= 0) workspace->tab = viewportTab;
+}
+
+bool Workspaces::SaveAs(const QString& name, QString& reason) {
+  const QString trimmed = name.trimmed();
+  if (trimmed.isEmpty()) {
+    reason = QStringLiteral("a workspace needs a name");
+    return false;
+  }
+  if (Find(trimmed)) {
+    reason = QStringLiteral("there is already a workspace called %1").arg(trimmed);
+    return false;
+  }
+  Capture();
+  workspaces.append({trimmed, window ? window->saveState(0) : QByteArray(), viewportTab, false});
+  current = trimmed;
+  Store();
+  emit Changed();
+  return true;
+}
+
+bool Workspaces::Remove(const QString& name, QString& reason) {
+  if (!Find(name)) {
+    reason = QStringLiteral("there is no workspace called %1").arg(name);
+    return false;
+  }
+  if (workspaces.size() == 1) {
+    reason = QStringLiteral("this is the only workspace left, and the window has to be arranged some way");
+    return false;
+  }
+  for (int i = 0; i < workspaces.size(); ++i) {
+    if (workspaces[i].name != name) continue;
+    workspaces.removeAt(i);
+    break;
+  }
+  if (current == name) {
+    current = workspaces.first().name;
+    const Workspace first = workspaces.first();
+    Apply(first);
+  }
+  Store();
+  emit Changed();
+  return true;
+}
+
+bool Workspaces::ResetToBuiltIn(const QString& name, QString& reason) {
+  Workspace* workspace = Find(name);
+  if (!workspace) {
+    reason = QStringLiteral("there is no workspace called %1").arg(name);
+    return false;
+  }
+  const Recipe* recipe = RecipeFor(name);
+  if (!recipe) {
+    reason = QStringLiteral("%1 was made here, so there is no shipped shape to go back to").arg(name);
+    return false;
+  }
+  workspace->docks.clear();
+  workspace->tab = recipe->tab;
+  if (name == current) {
+    applying = true;
+    ApplyRecipe(*recipe);
+    applying = false;
+  }
+  Store();
+  emit Changed();
+  return true;
+}
+
+// ---- Laying out ----
+
+void Workspaces::Apply(const Workspace& workspace) {
+  if (!window) return;
+  applying = true;
+  const int w0 = window->width();
+  const int h0 = window->height();
+
+  QString reason;
+  bool fromRecipe = workspace.docks.isEmpty();
+  if (!fromRecipe) {
+    if (window->restoreState(workspace.docks, 0)) {
+      fromRecipe = !RoomIsEnough(reason);
+    } else {
+      fromRecipe = true;
+      reason = QStringLiteral("%1 could not be restored, so its starting shape was used instead").arg(workspace.name);
+    }
+  }
+  if (fromRecipe) {
+    // A layout the user saved has no recipe of its own: it starts as Model does.
+    const Recipe* recipe = RecipeFor(workspace.name);
+    ApplyRecipe(recipe ? *recipe : recipes.first());
+  }
+
+  for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks)) {
+    if (!dock) continue;
+    if (dock->isFloating() && !dock->isVisible()) dock->show();
+    if (dock->property("keskEmpty").toBool() && dock->isVisible()) dock->hide();
+    dock->toggleViewAction()->setEnabled(true);
+  }
+
+  UndoGrowth(window, w0, h0);
+  QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
+
+  applying = false;
+  const Workspace* after = Find(workspace.name);
+  emit Applied(after ? after->tab : -1);
+  if (!reason.isEmpty()) emit Refused(reason);
+}
+
+QSize Workspaces::ViewportRoom() const {
+  if (!window || !window->centralWidget()) return QSize(-1, -1);
+  if (window->layout()) window->layout()->activate();
+  return window->centralWidget()->size();
+}
+
+bool Workspaces::RoomIsEnough(QString& reason) const {
+  if (!window || !window->isVisible()) return true;
+  const QSize room = ViewportRoom();
+  if (room.width() >= 480 && room.height() >= 320) return true;
+  reason = QStringLiteral("that layout left the viewport %1 by %2, under the %3 by %4 minimum. The starting layout was used")
+               .arg(room.width())
+               .arg(room.height())
+               .arg(480)
+               .arg(320);
+  return false;
+}
+
+namespace {
+
+struct AreaSizes {
+  QList<QPointer<QDockWidget>> docks;
+  QList<int> thickness;
+  QList<int> cross;
+  Qt::Orientation along = Qt::Horizontal;
+};
+
+void ResizeArea(QMainWindow* window, const AreaSizes& sizes) {
+  QList<QDockWidget*> docks;
+  for (const QPointer<QDockWidget>& dock : sizes.docks) {
+    if (!dock) return;
+    docks << dock;
+  }
+  window->resizeDocks(docks, sizes.thickness, sizes.along);
+  if (docks.size() > 1) {
+    window->resizeDocks(docks, sizes.cross, sizes.along == Qt::Horizontal ? Qt::Vertical : Qt::Horizontal);
+  }
+}
+
+}  // namespace
+
+void Workspaces::ApplyRecipe(const Recipe& recipe) {
+  if (!window) return;
+  const int w = window->width();
+  const int h = window->height();
+
+  // 1. Dock every place that exists, shown or hidden; the shown ones that stand alone
+  // are sized per area.
+  QList<int> areaOrder;
+  QHash<int, QList<QDockWidget*>> sizing;
+  for (const PanelPlace& place : recipe.panels) {
+    QDockWidget* dock = PanelNamed(place.name);
+    if (!dock) continue;
+    dock->setFloating(false);
+    window->addDockWidget(AreaOf(place.area), dock);
+    if (!place.shown) {
+      dock->hide();
+      continue;
+    }
+    const bool empty = dock->property("keskEmpty").toBool();
+    if (empty) {
+      dock->hide();
+    } else {
+      dock->show();
+    }
+    if (!empty && place.tabWith.isEmpty()) {
+      if (!areaOrder.contains(place.area)) areaOrder << place.area;
+      sizing[place.area] << dock;
+    }
+  }
+  // 2. Tabs: the place's dock becomes a tab over the one it is tabbed with.
+  for (const PanelPlace& place : recipe.panels) {
+    if (place.tabWith.isEmpty()) continue;
+    QDockWidget* under = PanelNamed(place.tabWith);
+    QDockWidget* over = PanelNamed(place.name);
+    if (under && over) window->tabifyDockWidget(under, over);
+  }
+  // 3. Raised docks come to the front of their tab groups.
+  for (const PanelPlace& place : recipe.panels) {
+    if (!place.raise) continue;
+    if (QDockWidget* dock = PanelNamed(place.name)) dock->raise();
+  }
+  // 4. Sizes, area by area.
+  for (int area : std::as_const(areaOrder)) {
+    const QList<QDockWidget*>& docks = sizing[area];
+    const double share = recipe.areaShares.value(area, 0.2);
+    double total = 0;
+    for (const PanelPlace& place : recipe.panels)
+      if (place.area == area && place.shown && place.tabWith.isEmpty()) total += place.share;
+    if (total <= 0) total = 1;
+    const bool across = area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea;
+    int thickness = across ? int(h * share) : int(w * share);
+    if (area == Qt::LeftDockWidgetArea) thickness = std::max(thickness, 300);
+    const int crossLength = across ? w : h;
+    AreaSizes sizes;
+    sizes.along = across ? Qt::Vertical : Qt::Horizontal;
+    for (QDockWidget* dock : docks) {
+      double fraction = 1.0 / docks.size();
+      for (const PanelPlace& place : recipe.panels) {
+        if (place.name == dock->objectName()) {
+          fraction = place.share / total;
+          break;
+        }
+      }
+      sizes.docks << dock;
+      sizes.thickness << thickness;
+      sizes.cross << int(crossLength * fraction);
+    }
+    ResizeArea(window, sizes);
+    // The window settles its layout only after this turn; the sizes are asked again then.
+    QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), sizes] {
+      if (guarded) ResizeArea(guarded, sizes);
+    });
+  }
+  // 5. A workspace that never had a tab takes its recipe's.
+  if (Workspace* workspace = Find(recipe.name); workspace && workspace->tab < 0) workspace->tab = recipe.tab;
+}
+
+void Workspaces::ResplitColumn(const QString& dockName) {
+  if (!window) return;
+  const Recipe* recipe = RecipeFor(current);
+  if (!recipe) return;
+  bool tabbed = false;
+  for (const PanelPlace& place : recipe->panels)
+    if (place.name == dockName && !place.tabWith.isEmpty()) tabbed = true;
+  if (!tabbed) return;
+  QList<QDockWidget*> docks;
+  QList<int> heights;
+  for (const PanelPlace& place : recipe->panels) {
+    if (place.area != Qt::LeftDockWidgetArea || !place.tabWith.isEmpty() || !place.shown) continue;
+    QDockWidget* dock = PanelNamed(place.name);
+    if (!dock || !dock->isVisible()) continue;
+    docks << dock;
+    heights << int(window->height() * place.share);
+  }
+  if (docks.size() > 1) window->resizeDocks(docks, heights, Qt::Vertical);
+}

@@ -1,0 +1,124 @@
+#pragma once
+
+// The main window's named dock layouts. A workspace is a name, the window's saved
+// dock state for it and a remembered viewport tab. Seven are built in, each with a
+// recipe from which its layout is made whenever no saved state can be used; the user
+// can save the present arrangement under a new name, delete workspaces and give a
+// built-in one back its shipped shape. All of them live in the layout settings, group
+// "Workspaces". GUI thread only.
+
+#include <QByteArray>
+#include <QHash>
+#include <QIcon>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+class QDockWidget;
+class QMainWindow;
+class QSettings;
+class QToolBar;
+
+struct Workspace {
+  QString name;
+  QByteArray docks;  // QMainWindow::saveState(0); empty when never captured or reset
+  int tab = -1;      // the viewport tab remembered for it; -1 for none
+  bool builtIn = false;
+};
+
+struct ShippedBuiltIn {
+  QString name;
+  int revision = 0;  // the store revision in which it was first shipped
+};
+
+class Workspaces : public QObject {
+  Q_OBJECT
+
+ public:
+  // One dock's place in a recipe. Areas are Qt's numbers: 1 left, 2 right, 4 top, 8 bottom.
+  struct PanelPlace {
+    QString name;
+    int area = 1;
+    bool shown = false;
+    double share = 1.0;  // of its area's length, among the area's docks that stand alone
+    QString tabWith;     // the dock this one is tabbed over; empty when it stands alone
+    bool raise = false;
+  };
+
+  struct Recipe {
+    QString name;
+    int sinceRevision = 0;
+    int tab = -1;
+    QHash<int, double> areaShares;  // thickness of each area as a share of the window
+    QList<PanelPlace> panels;
+  };
+
+  // The revision every store is written with; older stores lose the saved states of
+  // the built-ins, whose recipes changed since.
+  static constexpr int kRevision = 8;
+
+  Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QObject* parent);
+
+  void Start(const QString& wanted);
+  void SwitchTo(const QString& name);
+  bool SaveAs(const QString& name, QString& reason);
+  bool Remove(const QString& name, QString& reason);
+  bool ResetToBuiltIn(const QString& name, QString& reason);
+  void Capture();
+  void Store() const;
+  void Load();
+  void Apply(const Workspace& workspace);
+  void ApplyRecipe(const Recipe& recipe);
+  void ResplitColumn(const QString& dockName);
+  bool RoomIsEnough(QString& reason) const;
+  QSize ViewportRoom() const;
+
+  Workspace* Find(const QString& name);
+  const Workspace* Find(const QString& name) const;
+  bool Has(const QString& name) const;
+  bool IsBuiltIn(const QString& name) const;
+  QDockWidget* PanelNamed(const QString& name) const;
+  const Recipe* RecipeFor(const QString& name) const;
+  void NoteViewportTab(int tab) { viewportTab = tab; }
+  int TabOfCurrent() const;
+  QStringList Names() const;
+
+  // The fixed tables of the workspace bar, the menus and the start page.
+  static QStringList TaskMenus();
+  static QStringList TaskMenusOf(const QString& name);
+  static QString RibbonTabName(const QString& name);
+  static QIcon WorkspaceIcon(const QString& name);
+  static QString WorkspaceAbout(const QString& name);
+
+  static QList<Recipe> BuiltIns();
+  static QList<ShippedBuiltIn> Shipped();
+
+  QPointer<QMainWindow> window;
+  QList<QPointer<QDockWidget>> managedDocks;
+  QList<Workspace> workspaces;
+  QStringList offered;
+  QList<Recipe> recipes;
+  QString current;
+  int viewportTab = -1;
+  bool started = false;
+  bool applying = false;
+
+ signals:
+  void Changed();
+  void Refused(const QString& reason);
+  void Applied(int tab);
+};
+
+// The layout settings of the whole process: INI, user scope, "Kesk", "KeskLayout".
+QSettings& LayoutStore();
+// True when the group "Workspaces" holds any key or subgroup.
+bool StoreEverWritten(QSettings& settings);
+// The built-ins to add to a loaded list, in shipped order.
+QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offered, const QStringList& present,
+                         const QList<ShippedBuiltIn>& shipped);
+
+// The row of workspace tabs along the top of the window; refilled on every change.
+QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces);

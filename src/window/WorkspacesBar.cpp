@@ -1,0 +1,130 @@
+// The workspaces' fixed tables (task menus, tab labels, icons, descriptions) and the
+// workspace bar built on them.
+
+#include "window/Workspaces.h"
+
+#include "assist/ModelHand.h"
+#include "commands/ToolGlyphs.h"
+#include "common/HandId.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QColor>
+#include <QHash>
+#include <QMainWindow>
+#include <QToolBar>
+
+namespace {
+
+QString Lookup(const QHash<QString, QString>& table, const QString& name, const QString& otherwise) {
+  const auto found = table.constFind(name);
+  return found == table.constEnd() ? otherwise : *found;
+}
+
+void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
+  for (QAction* action : bar->actions()) {
+    group->removeAction(action);
+    bar->removeAction(action);
+    action->deleteLater();
+  }
+  const QStringList names = workspaces->Names();
+  for (int i = 0; i < names.size(); ++i) {
+    // Every name takes a position, labelled or not: the Window menu's Ctrl+digit
+    // shortcuts count the same way.
+    const int position = i + 1;
+    const QString& name = names[i];
+    const QString label = Workspaces::RibbonTabName(name);
+    if (label.isEmpty()) continue;
+    QAction* action = bar->addAction(label);
+    action->setCheckable(true);
+    action->setChecked(name == workspaces->current);
+    if (position <= 9) action->setToolTip(QStringLiteral("%1  (Ctrl+%2)").arg(label).arg(position));
+    group->addAction(action);
+    HandId(action, QStringLiteral("workspace-row.%1").arg(ModelHand::Slug(name)));
+    QObject::connect(action, &QAction::triggered, workspaces, [workspaces, name] { workspaces->SwitchTo(name); });
+  }
+}
+
+}  // namespace
+
+QStringList Workspaces::TaskMenus() {
+  return {QStringLiteral("Sketch"),  QStringLiteral("Part"),    QStringLiteral("Surface"), QStringLiteral("Mesh"),
+          QStringLiteral("Measure"), QStringLiteral("Assembly"), QStringLiteral("Motion"), QStringLiteral("Analysis"),
+          QStringLiteral("Results"), QStringLiteral("Drawing"), QStringLiteral("CAM"),     QStringLiteral("Render"),
+          QStringLiteral("Media"),   QStringLiteral("AI")};
+}
+
+QStringList Workspaces::TaskMenusOf(const QString& name) {
+  static const QHash<QString, QStringList> table{
+      {QStringLiteral("Model"),
+       {QStringLiteral("Sketch"), QStringLiteral("Part"), QStringLiteral("Surface"), QStringLiteral("Mesh"),
+        QStringLiteral("Measure")}},
+      {QStringLiteral("Assemble"), {QStringLiteral("Assembly"), QStringLiteral("Measure")}},
+      {QStringLiteral("Test"), {QStringLiteral("Motion")}},
+      {QStringLiteral("Strength"), {QStringLiteral("Analysis"), QStringLiteral("Mesh"), QStringLiteral("Results")}},
+      {QStringLiteral("Thermal"), {QStringLiteral("Analysis"), QStringLiteral("Mesh"), QStringLiteral("Results")}},
+      {QStringLiteral("Media"), {QStringLiteral("Render"), QStringLiteral("Media")}},
+      {QStringLiteral("Assist"), {QStringLiteral("AI")}},
+  };
+  const auto found = table.constFind(name);
+  return found == table.constEnd() ? TaskMenus() : *found;
+}
+
+QString Workspaces::RibbonTabName(const QString& name) {
+  static const QHash<QString, QString> table{
+      {QStringLiteral("Model"), QStringLiteral("Part")},         {QStringLiteral("Assemble"), QStringLiteral("Assembly")},
+      {QStringLiteral("Test"), QStringLiteral("Motion")},        {QStringLiteral("Strength"), QStringLiteral("Simulation")},
+      {QStringLiteral("Thermal"), QStringLiteral("Thermal")},    {QStringLiteral("Media"), QStringLiteral("Render")},
+  };
+  return Lookup(table, name, QString());
+}
+
+QIcon Workspaces::WorkspaceIcon(const QString& name) {
+  static const QHash<QString, QString> table{
+      {QStringLiteral("Model"), QStringLiteral("Body")},       {QStringLiteral("Assemble"), QStringLiteral("Constrain")},
+      {QStringLiteral("Test"), QStringLiteral("Run")},         {QStringLiteral("Strength"), QStringLiteral("Strength")},
+      {QStringLiteral("Thermal"), QStringLiteral("Thermal")},  {QStringLiteral("Media"), QStringLiteral("Render")},
+      {QStringLiteral("Assist"), QStringLiteral("Report")},
+  };
+  const QString glyph = Lookup(table, name, QStringLiteral("Display"));
+  // The toolbar's own painted set is not part of this window yet: the tool row's glyph
+  // of the same name stands for it.
+  return ToolGlyphs::Has(glyph) ? ToolGlyphs::Icon(glyph, 20) : ToolGlyphs::Blank(20);
+}
+
+QString Workspaces::WorkspaceAbout(const QString& name) {
+  static const QHash<QString, QString> table{
+      {QStringLiteral("Model"), QStringLiteral("Sketch and build parts.")},
+      {QStringLiteral("Assemble"), QStringLiteral("Place parts and join them with joints.")},
+      {QStringLiteral("Test"), QStringLiteral("Run an assembly as a rig and watch it move.")},
+      {QStringLiteral("Strength"), QStringLiteral("Load a part and read its stress and deflection.")},
+      {QStringLiteral("Thermal"), QStringLiteral("Heat a part and read its temperatures.")},
+      {QStringLiteral("Media"), QStringLiteral("Render pictures and cut video of your work.")},
+      {QStringLiteral("Assist"), QStringLiteral("Ask a model to plan or do the work.")},
+  };
+  return Lookup(table, name, QStringLiteral("A layout you saved."));
+}
+
+QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces) {
+  auto* bar = new QToolBar(QStringLiteral("Workspaces"), window);
+  bar->setObjectName(QStringLiteral("WorkspaceBar"));
+  bar->setMovable(false);
+  bar->setFloatable(false);
+  bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  bar->setIconSize(QSize(16, 16));
+  // The markers are filled by number: the template names %6 before %5.
+  const QString style = QStringLiteral(
+      "QToolBar { background: %1; border: 0; spacing: 2px; padding: 0 6px; }"
+      "QToolButton { background: transparent; border: 0; border-radius: 0;  padding: 4px 14px 4px 14px; color: %2; }"
+      "QToolButton:hover { background: %3; color: %4; }"
+      "QToolButton:checked { background: %6; color: %4; font-weight: bold;  border-bottom: 2px solid %5; "
+      "padding-bottom: 2px; }");
+  bar->setStyleSheet(style.arg(QColor(0x1a, 0x1a, 0x1a).name(), QColor(0xc8, 0xc8, 0xc8).name(),
+                               QColor(0x2f, 0x2f, 0x2f).name(), QColor(0xff, 0xff, 0xff).name(),
+                               QColor(0x00, 0x70, 0xe0).name(), QColor(0x24, 0x24, 0x24).name()));
+  auto* group = new QActionGroup(bar);
+  group->setExclusive(true);
+  Fill(bar, group, workspaces);
+  QObject::connect(workspaces, &Workspaces::Changed, bar, [bar, group, workspaces] { Fill(bar, group, workspaces); });
+  return bar;
+}

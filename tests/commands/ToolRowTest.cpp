@@ -1,0 +1,351 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(QList<SubjectKind>)
+
+namespace {
+
+using K = SubjectKind;
+
+ToolRowButton Entry(const QList<K>& kinds, const QString& space = QString()) {
+  ToolRowButton entry;
+  entry.kinds = kinds;
+  entry.space = space;
+  return entry;
+}
+
+Subject Of(K kind, const QString& space = QString()) {
+  Subject subject;
+  subject.kind = kind;
+  subject.space = space;
+  return subject;
+}
+
+struct Row {
+  Row() : info(new QLabel), row(std::make_unique<ToolRow>(info.get(), nullptr)) {}
+  std::unique_ptr<QLabel> info;
+  std::unique_ptr<ToolRow> row;
+};
+
+}  // namespace
+
+class ToolRowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void namesAndHandIds_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("group");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("handId");
+    QTest::newRow("plain") << "Feature Modify X" << false << "ToolBoxFeatureModifyX" << "tool-row.feature-modify-x";
+    QTest::newRow("qualified") << "Assemble/New Joint" << false << "ToolBoxAssembleNewJoint"
+                               << "tool-row.assemble.new-joint";
+    QTest::newRow("qualified group") << "Sketch/Things" << true << "ToolBoxSketchThings" << "tool-row.sketch-things";
+    QTest::newRow("snap member") << "Sketch/Snap Endpoint" << false << "ToolBoxSketchSnapEndpoint"
+                                 << "tool-row.sketch.snap-endpoint";
+  }
+  void namesAndHandIds() {
+    QFETCH(QString, id);
+    QFETCH(bool, group);
+    QFETCH(QString, box);
+    QFETCH(QString, handId);
+    Row r;
+    if (group) {
+      r.row->AddGroup(id, {K::Part}, false, QString());
+    } else {
+      r.row->AddCommand(id, QString(), {K::Part}, QString(), QString());
+    }
+    const ToolRowButton* entry = r.row->Find(id);
+    QVERIFY(entry);
+    QCOMPARE(entry->box->objectName(), box);
+    QCOMPARE(entry->button->property("handId").toString(), handId);
+    // A command without a label takes the part of its id after the last slash.
+    if (!group) QCOMPARE(entry->label, id.mid(id.lastIndexOf('/') + 1));
+  }
+
+  void theConstructorsPanelsAndEntries() {
+    Row r;
+    QStringList names;
+    for (const ToolRow::Panel& panel : r.row->panels) names << panel.name;
+    QCOMPARE(names.last(), QStringLiteral("CONSTRUCT"));
+    QCOMPARE(names.first(), QStringLiteral("SCAN"));
+    QCOMPARE(names.size(), 26);
+    QVERIFY(!r.row->panels.first().separator);
+    QVERIFY(r.row->panels.at(1).separator);
+    QCOMPARE(r.row->panels.at(7).title->property("handId").toString(), QStringLiteral("tool-row.panel.create"));
+    QCOMPARE(r.row->panels.at(7).title->toolTip(), QStringLiteral("All Create commands"));
+    QCOMPARE(r.row->Find("Sketch on Face")->button->property("handId").toString(),
+             QStringLiteral("tool-row.sketch-on-face"));
+    QCOMPARE(r.row->MemberItem("3-Point Plane")->property("handId").toString(), QStringLiteral("tool-row.3-point-plane"));
+    QCOMPARE(r.row->MemberItem("Thickness")->text(), QStringLiteral("Shell"));
+    QCOMPARE(r.row->BodyPlaceItem("REVOLVE"), r.row->BodyPlaceItem("revolve"));
+    QVERIFY(r.row->BodyPlaceItem("Revolve"));
+    QCOMPARE(r.row->BodyPlaceItem("Box")->property("handId").toString(), QStringLiteral("tool-row.new-body.box"));
+    QCOMPARE(r.row->viewBox->objectName(), QStringLiteral("ViewButtons"));
+    QCOMPARE(r.row->Find("Persp")->button->property("handId").toString(), QStringLiteral("viewport.view-persp"));
+    QCOMPARE(r.row->currentPanel, -1);
+    QString why;
+    QVERIFY(!r.row->CanAct("Fuse", why));
+    QCOMPARE(why, ToolRow::WhyNoSessionYet());
+  }
+
+  void appliesInSpaceAndDrawn_data() {
+    QTest::addColumn<QList<K>>("kinds");
+    QTest::addColumn<QString>("entrySpace");
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<QString>("subjectSpace");
+    QTest::addColumn<QString>("rowSpace");
+    QTest::addColumn<bool>("applies");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("face in Strength, plain face")
+        << QList<K>{K::Face} << "Strength" << int(K::Face) << "" << "" << true << true;
+    QTest::newRow("face in Strength, subject in Thermal")
+        << QList<K>{K::Face} << "Strength" << int(K::Face) << "Thermal" << "" << false << false;
+    QTest::newRow("Model keeps out study kinds")
+        << QList<K>{K::Part, K::StudySetup} << "" << int(K::Part) << "" << "Model" << true << false;
+    QTest::newRow("Model draws a face entry for a part")
+        << QList<K>{K::Face} << "" << int(K::Part) << "" << "Model" << false << true;
+    QTest::newRow("Thermal refuses a Strength entry")
+        << QList<K>{K::StudySetup} << "Strength" << int(K::Part) << "" << "Thermal" << false << false;
+    QTest::newRow("Thermal takes a study entry of no workspace")
+        << QList<K>{K::StudySetup} << "" << int(K::Part) << "" << "Thermal" << false << true;
+    QTest::newRow("Media only media")
+        << QList<K>{K::Part} << "" << int(K::Part) << "" << "Media" << true << false;
+    QTest::newRow("an open sketch ignores the workspace")
+        << QList<K>{K::Part} << "" << int(K::SketchOpen) << "" << "Model" << false << false;
+    QTest::newRow("a saved layout answers as Applies")
+        << QList<K>{K::Edge} << "" << int(K::Edge) << "" << "Desk" << true << true;
+  }
+  void appliesInSpaceAndDrawn() {
+    QFETCH(QList<K>, kinds);
+    QFETCH(QString, entrySpace);
+    QFETCH(int, subject);
+    QFETCH(QString, subjectSpace);
+    QFETCH(QString, rowSpace);
+    QFETCH(bool, applies);
+    QFETCH(bool, drawn);
+    const ToolRowButton entry = Entry(kinds, entrySpace);
+    const Subject s = Of(K(subject), subjectSpace);
+    QCOMPARE(ToolRow::Applies(entry, s), applies);
+    QCOMPARE(ToolRow::FaceDrawnIn(entry, s, rowSpace), drawn);
+  }
+
+  void listOnlyForParts() {
+    ToolRowButton entry = Entry({K::Part, K::Face});
+    entry.listOnlyKinds = {K::Part};
+    QVERIFY(!ToolRow::FaceDrawnIn(entry, Of(K::Face), QStringLiteral("Model")));
+    QVERIFY(ToolRow::FaceDrawnIn(entry, Of(K::Face), QString()));
+    QVERIFY(!ToolRow::FaceDrawnIn(entry, Of(K::Part), QString()));
+    entry.listOnly = true;
+    QVERIFY(!ToolRow::FaceDrawnIn(entry, Of(K::Face), QString()));
+  }
+
+  void whyNotHere_data() {
+    QTest::addColumn<QList<K>>("kinds");
+    QTest::addColumn<int>("subject");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("applies") << QList<K>{K::Face} << int(K::Face) << "";
+    QTest::newRow("solving") << QList<K>{K::Face} << int(K::StudyRunning) << "The study is solving. Stop it first.";
+    QTest::newRow("results only") << QList<K>{K::StudyResult} << int(K::Part) << "No results. Solve the study first.";
+    QTest::newRow("running only") << QList<K>{K::StudyRunning} << int(K::Part) << "The study is not solving now.";
+    QTest::newRow("edges") << QList<K>{K::Edge} << int(K::Face) << "Select one or more edges first.";
+    QTest::newRow("faces") << QList<K>{K::Face} << int(K::Part) << "Select a face first.";
+    QTest::newRow("no part") << QList<K>{K::Part, K::Face} << int(K::Nothing) << "Open or create a part first.";
+    QTest::newRow("clear picks") << QList<K>{K::Part} << int(K::Edge) << "Clear the face or edge selection first.";
+    QTest::newRow("joint") << QList<K>{K::Joint} << int(K::Part) << "Select a joint first.";
+    QTest::newRow("nothing kind") << QList<K>{K::Nothing, K::Media} << int(K::Scan) << "";
+    QTest::newRow("empty kinds") << QList<K>{} << int(K::Part) << "Not for what is selected now.";
+  }
+  void whyNotHere() {
+    QFETCH(QList<K>, kinds);
+    QFETCH(int, subject);
+    QFETCH(QString, sentence);
+    QCOMPARE(ToolRow::WhyNotHere(Entry(kinds), Of(K(subject))), sentence);
+  }
+
+  void notingAndPressing() {
+    Row r;
+    QSignalSpy chose(r.row.get(), &ToolRow::Chose);
+    r.row->AddCommand("Go", QString(), {K::Part}, QString(), QString());
+    r.row->ShowFor(Of(K::Part));
+    QString why = "kept";
+    QVERIFY(r.row->Press("Go", why));
+    QCOMPARE(why, QStringLiteral("kept"));
+    QCOMPARE(chose.count(), 1);
+    r.row->Note("Go", false, "Go: nothing to go to.");
+    QVERIFY(!r.row->CanAct("Go", why));
+    QCOMPARE(why, QStringLiteral("Go: nothing to go to."));
+    QVERIFY(!r.row->Press("Go", why));
+    QCOMPARE(chose.count(), 1);
+    QVERIFY(!r.row->Press("Gone", why));
+    QCOMPARE(why, QStringLiteral("this row has no Gone button"));
+    // Noted ready but greyed for a subject it does not fit.
+    r.row->Note("Go", true, "ignored");
+    r.row->ShowFor(Of(K::Face, "x"));
+    r.row->Draw(*r.row->Find("Go"), true);
+    r.row->NoteApplies(*r.row->Find("Go"));
+    QVERIFY(r.row->CanAct("Go", why));
+    QVERIFY(!r.row->CanPress("Go", why));
+    QCOMPARE(why, QString());
+    QCOMPARE(r.row->Find("Go")->box->toolTip(), QStringLiteral("Clear the face or edge selection first."));
+  }
+
+  void aGroupFoldsItsMembers() {
+    Row r;
+    r.row->AddGroup("G", {K::Part}, false, "G");
+    r.row->AddPlainInGroup("G", "a", "a", false);
+    r.row->AddPlainInGroup("G", "b", "b", false);
+    r.row->AddPlainInGroup("G", "c", "c", false);
+    r.row->Note("a", false, "one");
+    QVERIFY(r.row->Find("G")->ready);
+    r.row->Note("b", false, "two");
+    r.row->Note("c", false, "one");
+    QVERIFY(!r.row->Find("G")->ready);
+    QCOMPARE(r.row->Find("G")->why, QStringLiteral("one; two"));
+    QCOMPARE(r.row->MemberItem("b")->toolTip(), QStringLiteral("two"));
+    QVERIFY(!r.row->MemberItem("b")->isEnabled());
+    r.row->AddGroup("Empty", {K::Part}, false, "Empty");
+    r.row->NoteGroup("Empty");
+    QVERIFY(!r.row->Find("Empty")->ready);
+    QCOMPARE(r.row->Find("Empty")->why, QString());
+    // A member takes a taken id never.
+    QVERIFY(!r.row->AddMember("G", "a", "again"));
+  }
+
+  void mirrorsFollowTheirSources() {
+    Row r;
+    QWidget holder;
+    holder.setToolTip("Open a study first.");
+    auto* source = new QPushButton("Solve", &holder);
+    source->setCheckable(true);
+    source->setProperty("handId", "study.solve");
+    QSignalSpy toggled(r.row.get(), &ToolRow::Toggled);
+    QSignalSpy changed(r.row.get(), &ToolRow::MirrorsChanged);
+    r.row->MirrorButton("Strength/Run", "Solve", source, &holder, {K::StudySetup}, "Strength");
+    const ToolRowButton* entry = r.row->Find("Strength/Run");
+    QVERIFY(entry->button->isCheckable());
+    QCOMPARE(entry->button->property("handMirrors").toString(), QStringLiteral("study.solve"));
+    QCOMPARE(entry->button->property("handAlias").toStringList(), QStringList{"study.solve"});
+    r.row->ShowFor(Of(K::StudySetup));
+    entry->button->click();
+    QVERIFY(source->isChecked());
+    QVERIFY(entry->button->isChecked());
+    QCOMPARE(toggled.count(), 0);
+    // Ten changes in one turn give one refresh.
+    for (int i = 0; i < 10; ++i) source->setEnabled(i % 2 == 1);
+    source->setEnabled(false);
+    QVERIFY(changed.wait());
+    QCoreApplication::processEvents();
+    QCOMPARE(changed.count(), 1);
+    QString why;
+    QVERIFY(!r.row->CanAct("Strength/Run", why));
+    QCOMPARE(why, QStringLiteral("Open a study first."));
+  }
+
+  void aMirroredActionFollowsItsStatusTip() {
+    Row r;
+    QAction source("Finish");
+    source.setEnabled(false);
+    source.setStatusTip("No sketch is open");
+    r.row->MirrorAction("Sketch/Finish", "Finish", &source, {K::SketchOpen}, QString());
+    QString why;
+    QVERIFY(!r.row->CanAct("Sketch/Finish", why));
+    QCOMPARE(why, QStringLiteral("No sketch is open"));
+    QSignalSpy changed(r.row.get(), &ToolRow::MirrorsChanged);
+    source.setStatusTip(QString());
+    source.setEnabled(true);
+    QVERIFY(changed.wait());
+    QVERIFY(r.row->CanAct("Sketch/Finish", why));
+    QCOMPARE(why, QString());
+    r.row->MirrorAction("Sketch/Finish", "Other", &source, {K::Part}, QString());
+    QCOMPARE(r.row->Find("Sketch/Finish")->label, QStringLiteral("Finish"));
+  }
+
+  void togglesAndFiltersSetQuietly() {
+    Row r;
+    QSignalSpy toggled(r.row.get(), &ToolRow::Toggled);
+    QSignalSpy filters(r.row.get(), &ToolRow::PickFilterWanted);
+    r.row->AddToggle("Probe", {K::StudyResult}, true);
+    QVERIFY(r.row->Find("Probe")->button->isChecked());
+    r.row->SetChecked("Probe", false);
+    QVERIFY(!r.row->Find("Probe")->button->isChecked());
+    QCOMPARE(toggled.count(), 0);
+    // Drawn for a result, the toggle announces its clicks.
+    r.row->ShowFor(Of(K::StudyResult));
+    r.row->Find("Probe")->button->click();
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.first(), (QVariantList{"Probe", true}));
+
+    QToolButton* face = r.row->Find("Face")->button;
+    face->click();
+    QCOMPARE(filters.last().first().toString(), QStringLiteral("Face"));
+    face->click();
+    QCOMPARE(filters.last().first().toString(), QStringLiteral("Any"));
+    r.row->NoteFilter("Edge");
+    QVERIFY(r.row->Find("Edge")->button->isChecked());
+    QVERIFY(!r.row->Find("Face")->button->isChecked());
+    r.row->NoteFilter("Any");
+    QVERIFY(!r.row->Find("Edge")->button->isChecked());
+    QCOMPARE(filters.count(), 2);
+  }
+
+  void panelsAndRulesFollowTheSubject() {
+    Row r;
+    r.row->ShowFor(Of(K::SketchOpen));
+    // Nothing of the constructor serves an open sketch: the row hides.
+    QVERIFY(r.row->isHidden());
+    r.row->ShowFor(Of(K::Part));
+    QVERIFY(!r.row->isHidden());
+    for (const ToolRow::Panel& panel : r.row->panels) {
+      const bool shown = panel.action->isVisible();
+      QCOMPARE(shown, panel.name == "CREATE" || panel.name == "SKETCH" || panel.name == "MODIFY" ||
+                          panel.name == "PATTERN" || panel.name == "INSPECT" || panel.name == "INSERT" ||
+                          panel.name == "STUDY" || panel.name == "CONSTRUCT");
+    }
+    // A separator shows only between two visible actions.
+    bool seenVisible = false;
+    QAction* last = nullptr;
+    for (QAction* action : r.row->actions()) {
+      if (action->isSeparator() && action->isVisible()) QVERIFY(seenVisible);
+      if (!action->isSeparator() && action->isVisible()) seenVisible = true;
+      if (action->isVisible()) last = action;
+    }
+    QVERIFY(last && !last->isSeparator());
+    r.row->SetPageInMiddle(true);
+    QVERIFY(r.row->isHidden());
+    // The faces are still drawn for the subject, ready for the page to leave.
+    QVERIFY(!r.row->Find("Extrude")->box->isHidden());
+    r.row->SetPageInMiddle(false);
+    QVERIFY(!r.row->isHidden());
+  }
+
+  void panelListsLeaveOutListOnlyEntries() {
+    Row r;
+    r.row->ShowFor(Of(K::Part));
+    int modify = -1;
+    for (int i = 0; i < r.row->panels.size(); ++i)
+      if (r.row->panels[i].name == "MODIFY") modify = i;
+    r.row->FillPanelList(modify);
+    QStringList texts;
+    for (QAction* action : r.row->panels[modify].title->menu()->actions())
+      if (!action->isSeparator()) texts << action->text();
+    QVERIFY(texts.contains("Move"));
+    QVERIFY(texts.contains("Fuse"));
+    QVERIFY(!texts.contains("Recompute"));
+    QVERIFY(!texts.contains("Edit Part"));
+  }
+};
+
+KESK_TEST(ToolRowTest)
+#include "ToolRowTest.moc"

@@ -1,0 +1,421 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+#include "sketch/SketchPanel.h"
+#include "viewport/Navigation.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QToolBar>
+#include <QToolButton>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+// Services that write down each call and refuse with "because", except the questions,
+// which answer as the test sets them.
+struct Services {
+  explicit Services(MainWindow& w) {
+    for (const char* name :
+         {"ExtrudeSketch", "ConstructDialog", "PreviewAgain", "OpenStudyFaceTask", "TakeFaceIntoStudy",
+          "TakeFaceIntoThermal", "PutTheResultDown", "PickFieldColumn", "SetUndeformedShown", "SetDeformation",
+          "OpenDimensionBox", "SketchOnPickedFace", "ShowStudyMesh", "FocusStudyRow", "BuildPartDialog", "DropBodyOn",
+          "AskRoundingRadius", "AddFeature", "ExportHandPart", "SetSketchSnap", "BeginMove", "FinishMove",
+          "EditSpecOfSelection", "ArmMeasure", "SetFieldProbe"}) {
+      const QString service = QString::fromLatin1(name);
+      w.toolRowServices.insert(service, [this, service](const QStringList& args, QString& why) {
+        calls << QStringLiteral("%1(%2)").arg(service, args.join(','));
+        if (accepted.contains(service)) return true;
+        why = QStringLiteral("because");
+        return false;
+      });
+    }
+    w.toolRowServices.insert("IsFeatureName", [](const QStringList& args, QString&) { return args.value(0) == "Hole"; });
+    w.toolRowServices.insert("UndeformedShown", [](const QStringList&, QString&) { return false; });
+    w.toolRowServices.insert("HandPartUnexported", [this](const QStringList&, QString&) { return unexported; });
+    w.toolRowServices.insert("MoveFormOpen", [this](const QStringList&, QString&) { return moveOpen; });
+    w.toolRowServices.insert("SketchSnapOn",
+                             [](const QStringList& args, QString&) { return args.value(0) == "Endpoint"; });
+  }
+  QStringList calls;
+  QStringList accepted;
+  bool unexported = false;
+  bool moveOpen = false;
+};
+
+Vec3 EyeDirection(const ViewportWidget* view) {
+  const Vec3 eye = view->CameraNow().EyePosition();
+  const Vec3 target = view->CameraNow().target;
+  Vec3 d{eye.x - target.x, eye.y - target.y, eye.z - target.z};
+  const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+  return {d.x / length, d.y / length, d.z / length};
+}
+
+QMenu* AddMenu(MainWindow& w, const QString& title, const QStringList& entries) {
+  QMenu* menu = w.menuBar()->addMenu(title);
+  for (const QString& entry : entries) menu->addAction(entry);
+  return menu;
+}
+
+}  // namespace
+
+class MainWindowToolRowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { LayoutStore().clear(); }
+
+  void dispatcher_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("extrude") << "Extrude" << QStringList{"ExtrudeSketch()"} << "Extrude";
+    QTest::newRow("pattern without its menu goes on") << "Pattern" << QStringList() << "";
+    QTest::newRow("construct") << "Midplane" << QStringList{"ConstructDialog(Midplane)"} << "Midplane";
+    QTest::newRow("preview") << "Preview" << QStringList{"PreviewAgain()"} << "Preview";
+    QTest::newRow("fixed") << "Fixed Support" << QStringList{"OpenStudyFaceTask(restraint)"} << "Fixed";
+    QTest::newRow("force") << "Force" << QStringList{"OpenStudyFaceTask(load)"} << "Force";
+    QTest::newRow("pressure") << "Pressure" << QStringList{"TakeFaceIntoStudy(pressure,fixed)"}
+                              << "Taking the picked face as the pressure";
+    QTest::newRow("pin") << "Pin Support" << QStringList{"TakeFaceIntoStudy(restraint,pin)"} << "Pin Support";
+    QTest::newRow("frictionless") << "Frictionless Support" << QStringList{"TakeFaceIntoStudy(restraint,frictionless)"}
+                                  << "Frictionless Support";
+    QTest::newRow("heat flow") << "Heat Flow" << QStringList{"TakeFaceIntoThermal(power)"}
+                               << "Taking the picked face as the power";
+    QTest::newRow("radiation") << "Radiation" << QStringList{"TakeFaceIntoThermal(radiate)"}
+                               << "Taking the picked face as the radiate";
+    QTest::newRow("result none first") << "Result/None" << QStringList{"PutTheResultDown()"}
+                                       << "Putting the result down";
+    QTest::newRow("result not in the table") << "Result/Stress" << QStringList{"PickFieldColumn(-1)"}
+                                             << "Showing that result";
+    QTest::newRow("undeformed") << "Deformation/Show Undeformed" << QStringList{"SetUndeformedShown(true)"} << "";
+    QTest::newRow("x10") << "Deformation/x10" << QStringList{"SetDeformation(1)"} << "Deforming the shape";
+    QTest::newRow("any other word is auto") << "Deformation/huge" << QStringList{"SetDeformation(3)"}
+                                            << "Deforming the shape";
+    QTest::newRow("length") << "Sketch/Length" << QStringList{"OpenDimensionBox(Length)"} << "Adding a length";
+    QTest::newRow("horizontal distance") << "Sketch/Horizontal Distance"
+                                         << QStringList{"OpenDimensionBox(Horizontal Distance)"}
+                                         << "Adding a horizontal distance";
+    QTest::newRow("sketch word that is no dimension") << "Sketch/Line" << QStringList() << "";
+    QTest::newRow("sketch on face") << "Sketch on Face" << QStringList{"SketchOnPickedFace()"}
+                                    << "Opening a sketch on the picked face";
+    QTest::newRow("thermal mesh") << "Thermal/Mesh" << QStringList{"ShowStudyMesh(true)", "FocusStudyRow(Thermal/Mesh)"}
+                                  << "";
+    QTest::newRow("stress mesh") << "Strength/Mesh"
+                                 << QStringList{"ShowStudyMesh(false)", "FocusStudyRow(Strength/Mesh)"} << "";
+    QTest::newRow("load row") << "Strength/Load" << QStringList{"FocusStudyRow(Strength/Load)"} << "";
+    QTest::newRow("build") << "Build" << QStringList{"BuildPartDialog()"} << "Building a part";
+    QTest::newRow("drop") << "XOR" << QStringList{"DropBodyOn(XOR)"} << "Dropping one body onto another with xor";
+    QTest::newRow("chamfer") << "Chamfer" << QStringList{"AskRoundingRadius(Chamfer)"}
+                             << "Rounding the picked edge with chamfer";
+    QTest::newRow("feature") << "Hole" << QStringList{"AddFeature(Hole)"} << "Adding Hole to the part";
+    QTest::newRow("case counts") << "extrude" << QStringList() << "";
+  }
+  void dispatcher() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, calls);
+    QFETCH(QString, refused);
+    MainWindow w;
+    Services services(w);
+    w.lastRefusedAct.clear();
+    emit w.toolRow->Chose(command);
+    QCOMPARE(services.calls, calls);
+    QCOMPARE(w.lastRefusedAct, refused);
+    if (!refused.isEmpty()) QCOMPARE(w.lastMessage, QStringLiteral("because"));
+  }
+
+  void menuActionsComeFirstWhenTheyExist() {
+    MainWindow w;
+    Services services(w);
+    QMenu* part = AddMenu(w, "Part", {"Pattern...", "Section..."});
+    QSignalSpy pattern(part->actions().at(0), &QAction::triggered);
+    emit w.toolRow->Chose("Pattern");
+    QCOMPARE(pattern.count(), 1);
+    QCOMPARE(services.calls, QStringList());
+  }
+
+  void aStudyWorkspaceWaitsForTheExport() {
+    MainWindow w;
+    Services services(w);
+    w.workspaces->Start(QString());
+    emit w.toolRow->Chose("Thermal");
+    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Thermal"));
+
+    services.unexported = true;
+    emit w.toolRow->Chose("Strength");
+    QCOMPARE(services.calls, QStringList{"ExportHandPart()"});
+    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Thermal"));
+    QCOMPARE(w.lastRefusedAct, QStringLiteral("Exporting the part"));
+    // The export reports its file: the closure switches.
+    QVERIFY(w.afterHandExport);
+    w.afterHandExport(QStringLiteral("/tmp/part.step"));
+    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Strength"));
+  }
+
+  void toggles() {
+    MainWindow w;
+    Services services(w);
+    emit w.toolRow->Toggled("Move", false);
+    QCOMPARE(services.calls, QStringList());
+    QCOMPARE(w.lastRefusedAct, QString());
+    services.moveOpen = true;
+    emit w.toolRow->Toggled("Move", false);
+    QCOMPARE(services.calls, QStringList{"FinishMove(false)"});
+    QCOMPARE(w.lastRefusedAct, QStringLiteral("Moving"));
+
+    QToolButton* spec = w.toolRow->Find("Spec")->button;
+    spec->setChecked(true);
+    QCOMPARE(w.lastRefusedAct, QStringLiteral("Opening the part definition"));
+    QVERIFY(!spec->isChecked());
+    emit w.toolRow->Toggled("Probe", true);
+    QCOMPARE(services.calls.last(), QStringLiteral("SetFieldProbe(true)"));
+  }
+
+  void views_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("z");
+    const float r = 1.0f / std::sqrt(3.0f);
+    QTest::newRow("Front") << "Front" << 0.0f << -1.0f << 0.0f;
+    QTest::newRow("Back") << "Back" << 0.0f << 1.0f << 0.0f;
+    QTest::newRow("Right") << "Right" << 1.0f << 0.0f << 0.0f;
+    QTest::newRow("Left") << "Left" << -1.0f << 0.0f << 0.0f;
+    QTest::newRow("Iso") << "Iso" << r << -r << r;
+    QTest::newRow("Home") << "Home" << r << -r << r;
+    QTest::newRow("unknown leaves the camera") << "Sideways" << 0.0f << -1.0f << 0.0f;
+    QTest::newRow("lower case is unknown") << "iso" << 0.0f << -1.0f << 0.0f;
+  }
+  void views() {
+    QFETCH(QString, name);
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, z);
+    MainWindow w;
+    // From the front first, so that every row moves the camera or leaves it there.
+    emit w.toolRow->ViewWanted("Front");
+    emit w.toolRow->ViewWanted(name);
+    const Vec3 d = EyeDirection(w.viewport);
+    QVERIFY2(std::abs(d.x - x) < 1e-3 && std::abs(d.y - y) < 1e-3 && std::abs(d.z - z) < 1e-3,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(d.x).arg(d.y).arg(d.z)));
+  }
+
+  void theViewButtonsAndTheKeysReachTheCamera() {
+    MainWindow w;
+    QCOMPARE(w.toolRow->viewBox->parentWidget(), static_cast<QWidget*>(w.viewport.data()));
+    QVERIFY(w.toolRow->PressView(QStringLiteral("Top")));
+    const Vec3 top = EyeDirection(w.viewport);
+    QVERIFY(std::abs(top.z - 1) < 1e-3);
+    emit w.viewport->ViewKeyPressed("Right");
+    QVERIFY(std::abs(EyeDirection(w.viewport).x - 1) < 1e-3);
+    // The projection flips and the row's glyph follows, twice.
+    const bool first = w.viewport->CameraNow().orthographic;
+    emit w.toolRow->ViewWanted("Persp");
+    QCOMPARE(w.viewport->CameraNow().orthographic, !first);
+    QCOMPARE(w.toolRow->Find("Persp")->button->property("glyph").toString(),
+             first ? QStringLiteral("Persp") : QStringLiteral("Ortho"));
+    emit w.toolRow->ViewWanted("Persp");
+    QCOMPARE(w.viewport->CameraNow().orthographic, first);
+    QCOMPARE(w.toolRow->Find("Persp")->button->property("glyph").toString(),
+             first ? QStringLiteral("Ortho") : QStringLiteral("Persp"));
+  }
+
+  void pickFilters_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("Face") << "Face" << int(ViewportWidget::PickFilter::Face) << "picks  face only";
+    QTest::newRow("Vertex") << "Vertex" << int(ViewportWidget::PickFilter::Vertex) << "picks  vertex only";
+    QTest::newRow("Any") << "Any" << int(ViewportWidget::PickFilter::Any) << "picks  edge, face or body";
+    // Names match exactly: a lower-case face sets Any, and the sentence says so.
+    QTest::newRow("lower case") << "face" << int(ViewportWidget::PickFilter::Any) << "picks  edge, face or body";
+  }
+  void pickFilters() {
+    QFETCH(QString, name);
+    QFETCH(int, filter);
+    QFETCH(QString, said);
+    MainWindow w;
+    w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
+    emit w.toolRow->PickFilterWanted(name);
+    QCOMPARE(int(w.viewport->PickFilterNow()), filter);
+    QCOMPARE(w.infoLineSaid, said);
+  }
+
+  void workspaceRowsFollowWhatExists() {
+    MainWindow w;
+    AddMenu(w, "Assembly", {"New Joint...", "Assemble...", "Run Rig...", "Open Assembly Record..."});
+    AddMenu(w, "Motion", {"Drives and Limits...", "Simulation Settings...", "Play"});
+    AddMenu(w, "File", {"Open Part...", "Open Media...", "Open Cut Record...", "Open Still Record..."});
+    AddMenu(w, "Analysis", {"Materials", "Open Stress Results...", "Study Report", "Open Thermal Results..."});
+    auto* stress = new QWidget(&w);
+    stress->setObjectName("StudyPanel");
+    auto* run = new QWidget(stress);
+    run->setObjectName("StudyRun");
+    auto* solve = new QPushButton("Solve", run);
+    solve->setEnabled(false);
+    run->setToolTip("Pick a support first.");
+    w.BuildWorkspaceToolRows();
+    ToolRow* row = w.toolRow;
+    for (const char* id : {"Assemble/New Joint", "Assemble/Assemble", "Assemble/Run Rig", "Assemble/Assembly Record",
+                           "Test/Drives and Limits", "Test/Play", "Open Part", "Strength/Material", "Strength/Mesh",
+                           "Strength/Restraint", "Strength/Load", "Strength/Run", "Strength/Stress Record",
+                           "Thermal/Thermal Record", "Media/Media", "Media/Still Record", "Probe", "Min/Max"}) {
+      QVERIFY2(row->Find(id), id);
+    }
+    // Missing menu entries, panels and actions leave only their own entries out.
+    for (const char* id : {"Assemble/Physics Record", "Assemble/Connections", "Strength/Give Up", "Thermal/Run",
+                           "Media/Give Up", "Strength/Sensitivity"}) {
+      QVERIFY2(!row->Find(id), id);
+    }
+    QCOMPARE(row->Find("Strength/Run")->label, QStringLiteral("Solve"));
+    QString why;
+    QVERIFY(!row->CanAct("Strength/Run", why));
+    QCOMPARE(why, QStringLiteral("Pick a support first."));
+    QCOMPARE(row->Find("Open Part")->listOnlyKinds,
+             (QList<SubjectKind>{SubjectKind::Part, SubjectKind::Body, SubjectKind::Face, SubjectKind::Edge}));
+    QVERIFY(row->Find("Strength/Restraint")->listOnly);
+    QVERIFY(row->Find("Strength/Load")->listOnly);
+    QVERIFY(row->Find("Probe")->button->isChecked());
+    QVERIFY(row->Find("Min/Max")->button->isChecked());
+    QCOMPARE(row->MembersOf("Deformation"),
+             (QStringList{"Deformation/Actual", "Deformation/x10", "Deformation/x100", "Deformation/Auto",
+                          "Deformation/Show Undeformed"}));
+    QVERIFY(row->MemberItem("Deformation/x10")->isCheckable());
+    Subject part;
+    part.kind = SubjectKind::Part;
+    QVERIFY(!row->FaceDrawn(*row->Find("Open Part"), part));
+    QVERIFY(ToolRow::FaceDrawnIn(*row->Find("Open Part"), Subject(), QString()));
+  }
+
+  void theSketchRow() {
+    MainWindow w;
+    Services services(w);
+    auto* panel = new SketchPanel(&w);
+    panel->hide();
+    QMenu* sketch = AddMenu(w, "Sketch", {"Close Sketch"});
+    QAction* grid = sketch->addAction("Snap to Grid");
+    grid->setCheckable(true);
+    auto* mirror = new QAction("Mirror...", &w);
+    mirror->setProperty("commandId", "sketch.modify.mirror");
+    w.BuildSketchToolRow();
+    ToolRow* row = w.toolRow;
+
+    QVERIFY(row->Find("Sketch/Line"));
+    QVERIFY(row->Find("Sketch/Mirror"));
+    QVERIFY(!row->Find("Sketch/Fillet"));
+    QCOMPARE(row->MembersOf("Shape").first(), QStringLiteral("Sketch/Rectangle"));
+    QCOMPARE(row->Find("Sketch/Rectangle")->group, QStringLiteral("Shape"));
+    QCOMPARE(row->MemberItem("Sketch/Snap Endpoint")->property("handId").toString(),
+             QStringLiteral("tool-row.sketch.snap-endpoint"));
+    QCOMPARE(row->Find("Snap")->button->property("handId").toString(), QStringLiteral("tool-row.snap"));
+    QVERIFY(row->MemberItem("Sketch/Snap Endpoint")->isChecked());
+    QVERIFY(!row->MemberItem("Sketch/Snap Midpoint")->isChecked());
+    QString why;
+    QVERIFY(!row->CanAct("Sketch/Coincident", why));
+    QCOMPARE(why, QStringLiteral("Coincident is applied by snapping."));
+    QVERIFY(row->Find("Sketch/Revolve"));
+
+    // Finish follows Close Sketch.
+    w.NoteSketchClose(false);
+    QTRY_VERIFY(!row->Find("Sketch/Finish")->ready);
+    QCOMPARE(row->Find("Sketch/Finish")->why, QStringLiteral("No sketch is open"));
+    w.NoteSketchClose(true);
+    QTRY_VERIFY(row->Find("Sketch/Finish")->ready);
+
+    // A refused snap is said and shown as not taken.
+    services.calls.clear();
+    row->MemberItem("Sketch/Snap Midpoint")->trigger();
+    QCOMPARE(services.calls, QStringList{"SetSketchSnap(Midpoint,true)"});
+    QCOMPARE(w.lastRefusedAct, QStringLiteral("Setting a snap"));
+    QVERIFY(!row->MemberItem("Sketch/Snap Midpoint")->isChecked());
+
+    // The Grid member changes the menu entry, whose handler sets the viewport once.
+    services.calls.clear();
+    w.lastRefusedAct.clear();
+    row->MemberItem("Sketch/Snap Grid")->trigger();
+    QVERIFY(grid->isChecked());
+    QVERIFY(row->MemberItem("Sketch/Snap Grid")->isChecked());
+    QCOMPARE(services.calls, QStringList{"SetSketchSnap(Grid,true)"});
+    QCOMPARE(w.lastRefusedAct, QString());
+    // The menu entry sets the member quietly.
+    services.calls.clear();
+    grid->setChecked(false);
+    QVERIFY(!row->MemberItem("Sketch/Snap Grid")->isChecked());
+    QCOMPARE(services.calls, QStringList{"SetSketchSnap(Grid,false)"});
+  }
+
+  void theDimensionReasonRule() {
+    MainWindow w;
+    auto* panel = new SketchPanel(&w);
+    panel->hide();
+    w.BuildSketchToolRow();
+    ToolRow* row = w.toolRow;
+    QWidget* box = nullptr;
+    auto* dimension = qobject_cast<QAbstractButton*>(panel->Control("Dimension", &box));
+    QVERIFY(dimension);
+    QSignalSpy chose(row, &ToolRow::Chose);
+    dimension->setEnabled(true);
+    dimension->setText("Radius");
+    row->NoteMirrors();
+    QString why;
+    QVERIFY(!row->CanAct("Sketch/Length", why));
+    QCOMPARE(why, QStringLiteral("what is picked is a circle, which takes a Radius or a Diameter"));
+    QVERIFY(row->CanAct("Sketch/Radius", why));
+    dimension->setText("Length");
+    row->NoteMirrors();
+    QVERIFY(row->CanAct("Sketch/Length", why));
+    QVERIFY(!row->CanAct("Sketch/Radius", why));
+    QCOMPARE(why, QStringLiteral("what is picked is a line, which takes a Length"));
+    // A Dimension member announces its id rather than pressing the panel.
+    QSignalSpy clicked(dimension, &QAbstractButton::clicked);
+    row->MemberItem("Sketch/Length")->trigger();
+    QCOMPARE(chose.count(), 1);
+    QCOMPARE(chose.first().first().toString(), QStringLiteral("Sketch/Length"));
+    QCOMPARE(clicked.count(), 0);
+    // Disabled, both follow the control.
+    dimension->setEnabled(false);
+    row->NoteMirrors();
+    QVERIFY(!row->CanAct("Sketch/Length", why));
+    QVERIFY(!row->CanAct("Sketch/Radius", why));
+    QCOMPARE(why, box->toolTip());
+  }
+
+  void theNavigationBar() {
+    // Filling the box at start-up chooses no preset.
+    QSignalSpy used(Navigation::The(), &Navigation::Changed);
+    MainWindow w;
+    QCOMPARE(used.count(), 0);
+    QComboBox* box = w.findChild<QComboBox*>("NavigationPreset");
+    QVERIFY(box);
+    QCOMPARE(box->currentData().toString(), Navigation::The()->Current());
+    QCOMPARE(box->count(), Navigation::Presets().size());
+    auto* slm = w.findChild<QToolButton*>("SlmTab");
+    QVERIFY(slm);
+    QVERIFY(!slm->isVisibleTo(w.navBar));
+    QCOMPARE(slm->property("handId").toString(), QStringLiteral("workspace-row.slm"));
+    const NavPreset& first = Navigation::Presets().first();
+    const QString tip = box->itemData(0, Qt::ToolTipRole).toString();
+    QVERIFY(tip.startsWith(Describe(first, QString()) + "\n\n" + first.source));
+    QCOMPARE(tip.endsWith("\n\n"), false);
+
+    // A preset chosen elsewhere moves the box.
+    const QString other = Navigation::Presets().last().id;
+    QString why;
+    QVERIFY(Navigation::The()->Use(other, why));
+    QCOMPARE(box->currentData().toString(), other);
+    // Chosen in the box, the preset is used.
+    box->setCurrentIndex(0);
+    QCOMPARE(Navigation::The()->Current(), first.id);
+  }
+};
+
+KESK_TEST(MainWindowToolRowsTest)
+#include "MainWindowToolRowsTest.moc"
