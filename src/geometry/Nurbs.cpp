@@ -301,13 +301,18 @@ Homogeneous Sums(const NurbsSurface& s, int su, int sv, int du, int dv, const do
       pairL[pairs] = l;
       ++pairs;
     }
+  // All six pairs (both degrees 2 or more) in one pass; the four or five of a
+  // degree 1 direction in a pass of four and one more.
   double sums[6][4];
-  // Three at a time keeps every running sum in a register.
   int c = 0;
-  for (; c + 3 <= pairs; c += 3)
-    SumPairs<Rational, 3>(poles, weights, stride, wu, wv, U + c, V + c, sums + c);
-  if (pairs - c == 2) SumPairs<Rational, 2>(poles, weights, stride, wu, wv, U + c, V + c, sums + c);
-  if (pairs - c == 1) SumPairs<Rational, 1>(poles, weights, stride, wu, wv, U + c, V + c, sums + c);
+  if (pairs == 6) {
+    SumPairs<Rational, 6>(poles, weights, stride, wu, wv, U, V, sums);
+    c = 6;
+  } else if (pairs >= 4) {
+    SumPairs<Rational, 4>(poles, weights, stride, wu, wv, U, V, sums);
+    c = 4;
+  }
+  for (; c < pairs; ++c) SumPairs<Rational, 1>(poles, weights, stride, wu, wv, U + c, V + c, sums + c);
   Homogeneous h;
   for (c = 0; c < pairs; ++c) {
     h.A[pairK[c]][pairL[c]] = {sums[c][0], sums[c][1], sums[c][2]};
