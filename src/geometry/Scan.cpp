@@ -1,7 +1,6 @@
 #include "geometry/Scan.h"
 
 #include "geometry/FreshMemory.h"
-
 #include "geometry/Numeric.h"
 
 #include <algorithm>
@@ -69,9 +68,12 @@ bool ReadAll(const std::string& path, std::string& data) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
   // The whole file at once: no regrowth, and no copy of what was read so far.
+  // A stream that cannot seek is read from where it stands, without the reservation.
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
+  in.clear();
   in.seekg(0, std::ios::beg);
+  in.clear();
   if (size > 0) FreshMemory::Reserve(data, size_t(size));
   char chunk[1 << 16];
   while (in) {
