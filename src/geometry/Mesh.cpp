@@ -1,5 +1,7 @@
 #include "geometry/Mesh.h"
 
+#include "geometry/FreshMemory.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -54,7 +56,7 @@ struct Box {
 
 bool ReadBinary(std::ifstream& in, uint32_t count, Mesh& mesh, std::string& reason) {
   // The exact size: every facet becomes three vertices, and nothing else is kept.
-  mesh.vertices.reserve(mesh.vertices.size() + size_t(count) * 3);
+  FreshMemory::Reserve(mesh.vertices, size_t(count) * 3);
   if (count == 0) return true;
   const size_t chunkFacets = std::min<size_t>(count, kChunkFacets);
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
@@ -225,7 +227,7 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
   AsciiState state;
   Box box(mesh);
   // A written facet takes well over 150 bytes; capacity never touched costs nothing.
-  mesh.vertices.reserve(mesh.vertices.size() + size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
+  FreshMemory::Reserve(mesh.vertices, size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
   // Never more than the file needs, and small enough to stay in the cache.
   const size_t bufferSize = size_t(std::min<uint64_t>(fileSize + 1, 1 << 16));
   std::unique_ptr<char[]> buffer(new char[bufferSize]);

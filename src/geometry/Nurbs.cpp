@@ -91,7 +91,7 @@ class Scratch {
   double* data_ = stack_;
 };
 
-size_t BasisWork(int p, int n) {
+constexpr size_t BasisWork(int p, int n) {
   const size_t w = static_cast<size_t>(p) + 1;
   return w * w + 2 * w + 2 * (static_cast<size_t>(n) + 1);
 }
@@ -113,11 +113,18 @@ size_t FlatCount(const std::vector<double>& knots, const std::vector<int>& mults
 
 // The basis functions that are not zero on the span and their derivatives up
 // to n, as n + 1 rows of degree + 1 in ders. work holds BasisWork(degree, n).
-void DersBasisFuns(int span, double t, int degree, int n, const double* U, double* ders, double* work) {
-  const int p = degree;
+// Every knot difference is divided by, never multiplied by its reciprocal: the
+// two round differently, and evaluation gives the same bits it always has.
+// Fixed, when above 0, is the degree, known here so that the loops unroll and
+// the tables stay in registers; n is then the degree or 2, whichever is less.
+template <int Fixed>
+void BasisFuns(int span, double t, int degree, int derivatives, const double* U, double* ders, double* work) {
+  const int p = Fixed > 0 ? Fixed : degree;
+  const int n = Fixed > 0 ? std::min(Fixed, 2) : derivatives;
   // One block for the knot-difference table and the two rows of differences.
   const size_t w = static_cast<size_t>(p) + 1;
-  double* block = work;
+  double local[Fixed > 0 ? BasisWork(Fixed, std::min(Fixed, 2)) : 1];
+  double* block = Fixed > 0 ? local : work;
   std::fill_n(block, BasisWork(p, n), 0.0);
   auto ndu = [&](int r, int c) -> double& {
     return block[static_cast<size_t>(r) * w + static_cast<size_t>(c)];
@@ -125,16 +132,14 @@ void DersBasisFuns(int span, double t, int degree, int n, const double* U, doubl
   double* left = block + w * w;
   double* right = left + w;
   double* rows[2] = {right + w, right + w + n + 1};
-  // The lower triangle holds the reciprocals of the knot differences: each is
-  // divided by once here and again for the derivatives below.
   ndu(0, 0) = 1.0;
   for (int j = 1; j <= p; ++j) {
     left[j] = t - U[span + 1 - j];
     right[j] = U[span + j] - t;
     double saved = 0.0;
     for (int r = 0; r < j; ++r) {
-      ndu(j, r) = 1.0 / (right[r + 1] + left[j - r]);
-      const double temp = ndu(r, j - 1) * ndu(j, r);
+      ndu(j, r) = right[r + 1] + left[j - r];
+      const double temp = ndu(r, j - 1) / ndu(j, r);
       ndu(r, j) = saved + right[r + 1] * temp;
       saved = left[j - r] * temp;
     }
@@ -153,17 +158,17 @@ void DersBasisFuns(int span, double t, int degree, int n, const double* U, doubl
       const int rk = r - k;
       const int pk = p - k;
       if (r >= k) {
-        a2[0] = a1[0] * ndu(pk + 1, rk);
+        a2[0] = a1[0] / ndu(pk + 1, rk);
         d = a2[0] * ndu(rk, pk);
       }
       const int j1 = rk >= -1 ? 1 : -rk;
       const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
       for (int j = j1; j <= j2; ++j) {
-        a2[j] = (a1[j] - a1[j - 1]) * ndu(pk + 1, rk + j);
+        a2[j] = (a1[j] - a1[j - 1]) / ndu(pk + 1, rk + j);
         d += a2[j] * ndu(rk + j, pk);
       }
       if (r <= pk) {
-        a2[k] = -a1[k - 1] * ndu(pk + 1, r);
+        a2[k] = -a1[k - 1] / ndu(pk + 1, r);
         d += a2[k] * ndu(r, pk);
       }
       D(k, r) = d;
@@ -175,6 +180,20 @@ void DersBasisFuns(int span, double t, int degree, int n, const double* U, doubl
     for (int j = 0; j <= p; ++j) D(k, j) *= factor;
     factor *= p - k;
   }
+}
+
+void DersBasisFuns(int span, double t, int degree, int n, const double* U, double* ders, double* work) {
+  if (n == std::min(degree, 2)) {
+    switch (degree) {
+      case 1: return BasisFuns<1>(span, t, degree, n, U, ders, work);
+      case 2: return BasisFuns<2>(span, t, degree, n, U, ders, work);
+      case 3: return BasisFuns<3>(span, t, degree, n, U, ders, work);
+      case 4: return BasisFuns<4>(span, t, degree, n, U, ders, work);
+      case 5: return BasisFuns<5>(span, t, degree, n, U, ders, work);
+      default: break;
+    }
+  }
+  BasisFuns<0>(span, t, degree, n, U, ders, work);
 }
 
 // Homogeneous sums: A[k][l] the k-th u and l-th v derivative of the weighted
@@ -199,19 +218,6 @@ SurfacePoint FromHomogeneous(const Homogeneous& h) {
   return at;
 }
 
-// A polynomial surface's basis sums to 1 with vanishing derivatives: its
-// homogeneous sums are the derivatives themselves.
-SurfacePoint FromPolynomial(const Homogeneous& h) {
-  SurfacePoint at;
-  at.point = h.A[0][0];
-  at.du = h.A[1][0];
-  at.dv = h.A[0][1];
-  at.duu = h.A[2][0];
-  at.duv = h.A[1][1];
-  at.dvv = h.A[0][2];
-  return at;
-}
-
 // Both 0 where the first fundamental form degenerates; n is at.Normal().
 void CurvaturesWith(const SurfacePoint& at, const P3& n, double& gaussian, double& mean) {
   const double E = Dot(at.du, at.du);
@@ -230,55 +236,97 @@ void CurvaturesWith(const SurfacePoint& at, const P3& n, double& gaussian, doubl
   mean = (E * N - 2 * F * M + G * L) / (2 * D);
 }
 
-// One point from the u and v basis tables (rows of p + 1 and q + 1), in two
-// stages: each pole row is first summed along v for the needed v derivatives,
-// and those rows then along u. The rational test stays out of the loops.
+// Two doubles worked on together. Every operation is lane by lane with the
+// rounding of the scalar one, so it changes speed, never bits.
+using Lanes = double __attribute__((vector_size(16)));
+
+// The homogeneous sums of G derivative pairs at once, each pair with its u
+// and v basis rows. Each sum adds its terms one at a time, pole row by pole
+// row, each term the pole times (u basis times v basis, times the weight), so
+// that a point has the same bits however it is asked for; the G sums run side
+// by side so that their additions overlap. The weight's sum rides with z as
+// 1 x the term, which is the term itself.
+template <bool Rational, int G>
+void SumPairs(const P3* poles, const double* weights, size_t stride, size_t wu, size_t wv,
+              const double* const* U, const double* const* V, double (*out)[4]) {
+  Lanes xy[G];
+  Lanes zw[G];
+  for (int g = 0; g < G; ++g) xy[g] = zw[g] = Lanes{0.0, 0.0};
+  for (size_t i = 0; i < wu; ++i) {
+    const P3* row = poles + i * stride;
+    const double* rowWeights = Rational ? weights + i * stride : nullptr;
+    for (size_t j = 0; j < wv; ++j) {
+      const Lanes pxy = {row[j].x, row[j].y};
+      const Lanes pz1 = {row[j].z, 1.0};
+      for (int g = 0; g < G; ++g) {
+        double nw = U[g][i] * V[g][j];
+        if constexpr (Rational) nw = nw * rowWeights[j];
+        const Lanes n = {nw, nw};
+        xy[g] = xy[g] + pxy * n;
+        zw[g] = zw[g] + pz1 * n;
+      }
+    }
+  }
+  for (int g = 0; g < G; ++g) {
+    out[g][0] = xy[g][0];
+    out[g][1] = xy[g][1];
+    out[g][2] = zw[g][0];
+    out[g][3] = zw[g][1];
+  }
+}
+
+// The homogeneous sums of one point from the u and v basis tables (rows of
+// p + 1 and q + 1), for every derivative pair up to the second. The rational
+// test stays out of the loops.
 template <bool Rational>
-SurfacePoint Contract(const NurbsSurface& s, int su, int sv, int du, int dv, const double* Nu,
-                      const double* Nv) {
+Homogeneous Sums(const NurbsSurface& s, int su, int sv, int du, int dv, const double* Nu, const double* Nv) {
   const int p = s.uDegree;
   const int q = s.vDegree;
   const size_t wu = static_cast<size_t>(p) + 1;
   const size_t wv = static_cast<size_t>(q) + 1;
-  // Per pole row and v derivative l: x, y, z, w.
-  Scratch<3 * kStackWidth * 4> rowSums(3 * wu * 4);
-  double* R = rowSums.data();
-  for (size_t r = 0; r < wu; ++r) {
-    const size_t row = static_cast<size_t>(su - p) + r;
-    const size_t first = row * static_cast<size_t>(s.vCount) + static_cast<size_t>(sv - q);
-    const P3* poles = s.poles.data() + first;
-    const double* weights = Rational ? s.weights.data() + first : nullptr;
-    for (int l = 0; l <= dv; ++l) {
-      const double* N = Nv + static_cast<size_t>(l) * wv;
-      double x = 0, y = 0, z = 0, w = 0;
-      for (size_t j = 0; j < wv; ++j) {
-        const double nw = Rational ? N[j] * weights[j] : N[j];
-        x += poles[j].x * nw;
-        y += poles[j].y * nw;
-        z += poles[j].z * nw;
-        if (Rational) w += nw;
-      }
-      double* out = R + (static_cast<size_t>(l) * wu + r) * 4;
-      out[0] = x, out[1] = y, out[2] = z, out[3] = w;
-    }
-  }
-  Homogeneous h;
-  for (int k = 0; k <= du; ++k) {
-    const double* N = Nu + static_cast<size_t>(k) * wu;
+  const size_t stride = static_cast<size_t>(s.vCount);
+  const size_t first = static_cast<size_t>(su - p) * stride + static_cast<size_t>(sv - q);
+  const P3* poles = s.poles.data() + first;
+  const double* weights = Rational ? s.weights.data() + first : nullptr;
+  const double* U[6];
+  const double* V[6];
+  int pairK[6];
+  int pairL[6];
+  int pairs = 0;
+  for (int k = 0; k <= du; ++k)
     for (int l = 0; l <= dv && k + l <= 2; ++l) {
-      const double* in = R + static_cast<size_t>(l) * wu * 4;
-      double x = 0, y = 0, z = 0, w = 0;
-      for (size_t r = 0; r < wu; ++r, in += 4) {
-        x += in[0] * N[r];
-        y += in[1] * N[r];
-        z += in[2] * N[r];
-        if (Rational) w += in[3] * N[r];
-      }
-      h.A[k][l] = {x, y, z};
-      h.W[k][l] = w;
+      U[pairs] = Nu + static_cast<size_t>(k) * wu;
+      V[pairs] = Nv + static_cast<size_t>(l) * wv;
+      pairK[pairs] = k;
+      pairL[pairs] = l;
+      ++pairs;
     }
+  // All six pairs (both degrees 2 or more) in one pass; the four or five of a
+  // degree 1 direction in a pass of four and one more.
+  double sums[6][4];
+  int c = 0;
+  if (pairs == 6) {
+    SumPairs<Rational, 6>(poles, weights, stride, wu, wv, U, V, sums);
+    c = 6;
+  } else if (pairs >= 4) {
+    SumPairs<Rational, 4>(poles, weights, stride, wu, wv, U, V, sums);
+    c = 4;
   }
-  return Rational ? FromHomogeneous(h) : FromPolynomial(h);
+  for (; c < pairs; ++c) SumPairs<Rational, 1>(poles, weights, stride, wu, wv, U + c, V + c, sums + c);
+  Homogeneous h;
+  for (c = 0; c < pairs; ++c) {
+    h.A[pairK[c]][pairL[c]] = {sums[c][0], sums[c][1], sums[c][2]};
+    h.W[pairK[c]][pairL[c]] = sums[c][3];
+  }
+  return h;
+}
+
+// The point and its derivatives: the quotient rule applies to polynomial
+// surfaces too, whose weight sums are 1 and 0 only up to rounding.
+SurfacePoint Contract(const NurbsSurface& s, int su, int sv, int du, int dv, const double* Nu,
+                      const double* Nv) {
+  if (s.weights.empty()) return FromHomogeneous(Sums<false>(s, su, sv, du, dv, Nu, Nv));
+  return FromHomogeneous(Sums<true>(s, su, sv, du, dv, Nu, Nv));
 }
 
 }  // namespace
@@ -381,8 +429,7 @@ SurfacePoint SurfaceAt(const NurbsSurface& surface, double u, double v) {
   DersScratch Nv(3 * (static_cast<size_t>(q) + 1));
   DersBasisFuns(su, u, p, du, U, Nu.data(), work.data());
   DersBasisFuns(sv, v, q, dv, V, Nv.data(), work.data());
-  if (surface.weights.empty()) return Contract<false>(surface, su, sv, du, dv, Nu.data(), Nv.data());
-  return Contract<true>(surface, su, sv, du, dv, Nu.data(), Nv.data());
+  return Contract(surface, su, sv, du, dv, Nu.data(), Nv.data());
 }
 
 void Curvatures(const SurfacePoint& at, double& gaussian, double& mean) {
@@ -413,65 +460,6 @@ BasisRow BasisAlong(const std::vector<double>& params, int degree, int count, co
   return row;
 }
 
-// The samples of one u parameter: the poles are first summed along u into one
-// row of homogeneous columns per u derivative, which every v sample then shares.
-template <bool Rational>
-void TessellateRow(const NurbsSurface& s, const std::vector<double>& weighted, int su, const double* Nu,
-                   int du, const BasisRow& v, int dv, std::vector<double>& columns, SurfaceGrid& grid,
-                   size_t k) {
-  const int p = s.uDegree;
-  const int q = s.vDegree;
-  const size_t wu = static_cast<size_t>(p) + 1;
-  const size_t wv = static_cast<size_t>(q) + 1;
-  const size_t nc = static_cast<size_t>(s.vCount);
-  constexpr size_t kC = Rational ? 4 : 3;
-  // columns: per u derivative, per pole column, kC values.
-  std::fill(columns.begin(), columns.end(), 0.0);
-  for (int d = 0; d <= du; ++d) {
-    double* out = columns.data() + static_cast<size_t>(d) * nc * kC;
-    const double* N = Nu + static_cast<size_t>(d) * wu;
-    for (size_t r = 0; r < wu; ++r) {
-      const double n = N[r];
-      const size_t row = (static_cast<size_t>(su - p) + r) * nc;
-      if (Rational) {
-        const double* in = weighted.data() + row * 4;
-        for (size_t c = 0; c < nc * 4; ++c) out[c] += in[c] * n;
-      } else {
-        const P3* in = s.poles.data() + row;
-        for (size_t c = 0; c < nc; ++c) {
-          out[3 * c] += in[c].x * n;
-          out[3 * c + 1] += in[c].y * n;
-          out[3 * c + 2] += in[c].z * n;
-        }
-      }
-    }
-  }
-  for (size_t j = 0; j < v.spans.size(); ++j, ++k) {
-    const double* Nv = v.ders.data() + j * 3 * wv;
-    const size_t first = static_cast<size_t>(v.spans[j] - q);
-    Homogeneous h;
-    for (int d = 0; d <= du; ++d) {
-      const double* in = columns.data() + (static_cast<size_t>(d) * nc + first) * kC;
-      for (int l = 0; l <= dv && d + l <= 2; ++l) {
-        const double* N = Nv + static_cast<size_t>(l) * wv;
-        double x = 0, y = 0, z = 0, w = 0;
-        for (size_t c = 0; c < wv; ++c) {
-          x += in[c * kC] * N[c];
-          y += in[c * kC + 1] * N[c];
-          z += in[c * kC + 2] * N[c];
-          if constexpr (Rational) w += in[c * kC + 3] * N[c];
-        }
-        h.A[d][l] = {x, y, z};
-        h.W[d][l] = w;
-      }
-    }
-    const SurfacePoint at = Rational ? FromHomogeneous(h) : FromPolynomial(h);
-    grid.points[k] = at.point;
-    grid.normals[k] = at.Normal();
-    CurvaturesWith(at, grid.normals[k], grid.gaussian[k], grid.mean[k]);
-  }
-}
-
 }  // namespace
 
 SurfaceGrid Tessellate(const NurbsSurface& surface, int nu, int nv) {
@@ -500,28 +488,19 @@ SurfaceGrid Tessellate(const NurbsSurface& surface, int nu, int nv) {
       BasisAlong(grid.us, surface.uDegree, surface.uCount, FlatKnots(surface.uKnots, surface.uMults), du);
   const BasisRow v =
       BasisAlong(grid.vs, surface.vDegree, surface.vCount, FlatKnots(surface.vKnots, surface.vMults), dv);
-  const bool rational = !surface.weights.empty();
-  // The weighted poles, once per surface.
-  std::vector<double> weighted;
-  if (rational) {
-    weighted.resize(surface.poles.size() * 4);
-    for (size_t i = 0; i < surface.poles.size(); ++i) {
-      const double w = surface.weights[i];
-      weighted[4 * i] = surface.poles[i].x * w;
-      weighted[4 * i + 1] = surface.poles[i].y * w;
-      weighted[4 * i + 2] = surface.poles[i].z * w;
-      weighted[4 * i + 3] = w;
-    }
-  }
-  std::vector<double> columns(3 * static_cast<size_t>(surface.vCount) * (rational ? 4 : 3));
+  // Each sample as SurfaceAt gives it, from the bases worked out once per parameter.
   const size_t wu = static_cast<size_t>(surface.uDegree) + 1;
+  const size_t wv = static_cast<size_t>(surface.vDegree) + 1;
+  size_t k = 0;
   for (int i = 0; i < grid.nu; ++i) {
     const double* Nu = u.ders.data() + static_cast<size_t>(i) * 3 * wu;
-    const size_t k = static_cast<size_t>(i) * static_cast<size_t>(grid.nv);
-    if (rational)
-      TessellateRow<true>(surface, weighted, u.spans[i], Nu, du, v, dv, columns, grid, k);
-    else
-      TessellateRow<false>(surface, weighted, u.spans[i], Nu, du, v, dv, columns, grid, k);
+    for (int j = 0; j < grid.nv; ++j, ++k) {
+      const double* Nv = v.ders.data() + static_cast<size_t>(j) * 3 * wv;
+      const SurfacePoint at = Contract(surface, u.spans[i], v.spans[j], du, dv, Nu, Nv);
+      grid.points[k] = at.point;
+      grid.normals[k] = at.Normal();
+      CurvaturesWith(at, grid.normals[k], grid.gaussian[k], grid.mean[k]);
+    }
   }
   return grid;
 }

@@ -1,5 +1,6 @@
 #include "geometry/Scan.h"
 
+#include "geometry/FreshMemory.h"
 #include "geometry/Numeric.h"
 
 #include <algorithm>
@@ -66,6 +67,14 @@ bool IndicesInRange(const std::vector<int>& indices, size_t positions) {
 bool ReadAll(const std::string& path, std::string& data) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
+  // The whole file at once: no regrowth, and no copy of what was read so far.
+  // A stream that cannot seek is read from where it stands, without the reservation.
+  in.seekg(0, std::ios::end);
+  const std::streamoff size = in.tellg();
+  in.clear();
+  in.seekg(0, std::ios::beg);
+  in.clear();
+  if (size > 0) FreshMemory::Reserve(data, size_t(size));
   char chunk[1 << 16];
   while (in) {
     in.read(chunk, sizeof chunk);
@@ -350,8 +359,8 @@ bool LoadPly(const std::string& path, Mesh& mesh, std::string& reason) {
       }
     }
     const size_t likely = std::min<uint64_t>(uint64_t(element.count), fits);
-    if (isVertex) positions.reserve(positions.size() + likely);
-    if (isFace) indices.reserve(indices.size() + likely * 3);
+    if (isVertex) FreshMemory::Reserve(positions, likely);
+    if (isFace) FreshMemory::Reserve(indices, likely * 3);
 
     struct Plan {
       PlyType type;
@@ -417,7 +426,7 @@ bool EndsWith(const std::string& text, const char* suffix) {
 namespace ScanDetail {
 
 void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& indices, Mesh& mesh) {
-  std::vector<Vec3> sums(positions.size());
+  std::vector<Vec3> sums = FreshMemory::Filled<Vec3>(positions.size());
   for (size_t i = 0; i + 2 < indices.size(); i += 3) {
     const size_t a = size_t(indices[i]), b = size_t(indices[i + 1]), c = size_t(indices[i + 2]);
     // Unnormalised, so that larger triangles weigh more.
@@ -427,7 +436,7 @@ void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& ind
     sums[c] += n;
   }
   mesh.vertices.clear();
-  mesh.vertices.reserve(indices.size());
+  FreshMemory::Reserve(mesh.vertices, indices.size());
   mesh.boxMin = {1e30f, 1e30f, 1e30f};
   mesh.boxMax = {-1e30f, -1e30f, -1e30f};
   for (int i : indices) {

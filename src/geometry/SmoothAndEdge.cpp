@@ -1,5 +1,6 @@
 #include "geometry/SmoothAndEdge.h"
 
+#include "geometry/FreshMemory.h"
 #include "geometry/Numeric.h"
 
 #include <algorithm>
@@ -71,13 +72,13 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
 
   // Weld: corners weld exactly when their grid keys are equal; the welded
   // vertex keeps the position of the corner that first brought its key.
-  std::vector<int32_t> slots(tableSize, -1);
+  std::vector<int32_t> slots = FreshMemory::Filled<int32_t>(tableSize, -1);
   std::vector<std::array<int64_t, 3>> keys;
   std::vector<Vec3> positions;
   // Closed meshes weld about six corners into one vertex; untouched capacity costs nothing.
-  keys.reserve(corners / 4 + 1);
-  positions.reserve(corners / 4 + 1);
-  std::vector<int32_t> weld(corners);
+  FreshMemory::Reserve(keys, corners / 4 + 1);
+  FreshMemory::Reserve(positions, corners / 4 + 1);
+  std::vector<int32_t> weld = FreshMemory::Filled<int32_t>(corners);
   const double step = weldStepMm;
   const double inverse = 1.0 / step;
   // The grid number of one coordinate, as Numeric::RoundSaturate(x / step) gives it.
@@ -124,7 +125,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   }
   std::vector<std::array<int64_t, 3>>().swap(keys);
 
-  std::vector<Vec3> faceNormals(faces);
+  std::vector<Vec3> faceNormals = FreshMemory::Filled<Vec3>(faces);
   for (size_t t = 0; t < faces; ++t) {
     const Vec3& a = mesh.vertices[3 * t].position;
     Vec3 n = (mesh.vertices[3 * t + 1].position - a).cross(mesh.vertices[3 * t + 2].position - a);
@@ -135,10 +136,10 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
 
   // Faces around each welded vertex, as one compressed list.
   const size_t welded = positions.size();
-  std::vector<int32_t> start(welded + 1, 0);
+  std::vector<int32_t> start = FreshMemory::Filled<int32_t>(welded + 1, 0);
   for (size_t c = 0; c < corners; ++c) ++start[size_t(weld[c]) + 1];
   for (size_t v = 0; v < welded; ++v) start[v + 1] += start[v];
-  std::vector<int32_t> around(corners);
+  std::vector<int32_t> around = FreshMemory::Filled<int32_t>(corners);
   {
     std::vector<int32_t> fill(start.begin(), start.end() - 1);
     for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c / 3);
@@ -165,8 +166,8 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   std::fill(edgeSlots.begin(), edgeSlots.end(), -1);
   std::vector<uint64_t> edgeKeys;
   std::vector<std::array<int32_t, 2>> edgeFaces;
-  edgeKeys.reserve(corners / 2 + 1);
-  edgeFaces.reserve(corners / 2 + 1);
+  FreshMemory::Reserve(edgeKeys, corners / 2 + 1);
+  FreshMemory::Reserve(edgeFaces, corners / 2 + 1);
   auto sideKey = [&](size_t t, size_t k) {
     const uint32_t a = uint32_t(weld[3 * t + k]);
     const uint32_t b = uint32_t(weld[3 * t + (k + 1) % 3]);
@@ -208,7 +209,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   const size_t edgeCount = edgeKeys.size();
   const int bits = BitsPerAxis(edgeCount);
   const uint32_t cells = 1u << bits;
-  std::vector<uint32_t> codes(edgeCount);
+  std::vector<uint32_t> codes = FreshMemory::Filled<uint32_t>(edgeCount);
   for (size_t e = 0; e < edgeCount; ++e) {
     const Vec3 mid = (positions[edgeKeys[e] >> 32] + positions[edgeKeys[e] & 0xffffffffu]) * 0.5f;
     codes[e] = Spread3(Cell(mid.x, lo.x, extent, cells)) | Spread3(Cell(mid.y, lo.y, extent, cells)) << 1 |
@@ -217,10 +218,10 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   std::vector<uint32_t> histogram((size_t(1) << (3 * bits)) + 1, 0);
   for (uint32_t code : codes) ++histogram[code + 1];
   for (size_t i = 1; i < histogram.size(); ++i) histogram[i] += histogram[i - 1];
-  std::vector<uint32_t> order(edgeCount);
+  std::vector<uint32_t> order = FreshMemory::Filled<uint32_t>(edgeCount);
   for (size_t e = 0; e < edgeCount; ++e) order[histogram[codes[e]]++] = uint32_t(e);
 
-  result.edges.reserve(edgeCount);
+  FreshMemory::Reserve(result.edges, edgeCount);
   for (uint32_t e : order) {
     MeshEdge edge;
     edge.end0 = positions[edgeKeys[e] >> 32];

@@ -5,8 +5,10 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 
 Q_DECLARE_METATYPE(NurbsCurve)
+Q_DECLARE_METATYPE(NurbsSurface)
 Q_DECLARE_METATYPE(P3)
 Q_DECLARE_METATYPE(std::vector<double>)
 Q_DECLARE_METATYPE(std::vector<int>)
@@ -97,6 +99,139 @@ NurbsSurface Wavy(bool rational) {
   s.uMults = {3, 1, 1, 3};
   s.vKnots = {0, 1};
   s.vMults = {4, 4};
+  return s;
+}
+
+// The evaluator at its plainest, one division per knot difference and each
+// sum taken term by term over the poles in order: the evaluator's results must
+// keep these bits exactly, however it is sped up.
+namespace Plain {
+
+std::vector<std::vector<double>> Basis(int span, double t, int p, int n, const std::vector<double>& U) {
+  std::vector<std::vector<double>> ndu(p + 1, std::vector<double>(p + 1, 0.0));
+  std::vector<double> left(p + 1, 0.0), right(p + 1, 0.0);
+  ndu[0][0] = 1.0;
+  for (int j = 1; j <= p; ++j) {
+    left[j] = t - U[span + 1 - j];
+    right[j] = U[span + j] - t;
+    double saved = 0.0;
+    for (int r = 0; r < j; ++r) {
+      ndu[j][r] = right[r + 1] + left[j - r];
+      const double temp = ndu[r][j - 1] / ndu[j][r];
+      ndu[r][j] = saved + right[r + 1] * temp;
+      saved = left[j - r] * temp;
+    }
+    ndu[j][j] = saved;
+  }
+  std::vector<std::vector<double>> ders(n + 1, std::vector<double>(p + 1, 0.0));
+  for (int j = 0; j <= p; ++j) ders[0][j] = ndu[j][p];
+  for (int r = 0; r <= p; ++r) {
+    std::vector<std::vector<double>> a(2, std::vector<double>(n + 1, 0.0));
+    int s1 = 0, s2 = 1;
+    a[0][0] = 1.0;
+    for (int k = 1; k <= n; ++k) {
+      double d = 0.0;
+      const int rk = r - k, pk = p - k;
+      if (r >= k) {
+        a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
+        d = a[s2][0] * ndu[rk][pk];
+      }
+      const int j1 = rk >= -1 ? 1 : -rk;
+      const int j2 = (r - 1 <= pk) ? k - 1 : p - r;
+      for (int j = j1; j <= j2; ++j) {
+        a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
+        d += a[s2][j] * ndu[rk + j][pk];
+      }
+      if (r <= pk) {
+        a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
+        d += a[s2][k] * ndu[r][pk];
+      }
+      ders[k][r] = d;
+      std::swap(s1, s2);
+    }
+  }
+  double factor = p;
+  for (int k = 1; k <= n; ++k) {
+    for (int j = 0; j <= p; ++j) ders[k][j] *= factor;
+    factor *= p - k;
+  }
+  return ders;
+}
+
+int Span(double t, int p, int m, const std::vector<double>& U) {
+  if (t >= U[m + 1]) return m;
+  if (t <= U[p]) return p;
+  int low = p, high = m + 1, mid = (low + high) / 2;
+  while (t < U[mid] || t >= U[mid + 1]) {
+    (t < U[mid] ? high : low) = mid;
+    mid = (low + high) / 2;
+  }
+  return mid;
+}
+
+SurfacePoint At(const NurbsSurface& s, double u, double v) {
+  const std::vector<double> U = FlatKnots(s.uKnots, s.uMults), V = FlatKnots(s.vKnots, s.vMults);
+  const int p = s.uDegree, q = s.vDegree;
+  const int su = Span(u, p, s.uCount - 1, U), sv = Span(v, q, s.vCount - 1, V);
+  const int du = std::min(p, 2), dv = std::min(q, 2);
+  const auto Nu = Basis(su, u, p, du, U), Nv = Basis(sv, v, q, dv, V);
+  P3 A[3][3];
+  double W[3][3] = {};
+  for (int k = 0; k <= du; ++k)
+    for (int l = 0; l <= dv && k + l <= 2; ++l) {
+      P3 a;
+      double w = 0.0;
+      for (int i = 0; i <= p; ++i)
+        for (int j = 0; j <= q; ++j) {
+          const size_t at = size_t(su - p + i) * size_t(s.vCount) + size_t(sv - q + j);
+          const double nw = Nu[k][i] * Nv[l][j] * (s.weights.empty() ? 1.0 : s.weights[at]);
+          a = {a.x + s.poles[at].x * nw, a.y + s.poles[at].y * nw, a.z + s.poles[at].z * nw};
+          w += nw;
+        }
+      A[k][l] = a;
+      W[k][l] = w;
+    }
+  const double g = 1.0 / W[0][0];
+  auto sum = [](const P3& a, const P3& b, double f) { return P3{a.x - b.x * f, a.y - b.y * f, a.z - b.z * f}; };
+  SurfacePoint at;
+  at.point = Scaled(A[0][0], g);
+  at.du = Scaled(sum(A[1][0], at.point, W[1][0]), g);
+  at.dv = Scaled(sum(A[0][1], at.point, W[0][1]), g);
+  at.duu = Scaled(sum(sum(A[2][0], at.du, 2.0 * W[1][0]), at.point, W[2][0]), g);
+  at.duv = Scaled(sum(sum(sum(A[1][1], at.point, W[1][1]), at.dv, W[1][0]), at.du, W[0][1]), g);
+  at.dvv = Scaled(sum(sum(A[0][2], at.dv, 2.0 * W[0][1]), at.point, W[0][2]), g);
+  return at;
+}
+
+}  // namespace Plain
+
+bool SameBits(const P3& a, const P3& b) {
+  return std::memcmp(&a, &b, sizeof(P3)) == 0;
+}
+
+#define COMPARE_BITS(actual, expected)                \
+  QVERIFY2(SameBits((actual), (expected)),            \
+           qPrintable(QStringLiteral("%1 is not %2 at (%3, %4)") \
+                          .arg(Text(actual), Text(expected)).arg(u, 0, 'g', 17).arg(v, 0, 'g', 17)))
+
+// A surface of the given degrees with uneven interior knots (one of them
+// doubled), poles off any plane, and uneven weights when rational.
+NurbsSurface Uneven(int uDegree, int vDegree, bool rational) {
+  NurbsSurface s;
+  s.uDegree = uDegree;
+  s.vDegree = vDegree;
+  s.uKnots = {-0.5, 0.1, 0.35, 0.4, 1.25};
+  s.uMults = {uDegree + 1, 1, std::min(2, uDegree), 1, uDegree + 1};
+  s.vKnots = {0, 0.3, 0.9, 2};
+  s.vMults = {vDegree + 1, 1, 1, vDegree + 1};
+  // The multiplicities add to the pole count plus the degree plus one.
+  s.uCount = uDegree + 3 + std::min(2, uDegree);
+  s.vCount = vDegree + 3;
+  for (int i = 0; i < s.uCount; ++i)
+    for (int j = 0; j < s.vCount; ++j) {
+      s.poles.push_back({i * 3.0 + std::sin(j * 1.7), j * 2.5 - std::cos(i * 0.9), std::sin(i * 1.3 + j * 0.7) * 4});
+      if (rational) s.weights.push_back(0.4 + ((i * 7 + j * 3) % 9) * 0.15);
+    }
   return s;
 }
 
@@ -257,6 +392,49 @@ class NurbsEvalTest : public QObject {
         const double u = grid.us[size_t(i)], v = grid.vs[size_t(j)];
         COMPARE_P3(grid.points[k], (P3{u, v, 2 * u - v}), 1e-12);
         COMPARE_P3(grid.normals[k], normal, 1e-12);
+      }
+  }
+
+  // Speed-ups reorder no sum: every point and derivative has the plain
+  // evaluator's bits, and a grid sample those of the point asked for alone.
+  void sameBitsAsThePlainEvaluator_data() {
+    QTest::addColumn<NurbsSurface>("surface");
+    QTest::newRow("bicubic") << Uneven(3, 3, false);
+    QTest::newRow("bicubic, rational") << Uneven(3, 3, true);
+    QTest::newRow("degrees 1 and 2, rational") << Uneven(1, 2, true);
+    QTest::newRow("degrees 2 and 1") << Uneven(2, 1, false);
+    QTest::newRow("bilinear") << Uneven(1, 1, false);
+    QTest::newRow("degrees 5 and 4, rational") << Uneven(5, 4, true);
+    QTest::newRow("degrees 7 and 3, past the unrolled ones") << Uneven(7, 3, false);
+    QTest::newRow("degree 17, past the stack tables, rational") << Uneven(17, 2, true);
+  }
+  void sameBitsAsThePlainEvaluator() {
+    QFETCH(NurbsSurface, surface);
+    QCOMPARE(QString::fromStdString(NurbsSurfaceProblem(surface)), QString());
+    // Inside, on knots, on both ends, and beyond them.
+    for (const double u : {-0.5, -0.61, 0.1, 0.27, 0.35, 0.4, 0.8333, 1.25, 1.4})
+      for (const double v : {0.0, 0.3, 0.41, 0.9, 1.77, 2.0, -0.2, 2.3}) {
+        const SurfacePoint at = SurfaceAt(surface, u, v);
+        const SurfacePoint plain = Plain::At(surface, u, v);
+        COMPARE_BITS(at.point, plain.point);
+        COMPARE_BITS(at.du, plain.du);
+        COMPARE_BITS(at.dv, plain.dv);
+        COMPARE_BITS(at.duu, plain.duu);
+        COMPARE_BITS(at.duv, plain.duv);
+        COMPARE_BITS(at.dvv, plain.dvv);
+      }
+    const SurfaceGrid grid = Tessellate(surface, 9, 7);
+    for (int i = 0; i < grid.nu; ++i)
+      for (int j = 0; j < grid.nv; ++j) {
+        const size_t k = size_t(i) * size_t(grid.nv) + size_t(j);
+        const double u = grid.us[size_t(i)], v = grid.vs[size_t(j)];
+        const SurfacePoint at = Plain::At(surface, u, v);
+        COMPARE_BITS(grid.points[k], at.point);
+        COMPARE_BITS(grid.normals[k], at.Normal());
+        double gaussian = 0, mean = 0;
+        Curvatures(at, gaussian, mean);
+        QVERIFY(std::memcmp(&grid.gaussian[k], &gaussian, sizeof gaussian) == 0);
+        QVERIFY(std::memcmp(&grid.mean[k], &mean, sizeof mean) == 0);
       }
   }
 
