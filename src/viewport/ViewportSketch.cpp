@@ -280,8 +280,8 @@ bool ViewportWidget::SketchPixelFor(const SketchPointMm& at, QPointF& out, QStri
     out = QPointF(x, y);
     return true;
   }
-  why = QStringLiteral("%1, %2 mm on %3 is behind the camera.").arg(QString::number(at.u), QString::number(at.v),
-                                                                    SketchPlaceSaid());
+  why = QStringLiteral("%1, %2 mm on %3 is behind the camera.")
+            .arg(QStringLiteral("%1").arg(at.u), QStringLiteral("%1").arg(at.v), SketchPlaceSaid());
   return false;
 }
 

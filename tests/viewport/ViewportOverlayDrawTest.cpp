@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
@@ -201,6 +203,42 @@ class ViewportOverlayDrawTest : public QObject {
     }
     QVERIFY(blue);
     QVERIFY(dimmed);
+  }
+
+  // A part with a sketch, datums, a load and a field beside it, as a person sees them.
+  void aPartWithItsOverlays() {
+    ViewportWidget view;
+    view.resize(640, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ViewportPart part;
+    part.name = "block";
+    part.mesh = BoxMesh({0, 0, -20}, {60, 80, 0});
+    part.fromMesh = true;
+    part.hasBox = true;
+    part.boxMin = part.mesh.boxMin;
+    part.boxMax = part.mesh.boxMax;
+    std::vector<ViewportPart> parts;
+    parts.push_back(part);
+    view.TakeParts(std::move(parts));
+    QString why;
+    QVERIFY(view.ShowField(Square(0.1), 0, why));
+    view.SetDatums(QJsonArray{
+        QJsonObject{{"kind", "axis"}, {"name", "A1"}, {"originMm", QJsonArray{30, 40, 0}}, {"direction", QJsonArray{0, 0, 1}}},
+        QJsonObject{{"kind", "point"}, {"name", "P1"}, {"atMm", QJsonArray{60, 80, 0}}}});
+    view.StartSketch(SketchPlane::XY);
+    const int line = view.SketchNow().AddLine({-40, 0}, {-10, 0});
+    view.SketchNow().AddCircle({-25, 40}, 10, false);
+    view.SketchNow().AddConstraint({"d1", "Distance", {{line, SketchAt::Whole}}, true, 30, false});
+    view.CameraNow().target = {10, 40, 0};
+    view.CameraNow().distance = 150;
+    const QImage image = view.grabFramebuffer();
+    Keep(image, "overlays");
+    // The sketch's line is blue on the dark ground; the axis datum's name is written.
+    const QColor sketchLine = Pixel(image, view, {-25, 0, 0});
+    QVERIFY2(sketchLine.blue() > 200 && sketchLine.red() < 60, qPrintable(sketchLine.name()));
+    QCOMPARE(view.SketchMarks().size(), 1);
+    QVERIFY(!view.LegendRect().isNull());
   }
 
  private:

@@ -347,6 +347,102 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(samples[0].normal, (Vec3{0, -1, 0}));
   }
 
+  void studyMarksPainted() {
+    ViewportWidget view;
+    view.resize(300, 300);
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    StudyMark support;
+    support.atMm[0] = -20;
+    support.normal[2] = 1;  // seen end-on: the wedge stands straight up the screen
+    support.sizeMm = 0.1;
+    StudyMark load;
+    load.isLoad = true;
+    load.atMm[0] = 20;
+    load.direction[2] = -1;  // seen end-on: nothing at all
+    load.sizeMm = 5;
+    load.label = "10 N";
+    auto paint = [&view] {
+      QImage image(300, 300, QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawStudyMarks(painter);
+      painter.end();
+      return image;
+    };
+    QCOMPARE(paint(), [] {
+      QImage black(300, 300, QImage::Format_ARGB32);
+      black.fill(Qt::black);
+      return black;
+    }());
+    view.SetStudyMarks({load});
+    const QImage endOn = paint();
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x) QCOMPARE(endOn.pixelColor(x, y), QColor(Qt::black));
+    view.SetStudyMarks({support});
+    const QImage wedge = paint();
+    QPointF base;
+    QVERIFY(view.PixelForGround({-20, 0, 0}, base));
+    // The ground line runs across 16 pixels above the base; nothing is drawn below it.
+    bool ground = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      if (wedge.pixelColor(int(base.x()) + 11, int(base.y() - 16) + dy).red() > 180) ground = true;
+    QVERIFY(ground);
+    QCOMPARE(wedge.pixelColor(int(base.x()), int(base.y()) + 6), QColor(Qt::black));
+  }
+
+  void loadSymbolsFaceTheViewer_data() {
+    QTest::addColumn<bool>("fromAbove");
+    QTest::newRow("the face seen from its front") << true;
+    QTest::newRow("the face seen from behind") << false;
+  }
+
+  void loadSymbolsFaceTheViewer() {
+    QFETCH(bool, fromAbove);
+    ViewportWidget view;
+    view.resize(400, 400);
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(Square(40)));
+    view.TakeParts(std::move(parts));
+    view.TakeFaceRuns({{1, 0, 2}});
+    view.PutEyeOn({0.3f, 0.2f, fromAbove ? 1.0f : -1.0f});
+    view.CameraNow().target = {20, 20, 0};
+    view.CameraNow().distance = 150;
+    StudyGlyph pressure;
+    pressure.kind = 2;
+    pressure.face = 1;
+    pressure.centreMm[0] = 20;
+    pressure.centreMm[1] = 20;
+    pressure.label = "2 MPa";
+    view.SetStudyGlyphs({pressure});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawStudyLoads(painter);
+    painter.end();
+    int inked = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (image.pixelColor(x, y).rgb() == QColor("#a066e0").rgb()) inked = 1;
+    QCOMPARE(inked == 1, fromAbove);
+    // With a second part in the view nothing is drawn, though the tint stays.
+    std::vector<ViewportPart> two;
+    two.push_back(MeshPart(Square(40)));
+    two.push_back(MeshPart(Square(10)));
+    view.TakeParts(std::move(two));
+    view.TakeFaceRuns({{1, 0, 2}});
+    QImage again(400, 400, QImage::Format_ARGB32);
+    again.fill(Qt::black);
+    QPainter second(&again);
+    view.DrawStudyLoads(second);
+    second.end();
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) QCOMPARE(again.pixelColor(x, y), QColor(Qt::black));
+    Vec3 tint;
+    QVERIFY(view.StudyFaceTint(1, tint));
+  }
+
   // Overlays painted into a picture.
   void legendRectangle_data() {
     QTest::addColumn<int>("height");
