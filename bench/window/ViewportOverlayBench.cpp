@@ -5,6 +5,7 @@
 // frame).
 
 #include "common/FieldRecord.h"
+#include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
@@ -73,6 +74,21 @@ void ApplyDeformation(benchmark::State& state) {
   state.counters["triangles"] = double(view.drawn.vertices.size() / 3);
 }
 BENCHMARK(ApplyDeformation)->Unit(benchmark::kMillisecond);
+
+// The part of it that smooths the moved mesh and finds its edges.
+void SmoothAndEdgeOfTheDrawnField(benchmark::State& state) {
+  App();
+  ViewportWidget view;
+  QString why;
+  view.ShowField(Plate(500), 0, why);
+  for (auto _ : state) {
+    state.PauseTiming();
+    Mesh mesh = view.drawn;
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25.0f, 1e-4f).edges.data());
+  }
+}
+BENCHMARK(SmoothAndEdgeOfTheDrawnField)->Unit(benchmark::kMillisecond);
 
 std::vector<ViewportWidget::ToolpathPiece> Moves(int count) {
   std::vector<ViewportWidget::ToolpathPiece> pieces;

@@ -163,10 +163,21 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
           {ToWorld(part, v[0].position * w[0] + v[1].position * w[1] + v[2].position * w[2]), normal});
   }
   if (candidates.empty()) return picks;
+  // Distances are compared squared: the order, and so every pick, is the same.
+  const auto squared = [](const Vec3& a, const Vec3& b) {
+    const Vec3 d = a - b;
+    return d.dot(d);
+  };
   const Vec3 centre = V(glyph.centreMm);
   size_t first = 0;
-  for (size_t i = 1; i < candidates.size(); ++i)
-    if ((candidates[i].at - centre).length() < (candidates[first].at - centre).length()) first = i;
+  float nearest = squared(candidates[0].at, centre);
+  for (size_t i = 1; i < candidates.size(); ++i) {
+    const float d = squared(candidates[i].at, centre);
+    if (d < nearest) {
+      nearest = d;
+      first = i;
+    }
+  }
   std::vector<float> kept(candidates.size(), 1e30f);
   size_t next = first;
   const int wanted = SamplesOf(glyph.kind);
@@ -175,11 +186,16 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
     if (int(picks.size()) >= wanted) break;
     const Vec3 at = candidates[next].at;
     size_t farthest = 0;
+    float largest = -1;
     for (size_t i = 0; i < candidates.size(); ++i) {
-      kept[i] = std::min(kept[i], (candidates[i].at - at).length());
-      if (kept[i] > kept[farthest]) farthest = i;
+      const float d = std::min(kept[i], squared(candidates[i].at, at));
+      kept[i] = d;
+      if (d > largest) {
+        largest = d;
+        farthest = i;
+      }
     }
-    if (kept[farthest] <= 1e-4f) break;
+    if (largest <= 1e-8f) break;  // 1e-4 mm, squared
     next = farthest;
   }
   return picks;

@@ -43,11 +43,15 @@ void ViewportWidget::AppendToolpathVertices(std::vector<GridVertex>& out) const 
   if (toolpathPieces.empty()) return;
   const Vec3 dimCutting = kCutting + (kDimTarget - kCutting) * 0.75f;
   const Vec3 dimRapid = kRapid + (kDimTarget - kRapid) * 0.75f;
+  // Written in place: a million moves are rebuilt every frame.
+  const size_t start = out.size();
+  out.resize(start + 2 * toolpathPieces.size());
+  GridVertex* v = out.data() + start;
   for (const ToolpathPiece& piece : toolpathPieces) {
     const bool dimmed = toolMove >= 0 && piece.move > toolMove;
-    const Vec3& colour = piece.rapid ? (dimmed ? dimRapid : kRapid) : (dimmed ? dimCutting : kCutting);
-    Put(out, piece.from, colour);
-    Put(out, piece.to, colour);
+    const Vec3& c = piece.rapid ? (dimmed ? dimRapid : kRapid) : (dimmed ? dimCutting : kCutting);
+    *v++ = {piece.from.x, piece.from.y, piece.from.z, c.x, c.y, c.z};
+    *v++ = {piece.to.x, piece.to.y, piece.to.z, c.x, c.y, c.z};
   }
   if (toolMove >= 0 && toolRadius > 0) {
     const float r = toolRadius;
