@@ -488,6 +488,71 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(Style::FieldColourAt(1.0 - 1.0 / (barLength - 1), scale) != Style::FieldColourAt(0.002, scale));
   }
 
+  // Where the smallest and largest markers' leaders run: up to the right by default, up
+  // to the left at the right edge, down to the right for a largest value whose label
+  // would cover the smallest one's.
+  void markerLeaders_data() {
+    QTest::addColumn<float>("highX");
+    QTest::addColumn<float>("lowX");
+    QTest::addColumn<int>("lowDx");
+    QTest::addColumn<int>("highDx");
+    QTest::addColumn<int>("highDy");
+    QTest::newRow("apart") << 40.0f << -40.0f << 1 << 1 << -1;
+    QTest::newRow("smallest at the right edge") << -70.0f << 98.0f << -1 << 1 << -1;
+    QTest::newRow("close together") << 1.0f << 0.0f << 1 << 1 << 1;
+  }
+
+  void markerLeaders() {
+    QFETCH(float, highX);
+    QFETCH(float, lowX);
+    QFETCH(int, lowDx);
+    QFETCH(int, highDx);
+    QFETCH(int, highDy);
+    ViewportWidget view;
+    view.resize(400, 300);
+    FieldRecord r;
+    // Four nodes; the low and high ones far from the other two along y.
+    r.vertices = {lowX, 0, 0, highX, 0, 0, 0, 60, 0, 0, -60, 0};
+    r.triangles = {0, 1, 2, 0, 3, 1};
+    FieldColumn c;
+    c.name = "vonMisesMPa";
+    c.unit = "MPa";
+    c.values = {1, 9, 5, 5};
+    c.min = 1;
+    c.max = 9;
+    c.mean = 5;
+    r.columns << c;
+    r.read = true;
+    QString why;
+    QVERIFY(view.ShowField(r, 0, why));
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    int node = -1;
+    QPointF low, high;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    QCOMPARE(node, 0);
+    QVERIFY(view.FieldMarkerAt(true, node, high));
+    QCOMPARE(node, 1);
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawFieldMarks(painter);
+    painter.end();
+    // A leader passes within a pixel of the point 10 pixels along its diagonal.
+    auto lit = [&image](const QPointF& p, int dx, int dy) {
+      int brightest = 0;
+      for (int ox = -1; ox <= 1; ++ox)
+        for (int oy = -1; oy <= 1; ++oy)
+          brightest = std::max(
+              brightest, image.pixelColor(qRound(p.x() + 10 * dx) + ox, qRound(p.y() + 10 * dy) + oy).red());
+      return brightest > 100;
+    };
+    QVERIFY(lit(low, lowDx, -1));
+    QVERIFY(lit(high, highDx, highDy));
+    QVERIFY(!lit(high, highDx, -highDy));
+  }
+
   void datumSizes_data() {
     QTest::addColumn<float>("diagonal");
     QTest::addColumn<float>("size");
