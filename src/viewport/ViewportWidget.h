@@ -566,8 +566,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   Vec3 groundUnderMm;
 
   // ==== overlays: sketch display, datums, labels, study field and marks, poses,
-  // parking and toolpath (kept in one block; the methods live in ViewportOverlay*,
-  // ViewportField*, ViewportStudy*, ViewportPoses, ViewportPark and ViewportToolpath) ====
+  // parking and toolpath (kept in one block; the methods live in ViewportSketch,
+  // ViewportLabels, ViewportField, ViewportFieldLegend, ViewportStudy, ViewportPoses,
+  // ViewportPark and ViewportToolpath) ====
  public:
   // study field display, legend, probe, deformation and animation
   bool ShowField(const FieldRecord& record, int column, QString& reason);
