@@ -228,3 +228,118 @@ bool Wrap(QJsonObject& spec, const QJsonObject& request, QString& why) {
 }
 
 }  // namespace PartPreview
+
+namespace PartPreview {
+
+namespace {
+
+P Point(const QJsonValue& v) {
+  const QJsonArray a = v.toArray();
+  return {a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble()};
+}
+
+double Dot(const P& a, const P& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+P Minus(const P& a, const P& b) {
+  return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+QJsonArray Array(const P& p) {
+  return QJsonArray{p.x, p.y, p.z};
+}
+
+}  // namespace
+
+bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why) {
+  const QString what = request.value("what").toString();
+  const QStringList tokens = request.contains("b")
+                                 ? QStringList{request.value("a").toString(), request.value("b").toString()}
+                                 : QStringList{request.value("a").toString()};
+  const QJsonArray listed = Subshapes(spec).value("listed").toArray();
+  QList<QJsonObject> picked;
+  for (const QString& token : tokens) {
+    for (const QJsonValue& v : listed)
+      if (v.toObject().value("token").toString() == token) picked.append(v.toObject());
+    if (picked.size() != tokens.indexOf(token) + 1) {
+      why = QString("the part has no subshape %1").arg(token);
+      return false;
+    }
+  }
+  QJsonArray subshapes;
+  for (const QJsonObject& s : picked) subshapes.append(s);
+  done = QJsonObject{{"what", what}, {"subshapes", subshapes}, {"ms", 0.5}};
+  if (what == "length" || what == "area") {
+    done.insert("value", picked[0].value("sizeMm").toDouble());
+    done.insert("unit", what == "length" ? "mm" : "mm2");
+    done.insert("method", "exact");
+    return true;
+  }
+  if (picked.size() != 2) {
+    why = QString("the stand-in measures %1 only between two subshapes of its box").arg(what);
+    return false;
+  }
+  const P ca = Point(picked[0].value("centreMm"));
+  const P cb = Point(picked[1].value("centreMm"));
+  if (what == "angle") {
+    const P na = Point(picked[0].value("axis"));
+    const P nb = Point(picked[1].value("axis"));
+    const double c = std::max(-1.0, std::min(1.0, Dot(na, nb)));
+    done.insert("value", std::acos(c) * 180 / M_PI);
+    done.insert("unit", "deg");
+    done.insert("method", "exact");
+    return true;
+  }
+  if (what != "distance") {
+    why = QString("a box has no round edges to measure a %1 on").arg(what);
+    return false;
+  }
+  // Two parallel faces: the nearest points are the first face's centre and its foot on
+  // the second face's plane; other pairs are measured between their centres.
+  P a = ca, b = cb;
+  if (picked[0].value("kind").toString() == "face" && picked[1].value("kind").toString() == "face") {
+    const P nb = Point(picked[1].value("axis"));
+    if (std::fabs(std::fabs(Dot(Point(picked[0].value("axis")), nb)) - 1) < 1e-9) {
+      const double d = Dot(Minus(ca, cb), nb);
+      b = {ca.x - nb.x * d, ca.y - nb.y * d, ca.z - nb.z * d};
+    }
+  }
+  const P d = Minus(b, a);
+  done.insert("value", std::sqrt(Dot(d, d)));
+  done.insert("unit", "mm");
+  done.insert("method", "exact");
+  done.insert("basis", "nearest points");
+  done.insert("nearestMm", QJsonArray{Array(a), Array(b)});
+  return true;
+}
+
+bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
+  const P s = SizeOf(spec);
+  const P centre{s.x / 2, s.y / 2, s.z / 2};
+  const QString kind = request.value("kind").toString();
+  QString name = request.value("name").toString();
+  QJsonObject datum{{"kind", kind}};
+  const QJsonObject frame{{"originMm", Array(centre)}, {"xAxisMm", QJsonArray{1, 0, 0}}, {"yAxisMm", QJsonArray{0, 1, 0}}};
+  if (kind == "plane") {
+    datum.insert("frame", frame);
+  } else if (kind == "cs") {
+    datum.insert("frame", QJsonObject{{"originMm", QJsonArray{0, 0, 0}},
+                                      {"xAxisMm", QJsonArray{1, 0, 0}},
+                                      {"yAxisMm", QJsonArray{0, 1, 0}}});
+  } else if (kind == "axis") {
+    datum.insert("originMm", Array(centre));
+    datum.insert("direction", QJsonArray{0, 0, 1});
+  } else if (kind == "point") {
+    datum.insert("atMm", Array({s.x, s.y, s.z}));
+  } else {
+    why = QString("a datum is a plane, axis, cs or point, not %1").arg(kind);
+    return false;
+  }
+  if (name.isEmpty()) name = QString("%1 %2").arg(kind).arg(datums.size() + 1);
+  datum.insert("name", name);
+  datums.append(datum);
+  return true;
+}
+
+}  // namespace PartPreview

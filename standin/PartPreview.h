@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 
@@ -15,5 +16,11 @@ QJsonObject Subshapes(const QJsonObject& spec);
 // the old one's place, and its "$here" stands for the old one. False with why when the
 // request cannot be taken.
 bool Wrap(QJsonObject& spec, const QJsonObject& request, QString& why);
+// A "part.measure" request on the box's subshapes: length and area of one, distance
+// (with its nearest points) and angle between two. False with why otherwise.
+bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why);
+// A "part.datum" request: appends a datum of the kind asked ("plane", "axis", "cs" or
+// "point") about the box to the list. False with why for another kind.
+bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why);
 
 }  // namespace PartPreview

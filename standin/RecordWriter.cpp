@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace RecordWriter {
@@ -185,6 +186,66 @@ bool WritePattern(const QDir& folder, const QString& name, const QString& seed, 
   return Save(folder.filePath(name + ".cadpattern.json"), QJsonDocument(record).toJson(), why);
 }
 
+bool WriteField(const QDir& folder, const QString& name, QJsonObject& record, QString& why) {
+  if (!NameTaken(name, why)) return false;
+  // A 60 by 80 mm plate of four nodes and two triangles, loaded along x: the stress
+  // and the move grow from the left edge to the right one.
+  const QJsonArray vertices{0, 0, 0, 60, 0, 0, 60, 80, 0, 0, 80, 0};
+  const QJsonArray triangles{0, 1, 2, 0, 2, 3};
+  const auto column = [](const QString& field, const QString& unit, const QString& caseName, const QList<double>& v) {
+    double low = v.first(), high = v.first(), sum = 0;
+    for (double x : v) {
+      low = std::min(low, x);
+      high = std::max(high, x);
+      sum += x;
+    }
+    QJsonArray values;
+    for (double x : v) values.append(x);
+    return QJsonObject{{"name", field},     {"unit", unit}, {"case", caseName}, {"min", low},
+                       {"max", high},       {"mean", sum / double(v.size())}, {"values", values}};
+  };
+  QJsonArray fields;
+  for (const QString& caseName : {QStringLiteral("0.5 s"), QStringLiteral("mode 1")}) {
+    const double k = caseName == QLatin1String("mode 1") ? 0.5 : 1.0;
+    fields.append(column("vonMisesMPa", "MPa", caseName, {12 * k, 180 * k, 175 * k, 10 * k}));
+    fields.append(column("displacementXMm", "mm", caseName, {0, 0.02 * k, 0.021 * k, 0}));
+    fields.append(column("displacementYMm", "mm", caseName, {0, 0.004 * k, -0.004 * k, 0}));
+    fields.append(column("displacementZMm", "mm", caseName, {0, 0, 0, 0}));
+  }
+  record = QJsonObject{{"kind", "field"},
+                       {"protocol", 1},
+                       {"unitsMm", true},
+                       {"vertices", vertices},
+                       {"triangles", triangles},
+                       {"fields", fields},
+                       {"source", QJsonObject{{"record", name + ".study.json"},
+                                              {"solver", "stand-in"},
+                                              {"mesh", QJsonObject{{"nodes", 4}, {"elements", 2}, {"order", 1}}}}}};
+  return Save(folder.filePath(name + ".field.json"), QJsonDocument(record).toJson(), why);
+}
+
+bool WritePoses(const QDir& folder, const QString& name, QJsonObject& record, QString& why) {
+  if (!NameTaken(name, why)) return false;
+  // One 10 by 20 by 30 mm box sliding along x and turning about z over three frames.
+  QJsonArray track;
+  for (int f = 0; f < 3; ++f) {
+    const double half = 0.5 * (M_PI / 4) * f;
+    for (double v : {20.0 * f, 0.0, 15.0, std::cos(half), 0.0, 0.0, std::sin(half)}) track.append(v);
+  }
+  record = QJsonObject{{"kind", "poses"},
+                       {"protocol", 1},
+                       {"unitsMm", true},
+                       {"stepSeconds", 0.01},
+                       {"frames", 3},
+                       {"bodies", QJsonArray{QJsonObject{{"name", "slider"}, {"source", "box 10 20 30"}}}},
+                       {"track", track},
+                       {"source", QJsonObject{{"record", name + ".physics.json"},
+                                              {"engine", "stand-in"},
+                                              {"frameEvery", 1},
+                                              {"steps", 3}}}};
+  return Save(folder.filePath(name + ".poses.json"), QJsonDocument(record).toJson(), why);
+}
+
 }  // namespace RecordWriter
 
 namespace {
@@ -245,7 +306,31 @@ int WritePattern(const QStringList& args) {
   return Answer(args, written, record, why);
 }
 
+int WriteNamed(const QStringList& args, bool (*writer)(const QDir&, const QString&, QJsonObject&, QString&),
+               const char* usage) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 1) {
+    Verbs::Say(QString::fromLatin1(usage));
+    return 2;
+  }
+  QJsonObject record;
+  QString why;
+  const bool written = writer(QDir::current(), operands[0], record, why);
+  return Answer(args, written, record, why);
+}
+
+int WriteField(const QStringList& args) {
+  return WriteNamed(args, RecordWriter::WriteField, "standin write-field takes a name");
+}
+
+int WritePoses(const QStringList& args) {
+  return WriteNamed(args, RecordWriter::WritePoses, "standin write-poses takes a name");
+}
+
 const Verbs::Registration writePart({"standin", "write-part"}, WritePart);
+// study fields and pose tracks
+const Verbs::Registration writeField({"standin", "write-field"}, WriteField);
+const Verbs::Registration writePoses({"standin", "write-poses"}, WritePoses);
 const Verbs::Registration writeAssembly({"standin", "write-assembly"}, WriteAssembly);
 const Verbs::Registration writePattern({"standin", "write-pattern"}, WritePattern);
 

@@ -37,4 +37,10 @@ bool WriteAssembly(const QDir& folder, const QString& name, const QList<Placed>&
 bool WritePattern(const QDir& folder, const QString& name, const QString& seed, const QString& kind, int count,
                   double step, QJsonObject& record, QString& why);
 
+// Writes name.field.json: a plate of four nodes and two triangles with the von Mises
+// stress and the three displacement columns of the cases "0.5 s" and "mode 1".
+bool WriteField(const QDir& folder, const QString& name, QJsonObject& record, QString& why);
+// Writes name.poses.json: one 10 by 20 by 30 mm box body over three frames.
+bool WritePoses(const QDir& folder, const QString& name, QJsonObject& record, QString& why);
+
 }  // namespace RecordWriter

@@ -223,6 +223,17 @@ class Session {
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
       return Done(QJsonObject{{"spec", spec}, {"history", QJsonObject{{"at", 2}, {"of", 2}}}});
     }
+    // measuring and datums on the part in hand
+    if (kind == "part" && op == "part.measure") {
+      QJsonObject done;
+      QString why;
+      return PartPreview::Measure(spec, request, done, why) ? Done(done) : Refusal(why);
+    }
+    if (kind == "part" && op == "part.datum") {
+      QString why;
+      if (!PartPreview::Datum(datums, spec, request, why)) return Refusal(why);
+      return Done(QJsonObject{{"datums", datums}});
+    }
     if (kind == "sketch" && op == "sketch.open") {
       sketch = request.value("sketch").toString();
       return Done(QJsonObject{{"sketch", sketch}, {"plane", request.value("plane").toString("XY")}});
@@ -298,6 +309,7 @@ class Session {
   int requests = 0;
   QJsonObject spec;
   QString sketch;
+  QJsonArray datums;  // the datums added on the part in hand
 };
 
 int Serve(const QString& kind) {

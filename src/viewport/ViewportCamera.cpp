@@ -50,10 +50,10 @@ bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
     Grow(lo, hi, part.boxMax + part.atMm);
     found = true;
   }
-  if (FieldDrawn() && fieldMesh.vertices.size() > 2) {
+  if (FieldDrawn() && drawn.vertices.size() > 2) {
     const Vec3 offset = parts.empty() ? Vec3{} : parts[0].atMm;
-    Grow(lo, hi, fieldMesh.boxMin + offset);
-    Grow(lo, hi, fieldMesh.boxMax + offset);
+    Grow(lo, hi, drawn.boxMin + offset);
+    Grow(lo, hi, drawn.boxMax + offset);
     found = true;
   }
   bool grew = false;
@@ -65,10 +65,6 @@ bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
   return true;
 }
 
-// The open sketch's entities; the sketch display grows the box once a sketch can be open.
-void ViewportWidget::GrowBySketch(Vec3&, Vec3&, bool& grew) const {
-  grew = false;
-}
 
 void ViewportWidget::UpdateZoomLimits() {
   Vec3 min, max;

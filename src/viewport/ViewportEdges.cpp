@@ -65,7 +65,7 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
   for (size_t i = 0; i < parts.size(); ++i) {
     const ViewportPart& part = parts[i];
     if (!part.fromMesh || part.hidden || part.layerHidden) continue;
-    if (i == 0 && FieldDeformed() && !fieldGhostShown) continue;
+    if (i == 0 && FieldDeformed() && !undeformedShown) continue;
     const ViewportPart& holder = Holder(part);
     const int first = int(turning.size() / 3);
     if (!holder.silhouette.candidates.empty())
@@ -94,7 +94,7 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
     } else if (int(range.part) == hoveredPart && !somethingHovered) {
       colour = Ink().preselected;
       width = wideLineWidthPx;
-    } else if (range.part == 0 && FieldDeformed() && fieldGhostShown) {
+    } else if (range.part == 0 && FieldDeformed() && undeformedShown) {
       colour = kGhostInk;
     }
     edgeProgram->setUniformValue("uOffset", part.atMm.x, part.atMm.y, part.atMm.z);
@@ -140,7 +140,7 @@ void ViewportWidget::CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) c
     bool kernelStates = false;
     if (i == 0) {
       if (FieldDeformed()) {
-        if (!fieldGhostShown) continue;
+        if (!undeformedShown) continue;
         ghost = true;
       }
       faceStates = !faceRuns.empty();
@@ -200,7 +200,7 @@ void ViewportWidget::CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) c
   }
   if (FieldDeformed() && !onlyLitFaces) {
     const Vec3 offset = parts.empty() ? Vec3{} : parts[0].atMm;
-    for (const MeshEdge& edge : fieldEdges.edges)
+    for (const MeshEdge& edge : drawnEdges.edges)
       if (EdgeIsDrawn(edge, eye - offset, false, false))
         Push(sets.plainEdges, edge.end0 + offset, edge.end1 + offset, ink);
   }

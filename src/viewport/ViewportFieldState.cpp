@@ -1,3 +1,4 @@
 #include "viewport/ViewportFieldState.h"
 
+ViewportFieldState::ViewportFieldState() = default;
 ViewportFieldState::~ViewportFieldState() = default;

@@ -597,3 +597,7 @@ bool ViewportWidget::ShowPattern(const QJsonObject& record, const QString& folde
   drawnSummary = summary;
   return drawn > 0;
 }
+
+QString RecordFileBeside(const QDir& folder, const QString& path) {
+  return BesideTheRecord(folder, path);
+}

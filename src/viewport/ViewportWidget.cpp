@@ -882,6 +882,7 @@ void ViewportWidget::paintGL() {
       gridBuffer.release();
     }
     if (partsUploadNeeded) UploadParts();
+    if (fieldUploadNeeded) UploadField();
     BindDeepDepth();
 
     glEnable(GL_DEPTH_TEST);
@@ -932,7 +933,7 @@ void ViewportWidget::paintGL() {
     if (!FieldDrawn()) {
       if (styleEdges) DrawEdges(false);
     } else {
-      DrawField();
+      if (fieldVertexCount > 0) DrawField(view, projection, ortho);
       if (styleEdges)
         DrawEdges(false);
       else if (litFace >= 1 || litFaceAlso >= 1)
@@ -946,10 +947,6 @@ void ViewportWidget::paintGL() {
     DrawToolpath();
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     DrawLabels();
-    if (!regionRect.isNull()) {
-      QPainter painter(this);
-      DrawRegion(painter);
-    }
     DrawScanOverlay();
   }
   frameMs = double(timer.nsecsElapsed()) / 1e6;
@@ -975,24 +972,10 @@ double ViewportWidget::DrawOneFrameMs() {
 
 // ---- passes of the later drawing families: each draws nothing until it is built ----
 
-void ViewportWidget::DrawField() {}
 void ViewportWidget::DrawFaceColours() {}
 void ViewportWidget::DrawModelLines() {}
 void ViewportWidget::DrawScan() {}
-void ViewportWidget::DrawSketch() {}
-void ViewportWidget::DrawToolpath() {}
-void ViewportWidget::DrawLabels() {}
 void ViewportWidget::DrawScanOverlay() {}
-void ViewportWidget::SayFieldUnder(const QPointF&) {}
-
-bool ViewportWidget::StudyFaceTint(int, Vec3&) const {
-  return false;
-}
-
-void ViewportWidget::SetToolpath(const std::vector<ToolpathPiece>& pieces) {
-  toolpath = pieces;
-  update();
-}
 
 bool ViewportWidget::HandleShown() const {
   if (!showHandle || selectedPart < 0) return false;

@@ -8,7 +8,10 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportFieldState.h"
 #include "viewport/ViewportPart.h"
+#include "records/PosesRecord.h"
 #include "window/PartSession.h"
+#include "sketch/Sketch.h"
+#include "sketch/SketchFile.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -25,10 +28,12 @@
 #include <QStringList>
 #include <QSurfaceFormat>
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class QColor;
+class QTimer;
 class QDir;
 class QImage;
 class QJsonArray;
@@ -64,19 +69,37 @@ struct InkColours {
   Vec3 node;
 };
 
-// One mark of a study (a support or a load on a face), drawn over the view.
+// One support or load of a stress study on one face of the studied part.
 struct StudyGlyph {
-  int kind = 0;  // 0 fixed, 1 force, else pressure
-  int face = -1;
-  Vec3 atMm;
-  Vec3 direction;
-};
-
-// A result marker pinned to a vertex of the study mesh.
-struct StudyMark {
-  int vertex = -1;
+  int kind = 0;  // 0 a support, 1 a force, any other a pressure
+  int face = 0;  // 1-based, as the part's face table counts it
+  double centreMm[3] = {0, 0, 0};
+  double sizeMm = 0;
+  bool hasDirection = false;
+  double direction[3] = {0, 0, -1};
   QString label;
 };
+
+// One study mark painted over the view: an arrow bundle for a load, a hatched wedge
+// for a support.
+struct StudyMark {
+  bool isLoad = false;
+  double atMm[3] = {0, 0, 0};
+  double normal[3] = {0, 0, 0};
+  double direction[3] = {0, 0, 0};
+  double sizeMm = 0;
+  QString label;
+};
+
+// One body of a pose track in its own coordinates.
+struct PoseLocal {
+  Mesh mesh;
+  MeshEdges edges;
+  Vec3 boxMin;
+  Vec3 boxMax;
+};
+
+struct ViewportHeld;
 
 // The one 3D view: an OpenGL 3.3 core widget with reversed depth that draws parts,
 // assemblies, the ground and the overlays of the later passes, says in sentences what
@@ -93,10 +116,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     std::vector<GridVertex> litFaceEdges;
   };
   enum class GlFault : int { None = 0, Shader = 1, Version = 2 };
-  // One piece of a machining toolpath: a run of points cut at one kind of move.
+  // One straight piece of a toolpath move.
   struct ToolpathPiece {
-    int kind = 0;
-    std::vector<Vec3> pointsMm;
+    Vec3 from;
+    Vec3 to;
+    bool rapid = false;
+    int move = 0;
   };
   struct ShaderSource {
     QString label;
@@ -280,8 +305,6 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
 
   // ---- passes of the later drawing families ----
   bool HandleShown() const;
-  bool StudyFaceTint(int face, Vec3& tint) const;
-  void SetToolpath(const std::vector<ToolpathPiece>& pieces);
 
   // Written directly by the View menu, then repainted.
   int drawStyle = 5;
@@ -389,19 +412,14 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawBoxes();
 
   // passes that belong to later drawing families; each draws nothing until it is built
-  void DrawField();
   void DrawFaceColours();
   void DrawModelLines();
   void DrawScan();
   void DrawGizmo();
-  void DrawSketch();
-  void DrawToolpath();
-  void DrawLabels();
   void DrawScanOverlay();
-  void SayFieldUnder(const QPointF& pixel);
   bool FaceColoursGiven() const { return false; }
-  bool SketchOpen() const { return false; }
-  bool SketchGridShown() const { return true; }
+  bool SketchOpen() const { return sketching; }
+  bool SketchGridShown() const { return showSketchGrid; }
 
   // selection announcements: every change of the selected part is said
   void AnnounceSelection(int before, const QString& nameBefore);
@@ -547,12 +565,273 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool groundUnder = false;
   Vec3 groundUnderMm;
 
-  // study marks, toolpath
+  // ==== overlays: sketch display, datums, labels, study field and marks, poses,
+  // parking and toolpath (kept in one block; the methods live in ViewportSketch,
+  // ViewportLabels, ViewportField, ViewportFieldLegend, ViewportStudy, ViewportPoses,
+  // ViewportPark and ViewportToolpath) ====
+ public:
+  // study field display, legend, probe, deformation and animation
+  bool ShowField(const FieldRecord& record, int column, QString& reason);
+  void HideField();
+  const FieldColumn* FieldShown() const;
+  double FieldValueAt(int node) const;
+  void SetLegendTop(int top);
+  int LegendTop() const { return legendTop; }
+  QRect LegendRect() const { return legendRect; }
+  QString legendContext;
+  void UploadField();
+  void DrawField(const Mat4& view, const Mat4& projection, float ortho);
+  void DrawFieldLegend(QPainter& painter);
+  void DrawFieldMarks(QPainter& painter);
+  QStringList FieldLegendSaid() const;
+  QStringList TwoPeaksSaid(const FieldColumn& column) const;
+  QString FieldMarkersSaid() const;
+  bool FieldMarkerAt(bool largest, int& node, QPointF& pixel) const;
+  bool FieldVertexPixel(int node, QPointF& pixel) const;
+  int FieldVertexUnderPixel(float x, float y) const;
+  void SayFieldUnder(const QPointF& pos);
+  QString FieldProbeTextAt(int node) const;
+  void SetFieldMarkers(bool on);
+  void SetFieldProbe(bool on);
+  void SetElementPeak(const QString& name, double value);
+  int ProbedNode() const { return probedNode; }
+  int FieldVertexCount() const { return fieldVertexCount; }
+  bool FieldUploadNeeded() const { return fieldUploadNeeded; }
+  // The field vertex buffer's floats as UploadField builds them: position, normal, colour.
+  std::vector<float> FieldVertices() const;
+  void ApplyDeformation();
+  bool SetDeformation(int choice, QString& reason);
+  QString DeformationSaid() const;
+  void SetUndeformedShown(bool on);
+  double FieldDrawnLargestMoveMm() const;
+  bool StartFieldAnimation(QString& reason);
+  void StopFieldAnimation();
+  void FieldAnimationAt(double t);
+  QString FieldAnimationKind() const;
+  void HoldFieldAnimationClock();
+  bool FieldAnimationClockRuns() const;
+  QList<int> FieldAnimationSteps() const { return animationSteps; }
+  double FieldAnimationScale() const { return animationScale; }
+  double FieldAnimationPeriodSeconds() const;
+  // The factor Auto gives a largest move on a part of the given diagonal, never below 1.
+  static double AutoDeformation(double diagonalMm, double largestMoveMm);
+
+  // toolpath
+  void SetToolpath(const std::vector<ToolpathPiece>& pieces, float radiusMm);
+  void SetToolpathTool(int move, const Vec3& atMm);
+  void ClearToolpath();
+  // The line vertices DrawToolpath hands over, two per segment.
+  std::vector<GridVertex> ToolpathVertices() const;
+  void AppendToolpathVertices(std::vector<GridVertex>& out) const;
+  void DrawToolpath();
+
+  // datums
+  void SetDatums(const QJsonArray& datums);
+  void DrawDatums(QPainter& painter);
+  float DatumSizeMm() const;
+
+  // labels and measurement
+  void ShowMeasurement(const PartMeasured& measured);
+  void ClearMeasurement();
+  bool MeasurementShown() const { return measurementShown; }
+  void DrawLabels();
+  void PaintLabels(QPainter& painter);
+  // Where the triad's centre sits for a widget h pixels high.
+  static QPointF TriadCentre(int h) { return QPointF(56, h - 56); }
+
+  // study marks, loads and supports
+  void SetStudyMarks(const QList<StudyMark>& marks);
+  void DrawStudyMarks(QPainter& painter);
+  void SetStudyGlyphs(const QList<StudyGlyph>& glyphs);
+  void SetStudyBodyFaces(const QList<int>& faces);
+  bool StudyFaceTint(int face, Vec3& tint) const;
+  void DrawStudyLoads(QPainter& painter);
+  // The spread sample points of a glyph's face, in the order picked.
+  struct Sample {
+    Vec3 at;
+    Vec3 normal;
+  };
+  std::vector<Sample> SpreadOver(const StudyGlyph& glyph) const;
+  // Gives the first part the face table a part session answered for it.
+  void TakeFaceRuns(const QList<PartFaceRun>& runs);
+
+  // poses
+  bool PlayPoses(const PosesRecord& record, const QString& folder, QString& reason);
+  void ShowPoseFrame(int frame);
+  void HidePoses();
+  int PoseFrame() const { return poseFrame; }
+  Vec3 PoseDrawnAt(int body) const;
+  void PoseDrawnQuat(int body, float* wxyz) const;
+  Vec3 PoseDrawnCentre(int body) const;
+
+  // parking a document
+  std::shared_ptr<ViewportHeld> ParkDocument();
+  void RestoreDocument(const std::shared_ptr<ViewportHeld>& held);
+  std::shared_ptr<ViewportHeld> CopyDocument() const;
+
+  // sketch state, drawing and dimensions
+  void StartSketch(SketchPlane plane);
+  void StartSketchOnFace(const SketchFrame& frame, const QString& face, const QString& sketchName);
+  bool SetSketchPlane(SketchPlane plane, QString& why);
+  void StopSketch();
+  void SetSketchTool(SketchTool tool);
+  void ClearSketchSelection();
+  void SketchTouched();
+  void LookAtSketchPlane();
+  void SetSketchSolution(const SketchSolution& solution);
+  bool SetSketchSnap(const QString& name, bool on, QString& why);
+  bool SketchSnapOn(const QString& name) const;
+  bool SetSketchShow(const QString& name, bool on);
+  bool SketchShowOn(const QString& name) const;
+  bool SetPolygonSides(int sides, QString& why);
+  bool SetSlotRadiusMm(double radiusMm, QString& why);
+  static double AdaptiveSnapMm(double mm);
+  double SketchSnapMm() const;
+  double SketchSnapRadiusMm() const;
+  SketchSnapHit SketchSnap(const SketchPointMm& at, const SketchPointMm* previous) const;
+  bool SketchPointUnderPixel(float x, float y, SketchPointMm& out) const;
+  bool SketchPixelFor(const SketchPointMm& at, QPointF& out, QString& why) const;
+  static QString WhyNothingWasDrawn(SketchTool tool, double gridStepMm, double movedMm);
+  QString SketchPlaceSaid() const;
+  QString HoverSnapSaid() const;
+  bool Sketching() const { return sketching; }
+  const SketchDoc& SketchNow() const { return sketch; }
+  SketchDoc& SketchNow() { return sketch; }
+  SketchTool SketchToolNow() const { return sketchTool; }
+  const SketchSolution& SketchSolutionNow() const { return sketchSolution; }
+  bool SketchWasTouched() const { return sketchTouched; }
+  void SetSketchPicks(const QList<int>& picks);
+  void SetHoverSnap(const SketchSnapHit& hit);
+  void SetStroke(const SketchPointMm& from, const SketchPointMm& to, const SketchRef& startRef);
+  void DrawSnapGlyph(QPainter& painter);
+  void DrawSketchDimensions(QPainter& painter);
+  // The sketch's line lists as DrawSketch draws them: grid and axes, entities, crosses.
+  void SketchLines(std::vector<GridVertex>& grid, std::vector<GridVertex>& entities,
+                   std::vector<GridVertex>& crosses) const;
+  Vec3 SketchWorld(const SketchPointMm& p) const;
+  struct SketchMark {
+    QRectF rect;
+    int constraint = -1;
+    bool figure = false;
+    QString kind;
+    int entity = 0;
+  };
+  const QList<SketchMark>& SketchMarks() const { return sketchMarks; }
+  void DrawSketch();
+
+ private:
+  // sketch
+  SketchDoc sketch;
+  bool sketching = false;
+  SketchTool sketchTool = SketchTool::None;
+  QList<int> sketchPicks;
+  QList<int> sketchMarksPicked;
+  SketchSolution sketchSolution;
+  bool sketchTouched = false;
+  SketchSnapWants snapWants{true, true, true, true, true, true, true, true, 0};
+  bool gridSnap = false;
+  bool showSketchGrid = true;
+  bool showConstraints = true;
+  bool showPoints = true;
+  bool showDimensions = true;
+  SketchSnapHit hoverSnap;
+  bool strokeUnderWay = false;
+  bool strokeAwaitsClick = false;
+  SketchPointMm strokeFrom;
+  SketchPointMm strokeFromRaw;
+  SketchSnapHit strokeStartSnap;
+  SketchRef strokeStartRef;
+  SketchPointMm strokeTo;
+  SketchTyped strokeTyped;
+  QList<SketchPointMm> arcClicks;
+  QList<SketchSnapHit> arcClickSnaps;
+  int polygonSides = 6;
+  bool polygonCircumscribed = false;
+  double slotRadiusMm = 5.0;
+  double sketchGridReachMm = 0;
+  QString lastShapeSaid;
+  QList<SketchMark> sketchMarks;
+  void PutStrokeDown();
+  void AdaptSketchGrid();
+  // field
+  bool undeformedShown = true;
+  bool fieldMarkers = true;
+  bool fieldProbe = true;
+  QRect legendRect;
+  int legendTop = 40;
+  bool fieldUploadNeeded = false;
+  int fieldVertexCount = 0;
+  int probedNode = -1;
+  Vec3 FieldOffset() const;
+  // animation
+  int animationKind = 0;
+  int animationSource = -1;
+  int animatedColumn = -1;
+  QList<int> animationSteps;
+  double animationLow = 0;
+  double animationHigh = 1;
+  double animationLargestMove = 0;
+  double animationScale = 1;
+  bool animationMoves = false;
+  double animationFactor = 0;
+  QTimer* animationTimer = nullptr;
+  qint64 animationStartMs = 0;
+  double LargestMove(const int* columns) const;
+  // toolpath
+  std::vector<ToolpathPiece> toolpathPieces;
+  float toolRadius = 0;
+  int toolMove = -1;
+  Vec3 toolAt;
+  // datums
+  QJsonArray datums;
+  // measurement
+  PartMeasured measurement;
+  bool measurementShown = false;
+  void PaintMeasurement(QPainter& painter) const;
+  void PaintTriad(QPainter& painter) const;
+  // study marks, loads and supports
   QList<StudyGlyph> studyGlyphs;
   QList<StudyMark> studyMarks;
   QList<int> studyBodyFaces;
-  std::vector<ToolpathPiece> toolpath;
+  // poses
+  PosesRecord poses;
+  int poseFrame = -1;
+  QList<PoseLocal> poseBodies;
+  QList<Vec3> poseDrawnAt;
+  QList<std::array<float, 4>> poseDrawnQuat;
+  // ==== end of the overlays block ====
 };
+
+// A document's viewport content moved out while another document is shown.
+struct ViewportHeld {
+  Camera camera;
+  std::vector<ViewportPart> parts;
+  int selectedPart = -1;
+  QString drawnSummary;
+  std::vector<Pick::FaceRun> faceRuns;
+  int litFace = -1;
+  int litFaceAlso = -1;
+  QList<PartSubshape> partEdges;
+  int litEdge = -1;
+  QList<int> litEdgesAlso;
+  ViewportFieldState field;
+  PosesRecord poses;
+  int poseFrame = -1;
+  QList<PoseLocal> poseBodies;
+  QList<Vec3> poseDrawnAt;
+  QList<std::array<float, 4>> poseDrawnQuat;
+  bool framedOnce = false;
+};
+
+// Writes text with a dark outline: four times in (21, 21, 21) moved one pixel left,
+// right, up and down, then in the colour; the pen is left at the colour.
+void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour);
+// The file a record means by a path, by the one rule every record reader of the
+// viewport follows (a regular file below the size cap, inside the record's folder or
+// the project); empty when there is none.
+QString RecordFileBeside(const QDir& folder, const QString& path);
+// What one pixel covers at the camera's target, in mm.
+float MillimetresPerPixel(const Camera& camera, int viewHeightPx);
 
 // ---- the small file functions every record reader of the viewport shares ----
 

@@ -1,0 +1,264 @@
+// The field's legend at the right edge, its smallest and largest markers, and the
+// probe that follows the pointer over the field.
+
+#include "viewport/ViewportWidget.h"
+
+#include "common/Figures.h"
+#include "geometry/Pick.h"
+#include "window/DisplayNames.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kContextGrey(138, 143, 152);
+const QColor kTickGrey(192, 192, 192);
+const QColor kDark(21, 21, 21);
+
+// The part of a legend line after its tab.
+QString AfterTab(const QString& line) {
+  const qsizetype at = line.indexOf(u'\t');
+  return at < 0 ? QString() : line.mid(at + 1);
+}
+
+double ValueOf(const FieldColumn& column, int node) {
+  if (node < 0 || node >= column.values.size()) return 0;
+  return column.values[node];
+}
+
+}  // namespace
+
+void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour) {
+  painter.setPen(kDark);
+  for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+    painter.drawText(rect.translated(d), flags, text);
+  painter.setPen(colour);
+  painter.drawText(rect, flags, text);
+}
+
+QStringList ViewportWidget::TwoPeaksSaid(const FieldColumn&) const {
+  return QStringList();
+}
+
+QStringList ViewportWidget::FieldLegendSaid() const {
+  const FieldColumn* shown = FieldShown();
+  if (!shown) return QStringList();
+  return FieldLegendLines(*shown) + TwoPeaksSaid(*shown);
+}
+
+QString ViewportWidget::FieldMarkersSaid() const {
+  const FieldColumn* shown = FieldShown();
+  if (!shown || shown->values.isEmpty()) return QString();
+  int low = -1, high = -1;
+  FieldExtremes(*shown, low, high);
+  if (low < 0 || high < 0) return QString();
+  return QStringLiteral("min %1 at node %2, max %3 at node %4")
+      .arg(Figure(shown->values[low], shown->unit, 4), QString::number(low), Figure(shown->values[high], shown->unit, 4),
+           QString::number(high));
+}
+
+bool ViewportWidget::FieldVertexPixel(int node, QPointF& pixel) const {
+  const qsizetype at = drawnNodes.indexOf(node);
+  if (at < 0 || size_t(at) >= drawn.vertices.size()) return false;
+  const Vec3 p = drawn.vertices[size_t(at)].position + FieldOffset();
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(p, ViewProjectionNow(), float(width()), float(height()), x, y)) return false;
+  pixel = QPointF(x, y);
+  return true;
+}
+
+bool ViewportWidget::FieldMarkerAt(bool largest, int& node, QPointF& pixel) const {
+  const FieldColumn* shown = FieldShown();
+  if (!shown || shown->values.isEmpty()) return false;
+  int low = -1, high = -1;
+  FieldExtremes(*shown, low, high);
+  node = largest ? high : low;
+  return FieldVertexPixel(node, pixel);
+}
+
+int ViewportWidget::FieldVertexUnderPixel(float x, float y) const {
+  if (!FieldShown() || drawn.vertices.size() < 3) return -1;
+  const Ray ray = Pick::RayThroughPixel(ViewProjectionNow(), float(width()), float(height()), x, y);
+  if (ray.direction.length() < 0.5f) return -1;
+  const Vec3 offset = FieldOffset();
+  float t = 0;
+  int triangle = -1;
+  if (!Pick::MeshTriangle(ray, drawn, offset, t, triangle) || triangle < 0) return -1;
+  const Vec3 hit = ray.origin + ray.direction * t - offset;
+  int best = -1;
+  float bestDistance = 0;
+  for (int k = 0; k < 3; ++k) {
+    const size_t i = size_t(3 * triangle + k);
+    if (i >= drawn.vertices.size()) break;
+    const float d = (drawn.vertices[i].position - hit).length();
+    if (best < 0 || d < bestDistance) {
+      best = drawnNodes[qsizetype(i)];
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+void ViewportWidget::SayFieldUnder(const QPointF& pos) {
+  if (!FieldShown() || !fieldProbe) return;
+  const int node = FieldVertexUnderPixel(float(pos.x()), float(pos.y()));
+  if (node == probedNode) return;
+  probedNode = node;
+  emit FieldProbed(node >= 0, node, node >= 0 ? FieldValueAt(node) : 0.0);
+}
+
+QString ViewportWidget::FieldProbeTextAt(int node) const {
+  const FieldColumn* shown = FieldShown();
+  return shown ? FieldProbeText(*shown, node) : QString();
+}
+
+void ViewportWidget::SetFieldMarkers(bool on) {
+  fieldMarkers = on;
+  update();
+}
+
+void ViewportWidget::SetFieldProbe(bool on) {
+  fieldProbe = on;
+  if (!on && probedNode >= 0) {
+    probedNode = -1;
+    emit FieldProbed(false, -1, 0.0);
+  }
+  update();
+}
+
+void ViewportWidget::SetElementPeak(const QString& name, double value) {
+  peakName = name;
+  peakValue = value;
+  update();
+}
+
+void ViewportWidget::DrawFieldLegend(QPainter& painter) {
+  const FieldColumn* shown = FieldShown();
+  if (!shown) return;
+  const int W = width();
+  const int H = height();
+  QFont font = painter.font();
+  font.setPixelSize(11);
+  font.setWeight(QFont::Weight(600));
+  painter.setFont(font);
+  const QFontMetrics metrics(font);
+  const int h = metrics.height();
+  const int n = int(TwoPeaksSaid(*shown).size());
+  const int reserved = h * (n + 5) + 8;
+  const int barLength = std::clamp(H - 16 - legendTop - reserved, 100, 200);
+  const int top = std::max(std::min(legendTop, H - 16 - reserved - barLength), 40);
+  const int barTop = top + 2 * h + 8;
+  const int barBottom = barTop + barLength;
+  const QStringList lines = FieldLegendLines(*shown);
+  const QString unit = lines.size() > 1 ? AfterTab(lines[1]) : QString();
+  QString title = FieldDisplayName(shown->name);
+  if (!unit.isEmpty()) title += QStringLiteral(", ") + unit;
+  QString context;
+  if (!legendContext.isEmpty())
+    context = legendContext;
+  else if (shown->hasCase)
+    context = DisplayNames::Of(shown->caseName);
+  const int boxWidth =
+      std::max({metrics.horizontalAdvance(title) + 4, 118, metrics.horizontalAdvance(context) + 4});
+  const int x0 = W - 16 - boxWidth;
+  legendRect = QRect(QPoint(x0, top), QPoint(W - 17, barBottom + 3 * h - 1));
+
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  HaloText(painter, QRectF(x0, top, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, title, kWhite);
+  QFont lighter = font;
+  lighter.setWeight(QFont::Weight(500));
+  painter.setFont(lighter);
+  HaloText(painter, QRectF(x0, top + h, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, context, kContextGrey);
+  painter.setRenderHint(QPainter::Antialiasing, false);
+
+  const Style::FieldScale scaleOf = FieldScaleOf(*shown);
+  for (int y = barTop; y < barBottom; ++y) {
+    const double f = 1.0 - double(y - barTop) / double(barLength - 1);
+    painter.setPen(QPen(Style::FieldColourAt(f, scaleOf), 1));
+    painter.drawLine(W - 30, y, W - 17, y);
+  }
+  painter.setPen(QPen(kDark, 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(QRect(QPoint(W - 30, barTop), QPoint(W - 18, barTop + barLength - 2)));
+  for (int k = 0; k < 6 && 2 + k < lines.size(); ++k) {
+    const int y = barTop + int(std::lround(double(k) * (barLength - 1) / 5.0));
+    painter.setPen(QPen(kTickGrey, 1));
+    painter.drawLine(W - 34, y, W - 31, y);
+    HaloText(painter, QRectF(W - 134, y - h / 2.0, 92, h), Qt::AlignRight | Qt::AlignVCenter, AfterTab(lines[2 + k]),
+             kTickGrey);
+  }
+  const double meanFraction = FieldFraction(*shown, shown->mean);
+  const int meanY = barBottom - 1 - int(std::lround((barLength - 1) * meanFraction));
+  painter.setPen(QPen(kWhite, 2));
+  painter.drawLine(W - 32, meanY, W - 23, meanY);
+  const QString deformation = DeformationSaid();
+  if (!deformation.isEmpty())
+    HaloText(painter, QRectF(W - 256, barBottom + 6, 240, h), Qt::AlignRight | Qt::AlignVCenter,
+             QStringLiteral("Deformation  ") + deformation, kTickGrey);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+}
+
+void ViewportWidget::DrawFieldMarks(QPainter& painter) {
+  const FieldColumn* shown = FieldShown();
+  if (!shown) return;
+  if (fieldMarkers && !shown->values.isEmpty()) {
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(500));
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    const int h = metrics.height();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    int low = -1, high = -1;
+    FieldExtremes(*shown, low, high);
+    const Style::FieldScale scaleOf = FieldScaleOf(*shown);
+    QRectF minimumLabel;
+    bool minimumDrawn = false;
+    for (int which = 0; which < 2; ++which) {
+      const bool largest = which == 1;
+      const int node = largest ? high : low;
+      QPointF p;
+      if (node < 0 || !FieldVertexPixel(node, p)) continue;
+      const QString text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
+                                                        Figure(ValueOf(*shown, node), shown->unit, 4));
+      const double w = metrics.horizontalAdvance(text) + 4;
+      QPointF leaderEnd(p.x() + 16, p.y() - 16);
+      QRectF label(p.x() + 18, p.y() - 16 - h / 2.0, w, h);
+      if (label.toRect().intersects(legendRect) || label.right() > width()) {
+        leaderEnd = QPointF(p.x() - 16, p.y() - 16);
+        label.moveLeft(p.x() - 16 - 2 - w);
+      }
+      if (largest && minimumDrawn && label.intersects(minimumLabel)) {
+        leaderEnd.setY(p.y() + 16);
+        label.moveTop(p.y() + 16 - h / 2.0);
+        if (label.intersects(minimumLabel)) label.moveTop(minimumLabel.bottom() + 2);
+      }
+      painter.setPen(QPen(kDark, 3));
+      painter.drawLine(p, leaderEnd);
+      painter.setPen(QPen(kTickGrey, 1));
+      painter.drawLine(p, leaderEnd);
+      painter.setBrush(Style::FieldColourAt(largest ? 1.0 : 0.0, scaleOf));
+      painter.setPen(QPen(largest ? kDark : kWhite, 1.5));
+      painter.drawEllipse(p, 3.0, 3.0);
+      painter.setBrush(Qt::NoBrush);
+      HaloText(painter, label, Qt::AlignLeft | Qt::AlignVCenter, text, kWhite);
+      if (!largest) {
+        minimumLabel = label;
+        minimumDrawn = true;
+      }
+    }
+  }
+  QPointF p;
+  if (fieldProbe && probedNode >= 0 && FieldVertexPixel(probedNode, p)) {
+    for (int pass = 0; pass < 2; ++pass) {
+      painter.setPen(pass == 0 ? QPen(kDark, 3) : QPen(kWhite, 1));
+      painter.drawLine(QPointF(p.x() - 6, p.y()), QPointF(p.x() + 6, p.y()));
+      painter.drawLine(QPointF(p.x(), p.y() - 6), QPointF(p.x(), p.y() + 6));
+    }
+  }
+}

@@ -1,0 +1,96 @@
+// A document's viewport content parked while another document is shown, restored when
+// it comes back, and copied for a second viewport.
+
+#include "viewport/ViewportWidget.h"
+
+std::shared_ptr<ViewportHeld> ViewportWidget::ParkDocument() {
+  // The working column of an animation is never parked.
+  StopFieldAnimation();
+  auto held = std::make_shared<ViewportHeld>();
+  held->camera = camera;
+  held->parts = std::move(parts);
+  parts.clear();
+  held->selectedPart = selectedPart;
+  held->drawnSummary = drawnSummary;
+  held->faceRuns = faceRuns;
+  held->litFace = litFace;
+  held->litFaceAlso = litFaceAlso;
+  held->partEdges = partEdges;
+  held->litEdge = litEdge;
+  held->litEdgesAlso = litEdgesAlso;
+  held->field = std::move(FieldState());
+  held->poses = poses;
+  held->poseFrame = poseFrame;
+  held->poseBodies = std::move(poseBodies);
+  held->poseDrawnAt = std::move(poseDrawnAt);
+  held->poseDrawnQuat = std::move(poseDrawnQuat);
+  held->framedOnce = framedOnce;
+  poseFrame = -1;
+  poses = PosesRecord();
+  poseBodies.clear();
+  poseDrawnAt.clear();
+  poseDrawnQuat.clear();
+  // The kernel edges stay with the viewport although clearing the parts forgets them.
+  const QList<PartSubshape> keptEdges = partEdges;
+  ClearParts();
+  partEdges = keptEdges;
+  HideField();
+  framedOnce = false;
+  return held;
+}
+
+void ViewportWidget::RestoreDocument(const std::shared_ptr<ViewportHeld>& held) {
+  if (!held) return;
+  ClearParts();
+  HideField();
+  camera = held->camera;
+  const int before = selectedPart;
+  parts = std::move(held->parts);
+  held->parts.clear();
+  selectedPart = held->selectedPart >= 0 && size_t(held->selectedPart) < parts.size() ? held->selectedPart : -1;
+  drawnSummary = held->drawnSummary;
+  faceRuns = held->faceRuns;
+  litFace = held->litFace;
+  litFaceAlso = held->litFaceAlso;
+  FieldState() = std::move(held->field);
+  held->field = ViewportFieldState();
+  poses = held->poses;
+  poseFrame = held->poseFrame;
+  poseBodies = std::move(held->poseBodies);
+  poseDrawnAt = std::move(held->poseDrawnAt);
+  poseDrawnQuat = std::move(held->poseDrawnQuat);
+  held->poseBodies.clear();
+  held->poseDrawnAt.clear();
+  held->poseDrawnQuat.clear();
+  framedOnce = held->framedOnce;
+  if (!held->partEdges.isEmpty()) SetPartEdges(held->partEdges);
+  litEdge = held->litEdge;
+  litEdgesAlso = held->litEdgesAlso;
+  partsUploadNeeded = true;
+  fieldVertexCount = 0;
+  if (column >= 0) fieldUploadNeeded = true;
+  AnnounceSelection(before, QString());
+  update();
+}
+
+std::shared_ptr<ViewportHeld> ViewportWidget::CopyDocument() const {
+  auto held = std::make_shared<ViewportHeld>();
+  held->camera = camera;
+  held->parts = parts;
+  held->selectedPart = selectedPart;
+  held->drawnSummary = drawnSummary;
+  held->faceRuns = faceRuns;
+  held->litFace = litFace;
+  held->litFaceAlso = litFaceAlso;
+  held->partEdges = partEdges;
+  held->litEdge = litEdge;
+  held->litEdgesAlso = litEdgesAlso;
+  held->field = FieldState();
+  held->poses = poses;
+  held->poseFrame = poseFrame;
+  held->poseBodies = poseBodies;
+  held->poseDrawnAt = poseDrawnAt;
+  held->poseDrawnQuat = poseDrawnQuat;
+  held->framedOnce = framedOnce;
+  return held;
+}

@@ -1,0 +1,306 @@
+// A stress study's supports and loads over the view: the study marks, the face tints
+// of the shaded pass and the symbols spread over each glyph's face.
+
+#include "viewport/ViewportWidget.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const Vec3 kFixedTint{0.20f, 0.68f, 0.38f};
+const Vec3 kForceTint{0.93f, 0.52f, 0.14f};
+const Vec3 kPressureTint{0.62f, 0.40f, 0.88f};
+const Vec3 kStudiedTint{0.0f, 112 / 255.f, 224 / 255.f};
+
+const QColor kMarkBlue(14, 134, 255);
+const QColor kMarkDark(21, 21, 21);
+const QColor kMarkWhite(255, 255, 255);
+const QColor kOutline("#151515");
+
+const float kBary[7][3] = {{0.333f, 0.333f, 0.334f}, {0.6f, 0.2f, 0.2f},   {0.2f, 0.6f, 0.2f},
+                           {0.2f, 0.2f, 0.6f},       {0.45f, 0.45f, 0.1f}, {0.1f, 0.45f, 0.45f},
+                           {0.45f, 0.1f, 0.45f}};
+
+Vec3 V(const double* a) {
+  return {float(a[0]), float(a[1]), float(a[2])};
+}
+
+QColor InkOf(int kind) {
+  if (kind == 0) return QColor("#4cc26e");
+  if (kind == 1) return QColor("#f28524");
+  return QColor("#a066e0");
+}
+
+int SamplesOf(int kind) {
+  if (kind == 0) return 1;
+  if (kind == 1) return 5;
+  return 16;
+}
+
+double Length(const QPointF& p) {
+  return std::hypot(p.x(), p.y());
+}
+
+}  // namespace
+
+// ---- study marks ----
+
+void ViewportWidget::SetStudyMarks(const QList<StudyMark>& marks) {
+  studyMarks = marks;
+  update();
+}
+
+void ViewportWidget::DrawStudyMarks(QPainter& painter) {
+  if (studyMarks.isEmpty()) return;
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  QFont font = painter.font();
+  font.setPixelSize(11);
+  font.setWeight(QFont::Weight(600));
+  painter.setFont(font);
+  for (const StudyMark& mark : studyMarks) {
+    const Vec3 at = V(mark.atMm);
+    if (mark.isLoad) {
+      QPointF head, tail;
+      const float L = float(std::max(1.5 * mark.sizeMm, 12.0));
+      if (!PixelForGround(at, head) || !PixelForGround(at - V(mark.direction) * L, tail)) continue;
+      const double length = Length(head - tail);
+      if (length < 1) continue;
+      const QPointF u = (head - tail) / length;
+      const QPointF p(-u.y(), u.x());
+      for (int k = -1; k <= 1; ++k) {
+        const QPointF o = 14.0 * k * p;
+        painter.setPen(QPen(kMarkDark, 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(tail + o, head + o);
+        painter.setPen(QPen(kMarkBlue, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(tail + o, head + o);
+        const QPolygonF arrow{head + o, head + o - 10 * u + 5 * p, head + o - 10 * u - 5 * p};
+        painter.setBrush(kMarkBlue);
+        painter.drawPolygon(arrow);
+        painter.setBrush(Qt::NoBrush);
+      }
+      HaloText(painter, QRectF(tail.x() - 60, tail.y() - 22, 120, 16), Qt::AlignCenter, mark.label, kMarkWhite);
+    } else {
+      QPointF base, tip;
+      const float L = float(std::max(0.6 * mark.sizeMm, 6.0));
+      if (!PixelForGround(at, base) || !PixelForGround(at + V(mark.normal) * L, tip)) continue;
+      const double length = Length(tip - base);
+      const QPointF n = length > 1 ? (tip - base) / length : QPointF(0, -1);
+      const QPointF p(-n.y(), n.x());
+      const QPointF apex = base + 16 * n;
+      const QPolygonF wedge{base, apex + 9 * p, apex - 9 * p};
+      painter.setBrush(Qt::NoBrush);
+      painter.setPen(QPen(kMarkDark, 3));
+      painter.drawPolygon(wedge);
+      painter.setPen(QPen(kMarkWhite, 1.5));
+      painter.drawPolygon(wedge);
+      painter.drawLine(apex + 13 * p, apex - 13 * p);
+      for (int i = -2; i <= 2; ++i) {
+        const QPointF from = apex + 5.0 * i * p;
+        painter.drawLine(from, from + 6 * n - 4 * p);
+      }
+      HaloText(painter, QRectF(apex.x() + 14 * n.x() - 60, apex.y() + 14 * n.y() - 8, 120, 16), Qt::AlignCenter,
+               mark.label, kMarkWhite);
+    }
+  }
+  painter.restore();
+}
+
+// ---- glyphs and tints ----
+
+void ViewportWidget::SetStudyGlyphs(const QList<StudyGlyph>& glyphs) {
+  studyGlyphs = glyphs;
+  update();
+}
+
+void ViewportWidget::SetStudyBodyFaces(const QList<int>& faces) {
+  studyBodyFaces = faces;
+  update();
+}
+
+void ViewportWidget::TakeFaceRuns(const QList<PartFaceRun>& runs) {
+  faceRuns.clear();
+  for (const PartFaceRun& run : runs) faceRuns.push_back({run.face, run.first, run.count});
+  update();
+}
+
+bool ViewportWidget::StudyFaceTint(int face, Vec3& tint) const {
+  for (const StudyGlyph& glyph : studyGlyphs) {
+    if (glyph.face != face) continue;
+    tint = glyph.kind == 0 ? kFixedTint : (glyph.kind == 1 ? kForceTint : kPressureTint);
+    return true;
+  }
+  if (studyBodyFaces.contains(face)) {
+    tint = kStudiedTint;
+    return true;
+  }
+  return false;
+}
+
+std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph& glyph) const {
+  std::vector<Sample> picks;
+  if (glyph.face < 1 || parts.size() != 1 || !parts.front().fromMesh) return picks;
+  const Pick::FaceRun* run = nullptr;
+  for (const Pick::FaceRun& r : faceRuns)
+    if (r.face == glyph.face) run = &r;  // the last run of a face number counts
+  if (!run || run->triangleCount <= 0) return picks;
+  const ViewportPart& part = parts.front();
+  const Mesh& mesh = Holder(part).mesh;
+  // A turned part stands turned in the world: its samples take the turn too, so that
+  // the symbols sit on the faces the shaded pass draws.
+  std::vector<Sample> candidates;
+  for (int t = std::max(run->firstTriangle, 0);
+       t < run->firstTriangle + run->triangleCount && size_t(3 * t + 2) < mesh.vertices.size(); ++t) {
+    const Vertex* v = &mesh.vertices[size_t(3 * t)];
+    Vec3 normal = (v[0].normal + v[1].normal + v[2].normal).normalized();
+    if (part.turned) normal = (part.turn * normal).normalized();
+    for (const auto& w : kBary)
+      candidates.push_back(
+          {ToWorld(part, v[0].position * w[0] + v[1].position * w[1] + v[2].position * w[2]), normal});
+  }
+  if (candidates.empty()) return picks;
+  // Distances are compared squared: the order, and so every pick, is the same.
+  const auto squared = [](const Vec3& a, const Vec3& b) {
+    const Vec3 d = a - b;
+    return d.dot(d);
+  };
+  const Vec3 centre = V(glyph.centreMm);
+  size_t first = 0;
+  float nearest = squared(candidates[0].at, centre);
+  for (size_t i = 1; i < candidates.size(); ++i) {
+    const float d = squared(candidates[i].at, centre);
+    if (d < nearest) {
+      nearest = d;
+      first = i;
+    }
+  }
+  std::vector<float> kept(candidates.size(), 1e30f);
+  size_t next = first;
+  const int wanted = SamplesOf(glyph.kind);
+  while (true) {
+    picks.push_back(candidates[next]);
+    if (int(picks.size()) >= wanted) break;
+    const Vec3 at = candidates[next].at;
+    size_t farthest = 0;
+    float largest = -1;
+    for (size_t i = 0; i < candidates.size(); ++i) {
+      const float d = std::min(kept[i], squared(candidates[i].at, at));
+      kept[i] = d;
+      if (d > largest) {
+        largest = d;
+        farthest = i;
+      }
+    }
+    if (largest <= 1e-8f) break;  // 1e-4 mm, squared
+    next = farthest;
+  }
+  return picks;
+}
+
+void ViewportWidget::DrawStudyLoads(QPainter& painter) {
+  if (studyGlyphs.isEmpty() || faceRuns.empty() || parts.size() != 1 || !parts.front().fromMesh) return;
+  const Vec3 eye = camera.FacingEye();
+  const Mesh& mesh = Holder(parts.front()).mesh;
+  const float size = std::max((mesh.boxMax - mesh.boxMin).length(), 1.0f);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  QFont font = painter.font();
+  font.setPixelSize(12);
+  font.setWeight(QFont::Weight(600));
+  painter.setFont(font);
+  for (const StudyGlyph& glyph : studyGlyphs) {
+    const std::vector<Sample> picks = SpreadOver(glyph);
+    if (picks.empty()) continue;
+    const QColor ink = InkOf(glyph.kind);
+    bool placed = false;
+    QPointF anchor;
+    for (const Sample& s : picks) {
+      if ((eye - s.at).dot(s.normal) <= 0) continue;
+      QPointF p0;
+      if (!PixelForGround(s.at, p0)) continue;
+      const bool support = glyph.kind == 0;
+      Vec3 dir = s.normal;
+      if (!support) {
+        dir = glyph.kind == 1 && glyph.hasDirection ? V(glyph.direction).normalized() : -s.normal;
+        if (dir.length() < 1e-6f) continue;
+      }
+      QPointF unit;
+      const bool unitProjects = PixelForGround(s.at + dir, unit);
+      if (!support && !unitProjects) continue;
+      float L = 0;
+      if (unitProjects) {
+        const double pxPerMm = Length(unit - p0);
+        L = pxPerMm < 0.02 ? 0.3f * size : std::min(float(40 / pxPerMm), 0.6f * size);
+      }
+      if (support) {
+        QPointF foot;
+        if (!PixelForGround(s.at + s.normal * (0.45f * L), foot)) continue;
+        const QPointF v = foot - p0;
+        const QPointF u = Length(v) > 1 ? v / Length(v) : QPointF(0, -1);
+        const QPointF w(-u.y(), u.x());
+        const QPointF B = p0 + 18 * u;
+        const QPolygonF wedge{p0, B + 10 * w, B - 10 * w};
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(kOutline, 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPolygon(wedge);
+        painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.drawPolygon(wedge);
+        painter.drawLine(B + 15 * w, B - 15 * w);
+        for (int k = -2; k <= 2; ++k) {
+          const QPointF from = B + 6.0 * k * w;
+          painter.drawLine(from, from + 7 * u - 4 * w);
+        }
+        anchor = B + 18 * u;
+        placed = true;
+        continue;
+      }
+      if (L <= 0) continue;
+      const float c = dir.dot(s.normal);
+      QPointF t, h;
+      bool ok = true;
+      if (c < -0.2f) {
+        ok = PixelForGround(s.at - dir * L, t);
+        h = p0;
+      } else if (c > 0.2f) {
+        t = p0;
+        ok = PixelForGround(s.at + dir * L, h);
+      } else {
+        ok = PixelForGround(s.at - dir * (L / 2), t) && PixelForGround(s.at + dir * (L / 2), h);
+      }
+      if (!ok) continue;
+      const double length = Length(h - t);
+      if (length >= 3) {
+        const QPointF u = (h - t) / length;
+        const QPointF w(-u.y(), u.x());
+        const double headLength = std::min(length / 2, 11.0);
+        const QPointF B = h - headLength * u;
+        painter.setPen(QPen(kOutline, 5, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter.drawLine(t, B);
+        painter.setPen(QPen(ink, 2.6, Qt::SolidLine, Qt::RoundCap, Qt::BevelJoin));
+        painter.drawLine(t, B);
+        painter.setBrush(ink);
+        painter.setPen(QPen(kOutline, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolygon(QPolygonF{h, B + headLength / 2 * w, B - headLength / 2 * w});
+        painter.setBrush(Qt::NoBrush);
+      }
+      if (!placed) {
+        anchor = length > 1 ? t + 12 * (t - h) / length : t;
+        placed = true;
+      }
+    }
+    if (placed && !glyph.label.isEmpty()) {
+      const QRectF rect(anchor.x() - 60, anchor.y() - 8, 120, 16);
+      painter.setPen(kOutline);
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+          if (dx != 0 || dy != 0) painter.drawText(rect.translated(dx, dy), Qt::AlignCenter, glyph.label);
+      painter.setPen(ink);
+      painter.drawText(rect, Qt::AlignCenter, glyph.label);
+    }
+  }
+  painter.restore();
+}

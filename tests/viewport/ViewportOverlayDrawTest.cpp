@@ -1,0 +1,250 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "geometry/Pick.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTest>
+
+#include <cmath>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+void AskForCore() {
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  format.setSamples(0);
+  QSurfaceFormat::setDefaultFormat(format);
+}
+
+QColor Pixel(const QImage& image, const ViewportWidget& view, const Vec3& world) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
+    return QColor();
+  const qreal ratio = image.devicePixelRatio();
+  return image.pixelColor(int(x * ratio), int(y * ratio));
+}
+
+// Keeps a picture for a person to look at when KESK_SHOTS names a folder.
+void Keep(const QImage& image, const QString& name) {
+  const QString folder = qEnvironmentVariable("KESK_SHOTS");
+  if (!folder.isEmpty()) image.save(QDir(folder).filePath(name + ".png"));
+}
+
+FieldColumn Column(const QString& name, const QString& unit, const QList<double>& values) {
+  FieldColumn c;
+  c.name = name;
+  c.unit = unit;
+  c.values = values;
+  c.min = *std::min_element(values.begin(), values.end());
+  c.max = *std::max_element(values.begin(), values.end());
+  c.mean = (c.min + c.max) / 2;
+  return c;
+}
+
+// A 60 by 80 mm square at z = 0, low values on its left edge, high on its right.
+FieldRecord Square(double moveX = 0) {
+  FieldRecord r;
+  r.vertices = {0, 0, 0, 60, 0, 0, 60, 80, 0, 0, 80, 0};
+  r.triangles = {0, 1, 2, 0, 2, 3};
+  r.columns << Column("vonMisesMPa", "MPa", {0, 100, 100, 0});
+  if (moveX != 0)
+    r.columns << Column("displacementXMm", "mm", {0, moveX, moveX, 0}) << Column("displacementYMm", "mm", {0, 0, 0, 0})
+              << Column("displacementZMm", "mm", {0, 0, 0, 0});
+  r.read = true;
+  return r;
+}
+
+void LookDown(ViewportWidget& view, const Vec3& target, float distance) {
+  view.PutEyeOn({0, 0, 1});
+  view.CameraNow().target = target;
+  view.CameraNow().distance = distance;
+}
+
+}  // namespace
+
+// Study fields, poses and toolpaths drawn under Mesa and read back.
+class ViewportOverlayDrawTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { AskForCore(); }
+
+  void aFieldIsDrawnWithItsLegend() {
+    ViewportWidget view;
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    QString why;
+    QVERIFY(view.ShowField(Square(), 0, why));
+    LookDown(view, {30, 40, 0}, 120);
+    const QImage image = view.grabFramebuffer();
+    Keep(image, "field");
+    QCOMPARE(view.FieldVertexCount(), 6);
+    QVERIFY(!view.FieldUploadNeeded());
+    const FieldColumn& column = *view.FieldShown();
+    const QColor low = Pixel(image, view, {3, 40, 0});
+    const QColor high = Pixel(image, view, {57, 40, 0});
+    const QColor lowWanted = FieldColourOf(column, 5);
+    const QColor highWanted = FieldColourOf(column, 95);
+    // The field's colour, a little shaded: the strongest channel is the scale's.
+    QVERIFY2(low.blue() > low.red() + 60, qPrintable(low.name() + " " + lowWanted.name()));
+    QVERIFY2(high.red() > high.blue() + 60, qPrintable(high.name() + " " + highWanted.name()));
+    // The legend's bar is painted over the frame with the scale's own colours.
+    const QRect legend = view.LegendRect();
+    QVERIFY(!legend.isNull());
+    QCOMPARE(legend.right(), 500 - 17);
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const int h = QFontMetrics(font).height();
+    const int barTop = legend.top() + 2 * h + 8;
+    const int barLength = legend.bottom() - 3 * h + 1 - barTop;
+    QCOMPARE(barLength, 200);
+    const Style::FieldScale scale = FieldScaleOf(column);
+    for (int row : {2, 100, 197}) {
+      const QColor wanted = Style::FieldColourAt(1.0 - double(row) / (barLength - 1), scale);
+      QCOMPARE(image.pixelColor(500 - 24, barTop + row).rgb(), wanted.rgb());
+    }
+    // Hiding the field brings the sky back where it stood.
+    view.HideField();
+    const QImage after = view.grabFramebuffer();
+    QVERIFY(Pixel(after, view, {57, 40, 0}) != high);
+  }
+
+  void deformationMovesTheDrawnField() {
+    ViewportWidget view;
+    view.resize(400, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    QString why;
+    // A 0.1 mm move on a 100 mm diagonal: Auto gives 80, the right edge moves 8 mm.
+    QVERIFY(view.ShowField(Square(0.1), 0, why));
+    QCOMPARE(view.scale, 80.0);
+    LookDown(view, {30, 40, 0}, 120);
+    const QImage deformed = view.grabFramebuffer();
+    Keep(deformed, "field-deformed");
+    const QColor beyond = Pixel(deformed, view, {64, 40, 0});
+    QVERIFY(view.SetDeformation(0, why));
+    const QImage actual = view.grabFramebuffer();
+    const QColor sky = Pixel(actual, view, {64, 40, 0});
+    QVERIFY2(beyond.red() > beyond.blue() + 60, qPrintable(beyond.name()));
+    QVERIFY2(sky != beyond && sky.red() < 120, qPrintable(sky.name()));
+  }
+
+  void thePosePlayerMovesItsBody() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    PosesRecord track;
+    track.frames = 2;
+    PoseBody body;
+    body.name = "block";
+    body.box[0] = body.box[1] = body.box[2] = 20;
+    track.bodies << body;
+    track.track = {-40, 0, 0, 1, 0, 0, 0, 40, 0, 0, 1, 0, 0, 0};
+    track.read = true;
+    QVERIFY(view.PlayPoses(track, QString(), why_));
+    LookDown(view, {0, 0, 0}, 100);
+    const QImage first = view.grabFramebuffer();
+    view.ShowPoseFrame(1);
+    const QImage second = view.grabFramebuffer();
+    Keep(second, "poses");
+    const QColor leftThen = Pixel(first, view, {-40, 0, 10});
+    const QColor rightThen = Pixel(first, view, {40, 0, 10});
+    const QColor leftNow = Pixel(second, view, {-40, 0, 10});
+    const QColor rightNow = Pixel(second, view, {40, 0, 10});
+    QCOMPARE(leftThen, rightNow);
+    QCOMPARE(rightThen, leftNow);
+    QVERIFY(leftThen != rightThen);
+    QCOMPARE(view.PoseDrawnAt(0), (Vec3{40, 0, 0}));
+  }
+
+  void aToolpathIsDrawnInBlue() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    std::vector<ViewportWidget::ToolpathPiece> pieces;
+    pieces.push_back({{-50, 0, 0}, {0, 0, 0}, false, 0});
+    pieces.push_back({{0, 0, 0}, {0, 30, 0}, true, 1});
+    pieces.push_back({{0, 30, 0}, {50, 30, 0}, false, 2});
+    view.SetToolpath(pieces, 5);
+    view.SetToolpathTool(1, {0, 30, 0});
+    LookDown(view, {0, 15, 0}, 100);
+    const QImage image = view.grabFramebuffer();
+    Keep(image, "toolpath");
+    bool blue = false, dimmed = false;
+    float x = 0, y = 0;
+    QVERIFY(Pick::ToScreenPx({-25, 0, 0}, view.ViewProjectionNow(), 400, 300, x, y));
+    for (int dy = -2; dy <= 2; ++dy) {
+      const QColor c = image.pixelColor(int(x), int(y) + dy);
+      if (c.blue() > 200 && c.red() < 60) blue = true;
+    }
+    QVERIFY(Pick::ToScreenPx({25, 30, 0}, view.ViewProjectionNow(), 400, 300, x, y));
+    for (int dy = -2; dy <= 2; ++dy) {
+      const QColor c = image.pixelColor(int(x), int(y) + dy);
+      if (std::abs(c.red() - 19) < 12 && std::abs(c.green() - 49) < 12 && std::abs(c.blue() - 80) < 12) dimmed = true;
+    }
+    QVERIFY(blue);
+    QVERIFY(dimmed);
+  }
+
+  // A part with a sketch, datums, a load and a field beside it, as a person sees them.
+  void aPartWithItsOverlays() {
+    ViewportWidget view;
+    view.resize(640, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ViewportPart part;
+    part.name = "block";
+    part.mesh = BoxMesh({0, 0, -20}, {60, 80, 0});
+    part.fromMesh = true;
+    part.hasBox = true;
+    part.boxMin = part.mesh.boxMin;
+    part.boxMax = part.mesh.boxMax;
+    std::vector<ViewportPart> parts;
+    parts.push_back(part);
+    view.TakeParts(std::move(parts));
+    QString why;
+    QVERIFY(view.ShowField(Square(0.1), 0, why));
+    view.SetDatums(QJsonArray{
+        QJsonObject{{"kind", "axis"}, {"name", "A1"}, {"originMm", QJsonArray{30, 40, 0}}, {"direction", QJsonArray{0, 0, 1}}},
+        QJsonObject{{"kind", "point"}, {"name", "P1"}, {"atMm", QJsonArray{60, 80, 0}}}});
+    view.StartSketch(SketchPlane::XY);
+    const int line = view.SketchNow().AddLine({-40, 0}, {-10, 0});
+    view.SketchNow().AddCircle({-25, 40}, 10, false);
+    view.SketchNow().AddConstraint({"d1", "Distance", {{line, SketchAt::Whole}}, true, 30, false});
+    view.CameraNow().target = {10, 40, 0};
+    view.CameraNow().distance = 150;
+    const QImage image = view.grabFramebuffer();
+    Keep(image, "overlays");
+    // The sketch's line is blue on the dark ground; the axis datum's name is written.
+    const QColor sketchLine = Pixel(image, view, {-25, 0, 0});
+    QVERIFY2(sketchLine.blue() > 200 && sketchLine.red() < 60, qPrintable(sketchLine.name()));
+    QCOMPARE(view.SketchMarks().size(), 1);
+    QVERIFY(!view.LegendRect().isNull());
+  }
+
+ private:
+  QString why_;
+};
+
+KESK_GL_TEST(ViewportOverlayDrawTest)
+
+#include "ViewportOverlayDrawTest.moc"

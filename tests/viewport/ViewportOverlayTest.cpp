@@ -1,0 +1,604 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "viewport/ViewportWidget.h"
+
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+// A track of one body per entry of sources ("box a b c" or an STL path), frames long;
+// each body stands at (10 f, 0, 0) at frame f, turned a quarter about z from frame 1 on.
+PosesRecord Track(const QStringList& sources, int frames) {
+  PosesRecord r;
+  r.frames = frames;
+  for (int i = 0; i < sources.size(); ++i) {
+    PoseBody body;
+    body.name = QStringLiteral("body%1").arg(i);
+    body.source = sources[i];
+    if (sources[i].startsWith("box ")) {
+      const QStringList sizes = sources[i].mid(4).split(' ');
+      for (int k = 0; k < 3; ++k) body.box[k] = sizes[k].toDouble();
+    } else {
+      body.stl = true;
+      body.stlPath = sources[i];
+    }
+    r.bodies << body;
+  }
+  const double half = std::sqrt(0.5);
+  for (int f = 0; f < frames; ++f)
+    for (int i = 0; i < sources.size(); ++i) {
+      r.track << 10.0 * f << 0 << 0;
+      if (f == 0)
+        r.track << 1 << 0 << 0 << 0;
+      else
+        r.track << half << 0 << 0 << half;
+    }
+  r.read = true;
+  return r;
+}
+
+FieldRecord SmallField() {
+  FieldRecord r;
+  r.vertices = {0, 0, 0, 60, 0, 0, 60, 80, 0, 0, 80, 0};
+  r.triangles = {0, 1, 2, 0, 2, 3};
+  FieldColumn c;
+  c.name = "vonMisesMPa";
+  c.unit = "MPa";
+  c.values = {1, 2, 3, 4};
+  c.min = 1;
+  c.max = 4;
+  c.mean = 2.5;
+  r.columns << c;
+  r.read = true;
+  return r;
+}
+
+ViewportPart MeshPart(const Mesh& mesh) {
+  ViewportPart part;
+  part.name = "part";
+  part.mesh = mesh;
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.boxMin = mesh.boxMin;
+  part.boxMax = mesh.boxMax;
+  return part;
+}
+
+// One square face of two triangles (face 1) at z = 0, facing +z, from 0 to side.
+Mesh Square(float side) {
+  Mesh mesh;
+  const Vec3 n{0, 0, 1};
+  for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{side, 0, 0}, Vec3{side, side, 0}, Vec3{0, 0, 0}, Vec3{side, side, 0},
+                        Vec3{0, side, 0}})
+    mesh.vertices.push_back({p, n});
+  mesh.boxMin = {0, 0, 0};
+  mesh.boxMax = {side, side, 0};
+  return mesh;
+}
+
+}  // namespace
+
+// Poses, parking, the toolpath's vertices, study tints and load spreading, and the
+// overlays painted into a picture, all without a graphics context.
+class ViewportOverlayTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aBoxBodyStandsAtItsPose() {
+    ViewportWidget view;
+    QSignalSpy selected(&view, &ViewportWidget::PartSelected);
+    QString why;
+    QVERIFY(view.PlayPoses(Track({"box 10 20 30"}, 3), QString(), why));
+    QCOMPARE(selected.count(), 1);
+    QCOMPARE(view.Parts().size(), size_t(1));
+    const ViewportPart& part = view.Parts()[0];
+    QCOMPARE(part.name, QString("body0"));
+    QCOMPARE(part.mesh.vertices.size(), size_t(36));
+    QCOMPARE(part.boxMin, (Vec3{-5, -10, -15}));
+    QCOMPARE(part.boxMax, (Vec3{5, 10, 15}));
+    QCOMPARE(view.PoseFrame(), 0);
+    QCOMPARE(view.PoseDrawnAt(0), (Vec3{0, 0, 0}));
+    // Every face normal points away from the centre.
+    for (const Vertex& v : part.mesh.vertices) QVERIFY(v.normal.dot(v.position) > 0);
+    // Frame 1: a quarter turn about z swaps the x and y extents.
+    view.ShowPoseFrame(1);
+    QCOMPARE(view.Parts()[0].boxMin, (Vec3{-10, -5, -15}));
+    QCOMPARE(view.PoseDrawnAt(0), (Vec3{10, 0, 0}));
+    QCOMPARE(view.PoseDrawnCentre(0), (Vec3{10, 0, 0}));
+    float q[4];
+    view.PoseDrawnQuat(0, q);
+    QVERIFY(std::fabs(q[0] - std::sqrt(0.5f)) < 1e-6f && std::fabs(q[3] - std::sqrt(0.5f)) < 1e-6f);
+    view.PoseDrawnQuat(5, q);
+    QCOMPARE((std::vector<float>(q, q + 4)), (std::vector<float>{1, 0, 0, 0}));
+    QCOMPARE(view.PoseDrawnAt(-1), (Vec3{}));
+  }
+
+  void framesClampToTheTrack_data() {
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("before the first") << -5 << 0;
+    QTest::newRow("past the last") << 1000 << 49;
+    QTest::newRow("within") << 7 << 7;
+  }
+
+  void framesClampToTheTrack() {
+    QFETCH(int, asked);
+    QFETCH(int, shown);
+    ViewportWidget view;
+    QString why;
+    QVERIFY(view.PlayPoses(Track({"box 1 1 1"}, 50), QString(), why));
+    view.ShowPoseFrame(3);
+    view.ShowPoseFrame(asked);
+    QCOMPARE(view.PoseFrame(), shown);
+    QCOMPARE(view.PoseDrawnAt(0), (Vec3{10.0f * shown, 0, 0}));
+  }
+
+  void refusedTracksLeaveTheViewAlone() {
+    QTemporaryDir dir;
+    QVERIFY(WriteStl(dir.filePath("cube.stl"), BoxTriangles({0, 0, 0}, {1, 1, 1})));
+    QVERIFY(WriteEmptyStl(dir.filePath("empty.stl")));
+    ViewportWidget view;
+    QString why;
+    QVERIFY(view.PlayPoses(Track({"cube.stl"}, 2), dir.path(), why));
+    QCOMPARE(view.Parts()[0].path, QString("cube.stl"));
+    QCOMPARE(view.Parts()[0].mesh.vertices.size(), size_t(36));
+
+    PosesRecord unread = Track({"box 1 2 3"}, 2);
+    unread.read = false;
+    QVERIFY(!view.PlayPoses(unread, dir.path(), why));
+    QCOMPARE(why, QString("poses  unread"));
+    QVERIFY(!view.PlayPoses(Track({"box 1 2 3", "empty.stl"}, 2), dir.path(), why));
+    // The STL reader refuses a file without a facet, so it is said as unread.
+    QCOMPARE(why, QString("body1  empty.stl  unread  STL parsed but contained no triangles"));
+    QVERIFY(!view.PlayPoses(Track({"missing.stl"}, 2), dir.path(), why));
+    QVERIFY(why.startsWith("body0  missing.stl  unread  "));
+    // The first track is still shown whole.
+    QCOMPARE(view.Parts().size(), size_t(1));
+    QCOMPARE(view.Parts()[0].path, QString("cube.stl"));
+    view.HidePoses();
+    QVERIFY(view.Parts().empty());
+    QCOMPARE(view.PoseFrame(), -1);
+    // Without a track HidePoses leaves the parts alone.
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(Square(10)));
+    view.TakeParts(std::move(parts));
+    view.HidePoses();
+    QCOMPARE(view.Parts().size(), size_t(1));
+  }
+
+  void parkAndRestore() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(Square(10)));
+    view.TakeParts(std::move(parts));
+    view.SelectPart(0);
+    QString why;
+    QVERIFY(view.ShowField(SmallField(), 0, why));
+    const Vec3 target = view.CameraNow().target;
+    std::shared_ptr<ViewportHeld> held = view.ParkDocument();
+    QVERIFY(view.Parts().empty());
+    QCOMPARE(view.column, -1);
+    QVERIFY(!view.FramedOnce());
+    QCOMPARE(held->parts.size(), size_t(1));
+    QCOMPARE(held->field.column, 0);
+    QCOMPARE(held->selectedPart, 0);
+    // Another document comes and goes; then the held one returns whole.
+    view.RestoreDocument(nullptr);
+    QVERIFY(view.Parts().empty());
+    view.CameraNow().target = {500, 500, 500};
+    view.RestoreDocument(held);
+    QCOMPARE(view.Parts().size(), size_t(1));
+    QCOMPARE(view.SelectedPart(), 0);
+    QCOMPARE(view.column, 0);
+    QCOMPARE(view.FieldValueAt(3), 4.0);
+    QVERIFY(view.FieldUploadNeeded());
+    QCOMPARE(view.CameraNow().target, target);
+    // The lists moved: the held object restores its content once.
+    QVERIFY(held->parts.empty());
+    QCOMPARE(held->field.column, -1);
+    view.RestoreDocument(held);
+    QVERIFY(view.Parts().empty());
+    QCOMPARE(view.column, -1);
+  }
+
+  void parkingStopsTheAnimationAndCopiesStayApart() {
+    ViewportWidget view;
+    FieldRecord warm = SmallField();
+    QString why;
+    QVERIFY(view.ShowField(warm, 0, why));
+    QVERIFY(view.StartFieldAnimation(why));
+    std::shared_ptr<ViewportHeld> copy = view.CopyDocument();
+    QCOMPARE(copy->field.record.columns.size(), 2);
+    std::shared_ptr<ViewportHeld> held = view.ParkDocument();
+    QCOMPARE(view.FieldAnimationKind(), QString());
+    QCOMPARE(held->field.record.columns.size(), 1);
+    QCOMPARE(held->field.column, 0);
+    view.RestoreDocument(held);
+    QCOMPARE(view.FieldAnimationKind(), QString());
+    QCOMPARE(view.FieldValueAt(0), 1.0);
+    view.HideField();
+    QCOMPARE(copy->field.record.columns.size(), 2);
+  }
+
+  void toolpathVertices() {
+    ViewportWidget view;
+    QVERIFY(view.ToolpathVertices().empty());
+    std::vector<ViewportWidget::ToolpathPiece> pieces;
+    for (int move = 0; move < 6; ++move) pieces.push_back({{float(move), 0, 0}, {float(move + 1), 0, 0}, move == 2, move});
+    view.SetToolpath(pieces, 2);
+    std::vector<GridVertex> v = view.ToolpathVertices();
+    QCOMPARE(v.size(), size_t(12));
+    auto rgb = [](const GridVertex& g) { return QColor::fromRgbF(g.r, g.g, g.b); };
+    QCOMPARE(rgb(v[0]).rgb(), QColor(14, 134, 255).rgb());
+    QCOMPARE(rgb(v[4]).rgb(), QColor(138, 143, 152).rgb());
+    QCOMPARE(rgb(v[10]).rgb(), QColor(14, 134, 255).rgb());
+    view.SetToolpathTool(3, {1, 2, 3});
+    v = view.ToolpathVertices();
+    QCOMPARE(v.size(), size_t(12 + 98));
+    QCOMPARE(v.capacity(), size_t(12 + 98));
+    QCOMPARE(rgb(v[6]).rgb(), QColor(14, 134, 255).rgb());   // move 3 keeps its colour
+    QCOMPARE(rgb(v[8]).rgb(), QColor(19, 49, 80).rgb());     // move 4 is dimmed
+    QCOMPARE(rgb(v[12]).rgb(), QColor(255, 255, 255).rgb());  // the ring starts at angle 0
+    QCOMPARE(v[12].x, 3.0f);
+    QCOMPARE(v[12].z, 3.0f);
+    QCOMPARE(v[108].z, 3.0f);  // the stalk
+    QCOMPARE(v[109].z, 19.0f);
+    view.SetToolpath(pieces, 0);
+    view.SetToolpathTool(3, {1, 2, 3});
+    QCOMPARE(view.ToolpathVertices().size(), size_t(12));
+    view.ClearToolpath();
+    QVERIFY(view.ToolpathVertices().empty());
+  }
+
+  void studyFaceTints() {
+    ViewportWidget view;
+    Vec3 tint{9, 9, 9};
+    QVERIFY(!view.StudyFaceTint(1, tint));
+    QCOMPARE(tint, (Vec3{9, 9, 9}));
+    StudyGlyph force;
+    force.kind = 1;
+    force.face = 2;
+    StudyGlyph support;
+    support.kind = 0;
+    support.face = 2;
+    StudyGlyph pressure;
+    pressure.kind = 7;
+    pressure.face = 3;
+    view.SetStudyGlyphs({force, support, pressure});
+    view.SetStudyBodyFaces({2, 4});
+    QVERIFY(view.StudyFaceTint(2, tint));
+    QCOMPARE(tint, (Vec3{0.93f, 0.52f, 0.14f}));
+    QVERIFY(view.StudyFaceTint(3, tint));
+    QCOMPARE(tint, (Vec3{0.62f, 0.40f, 0.88f}));
+    QVERIFY(view.StudyFaceTint(4, tint));
+    QCOMPARE(tint, (Vec3{0, 112 / 255.f, 224 / 255.f}));
+    QVERIFY(!view.StudyFaceTint(5, tint));
+  }
+
+  void spreadingOverAFace_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("triangles");
+    QTest::addColumn<int>("picks");
+    QTest::newRow("support, one pick") << 0 << 2 << 1;
+    QTest::newRow("force on one triangle") << 1 << 1 << 5;
+    QTest::newRow("pressure on one triangle: all seven") << 2 << 1 << 7;
+    QTest::newRow("pressure on two triangles") << 2 << 2 << 14;
+  }
+
+  void spreadingOverAFace() {
+    QFETCH(int, kind);
+    QFETCH(int, triangles);
+    QFETCH(int, picks);
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(Square(10)));
+    view.TakeParts(std::move(parts));
+    StudyGlyph glyph;
+    glyph.kind = kind;
+    glyph.face = 1;
+    glyph.centreMm[0] = 10;
+    glyph.centreMm[1] = 0;
+    view.TakeFaceRuns({{1, 0, triangles}});
+    const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
+    QCOMPARE(int(samples.size()), picks);
+    // The first pick is the candidate nearest the glyph's centre (10, 0).
+    QCOMPARE(samples[0].at, (Vec3{8, 2, 0}));
+    QCOMPARE(samples[0].normal, (Vec3{0, 0, 1}));
+    for (size_t i = 0; i < samples.size(); ++i)
+      for (size_t j = i + 1; j < samples.size(); ++j) QVERIFY((samples[i].at - samples[j].at).length() > 1e-4f);
+  }
+
+  void aLoadOnATurnedPartSitsOnItsFace() {
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    ViewportPart part = MeshPart(Square(10));
+    // A quarter turn about x: the face now stands upright in the xz plane, facing -y.
+    part.turned = true;
+    part.turn.m[4] = 0;
+    part.turn.m[5] = -1;
+    part.turn.m[7] = 1;
+    part.turn.m[8] = 0;
+    part.atMm = {100, 0, 0};
+    parts.push_back(part);
+    view.TakeParts(std::move(parts));
+    view.TakeFaceRuns({{1, 0, 2}});
+    StudyGlyph glyph;
+    glyph.kind = 0;
+    glyph.face = 1;
+    glyph.centreMm[0] = 100;
+    glyph.centreMm[2] = 0;
+    const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
+    QCOMPARE(samples.size(), size_t(1));
+    QCOMPARE(samples[0].at.y, 0.0f);
+    QVERIFY(samples[0].at.z > 0);
+    QVERIFY(samples[0].at.x >= 100 && samples[0].at.x <= 110);
+    QCOMPARE(samples[0].normal, (Vec3{0, -1, 0}));
+  }
+
+  void studyMarksPainted() {
+    ViewportWidget view;
+    view.resize(300, 300);
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    StudyMark support;
+    support.atMm[0] = -20;
+    support.normal[2] = 1;  // seen end-on: the wedge stands straight up the screen
+    support.sizeMm = 0.1;
+    StudyMark load;
+    load.isLoad = true;
+    load.atMm[0] = 20;
+    load.direction[2] = -1;  // seen end-on: nothing at all
+    load.sizeMm = 5;
+    load.label = "10 N";
+    auto paint = [&view] {
+      QImage image(300, 300, QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawStudyMarks(painter);
+      painter.end();
+      return image;
+    };
+    QCOMPARE(paint(), [] {
+      QImage black(300, 300, QImage::Format_ARGB32);
+      black.fill(Qt::black);
+      return black;
+    }());
+    view.SetStudyMarks({load});
+    const QImage endOn = paint();
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < 300; ++x) QCOMPARE(endOn.pixelColor(x, y), QColor(Qt::black));
+    view.SetStudyMarks({support});
+    const QImage wedge = paint();
+    QPointF base;
+    QVERIFY(view.PixelForGround({-20, 0, 0}, base));
+    // The ground line runs across 16 pixels above the base; nothing is drawn below it.
+    bool ground = false;
+    for (int dy = -1; dy <= 1; ++dy)
+      if (wedge.pixelColor(int(base.x()) + 11, int(base.y() - 16) + dy).red() > 180) ground = true;
+    QVERIFY(ground);
+    QCOMPARE(wedge.pixelColor(int(base.x()), int(base.y()) + 6), QColor(Qt::black));
+  }
+
+  void loadSymbolsFaceTheViewer_data() {
+    QTest::addColumn<bool>("fromAbove");
+    QTest::newRow("the face seen from its front") << true;
+    QTest::newRow("the face seen from behind") << false;
+  }
+
+  void loadSymbolsFaceTheViewer() {
+    QFETCH(bool, fromAbove);
+    ViewportWidget view;
+    view.resize(400, 400);
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(Square(40)));
+    view.TakeParts(std::move(parts));
+    view.TakeFaceRuns({{1, 0, 2}});
+    view.PutEyeOn({0.3f, 0.2f, fromAbove ? 1.0f : -1.0f});
+    view.CameraNow().target = {20, 20, 0};
+    view.CameraNow().distance = 150;
+    StudyGlyph pressure;
+    pressure.kind = 2;
+    pressure.face = 1;
+    pressure.centreMm[0] = 20;
+    pressure.centreMm[1] = 20;
+    pressure.label = "2 MPa";
+    view.SetStudyGlyphs({pressure});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawStudyLoads(painter);
+    painter.end();
+    int inked = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x)
+        if (image.pixelColor(x, y).rgb() == QColor("#a066e0").rgb()) inked = 1;
+    QCOMPARE(inked == 1, fromAbove);
+    // With a second part in the view nothing is drawn, though the tint stays.
+    std::vector<ViewportPart> two;
+    two.push_back(MeshPart(Square(40)));
+    two.push_back(MeshPart(Square(10)));
+    view.TakeParts(std::move(two));
+    view.TakeFaceRuns({{1, 0, 2}});
+    QImage again(400, 400, QImage::Format_ARGB32);
+    again.fill(Qt::black);
+    QPainter second(&again);
+    view.DrawStudyLoads(second);
+    second.end();
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) QCOMPARE(again.pixelColor(x, y), QColor(Qt::black));
+    Vec3 tint;
+    QVERIFY(view.StudyFaceTint(1, tint));
+  }
+
+  // Overlays painted into a picture.
+  void legendRectangle_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("top");
+    QTest::addColumn<int>("barLength");
+    QTest::addColumn<int>("legendTop");
+    QTest::newRow("tall: the longest bar below the asked top") << 800 << 60 << 200 << 60;
+    QTest::newRow("short: the shortest bar, moved up") << 300 << 200 << 100 << -1;
+  }
+
+  void legendRectangle() {
+    QFETCH(int, height);
+    QFETCH(int, top);
+    QFETCH(int, barLength);
+    QFETCH(int, legendTop);
+    ViewportWidget view;
+    view.resize(500, height);
+    QString why;
+    QVERIFY(view.ShowField(SmallField(), 0, why));
+    view.SetLegendTop(top);
+    QImage image(500, height, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const int h = QFontMetrics(font).height();
+    view.DrawFieldLegend(painter);
+    painter.end();
+    const QRect legend = view.LegendRect();
+    const int reserved = 5 * h + 8;
+    const int expectedTop = legendTop >= 0 ? legendTop : std::max(height - 16 - reserved - barLength, 40);
+    QCOMPARE(legend.top(), expectedTop);
+    QCOMPARE(legend.right(), 500 - 17);
+    const int barTop = expectedTop + 2 * h + 8;
+    QCOMPARE(legend.bottom(), barTop + barLength + 3 * h - 1);
+    // The top row of the bar is the largest value's colour, the bottom row the smallest's.
+    const Style::FieldScale scale = FieldScaleOf(SmallField().columns[0]);
+    for (int row : {1, barLength / 2, barLength - 2}) {
+      const QColor expected = Style::FieldColourAt(1.0 - double(row) / (barLength - 1), scale);
+      QCOMPARE(image.pixelColor(500 - 24, barTop + row).rgb(), expected.rgb());
+    }
+    QVERIFY(Style::FieldColourAt(1.0 - 1.0 / (barLength - 1), scale) != Style::FieldColourAt(0.002, scale));
+  }
+
+  // Where the smallest and largest markers' leaders run: up to the right by default, up
+  // to the left at the right edge, down to the right for a largest value whose label
+  // would cover the smallest one's.
+  void markerLeaders_data() {
+    QTest::addColumn<float>("highX");
+    QTest::addColumn<float>("lowX");
+    QTest::addColumn<int>("lowDx");
+    QTest::addColumn<int>("highDx");
+    QTest::addColumn<int>("highDy");
+    QTest::newRow("apart") << 40.0f << -40.0f << 1 << 1 << -1;
+    QTest::newRow("smallest at the right edge") << -70.0f << 98.0f << -1 << 1 << -1;
+    QTest::newRow("close together") << 1.0f << 0.0f << 1 << 1 << 1;
+  }
+
+  void markerLeaders() {
+    QFETCH(float, highX);
+    QFETCH(float, lowX);
+    QFETCH(int, lowDx);
+    QFETCH(int, highDx);
+    QFETCH(int, highDy);
+    ViewportWidget view;
+    view.resize(400, 300);
+    FieldRecord r;
+    // Four nodes; the low and high ones far from the other two along y.
+    r.vertices = {lowX, 0, 0, highX, 0, 0, 0, 60, 0, 0, -60, 0};
+    r.triangles = {0, 1, 2, 0, 3, 1};
+    FieldColumn c;
+    c.name = "vonMisesMPa";
+    c.unit = "MPa";
+    c.values = {1, 9, 5, 5};
+    c.min = 1;
+    c.max = 9;
+    c.mean = 5;
+    r.columns << c;
+    r.read = true;
+    QString why;
+    QVERIFY(view.ShowField(r, 0, why));
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    int node = -1;
+    QPointF low, high;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    QCOMPARE(node, 0);
+    QVERIFY(view.FieldMarkerAt(true, node, high));
+    QCOMPARE(node, 1);
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawFieldMarks(painter);
+    painter.end();
+    // A leader passes within a pixel of the point 10 pixels along its diagonal.
+    auto lit = [&image](const QPointF& p, int dx, int dy) {
+      int brightest = 0;
+      for (int ox = -1; ox <= 1; ++ox)
+        for (int oy = -1; oy <= 1; ++oy)
+          brightest = std::max(
+              brightest, image.pixelColor(qRound(p.x() + 10 * dx) + ox, qRound(p.y() + 10 * dy) + oy).red());
+      return brightest > 100;
+    };
+    QVERIFY(lit(low, lowDx, -1));
+    QVERIFY(lit(high, highDx, highDy));
+    QVERIFY(!lit(high, highDx, -highDy));
+  }
+
+  void datumSizes_data() {
+    QTest::addColumn<float>("diagonal");
+    QTest::addColumn<float>("size");
+    QTest::newRow("no part") << 0.0f << 30.0f;
+    QTest::newRow("a 100 mm diagonal") << 100.0f << 30.0f;
+    QTest::newRow("a 10 mm diagonal") << 10.0f << 10.0f;
+  }
+
+  void datumSizes() {
+    QFETCH(float, diagonal);
+    QFETCH(float, size);
+    ViewportWidget view;
+    view.resize(400, 400);
+    if (diagonal > 0) {
+      std::vector<ViewportPart> parts;
+      const float side = diagonal / std::sqrt(3.0f);
+      ViewportPart part = MeshPart(BoxMesh({0, 0, 0}, {side, side, side}));
+      part.hidden = true;
+      parts.push_back(part);
+      view.TakeParts(std::move(parts));
+    }
+    QVERIFY(std::fabs(view.DatumSizeMm() - size) < 1e-3f);
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    const Vec3 at = view.Parts().empty() ? Vec3{} : view.Parts()[0].atMm;
+    view.SetDatums(QJsonArray{QJsonObject{{"kind", "plane"},
+                                          {"name", "P"},
+                                          {"frame", QJsonObject{{"originMm", QJsonArray{0, 0, 0}},
+                                                                {"xAxisMm", QJsonArray{1, 0, 0}},
+                                                                {"yAxisMm", QJsonArray{0, 1, 0}}}}},
+                              QJsonObject{{"kind", "Plane"}, {"name", "never"}}});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawDatums(painter);
+    painter.end();
+    // The square's filled inside reaches s mm either way from its origin and no further.
+    float x = 0, y = 0;
+    QVERIFY(view.PixelOfWorld(Vec3{0.8f * size, 0.8f * size, 0} - at, x, y));
+    QVERIFY(image.pixelColor(int(x), int(y)) != QColor(Qt::black));
+    QVERIFY(view.PixelOfWorld(Vec3{1.2f * size, 0.2f * size, 0} - at, x, y));
+    QCOMPARE(image.pixelColor(int(x), int(y)), QColor(Qt::black));
+  }
+};
+
+KESK_TEST(ViewportOverlayTest)
+
+#include "ViewportOverlayTest.moc"

@@ -1,0 +1,296 @@
+#include "KeskTest.h"
+
+#include "viewport/ViewportWidget.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+#include <limits>
+
+// The sketch state of the viewport: steps, refusals, the texts the hand reads, and the
+// dimension figures painted over the view.
+class ViewportSketchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void adaptiveStep_data() {
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<double>("step");
+    QTest::newRow("zero") << 0.0 << 1.0;
+    QTest::newRow("negative") << -3.0 << 1.0;
+    QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << 1.0;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 1.0;
+    QTest::newRow("a step already") << 5.0 << 5.0;
+    QTest::newRow("within the tolerance") << 5.000000001 << 5.0;
+    QTest::newRow("just over five") << 5.1 << 10.0;
+    QTest::newRow("0.3") << 0.3 << 0.5;
+    QTest::newRow("7") << 7.0 << 10.0;
+    QTest::newRow("12") << 12.0 << 20.0;
+    QTest::newRow("2.0000000001") << 2.0000000001 << 2.0;
+  }
+
+  void adaptiveStep() {
+    QFETCH(double, mm);
+    QFETCH(double, step);
+    QCOMPARE(ViewportWidget::AdaptiveSnapMm(mm), step);
+  }
+
+  void refusals_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("snap in lower case")
+        << 0 << "grid is not a snap. Use Endpoint, Midpoint, Center, Perpendicular, Intersection, Tangent or Grid.";
+    QTest::newRow("one side") << 1 << "Polygon needs at least 3 sides (1 side given).";
+    QTest::newRow("no sides") << 2 << "Polygon needs at least 3 sides (0 sides given).";
+    QTest::newRow("small slot") << 3 << "Slot radius 0.005 mm is below the 0.01 mm minimum.";
+    QTest::newRow("slot not a number") << 4 << "Slot radius - mm is below the 0.01 mm minimum.";
+    QTest::newRow("one element") << 5 << "Sketch has 1 element on the XY plane. Cannot move it to YZ.";
+    QTest::newRow("no sketch open") << 6 << "Open a sketch first.";
+  }
+
+  void refusals() {
+    QFETCH(int, which);
+    QFETCH(QString, sentence);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    bool answer = true;
+    switch (which) {
+      case 0:
+        answer = view.SetSketchSnap("grid", true, why);
+        QVERIFY(!view.SketchSnapOn("Grid"));
+        break;
+      case 1:
+        answer = view.SetPolygonSides(1, why);
+        break;
+      case 2:
+        answer = view.SetPolygonSides(0, why);
+        break;
+      case 3:
+        answer = view.SetSlotRadiusMm(0.005, why);
+        break;
+      case 4:
+        answer = view.SetSlotRadiusMm(std::numeric_limits<double>::quiet_NaN(), why);
+        break;
+      case 5:
+        view.StartSketch(SketchPlane::XY);
+        view.SketchNow().AddLine({0, 0}, {10, 0});
+        answer = view.SetSketchPlane(SketchPlane::YZ, why);
+        QCOMPARE(view.SketchNow().plane, SketchPlane::XY);
+        break;
+      case 6: {
+        QPointF pixel(3, 4);
+        answer = view.SketchPixelFor({1, 2}, pixel, why);
+        QCOMPARE(pixel, QPointF(3, 4));
+        break;
+      }
+    }
+    QVERIFY(!answer);
+    QCOMPARE(why, sentence);
+  }
+
+  void namesAreExact() {
+    ViewportWidget view;
+    QString why;
+    QVERIFY(view.SetSketchSnap("Grid", true, why));
+    QVERIFY(view.SketchSnapOn("Grid"));
+    QVERIFY(view.SetSketchSnap("Tangent", false, why));
+    QVERIFY(!view.SketchSnapOn("Tangent"));
+    QVERIFY(view.SketchSnapOn("Endpoint"));
+    QVERIFY(!view.SetSketchShow("show points", false));
+    QVERIFY(view.SketchShowOn("Show Points"));
+    QVERIFY(view.SetSketchShow("Show Points", false));
+    QVERIFY(!view.SketchShowOn("Show Points"));
+    QVERIFY(!view.SketchShowOn("Nothing"));
+    QVERIFY(view.SetPolygonSides(3, why));
+    QVERIFY(view.SetSlotRadiusMm(0.01, why));
+  }
+
+  void openMoveAndStop() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    QSignalSpy picked(&view, &ViewportWidget::SketchPicked);
+    QSignalSpy edited(&view, &ViewportWidget::SketchEdited);
+    view.StartSketch(SketchPlane::XY);
+    QVERIFY(view.Sketching());
+    QCOMPARE(view.SketchToolNow(), SketchTool::Select);
+    QCOMPARE(view.GridStepMm(), 10.0f);
+    QString why;
+    // An empty sketch moves, leaving a face it was on.
+    view.StartSketchOnFace(SketchFrame{{0, 0, 5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, "Face 3", "Sketch1");
+    QCOMPARE(view.SketchPlaceSaid(), QString("Face 3"));
+    QVERIFY(view.SetSketchPlane(SketchPlane::YZ, why));
+    QCOMPARE(view.SketchPlaceSaid(), QString("YZ"));
+    QVERIFY(!view.SketchNow().onFace);
+    view.ClearSketchSelection();
+    QCOMPARE(picked.count(), 0);
+    view.SetSketchPicks({1});
+    view.ClearSketchSelection();
+    QCOMPARE(picked.count(), 1);
+    view.SketchNow().AddLine({0, 0}, {5, 0});
+    view.SketchTouched();
+    QCOMPARE(edited.count(), 1);
+    QVERIFY(view.SketchWasTouched());
+    SketchSolution solution;
+    solution.answered = true;
+    solution.dof = 3;
+    view.SetSketchSolution(solution);
+    QVERIFY(!view.SketchWasTouched());
+    view.StopSketch();
+    QVERIFY(!view.Sketching());
+    QCOMPARE(view.SketchToolNow(), SketchTool::None);
+    // The document and the solution outlive the sketch mode.
+    QCOMPARE(view.SketchNow().entities.size(), size_t(1));
+    QCOMPARE(view.SketchSolutionNow().dof, 3);
+  }
+
+  void hoverSnapSaid_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("entity");
+    QTest::addColumn<int>("other");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<double>("v");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("none") << 0 << 0 << 0 << 0.0 << 0.0 << "none";
+    QTest::newRow("origin") << int(SketchSnapKind::Origin) << -1 << 0 << 0.0 << 0.0 << "Origin\torigin\t0.000, 0.000";
+    QTest::newRow("intersection") << int(SketchSnapKind::Intersection) << 3 << 5 << 1.5 << -2.25
+                                  << "Intersection\t3 and 5\t1.500, -2.250";
+    QTest::newRow("grid") << int(SketchSnapKind::Grid) << 4 << 0 << 10.0 << 20.0 << "Grid\t-\t10.000, 20.000";
+    QTest::newRow("on edge") << int(SketchSnapKind::OnEdge) << 2 << 0 << 0.1236 << 7.0 << "On Edge\t2\t0.124, 7.000";
+  }
+
+  void hoverSnapSaid() {
+    QFETCH(int, kind);
+    QFETCH(int, entity);
+    QFETCH(int, other);
+    QFETCH(double, u);
+    QFETCH(double, v);
+    QFETCH(QString, said);
+    ViewportWidget view;
+    SketchSnapHit hit;
+    hit.kind = SketchSnapKind(kind);
+    hit.entity = entity;
+    hit.other = other;
+    hit.point = {u, v};
+    view.SetHoverSnap(hit);
+    QCOMPARE(view.HoverSnapSaid(), said);
+  }
+
+  void whyNothingWasDrawn() {
+    QCOMPARE(ViewportWidget::WhyNothingWasDrawn(SketchTool::Line, 0, 0),
+             QString("Line too short. Click a second point away from the first."));
+    QCOMPARE(ViewportWidget::WhyNothingWasDrawn(SketchTool::Line, 5, 0.5),
+             QString("Line too short. Draw a longer line or turn off Grid snap."));
+    QCOMPARE(ViewportWidget::WhyNothingWasDrawn(SketchTool::Line, 5, 0),
+             QString("Line too short. Click a second point away from the first."));
+  }
+
+  void snapRadiusFollowsTheGrid() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.StartSketch(SketchPlane::XY);
+    QString why;
+    QCOMPARE(view.SketchSnapMm(), 0.0);
+    const double twelvePixels = 12.0 * MillimetresPerPixel(view.CameraNow(), 300);
+    QCOMPARE(view.SketchSnapRadiusMm(), twelvePixels);
+    QVERIFY(view.SetSketchSnap("Grid", true, why));
+    const double step = ViewportWidget::AdaptiveSnapMm(10.0 * MillimetresPerPixel(view.CameraNow(), 300));
+    QCOMPARE(view.SketchSnapMm(), step);
+    QCOMPARE(view.SketchSnapRadiusMm(), std::min(step / 2, twelvePixels));
+  }
+
+  // Figures painted into a picture: what is written where, and its colour.
+  void dimensionFigures() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.StartSketch(SketchPlane::XY);
+    SketchDoc& doc = view.SketchNow();
+    const int circle = doc.AddCircle({0, 0}, 10, false);
+    const int arc = doc.AddArc({30, 0}, 5, 0, 90);
+    const int line = doc.AddLine({-20, -20}, {20, -20});
+    SketchConstraint radius{"c1", "Radius", {{circle, SketchAt::Whole}}, true, 10, false};
+    SketchConstraint arcRadius{"c2", "Radius", {{arc, SketchAt::Whole}}, true, 5, false};
+    SketchConstraint length{"c3", "Distance", {{line, SketchAt::Whole}}, true, 40, false};
+    doc.AddConstraint(radius);
+    doc.AddConstraint(arcRadius);
+    doc.AddConstraint(length);
+    SketchSolution solution;
+    solution.answered = true;
+    solution.conflicting = {"c3"};
+    view.SetSketchSolution(solution);
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.PaintLabels(painter);
+    painter.end();
+    const QList<ViewportWidget::SketchMark>& marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 2);  // the radius on the arc writes nothing
+    QCOMPARE(marks[0].constraint, 0);
+    QCOMPARE(marks[0].kind, QString("Radius"));
+    QCOMPARE(marks[0].entity, circle);
+    QPointF at;
+    QString why;
+    QVERIFY(view.SketchPixelFor({7.0710678, 7.0710678}, at, why));
+    QVERIFY(std::fabs(marks[0].rect.center().x() - (at.x() + 8)) < 0.51);
+    QVERIFY(std::fabs(marks[0].rect.center().y() - (at.y() - 8)) < 0.51);
+    // The horizontal line's figure sits 10 pixels above its middle, red for trouble.
+    QVERIFY(view.SketchPixelFor({0, -20}, at, why));
+    QVERIFY(std::fabs(marks[1].rect.center().x() - at.x()) < 0.51);
+    QVERIFY(std::fabs(marks[1].rect.center().y() - (at.y() - 10)) < 0.51);
+    bool red = false;
+    const QRect box = marks[1].rect.toRect();
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      for (int x = box.left(); x <= box.right(); ++x)
+        if (image.pixelColor(x, y) == QColor(239, 53, 53)) red = true;
+    QVERIFY(red);
+    view.SetSketchShow("Show Dimensions", false);
+    QImage again(400, 300, QImage::Format_ARGB32);
+    QPainter second(&again);
+    view.PaintLabels(second);
+    second.end();
+    QVERIFY(view.SketchMarks().isEmpty());
+  }
+
+  void entityColours() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.StartSketch(SketchPlane::XY);
+    SketchDoc& doc = view.SketchNow();
+    const int plain = doc.AddLine({0, 0}, {10, 0});
+    const int picked = doc.AddLine({0, 5}, {10, 5});
+    const int troubled = doc.AddLine({0, 10}, {10, 10});
+    doc.AddConstraint({"bad", "Horizontal", {{troubled, SketchAt::Whole}}, false, 0, false});
+    view.SetSketchPicks({picked, troubled});
+    SketchSolution solution;
+    solution.answered = true;
+    solution.fullyConstrained = true;
+    solution.redundant = {"bad"};
+    view.SetSketchSolution(solution);
+    std::vector<GridVertex> grid, lines, crosses;
+    view.SketchLines(grid, lines, crosses);
+    QCOMPARE(lines.size(), size_t(6));
+    auto colour = [](const GridVertex& v) { return QColor::fromRgbF(v.r, v.g, v.b); };
+    QCOMPARE(colour(lines[0]).rgb(), QColor(192, 192, 192).rgb());  // fully solved, current
+    QCOMPARE(colour(lines[2]).rgb(), QColor(255, 255, 255).rgb());  // selected
+    QCOMPARE(colour(lines[4]).rgb(), QColor(239, 53, 53).rgb());    // trouble wins over selected
+    QCOMPARE(crosses.size(), size_t(3 * 2 * 4));
+    view.SketchTouched();
+    lines.clear();
+    crosses.clear();
+    grid.clear();
+    view.SketchLines(grid, lines, crosses);
+    QCOMPARE(colour(lines[0]).rgb(), QColor(14, 134, 255).rgb());
+    view.SetSketchShow("Show Points", false);
+    crosses.clear();
+    view.SketchLines(grid, lines, crosses);
+    QVERIFY(crosses.empty());
+    Q_UNUSED(plain);
+  }
+};
+
+KESK_TEST(ViewportSketchTest)
+
+#include "ViewportSketchTest.moc"
