@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "records/ItemNames.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -47,20 +48,6 @@ QJsonArray Array(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toArray();
 }
 
-// Adds an item's members outside its drawn set to a list of names, each once. The
-// list is sorted once at the end rather than after every item, so a layout of
-// thousands of shapes reads in linear time.
-void AddExtra(QStringList& list, QSet<QString>& seen, const QJsonObject& item, const Keys& drawn,
-              const QString& prefix) {
-  for (auto it = item.begin(); it != item.end(); ++it) {
-    if (drawn.contains(it.key())) continue;
-    const QString named = prefix + it.key();
-    if (seen.contains(named)) continue;
-    seen.insert(named);
-    list << named;
-  }
-}
-
 QString Fig(double value, const char* unit) {
   return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
@@ -102,8 +89,7 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
   r.dxfPath = RecordFields::Text(dxf, "path");
   r.dxfSha256 = RecordFields::Text(dxf, "sha256");
 
-  QStringList shapeNames;
-  QSet<QString> shapeSeen;
+  ItemNames shapeNames;
   r.shapes.reserve(shapes.size());
   for (const QJsonValue& item : shapes) {
     const QJsonObject o = item.toObject();
@@ -118,11 +104,10 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
     s.hasFrom = RecordFields::Vec3(o, "fromMm", s.fromMm);
     s.hasTo = RecordFields::Vec3(o, "toMm", s.toMm);
     r.shapes.append(s);
-    AddExtra(shapeNames, shapeSeen, o, ShapeDrawnKeys(), QStringLiteral("shapes[]."));
+    shapeNames.Add(o, ShapeDrawnKeys(), QStringLiteral("shapes[]."));
   }
 
-  QStringList dimensionNames;
-  QSet<QString> dimensionSeen;
+  ItemNames dimensionNames;
   const QJsonArray dimensions = Array(json, "dimensions");
   r.dimensions.reserve(dimensions.size());
   for (const QJsonValue& item : dimensions) {
@@ -137,7 +122,7 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
     d.hasExpect = o.value(QLatin1String("expectMm")).isDouble();
     d.expectMm = RecordFields::Num(o, "expectMm");
     r.dimensions.append(d);
-    AddExtra(dimensionNames, dimensionSeen, o, DimensionDrawnKeys(), QStringLiteral("dimensions[]."));
+    dimensionNames.Add(o, DimensionDrawnKeys(), QStringLiteral("dimensions[]."));
   }
 
   r.notes = RecordFields::Int(json, "notes");
@@ -162,8 +147,8 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
   QStringList inner = RecordFields::Extra(svg, FileKeys(), QStringLiteral("svg."));
   inner += RecordFields::Extra(dxf, FileKeys(), QStringLiteral("dxf."));
   inner += RecordFields::Extra(totals, TotalKeys(), QStringLiteral("totals."));
-  inner += shapeNames;
-  inner += dimensionNames;
+  inner += shapeNames.Names();
+  inner += dimensionNames.Names();
   std::sort(inner.begin(), inner.end());
   r.innerUnshown = inner;
   r.read = true;
