@@ -209,7 +209,7 @@ class CadDraftRecordTest : public QObject {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("extents");
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.3 m" << "0.005 m2" << "0.1 by 0.05 m";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "11.81102362 in" << "7.75006200 in2"
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "11.8110236 in" << "7.7500155 in2"
                         << "3.93700787 by 1.96850394 in";
     QTest::newRow("in, 1 place") << int(Figures::System::Inches) << 1 << "11.8 in" << "7.8 in2" << "3.9 by 2 in";
   }

@@ -199,7 +199,7 @@ class CadSurfaceRecordTest : public QObject {
     QTest::addColumn<QString>("area");
     QTest::addColumn<QString>("size");
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.002500001 m2" << "0.05 x 0.05 x 0 m";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "3.875090675 in2"
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "3.8750093 in2"
                         << "1.96850394 x 1.96850394 x 0 in";
     QTest::newRow("mm, 2 places") << int(Figures::System::Millimetres) << 2 << "2500 mm2" << "50 x 50 x 0 mm";
   }

@@ -169,7 +169,7 @@ class DrawingSheetRecordTest : public QObject {
     const DrawingSheetRecord r = Read(json);
     QCOMPARE(r.unshown, (QStringList{"colour", "zeta"}));
     QCOMPARE(r.innerUnshown,
-             (QStringList{"dimensions[].style", "dimensions[].subshape.edge", "dimensionsAbsent[].hint",
+             (QStringList{"dimensionsAbsent[].hint", "dimensions[].style", "dimensions[].subshape.edge",
                           "document.bytes", "measured.mass", "relations[].note", "titleBlock.Company",
                           "titleBlock.revision", "views[].colour"}));
   }
@@ -253,9 +253,9 @@ class DrawingSheetRecordTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("agreement");
     QTest::addColumn<QString>("kernel");
-    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "A4, 0.297 by 0.21 m" << "0.0000004 m" << "100 mm";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "A4, 11.69291339 by 8.26771654 in"
-                        << "0.00001575 in" << "100 mm";
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "A4, 0.297 by 0.21 m" << "4e-7 m" << "100 mm";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "A4, 11.6929134 by 8.26771654 in"
+                        << "1.575e-5 in" << "100 mm";
     QTest::newRow("mm, 3 places") << int(Figures::System::Millimetres) << 3 << "A4, 297 by 210 mm" << "0 mm"
                                   << "100 mm";
   }

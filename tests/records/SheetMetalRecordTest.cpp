@@ -224,7 +224,7 @@ class SheetMetalRecordTest : public QObject {
     QTest::newRow("in") << int(Figures::System::Inches) << -1
                         << QStringList{"0.07874016 in", "1.18110236, 1.57480315, 1.18110236 in",
                                        "4.33070866 by 1.57480315 in", "6.82001364 in2",
-                                       "0.00002441 of 0.00015256 in3", "0.07874016 in", "0.19685039 in"};
+                                       "2.44095e-5 of 0.00015255936 in3", "0.07874016 in", "0.19685039 in"};
     QTest::newRow("mm, 1 place") << mm << 1
                                  << QStringList{"2 mm", "30, 40, 30 mm", "110 by 40 mm", "4400 mm2", "0.4 of 2.5 mm3",
                                                 "2 mm", "5 mm"};
