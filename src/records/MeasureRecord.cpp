@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "records/RecordRelations.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
@@ -113,7 +114,7 @@ bool ReadRuzEzidoraRecord(const QJsonObject& json, RuzEzidoraRecord& record, QSt
 }
 
 QString MeasureValueText(const RuzEzidoraRecord& record) {
-  return FigureAt(record.value, record.unit, 6, Figures::Zeros::Trim);
+  return FigureList({record.value}, QStringLiteral(", "), record.unit, 6, Figures::Zeros::Trim);
 }
 
 QStringList MeasureQualifications(const RuzEzidoraRecord& record) {
