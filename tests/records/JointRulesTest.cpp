@@ -190,6 +190,31 @@ class JointRulesTest : public QObject {
     QVERIFY(belt.contains("atMm") && !belt.contains("faceA") && !belt.contains("pitchMm"));
   }
 
+  // A joint that couples motion, whole: its pitch is written, its anchors too (it is
+  // not placed by faces), and faces and radii it does not use are left out.
+  void WritesAMotionJointWhole() {
+    JointWanted w = Good();
+    w.kind = "screw";
+    w.pitchMm = 1.25;
+    w.radiusMm = 4;
+    w.faceA = "top";
+    w.hasAnchorA = true;
+    w.anchorAMm = {0, 0, 5};
+    w.tolMm3 = 2.5;
+    const QJsonObject want{
+        {"name", "rig"},
+        {"parts", QJsonArray{QJsonObject{{"name", "base"}, {"step", "base.step"}, {"ground", true}},
+                             QJsonObject{{"name", "arm"}, {"spec", "sub/arm.cadspec.json"}}}},
+        {"joints", QJsonArray{QJsonObject{{"name", "base-arm"},
+                                          {"kind", "screw"},
+                                          {"a", "base"},
+                                          {"b", "arm"},
+                                          {"anchorAMm", QJsonArray{0, 0, 5}},
+                                          {"pitchMm", 1.25}}}},
+        {"interference", QJsonObject{{"tolMm3", 2.5}}}};
+    QCOMPARE(JointSpecJson(w), want);
+  }
+
   void JointNameIsCutAt32() {
     JointWanted w = Good();
     w.nameA = QString(31, 'a');
