@@ -42,6 +42,10 @@ QJsonObject BigAssembly(int parts) {
                               {"connected", i != 0}});
   }
   return QJsonObject{{"name", "big"},
+                     {"engine", "kernel 7.8"},
+                     {"step", QJsonObject{{"path", "big.step"}}},
+                     {"document", QJsonObject{{"path", "big.FCStd"}}},
+                     {"askedFor", QJsonArray()},
                      {"parts", placed},
                      {"joints", QJsonArray()},
                      {"mismatches", QJsonArray()},
@@ -53,6 +57,11 @@ void DrawAssemblyOf5000Parts(benchmark::State& state) {
   App();
   const QJsonObject record = BigAssembly(5000);
   OutlinerPanel panel;
+  panel.Show(record, QString(), QJsonObject());
+  if (panel.RowsDrawn() < 5000) {
+    state.SkipWithError("the assembly record was refused: nothing would be measured");
+    return;
+  }
   for (auto _ : state) {
     panel.Show(record, QString(), QJsonObject());
     benchmark::DoNotOptimize(panel.topLevelItemCount());
@@ -64,6 +73,10 @@ void FilterKeystrokeOver5000Parts(benchmark::State& state) {
   App();
   OutlinerPanel panel;
   panel.Show(BigAssembly(5000), QString(), QJsonObject());
+  if (panel.RowsDrawn() < 5000) {
+    state.SkipWithError("the assembly record was refused: nothing would be searched");
+    return;
+  }
   bool longer = false;
   for (auto _ : state) {
     panel.Filter(longer ? QStringLiteral("p49") : QStringLiteral("p4"));
