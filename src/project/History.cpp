@@ -17,6 +17,35 @@ void History::Did(const QString& title, const QString& detail, Step undo, Step r
   emit Changed();
 }
 
+void History::DidPermanently(const QString& title, const QString& detail, const QString& whyNot) {
+  Act act;
+  act.title = title;
+  act.detail = detail;
+  act.time = QDateTime::currentDateTime();
+  act.undoable = false;
+  act.whyNot = whyNot;
+  act.by = by;
+  act.id = nextId++;
+  acts.append(std::move(act));
+  redoStack.clear();
+  emit Changed();
+}
+
+int History::UndoableCount() const {
+  int count = 0;
+  for (const Act& act : acts) count += act.undoable ? 1 : 0;
+  return count;
+}
+
+QList<quint64> History::InForce() const {
+  QList<quint64> ids;
+  for (int i : undoStack) ids.append(acts[i].id);
+  for (const Act& act : acts) {
+    if (!act.undoable) ids.append(act.id);
+  }
+  return ids;
+}
+
 bool History::Undo() {
   if (undoStack.isEmpty()) return false;
   const int i = undoStack.last();
@@ -49,32 +78,3 @@ void History::Forget() {
 QString History::NextUndoTitle() const { return undoStack.isEmpty() ? QString() : acts[undoStack.last()].title; }
 
 QString History::NextRedoTitle() const { return redoStack.isEmpty() ? QString() : acts[redoStack.last()].title; }
-
-void History::DidPermanently(const QString& title, const QString& detail, const QString& whyNot) {
-  Act act;
-  act.title = title;
-  act.detail = detail;
-  act.time = QDateTime::currentDateTime();
-  act.undoable = false;
-  act.whyNot = whyNot;
-  act.by = by;
-  act.id = nextId++;
-  acts.append(std::move(act));
-  redoStack.clear();
-  emit Changed();
-}
-
-int History::UndoableCount() const {
-  int count = 0;
-  for (const Act& act : acts) count += act.undoable ? 1 : 0;
-  return count;
-}
-
-QList<quint64> History::InForce() const {
-  QList<quint64> ids;
-  for (int i : undoStack) ids.append(acts[i].id);
-  for (const Act& act : acts) {
-    if (!act.undoable) ids.append(act.id);
-  }
-  return ids;
-}

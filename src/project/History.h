@@ -38,6 +38,11 @@ class History : public QObject {
   void Did(const QString& title, const QString& detail, Step undo, Step redo);
   // Records an act that was just done and cannot be taken back. Empties the redo stack.
   void DidPermanently(const QString& title, const QString& detail, const QString& whyNot);
+  // The number of acts recorded with Did, taken back or not.
+  int UndoableCount() const;
+  // The acts counted as done now: the undo stack's, then those recorded for good, by
+  // their ids. Two moments with the same list have the same acts in force.
+  QList<quint64> InForce() const;
   // Takes back the newest act in force; false when there is none or its step refused.
   bool Undo();
   // Does again the act taken back last; false when there is none or its step refused.
@@ -45,11 +50,6 @@ class History : public QObject {
   void Forget();
   QString NextUndoTitle() const;
   QString NextRedoTitle() const;
-  // The number of acts recorded with Did, taken back or not.
-  int UndoableCount() const;
-  // The acts counted as done now: the undo stack's, then those recorded for good, by
-  // their ids. Two moments with the same list have the same acts in force.
-  QList<quint64> InForce() const;
 
   QList<Act> acts;
   QList<int> undoStack;
