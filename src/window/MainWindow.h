@@ -21,10 +21,10 @@
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
-#include "commands/Subject.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
 #include "window/RecordKinds.h"
+#include "commands/Subject.h"
 
 #include <QElapsedTimer>
 #include <QFont>
@@ -389,13 +389,6 @@ class MainWindow : public QMainWindow {
   QJsonObject partSpec;
   QString projectRoot;  // the open project folder, empty when none
 
-  // Composition bookkeeping.
-  QElapsedTimer buildClock;
-  int parkedFieldColumn = -1;
-  bool workspaceRefused = false;
-  bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
-  bool nobodyHere = false;
-
   // ---- tree: the project state and produced files (MainWindowProject.cpp) ----
   // Adds or replaces the produced file's item, makes it the shown and open item and
   // records the change as an undoable act.
@@ -433,6 +426,13 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
   // ---- end tree ----
+
+  // Composition bookkeeping.
+  QElapsedTimer buildClock;
+  int parkedFieldColumn = -1;
+  bool workspaceRefused = false;
+  bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
+  bool nobodyHere = false;
 
  signals:
   void ParametersChanged();
