@@ -63,13 +63,13 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildToolHub");
 
   // 30. Hand overlay. 31. Goal page. 32. The Assist page bound to the hand.
-  // 33. The assistant's acts. 34. Workspace and project connections.
-  // 35. The project state: the unsaved mark is worked out again at every change of
-  // the history, and the empty window starts saved.
+  // 33. The assistant's acts. 34. Workspace and project connections. 35. The project
+  // state. 36. The first-run page. 37. The question of which formats the engine opens.
+  // 38. The preferences.
+  // The project state: the unsaved mark is worked out again at every change of the
+  // history, and the empty window starts saved.
   connect(history, &History::Changed, this, &MainWindow::MarkChanged);
   NoteSavedPoint();
-  // 36. The first-run page. 37. The question of which formats the engine opens.
-  // 38. The preferences.
   Mark("WirePreferences");
 
   // 39. The centre stack's page changes and the applied workspaces to the Home chrome.
