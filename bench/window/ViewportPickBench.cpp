@@ -117,6 +117,8 @@ Sheet& Million() {
 
 void BM_PartUnderPixel(benchmark::State& state) {
   Sheet& sheet = Million();
+  // The first pick builds the mesh's tree; BM_PickTreeBuild measures that.
+  benchmark::DoNotOptimize(sheet.view->PartUnderPixel(500, 400));
   int x = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sheet.view->PartUnderPixel(float(500 + (x++ % 200)), 400));
@@ -136,6 +138,16 @@ void BM_EdgeUnderPixel(benchmark::State& state) {
   state.counters["meshEdges"] = double(sheet.view->Parts()[0].edges.edges.size());
 }
 BENCHMARK(BM_EdgeUnderPixel)->Unit(benchmark::kMillisecond);
+
+void BM_PickTreeBuild(benchmark::State& state) {
+  Sheet& sheet = Million();
+  const Mesh& mesh = sheet.view->Parts()[0].mesh;
+  for (auto _ : state) {
+    TriangleTree tree(mesh);
+    benchmark::DoNotOptimize(&tree);
+  }
+}
+BENCHMARK(BM_PickTreeBuild)->Unit(benchmark::kMillisecond);
 
 void BM_FacesInsideRegion(benchmark::State& state) {
   Sheet& sheet = Million();

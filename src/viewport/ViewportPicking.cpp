@@ -44,7 +44,7 @@ int ViewportWidget::TriangleUnderPixel(float x, float y) const {
   float t = 0;
   int triangle = -1;
   const ViewportPart& part = parts.front();
-  if (!Pick::MeshTriangle(ray, part.mesh, part.atMm, t, triangle)) return -1;
+  if (!NearestTriangle(ray, part.mesh, part.atMm, t, triangle)) return -1;
   return triangle;
 }
 
@@ -62,7 +62,7 @@ bool ViewportWidget::SurfacePointUnderPixel(float x, float y, Vec3& point) const
   float t = 0;
   int triangle = -1;
   const ViewportPart& part = parts.front();
-  if (!Pick::MeshTriangle(ray, part.mesh, part.atMm, t, triangle)) return false;
+  if (!NearestTriangle(ray, part.mesh, part.atMm, t, triangle)) return false;
   point = ray.origin + ray.direction * t;
   return true;
 }
@@ -86,8 +86,9 @@ bool ViewportWidget::EdgeHiddenFrom(const Vec3& a, const Vec3& b, float x, float
   const Ray second = RayAt(qx, qy);
   if (NoRay(second)) return false;
   float h = 0;
+  int hit = -1;
   const ViewportPart& part = parts.front();
-  if (!Pick::MeshHit(second, part.mesh, part.atMm, h)) return false;
+  if (!NearestTriangle(second, part.mesh, part.atMm, h, hit)) return false;
   const float s = (q - second.origin).dot(second.direction);
   return s - std::max(0.005f * s, 0.01f) > h;
 }
@@ -115,7 +116,8 @@ bool ViewportWidget::VertexPixel(int vertex, QPointF& pixel) const {
   const Ray ray = RayAt(x, y);
   if (!NoRay(ray)) {
     float h = 0;
-    if (Pick::MeshHit(ray, part.mesh, part.atMm, h)) {
+    int hit = -1;
+    if (NearestTriangle(ray, part.mesh, part.atMm, h, hit)) {
       const float diagonal = (part.mesh.boxMax - part.mesh.boxMin).length();
       if ((p - ray.origin).length() > h + std::max(0.5f * diagonal * 1e-5f, 0.01f)) return false;
     }
@@ -150,6 +152,7 @@ int ViewportWidget::PartUnderPixel(float x, float y) const {
     const ViewportPart& part = parts[i];
     if (part.hidden || part.layerHidden || part.layerLocked) continue;
     float t = 0;
+    int hit = -1;
     if (part.fromMesh) {
       float boxT = 0;
       if (!Pick::Box(ray, part.boxMin + part.atMm, part.boxMax + part.atMm, boxT)) continue;
@@ -157,8 +160,8 @@ int ViewportWidget::PartUnderPixel(float x, float y) const {
       if (part.turned) {
         // Into the part's own frame: a turned part that shares a mesh is hit where it is drawn.
         const Ray local{ToLocal(part, ray.origin), part.turn.Transposed() * ray.direction};
-        if (!Pick::MeshHit(local, mesh, {0, 0, 0}, t)) continue;
-      } else if (!Pick::MeshHit(ray, mesh, part.atMm, t)) {
+        if (!NearestTriangle(local, mesh, {0, 0, 0}, t, hit)) continue;
+      } else if (!NearestTriangle(ray, mesh, part.atMm, t, hit)) {
         continue;
       }
     } else if (part.hasBox) {
@@ -235,6 +238,7 @@ QJsonObject ViewportWidget::PointerRequestAt(const QPointF& pixel) const {
 
 Vec3 ViewportWidget::HandlePoint() const {
   if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) return {};
+  if (pivotRule != Pivot::Center) return PivotPoint();
   const ViewportPart& part = parts[size_t(selectedPart)];
   return (part.boxMin + part.boxMax) * 0.5f + part.atMm;
 }
@@ -248,36 +252,24 @@ float ViewportWidget::GizmoScaleNow(const Mat4& view) const {
 
 // ---- the move gizmo ----
 
-bool ViewportWidget::GizmoPlaneCorners(int plane, Vec3 corners[4]) const {
-  if (plane < 0 || plane > 2 || selectedPart < 0 || size_t(selectedPart) >= parts.size()) return false;
-  const Vec3 p = HandlePoint();
-  const float length = 35 * GizmoScaleNow(camera.ViewMatrix());
-  const Vec3 u = kWorldAxes[(plane + 1) % 3] * length;
-  const Vec3 v = kWorldAxes[(plane + 2) % 3] * length;
-  corners[0] = p + u * 0.25f + v * 0.25f;
-  corners[1] = p + u * 0.45f + v * 0.25f;
-  corners[2] = p + u * 0.45f + v * 0.45f;
-  corners[3] = p + u * 0.25f + v * 0.45f;
-  return true;
-}
-
 void ViewportWidget::GizmoLines(std::vector<GridVertex>& arms, std::vector<GridVertex>& planes) const {
   arms.clear();
   planes.clear();
   if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) return;
   const Vec3 pivot = HandlePoint();
   const float length = 35 * GizmoScaleNow(camera.ViewMatrix());
+  const TurnHandle::Frame frame = HandleFrame();
   const int active = activeAxis == GizmoAxis::None ? -1 : int(activeAxis) - 1;
   Vec3 ink[3];
   for (int k = 0; k < 3; ++k) {
     ink[k] = k == active ? kActiveInk : kAxisInk[k];
     arms.push_back(At(pivot, ink[k]));
-    arms.push_back(At(pivot + kWorldAxes[k] * length, ink[k]));
+    arms.push_back(At(pivot + frame.axis[k] * length, ink[k]));
   }
   if (!(moveArmed || activePlane >= 0) || axisOnly >= 0) return;
   const Vec3 toEye = (camera.FacingEye() - pivot).normalized();
   for (int k = 0; k < 3; ++k) {
-    if (k != activePlane && std::fabs(toEye.dot(kWorldAxes[k])) < 0.2f) continue;
+    if (k != activePlane && std::fabs(toEye.dot(frame.axis[k])) < 0.2f) continue;
     Vec3 corners[4];
     if (!GizmoPlaneCorners(k, corners)) continue;
     const Vec3 colour = k == activePlane ? kActiveInk : ink[k];
@@ -289,7 +281,11 @@ void ViewportWidget::GizmoLines(std::vector<GridVertex>& arms, std::vector<GridV
 }
 
 void ViewportWidget::DrawGizmo() {
-  if (rotateArmed || ringDragged) return;  // the rings are the hand tools' own drawing
+  if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) return;
+  if (rotateArmed || ringDragged) {
+    DrawRings();
+    return;
+  }
   std::vector<GridVertex> arms, planes;
   GizmoLines(arms, planes);
   // Two pixels wide on any screen: the mark width is two pixels times the pixel ratio.
@@ -313,6 +309,7 @@ void ViewportWidget::DisarmPlacement() {
   if (!placementArmed) return;
   placementArmed = false;
   placing = false;
+  oneClickPress = false;
   hoverPlacementShown = false;
   placement.kind.clear();
   unsetCursor();
@@ -407,4 +404,28 @@ bool ViewportWidget::GroundDragPixels(const Vec3& from, const Vec3& to, QPointF&
   fromPx = a;
   toPx = b;
   return true;
+}
+
+// ---- the trees that keep picks quick ----
+
+bool ViewportWidget::NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t,
+                                     int& triangle) const {
+  // A small mesh is scanned: a tree would cost more than it saves.
+  if (mesh.vertices.size() < 3 * 4096) return Pick::MeshTriangle(ray, mesh, offset, t, triangle);
+  for (const std::shared_ptr<const TriangleTree>& tree : pickTrees)
+    if (tree->Fits(mesh)) return tree->Nearest(ray, mesh, offset, t, triangle);
+  // Trees of meshes no longer drawn, or rewritten since, are dropped before a new one is made.
+  std::vector<std::shared_ptr<const TriangleTree>> kept;
+  for (const std::shared_ptr<const TriangleTree>& tree : pickTrees) {
+    bool used = false;
+    for (const ViewportPart& part : parts)
+      if (part.holder < 0 && tree->Fits(part.mesh)) {
+        used = true;
+        break;
+      }
+    if (used) kept.push_back(tree);
+  }
+  kept.push_back(std::make_shared<const TriangleTree>(mesh));
+  pickTrees = std::move(kept);
+  return pickTrees.back()->Nearest(ray, mesh, offset, t, triangle);
 }
