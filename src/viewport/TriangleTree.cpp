@@ -14,6 +14,7 @@ struct Item {
   float lo[3];
   float hi[3];
   float centre[3];
+  std::int32_t index;
 };
 
 // The slab test of a box widened by margin; NaN never passes. tmin starts at 0, as the
@@ -65,13 +66,17 @@ TriangleTree::TriangleTree(const Mesh& mesh) {
         if (std::isfinite(c[a])) extent = std::max(extent, std::fabs(c[a]));
       }
     }
-    for (int a = 0; a < 3; ++a) item.centre[a] = 0.5f * (item.lo[a] + item.hi[a]);
+    for (int a = 0; a < 3; ++a) {
+      item.centre[a] = 0.5f * (item.lo[a] + item.hi[a]);
+      // A corner that is not a number never meets a ray; its triangle only needs a place.
+      if (!std::isfinite(item.centre[a])) item.centre[a] = 0;
+    }
+    item.index = std::int32_t(t);
   }
   // The triangle test runs on corners moved by the offset in single precision; the boxes
   // are widened by far more than that rounding, so the tree never drops a hit.
   margin = std::max(extent, 1.0f) * 1e-4f;
   order.resize(n);
-  for (std::size_t t = 0; t < n; ++t) order[t] = std::int32_t(t);
   nodes.reserve(2 * (n / kLeafSize + 1));
   nodes.push_back({});
   struct Task {
@@ -88,7 +93,7 @@ TriangleTree::TriangleTree(const Mesh& mesh) {
       node.hi[a] = -1e30f;
     }
     for (std::size_t i = task.begin; i < task.end; ++i) {
-      const Item& item = items[std::size_t(order[i])];
+      const Item& item = items[i];
       for (int a = 0; a < 3; ++a) {
         node.lo[a] = std::min(node.lo[a], item.lo[a]);
         node.hi[a] = std::max(node.hi[a], item.hi[a]);
@@ -105,6 +110,7 @@ TriangleTree::TriangleTree(const Mesh& mesh) {
       }
     const std::size_t count = task.end - task.begin;
     if (count <= std::size_t(kLeafSize)) {
+      for (std::size_t i = task.begin; i < task.end; ++i) order[i] = items[i].index;
       node.first = std::int32_t(task.begin);
       node.count = std::int32_t(count);
       nodes[task.node] = node;
@@ -114,11 +120,11 @@ TriangleTree::TriangleTree(const Mesh& mesh) {
     for (int a = 1; a < 3; ++a)
       if (chi[a] - clo[a] > chi[axis] - clo[axis]) axis = a;
     const std::size_t middle = task.begin + count / 2;
-    std::nth_element(order.begin() + std::ptrdiff_t(task.begin), order.begin() + std::ptrdiff_t(middle),
-                     order.begin() + std::ptrdiff_t(task.end), [&](std::int32_t x, std::int32_t y) {
-                       const float cx = items[std::size_t(x)].centre[axis];
-                       const float cy = items[std::size_t(y)].centre[axis];
-                       return cx < cy || (cx == cy && x < y);
+    // The items themselves are split, so each pass reads them in order.
+    std::nth_element(items.begin() + std::ptrdiff_t(task.begin), items.begin() + std::ptrdiff_t(middle),
+                     items.begin() + std::ptrdiff_t(task.end), [axis](const Item& x, const Item& y) {
+                       return x.centre[axis] < y.centre[axis] ||
+                              (x.centre[axis] == y.centre[axis] && x.index < y.index);
                      });
     node.first = std::int32_t(nodes.size());
     node.count = 0;

@@ -356,6 +356,16 @@ void ViewportWidget::DragHandleArrow(const QPoint& previous, const QPoint& curre
       part.atMm = dragFromMm + axis * s;
     }
   }
+  if (!(vertexSnap || edgeMidpointSnap || faceCentreSnap)) return;
+  // The handle lands on a snap point near it, in all three coordinates.
+  const Vec3 p = HandlePoint();
+  float px = 0, py = 0;
+  if (!Pick::ToScreenPx(p, ViewProjectionNow(), float(width()), float(height()), px, py)) return;
+  Vec3 q;
+  QString kind;
+  if (!PointSnapNear(px, py, selectedPart, q, kind)) return;
+  part.atMm = part.atMm + (q - p);
+  snapTaken = kind;
 }
 
 void ViewportWidget::DragHandlePlane(const QPoint& pointer) {
@@ -552,4 +562,93 @@ void ViewportWidget::DrawRings() {
   }
   // Shown through the parts: the rings are grabbed wherever they stand.
   DrawLineSet(lines.data(), int(lines.size()), markLineWidthPx, true);
+}
+
+// ---- point snaps ----
+
+void ViewportWidget::SetPointSnaps(bool vertex, bool edgeMidpoint, bool faceCentre) {
+  vertexSnap = vertex;
+  edgeMidpointSnap = edgeMidpoint;
+  faceCentreSnap = faceCentre;
+}
+
+bool ViewportWidget::PointSnap(const QString& name) const {
+  if (name == QLatin1String("Vertex")) return vertexSnap;
+  if (name == QLatin1String("Edge Midpoint")) return edgeMidpointSnap;
+  if (name == QLatin1String("Face Centre")) return faceCentreSnap;
+  return false;
+}
+
+void ViewportWidget::SetPointPickArmed(bool on) {
+  pointPickArmed = on;
+  update();
+}
+
+bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString& kind) const {
+  const Mat4 vp = ViewProjectionNow();
+  const float w = float(width()), h = float(height());
+  float best = 12;
+  bool found = false;
+  Vec3 bestPoint;
+  const char* bestKind = nullptr;
+  auto offer = [&](const Vec3& world, const char* name) {
+    float px = 0, py = 0;
+    if (!Pick::ToScreenPx(world, vp, w, h, px, py)) return;
+    const float d = std::hypot(px - x, py - y);
+    if (!(d < best)) return;
+    best = d;
+    bestPoint = world;
+    bestKind = name;
+    found = true;
+  };
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const ViewportPart& part = parts[i];
+    if (int(i) == skip || part.hidden || part.layerHidden) continue;
+    if (vertexSnap || edgeMidpointSnap)
+      for (const MeshEdge& edge : Holder(part).edges.edges) {
+        if (!edge.sharp) continue;
+        if (vertexSnap) {
+          offer(ToWorld(part, edge.end0), "Vertex");
+          offer(ToWorld(part, edge.end1), "Vertex");
+        }
+        if (edgeMidpointSnap) offer(ToWorld(part, (edge.end0 + edge.end1) * 0.5f), "Edge Midpoint");
+      }
+    if (!faceCentreSnap) continue;
+    if (i == 0 && !faceRuns.empty()) {
+      const std::vector<Vertex>& vertices = Holder(part).mesh.vertices;
+      for (const Pick::FaceRun& run : faceRuns) {
+        Vec3 sum;
+        int count = 0;
+        for (long long v = 3LL * run.firstTriangle; run.firstTriangle >= 0 && v < 3LL * (run.firstTriangle + run.triangleCount) &&
+                                                    v < (long long)vertices.size();
+             ++v, ++count)
+          sum = sum + vertices[size_t(v)].position;
+        if (count > 0) offer(sum * (1.0f / float(count)) + part.atMm, "Face Centre");
+      }
+      continue;
+    }
+    if (!part.hasBox) continue;
+    const Vec3 lo = part.boxMin + part.atMm, hi = part.boxMax + part.atMm, mid = (lo + hi) * 0.5f;
+    const Vec3 centres[6] = {{lo.x, mid.y, mid.z}, {hi.x, mid.y, mid.z}, {mid.x, lo.y, mid.z},
+                             {mid.x, hi.y, mid.z}, {mid.x, mid.y, lo.z}, {mid.x, mid.y, hi.z}};
+    for (const Vec3& c : centres) offer(c, "Box Face Centre");
+  }
+  if (!found) return false;
+  at = bestPoint;
+  kind = QString::fromLatin1(bestKind);
+  return true;
+}
+
+bool ViewportWidget::PickPointAt(float x, float y, Vec3& at, QString& kind) {
+  kind.clear();
+  const bool none = !(vertexSnap || edgeMidpointSnap || faceCentreSnap);
+  // With every snap off, a pick still looks for all three kinds, this once.
+  if (none) SetPointSnaps(true, true, true);
+  bool found = PointSnapNear(x, y, -1, at, kind);
+  if (none) SetPointSnaps(false, false, false);
+  if (!found && SurfacePointUnderPixel(x, y, at)) {
+    kind = QStringLiteral("Surface");
+    found = true;
+  }
+  return found;
 }

@@ -373,6 +373,13 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   if (!click) return;
+  if (pointPickArmed) {
+    Vec3 point;
+    QString kind;
+    PickPointAt(float(e->position().x()), float(e->position().y()), point, kind);
+    emit PointPicked(point, kind);
+    return;
+  }
   SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
   if (faceRuns.empty()) return;
   const PickFilter filter = PickFilterNow();

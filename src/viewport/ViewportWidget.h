@@ -619,6 +619,15 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // the ground; found false when nothing is there or the kind is not a one-click kind.
   Placement ClickPlacementAt(const QString& kind, float x, float y, bool& found) const;
 
+  // Point snaps for arrow drags and point picks: vertices and edge middles of the shown
+  // parts' feature edges, and face centres (of the preview's faces, else of part boxes).
+  void SetPointSnaps(bool vertex, bool edgeMidpoint, bool faceCentre);
+  bool PointSnap(const QString& name) const;
+  void SetPointPickArmed(bool on);
+  bool PointPickArmed() const { return pointPickArmed; }
+  bool PointSnapNear(float x, float y, int skip, Vec3& at, QString& kind) const;
+  bool PickPointAt(float x, float y, Vec3& at, QString& kind);
+
   // The two shaders of the scan's program, checked with the others.
   static QByteArray ScanVertexSource();
   static QByteArray ScanFragmentSource();
@@ -652,6 +661,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   Vec3 scaleDirection;
   Vec3 scaleStart;
   float scalePercent = 100;
+  bool vertexSnap = false;
+  bool edgeMidpointSnap = false;
+  bool faceCentreSnap = false;
+  bool pointPickArmed = false;
   bool oneClickPress = false;  // a left press while placing is armed: a click places a body
   mutable std::vector<std::shared_ptr<const TriangleTree>> pickTrees;
 };

@@ -240,6 +240,81 @@ class ViewportHandleTest : public QObject {
     QVERIFY(view.MoveArmed() && !view.ScaleArmed() && !view.RotateArmed());
   }
 
+  void pointSnapsFindCornersMiddlesAndFaceCentres_data() {
+    QTest::addColumn<int>("snaps");  // 1 vertex, 2 edge midpoint, 4 face centre
+    QTest::addColumn<Vec3>("near");
+    QTest::addColumn<float>("off");  // pixels to the right of near's pixel
+    QTest::addColumn<int>("skip");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<Vec3>("at");
+    QTest::newRow("a corner") << 1 << Vec3{100, 0, 0} << 11.5f << -1 << "Vertex" << Vec3{100, 0, 0};
+    QTest::newRow("12 px is out of reach") << 1 << Vec3{100, 0, 0} << -12.5f << -1 << "" << Vec3{};
+    QTest::newRow("a smooth edge offers nothing") << 1 << Vec3{100, 0, 10} << 0.0f << -1 << "" << Vec3{};
+    QTest::newRow("the middle of an edge") << 2 << Vec3{105, 0, 0} << 3.0f << -1 << "Edge Midpoint"
+                                           << Vec3{105, 0, 0};
+    // The front and back face centres share a pixel: the first in -X, +X, -Y, +Y order wins.
+    QTest::newRow("a box face") << 4 << Vec3{105, 0, 5} << 0.0f << -1 << "Box Face Centre" << Vec3{105, 0, 5};
+    QTest::newRow("the part skipped") << 7 << Vec3{100, 0, 0} << 0.0f << 0 << "" << Vec3{};
+  }
+
+  void pointSnapsFindCornersMiddlesAndFaceCentres() {
+    QFETCH(int, snaps);
+    QFETCH(Vec3, near);
+    QFETCH(float, off);
+    QFETCH(int, skip);
+    QFETCH(QString, kind);
+    QFETCH(Vec3, at);
+    ViewportWidget view;
+    view.resize(400, 300);
+    std::vector<ViewportPart> list(1);
+    list[0].name = "a";
+    list[0].hasBox = true;
+    list[0].boxMax = {10, 10, 10};
+    list[0].atMm = {100, 0, 0};
+    MeshEdge crease;
+    crease.end1 = {10, 0, 0};
+    crease.sharp = true;
+    MeshEdge smooth;
+    smooth.end0 = {0, 0, 10};
+    smooth.end1 = {10, 0, 10};
+    list[0].edges.edges = {crease, smooth};
+    view.TakeParts(std::move(list));
+    view.PutEyeOn({0, -1, 0});
+    view.SetPointSnaps(snaps & 1, snaps & 2, snaps & 4);
+    const QPointF p = PixelOf(view, near);
+    Vec3 found{-1, -1, -1};
+    QString said = "untouched";
+    QCOMPARE(view.PointSnapNear(float(p.x()) + off, float(p.y()), skip, found, said), !kind.isEmpty());
+    if (kind.isEmpty()) {
+      QCOMPARE(said, QString("untouched"));
+      return;
+    }
+    QCOMPARE(said, kind);
+    QCOMPARE(found, at);
+  }
+
+  void aPointPickLooksForEverySnapOnce() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    std::vector<ViewportPart> list(1);
+    list[0].name = "a";
+    MeshEdge crease;
+    crease.end1 = {10, 0, 0};
+    crease.sharp = true;
+    list[0].edges.edges = {crease};
+    view.TakeParts(std::move(list));
+    view.PutEyeOn({0, -1, 0});
+    const QPointF p = PixelOf(view, {5, 0, 0});
+    Vec3 at;
+    QString kind = "stale";
+    QVERIFY(view.PickPointAt(float(p.x()), float(p.y()), at, kind));
+    QCOMPARE(kind, QString("Edge Midpoint"));
+    QCOMPARE(at, (Vec3{5, 0, 0}));
+    QVERIFY(!view.PointSnap("Vertex") && !view.PointSnap("Edge Midpoint") && !view.PointSnap("Face Centre"));
+    QVERIFY(!view.PickPointAt(float(p.x()), float(p.y()) - 100, at, kind));
+    QCOMPARE(kind, QString());
+  }
+
   void bakingStartsFromTheMeshAsRead() {
     ViewportWidget view;
     view.resize(400, 300);
