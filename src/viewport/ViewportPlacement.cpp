@@ -108,6 +108,50 @@ Placement ViewportWidget::ClickPlacementAt(const QString& kind, float x, float y
   return result;
 }
 
+Placement ViewportWidget::ClearOfParts(const Placement& placement, bool& moved) const {
+  moved = false;
+  Placement out = placement;
+  Vec3 worldLo, worldHi;
+  if (parts.empty() || !WorldBounds(worldLo, worldHi)) return out;
+  const float margin = std::max(gridStepMm, 1.0f);
+  Vec3 lo, hi;
+  if (placement.kind.toLower() == QLatin1String("box")) {
+    lo = {std::min(placement.start.x, placement.end.x), std::min(placement.start.y, placement.end.y), 0};
+    hi = {std::max(placement.start.x, placement.end.x), std::max(placement.start.y, placement.end.y), 0};
+  } else {
+    float r = (placement.end - placement.start).length();
+    if (placement.kind.toLower() == QLatin1String("torus")) r += placement.heightMm;
+    lo = {placement.start.x - r, placement.start.y - r, 0};
+    hi = {placement.start.x + r, placement.start.y + r, 0};
+  }
+  hi.z = placement.heightMm;
+  Vec3 bodyLo{1e30f, 1e30f, 1e30f}, bodyHi{-1e30f, -1e30f, -1e30f};
+  for (int i = 0; i < 8; ++i) {
+    const Vec3 corner{(i & 1) ? hi.x : lo.x, (i & 2) ? hi.y : lo.y, (i & 4) ? hi.z : lo.z};
+    const Vec3 p = placement.stood ? placement.StandPoint(corner) : corner;
+    bodyLo = {std::min(bodyLo.x, p.x), std::min(bodyLo.y, p.y), std::min(bodyLo.z, p.z)};
+    bodyHi = {std::max(bodyHi.x, p.x), std::max(bodyHi.y, p.y), std::max(bodyHi.z, p.z)};
+  }
+  const float tolerance = 0.001f;
+  // Boxes that only touch count as overlapping.
+  const bool overlap = bodyLo.x <= worldHi.x + tolerance && worldLo.x <= bodyHi.x + tolerance &&
+                       bodyLo.y <= worldHi.y + tolerance && worldLo.y <= bodyHi.y + tolerance &&
+                       bodyLo.z <= worldHi.z + tolerance && worldLo.z <= bodyHi.z + tolerance;
+  if (!overlap) return out;
+  const float shift = margin + (worldHi.x - bodyLo.x);
+  if (!placement.stood) {
+    out.start.x += shift;
+    out.end.x += shift;
+  } else if (std::fabs(placement.standAt.z) <= tolerance && std::fabs(placement.up.z - 1) <= tolerance) {
+    out.standAt.x += shift;
+  } else {
+    const float length = placement.up.length();
+    if (length >= 1e-8f) out.standAt = out.standAt + placement.up * (margin / length);
+  }
+  moved = true;
+  return out;
+}
+
 void ViewportWidget::ShowHoverPlacement(const Placement& shown) {
   hoverPlacement = shown;
   hoverPlacementShown = true;

@@ -278,7 +278,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The gizmo's line sets as DrawGizmo draws them: arms, then plane outlines.
   void GizmoLines(std::vector<GridVertex>& arms, std::vector<GridVertex>& planes) const;
   void SetActiveAxis(GizmoAxis axis) { activeAxis = axis; update(); }
-  void SetHandleAxisOnly(int axis) { axisOnly = axis; update(); }
+  void SetHandleAxisOnly(int axis) {
+    axisOnly = unsigned(axis) <= 2 ? axis : -1;
+    update();
+  }
 
   // ---- passes of the later drawing families ----
   bool HandleShown() const;
@@ -618,6 +621,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // Where a body of a one-click kind would stand at a pixel: on the face under it or on
   // the ground; found false when nothing is there or the kind is not a one-click kind.
   Placement ClickPlacementAt(const QString& kind, float x, float y, bool& found) const;
+  // A copy moved clear of the parts drawn when it would overlap them: along +X past them
+  // on the ground, or lifted off the face it stands on; moved tells which.
+  Placement ClearOfParts(const Placement& placement, bool& moved) const;
 
   // Point snaps for arrow drags and point picks: vertices and edge middles of the shown
   // parts' feature edges, and face centres (of the preview's faces, else of part boxes).

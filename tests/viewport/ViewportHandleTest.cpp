@@ -238,6 +238,15 @@ class ViewportHandleTest : public QObject {
     QVERIFY(view.ScaleArmed() && !view.RotateArmed());
     view.SetMoveArmed(true);
     QVERIFY(view.MoveArmed() && !view.ScaleArmed() && !view.RotateArmed());
+    // Only 0, 1 and 2 restrict the move handle to one arrow, which hides the plane squares.
+    OnePart(view, {}, {}, {1, -1, 1});
+    std::vector<GridVertex> arms, planes;
+    view.SetHandleAxisOnly(1);
+    view.GizmoLines(arms, planes);
+    QVERIFY(planes.empty());
+    view.SetHandleAxisOnly(7);
+    view.GizmoLines(arms, planes);
+    QCOMPARE(planes.size(), size_t(24));
   }
 
   void pointSnapsFindCornersMiddlesAndFaceCentres_data() {
@@ -313,6 +322,60 @@ class ViewportHandleTest : public QObject {
     QVERIFY(!view.PointSnap("Vertex") && !view.PointSnap("Edge Midpoint") && !view.PointSnap("Face Centre"));
     QVERIFY(!view.PickPointAt(float(p.x()), float(p.y()) - 100, at, kind));
     QCOMPARE(kind, QString());
+  }
+
+  void aPlacementIsMovedClearOfThePartsDrawn_data() {
+    QTest::addColumn<bool>("stood");
+    QTest::addColumn<Vec3>("standAt");
+    QTest::addColumn<Vec3>("up");
+    QTest::addColumn<Vec3>("start");
+    QTest::addColumn<bool>("moved");
+    QTest::addColumn<Vec3>("standAtAfter");
+    QTest::addColumn<Vec3>("startAfter");
+    // The part fills 0..10 in every axis, so the margin is the grid step of 2 mm. A stood
+    // box of side 4 spans -2..2 about where it stands.
+    QTest::newRow("on the ground, over the part") << true << Vec3{5, 5, 0} << Vec3{0, 0, 1} << Vec3{-2, -2, 0}
+                                                  << true << Vec3{14, 5, 0} << Vec3{-2, -2, 0};
+    QTest::newRow("only touching") << true << Vec3{12, 5, 0} << Vec3{0, 0, 1} << Vec3{-2, -2, 0} << true
+                                   << Vec3{14, 5, 0} << Vec3{-2, -2, 0};
+    QTest::newRow("clear already") << true << Vec3{12.1f, 5, 0} << Vec3{0, 0, 1} << Vec3{-2, -2, 0} << false
+                                   << Vec3{12.1f, 5, 0} << Vec3{-2, -2, 0};
+    QTest::newRow("on the top face") << true << Vec3{5, 5, 10} << Vec3{0, 0, 2} << Vec3{-2, -2, 0} << true
+                                     << Vec3{5, 5, 12} << Vec3{-2, -2, 0};
+    QTest::newRow("a dragged footprint") << false << Vec3{} << Vec3{0, 0, 1} << Vec3{3, 3, 0} << true << Vec3{}
+                                         << Vec3{12, 3, 0};
+  }
+
+  void aPlacementIsMovedClearOfThePartsDrawn() {
+    QFETCH(bool, stood);
+    QFETCH(Vec3, standAt);
+    QFETCH(Vec3, up);
+    QFETCH(Vec3, start);
+    QFETCH(bool, moved);
+    QFETCH(Vec3, standAtAfter);
+    QFETCH(Vec3, startAfter);
+    ViewportWidget view;
+    Placement placement;
+    placement.kind = "box";
+    placement.start = start;
+    placement.end = start + Vec3{4, 4, 0};
+    placement.heightMm = 4;
+    placement.stood = stood;
+    placement.standAt = standAt;
+    placement.up = up;
+    bool said = true;
+    QCOMPARE(view.ClearOfParts(placement, said).standAt, standAt);  // nothing drawn
+    QVERIFY(!said);
+    std::vector<ViewportPart> list(1);
+    list[0].hasBox = true;
+    list[0].boxMax = {10, 10, 10};
+    view.TakeParts(std::move(list));  // a 17 mm diagonal: a 2 mm grid
+    QCOMPARE(view.GridStepMm(), 2.0f);
+    const Placement clear = view.ClearOfParts(placement, said);
+    QCOMPARE(said, moved);
+    QVERIFY2((clear.standAt - standAtAfter).length() < 1e-4f, Said(clear.standAt));
+    QVERIFY2((clear.start - startAfter).length() < 1e-4f, Said(clear.start));
+    QCOMPARE(clear.end - clear.start, (Vec3{4, 4, 0}));
   }
 
   void bakingStartsFromTheMeshAsRead() {
