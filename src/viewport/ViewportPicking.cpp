@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -191,13 +192,20 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
   const float w = float(width()), h = float(height());
   int choice = -1;
   float choiceDistance = 0, choiceDepth = 0;
+  // The edges' pixels under this view, made once for every pointer move until the view,
+  // the size or the edges change.
+  const std::vector<float>& ends = EdgePixelsNow(part, eye, vp, w, h);
+  const float reach = EdgePickRadiusPx();
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
+    const float* e = &ends[4 * i];
+    const float ax = e[0], ay = e[1], bx = e[2], by = e[3];
+    // Not on screen, or plainly farther than the reach (NaN fails every test).
+    if (!(x >= std::min(ax, bx) - reach - 1 && x <= std::max(ax, bx) + reach + 1 &&
+          y >= std::min(ay, by) - reach - 1 && y <= std::max(ay, by) + reach + 1))
+      continue;
     const MeshEdge& edge = part.edges.edges[i];
-    if (!EdgeIsOnScreen(edge, eye)) continue;
     const Vec3 a = edge.end0 + part.atMm;
     const Vec3 b = edge.end1 + part.atMm;
-    float ax = 0, ay = 0, bx = 0, by = 0;
-    if (!Pick::ToScreenPx(a, vp, w, h, ax, ay) || !Pick::ToScreenPx(b, vp, w, h, bx, by)) continue;
     const float distance = Pick::DistanceToSegmentPx(x, y, ax, ay, bx, by);
     if (distance > EdgePickRadiusPx()) continue;
     if (EdgeHiddenFrom(a, b, x, y)) continue;
@@ -428,4 +436,49 @@ bool ViewportWidget::NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec
   kept.push_back(std::make_shared<const TriangleTree>(mesh));
   pickTrees = std::move(kept);
   return pickTrees.back()->Nearest(ray, mesh, offset, t, triangle);
+}
+
+const std::vector<float>& ViewportWidget::EdgePixelsNow(const ViewportPart& part, const Vec3& eye, const Mat4& vp,
+                                                        float w, float h) const {
+  const std::vector<MeshEdge>& edges = part.edges.edges;
+  // A sample of the edges tells a set rewritten in place (a hand turn baked into it).
+  std::uint64_t stamp = 1469598103934665603ull;
+  const size_t n = edges.size();
+  const size_t samples = std::min<size_t>(n, 64);
+  for (size_t k = 0; k < samples; ++k) {
+    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
+    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      stamp = (stamp ^ bits) * 1099511628211ull;
+    }
+  }
+  EdgePixels& cache = edgePixels;
+  const bool same = cache.storage == edges.data() && cache.count == n && cache.stamp == stamp && cache.w == w &&
+                    cache.h == h && cache.at == part.atMm && cache.eye == eye &&
+                    std::memcmp(cache.vp.m, vp.m, sizeof vp.m) == 0;
+  if (same) return cache.ends;
+  cache.storage = edges.data();
+  cache.count = n;
+  cache.stamp = stamp;
+  cache.w = w;
+  cache.h = h;
+  cache.at = part.atMm;
+  cache.eye = eye;
+  cache.vp = vp;
+  cache.ends.assign(4 * n, std::numeric_limits<float>::quiet_NaN());
+  for (size_t i = 0; i < n; ++i) {
+    const MeshEdge& edge = edges[i];
+    if (!EdgeIsOnScreen(edge, eye)) continue;
+    float* e = &cache.ends[4 * i];
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    if (!Pick::ToScreenPx(edge.end0 + part.atMm, vp, w, h, ax, ay) ||
+        !Pick::ToScreenPx(edge.end1 + part.atMm, vp, w, h, bx, by))
+      continue;
+    e[0] = ax;
+    e[1] = ay;
+    e[2] = bx;
+    e[3] = by;
+  }
+  return cache.ends;
 }

@@ -641,6 +641,21 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
  private:
   // The nearest triangle of a mesh under a ray, through a tree kept per mesh.
   bool NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t, int& triangle) const;
+  // The two pixels of every mesh edge of the part under this view (four floats an edge;
+  // NaN for one not on screen), kept while the view and the edges stay.
+  struct EdgePixels {
+    Mat4 vp;
+    float w = 0;
+    float h = 0;
+    Vec3 at;
+    Vec3 eye;
+    const void* storage = nullptr;
+    size_t count = 0;
+    std::uint64_t stamp = 0;
+    std::vector<float> ends;
+  };
+  const std::vector<float>& EdgePixelsNow(const ViewportPart& part, const Vec3& eye, const Mat4& vp, float w,
+                                          float h) const;
   bool ReadoutAnchor(const Vec3& centre, QPointF& anchor) const;
   void DrawRings();
   void EndMoveDrag();
@@ -673,6 +688,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool pointPickArmed = false;
   bool oneClickPress = false;  // a left press while placing is armed: a click places a body
   mutable std::vector<std::shared_ptr<const TriangleTree>> pickTrees;
+  mutable EdgePixels edgePixels;
 };
 
 // ---- the small file functions every record reader of the viewport shares ----
