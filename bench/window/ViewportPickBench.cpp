@@ -192,4 +192,27 @@ void BM_PatternOfManyCopies(benchmark::State& state) {
 }
 BENCHMARK(BM_PatternOfManyCopies)->Arg(400)->Unit(benchmark::kMillisecond);
 
+// One pointer move of a ring drag on the million-triangle part: the turn is baked into
+// the drawn mesh from the mesh as read. Last, as the drag is undone only at its end.
+void BM_RingDragEvent(benchmark::State& state) {
+  Sheet& sheet = Million();
+  ViewportWidget& view = *sheet.view;
+  view.SelectPart(0);
+  view.PutEyeOn({0, 0, 1});
+  Vec3 ring[25];
+  TurnHandle::RingPoints(view.HandlePoint(), view.HandleScale(), view.HandleFrame(), 2, ring);
+  float x[25], y[25];
+  for (int k = 0; k < 25; ++k)
+    Pick::ToScreenPx(ring[k], view.ViewProjectionNow(), float(view.width()), float(view.height()), x[k], y[k]);
+  if (!view.StartRingDrag(x[3], y[3])) state.SkipWithError("no ring under the press");
+  int k = 0;
+  for (auto _ : state) {
+    view.DragRing(QPointF(x[4 + k % 8], y[4 + k % 8]));
+    ++k;
+  }
+  state.counters["triangles"] = double(view.TriangleCount());
+  view.CancelHandleDrag();
+}
+BENCHMARK(BM_RingDragEvent)->Unit(benchmark::kMillisecond);
+
 }  // namespace
