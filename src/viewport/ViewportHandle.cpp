@@ -9,7 +9,9 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -454,18 +456,37 @@ void ViewportWidget::BakeTurn(ViewportPart& part) {
   }
   Mesh& mesh = p.mesh;
   mesh.vertices.resize(rest.mesh.vertices.size());
-  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
-  for (size_t i = 0; i < mesh.vertices.size(); ++i) {
-    mesh.vertices[i].position = m * rest.mesh.vertices[i].position;
-    mesh.vertices[i].normal = Unit(normals * rest.mesh.vertices[i].normal);
-    Grow(lo, hi, mesh.vertices[i].position);
-  }
   p.edges = rest.edges;
-  for (MeshEdge& edge : p.edges.edges) {
-    edge.end0 = m * edge.end0;
-    edge.end1 = m * edge.end1;
-    edge.normal0 = Unit(normals * edge.normal0);
-    edge.normal1 = Unit(normals * edge.normal1);
+  // Every pointer move of a ring or scale drag bakes the whole mesh: a large one is
+  // shared among threads, each writing its own stretch of vertices and edges.
+  const size_t count = mesh.vertices.size();
+  const size_t edgeCount = p.edges.edges.size();
+  const unsigned threads =
+      count + edgeCount < 200000 ? 1u : std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<Vec3> los(threads, Vec3{1e30f, 1e30f, 1e30f}), his(threads, Vec3{-1e30f, -1e30f, -1e30f});
+  auto bake = [&](unsigned k) {
+    const size_t from = count * k / threads, to = count * (k + 1) / threads;
+    for (size_t i = from; i < to; ++i) {
+      mesh.vertices[i].position = m * rest.mesh.vertices[i].position;
+      mesh.vertices[i].normal = Unit(normals * rest.mesh.vertices[i].normal);
+      Grow(los[k], his[k], mesh.vertices[i].position);
+    }
+    for (size_t i = edgeCount * k / threads; i < edgeCount * (k + 1) / threads; ++i) {
+      MeshEdge& edge = p.edges.edges[i];
+      edge.end0 = m * edge.end0;
+      edge.end1 = m * edge.end1;
+      edge.normal0 = Unit(normals * edge.normal0);
+      edge.normal1 = Unit(normals * edge.normal1);
+    }
+  };
+  std::vector<std::thread> workers;
+  for (unsigned k = 1; k < threads; ++k) workers.emplace_back(bake, k);
+  bake(0);
+  for (std::thread& worker : workers) worker.join();
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (unsigned k = 0; k < threads; ++k) {
+    Grow(lo, hi, los[k]);
+    Grow(lo, hi, his[k]);
   }
   if (mesh.vertices.empty()) Placing::TurnedBox(rest.boxMin, rest.boxMax, m, lo, hi);
   mesh.boxMin = lo;
