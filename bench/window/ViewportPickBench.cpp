@@ -117,6 +117,8 @@ Sheet& Million() {
 
 void BM_PartUnderPixel(benchmark::State& state) {
   Sheet& sheet = Million();
+  // The first pick builds the mesh's tree; BM_PickTreeBuild measures that.
+  benchmark::DoNotOptimize(sheet.view->PartUnderPixel(500, 400));
   int x = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(sheet.view->PartUnderPixel(float(500 + (x++ % 200)), 400));
@@ -136,6 +138,16 @@ void BM_EdgeUnderPixel(benchmark::State& state) {
   state.counters["meshEdges"] = double(sheet.view->Parts()[0].edges.edges.size());
 }
 BENCHMARK(BM_EdgeUnderPixel)->Unit(benchmark::kMillisecond);
+
+void BM_PickTreeBuild(benchmark::State& state) {
+  Sheet& sheet = Million();
+  const Mesh& mesh = sheet.view->Parts()[0].mesh;
+  for (auto _ : state) {
+    TriangleTree tree(mesh);
+    benchmark::DoNotOptimize(&tree);
+  }
+}
+BENCHMARK(BM_PickTreeBuild)->Unit(benchmark::kMillisecond);
 
 void BM_FacesInsideRegion(benchmark::State& state) {
   Sheet& sheet = Million();
@@ -179,5 +191,28 @@ void BM_PatternOfManyCopies(benchmark::State& state) {
   state.counters["frameMs"] = view.DrawOneFrameMs();
 }
 BENCHMARK(BM_PatternOfManyCopies)->Arg(400)->Unit(benchmark::kMillisecond);
+
+// One pointer move of a ring drag on the million-triangle part: the turn is baked into
+// the drawn mesh from the mesh as read. Last, as the drag is undone only at its end.
+void BM_RingDragEvent(benchmark::State& state) {
+  Sheet& sheet = Million();
+  ViewportWidget& view = *sheet.view;
+  view.SelectPart(0);
+  view.PutEyeOn({0, 0, 1});
+  Vec3 ring[25];
+  TurnHandle::RingPoints(view.HandlePoint(), view.HandleScale(), view.HandleFrame(), 2, ring);
+  float x[25], y[25];
+  for (int k = 0; k < 25; ++k)
+    Pick::ToScreenPx(ring[k], view.ViewProjectionNow(), float(view.width()), float(view.height()), x[k], y[k]);
+  if (!view.StartRingDrag(x[3], y[3])) state.SkipWithError("no ring under the press");
+  int k = 0;
+  for (auto _ : state) {
+    view.DragRing(QPointF(x[4 + k % 8], y[4 + k % 8]));
+    ++k;
+  }
+  state.counters["triangles"] = double(view.TriangleCount());
+  view.CancelHandleDrag();
+}
+BENCHMARK(BM_RingDragEvent)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "viewport/HandModelling.h"
 
 #include "common/Figures.h"
+#include "geometry/Gizmo.h"
 
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -1051,3 +1052,101 @@ QJsonArray SketchEntities(const FaceOutline& outline, const Vec3& originMm, cons
 }
 
 }  // namespace HandModelling
+
+// ---------------------------------------------------------------------------
+// One-click bodies
+
+namespace {
+
+double Millionth(double v) {
+  const double r = std::round(v * 1e6) / 1e6;
+  return r == 0 ? 0 : r;  // never -0 in a spec
+}
+
+}  // namespace
+
+namespace HandModelling {
+
+QStringList OneClickKinds() {
+  return {QStringLiteral("box"), QStringLiteral("cylinder"), QStringLiteral("sphere"), QStringLiteral("cone"),
+          QStringLiteral("torus")};
+}
+
+double DefaultSizeMm(double stepMm) {
+  return stepMm > 0 ? 2 * stepMm : 20;
+}
+
+bool DefaultFootprint(const QString& kind, double stepMm, Vec3& start, Vec3& end, float& heightMm) {
+  const QString k = kind.toLower();
+  if (!OneClickKinds().contains(k)) return false;
+  const float s = float(DefaultSizeMm(stepMm));
+  if (k == QLatin1String("box")) {
+    start = {-s / 2, -s / 2, 0};
+    end = {s / 2, s / 2, 0};
+    heightMm = s;
+  } else if (k == QLatin1String("torus")) {
+    start = {0, 0, 0};
+    end = {s / 3, 0, 0};
+    heightMm = s / 6;
+  } else {
+    start = {0, 0, 0};
+    end = {s / 2, 0, 0};
+    heightMm = s;
+  }
+  return true;
+}
+
+Vec3 SnapFootprintEnd(const Vec3& start, const Vec3& end, float stepMm) {
+  if (!(stepMm > 0)) return {end.x, end.y, 0};
+  float step = stepMm;
+  for (int i = 0; i < 3; ++i, step /= 10) {
+    const float x = Gizmo::SnapToGrid(end.x, step);
+    const float y = Gizmo::SnapToGrid(end.y, step);
+    const bool xFine = std::fabs(end.x - start.x) <= 0.01f || std::fabs(x - start.x) > 0.01f;
+    const bool yFine = std::fabs(end.y - start.y) <= 0.01f || std::fabs(y - start.y) > 0.01f;
+    if (xFine && yFine) return {x, y, 0};
+  }
+  return {end.x, end.y, 0};
+}
+
+Vec3 TurnDegForUp(const Vec3& up) {
+  const float length = up.length();
+  const Vec3 u = length > 0 ? up * (1.0f / length) : Vec3{0, 0, 1};
+  if (u.z > 0.999999f) return {0, 0, 0};
+  if (u.z < -0.999999f) return {180, 0, 0};
+  const Vec3 axis{-u.y, u.x, 0};
+  const float angle = float(std::acos(std::clamp(double(u.z), -1.0, 1.0)) / kDegree);
+  return Placing::RotateDegOf(Placing::AboutAxis(axis, angle));
+}
+
+QJsonObject StandNodeOn(const QJsonObject& node, const Vec3& at, const Vec3& up) {
+  if (node.isEmpty()) return node;
+  const Vec3 t = TurnDegForUp(up);
+  const bool turned = t.x != 0 || t.y != 0 || t.z != 0;
+  const QJsonArray given = node.value(QLatin1String("atMm")).toArray();
+  Vec3 p{float(given.at(0).toDouble()), float(given.at(1).toDouble()), float(given.at(2).toDouble())};
+  if (turned) p = Placing::FromRotateDeg(t) * p;
+  QJsonObject out = node;
+  out.insert(QLatin1String("atMm"), QJsonArray{Millionth(double(p.x) + double(at.x)),
+                                               Millionth(double(p.y) + double(at.y)),
+                                               Millionth(double(p.z) + double(at.z))});
+  if (turned)
+    out.insert(QLatin1String("rotateDeg"), QJsonArray{Millionth(t.x), Millionth(t.y), Millionth(t.z)});
+  else
+    out.remove(QLatin1String("rotateDeg"));
+  return out;
+}
+
+}  // namespace HandModelling
+
+QJsonObject Placement::LocalNode() const {
+  return NodeForFootprint(kind, start, end, heightMm);
+}
+
+QJsonObject Placement::Node() const {
+  return stood ? HandModelling::StandNodeOn(LocalNode(), standAt, up) : LocalNode();
+}
+
+Vec3 Placement::StandPoint(const Vec3& local) const {
+  return standAt + Placing::FromRotateDeg(HandModelling::TurnDegForUp(up)) * local;
+}

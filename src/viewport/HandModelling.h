@@ -43,6 +43,13 @@ struct Placement {
   bool stood = false;
   Vec3 standAt;
   Vec3 up{0, 0, 1};
+
+  // The body node of the footprint, about the origin when stood.
+  QJsonObject LocalNode() const;
+  // The node where the body lands: stood at standAt turned to up, or LocalNode.
+  QJsonObject Node() const;
+  // A point of the local footprint carried to where the body stands.
+  Vec3 StandPoint(const Vec3& local) const;
 };
 
 namespace Placing {
@@ -191,5 +198,22 @@ FaceOutline OutlineOfFace(const Mesh& mesh, const PartFaceRun& run, const PartSu
                           const QList<PartSubshape>& subshapes);
 // The outline's lines (or circle) in the sketch plane through originMm with the axes given.
 QJsonArray SketchEntities(const FaceOutline& outline, const Vec3& originMm, const Vec3& xAxis, const Vec3& yAxis);
+
+// ---------------------------------------------------------------------------
+// One-click bodies
+
+// "box", "cylinder", "sphere", "cone", "torus", in that order.
+QStringList OneClickKinds();
+// Twice the grid step, or 20 mm without a step.
+double DefaultSizeMm(double stepMm);
+// The default footprint of a one-click kind; false, outputs untouched, for another kind.
+bool DefaultFootprint(const QString& kind, double stepMm, Vec3& start, Vec3& end, float& heightMm);
+// The dragged footprint's far corner on the grid, at a finer step where the grid step
+// would give the footprint no width or depth.
+Vec3 SnapFootprintEnd(const Vec3& start, const Vec3& end, float stepMm);
+// The rotateDeg angles that turn the z axis onto up.
+Vec3 TurnDegForUp(const Vec3& up);
+// The node stood at a world point and turned to up; any earlier turn is replaced.
+QJsonObject StandNodeOn(const QJsonObject& node, const Vec3& at, const Vec3& up);
 
 }  // namespace HandModelling

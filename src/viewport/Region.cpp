@@ -410,11 +410,12 @@ bool Corners(const Mesh& mesh, const Vec3& at, int triangle, const Mat4& vp, flo
 
 }  // namespace
 
-std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
-                       const Mat4& viewProjection, float width, float height, const ScreenRegion& region,
-                       bool crossing) {
+namespace {
+
+std::vector<int> FacesTaken(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
+                            const Mat4& viewProjection, float width, float height, const ScreenRegion& region,
+                            bool crossing) {
   std::vector<int> taken;
-  if (!region.Drawn()) return taken;
   const PixelCaster caster(mesh, at, viewProjection, width, height);
   const long long triangles = (long long)(mesh.vertices.size() / 3);
   for (const Pick::FaceRun& run : runs) {
@@ -443,6 +444,22 @@ std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick:
     if (take) taken.push_back(run.face);
   }
   return taken;
+}
+
+}  // namespace
+
+std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
+                       const Mat4& viewProjection, float width, float height, const ScreenRegion& region,
+                       bool crossing) {
+  if (!region.Drawn()) return {};
+  return FacesTaken(mesh, at, runs, viewProjection, width, height, region, crossing);
+}
+
+std::vector<int> FacesInsideRect(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
+                                 const Mat4& viewProjection, float width, float height, float x0, float y0, float x1,
+                                 float y1) {
+  const ScreenRegion rect = ScreenRegion::Of(RegionShape::Rectangle, {{x0, y0}, {x1, y1}});
+  return FacesTaken(mesh, at, runs, viewProjection, width, height, rect, false);
 }
 
 bool PartIn(const Mesh& mesh, const Vec3& at, const Mat4& viewProjection, float width, float height,

@@ -50,6 +50,11 @@ namespace RegionPick {
 std::vector<int> Faces(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
                        const Mat4& viewProjection, float width, float height, const ScreenRegion& region,
                        bool crossing);
+// The faces whose every corner lies inside the rectangle x0..x1, y0..y1 (borders
+// included, in either order) and of which some triangle shows at its centroid.
+std::vector<int> FacesInsideRect(const Mesh& mesh, const Vec3& at, const std::vector<Pick::FaceRun>& runs,
+                                 const Mat4& viewProjection, float width, float height, float x0, float y0, float x1,
+                                 float y1);
 // Whether the mesh is taken, testing every (n / budget)-th triangle when it has more
 // than budget; hidden triangles count.
 bool PartIn(const Mesh& mesh, const Vec3& at, const Mat4& viewProjection, float width, float height,

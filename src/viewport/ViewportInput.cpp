@@ -86,25 +86,15 @@ QString ViewKeyName(int key, Qt::KeyboardModifiers modifiers) {
   return {};
 }
 
-// The dragged footprint's far corner on the grid, trying finer steps down to a hundredth
-// so that a snap never collapses the footprint to no width or depth. The hand tools
-// own the same rule; this copy stays until theirs is in the viewport.
-Vec3 SnapFootprint(const Vec3& start, const Vec3& end, float step) {
-  if (!(step > 0)) return {end.x, end.y, 0};
-  for (float s = step; s >= step / 100 * 0.999f; s /= 10) {
-    const float x = Gizmo::SnapToGrid(end.x, s);
-    const float y = Gizmo::SnapToGrid(end.y, s);
-    const bool xFine = std::fabs(end.x - start.x) <= 0.01f || std::fabs(x - start.x) > 0.01f;
-    const bool yFine = std::fabs(end.y - start.y) <= 0.01f || std::fabs(y - start.y) > 0.01f;
-    if (xFine && yFine) return {x, y, 0};
-  }
-  return {end.x, end.y, 0};
-}
-
 }  // namespace
 
 void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   if (!verdict.canDraw) return;
+  // A right press undoes a handle drag under way and goes no further.
+  if (e->button() == Qt::RightButton && (handleArrow != 0 || activePlane >= 0 || ring >= 0 || scaleAxis >= 0)) {
+    CancelHandleDrag();
+    return;
+  }
   const QPoint at = e->position().toPoint();
   pressPos = lastPos = at;
   pressedButton = int(e->button());
@@ -135,6 +125,7 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   if (placementArmed) {
     if (e->button() != Qt::LeftButton) return;
     pressedButton = 0;
+    oneClickPress = true;
     Vec3 ground;
     if (!GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) return;
     if (snapsOn) {
@@ -147,6 +138,27 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
     update();
     return;
   }
+  const bool selected = selectedPart >= 0 && size_t(selectedPart) < parts.size();
+  if (e->button() != Qt::LeftButton || !showHandle || !selected || measureArmed) return;
+  const float x = float(e->position().x()), y = float(e->position().y());
+  if (rotateArmed && StartRingDrag(x, y)) return;
+  if (scaleArmed && StartScaleDrag(x, y)) return;
+  if (!moveArmed) return;
+  if (axisOnly < 0) activePlane = HandlePlaneAt(x, y);
+  if (activePlane < 0) {
+    const GizmoAxis arrow = HandleArrowAt(x, y);
+    if (arrow != GizmoAxis::None && (axisOnly < 0 || int(arrow) - 1 == axisOnly)) handleArrow = int(arrow);
+  } else {
+    Vec3 corners[4];
+    HandlePlaneCorners(activePlane, corners);
+    planeAnchor = corners[0];
+    if (!PlaneUnderPixel(activePlane, x, y, planeAnchor)) activePlane = -1;
+  }
+  if (handleArrow == 0 && activePlane < 0) return;
+  // Not taken: the moves of this press drag the handle.
+  dragPart = selectedPart;
+  dragFromMm = parts[size_t(selectedPart)].atMm;
+  update();
 }
 
 void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
@@ -163,10 +175,30 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
     update();
     return;
   }
+  if (ring >= 0) {
+    DragRing(e->position());
+    return;
+  }
+  if (scaleAxis >= 0) {
+    DragScale(at);
+    return;
+  }
   if (placing) {
     Vec3 ground;
     if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground)) {
-      placement.end = SnapFootprint(placement.start, ground, snapsOn ? gridStepMm : 0);
+      placement.end = HandModelling::SnapFootprintEnd(placement.start, ground, snapsOn ? gridStepMm : 0);
+      update();
+    }
+    return;
+  }
+  if (placementArmed && !oneClickPress) {
+    // The body that a click would place is shown where the pointer stands.
+    if (e->buttons() != Qt::NoButton) return;
+    bool found = false;
+    const Placement shown = ClickPlacementAt(placement.kind, float(at.x()), float(at.y()), found);
+    if (found || hoverPlacementShown) {
+      hoverPlacementShown = found;
+      hoverPlacement = shown;
       update();
     }
     return;
@@ -177,9 +209,20 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
     return;
   }
   if (pressedButton == 0) return;
+  const QPoint previous = lastPos;
   const QPoint step = at - lastPos;
   lastPos = at;
   ctrlHeld = e->modifiers() & Qt::ControlModifier;
+  const bool selected = selectedPart >= 0 && size_t(selectedPart) < parts.size();
+  if (selected && (handleArrow != 0 || activePlane >= 0)) {
+    if (handleArrow != 0)
+      DragHandleArrow(previous, at);
+    else
+      DragHandlePlane(at);
+    emit PartMoved();
+    update();
+    return;
+  }
   const NavPreset& preset = Navigation::The()->Now();
   const Chord* chords[6] = {&preset.orbit,  &preset.orbitAlt, &preset.pan,
                             &preset.panAlt, &preset.dragZoom, &preset.dragZoomAlt};
@@ -257,13 +300,33 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   if (!verdict.canDraw) return;
+  if (oneClickPress && e->button() == Qt::LeftButton) {
+    oneClickPress = false;
+    if (moved < dragDistance) {
+      // A click, not a drag: a body of the default size stands where the press was.
+      placing = false;
+      bool found = false;
+      const Placement placed = ClickPlacementAt(placement.kind, float(pressPos.x()), float(pressPos.y()), found);
+      hoverPlacementShown = false;
+      update();
+      if (!found) {
+        emit PlaceRefused(QStringLiteral("nothing is under that pixel to stand a body on, the ground or a face"));
+        return;
+      }
+      const QString why = WhyMembersRefused(placed.Node());
+      if (!why.isEmpty())
+        emit PlaceRefused(why);
+      else
+        emit PlaceFinished(placed);
+      return;
+    }
+  }
   if (placing) {
     placing = false;
     Vec3 ground;
     if (GroundPointUnderPixel(float(at.x()), float(at.y()), ground))
-      placement.end = SnapFootprint(placement.start, ground, snapsOn ? gridStepMm : 0);
-    const QString why = WhyMembersRefused(
-        NodeForFootprint(placement.kind, placement.start, placement.end, placement.heightMm));
+      placement.end = HandModelling::SnapFootprintEnd(placement.start, ground, snapsOn ? gridStepMm : 0);
+    const QString why = WhyMembersRefused(placement.Node());
     update();
     if (!why.isEmpty())
       emit PlaceRefused(why);
@@ -271,8 +334,19 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
       emit PlaceFinished(placement);
     return;
   }
-  const bool click = e->button() == Qt::LeftButton && dragDistance >= moved;
-  if (e->button() == Qt::RightButton && !placing) {
+  if (ring >= 0) {
+    pressedButton = 0;
+    EndRingDrag();
+    return;
+  }
+  if (scaleAxis >= 0) {
+    pressedButton = 0;
+    EndScaleDrag();
+    return;
+  }
+  const bool grabbed = handleArrow != 0 || activePlane >= 0;
+  const bool click = e->button() == Qt::LeftButton && !grabbed && dragDistance >= moved;
+  if (e->button() == Qt::RightButton && !grabbed && !placing) {
     const NavPreset& preset = Navigation::The()->Now();
     const int rightDistance =
         HoldsRight(preset.orbit) || HoldsRight(preset.pan) || HoldsRight(preset.dragZoom) ? 3 : dragDistance;
@@ -293,7 +367,19 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   pressedButton = 0;
+  if (grabbed) {
+    // A handle drag never counts as a click.
+    EndMoveDrag();
+    return;
+  }
   if (!click) return;
+  if (pointPickArmed) {
+    Vec3 point;
+    QString kind;
+    PickPointAt(float(e->position().x()), float(e->position().y()), point, kind);
+    emit PointPicked(point, kind);
+    return;
+  }
   SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
   if (faceRuns.empty()) return;
   const PickFilter filter = PickFilterNow();
@@ -361,6 +447,7 @@ void ViewportWidget::keyPressEvent(QKeyEvent* e) {
     }
   }
   if (key == Qt::Key_Escape) {
+    if (CancelHandleDrag()) return;
     if (placementArmed) {
       DisarmPlacement();
       return;

@@ -503,7 +503,9 @@ void ViewportWidget::DrawBoxes() {
       AppendBox(plain, lo, hi, kBounds);
   }
   DrawLineSet(plain.data(), int(plain.size()), 1, true);
-  // A body about to be placed is outlined once placement arming can set its node.
+  std::vector<GridVertex> outline;
+  PlacementOutline(outline);
+  if (!outline.empty()) DrawLineSet(outline.data(), int(outline.size()), 2, false);
   DrawLineSet(selected.data(), int(selected.size()), 2, false);
 }
 
@@ -600,4 +602,19 @@ bool ViewportWidget::ShowPattern(const QJsonObject& record, const QString& folde
 
 QString RecordFileBeside(const QDir& folder, const QString& path) {
   return BesideTheRecord(folder, path);
+}
+
+void ViewportWidget::PlacementOutline(std::vector<GridVertex>& out) const {
+  out.clear();
+  const Placement* shown = placing ? &placement : hoverPlacementShown ? &hoverPlacement : nullptr;
+  if (!shown) return;
+  AppendPlacementOutline(out, shown->stood ? shown->LocalNode() : shown->Node(), Ink().selected);
+  // A body stood on a face is outlined about the origin and carried to where it stands.
+  if (shown->stood)
+    for (GridVertex& v : out) {
+      const Vec3 p = shown->StandPoint({v.x, v.y, v.z});
+      v.x = p.x;
+      v.y = p.y;
+      v.z = p.z;
+    }
 }

@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -44,7 +45,7 @@ int ViewportWidget::TriangleUnderPixel(float x, float y) const {
   float t = 0;
   int triangle = -1;
   const ViewportPart& part = parts.front();
-  if (!Pick::MeshTriangle(ray, part.mesh, part.atMm, t, triangle)) return -1;
+  if (!NearestTriangle(ray, part.mesh, part.atMm, t, triangle)) return -1;
   return triangle;
 }
 
@@ -62,7 +63,7 @@ bool ViewportWidget::SurfacePointUnderPixel(float x, float y, Vec3& point) const
   float t = 0;
   int triangle = -1;
   const ViewportPart& part = parts.front();
-  if (!Pick::MeshTriangle(ray, part.mesh, part.atMm, t, triangle)) return false;
+  if (!NearestTriangle(ray, part.mesh, part.atMm, t, triangle)) return false;
   point = ray.origin + ray.direction * t;
   return true;
 }
@@ -86,8 +87,9 @@ bool ViewportWidget::EdgeHiddenFrom(const Vec3& a, const Vec3& b, float x, float
   const Ray second = RayAt(qx, qy);
   if (NoRay(second)) return false;
   float h = 0;
+  int hit = -1;
   const ViewportPart& part = parts.front();
-  if (!Pick::MeshHit(second, part.mesh, part.atMm, h)) return false;
+  if (!NearestTriangle(second, part.mesh, part.atMm, h, hit)) return false;
   const float s = (q - second.origin).dot(second.direction);
   return s - std::max(0.005f * s, 0.01f) > h;
 }
@@ -115,7 +117,8 @@ bool ViewportWidget::VertexPixel(int vertex, QPointF& pixel) const {
   const Ray ray = RayAt(x, y);
   if (!NoRay(ray)) {
     float h = 0;
-    if (Pick::MeshHit(ray, part.mesh, part.atMm, h)) {
+    int hit = -1;
+    if (NearestTriangle(ray, part.mesh, part.atMm, h, hit)) {
       const float diagonal = (part.mesh.boxMax - part.mesh.boxMin).length();
       if ((p - ray.origin).length() > h + std::max(0.5f * diagonal * 1e-5f, 0.01f)) return false;
     }
@@ -150,6 +153,7 @@ int ViewportWidget::PartUnderPixel(float x, float y) const {
     const ViewportPart& part = parts[i];
     if (part.hidden || part.layerHidden || part.layerLocked) continue;
     float t = 0;
+    int hit = -1;
     if (part.fromMesh) {
       float boxT = 0;
       if (!Pick::Box(ray, part.boxMin + part.atMm, part.boxMax + part.atMm, boxT)) continue;
@@ -157,8 +161,8 @@ int ViewportWidget::PartUnderPixel(float x, float y) const {
       if (part.turned) {
         // Into the part's own frame: a turned part that shares a mesh is hit where it is drawn.
         const Ray local{ToLocal(part, ray.origin), part.turn.Transposed() * ray.direction};
-        if (!Pick::MeshHit(local, mesh, {0, 0, 0}, t)) continue;
-      } else if (!Pick::MeshHit(ray, mesh, part.atMm, t)) {
+        if (!NearestTriangle(local, mesh, {0, 0, 0}, t, hit)) continue;
+      } else if (!NearestTriangle(ray, mesh, part.atMm, t, hit)) {
         continue;
       }
     } else if (part.hasBox) {
@@ -188,13 +192,20 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
   const float w = float(width()), h = float(height());
   int choice = -1;
   float choiceDistance = 0, choiceDepth = 0;
+  // The edges' pixels under this view, made once for every pointer move until the view,
+  // the size or the edges change.
+  const std::vector<float>& ends = EdgePixelsNow(part, eye, vp, w, h);
+  const float reach = EdgePickRadiusPx();
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
+    const float* e = &ends[4 * i];
+    const float ax = e[0], ay = e[1], bx = e[2], by = e[3];
+    // Not on screen, or plainly farther than the reach (NaN fails every test).
+    if (!(x >= std::min(ax, bx) - reach - 1 && x <= std::max(ax, bx) + reach + 1 &&
+          y >= std::min(ay, by) - reach - 1 && y <= std::max(ay, by) + reach + 1))
+      continue;
     const MeshEdge& edge = part.edges.edges[i];
-    if (!EdgeIsOnScreen(edge, eye)) continue;
     const Vec3 a = edge.end0 + part.atMm;
     const Vec3 b = edge.end1 + part.atMm;
-    float ax = 0, ay = 0, bx = 0, by = 0;
-    if (!Pick::ToScreenPx(a, vp, w, h, ax, ay) || !Pick::ToScreenPx(b, vp, w, h, bx, by)) continue;
     const float distance = Pick::DistanceToSegmentPx(x, y, ax, ay, bx, by);
     if (distance > EdgePickRadiusPx()) continue;
     if (EdgeHiddenFrom(a, b, x, y)) continue;
@@ -235,6 +246,7 @@ QJsonObject ViewportWidget::PointerRequestAt(const QPointF& pixel) const {
 
 Vec3 ViewportWidget::HandlePoint() const {
   if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) return {};
+  if (pivotRule != Pivot::Center) return PivotPoint();
   const ViewportPart& part = parts[size_t(selectedPart)];
   return (part.boxMin + part.boxMax) * 0.5f + part.atMm;
 }
@@ -248,36 +260,24 @@ float ViewportWidget::GizmoScaleNow(const Mat4& view) const {
 
 // ---- the move gizmo ----
 
-bool ViewportWidget::GizmoPlaneCorners(int plane, Vec3 corners[4]) const {
-  if (plane < 0 || plane > 2 || selectedPart < 0 || size_t(selectedPart) >= parts.size()) return false;
-  const Vec3 p = HandlePoint();
-  const float length = 35 * GizmoScaleNow(camera.ViewMatrix());
-  const Vec3 u = kWorldAxes[(plane + 1) % 3] * length;
-  const Vec3 v = kWorldAxes[(plane + 2) % 3] * length;
-  corners[0] = p + u * 0.25f + v * 0.25f;
-  corners[1] = p + u * 0.45f + v * 0.25f;
-  corners[2] = p + u * 0.45f + v * 0.45f;
-  corners[3] = p + u * 0.25f + v * 0.45f;
-  return true;
-}
-
 void ViewportWidget::GizmoLines(std::vector<GridVertex>& arms, std::vector<GridVertex>& planes) const {
   arms.clear();
   planes.clear();
   if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) return;
   const Vec3 pivot = HandlePoint();
   const float length = 35 * GizmoScaleNow(camera.ViewMatrix());
+  const TurnHandle::Frame frame = HandleFrame();
   const int active = activeAxis == GizmoAxis::None ? -1 : int(activeAxis) - 1;
   Vec3 ink[3];
   for (int k = 0; k < 3; ++k) {
     ink[k] = k == active ? kActiveInk : kAxisInk[k];
     arms.push_back(At(pivot, ink[k]));
-    arms.push_back(At(pivot + kWorldAxes[k] * length, ink[k]));
+    arms.push_back(At(pivot + frame.axis[k] * length, ink[k]));
   }
   if (!(moveArmed || activePlane >= 0) || axisOnly >= 0) return;
   const Vec3 toEye = (camera.FacingEye() - pivot).normalized();
   for (int k = 0; k < 3; ++k) {
-    if (k != activePlane && std::fabs(toEye.dot(kWorldAxes[k])) < 0.2f) continue;
+    if (k != activePlane && std::fabs(toEye.dot(frame.axis[k])) < 0.2f) continue;
     Vec3 corners[4];
     if (!GizmoPlaneCorners(k, corners)) continue;
     const Vec3 colour = k == activePlane ? kActiveInk : ink[k];
@@ -289,7 +289,11 @@ void ViewportWidget::GizmoLines(std::vector<GridVertex>& arms, std::vector<GridV
 }
 
 void ViewportWidget::DrawGizmo() {
-  if (rotateArmed || ringDragged) return;  // the rings are the hand tools' own drawing
+  if (selectedPart < 0 || size_t(selectedPart) >= parts.size()) return;
+  if (rotateArmed || ringDragged) {
+    DrawRings();
+    return;
+  }
   std::vector<GridVertex> arms, planes;
   GizmoLines(arms, planes);
   // Two pixels wide on any screen: the mark width is two pixels times the pixel ratio.
@@ -313,6 +317,7 @@ void ViewportWidget::DisarmPlacement() {
   if (!placementArmed) return;
   placementArmed = false;
   placing = false;
+  oneClickPress = false;
   hoverPlacementShown = false;
   placement.kind.clear();
   unsetCursor();
@@ -407,4 +412,73 @@ bool ViewportWidget::GroundDragPixels(const Vec3& from, const Vec3& to, QPointF&
   fromPx = a;
   toPx = b;
   return true;
+}
+
+// ---- the trees that keep picks quick ----
+
+bool ViewportWidget::NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t,
+                                     int& triangle) const {
+  // A small mesh is scanned: a tree would cost more than it saves.
+  if (mesh.vertices.size() < 3 * 4096) return Pick::MeshTriangle(ray, mesh, offset, t, triangle);
+  for (const std::shared_ptr<const TriangleTree>& tree : pickTrees)
+    if (tree->Fits(mesh)) return tree->Nearest(ray, mesh, offset, t, triangle);
+  // Trees of meshes no longer drawn, or rewritten since, are dropped before a new one is made.
+  std::vector<std::shared_ptr<const TriangleTree>> kept;
+  for (const std::shared_ptr<const TriangleTree>& tree : pickTrees) {
+    bool used = false;
+    for (const ViewportPart& part : parts)
+      if (part.holder < 0 && tree->Fits(part.mesh)) {
+        used = true;
+        break;
+      }
+    if (used) kept.push_back(tree);
+  }
+  kept.push_back(std::make_shared<const TriangleTree>(mesh));
+  pickTrees = std::move(kept);
+  return pickTrees.back()->Nearest(ray, mesh, offset, t, triangle);
+}
+
+const std::vector<float>& ViewportWidget::EdgePixelsNow(const ViewportPart& part, const Vec3& eye, const Mat4& vp,
+                                                        float w, float h) const {
+  const std::vector<MeshEdge>& edges = part.edges.edges;
+  // A sample of the edges tells a set rewritten in place (a hand turn baked into it).
+  std::uint64_t stamp = 1469598103934665603ull;
+  const size_t n = edges.size();
+  const size_t samples = std::min<size_t>(n, 64);
+  for (size_t k = 0; k < samples; ++k) {
+    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
+    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      stamp = (stamp ^ bits) * 1099511628211ull;
+    }
+  }
+  EdgePixels& cache = edgePixels;
+  const bool same = cache.storage == edges.data() && cache.count == n && cache.stamp == stamp && cache.w == w &&
+                    cache.h == h && cache.at == part.atMm && cache.eye == eye &&
+                    std::memcmp(cache.vp.m, vp.m, sizeof vp.m) == 0;
+  if (same) return cache.ends;
+  cache.storage = edges.data();
+  cache.count = n;
+  cache.stamp = stamp;
+  cache.w = w;
+  cache.h = h;
+  cache.at = part.atMm;
+  cache.eye = eye;
+  cache.vp = vp;
+  cache.ends.assign(4 * n, std::numeric_limits<float>::quiet_NaN());
+  for (size_t i = 0; i < n; ++i) {
+    const MeshEdge& edge = edges[i];
+    if (!EdgeIsOnScreen(edge, eye)) continue;
+    float* e = &cache.ends[4 * i];
+    float ax = 0, ay = 0, bx = 0, by = 0;
+    if (!Pick::ToScreenPx(edge.end0 + part.atMm, vp, w, h, ax, ay) ||
+        !Pick::ToScreenPx(edge.end1 + part.atMm, vp, w, h, bx, by))
+      continue;
+    e[0] = ax;
+    e[1] = ay;
+    e[2] = bx;
+    e[3] = by;
+  }
+  return cache.ends;
 }

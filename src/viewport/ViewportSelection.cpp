@@ -3,6 +3,8 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "viewport/Region.h"
+
 #include "common/Sidecar.h"
 #include "geometry/SmoothAndEdge.h"
 
@@ -174,9 +176,12 @@ QList<int> ViewportWidget::FacesInsideRegion(const QRect& rect) const {
   if (faceRuns.empty() || !OpenPartShown()) return {};
   const QRect r = rect.normalized();
   const ViewportPart& part = parts.front();
-  const std::vector<int> found = Pick::FacesInsideRect(part.mesh, part.atMm, faceRuns, ViewProjectionNow(),
-                                                       float(width()), float(height()), float(r.left()),
-                                                       float(r.top()), float(r.right()), float(r.bottom()));
+  // Each face's visibility is one ray through a screen grid of the triangles, not a scan
+  // of the whole mesh per face.
+  const std::vector<int> found =
+      RegionPick::FacesInsideRect(part.mesh, part.atMm, faceRuns, ViewProjectionNow(), float(width()),
+                                  float(height()), float(r.left()), float(r.top()), float(r.right()),
+                                  float(r.bottom()));
   return QList<int>(found.begin(), found.end());
 }
 

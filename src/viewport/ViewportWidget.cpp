@@ -345,7 +345,56 @@ QList<ViewportWidget::ShaderSource> ViewportWidget::ShadersForCheck() {
           {QStringLiteral("field"), kFieldVertex, FieldFragment()},
           {QStringLiteral("grid"), kGridVertex, GridFragment()},
           {QStringLiteral("handle"), kGridVertex, GridFragment()},
-          {QStringLiteral("background"), kBackgroundVertex, kBackgroundFragment}};
+          {QStringLiteral("background"), kBackgroundVertex, kBackgroundFragment},
+          {QStringLiteral("scan"), ScanVertexSource(), ScanFragmentSource()}};
+}
+
+// The scan and its fitted surfaces are drawn in world millimetres, with no placement.
+QByteArray ViewportWidget::ScanVertexSource() {
+  return QByteArrayLiteral(
+      "#version 330 core\n"
+      "layout(location = 0) in vec3 inPosition;\n"
+      "layout(location = 1) in vec3 inNormal;\n"
+      "layout(location = 2) in vec3 inColour;\n"
+      "uniform mat4 uView;\n"
+      "uniform mat4 uProjection;\n"
+      "out vec3 vNormal;\n"
+      "out vec3 vWorld;\n"
+      "out vec3 vColour;\n"
+      "noperspective centroid out vec2 vDepth;\n"
+      "void main() {\n"
+      "  vNormal = inNormal;\n"
+      "  vWorld = inPosition;\n"
+      "  vColour = inColour;\n"
+      "  gl_Position = uProjection * uView * vec4(inPosition, 1.0);\n"
+      "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
+      "}\n");
+}
+
+// The parts' depth rule and lighting, with zebra stripes of the reflected sky for
+// judging a surface's smoothness; the scan itself is drawn see-through.
+QByteArray ViewportWidget::ScanFragmentSource() {
+  static const QByteArray text = QByteArray("#version 330 core\n") + LitColourHead().toUtf8() +
+                                 "uniform float uLightWeight;\n"
+                                 "uniform float uAlpha;\n"
+                                 "uniform int uMode;\n"
+                                 "uniform float uStripes;\n"
+                                 "void main() {\n"
+                                 "  gl_FragDepth = KeptDepth(uDepthNudge);\n"
+                                 "  if (uMode == 1) {\n"
+                                 "    vec3 n = normalize(vNormal);\n"
+                                 "    if (!gl_FrontFacing) n = -n;\n"
+                                 "    vec3 r = reflect(normalize(vWorld - uEye), n);\n"
+                                 "    float s = sin(acos(clamp(r.z, -1.0, 1.0))) * uStripes;\n"
+                                 "    float w = max(fwidth(s), 0.0001);\n"
+                                 "    float grey = 0.05 + 0.90 * smoothstep(-w, w, s);\n"
+                                 "    outColour = vec4(vec3(grey), 1.0);\n"
+                                 "    return;\n"
+                                 "  }\n"
+                                 "  float light = LightAt(vNormal, vWorld);\n"
+                                 "  outColour = vec4(vColour * (1.0 + (light - 1.0) * uLightWeight), uAlpha);\n"
+                                 "}\n";
+  return text;
 }
 
 // ---- set-up ----
@@ -947,6 +996,15 @@ void ViewportWidget::paintGL() {
     DrawToolpath();
     glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
     DrawLabels();
+    // The region outline is drawn with the labels; the drag readouts go over everything.
+    const bool readouts = ring >= 0 || scaleAxis >= 0 || handleArrow != 0 || activePlane >= 0 || placing ||
+                          hoverPlacementShown;
+    if (readouts) {
+      QPainter painter(this);
+      DrawRingReadout(painter);
+      DrawMoveReadout(painter);
+      DrawPlaceReadout(painter);
+    }
     DrawScanOverlay();
   }
   frameMs = double(timer.nsecsElapsed()) / 1e6;

@@ -6,6 +6,8 @@
 #include "geometry/Pick.h"
 #include "viewport/GlHealth.h"
 #include "viewport/HandModelling.h"
+#include "viewport/TriangleTree.h"
+#include "viewport/TurnHandle.h"
 #include "viewport/ViewportFieldState.h"
 #include "viewport/ViewportPart.h"
 #include "records/PosesRecord.h"
@@ -301,7 +303,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The gizmo's line sets as DrawGizmo draws them: arms, then plane outlines.
   void GizmoLines(std::vector<GridVertex>& arms, std::vector<GridVertex>& planes) const;
   void SetActiveAxis(GizmoAxis axis) { activeAxis = axis; update(); }
-  void SetHandleAxisOnly(int axis) { axisOnly = axis; update(); }
+  void SetHandleAxisOnly(int axis) {
+    axisOnly = unsigned(axis) <= 2 ? axis : -1;
+    update();
+  }
 
   // ---- passes of the later drawing families ----
   bool HandleShown() const;
@@ -800,6 +805,138 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QList<Vec3> poseDrawnAt;
   QList<std::array<float, 4>> poseDrawnQuat;
   // ==== end of the overlays block ====
+
+  // ---- viewfinish: the handle's frame, pivot and drags, placement readout, pick trees ----
+ public:
+  // The axes the handle points along, and where it stands.
+  enum class Coords : int { World = 0, Local = 1, View = 2, Pick = 3 };
+  enum class Pivot : int { Center = 0, Origin = 1, PickedPoint = 2 };
+  void SetCoords(Coords coords);
+  void SetPivot(Pivot pivot);
+  Coords CoordsNow() const { return coords; }
+  Pivot PivotNow() const { return pivotRule; }
+  void SetPickedPoint(bool on, const Vec3& at, const Vec3& direction);
+  TurnHandle::Frame FrameOf(int index) const;
+  TurnHandle::Frame HandleFrame() const;
+  Vec3 PivotOf(int index) const;
+  Vec3 PivotPoint() const;
+  Vec3 HandleAxis(GizmoAxis axis) const;
+  float HandleScale() const;
+  GizmoAxis HandleArrowAt(float x, float y) const;
+  bool HandlePlaneCorners(int plane, Vec3* corners) const;
+  bool PlaneUnderPixel(int plane, float x, float y, Vec3& at) const;
+  int HandlePlaneAt(float x, float y) const;
+
+  // The rotate rings and the scale arrows; arming one clears the other two modes.
+  void SetRotateArmed(bool on);
+  void SetScaleArmed(bool on);
+  bool RotateArmed() const { return rotateArmed; }
+  bool ScaleArmed() const { return scaleArmed; }
+  bool StartRingDrag(float x, float y);
+  void DragRing(const QPointF& pointer);
+  void EndRingDrag();
+  bool StartScaleDrag(float x, float y);
+  void DragScale(const QPoint& pointer);
+  void EndScaleDrag();
+  void DragHandleArrow(const QPoint& previous, const QPoint& current);
+  void DragHandlePlane(const QPoint& pointer);
+  bool CancelHandleDrag();
+  int DraggedRing() const { return ring; }
+  float RingAngle() const { return ringAngle; }
+  float ScalePercent() const { return scalePercent; }
+  QString SnapTaken() const { return snapTaken; }
+
+  // A part's hand turn (rotateDeg) and stretch written into its drawn mesh, always from
+  // the mesh as first read.
+  void BakeTurn(ViewportPart& part);
+  void SetTurn(int index, const Vec3& deg);
+  Vec3 TurnOf(int index) const;
+
+  // The texts that follow the pointer while dragging, and the placement readout's rows
+  // (label and value); empty when nothing is shown.
+  QString RingReadoutText() const;
+  QString MoveReadoutText() const;
+  QList<QPair<QString, QString>> PlaceReadoutRows() const;
+  void DrawRingReadout(QPainter& painter) const;
+  void DrawMoveReadout(QPainter& painter) const;
+  void DrawPlaceReadout(QPainter& painter) const;
+  // The placement being dragged out, or shown where the pointer stands.
+  const Placement& PlacementNow() const { return placement; }
+  void ShowHoverPlacement(const Placement& shown);
+  void HideHoverPlacement();
+  // The outline of the body about to be placed, as DrawBoxes draws it.
+  void PlacementOutline(std::vector<GridVertex>& out) const;
+  // Where a body of a one-click kind would stand at a pixel: on the face under it or on
+  // the ground; found false when nothing is there or the kind is not a one-click kind.
+  Placement ClickPlacementAt(const QString& kind, float x, float y, bool& found) const;
+  // A copy moved clear of the parts drawn when it would overlap them: along +X past them
+  // on the ground, or lifted off the face it stands on; moved tells which.
+  Placement ClearOfParts(const Placement& placement, bool& moved) const;
+
+  // Point snaps for arrow drags and point picks: vertices and edge middles of the shown
+  // parts' feature edges, and face centres (of the preview's faces, else of part boxes).
+  void SetPointSnaps(bool vertex, bool edgeMidpoint, bool faceCentre);
+  bool PointSnap(const QString& name) const;
+  void SetPointPickArmed(bool on);
+  bool PointPickArmed() const { return pointPickArmed; }
+  bool PointSnapNear(float x, float y, int skip, Vec3& at, QString& kind) const;
+  bool PickPointAt(float x, float y, Vec3& at, QString& kind);
+
+  // The two shaders of the scan's program, checked with the others.
+  static QByteArray ScanVertexSource();
+  static QByteArray ScanFragmentSource();
+
+ private:
+  // The nearest triangle of a mesh under a ray, through a tree kept per mesh.
+  bool NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec3& offset, float& t, int& triangle) const;
+  // The two pixels of every mesh edge of the part under this view (four floats an edge;
+  // NaN for one not on screen), kept while the view and the edges stay.
+  struct EdgePixels {
+    Mat4 vp;
+    float w = 0;
+    float h = 0;
+    Vec3 at;
+    Vec3 eye;
+    const void* storage = nullptr;
+    size_t count = 0;
+    std::uint64_t stamp = 0;
+    std::vector<float> ends;
+  };
+  const std::vector<float>& EdgePixelsNow(const ViewportPart& part, const Vec3& eye, const Mat4& vp, float w,
+                                          float h) const;
+  bool ReadoutAnchor(const Vec3& centre, QPointF& anchor) const;
+  void DrawRings();
+  void EndMoveDrag();
+
+  Coords coords = Coords::World;
+  Pivot pivotRule = Pivot::Center;
+  bool pickedOn = false;
+  Vec3 pickedAt;
+  Vec3 pickedDirection{0, 0, 1};
+  Vec3 planeAnchor;
+  QString snapTaken;
+  int ring = -1;
+  QPointF ringPress;
+  Vec3 ringCentre;
+  Vec3 ringAxis;
+  Vec3 turnStart;
+  Vec3 placeStart;
+  float ringAngle = 0;
+  const float turnStep = 5;
+  const float scaleStep = 10;
+  int scaleAxis = -1;
+  QPoint scalePress;
+  Vec3 scalePivot;
+  Vec3 scaleDirection;
+  Vec3 scaleStart;
+  float scalePercent = 100;
+  bool vertexSnap = false;
+  bool edgeMidpointSnap = false;
+  bool faceCentreSnap = false;
+  bool pointPickArmed = false;
+  bool oneClickPress = false;  // a left press while placing is armed: a click places a body
+  mutable std::vector<std::shared_ptr<const TriangleTree>> pickTrees;
+  mutable EdgePixels edgePixels;
 };
 
 // A document's viewport content moved out while another document is shown.

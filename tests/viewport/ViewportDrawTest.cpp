@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
@@ -76,6 +77,26 @@ class ViewportDrawTest : public QObject {
     QVERIFY(!view.DrawingWasChecked());
     QVERIFY(view.verdict.canDraw);
     QCOMPARE(checked.count(), 0);
+  }
+
+  void everyCheckedShaderCompilesAndLinks() {
+    ViewportWidget view;
+    view.resize(64, 64);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    view.makeCurrent();
+    QStringList labels;
+    for (const ViewportWidget::ShaderSource& source : ViewportWidget::ShadersForCheck()) {
+      labels << source.label;
+      QOpenGLShaderProgram program;
+      QVERIFY2(program.addShaderFromSourceCode(QOpenGLShader::Vertex, source.vertex), qPrintable(program.log()));
+      QVERIFY2(program.addShaderFromSourceCode(QOpenGLShader::Fragment, source.fragment), qPrintable(program.log()));
+      QVERIFY2(program.link(), qPrintable(source.label + ": " + program.log()));
+    }
+    view.doneCurrent();
+    QCOMPARE(labels, (QStringList{"part", "field", "grid", "handle", "background", "scan"}));
   }
 
   void aCubeIsDrawnWhereItStandsAndTheSkyElsewhere() {

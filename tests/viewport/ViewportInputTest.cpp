@@ -1,11 +1,14 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "common/Figures.h"
 #include "viewport/Navigation.h"
+#include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -200,10 +203,126 @@ class ViewportInputTest : public QObject {
     QCOMPARE(placed.kind, QString("box"));
     QCOMPARE(placed.start, (Vec3{-4 * step, 2 * step, 0}));
     QCOMPARE(placed.end, (Vec3{-2 * step, 3 * step, 0}));
-    // Pressed over the sky nothing starts.
+    // Pressed over the sky no footprint starts, and the click finds nothing to stand on.
     view.PutEyeOn({0, -1, 0});
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(200, 20));
-    QCOMPARE(finished.count() + refused.count(), 1);
+    QCOMPARE(finished.count(), 1);
+    QCOMPARE(refused.count(), 1);
+    QCOMPARE(refused.last().at(0).toString(),
+             QString("nothing is under that pixel to stand a body on, the ground or a face"));
+  }
+
+  void aClickPlacesABodyOfTheDefaultSizeOnTheGroundOrAFace() {
+    ViewportWidget view;
+    ShowCube(view);
+    QCOMPARE(view.GridStepMm(), 10.0f);
+    view.ArmPlacement("box", 10);
+    QSignalSpy finished(&view, &ViewportWidget::PlaceFinished);
+    // Hovering shows the body and its readout where a click would stand it.
+    QTest::mouseMove(&view, PixelOf(view, {13, -26, 0}));
+    using Rows = QList<QPair<QString, QString>>;
+    QCOMPARE(view.PlaceReadoutRows(), (Rows{{"Kind", "box"},
+                                            {"sizeMm", "20.00 x 20.00 x 20.00 mm"},
+                                            {"At", "0.00, -40.00, 0.00 mm"},
+                                            {"Grid", "10.00 mm"}}));
+    std::vector<GridVertex> outline;
+    view.PlacementOutline(outline);
+    QCOMPARE(outline.size(), size_t(24));
+    Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+    for (const GridVertex& v : outline) {
+      lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+      hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+    }
+    QCOMPARE(lo, (Vec3{0, -40, 0}));
+    QCOMPARE(hi, (Vec3{20, -20, 20}));
+    view.snapsOn = false;
+    QCOMPARE(view.PlaceReadoutRows().last(), (QPair<QString, QString>{"Grid", "off"}));
+    view.snapsOn = true;
+
+    // On the ground the stand point snaps to the grid.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf(view, {13, -26, 0}));
+    QCOMPARE(finished.count(), 1);
+    Placement placed = finished.last().at(0).value<Placement>();
+    QVERIFY(placed.stood);
+    QCOMPARE(placed.standAt, (Vec3{10, -30, 0}));
+    QCOMPARE(placed.up, (Vec3{0, 0, 1}));
+    QCOMPARE(placed.Node().value("atMm").toArray(), (QJsonArray{0, -40, 0}));
+    // Near the middle of a flat face it stands on the face's middle, turned to its normal.
+    view.PutEyeOn({0, -1, 0.2f});
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf(view, {23, 0, 17}));
+    QCOMPARE(finished.count(), 2);
+    placed = finished.last().at(0).value<Placement>();
+    QVERIFY2((placed.standAt - Vec3{20, 0, 20}).length() < 1e-3f, qPrintable(QString::number(placed.standAt.x)));
+    QCOMPARE(placed.up, (Vec3{0, -1, 0}));
+    QCOMPARE(placed.Node().value("rotateDeg").toArray(), (QJsonArray{90, 0, 0}));
+  }
+
+  void theHandleIsDraggedByTheMouseBetweenTheDragPixels() {
+    ViewportWidget view;
+    ShowCube(view);
+    view.PutEyeOn({0, -1, 0});
+    view.SelectPart(0);
+    view.SetMoveArmed(true);
+    QSignalSpy moved(&view, &ViewportWidget::PartMoved);
+    QSignalSpy ended(&view, &ViewportWidget::PartMoveEnded);
+    QPointF from, to;
+    QString why;
+    QVERIFY2(view.HandleDragPixels(GizmoAxis::X, 50, from, to, why), qPrintable(why));
+    const QPoint a = from.toPoint(), b = to.toPoint();
+    const float raw = TurnHandle::DragAlong({1, 0, 0}, view.HandlePoint(), view.ViewProjectionNow(),
+                                            float(view.width()), float(view.height()), float(a.x()), float(a.y()),
+                                            float(b.x()), float(b.y()));
+    QVERIFY(raw > 10);
+    QTest::mousePress(&view, Qt::LeftButton, {}, a);
+    QTest::mouseMove(&view, b);
+    QCOMPARE(moved.count(), 1);
+    const float snapped = Gizmo::SnapToGrid(raw, view.GridStepMm());
+    QCOMPARE(view.MoveReadoutText(), Figure(double(snapped), "mm", 4) + "  Grid");
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, b);
+    QCOMPARE(ended.count(), 1);
+    QCOMPARE(ended.last().at(0).toInt(), 0);
+    QCOMPARE(ended.last().at(2).value<Vec3>(), Vec3{});
+    QCOMPARE(ended.last().at(3).value<Vec3>(), (Vec3{snapped, 0, 0}));
+    QVERIFY(view.MoveReadoutText().isEmpty());
+
+    // With Ctrl held nothing snaps, and a right press puts the part back unsaid.
+    QVERIFY(view.HandleDragPixels(GizmoAxis::Z, 30, from, to, why));
+    QTest::mousePress(&view, Qt::LeftButton, {}, from.toPoint());
+    QTest::mouseMove(&view, to.toPoint());
+    QTest::mouseMove(&view, to.toPoint() + QPoint(0, -1));
+    QMouseEvent held(QEvent::MouseMove, QPointF(to.toPoint() + QPoint(0, -2)), view.mapToGlobal(QPointF(0, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
+    QApplication::sendEvent(&view, &held);
+    QVERIFY2(view.MoveReadoutText().endsWith(" mm  snaps off"), qPrintable(view.MoveReadoutText()));
+    QVERIFY(view.Parts()[0].atMm.z != Gizmo::SnapToGrid(view.Parts()[0].atMm.z, view.GridStepMm()));
+    QTest::mousePress(&view, Qt::RightButton, {}, to.toPoint());
+    QCOMPARE(view.Parts()[0].atMm, (Vec3{snapped, 0, 0}));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to.toPoint());
+    QCOMPARE(ended.count(), 1);
+  }
+
+  void aRingDraggedByTheMouseTurnsThePartAndEscapeUndoesIt() {
+    ViewportWidget view;
+    ShowCube(view);  // seen from above
+    view.SelectPart(0);
+    view.SetRotateArmed(true);
+    QSignalSpy turned(&view, &ViewportWidget::PartTurnEnded);
+    Vec3 ring[25];
+    TurnHandle::RingPoints(view.HandlePoint(), view.HandleScale(), view.HandleFrame(), 2, ring);
+    QTest::mousePress(&view, Qt::LeftButton, {}, PixelOf(view, ring[3]));
+    QCOMPARE(view.DraggedRing(), 2);
+    QTest::mouseMove(&view, PixelOf(view, ring[9]));
+    QVERIFY2(std::fabs(view.TurnOf(0).z - 90) < 1e-3f, qPrintable(QString::number(view.TurnOf(0).z)));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(view.TurnOf(0), Vec3{});
+    QCOMPARE(view.SelectedPart(), 0);  // Escape undid the drag, the selection stays
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelOf(view, ring[9]));
+    QCOMPARE(turned.count(), 0);
+    QTest::mousePress(&view, Qt::LeftButton, {}, PixelOf(view, ring[3]));
+    QTest::mouseMove(&view, PixelOf(view, ring[9]));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelOf(view, ring[9]));
+    QCOMPARE(turned.count(), 1);
+    QVERIFY(std::fabs(turned.last().at(3).value<Vec3>().z - 90) < 1e-3f);
   }
 
   void viewKeys_data() {

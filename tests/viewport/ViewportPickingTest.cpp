@@ -193,6 +193,14 @@ class ViewportPickingTest : public QObject {
     const QPointF back = PixelOf(view, {5, 10, 0});
     QVERIFY(view.EdgeUnderPixel(float(back.x()), float(back.y()), onEdge, kind) != 3);
     QCOMPARE(view.EdgeUnderPixel(float(mid.x()), float(mid.y() + 30), onEdge, kind), -1);
+    // The edges' pixels follow the view: seen from another side the same edge lies elsewhere.
+    view.PutEyeOn({1, -1.3f, -0.8f});
+    const QPointF below = PixelOf(view, {5, 0, 0});
+    QVERIFY((below - mid).manhattanLength() > 20);
+    QCOMPARE(view.EdgeUnderPixel(float(below.x()), float(below.y()), onEdge, kind), 1);
+    QCOMPARE(view.EdgeUnderPixel(float(mid.x()), float(mid.y() + 2), onEdge, kind) == 1,
+             (below - mid - QPointF(0, 2)).manhattanLength() < 8);
+    view.PutEyeOn({1, -1.3f, 0.8f});
 
     // The front corner (10, 0, 10) is vertex 6; the hidden back corner (0, 10, 0) is not seen.
     QPointF pixel;
