@@ -104,3 +104,14 @@ function(kesk_read_layer_table table)
   set(KESK_WINDOW_FOLDERS ${window} PARENT_SCOPE)
   set(KESK_BASE_SERVICES ${services} PARENT_SCOPE)
 endfunction()
+
+# kesk_unity(<target>): the product libraries are compiled a batch of sources at a time,
+# which spends the precompiled header and the shared templates once per batch instead
+# of once per file: about 40% less processor time from clean. The price is that the
+# helpers in a file's unnamed namespace share a scope with the rest of its batch, so
+# they need names of their own (a clash stops every build at once, never only CI's).
+function(kesk_unity target)
+  if(KESK_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()

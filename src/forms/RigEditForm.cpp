@@ -47,7 +47,7 @@ QString RigTravelUnit(const QString& kind) {
 
 namespace {
 
-QString G(double value) { return QString::number(value, 'g', 10); }
+QString Places10(double value) { return QString::number(value, 'g', 10); }
 
 }  // namespace
 
@@ -58,12 +58,12 @@ QStringList RigEditArgs(const RigEditWanted& wanted) {
   QStringList args{"rig", "edit", rig};
   if (wanted.baseFixed != wanted.baseFixedAsRead)
     args << (wanted.baseFixed ? QStringLiteral("--fixed-base") : QStringLiteral("--free-base"));
-  if (wanted.lift != 0) args << QStringLiteral("--lift") << G(wanted.lift);
+  if (wanted.lift != 0) args << QStringLiteral("--lift") << Places10(wanted.lift);
   for (const QString& joint : wanted.jointNames) {
     const auto found = wanted.jointEdits.constFind(joint);
     if (found == wanted.jointEdits.cend()) continue;
-    if (found->drive) args << QStringLiteral("--drive") << QString("%1=%2,%3").arg(joint, G(found->hold), G(found->target));
-    if (found->limit) args << QStringLiteral("--limit") << QString("%1=%2,%3").arg(joint, G(found->low), G(found->high));
+    if (found->drive) args << QStringLiteral("--drive") << QString("%1=%2,%3").arg(joint, Places10(found->hold), Places10(found->target));
+    if (found->limit) args << QStringLiteral("--limit") << QString("%1=%2,%3").arg(joint, Places10(found->low), Places10(found->high));
   }
   if (!wanted.name.isEmpty()) args << QStringLiteral("--name") << wanted.name;
   args << QStringLiteral("--json");

@@ -7,13 +7,13 @@
 
 namespace {
 
-bool White(QChar c) {
+bool IsBlank(QChar c) {
   return c.isSpace();
 }
 
 int SkipWhite(QStringView text, int at) {
   const int n = static_cast<int>(text.size());
-  while (at < n && White(text[at])) ++at;
+  while (at < n && IsBlank(text[at])) ++at;
   return at;
 }
 
@@ -49,7 +49,7 @@ int EndOfValue(QStringView text, int at) {
   int j = at;
   while (j < n) {
     const QChar d = text[j];
-    if (d == u']' || d == u'}' || d == u',' || White(d)) break;
+    if (d == u']' || d == u'}' || d == u',' || IsBlank(d)) break;
     ++j;
   }
   return j == at ? -1 : j;

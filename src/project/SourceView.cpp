@@ -15,8 +15,8 @@
 
 namespace {
 
-const QColor kGrey(0x8a, 0x8f, 0x98);
-const QColor kLight(0xc8, 0xc8, 0xc8);
+const QColor kSourceGrey(0x8a, 0x8f, 0x98);
+const QColor kSourceLight(0xc8, 0xc8, 0xc8);
 const QColor kFieldBand(0x00, 0x70, 0xe0, 70);
 
 }  // namespace
@@ -42,7 +42,7 @@ SourceView::SourceView(QWidget* parent) : QWidget(parent) {
   info->setObjectName(QStringLiteral("SourceViewInfo"));
   info->setTextFormat(Qt::PlainText);
   info->setWordWrap(true);
-  info->setStyleSheet(Style::Ink(kGrey, false));
+  info->setStyleSheet(Style::Ink(kSourceGrey, false));
   stripLayout->addWidget(info, 1);
   top.outer->addWidget(strip, 0);
 
@@ -119,7 +119,7 @@ void SourceView::NoteState() {
       info->setText(QStringLiteral("%1  -  no line carries the key \"%2\" either").arg(why, last));
     }
   }
-  info->setStyleSheet(Style::Ink(bandLine > 0 ? kLight : kGrey, false));
+  info->setStyleSheet(Style::Ink(bandLine > 0 ? kSourceLight : kSourceGrey, false));
 }
 
 QString SourceView::Text() const {

@@ -8,8 +8,8 @@
 namespace {
 
 const QColor kPanel(0x1a, 0x1a, 0x1a);
-const QColor kGrey(0x8a, 0x8f, 0x98);
-const QColor kLight(0xc8, 0xc8, 0xc8);
+const QColor kGutterGrey(0x8a, 0x8f, 0x98);
+const QColor kGutterLight(0xc8, 0xc8, 0xc8);
 
 }  // namespace
 
@@ -122,7 +122,7 @@ void SpecText::PaintGutter(QPaintEvent* event) {
   const int height = fontMetrics().height();
   while (block.isValid() && top <= event->rect().bottom()) {
     if (block.isVisible() && bottom >= event->rect().top()) {
-      painter.setPen(block.blockNumber() == cursorBlock ? kLight : kGrey);
+      painter.setPen(block.blockNumber() == cursorBlock ? kGutterLight : kGutterGrey);
       painter.drawText(0, top, width - 8, height, Qt::AlignRight, QString::number(block.blockNumber() + 1));
     }
     block = block.next();

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool Refuse(QString& reason, const QString& words) {
+bool RefuseConvergence(QString& reason, const QString& words) {
   reason = QStringLiteral("the convergence record carries no %1, so the series on this page would not be one")
                .arg(words);
   return false;
@@ -28,13 +28,13 @@ QList<double> Numbers(const QJsonObject& object, const char* name) {
 bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& reason) {
   series = StudyConverge();
   series.name = RecordFields::Text(json, "name");
-  if (series.name.isEmpty()) return Refuse(reason, QStringLiteral("name"));
+  if (series.name.isEmpty()) return RefuseConvergence(reason, QStringLiteral("name"));
   series.engine = RecordFields::Text(json, "engine");
   series.stressRecord = RecordFields::Text(json, "stressRecord");
 
   const QJsonObject plan = json.value(QLatin1String("plan")).toObject();
   if (plan.isEmpty())
-    return Refuse(reason, QStringLiteral("plan, which is what the study said it would cost"));
+    return RefuseConvergence(reason, QStringLiteral("plan, which is what the study said it would cost"));
   series.plan.sizesMm = Numbers(plan, "sizesMm");
   series.plan.solves = RecordFields::Int(plan, "solves");
   series.plan.perSolveSeconds = RecordFields::Int(plan, "perSolveSeconds");
@@ -46,13 +46,13 @@ bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& 
     const QJsonObject object = element.toObject();
     StudyConvergeMesh mesh;
     if (!RecordFields::MaybeNumber(object, "meshSizeMm", mesh.meshSizeMm))
-      return Refuse(reason, QStringLiteral("element size on one of its meshes"));
+      return RefuseConvergence(reason, QStringLiteral("element size on one of its meshes"));
     mesh.nodes = RecordFields::Int(object, "nodes");
     mesh.elements = RecordFields::Int(object, "elements");
     mesh.elementType = RecordFields::Text(object, "elementType");
     mesh.tookSeconds = RecordFields::Num(object, "tookSeconds");
     if (!RecordFields::MaybeNumber(object, "vonMisesMaxMPa", mesh.vonMisesMaxMPa))
-      return Refuse(reason, QStringLiteral("peak on one of its meshes"));
+      return RefuseConvergence(reason, QStringLiteral("peak on one of its meshes"));
     mesh.vonMisesMeanMPa = RecordFields::Num(object, "vonMisesMeanMPa");
     mesh.alongLoadMeanMm = RecordFields::Num(object, "alongLoadMeanMm");
     mesh.equilibriumOffN = RecordFields::Num(object, "equilibriumOffN");
@@ -62,7 +62,7 @@ bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& 
     mesh.hasPeakToLoadMm = RecordFields::MaybeNumber(object, "peakToLoadMm", mesh.peakToLoadMm);
     series.meshes << mesh;
   }
-  if (series.meshes.isEmpty()) return Refuse(reason, QStringLiteral("mesh that solved"));
+  if (series.meshes.isEmpty()) return RefuseConvergence(reason, QStringLiteral("mesh that solved"));
 
   for (const QJsonValue& element : json.value(QLatin1String("quantities")).toArray()) {
     const QJsonObject object = element.toObject();
@@ -73,15 +73,15 @@ bool ReadStudyConverge(const QJsonObject& json, StudyConverge& series, QString& 
     quantity.verdict = RecordFields::Text(object, "verdict");
     quantity.says = RecordFields::Text(object, "says");
     if (quantity.what.isEmpty() || quantity.verdict.isEmpty())
-      return Refuse(reason, QStringLiteral("verdict on one of its quantities"));
+      return RefuseConvergence(reason, QStringLiteral("verdict on one of its quantities"));
     quantity.values = Numbers(object, "values");
     series.quantities << quantity;
   }
-  if (series.quantities.isEmpty()) return Refuse(reason, QStringLiteral("quantity it judged"));
+  if (series.quantities.isEmpty()) return RefuseConvergence(reason, QStringLiteral("quantity it judged"));
 
   const QJsonObject peak = json.value(QLatin1String("peak")).toObject();
   if (peak.isEmpty())
-    return Refuse(reason, QStringLiteral("call on the peak, which is the figure people quote"));
+    return RefuseConvergence(reason, QStringLiteral("call on the peak, which is the figure people quote"));
   series.peak.singular = RecordFields::Bool(peak, "singular");
   series.peak.decided = RecordFields::Bool(peak, "decided");
   series.peak.why = RecordFields::Sentences(peak, "why");

@@ -56,7 +56,7 @@ QString General(double v) {
   return QString::number(v, 'g', 6);
 }
 
-QString Plural(int n) {
+QString CountSaid(int n) {
   return n == 1 ? QString() : QStringLiteral("s");
 }
 
@@ -696,9 +696,9 @@ QString SketchPanel::HoldReason(const QString& word) const {
     return QStringLiteral("nothing is picked in the viewport, so there is no line to hold %1").arg(word);
   if (s.pickedLines != 0)
     return QStringLiteral("holds %1 picked line%2 %3")
-        .arg(QString::number(s.pickedLines), Plural(s.pickedLines), word);
+        .arg(QString::number(s.pickedLines), CountSaid(s.pickedLines), word);
   return QStringLiteral("what is picked is %1 circle%2, and only a line can be held %3")
-      .arg(QString::number(s.pickedCurves), Plural(s.pickedCurves), word);
+      .arg(QString::number(s.pickedCurves), CountSaid(s.pickedCurves), word);
 }
 
 void SketchPanel::NoteCommands() {
@@ -726,7 +726,7 @@ void SketchPanel::NoteCommands() {
           QStringLiteral(
               "this sketch already holds %1 piece%2 of geometry, drawn as numbers on the %3 plane; moving it "
               "would leave every one of them meaning somewhere else")
-              .arg(QString::number(s.entityCount), Plural(s.entityCount), PlaneWord(s.plane));
+              .arg(QString::number(s.entityCount), CountSaid(s.entityCount), PlaneWord(s.plane));
     }
     Explained(planeBoxes_[p], planes_[p], reason);
   }
@@ -867,11 +867,11 @@ void SketchPanel::NoteCommands() {
           QStringLiteral(
               "takes out the %1 picked piece%2, and every constraint that named %3, the way the kernel's own "
               "sketcher does")
-              .arg(QString::number(n), Plural(n), n == 1 ? QStringLiteral("it") : QStringLiteral("them"));
+              .arg(QString::number(n), CountSaid(n), n == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     } else if (!s.pickedConstraints.isEmpty()) {
       const int n = static_cast<int>(s.pickedConstraints.size());
       enabled = true;
-      reason = QStringLiteral("takes out the %1 picked constraint%2").arg(QString::number(n), Plural(n));
+      reason = QStringLiteral("takes out the %1 picked constraint%2").arg(QString::number(n), CountSaid(n));
     } else {
       reason = QStringLiteral("nothing is picked in the viewport, so there is nothing to take out");
     }

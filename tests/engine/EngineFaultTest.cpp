@@ -14,24 +14,11 @@ using namespace EngineTestSupport;
 
 namespace {
 
-const QList<QString> kPart{"cad", "part", "--session"};
 
 // The id of the request line a script engine read, taken out with sed.
 const QByteArray kReadId =
     "IFS= read -r line\n"
     "id=$(printf '%s' \"$line\" | sed -n 's/.*\"id\":\\([0-9]*\\).*/\\1/p')\n";
-
-// Collects the answers given to one request.
-struct Heard {
-  QList<EngineSession::Answer> answers;
-  std::function<void(const EngineSession::Answer&)> Callback() {
-    return [this](const EngineSession::Answer& answer) { answers << answer; };
-  }
-};
-
-QJsonObject Op(const QString& op) {
-  return QJsonObject{{"op", op}};
-}
 
 // The limits of the link, made small for one test.
 class SmallLimits {

@@ -1,3 +1,4 @@
+#include "EngineTestSupport.h"
 #include "KeskTest.h"
 
 #include "engine/Engine.h"
@@ -17,9 +18,10 @@
 #include <map>
 #include <memory>
 
+using namespace EngineTestSupport;
+
 namespace {
 
-const QList<QString> kPart{"cad", "part", "--session"};
 const QList<QString> kSketch{"cad", "sketch", "--session"};
 const QString kNoEngine =
     "the Kesk command line is not beside this window or in a source tree above it. No session was opened";
@@ -42,31 +44,10 @@ class StandinEnv {
   QList<QByteArray> names;
 };
 
-// Collects the answers given to one request.
-struct Heard {
-  QList<EngineSession::Answer> answers;
-  std::function<void(const EngineSession::Answer&)> Callback() {
-    return [this](const EngineSession::Answer& answer) { answers << answer; };
-  }
-};
-
-// A process that has ended (a zombie has ended too) or never was.
-bool Gone(qint64 pid) {
-  QFile stat(QString("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray text = stat.read(4096);
-  const qsizetype close = text.lastIndexOf(')');
-  return close < 0 || text.mid(close + 2, 1) == "Z" || text.mid(close + 2, 1) == "X";
-}
-
 EngineSession* OpenReady(QObject* owner, const QList<QString>& args) {
   EngineSession* session = Engine::OpenSession(owner, args);
   if (session->alive && session->ready.isEmpty()) QSignalSpy(session, &EngineSession::Ready).wait(10000);
   return session;
-}
-
-QJsonObject Op(const QString& op) {
-  return QJsonObject{{"op", op}};
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+
+#include <QJsonObject>
+#include <functional>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -60,6 +64,19 @@ struct Replies {
     return [this](const EngineReply& reply) { got.append(reply); };
   }
 };
+
+// The arguments that open a part session.
+inline const QList<QString> kPart{"cad", "part", "--session"};
+
+// Collects the answers given to one request.
+struct Heard {
+  QList<EngineSession::Answer> answers;
+  std::function<void(const EngineSession::Answer&)> Callback() {
+    return [this](const EngineSession::Answer& answer) { answers << answer; };
+  }
+};
+
+inline QJsonObject Op(const QString& op) { return QJsonObject{{"op", op}}; }
 
 // True when the process no longer runs (gone, or a zombie nobody has reaped yet).
 inline bool Gone(qint64 pid) {

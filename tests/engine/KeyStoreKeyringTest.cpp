@@ -16,7 +16,7 @@
 
 namespace {
 
-const QString kNoStore = QStringLiteral(
+const QString kNoKeyStore = QStringLiteral(
     "No key store found. Install secret-tool (package libsecret-tools), or set the variable before starting "
     "Kesk.");
 const QString kUnlock =
@@ -281,7 +281,7 @@ class KeyStoreToolTest : public QObject {
     QTest::newRow("hanging") << QByteArray("#!/bin/sh\nexec sleep 60\n") << kUnlock;
     QTest::newRow("cannot start") << QByteArray("#!/nonexistent/interpreter\n")
                                   << "secret-tool did not start.";
-    QTest::newRow("missing") << QByteArray() << kNoStore;
+    QTest::newRow("missing") << QByteArray() << kNoKeyStore;
   }
 
   void failuresChangeNothing() {

@@ -25,6 +25,8 @@ inline QStringList Rows(QListWidget* list) {
   return rows;
 }
 
+inline QJsonObject Json(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+
 inline QString Compact(const QJsonObject& object) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }

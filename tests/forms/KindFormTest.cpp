@@ -1,3 +1,4 @@
+#include "FormsTestKit.h"
 #include "KeskTest.h"
 
 #include "common/Figures.h"
@@ -52,9 +53,7 @@ const char* kCatalogue = R"({"kinds": [
   {"kind": "loft", "fields": [{"name": "sectionsMm", "holds": "outline", "units": ["mm"]}]}],
   "holeTable": {"M3": {"clearanceMm": 3.4, "tapMm": 2.5}}})";
 
-QString Compact(const QJsonObject& node) {
-  return QString::fromUtf8(QJsonDocument(node).toJson(QJsonDocument::Compact));
-}
+using FormsTestKit::Compact;
 
 QString LabelOf(const KindForm& form, const QString& field) {
   const KindForm::Row* row = form.RowOf(field);

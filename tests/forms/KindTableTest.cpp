@@ -1,4 +1,5 @@
 #include "../engine/EngineTestSupport.h"
+#include "FormsTestKit.h"
 #include "KeskTest.h"
 
 #include "forms/KindTable.h"
@@ -20,9 +21,7 @@ using namespace EngineTestSupport;
 
 namespace {
 
-QJsonObject Json(const char* text) {
-  return QJsonDocument::fromJson(QByteArray(text)).object();
-}
+using FormsTestKit::Json;
 
 // One kind with one number field: an answer the catalogue takes.
 const char* kSmall = R"({"kinds": [{"kind": "box", "fields": [{"name": "sizeMm", "holds": "triple"}]}]})";

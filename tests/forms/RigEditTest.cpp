@@ -19,7 +19,7 @@ namespace {
 
 using FormsTestKit::Hand;
 
-QJsonObject Json(const char* text) { return QJsonDocument::fromJson(text).object(); }
+using FormsTestKit::Json;
 
 const char* kArm = R"({"rig": {"name": "arm", "joints": [
   {"name": "shoulder", "kind": "hinge"}, {"name": "slider", "kind": "slide"}, {"name": "elbow", "kind": "hinge"}]},

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "Vec3MetaType.h"
 
 #include "MeshTestKit.h"
 #include "geometry/Camera.h"
@@ -7,7 +8,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "Vec3MetaType.h"
 
 #include "geometry/Gizmo.h"
 #include "geometry/Pick.h"
@@ -7,13 +8,12 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 
 // Looking from (0, 500, 0) at the origin; orthographic over 1000 x 1000 pixels a
 // pixel is a mm, px = 500 - x and py = 500 - z, and the Y arm points at the eye.
-Mat4 Front(bool orthographic) {
+Mat4 GizmoFront(bool orthographic) {
   Camera c;
   c.yaw = 0;
   c.pitch = 0;
@@ -56,7 +56,7 @@ class GizmoTest : public QObject {
     QFETCH(float, px);
     QFETCH(float, py);
     QFETCH(int, axis);
-    QCOMPARE(int(Gizmo::Pick(centre, 1, Front(orthographic), 1000, 1000, px, py)), axis);
+    QCOMPARE(int(Gizmo::Pick(centre, 1, GizmoFront(orthographic), 1000, 1000, px, py)), axis);
   }
 
   void pickSeesTheYArmFromAnAngle() {
@@ -97,7 +97,7 @@ class GizmoTest : public QObject {
     QFETCH(Vec3, centre);
     QFETCH(QList<float>, fromTo);
     QFETCH(float, mm);
-    const float got = Gizmo::DragAlong(GizmoAxis(axis), centre, Front(orthographic), size, size, fromTo[0],
+    const float got = Gizmo::DragAlong(GizmoAxis(axis), centre, GizmoFront(orthographic), size, size, fromTo[0],
                                        fromTo[1], fromTo[2], fromTo[3]);
     QVERIFY2(std::fabs(got - mm) < 1e-3, qPrintable(QString::number(got)));
   }

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "Vec3MetaType.h"
 
 #include "MeshTestKit.h"
 #include "geometry/Pick.h"
@@ -8,7 +9,6 @@
 #include <climits>
 #include <cmath>
 
-Q_DECLARE_METATYPE(Vec3)
 Q_DECLARE_METATYPE(Mat4)
 Q_DECLARE_METATYPE(Ray)
 
@@ -30,7 +30,7 @@ Mat4 Start(bool orthographic, float aspect) {
   return c.ProjectionMatrix(aspect) * c.ViewMatrix();
 }
 
-void AddTriangle(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c) {
+void AddBareTriangle(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c) {
   for (const Vec3& p : {a, b, c}) {
     mesh.vertices.push_back({p, {}});
     mesh.boxMin = {std::min(mesh.boxMin.x, p.x), std::min(mesh.boxMin.y, p.y), std::min(mesh.boxMin.z, p.z)};
@@ -40,8 +40,8 @@ void AddTriangle(Mesh& mesh, const Vec3& a, const Vec3& b, const Vec3& c) {
 
 // A square facing the front camera: x and z from -h to h around (cx, cz), at depth y.
 void AddSquare(Mesh& mesh, float cx, float cz, float h, float y) {
-  AddTriangle(mesh, {cx - h, y, cz - h}, {cx + h, y, cz - h}, {cx + h, y, cz + h});
-  AddTriangle(mesh, {cx - h, y, cz - h}, {cx + h, y, cz + h}, {cx - h, y, cz + h});
+  AddBareTriangle(mesh, {cx - h, y, cz - h}, {cx + h, y, cz - h}, {cx + h, y, cz + h});
+  AddBareTriangle(mesh, {cx - h, y, cz - h}, {cx + h, y, cz + h}, {cx - h, y, cz + h});
 }
 
 }  // namespace
@@ -212,9 +212,9 @@ class PickTest : public QObject {
     QFETCH(float, t);
     QFETCH(int, triangle);
     Mesh mesh;
-    AddTriangle(mesh, {0, 0, 0}, {2, 0, 0}, {0, 2, 0});
-    AddTriangle(mesh, {0, 0, 5}, {1, 0, 5}, {0, 1, 5});
-    AddTriangle(mesh, {0, 0, 5}, {1, 0, 5}, {0, 1, 5});
+    AddBareTriangle(mesh, {0, 0, 0}, {2, 0, 0}, {0, 2, 0});
+    AddBareTriangle(mesh, {0, 0, 5}, {1, 0, 5}, {0, 1, 5});
+    AddBareTriangle(mesh, {0, 0, 5}, {1, 0, 5}, {0, 1, 5});
     float gotT = -7;
     int gotTriangle = -7;
     QCOMPARE(Pick::MeshTriangle(ray, mesh, offset, gotT, gotTriangle), hit);
@@ -227,7 +227,7 @@ class PickTest : public QObject {
 
   void meshTooSmall() {
     Mesh mesh;
-    AddTriangle(mesh, {0, 0, 0}, {2, 0, 0}, {0, 2, 0});
+    AddBareTriangle(mesh, {0, 0, 0}, {2, 0, 0}, {0, 2, 0});
     mesh.vertices.resize(2);
     float t = -7;
     QVERIFY(!Pick::MeshHit({{0.1f, 0.1f, 1}, {0, 0, -1}}, mesh, {}, t));

@@ -18,7 +18,7 @@ QString Colours(const QTextBlock& block) {
   return said.join(QStringLiteral(", "));
 }
 
-QString Lines(int count) {
+QString NumberedLines(int count) {
   QStringList lines;
   for (int i = 1; i <= count; ++i) lines << QStringLiteral("line %1").arg(i);
   return lines.join(u'\n');
@@ -33,12 +33,12 @@ class SpecTextTest : public QObject {
   void GutterGrowsWithTheLineCount() {
     SpecText text(nullptr);
     const int nine = QFontMetrics(text.font()).horizontalAdvance(u'9');
-    text.setPlainText(Lines(99));
+    text.setPlainText(NumberedLines(99));
     QCOMPARE(text.GutterWidth(), 3 * nine + 18);
-    text.setPlainText(Lines(999));
+    text.setPlainText(NumberedLines(999));
     QCOMPARE(text.GutterWidth(), 3 * nine + 18);
     QCOMPARE(text.viewport()->geometry().left() - text.contentsRect().left(), 3 * nine + 18);
-    text.setPlainText(Lines(1000));
+    text.setPlainText(NumberedLines(1000));
     QCOMPARE(text.GutterWidth(), 4 * nine + 18);
     QCOMPARE(text.viewport()->geometry().left() - text.contentsRect().left(), 4 * nine + 18);
   }

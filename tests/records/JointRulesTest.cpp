@@ -12,7 +12,7 @@
 namespace {
 
 // A joint that can be written: two parts, a revolute joint.
-JointWanted Good() {
+JointWanted GoodJoint() {
   JointWanted w;
   w.name = QStringLiteral("rig");
   w.fileA = QStringLiteral("base.step");
@@ -55,7 +55,7 @@ class JointRulesTest : public QObject {
     QTest::addColumn<QString>("why");
     using W = JointWanted;
     auto with = [](auto change) {
-      W w = Good();
+      W w = GoodJoint();
       change(w);
       return w;
     };
@@ -148,7 +148,7 @@ class JointRulesTest : public QObject {
   }
 
   void WritesTheSpec() {
-    JointWanted w = Good();
+    JointWanted w = GoodJoint();
     w.fileA = "a.STEP";
     w.fileB = "b.JSON";
     w.nameA = "left_arm";
@@ -216,7 +216,7 @@ class JointRulesTest : public QObject {
   }
 
   void JointNameIsCutAt32() {
-    JointWanted w = Good();
+    JointWanted w = GoodJoint();
     w.nameA = QString(31, 'a');
     QCOMPARE(JointSpecJson(w)["joints"].toArray().at(0)["name"].toString(), QString(31, 'a') + "-");
     w.nameA = QString(32, 'a');

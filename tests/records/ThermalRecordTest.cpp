@@ -16,7 +16,7 @@ QJsonObject Plate() {
   return RecordTestKit::Fixture(QStringLiteral("../studies/plate.cadthermal.json"));
 }
 
-ThermalRecord Read(const QJsonObject& json) {
+ThermalRecord ReadThermal(const QJsonObject& json) {
   ThermalRecord record;
   QString why;
   if (!ReadCadThermalRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
@@ -37,7 +37,7 @@ class ThermalRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsAFullRecord() {
-    const ThermalRecord r = Read(Plate());
+    const ThermalRecord r = ReadThermal(Plate());
     QVERIFY(r.isRead);
     QCOMPARE(r.name, QStringLiteral("plate"));
     QCOMPARE(r.ofPath, QStringLiteral("parts/plate.step"));
@@ -128,7 +128,7 @@ class ThermalRecordTest : public QObject {
     json = With(json, QStringLiteral("Zeta"), 1);
     json = With(json, QStringLiteral("material"), QJsonObject{});
     json = With(json, QStringLiteral("conductivityWmmK"), 0.2);
-    const ThermalRecord r = Read(json);
+    const ThermalRecord r = ReadThermal(json);
 
     QCOMPARE(r.meshNodes, 0);
     QCOMPARE(r.elementType, QString());
@@ -177,7 +177,7 @@ class ThermalRecordTest : public QObject {
   }
 
   void SaysTheRecord() {
-    ThermalRecord r = Read(Plate());
+    ThermalRecord r = ReadThermal(Plate());
     QCOMPARE(ThermalLimitsSaid(r),
              QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm"));
     r.solved = false;
@@ -218,7 +218,7 @@ class ThermalRecordTest : public QObject {
   void SaysTime() {
     QJsonArray points;
     for (int t = 0; t <= 60; ++t) points << QJsonObject{{"timeS", t}, {"peakC", 20 + t}};
-    ThermalRecord r = Read(Transient(points));
+    ThermalRecord r = ReadThermal(Transient(points));
     QVERIFY(r.hasTransient);
     QCOMPARE(r.transientPoints.size(), 61);
     QCOMPARE(ThermalTransientQualification(r),
@@ -228,7 +228,7 @@ class ThermalRecordTest : public QObject {
     r.stepSeconds = 0.25;
     QVERIFY(ThermalTransientQualification(r).contains(QStringLiteral("fixed 0.25 s steps")));
     QCOMPARE(
-        ThermalTransientQualification(Read(Plate())),
+        ThermalTransientQualification(ReadThermal(Plate())),
         QStringLiteral(
             "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat"));
   }

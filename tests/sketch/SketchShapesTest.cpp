@@ -123,7 +123,6 @@ void CheckShape(bool result, const SketchDoc& doc, const SketchShapeMade& made, 
 
 }  // namespace
 
-Q_DECLARE_METATYPE(SketchPointMm)
 Q_DECLARE_METATYPE(SketchRef)
 
 class SketchShapesTest : public QObject {

@@ -10,7 +10,6 @@
 #include <limits>
 #include <optional>
 
-Q_DECLARE_METATYPE(SketchPointMm)
 Q_DECLARE_METATYPE(SketchSnapKind)
 Q_DECLARE_METATYPE(SketchAt)
 Q_DECLARE_METATYPE(SketchTool)

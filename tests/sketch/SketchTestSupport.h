@@ -13,6 +13,8 @@
 #include <cmath>
 #include <vector>
 
+Q_DECLARE_METATYPE(SketchPointMm)
+
 inline char* toString(const SketchPointMm& p) {
   return QTest::toString(QStringLiteral("(%1, %2)").arg(p.u, 0, 'g', 17).arg(p.v, 0, 'g', 17));
 }

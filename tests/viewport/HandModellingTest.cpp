@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "Vec3MetaType.h"
 
 #include "common/Figures.h"
 #include "viewport/HandModelling.h"
@@ -8,7 +9,6 @@
 
 #include <limits>
 
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "Vec3MetaType.h"
 
 #include "viewport/HandModelling.h"
 
@@ -7,7 +8,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Vec3)
 Q_DECLARE_METATYPE(Mat3)
 
 namespace {

@@ -11,7 +11,7 @@ using namespace ViewportFixtures;
 
 namespace {
 
-ViewportPart MeshPart(const QString& name, const Vec3& at) {
+ViewportPart TallPart(const QString& name, const Vec3& at) {
   ViewportPart part;
   part.name = name;
   part.mesh = BoxMesh({0, 0, 0}, {10, 20, 30});
@@ -37,7 +37,7 @@ ViewportPart Sharer(const QString& name, int holder, const Vec3& at) {
 
 std::vector<ViewportPart> Named(const QStringList& names) {
   std::vector<ViewportPart> parts;
-  for (int i = 0; i < names.size(); ++i) parts.push_back(MeshPart(names[i], {float(40 * i), 0, 0}));
+  for (int i = 0; i < names.size(); ++i) parts.push_back(TallPart(names[i], {float(40 * i), 0, 0}));
   return parts;
 }
 
@@ -112,7 +112,7 @@ class ViewportPartsTest : public QObject {
   void sharersCountTheirHoldersTriangles() {
     ViewportWidget view;
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart("holder", {0, 0, 0}));
+    parts.push_back(TallPart("holder", {0, 0, 0}));
     parts[0].edges.edges.resize(18);
     for (int i = 1; i < 10; ++i) parts.push_back(Sharer(QString("copy %1").arg(i), 0, {float(20 * i), 0, 0}));
     view.TakeParts(std::move(parts));
@@ -125,7 +125,7 @@ class ViewportPartsTest : public QObject {
   void owningTheMeshOfAHolderHandsItOver() {
     ViewportWidget view;
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart("holder", {0, 0, 0}));
+    parts.push_back(TallPart("holder", {0, 0, 0}));
     parts[0].edges.edges.resize(4);
     parts[0].edges.buildMs = 7;
     for (int i = 1; i <= 3; ++i) parts.push_back(Sharer(QString("copy %1").arg(i), 0, {float(20 * i), 0, 0}));
@@ -148,7 +148,7 @@ class ViewportPartsTest : public QObject {
   void owningATurnedSharedMeshBakesTheTurn() {
     ViewportWidget view;
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart("holder", {0, 0, 0}));
+    parts.push_back(TallPart("holder", {0, 0, 0}));
     parts.push_back(Sharer("turned", 0, {100, 0, 0}));
     parts[1].turn = Placing::AboutAxis({0, 0, 1}, 90);
     parts[1].turned = true;
@@ -195,7 +195,7 @@ class ViewportPartsTest : public QObject {
     QFETCH(int, edges);
     ViewportWidget view;
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart("box", {0, 0, 0}));
+    parts.push_back(TallPart("box", {0, 0, 0}));
     parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
     parts.push_back(Sharer("copy", 0, {50, 0, 0}));
     parts.push_back(Sharer("hidden copy", 0, {100, 0, 0}));

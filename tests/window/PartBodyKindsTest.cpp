@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "Vec3MetaType.h"
 
 #include "window/PartSession.h"
 
@@ -17,7 +18,6 @@ QByteArray Compact(const QJsonObject& node) { return QJsonDocument(node).toJson(
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Vec3)
 
 class PartBodyKindsTest : public QObject {
   Q_OBJECT

@@ -7,7 +7,7 @@
 
 namespace {
 
-QJsonObject Json(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
+QJsonObject AnswerJson(const QString& text) { return QJsonDocument::fromJson(text.toUtf8()).object(); }
 
 }  // namespace
 
@@ -37,13 +37,13 @@ class PartMeasuredTest : public QObject {
     QFETCH(QString, answer);
     QFETCH(bool, ok);
     PartMeasured out;
-    QCOMPARE(ReadPartMeasured(Json(answer), out), ok);
+    QCOMPARE(ReadPartMeasured(AnswerJson(answer), out), ok);
   }
 
   void ReadsOneAndGivesRows() {
     PartMeasured out;
     out.basis = "stale";
-    QVERIFY(ReadPartMeasured(Json(R"({"what":"length","unit":"mm","value":12,"ms":3.5,
+    QVERIFY(ReadPartMeasured(AnswerJson(R"({"what":"length","unit":"mm","value":12,"ms":3.5,
         "subshapes":[{"kind":"edge","token":"edge:Line:12:0,0,0:1,0,0:-:4","index":4}],"nearestMm":[[0,0,0],[1,2]]})"),
                              out));
     QCOMPARE(out.what, QStringLiteral("length"));
@@ -63,7 +63,7 @@ class PartMeasuredTest : public QObject {
   void ReadsAPair() {
     PartMeasured out;
     // The second subshape has no kind: the records go, the tokens stay.
-    QVERIFY(ReadPartMeasured(Json(R"({"what":"angle","unit":"deg","value":90,"method":"normals","basis":"faces",
+    QVERIFY(ReadPartMeasured(AnswerJson(R"({"what":"angle","unit":"deg","value":90,"method":"normals","basis":"faces",
         "ms":"7","subshapes":[{"kind":"face","token":"f1"},{"token":"f2"}],"nearestMm":[[0,0,0],[1,"y",3]]})"),
                              out));
     QCOMPARE(out.tokens, (QStringList{"f1", "f2"}));
@@ -75,7 +75,7 @@ class PartMeasuredTest : public QObject {
     QCOMPARE(out.method, QStringLiteral("normals"));
     QCOMPARE(MeasuredRows(out), (QStringList{"what\tangle", "a\tf1", "b\tf2", "value\t90.000000 deg",
                                              "basis\tfaces"}));
-    QVERIFY(ReadPartMeasured(Json(R"({"what":"d","unit":"mm","value":1,"subshapes":[{"token":"a"}],
+    QVERIFY(ReadPartMeasured(AnswerJson(R"({"what":"d","unit":"mm","value":1,"subshapes":[{"token":"a"}],
         "nearestMm":[[0,0,0],[1,2,3],[4,5,6]]})"), out));
     QVERIFY(!out.hasNearest);
   }
