@@ -12,14 +12,14 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& CamTopKeys() {
   static const Keys keys{"name",   "specSha256", "engine", "recordedAt", "operation", "of",
                          "gcode",  "tool",       "stockMm", "partMm",    "depths",    "lengths",
                          "time",   "spindle",    "clearance", "relations", "askedFor", "mismatches"};
   return keys;
 }
 
-const Keys& FileKeys() {
+const Keys& CamFileKeys() {
   static const Keys keys{"path", "sha256"};
   return keys;
 }
@@ -219,8 +219,8 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
 
-  r.unshown = RecordFields::Extra(json, TopKeys());
-  QStringList inner = RecordFields::Extra(of, FileKeys(), QStringLiteral("of."));
+  r.unshown = RecordFields::Extra(json, CamTopKeys());
+  QStringList inner = RecordFields::Extra(of, CamFileKeys(), QStringLiteral("of."));
   inner += RecordFields::Extra(gcode, GcodeKeys(), QStringLiteral("gcode."));
   inner += RecordFields::Extra(tool, ToolKeys(), QStringLiteral("tool."));
   inner += RecordFields::Extra(depths, DepthKeys(), QStringLiteral("depths."));

@@ -13,14 +13,14 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& DraftTopKeys() {
   static const Keys keys{"name",   "specSha256", "engine", "recordedAt", "plane",    "svg",
                          "dxf",    "shapes",     "dimensions", "notes",  "totals",   "extentsMm",
                          "outlineDeflectionMm", "dxfHolds", "askedFor", "mismatches"};
   return keys;
 }
 
-const Keys& FileKeys() {
+const Keys& DraftFileKeys() {
   static const Keys keys{"path", "sha256"};
   return keys;
 }
@@ -40,7 +40,7 @@ const Keys& DimensionDrawnKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject DraftObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
@@ -69,8 +69,8 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
     reason = QStringLiteral("the layout record carries no shape, and a layout with nothing laid out in it measures nothing");
     return false;
   }
-  const QJsonObject svg = Object(json, "svg");
-  const QJsonObject dxf = Object(json, "dxf");
+  const QJsonObject svg = DraftObject(json, "svg");
+  const QJsonObject dxf = DraftObject(json, "dxf");
   if (RecordFields::Text(svg, "path").isEmpty() || RecordFields::Text(dxf, "path").isEmpty()) {
     reason = QStringLiteral(
         "the layout record names no drawing on disk, so there is nothing here the figures below were written "
@@ -126,7 +126,7 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
   }
 
   r.notes = RecordFields::Int(json, "notes");
-  const QJsonObject totals = Object(json, "totals");
+  const QJsonObject totals = DraftObject(json, "totals");
   r.totalShapes = RecordFields::Int(totals, "shapes");
   r.totalClosed = RecordFields::Int(totals, "closed");
   r.totalLengthMm = RecordFields::Num(totals, "lengthMm");
@@ -143,9 +143,9 @@ bool ReadCadDraftRecord(const QJsonObject& json, CadDraftRecord& out, QString& r
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
 
-  r.unshown = RecordFields::Extra(json, TopKeys());
-  QStringList inner = RecordFields::Extra(svg, FileKeys(), QStringLiteral("svg."));
-  inner += RecordFields::Extra(dxf, FileKeys(), QStringLiteral("dxf."));
+  r.unshown = RecordFields::Extra(json, DraftTopKeys());
+  QStringList inner = RecordFields::Extra(svg, DraftFileKeys(), QStringLiteral("svg."));
+  inner += RecordFields::Extra(dxf, DraftFileKeys(), QStringLiteral("dxf."));
   inner += RecordFields::Extra(totals, TotalKeys(), QStringLiteral("totals."));
   inner += shapeNames.Names();
   inner += dimensionNames.Names();

@@ -13,7 +13,7 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& SectionTopKeys() {
   static const Keys keys{"name",     "specSha256", "engine",      "recordedAt", "of",
                          "svg",      "plane",      "areaMm2",     "perimeterMm", "loops",
                          "extentsMm", "centroidMm", "reachMm",    "onTheBoundary", "outlineDeflectionMm",
@@ -21,7 +21,7 @@ const Keys& TopKeys() {
   return keys;
 }
 
-const Keys& FileKeys() {
+const Keys& SectionFileKeys() {
   static const Keys keys{"path", "sha256"};
   return keys;
 }
@@ -36,7 +36,7 @@ const Keys& LoopKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject SectionObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
@@ -45,7 +45,7 @@ QString Line(const char* topic, const char* answer, const char* fields, const ch
       .arg(QLatin1String(topic), QLatin1String(answer), QLatin1String(fields), QLatin1String(why));
 }
 
-QString Fig(double value, const char* unit) {
+QString SectionFig(double value, const char* unit) {
   return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
@@ -64,15 +64,15 @@ bool ReadCadSectionRecord(const QJsonObject& json, CadSectionRecord& record, QSt
                  .arg(missing.join(QStringLiteral(", ")));
     return false;
   }
-  const QJsonObject svg = Object(json, "svg");
+  const QJsonObject svg = SectionObject(json, "svg");
   if (RecordFields::Text(svg, "path").isEmpty()) {
     reason = QStringLiteral(
         "the section record names no drawing on disk, and a cut this seam took always writes one beside the record");
     return false;
   }
-  const QJsonObject of = Object(json, "of");
-  const QJsonObject plane = Object(json, "plane");
-  const QJsonObject measured = Object(json, "measured");
+  const QJsonObject of = SectionObject(json, "of");
+  const QJsonObject plane = SectionObject(json, "plane");
+  const QJsonObject measured = SectionObject(json, "measured");
 
   CadSectionRecord& r = record;
   r.name = RecordFields::Text(json, "name");
@@ -117,10 +117,10 @@ bool ReadCadSectionRecord(const QJsonObject& json, CadSectionRecord& record, QSt
   const QStringList relationNames = ReadRecordRelations(json, "relations", r.relations);
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
-  r.unshown = RecordFields::Extra(json, TopKeys());
+  r.unshown = RecordFields::Extra(json, SectionTopKeys());
 
-  QStringList inner = RecordFields::Extra(of, FileKeys(), QStringLiteral("of."));
-  inner += RecordFields::Extra(svg, FileKeys(), QStringLiteral("svg."));
+  QStringList inner = RecordFields::Extra(of, SectionFileKeys(), QStringLiteral("of."));
+  inner += RecordFields::Extra(svg, SectionFileKeys(), QStringLiteral("svg."));
   inner += RecordFields::Extra(plane, PlaneKeys(), QStringLiteral("plane."));
   inner += RecordFields::Extra(measured, KernelMeasuredKeys(), QStringLiteral("measured."));
   inner += loopNames.Names();
@@ -163,16 +163,16 @@ QStringList CadSectionQualifications(const CadSectionRecord& record) {
 QString SectionAreaText(const CadSectionRecord& record) {
   if (!record.hasArea)
     return QStringLiteral("%1   the outline did not close, so it bounds no area").arg(RecordFields::kNone);
-  return Fig(record.areaMm2, "mm2");
+  return SectionFig(record.areaMm2, "mm2");
 }
 
 QString SectionPerimeterText(const CadSectionRecord& record) {
-  return Fig(record.perimeterMm, "mm");
+  return SectionFig(record.perimeterMm, "mm");
 }
 
 QString SectionLoopText(const CadSectionLoop& loop) {
   return QStringLiteral("%1    %2    %3 points in the picture")
-      .arg(loop.closed ? QStringLiteral("closed") : QStringLiteral("open"), Fig(loop.lengthMm, "mm"),
+      .arg(loop.closed ? QStringLiteral("closed") : QStringLiteral("open"), SectionFig(loop.lengthMm, "mm"),
            QString::number(loop.outlinePoints));
 }
 
@@ -183,7 +183,7 @@ QString SectionExtentsText(const CadSectionRecord& record) {
 }
 
 QString SectionReachText(const CadSectionRecord& record) {
-  const QString offset = Fig(record.offsetMm, "mm");
+  const QString offset = SectionFig(record.offsetMm, "mm");
   if (!record.hasReach)
     return QStringLiteral("%1 along the normal, and the record states no reach for the solid").arg(offset);
   return QStringLiteral("%1 along the normal, of %2")

@@ -11,18 +11,18 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& SurfaceTopKeys() {
   static const Keys keys{"name",     "specSha256", "engine",   "recordedAt", "step",
                          "stepStampFlattened", "built", "exported", "askedFor", "mismatches"};
   return keys;
 }
 
-const Keys& FileKeys() {
+const Keys& SurfaceFileKeys() {
   static const Keys keys{"path", "sha256"};
   return keys;
 }
 
-const Keys& ShapeDrawnKeys() {
+const Keys& SurfaceShapeDrawnKeys() {
   static const Keys keys{"kind",           "faces",       "shells", "solids", "areaMm2",  "volumeMm3",
                          "kernelVolumeMm3", "shellClosed", "valid",  "sizeMm", "openEdges"};
   return keys;
@@ -33,7 +33,7 @@ const Keys& OpeningDrawnKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject SurfaceObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
@@ -71,12 +71,12 @@ bool ReadShape(const QJsonObject& json, CadSurfaceShape& shape, QString& reason,
   return true;
 }
 
-QString Line(const char* topic, const char* answer, const char* fields, const char* why) {
+QString SurfaceLine(const char* topic, const char* answer, const char* fields, const char* why) {
   return QStringLiteral("%1\t%2\t%3\n%4")
       .arg(QLatin1String(topic), QLatin1String(answer), QLatin1String(fields), QLatin1String(why));
 }
 
-QString Fig(double value, const char* unit) {
+QString SurfaceFig(double value, const char* unit) {
   return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
@@ -100,13 +100,13 @@ bool ReadCadSurfaceRecord(const QJsonObject& json, CadSurfaceRecord& record, QSt
                  .arg(missing.join(QStringLiteral(", ")));
     return false;
   }
-  const QJsonObject step = Object(json, "step");
+  const QJsonObject step = SurfaceObject(json, "step");
   if (RecordFields::Text(step, "path").isEmpty()) {
     reason = QStringLiteral("the surface record names no exported file, so the second column has no shape on disk");
     return false;
   }
-  const QJsonObject built = Object(json, "built");
-  const QJsonObject exported = Object(json, "exported");
+  const QJsonObject built = SurfaceObject(json, "built");
+  const QJsonObject exported = SurfaceObject(json, "exported");
   if (!ReadShape(built, record.built, reason, QStringLiteral("built"))) return false;
   if (!ReadShape(exported, record.exported, reason, QStringLiteral("exported"))) return false;
 
@@ -119,15 +119,15 @@ bool ReadCadSurfaceRecord(const QJsonObject& json, CadSurfaceRecord& record, QSt
   record.stepStampFlattened = RecordFields::Bool(json, "stepStampFlattened");
   record.askedFor = RecordFields::Sentences(json, "askedFor");
   record.mismatches = RecordFields::Sentences(json, "mismatches");
-  record.unshown = RecordFields::Extra(json, TopKeys());
+  record.unshown = RecordFields::Extra(json, SurfaceTopKeys());
 
-  QStringList inner = RecordFields::Extra(step, FileKeys(), QStringLiteral("step."));
-  inner += RecordFields::Extra(built, ShapeDrawnKeys(), QStringLiteral("built."));
-  inner += RecordFields::Extra(exported, ShapeDrawnKeys(), QStringLiteral("exported."));
+  QStringList inner = RecordFields::Extra(step, SurfaceFileKeys(), QStringLiteral("step."));
+  inner += RecordFields::Extra(built, SurfaceShapeDrawnKeys(), QStringLiteral("built."));
+  inner += RecordFields::Extra(exported, SurfaceShapeDrawnKeys(), QStringLiteral("exported."));
   if (record.built.hasOpenings)
-    inner += RecordFields::Extra(Object(built, "openEdges"), OpeningDrawnKeys(), QStringLiteral("built.openEdges."));
+    inner += RecordFields::Extra(SurfaceObject(built, "openEdges"), OpeningDrawnKeys(), QStringLiteral("built.openEdges."));
   if (record.exported.hasOpenings)
-    inner += RecordFields::Extra(Object(exported, "openEdges"), OpeningDrawnKeys(),
+    inner += RecordFields::Extra(SurfaceObject(exported, "openEdges"), OpeningDrawnKeys(),
                                  QStringLiteral("exported.openEdges."));
   std::sort(inner.begin(), inner.end());
   record.innerUnshown = inner;
@@ -138,20 +138,20 @@ bool ReadCadSurfaceRecord(const QJsonObject& json, CadSurfaceRecord& record, QSt
 QStringList CadSurfaceQualifications(const CadSurfaceRecord& record) {
   QStringList lines;
   if (!record.built.hasVolume)
-    lines << Line("volume", "null", "built.volumeMm3, built.kernelVolumeMm3",
+    lines << SurfaceLine("volume", "null", "built.volumeMm3, built.kernelVolumeMm3",
                   "this shape holds no solid, so the record's own volume is a field written as null; the kernel's "
                   "own answer beside it bounds nothing");
   if (!record.built.hasShellClosed)
-    lines << Line("shell", "null", "built.shellClosed",
+    lines << SurfaceLine("shell", "null", "built.shellClosed",
                   "there is no shell here to be closed or open, which is what a lone face is; the dash is a field "
                   "written as null");
   if (!record.exported.kind.isEmpty())
-    lines << Line("two shapes", "measured apart", "built, exported",
+    lines << SurfaceLine("two shapes", "measured apart", "built, exported",
                   "the kernel's shape and the one the STEP on disk reads back as were measured separately; the "
                   "agreement column beside them is this window's own comparison and not a verdict the engine "
                   "reached");
   if (!record.stepSha256.isEmpty())
-    lines << Line("digest", "as recorded", "step.sha256",
+    lines << SurfaceLine("digest", "as recorded", "step.sha256",
                   "the digest is the one the run recorded, so it may be of a STEP that has since changed");
   return lines;
 }
@@ -168,15 +168,15 @@ QString SurfaceCountsText(const CadSurfaceShape& shape) {
 }
 
 QString SurfaceAreaText(const CadSurfaceShape& shape) {
-  return Fig(shape.areaMm2, "mm2");
+  return SurfaceFig(shape.areaMm2, "mm2");
 }
 
 QString SurfaceKernelVolumeText(const CadSurfaceShape& shape) {
-  return Fig(shape.kernelVolumeMm3, "mm3");
+  return SurfaceFig(shape.kernelVolumeMm3, "mm3");
 }
 
 QString SurfaceVolumeText(const CadSurfaceShape& shape) {
-  return shape.hasVolume ? Fig(shape.volumeMm3, "mm3") : RecordFields::kNone;
+  return shape.hasVolume ? SurfaceFig(shape.volumeMm3, "mm3") : RecordFields::kNone;
 }
 
 QString SurfaceSizeText(const CadSurfaceShape& shape) {
@@ -190,6 +190,6 @@ QString SurfaceOpeningText(const CadSurfaceShape& shape) {
   return QStringLiteral("%1 %2    %3    inside %4 to %5    longest through %6")
       .arg(QString::number(shape.openEdgeCount),
            shape.openEdgeCount == 1 ? QStringLiteral("edge") : QStringLiteral("edges"),
-           Fig(shape.openLengthMm, "mm"), Point(shape.openFromMm, shape.hasOpenFrom),
+           SurfaceFig(shape.openLengthMm, "mm"), Point(shape.openFromMm, shape.hasOpenFrom),
            Point(shape.openToMm, shape.hasOpenTo), Point(shape.openAtMm, shape.hasOpenAt));
 }

@@ -13,7 +13,7 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& SheetTopKeys() {
   static const Keys keys{"name",       "specSha256", "engine",    "techDraw",   "recordedAt",  "of",
                          "svg",        "document",   "documentByteStable", "sheet", "pageMm",  "scale",
                          "scaleLabel", "scaleRule",  "arrangement", "titleBlock", "views",     "dimensions",
@@ -21,7 +21,7 @@ const Keys& TopKeys() {
   return keys;
 }
 
-const Keys& FileKeys() {
+const Keys& SheetFileKeys() {
   static const Keys keys{"path", "sha256"};
   return keys;
 }
@@ -38,7 +38,7 @@ const Keys& ViewDrawnKeys() {
   return keys;
 }
 
-const Keys& DimensionDrawnKeys() {
+const Keys& SheetDimensionDrawnKeys() {
   static const Keys keys{"view",    "of",     "kind",      "unit",  "valueMm", "techDrawMm", "agreementMm",
                          "subshape", "relocated", "svgId", "viewEdge", "atMm", "fromMm",     "toMm"};
   return keys;
@@ -54,15 +54,15 @@ const Keys& AbsentKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject SheetObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
-QJsonArray Array(const QJsonObject& json, const char* name) {
+QJsonArray SheetArray(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toArray();
 }
 
-QString Trimmed(double value) {
+QString SheetTrimmed(double value) {
   return Figures::Places(value, 6, Figures::Zeros::Trim);
 }
 
@@ -75,7 +75,7 @@ QString Size(double width, double height) {
 }
 
 QString InOwnUnit(double value, const QString& unit) {
-  return QStringLiteral("%1 %2").arg(Trimmed(value), unit.isEmpty() ? QStringLiteral("mm") : unit);
+  return QStringLiteral("%1 %2").arg(SheetTrimmed(value), unit.isEmpty() ? QStringLiteral("mm") : unit);
 }
 
 }  // namespace
@@ -91,22 +91,22 @@ bool ReadDrawingSheetRecord(const QJsonObject& json, DrawingSheetRecord& out, QS
                  .arg(missing.join(QStringLiteral(", ")));
     return false;
   }
-  const QJsonArray views = Array(json, "views");
+  const QJsonArray views = SheetArray(json, "views");
   if (views.isEmpty()) {
     reason = QStringLiteral("the drawing sheet record has no view, so the sheet has no drawing on it");
     return false;
   }
-  const QJsonObject svg = Object(json, "svg");
-  const QJsonObject of = Object(json, "of");
+  const QJsonObject svg = SheetObject(json, "svg");
+  const QJsonObject of = SheetObject(json, "of");
   if (RecordFields::Text(svg, "path").isEmpty() || RecordFields::Text(of, "path").isEmpty()) {
     reason = QStringLiteral(
         "the drawing sheet record names no drawing on disk or no source solid. The figures below have nothing to "
         "stand on");
     return false;
   }
-  const QJsonObject document = Object(json, "document");
-  const QJsonObject title = Object(json, "titleBlock");
-  const QJsonObject measured = Object(json, "measured");
+  const QJsonObject document = SheetObject(json, "document");
+  const QJsonObject title = SheetObject(json, "titleBlock");
+  const QJsonObject measured = SheetObject(json, "measured");
 
   DrawingSheetRecord& r = out;
   r.name = RecordFields::Text(json, "name");
@@ -161,7 +161,7 @@ bool ReadDrawingSheetRecord(const QJsonObject& json, DrawingSheetRecord& out, QS
 
   ItemNames dimensionNames;
   ItemNames subshapeNames;
-  const QJsonArray dimensions = Array(json, "dimensions");
+  const QJsonArray dimensions = SheetArray(json, "dimensions");
   r.dimensions.reserve(dimensions.size());
   for (const QJsonValue& item : dimensions) {
     const QJsonObject o = item.toObject();
@@ -174,7 +174,7 @@ bool ReadDrawingSheetRecord(const QJsonObject& json, DrawingSheetRecord& out, QS
     d.valueMm = RecordFields::Num(o, "valueMm");
     d.techDrawMm = RecordFields::Num(o, "techDrawMm");
     d.agreementMm = RecordFields::Num(o, "agreementMm");
-    const QJsonObject subshape = Object(o, "subshape");
+    const QJsonObject subshape = SheetObject(o, "subshape");
     d.subshapeRef = RecordFields::Text(subshape, "ref");
     d.subshapeKind = RecordFields::Text(subshape, "kind");
     d.subshapeGeometry = RecordFields::Text(subshape, "geometry");
@@ -188,12 +188,12 @@ bool ReadDrawingSheetRecord(const QJsonObject& json, DrawingSheetRecord& out, QS
     RecordFields::Vec2(o, "fromMm", d.fromMm);
     RecordFields::Vec2(o, "toMm", d.toMm);
     r.dimensions.append(d);
-    dimensionNames.Add(o, DimensionDrawnKeys(), QStringLiteral("dimensions[]."));
+    dimensionNames.Add(o, SheetDimensionDrawnKeys(), QStringLiteral("dimensions[]."));
     subshapeNames.Add(subshape, SubshapeDrawnKeys(), QStringLiteral("dimensions[].subshape."));
   }
 
   ItemNames absentNames;
-  const QJsonArray absent = Array(json, "dimensionsAbsent");
+  const QJsonArray absent = SheetArray(json, "dimensionsAbsent");
   for (const QJsonValue& item : absent) {
     const QJsonObject o = item.toObject();
     r.absent.append(DrawingSheetAbsent{RecordFields::Text(o, "view"), RecordFields::Text(o, "of"),
@@ -213,10 +213,10 @@ bool ReadDrawingSheetRecord(const QJsonObject& json, DrawingSheetRecord& out, QS
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
 
-  r.unshown = RecordFields::Extra(json, TopKeys());
-  QStringList inner = RecordFields::Extra(of, FileKeys(), QStringLiteral("of."));
-  inner += RecordFields::Extra(svg, FileKeys(), QStringLiteral("svg."));
-  inner += RecordFields::Extra(document, FileKeys(), QStringLiteral("document."));
+  r.unshown = RecordFields::Extra(json, SheetTopKeys());
+  QStringList inner = RecordFields::Extra(of, SheetFileKeys(), QStringLiteral("of."));
+  inner += RecordFields::Extra(svg, SheetFileKeys(), QStringLiteral("svg."));
+  inner += RecordFields::Extra(document, SheetFileKeys(), QStringLiteral("document."));
   inner += RecordFields::Extra(title, TitleKeys(), QStringLiteral("titleBlock."));
   inner += RecordFields::Extra(measured, KernelMeasuredKeys(), QStringLiteral("measured."));
   inner += viewNames.Names();
@@ -312,8 +312,8 @@ QString SheetDimensionWhereText(const DrawingSheetDimension& dimension) {
 
 QString SheetViewLookText(const DrawingSheetView& view) {
   if (!view.hasDirection) return RecordFields::kNone;
-  return QStringLiteral("%1, %2, %3").arg(Trimmed(view.direction[0]), Trimmed(view.direction[1]),
-                                          Trimmed(view.direction[2]));
+  return QStringLiteral("%1, %2, %3").arg(SheetTrimmed(view.direction[0]), SheetTrimmed(view.direction[1]),
+                                          SheetTrimmed(view.direction[2]));
 }
 
 QString SheetViewSizeText(const DrawingSheetView& view) {

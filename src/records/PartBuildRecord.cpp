@@ -28,7 +28,7 @@ const Keys& MeasuredDrawnKeys() {
   return keys;
 }
 
-const Keys& TopDrawnKeys() {
+const Keys& PartBuildTopDrawnKeys() {
   static const Keys keys{"designation", "family", "standard", "title", "recordedAt", "dimensions",
                          "geometryIs", "geometryIsNot", "build", "mismatches", "record"};
   return keys;
@@ -38,7 +38,7 @@ QJsonObject Object(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
-QString Line(const char* topic, const char* answer, const char* fields, const char* why) {
+QString PartBuildLine(const char* topic, const char* answer, const char* fields, const char* why) {
   return QStringLiteral("%1\t%2\t%3\n%4")
       .arg(QLatin1String(topic), QLatin1String(answer), QLatin1String(fields), QLatin1String(why));
 }
@@ -131,7 +131,7 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
   r.hasCentre = RecordFields::Vec3(measured, "centreOfMassMm", r.centreOfMassMm);
   r.measuredUnshown = RecordFields::Extra(measured, MeasuredDrawnKeys());
 
-  r.unshown = RecordFields::Extra(json, TopDrawnKeys());
+  r.unshown = RecordFields::Extra(json, PartBuildTopDrawnKeys());
   r.read = true;
   return true;
 }
@@ -173,17 +173,17 @@ QStringList PartBuildQualifications(const PartBuildRecord& record) {
   const bool anyClause = std::any_of(record.dimensions.begin(), record.dimensions.end(),
                                      [](const PartBuildDimension& d) { return d.hasClause; });
   if (!record.dimensions.isEmpty() && !anyClause)
-    lines << Line("clause", "null", "dimensions[].clause",
+    lines << PartBuildLine("clause", "null", "dimensions[].clause",
                   "no figure above has a clause number. No copy of the standard was read where these tables were "
                   "written; what stands in its place is under Established by");
   if (!record.stepSha256.isEmpty())
-    lines << Line("digests", "as recorded", "build.step.sha256, build.stl.sha256",
+    lines << PartBuildLine("digests", "as recorded", "build.step.sha256, build.stl.sha256",
                   "these are the digests the run recorded. A STEP and an STL may have changed since");
   if (!record.measuredEngine.isEmpty())
-    lines << Line("solid", "read off STEP", "build.measured",
+    lines << PartBuildLine("solid", "read off STEP", "build.measured",
                   "the kernel read these figures back from the exported file, not from the build inputs");
   if (!record.hasSize)
-    lines << Line("box", "null", "build.measured.sizeMm",
+    lines << PartBuildLine("box", "null", "build.measured.sizeMm",
                   "the kernel wrote no bounding box. The dash is null, not a size of zero");
   return lines;
 }

@@ -47,7 +47,7 @@ const Keys& BendDrawnKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject MetalObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
@@ -84,16 +84,16 @@ bool ReadSheetMetalRecord(const QJsonObject& json, SheetMetalRecord& record, QSt
     reason = QStringLiteral("the sheet metal record has no leg. A strip with no straight part is not a folded part");
     return false;
   }
-  const QJsonObject step = Object(json, "step");
+  const QJsonObject step = MetalObject(json, "step");
   if (RecordFields::Text(step, "path").isEmpty()) {
     reason = QStringLiteral(
         "the sheet metal record names no solid on disk, so there is nothing here the figures below were measured on");
     return false;
   }
-  const QJsonObject flat = Object(json, "flat");
-  const QJsonObject folded = Object(json, "folded");
-  const QJsonObject stretch = Object(json, "stretch");
-  const QJsonObject measured = Object(folded, "measured");
+  const QJsonObject flat = MetalObject(json, "flat");
+  const QJsonObject folded = MetalObject(json, "folded");
+  const QJsonObject stretch = MetalObject(json, "stretch");
+  const QJsonObject measured = MetalObject(folded, "measured");
 
   SheetMetalRecord& r = record;
   r.name = RecordFields::Text(json, "name");

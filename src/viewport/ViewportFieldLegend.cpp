@@ -26,7 +26,7 @@ QString AfterTab(const QString& line) {
   return at < 0 ? QString() : line.mid(at + 1);
 }
 
-double ValueOf(const FieldColumn& column, int node) {
+double LegendValueOf(const FieldColumn& column, int node) {
   if (node < 0 || node >= column.values.size()) return 0;
   return column.values[node];
 }
@@ -225,7 +225,7 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       QPointF p;
       if (node < 0 || !FieldVertexPixel(node, p)) continue;
       const QString text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
-                                                        Figure(ValueOf(*shown, node), shown->unit, 4));
+                                                        Figure(LegendValueOf(*shown, node), shown->unit, 4));
       const double w = metrics.horizontalAdvance(text) + 4;
       QPointF leaderEnd(p.x() + 16, p.y() - 16);
       QRectF label(p.x() + 18, p.y() - 16 - h / 2.0, w, h);

@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "geometry/Nurbs.h"
@@ -6,7 +7,6 @@
 
 #include <climits>
 
-Q_DECLARE_METATYPE(NurbsSurface)
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "geometry/Nurbs.h"
@@ -8,7 +9,6 @@
 #include <cstring>
 
 Q_DECLARE_METATYPE(NurbsCurve)
-Q_DECLARE_METATYPE(NurbsSurface)
 Q_DECLARE_METATYPE(P3)
 Q_DECLARE_METATYPE(std::vector<double>)
 Q_DECLARE_METATYPE(std::vector<int>)

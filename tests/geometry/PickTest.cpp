@@ -1,5 +1,5 @@
 #include "KeskTest.h"
-#include "Vec3MetaType.h"
+#include "GeometryMetaTypes.h"
 
 #include "MeshTestKit.h"
 #include "geometry/Pick.h"

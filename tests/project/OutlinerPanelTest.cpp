@@ -18,7 +18,7 @@ namespace {
 
 const QString kFixtures = QStringLiteral(KESK_FIXTURES "/project");
 
-QJsonObject Fixture(const QString& name) {
+QJsonObject OutlinerFixture(const QString& name) {
   QFile file(kFixtures + u'/' + name);
   if (!file.open(QIODevice::ReadOnly)) qFatal("fixture %s is missing", qPrintable(name));
   return QJsonDocument::fromJson(file.readAll()).object();
@@ -61,7 +61,7 @@ QStringList Shown(OutlinerPanel& panel) {
 }
 
 void ShowBracket(OutlinerPanel& panel) {
-  panel.Show(Fixture("bracket.cadbuild.json"), kFixtures, Fixture("bracket.cadspec.json"));
+  panel.Show(OutlinerFixture("bracket.cadbuild.json"), kFixtures, OutlinerFixture("bracket.cadspec.json"));
 }
 
 const char* const kBracketFigures = "1 solid   closed   volume 1200 mm3";
@@ -123,7 +123,7 @@ class OutlinerPanelTest : public QObject {
 
   void ShowsAnAssemblyAndItsMismatches() {
     OutlinerPanel panel;
-    QJsonObject record = Fixture("rig.cadasm.json");
+    QJsonObject record = OutlinerFixture("rig.cadasm.json");
     record["mismatches"] = QJsonArray{"volume off", "no hole"};
     panel.Show(record, kFixtures, QJsonObject());
     QCOMPARE(panel.topLevelItem(0)->text(0), QStringLiteral("rig"));
@@ -218,7 +218,7 @@ class OutlinerPanelTest : public QObject {
     QCOMPARE(OpenItems(panel), (QStringList{"bracket", "solid.of"}));
     QCOMPARE(Remembered("bracket"), QStringList{"bracket"});
     // Searching reaches rows that have not grown yet.
-    QJsonObject record = Fixture("rig.cadasm.json");
+    QJsonObject record = OutlinerFixture("rig.cadasm.json");
     Remember("rig", {});
     panel.Show(record, kFixtures, QJsonObject());
     QVERIFY(!ItemAt(panel, "hand/palm"));
@@ -247,7 +247,7 @@ class OutlinerPanelTest : public QObject {
         if (answers(key, it.key())) it.value() = hide;
       }
     };
-    panel.Show(Fixture("rig.cadasm.json"), kFixtures, QJsonObject());
+    panel.Show(OutlinerFixture("rig.cadasm.json"), kFixtures, QJsonObject());
     panel.RefreshVisibility();
     QTreeWidgetItem* top = panel.topLevelItem(0);
     QTreeWidgetItem* hand = ItemAt(panel, "hand");
@@ -340,12 +340,12 @@ class OutlinerPanelTest : public QObject {
     panel.OpenChosen();
     QCOMPARE(refused.takeFirst().at(0).toString(), panel.WhyNoRecord());
 
-    panel.Show(Fixture("rig.cadasm.json"), kFixtures, QJsonObject());
+    panel.Show(OutlinerFixture("rig.cadasm.json"), kFixtures, QJsonObject());
     panel.setCurrentItem(panel.topLevelItem(0));
     QCOMPARE(panel.ChosenRecord(), kFixtures + QStringLiteral("/rig.cadasm.json"));
     panel.OpenChosen();
     QCOMPARE(open.takeFirst().at(0).toString(), kFixtures + QStringLiteral("/rig.cadasm.json"));
-    panel.Show(Fixture("rig.cadasm.json"), QString(), QJsonObject());
+    panel.Show(OutlinerFixture("rig.cadasm.json"), QString(), QJsonObject());
     panel.setCurrentItem(panel.topLevelItem(0));
     QCOMPARE(panel.ChosenRecord(), QString());
     QCOMPARE(panel.WhyNoRecord(), QStringLiteral("rig names the record rig.cadasm.json, but the record above it came "
@@ -431,7 +431,7 @@ class OutlinerPanelTest : public QObject {
   void OpensTheWayToARow() {
     Remember("rig", {});
     OutlinerPanel panel;
-    panel.Show(Fixture("rig.cadasm.json"), kFixtures, QJsonObject());
+    panel.Show(OutlinerFixture("rig.cadasm.json"), kFixtures, QJsonObject());
     QCOMPARE(OpenItems(panel), QStringList());
     const int read = panel.filesRead;
     QVERIFY(!ItemAt(panel, "hand/palm"));
@@ -448,7 +448,7 @@ class OutlinerPanelTest : public QObject {
 
   void ParksAndRestores() {
     OutlinerPanel panel;
-    QJsonObject record = Fixture("rig.cadasm.json");
+    QJsonObject record = OutlinerFixture("rig.cadasm.json");
     record["mismatches"] = QJsonArray{"off"};
     panel.Show(record, kFixtures, QJsonObject());
     const QString said = panel.WhatItSays();

@@ -23,7 +23,7 @@ QJsonObject Bracket() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.cadbuild.json"));
 }
 
-CadBuildRecord Read(const QJsonObject& json) {
+CadBuildRecord ReadCadBuild(const QJsonObject& json) {
   CadBuildRecord record;
   QString why;
   if (!ReadCadBuildRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
@@ -151,7 +151,7 @@ class CadBuildRecordTest : public QObject {
   }
   void Refuses() {
     QFETCH(QJsonObject, json);
-    CadBuildRecord record = Read(Bracket());
+    CadBuildRecord record = ReadCadBuild(Bracket());
     QString why = QStringLiteral("untouched");
     QVERIFY(!ReadCadBuildRecord(json, record, why));
     QTEST(why, "why");
@@ -165,7 +165,7 @@ class CadBuildRecordTest : public QObject {
     QJsonObject json = Minimal();
     for (const char* key : {"name", "specSha256", "engine", "stl", "measured", "askedFor", "mismatches"})
       json[key] = QJsonValue::Null;
-    const CadBuildRecord r = Read(json);
+    const CadBuildRecord r = ReadCadBuild(json);
     QVERIFY(r.read);
     QCOMPARE(r.name, QString());
     QCOMPARE(r.stlPath, QString());
@@ -201,7 +201,7 @@ class CadBuildRecordTest : public QObject {
   }
   void ReadsMembersByType() {
     QFETCH(QJsonObject, json);
-    const CadBuildRecord r = Read(json);
+    const CadBuildRecord r = ReadCadBuild(json);
     QTEST(r.solids, "solids");
     QTEST(r.hasSize, "hasSize");
     QTEST(r.hasCentre, "hasCentre");
@@ -226,7 +226,7 @@ class CadBuildRecordTest : public QObject {
     json = With(json, "configuration.by", "me");
     json = With(json, "inertia.note", "x");
     json = With(json, "stl.bytes", 84);
-    const CadBuildRecord r = Read(json);
+    const CadBuildRecord r = ReadCadBuild(json);
     QCOMPARE(r.unshown, (QStringList{"Zeta", "comment"}));
     QCOMPARE(r.innerUnshown, (QStringList{"configuration.by", "inertia.note", "mass.units", "measured.triangles",
                                           "step.Unit", "stl.bytes"}));
@@ -235,7 +235,7 @@ class CadBuildRecordTest : public QObject {
   void MassAndInertiaNotObjectsNameNothingInside() {
     QJsonObject json = With(Bracket(), "mass", QJsonArray{1});
     json = With(json, "inertia", 3);
-    const CadBuildRecord r = Read(json);
+    const CadBuildRecord r = ReadCadBuild(json);
     QVERIFY(!r.hasMass);
     QVERIFY(!r.hasInertia);
     QCOMPARE(r.innerUnshown, QStringList());
@@ -254,12 +254,12 @@ class CadBuildRecordTest : public QObject {
   }
   void Qualifies() {
     QFETCH(QJsonObject, json);
-    const QStringList lines = CadBuildQualifications(Read(json));
+    const QStringList lines = CadBuildQualifications(ReadCadBuild(json));
     QTEST(Topics(lines), "topics");
   }
 
   void QualificationLinesHaveTheirShape() {
-    const QStringList lines = CadBuildQualifications(Read(Minimal()));
+    const QStringList lines = CadBuildQualifications(ReadCadBuild(Minimal()));
     QCOMPARE(lines.value(1),
              QStringLiteral("the mass\tno material named\tmass, inertia\nboth members are absent from the record, "
                             "which is the spec naming no material; a part nobody named the material of has no mass "
@@ -319,7 +319,7 @@ class CadBuildRecordTest : public QObject {
     QFETCH(int, system);
     QFETCH(int, decimals);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
-    const CadBuildRecord r = Read(json);
+    const CadBuildRecord r = ReadCadBuild(json);
     const QStringList cells{CadBuildVolumeText(r),        CadBuildAreaText(r),        CadBuildBoxText(r),
                             CadBuildCentreText(r),        CadBuildMassText(r),        CadBuildDensityText(r),
                             CadBuildInertiaRowText(r, 0), CadBuildInertiaRowText(r, 1), CadBuildInertiaRowText(r, 2),
@@ -328,7 +328,7 @@ class CadBuildRecordTest : public QObject {
   }
 
   void InertiaRowsOutOfRangeAreDashes() {
-    const CadBuildRecord r = Read(Bracket());
+    const CadBuildRecord r = ReadCadBuild(Bracket());
     QCOMPARE(CadBuildInertiaRowText(r, 3), QStringLiteral("-"));
     QCOMPARE(CadBuildInertiaRowText(r, -1), QStringLiteral("-"));
   }

@@ -13,18 +13,18 @@ using RecordTestKit::Without;
 
 namespace {
 
-QJsonObject Plate() {
+QJsonObject CadCamPlate() {
   return RecordTestKit::Fixture(QStringLiteral("plate.cadcam.json"));
 }
 
-CadCamRecord Read(const QJsonObject& json) {
+CadCamRecord ReadCadCam(const QJsonObject& json) {
   CadCamRecord record;
   QString reason;
   if (!ReadCadCamRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
   return record;
 }
 
-const QString kMissing = QStringLiteral("the milling record is missing %1, which every record cadcam writes carries");
+const QString kCadCamMissing = QStringLiteral("the milling record is missing %1, which every record cadcam writes carries");
 const QString kNoGcode = QStringLiteral(
     "the milling record names no g-code file, so there is no posted path here to read anything back off");
 const QString kNoLevel =
@@ -39,7 +39,7 @@ const QString kUnsliced = QStringLiteral(
 const QString kDepth = QStringLiteral(
     "depth of cut\tasked and cut\tdepths.stepDownAskedMm, depths.maxDescentMm\nasked and cut are two fields: the "
     "descent between the levels the file really cuts at is the second of them");
-const QString kDigests = QStringLiteral(
+const QString kCadCamDigests = QStringLiteral(
     "digests\tas recorded\tof.sha256, gcode.sha256\nthese are the digests the run recorded. A STEP and a g-code file "
     "may have changed since");
 const QString kTime = QStringLiteral(
@@ -67,7 +67,7 @@ class CadCamRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const CadCamRecord r = Read(Plate());
+    const CadCamRecord r = ReadCadCam(CadCamPlate());
     QVERIFY(r.read);
     QCOMPARE(r.operation, QStringLiteral("profile"));
     QCOMPARE(r.gcodePath, QStringLiteral("plate.nc"));
@@ -95,22 +95,22 @@ class CadCamRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg(
+                           << kCadCamMissing.arg(
                                   "name, engine, operation, of, gcode, tool, stockMm, partMm, depths, lengths, time, "
                                   "spindle, clearance, relations, askedFor, mismatches");
-    QTest::newRow("clearance absent") << Without(Plate(), "clearance") << kMissing.arg("clearance");
+    QTest::newRow("clearance absent") << Without(CadCamPlate(), "clearance") << kCadCamMissing.arg("clearance");
     QTest::newRow("gcode path empty, before the levels")
-        << With(With(Plate(), "gcode.path", ""), "depths.levelsMm", QJsonArray()) << kNoGcode;
-    QTest::newRow("gcode not an object") << With(Plate(), "gcode", "plate.nc") << kNoGcode;
-    QTest::newRow("levels empty") << With(Plate(), "depths.levelsMm", QJsonArray()) << kNoLevel;
-    QTest::newRow("levels a number") << With(Plate(), "depths.levelsMm", 10) << kNoLevel;
-    QTest::newRow("levels absent") << Without(Plate(), "depths.levelsMm") << kNoLevel;
+        << With(With(CadCamPlate(), "gcode.path", ""), "depths.levelsMm", QJsonArray()) << kNoGcode;
+    QTest::newRow("gcode not an object") << With(CadCamPlate(), "gcode", "plate.nc") << kNoGcode;
+    QTest::newRow("levels empty") << With(CadCamPlate(), "depths.levelsMm", QJsonArray()) << kNoLevel;
+    QTest::newRow("levels a number") << With(CadCamPlate(), "depths.levelsMm", 10) << kNoLevel;
+    QTest::newRow("levels absent") << Without(CadCamPlate(), "depths.levelsMm") << kNoLevel;
   }
 
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    CadCamRecord record = Read(With(With(Plate(), "op", QJsonObject{{"kind", "pocket"}}), "sweep.rows", 4));
+    CadCamRecord record = ReadCadCam(With(With(CadCamPlate(), "op", QJsonObject{{"kind", "pocket"}}), "sweep.rows", 4));
     QString why;
     QVERIFY(!ReadCadCamRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -119,13 +119,13 @@ class CadCamRecordTest : public QObject {
   }
 
   void ReadsWrongTypesLeniently() {
-    QJsonObject json = With(Plate(), "clearance", QJsonValue());
+    QJsonObject json = With(CadCamPlate(), "clearance", QJsonValue());
     json = With(json, "depths.levelsMm", QJsonArray{10, "5", 0});
     json = With(json, "time.kernelSeconds", QJsonValue());
     json = With(json, "op", QJsonObject{{"kind", 3}, {"picked", QJsonArray{"Face1", 2}}});
     json = With(json, "job", QJsonObject{{"units", 5}, {"stockMarginMm", "2"}, {"origin", "stock-corner"}});
     json = With(json, "gcode.lines", 420.5);
-    const CadCamRecord r = Read(json);
+    const CadCamRecord r = ReadCadCam(json);
     QVERIFY(!r.hasClearance);
     QCOMPARE(r.checkedPoints, 0);
     QCOMPARE(r.levelsMm, (QList<double>{10, 0, 0}));
@@ -154,13 +154,13 @@ class CadCamRecordTest : public QObject {
     QFETCH(QJsonValue, stock);
     QFETCH(bool, has);
     QFETCH(QString, far);
-    const CadCamRecord r = Read(With(Plate(), "stockMm", stock));
+    const CadCamRecord r = ReadCadCam(With(CadCamPlate(), "stockMm", stock));
     QCOMPARE(r.hasStock, has);
     QCOMPARE(CamCornerText(r.stockMm, false), far);
   }
 
   void ReadsTheWorkspaceSummaries() {
-    QJsonObject json = With(Plate(), "moves", QJsonObject{{"total", 40}, {"rapid", 10}, {"cut", 30}, {"arc", 4},
+    QJsonObject json = With(CadCamPlate(), "moves", QJsonObject{{"total", 40}, {"rapid", 10}, {"cut", 30}, {"arc", 4},
                                                           {"cycles", 2}, {"odd", 1}});
     json = With(json, "op", QJsonObject{{"kind", "pocket"}, {"picked", QJsonArray{"Face1", "Face2"}}});
     json = With(json, "job", QJsonObject{{"stockMarginMm", 2.5}, {"origin", "stock-centre"}, {"units", "in"}});
@@ -169,7 +169,7 @@ class CadCamRecordTest : public QObject {
                                            {"rows", 12.0}, {"rowsExpected", 12.5}});
     json = With(json, "drill", QJsonObject{{"holes", QJsonArray{1, 2, 3}}, {"points", QJsonArray{1, 2}},
                                            {"canned", QJsonObject{{"G81", 2}, {"G83", 1}}}});
-    const CadCamRecord r = Read(json);
+    const CadCamRecord r = ReadCadCam(json);
     QVERIFY(r.hasMoves);
     QCOMPARE(r.movesTotal, 40);
     QCOMPARE(r.movesCycles, 2);
@@ -194,30 +194,30 @@ class CadCamRecordTest : public QObject {
   }
 
   void NamesMembersNotDrawn() {
-    QJsonObject json = With(Plate(), "Zeta", 1);
+    QJsonObject json = With(CadCamPlate(), "Zeta", 1);
     json = With(json, "tool.flutes", 2);
     json = With(json, "clearance.spread", 1);
     json = With(json, "of.bytes", 1);
     json = With(json, "time.idleSeconds", 1);
     json = With(json, "relations[0].note", 1);
     json = With(json, "relations[0].Extra", 1);
-    QCOMPARE(Read(json).unshown, QStringList{"Zeta"});
-    QCOMPARE(Read(json).innerUnshown, (QStringList{"clearance.spread", "of.bytes", "relations[].Extra",
+    QCOMPARE(ReadCadCam(json).unshown, QStringList{"Zeta"});
+    QCOMPARE(ReadCadCam(json).innerUnshown, (QStringList{"clearance.spread", "of.bytes", "relations[].Extra",
                                                    "relations[].note", "time.idleSeconds", "tool.flutes"}));
     // A clearance that is not an object is not looked into.
-    QCOMPARE(Read(With(json, "clearance", QJsonValue())).innerUnshown,
+    QCOMPARE(ReadCadCam(With(json, "clearance", QJsonValue())).innerUnshown,
              (QStringList{"of.bytes", "relations[].Extra", "relations[].note", "time.idleSeconds", "tool.flutes"}));
   }
 
   void Qualifications_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("fixture") << Plate() << QStringList{kDepth, kDigests, kTime};
-    QTest::newRow("clearance null") << With(Plate(), "clearance", QJsonValue())
-                                    << QStringList{kNoClearance, kDepth, kDigests, kTime};
-    QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
-                              << QStringList{kUnsliced.arg(2), kDepth, kDigests, kTime};
-    QJsonObject quiet = With(Plate(), "depths.stepDownAskedMm", 0);
+    QTest::newRow("fixture") << CadCamPlate() << QStringList{kDepth, kCadCamDigests, kTime};
+    QTest::newRow("clearance null") << With(CadCamPlate(), "clearance", QJsonValue())
+                                    << QStringList{kNoClearance, kDepth, kCadCamDigests, kTime};
+    QTest::newRow("unsliced") << With(CadCamPlate(), "clearance.unslicedLevels", 2)
+                              << QStringList{kUnsliced.arg(2), kDepth, kCadCamDigests, kTime};
+    QJsonObject quiet = With(CadCamPlate(), "depths.stepDownAskedMm", 0);
     quiet = Without(quiet, "gcode.sha256");
     quiet = With(quiet, "time.totalSeconds", 0);
     quiet = With(quiet, "time.kernelSeconds", QJsonValue());
@@ -230,7 +230,7 @@ class CadCamRecordTest : public QObject {
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(CadCamQualifications(Read(json)), lines);
+    QCOMPARE(CadCamQualifications(ReadCadCam(json)), lines);
   }
 
   void Cells_data() {
@@ -259,7 +259,7 @@ class CadCamRecordTest : public QObject {
     QFETCH(QString, far);
     QFETCH(QString, seconds);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
-    CadCamRecord r = Read(Plate());
+    CadCamRecord r = ReadCadCam(CadCamPlate());
     const double box[6] = {0, 0, 0, 100, 50, 20};
     QCOMPARE(CamLevelsText(r), levels);
     QCOMPARE(CamSizeText(box), size);

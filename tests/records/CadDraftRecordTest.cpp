@@ -13,21 +13,21 @@ using RecordTestKit::Without;
 
 namespace {
 
-QJsonObject Plate() {
+QJsonObject CadDraftPlate() {
   return RecordTestKit::Fixture(QStringLiteral("plate.caddraft.json"));
 }
 
-CadDraftRecord Read(const QJsonObject& json) {
+CadDraftRecord ReadCadDraft(const QJsonObject& json) {
   CadDraftRecord record;
   QString reason;
   if (!ReadCadDraftRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
   return record;
 }
 
-const QString kMissing = QStringLiteral("the layout record is missing %1, which every record caddraft writes carries");
+const QString kCadDraftMissing = QStringLiteral("the layout record is missing %1, which every record caddraft writes carries");
 const QString kNoShape =
     QStringLiteral("the layout record carries no shape, and a layout with nothing laid out in it measures nothing");
-const QString kNoDrawing = QStringLiteral(
+const QString kCadDraftNoDrawing = QStringLiteral(
     "the layout record names no drawing on disk, so there is nothing here the figures below were written alongside");
 
 const QString kLayout = QStringLiteral(
@@ -38,7 +38,7 @@ const QString kAreas =
 const QString kDrawing = QStringLiteral(
     "drawing\tdiscretised\toutlineDeflectionMm\nthe drawing's outlines are discretised at that deflection. The "
     "figures here come from the geometry before that");
-const QString kDigests = QStringLiteral(
+const QString kCadDraftDigests = QStringLiteral(
     "digests\tas recorded\tsvg.sha256, dxf.sha256\nthese are the digests the run recorded. An SVG and a DXF may have "
     "changed since");
 const QString kUnasked = QStringLiteral(
@@ -54,7 +54,7 @@ class CadDraftRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const CadDraftRecord r = Read(Plate());
+    const CadDraftRecord r = ReadCadDraft(CadDraftPlate());
     QVERIFY(r.read);
     QCOMPARE(r.plane, QStringLiteral("XY"));
     QCOMPARE(r.svgPath, QStringLiteral("plate.svg"));
@@ -84,22 +84,22 @@ class CadDraftRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg(
+                           << kCadDraftMissing.arg(
                                   "name, engine, plane, svg, dxf, shapes, dimensions, notes, totals, extentsMm, "
                                   "outlineDeflectionMm, dxfHolds, askedFor, mismatches");
-    QTest::newRow("notes and totals") << Without(Without(Plate(), "totals"), "notes") << kMissing.arg("notes, totals");
+    QTest::newRow("notes and totals") << Without(Without(CadDraftPlate(), "totals"), "notes") << kCadDraftMissing.arg("notes, totals");
     QTest::newRow("no shape before no drawing")
-        << With(With(Plate(), "shapes", QJsonArray()), "svg", QJsonObject()) << kNoShape;
-    QTest::newRow("shapes not an array") << With(Plate(), "shapes", QJsonObject{{"name", "a"}}) << kNoShape;
-    QTest::newRow("no svg path") << With(Plate(), "svg.path", "") << kNoDrawing;
-    QTest::newRow("no dxf path") << Without(Plate(), "dxf.path") << kNoDrawing;
-    QTest::newRow("dxf not an object") << With(Plate(), "dxf", "plate.dxf") << kNoDrawing;
+        << With(With(CadDraftPlate(), "shapes", QJsonArray()), "svg", QJsonObject()) << kNoShape;
+    QTest::newRow("shapes not an array") << With(CadDraftPlate(), "shapes", QJsonObject{{"name", "a"}}) << kNoShape;
+    QTest::newRow("no svg path") << With(CadDraftPlate(), "svg.path", "") << kCadDraftNoDrawing;
+    QTest::newRow("no dxf path") << Without(CadDraftPlate(), "dxf.path") << kCadDraftNoDrawing;
+    QTest::newRow("dxf not an object") << With(CadDraftPlate(), "dxf", "plate.dxf") << kCadDraftNoDrawing;
   }
 
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    CadDraftRecord record = Read(Plate());
+    CadDraftRecord record = ReadCadDraft(CadDraftPlate());
     QString why;
     QVERIFY(!ReadCadDraftRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -109,14 +109,14 @@ class CadDraftRecordTest : public QObject {
   }
 
   void ReadsWrongTypesLeniently() {
-    QJsonObject json = With(Plate(), "notes", QJsonArray{1, 2});
+    QJsonObject json = With(CadDraftPlate(), "notes", QJsonArray{1, 2});
     json = With(json, "dimensions", QJsonArray());
     json = With(json, "shapes[0].fromMm", QJsonArray{1, 2});
     json = With(json, "shapes[0].edges", 2.5);
     json = With(json, "shapes[0].closed", "true");
     json = With(json, "shapes[1]", "slot");
     json = With(json, "totals", 3);
-    const CadDraftRecord r = Read(json);
+    const CadDraftRecord r = ReadCadDraft(json);
     QCOMPARE(r.notes, 0);
     QVERIFY(r.dimensions.isEmpty());
     QVERIFY(!r.shapes.at(0).hasFrom);
@@ -143,13 +143,13 @@ class CadDraftRecordTest : public QObject {
     QFETCH(QJsonValue, extents);
     QFETCH(bool, has);
     QFETCH(QString, text);
-    const CadDraftRecord r = Read(With(Plate(), "extentsMm", extents));
+    const CadDraftRecord r = ReadCadDraft(With(CadDraftPlate(), "extentsMm", extents));
     QCOMPARE(r.hasExtents, has);
     QCOMPARE(DraftExtentsText(r), text);
   }
 
   void NamesMembersNotDrawn() {
-    QJsonObject json = With(Plate(), "zeta", 1);
+    QJsonObject json = With(CadDraftPlate(), "zeta", 1);
     json = With(json, "Alpha", 1);
     json = With(json, "svg.bytes", 1);
     json = With(json, "totals.open", 1);
@@ -157,7 +157,7 @@ class CadDraftRecordTest : public QObject {
     json = With(json, "shapes[1].layer", "b");
     json = With(json, "shapes[1].Colour", "b");
     json = With(json, "dimensions[1].note", "c");
-    const CadDraftRecord r = Read(json);
+    const CadDraftRecord r = ReadCadDraft(json);
     QCOMPARE(r.unshown, (QStringList{"Alpha", "zeta"}));
     QCOMPARE(r.innerUnshown,
              (QStringList{"dimensions[].note", "shapes[].Colour", "shapes[].layer", "svg.bytes", "totals.open"}));
@@ -166,27 +166,27 @@ class CadDraftRecordTest : public QObject {
   void Qualifications_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("fixture") << Plate() << QStringList{kLayout, kAreas.arg(1), kDrawing, kDigests, kUnasked.arg(1)};
-    QJsonObject bare = With(Plate(), "shapes[1].areaMm2", 0);
+    QTest::newRow("fixture") << CadDraftPlate() << QStringList{kLayout, kAreas.arg(1), kDrawing, kCadDraftDigests, kUnasked.arg(1)};
+    QJsonObject bare = With(CadDraftPlate(), "shapes[1].areaMm2", 0);
     bare = With(bare, "outlineDeflectionMm", 0);
     bare = With(bare, "svg.sha256", QJsonValue());
     bare = With(bare, "dimensions[1].expectMm", 40);
     QTest::newRow("area 0 is an area") << bare << QStringList{kLayout};
     QTest::newRow("negative deflection") << With(bare, "outlineDeflectionMm", -1) << QStringList{kLayout};
-    QJsonObject counted = With(Plate(), "shapes[0].areaMm2", "5000");
+    QJsonObject counted = With(CadDraftPlate(), "shapes[0].areaMm2", "5000");
     counted = With(counted, "dimensions[0].expectMm", QJsonValue());
     QTest::newRow("two of each") << counted
-                                 << QStringList{kLayout, kAreas.arg(2), kDrawing, kDigests, kUnasked.arg(2)};
+                                 << QStringList{kLayout, kAreas.arg(2), kDrawing, kCadDraftDigests, kUnasked.arg(2)};
   }
 
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(CadDraftQualifications(Read(json)), lines);
+    QCOMPARE(CadDraftQualifications(ReadCadDraft(json)), lines);
   }
 
   void Cells() {
-    const CadDraftRecord r = Read(Plate());
+    const CadDraftRecord r = ReadCadDraft(CadDraftPlate());
     QCOMPARE(DraftLengthText(r.shapes.at(0)), QStringLiteral("300 mm"));
     QCOMPARE(DraftAreaText(r.shapes.at(0)), QStringLiteral("5000 mm2"));
     QCOMPARE(DraftAreaText(r.shapes.at(1)), QStringLiteral("-"));
@@ -221,7 +221,7 @@ class CadDraftRecordTest : public QObject {
     QFETCH(QString, area);
     QFETCH(QString, extents);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
-    const CadDraftRecord r = Read(Plate());
+    const CadDraftRecord r = ReadCadDraft(CadDraftPlate());
     QCOMPARE(DraftLengthText(r.shapes.at(0)), length);
     QCOMPARE(DraftAreaText(r.shapes.at(0)), area);
     QCOMPARE(DraftExtentsText(r), extents);

@@ -17,15 +17,15 @@ QJsonObject Shaft() {
   return RecordTestKit::Fixture(QStringLiteral("shaft.cadsection.json"));
 }
 
-CadSectionRecord Read(const QJsonObject& json) {
+CadSectionRecord ReadCadSection(const QJsonObject& json) {
   CadSectionRecord record;
   QString reason;
   if (!ReadCadSectionRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
   return record;
 }
 
-const QString kMissing = QStringLiteral("the section record is missing %1, which every record cadsection writes carries");
-const QString kNoDrawing = QStringLiteral(
+const QString kCadSectionMissing = QStringLiteral("the section record is missing %1, which every record cadsection writes carries");
+const QString kCadSectionNoDrawing = QStringLiteral(
     "the section record names no drawing on disk, and a cut this seam took always writes one beside the record");
 
 const QString kBoundary = QStringLiteral(
@@ -44,7 +44,7 @@ const QString kOpen = QStringLiteral(
 const QString kPlace = QStringLiteral(
     "the plane's place\ton the solid's own axis\tplane.offsetMm, reachMm\nthe plane's offset along its normal, and "
     "where the solid's box starts and ends on that normal. It shows the cut is inside the part");
-const QString kDigests = QStringLiteral(
+const QString kCadSectionDigests = QStringLiteral(
     "the digests\tas recorded\tsvg.sha256, of.sha256\nboth are the ones the run recorded, so each may be of a file "
     "that has since changed; the row under the drawing says only whether a file of that name is beside the record "
     "now");
@@ -58,7 +58,7 @@ class CadSectionRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const CadSectionRecord r = Read(Shaft());
+    const CadSectionRecord r = ReadCadSection(Shaft());
     QVERIFY(r.read);
     QCOMPARE(r.ofPath, QStringLiteral("shaft.step"));
     QCOMPARE(r.svgPath, QStringLiteral("shaft-mid.svg"));
@@ -80,19 +80,19 @@ class CadSectionRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg(
+                           << kCadSectionMissing.arg(
                                   "name, engine, of, svg, plane, loops, perimeterMm, reachMm, measured, mismatches");
     QTest::newRow("loops and reachMm in required order") << Without(Without(Shaft(), "reachMm"), "loops")
-                                                         << kMissing.arg("loops, reachMm");
-    QTest::newRow("svg empty object") << With(Shaft(), "svg", QJsonObject()) << kNoDrawing;
-    QTest::newRow("svg path empty") << With(Shaft(), "svg.path", "") << kNoDrawing;
-    QTest::newRow("svg path a number") << With(Shaft(), "svg.path", 1) << kNoDrawing;
+                                                         << kCadSectionMissing.arg("loops, reachMm");
+    QTest::newRow("svg empty object") << With(Shaft(), "svg", QJsonObject()) << kCadSectionNoDrawing;
+    QTest::newRow("svg path empty") << With(Shaft(), "svg.path", "") << kCadSectionNoDrawing;
+    QTest::newRow("svg path a number") << With(Shaft(), "svg.path", 1) << kCadSectionNoDrawing;
   }
 
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    CadSectionRecord record = Read(Shaft());
+    CadSectionRecord record = ReadCadSection(Shaft());
     QString why;
     QVERIFY(!ReadCadSectionRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -107,7 +107,7 @@ class CadSectionRecordTest : public QObject {
     json = With(json, "measured.solids", 2);
     json = With(json, "measured.volumeMm3", QJsonValue());
     json = With(json, "onTheBoundary", "yes");
-    const CadSectionRecord r = Read(json);
+    const CadSectionRecord r = ReadCadSection(json);
     QVERIFY(!r.hasReach && !r.hasArea && !r.hasAt);
     QCOMPARE(r.atMm, (std::array<double, 3>{0, 0, 0}));
     QCOMPARE(r.loops.size(), 3);
@@ -127,7 +127,7 @@ class CadSectionRecordTest : public QObject {
     json = With(json, "measured.mass", 1);
     json = With(json, "loops", QJsonArray{QJsonObject{{"closed", true}, {"wire", 1}}, QJsonObject{{"wire", 2}}});
     json = With(json, "relations[0].note", "x");
-    const CadSectionRecord r = Read(json);
+    const CadSectionRecord r = ReadCadSection(json);
     QCOMPARE(r.unshown, (QStringList{"Alpha", "zeta"}));
     QCOMPARE(r.innerUnshown,
              (QStringList{"loops[].wire", "measured.mass", "of.bytes", "plane.up", "relations[].note"}));
@@ -136,26 +136,26 @@ class CadSectionRecordTest : public QObject {
   void Qualifications_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("fixture") << Shaft() << QStringList{kDiscretised, kArea, kPlace, kDigests};
+    QTest::newRow("fixture") << Shaft() << QStringList{kDiscretised, kArea, kPlace, kCadSectionDigests};
     QJsonObject all = With(Shaft(), "onTheBoundary", true);
-    QTest::newRow("on the boundary") << all << QStringList{kBoundary, kDiscretised, kArea, kPlace, kDigests};
+    QTest::newRow("on the boundary") << all << QStringList{kBoundary, kDiscretised, kArea, kPlace, kCadSectionDigests};
     QJsonObject least = With(Shaft(), "areaMm2", QJsonValue());
     least = With(least, "outlineDeflectionMm", 0);
     least = With(least, "reachMm", QJsonValue());
     least = Without(least, "svg.sha256");
     QTest::newRow("open outline, nothing else") << least << QStringList{kOpen};
     QTest::newRow("no deflection member") << Without(Shaft(), "outlineDeflectionMm")
-                                          << QStringList{kArea, kPlace, kDigests};
+                                          << QStringList{kArea, kPlace, kCadSectionDigests};
   }
 
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(CadSectionQualifications(Read(json)), lines);
+    QCOMPARE(CadSectionQualifications(ReadCadSection(json)), lines);
   }
 
   void Cells() {
-    const CadSectionRecord r = Read(Shaft());
+    const CadSectionRecord r = ReadCadSection(Shaft());
     QCOMPARE(SectionAreaText(r), QStringLiteral("314.159265 mm2"));
     QCOMPARE(SectionPerimeterText(r), QStringLiteral("62.831853 mm"));
     QCOMPARE(SectionLoopText(r.loops.at(0)), QStringLiteral("closed    62.831853 mm    64 points in the picture"));
@@ -172,14 +172,14 @@ class CadSectionRecordTest : public QObject {
     bare = Without(bare, "extentsMm");
     bare = Without(bare, "centroidMm");
     bare = With(bare, "loops", QJsonArray());
-    const CadSectionRecord b = Read(bare);
+    const CadSectionRecord b = ReadCadSection(bare);
     QCOMPARE(SectionAreaText(b), QStringLiteral("-   the outline did not close, so it bounds no area"));
     QCOMPARE(SectionReachText(b), QStringLiteral("50 mm along the normal, and the record states no reach for the solid"));
     QCOMPARE(SectionPlaneText(b), QStringLiteral("through -    facing 0, 0, 1"));
     QCOMPARE(SectionExtentsText(b), QStringLiteral("-"));
     QCOMPARE(SectionCentroidText(b), QStringLiteral("-"));
     QCOMPARE(SectionLoopSumText(b), QStringLiteral("-"));
-    QCOMPARE(SectionPlaneText(Read(Without(bare, "plane.normal"))), QStringLiteral("through -    facing -"));
+    QCOMPARE(SectionPlaneText(ReadCadSection(Without(bare, "plane.normal"))), QStringLiteral("through -    facing -"));
   }
 
   void CellsInOtherSystems_data() {
@@ -202,7 +202,7 @@ class CadSectionRecordTest : public QObject {
     QFETCH(QString, plane);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
     const CadSectionRecord r =
-        Read(With(Shaft(), "loops", QJsonArray{QJsonObject{{"lengthMm", 62.831853}}, QJsonObject{{"lengthMm", 12.5}}}));
+        ReadCadSection(With(Shaft(), "loops", QJsonArray{QJsonObject{{"lengthMm", 62.831853}}, QJsonObject{{"lengthMm", 12.5}}}));
     QCOMPARE(SectionLoopSumText(r), sum);
     QCOMPARE(SectionPlaneText(r), plane);
   }

@@ -17,14 +17,14 @@ QJsonObject Panel() {
   return RecordTestKit::Fixture(QStringLiteral("panel.cadsurface.json"));
 }
 
-CadSurfaceRecord Read(const QJsonObject& json) {
+CadSurfaceRecord ReadCadSurface(const QJsonObject& json) {
   CadSurfaceRecord record;
   QString reason;
   if (!ReadCadSurfaceRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
   return record;
 }
 
-const QString kMissing = QStringLiteral("the surface record is missing %1, which every record cadsurface writes carries");
+const QString kCadSurfaceMissing = QStringLiteral("the surface record is missing %1, which every record cadsurface writes carries");
 const QString kNoFile =
     QStringLiteral("the surface record names no exported file, so the second column has no shape on disk");
 const QString kShape =
@@ -53,7 +53,7 @@ class CadSurfaceRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const CadSurfaceRecord r = Read(Panel());
+    const CadSurfaceRecord r = ReadCadSurface(Panel());
     QVERIFY(r.read);
     QCOMPARE(r.name, QStringLiteral("panel"));
     QCOMPARE(r.stepPath, QStringLiteral("panel.step"));
@@ -78,10 +78,10 @@ class CadSurfaceRecordTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("builtKind");  // what is left of the built shape after the refusal
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg("name, engine, step, stepStampFlattened, built, exported, askedFor, mismatches")
+                           << kCadSurfaceMissing.arg("name, engine, step, stepStampFlattened, built, exported, askedFor, mismatches")
                            << "";
     QTest::newRow("askedFor and built") << Without(Without(Panel(), "askedFor"), "built")
-                                        << kMissing.arg("built, askedFor") << "";
+                                        << kCadSurfaceMissing.arg("built, askedFor") << "";
     QTest::newRow("path empty") << With(Panel(), "step.path", "") << kNoFile << "";
     QTest::newRow("path a number, shapes broken too")
         << With(With(Panel(), "step.path", 3), "built", QJsonObject()) << kNoFile << "";
@@ -102,7 +102,7 @@ class CadSurfaceRecordTest : public QObject {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
     QFETCH(QString, builtKind);
-    CadSurfaceRecord record = Read(Panel());
+    CadSurfaceRecord record = ReadCadSurface(Panel());
     QString why;
     QVERIFY(!ReadCadSurfaceRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -120,7 +120,7 @@ class CadSurfaceRecordTest : public QObject {
     json = With(json, "built.openEdges", QJsonValue());
     json = With(json, "exported.openEdges.toMm", QJsonArray{1, 2, "3"});
     json = With(json, "stepStampFlattened", 1);
-    const CadSurfaceRecord r = Read(json);
+    const CadSurfaceRecord r = ReadCadSurface(json);
     QCOMPARE(r.built.faces, 0);
     QVERIFY(r.built.kind.isEmpty());
     QVERIFY(!r.built.hasSize);
@@ -138,11 +138,11 @@ class CadSurfaceRecordTest : public QObject {
     json = With(json, "built.colour", "red");
     json = With(json, "built.openEdges.Worst", 1);
     json = With(json, "exported.openEdges.note", 1);
-    QCOMPARE(Read(json).unshown, (QStringList{"Alpha", "zeta"}));
-    QCOMPARE(Read(json).innerUnshown,
+    QCOMPARE(ReadCadSurface(json).unshown, (QStringList{"Alpha", "zeta"}));
+    QCOMPARE(ReadCadSurface(json).innerUnshown,
              (QStringList{"built.colour", "built.openEdges.Worst", "exported.openEdges.note", "step.bytes"}));
     // An opening written as null is not looked into.
-    QCOMPARE(Read(With(json, "built.openEdges", QJsonValue())).innerUnshown,
+    QCOMPARE(ReadCadSurface(With(json, "built.openEdges", QJsonValue())).innerUnshown,
              (QStringList{"built.colour", "exported.openEdges.note", "step.bytes"}));
   }
 
@@ -164,11 +164,11 @@ class CadSurfaceRecordTest : public QObject {
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(CadSurfaceQualifications(Read(json)), lines);
+    QCOMPARE(CadSurfaceQualifications(ReadCadSurface(json)), lines);
   }
 
   void ShapeCells() {
-    const CadSurfaceRecord r = Read(With(Panel(), "exported.volumeMm3", 125.5));
+    const CadSurfaceRecord r = ReadCadSurface(With(Panel(), "exported.volumeMm3", 125.5));
     QCOMPARE(SurfaceShellText(r.built), QStringLiteral("-"));
     QCOMPARE(SurfaceShellText(r.exported), QStringLiteral("not closed"));
     CadSurfaceShape closed = r.exported;
@@ -210,7 +210,7 @@ class CadSurfaceRecordTest : public QObject {
     QFETCH(QString, area);
     QFETCH(QString, size);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
-    const CadSurfaceRecord r = Read(Panel());
+    const CadSurfaceRecord r = ReadCadSurface(Panel());
     QCOMPARE(SurfaceAreaText(r.exported), area);
     QCOMPARE(SurfaceSizeText(r.exported), size);
   }

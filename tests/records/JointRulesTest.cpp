@@ -193,7 +193,7 @@ class JointRulesTest : public QObject {
   // A joint that couples motion, whole: its pitch is written, its anchors too (it is
   // not placed by faces), and faces and radii it does not use are left out.
   void WritesAMotionJointWhole() {
-    JointWanted w = Good();
+    JointWanted w = GoodJoint();
     w.kind = "screw";
     w.pitchMm = 1.25;
     w.radiusMm = 4;

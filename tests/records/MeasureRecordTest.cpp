@@ -19,14 +19,14 @@ QJsonObject Bracket() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.ruzezidora.json"));
 }
 
-RuzEzidoraRecord Read(const QJsonObject& json) {
+RuzEzidoraRecord ReadMeasure(const QJsonObject& json) {
   RuzEzidoraRecord record;
   QString reason;
   if (!ReadRuzEzidoraRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
   return record;
 }
 
-const QString kMissing = QStringLiteral("the measurement record is missing %1, which every record ruzezidora writes carries");
+const QString kMeasureMissing = QStringLiteral("the measurement record is missing %1, which every record ruzezidora writes carries");
 const QString kNoValue = QStringLiteral(
     "the measurement record's value is not a number, and a measurement whose figure cannot be read is not a "
     "measurement");
@@ -43,7 +43,7 @@ class MeasureRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const RuzEzidoraRecord r = Read(Bracket());
+    const RuzEzidoraRecord r = ReadMeasure(Bracket());
     QVERIFY(r.read);
     QCOMPARE(r.name, QStringLiteral("bracket-hole-gap"));
     QCOMPARE(r.what, QStringLiteral("distance"));
@@ -75,10 +75,10 @@ class MeasureRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg("name, what, engine, of, value, unit, subshapes, askedFor, mismatches, cautions");
-    QTest::newRow("of and cautions") << Without(Without(Bracket(), "cautions"), "of") << kMissing.arg("of, cautions");
+                           << kMeasureMissing.arg("name, what, engine, of, value, unit, subshapes, askedFor, mismatches, cautions");
+    QTest::newRow("of and cautions") << Without(Without(Bracket(), "cautions"), "of") << kMeasureMissing.arg("of, cautions");
     QTest::newRow("missing wins over a bad value")
-        << With(Without(Bracket(), "unit"), "value", QJsonValue()) << kMissing.arg("unit");
+        << With(Without(Bracket(), "unit"), "value", QJsonValue()) << kMeasureMissing.arg("unit");
     QTest::newRow("value null") << With(Bracket(), "value", QJsonValue()) << kNoValue;
     QTest::newRow("value text") << With(Bracket(), "value", "12") << kNoValue;
     QTest::newRow("value before subshapes")
@@ -90,7 +90,7 @@ class MeasureRecordTest : public QObject {
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    RuzEzidoraRecord record = Read(Bracket());  // a full record first: a refusal leaves nothing of it
+    RuzEzidoraRecord record = ReadMeasure(Bracket());  // a full record first: a refusal leaves nothing of it
     QString why = QStringLiteral("untouched");
     QVERIFY(!ReadRuzEzidoraRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -109,7 +109,7 @@ class MeasureRecordTest : public QObject {
     json = With(json, "askedFor", QJsonArray{"one", 2, "three"});
     json = With(json, "mismatches", "none");
     json = With(json, "subshapes[1]", 7);
-    const RuzEzidoraRecord r = Read(json);
+    const RuzEzidoraRecord r = ReadMeasure(json);
     QVERIFY(!r.relocated);
     QCOMPARE(r.subshapes.at(0).index, 0);
     QVERIFY(!r.subshapes.at(0).hasCentre);
@@ -136,7 +136,7 @@ class MeasureRecordTest : public QObject {
   void Nearest() {
     QFETCH(QJsonValue, nearest);
     QFETCH(bool, has);
-    QCOMPARE(Read(With(Bracket(), "nearestMm", nearest)).hasNearest, has);
+    QCOMPARE(ReadMeasure(With(Bracket(), "nearestMm", nearest)).hasNearest, has);
   }
 
   void NamesMembersNotDrawn() {
@@ -146,7 +146,7 @@ class MeasureRecordTest : public QObject {
     json = With(json, "subshapes[0].note", "a");
     json = With(json, "subshapes[1].note", "b");
     json = With(json, "subshapes[1].Edge", 1);
-    const RuzEzidoraRecord r = Read(json);
+    const RuzEzidoraRecord r = ReadMeasure(json);
     QCOMPARE(r.unshown, (QStringList{"Alpha", "zeta"}));
     QCOMPARE(r.subshapeUnshown, (QStringList{"Edge", "note"}));
   }
@@ -176,7 +176,7 @@ class MeasureRecordTest : public QObject {
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(MeasureQualifications(Read(json)), lines);
+    QCOMPARE(MeasureQualifications(ReadMeasure(json)), lines);
   }
 
   void ValueText_data() {

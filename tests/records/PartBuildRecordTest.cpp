@@ -17,14 +17,14 @@ QJsonObject Screw() {
   return RecordTestKit::Fixture(QStringLiteral("m6.partbuild.json"));
 }
 
-PartBuildRecord Read(const QJsonObject& json) {
+PartBuildRecord ReadPartBuild(const QJsonObject& json) {
   PartBuildRecord record;
   QString reason;
   if (!ReadPartBuildRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
   return record;
 }
 
-const QString kMissing = QStringLiteral("the part record is missing %1, which every record partsbuild writes carries");
+const QString kPartBuildMissing = QStringLiteral("the part record is missing %1, which every record partsbuild writes carries");
 const QString kNoDimension = QStringLiteral(
     "the part record carries no dimension, and a designation with no figures behind it cannot say what was built");
 const QString kNoSolid = QStringLiteral(
@@ -33,7 +33,7 @@ const QString kNoSolid = QStringLiteral(
 const QString kClause = QStringLiteral(
     "clause\tnull\tdimensions[].clause\nno figure above has a clause number. No copy of the standard was read where "
     "these tables were written; what stands in its place is under Established by");
-const QString kDigests = QStringLiteral(
+const QString kPartBuildDigests = QStringLiteral(
     "digests\tas recorded\tbuild.step.sha256, build.stl.sha256\nthese are the digests the run recorded. A STEP and "
     "an STL may have changed since");
 const QString kSolid = QStringLiteral(
@@ -51,7 +51,7 @@ class PartBuildRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const PartBuildRecord r = Read(Screw());
+    const PartBuildRecord r = ReadPartBuild(Screw());
     QVERIFY(r.read);
     QCOMPARE(r.designation, QStringLiteral("ISO 4762 M6x20"));
     QCOMPARE(r.family, QStringLiteral("socket head cap screw"));
@@ -82,7 +82,7 @@ class PartBuildRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg(
+                           << kPartBuildMissing.arg(
                                   "designation, family, standard, title, dimensions, geometryIs, geometryIsNot, build, "
                                   "mismatches");
     QTest::newRow("title and mismatches") << Without(Without(Screw(), "mismatches"), "title")
@@ -100,7 +100,7 @@ class PartBuildRecordTest : public QObject {
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    PartBuildRecord record = Read(Screw());
+    PartBuildRecord record = ReadPartBuild(Screw());
     QString why;
     QVERIFY(!ReadPartBuildRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -115,7 +115,7 @@ class PartBuildRecordTest : public QObject {
     json = With(json, "dimensions[0].clause", "");
     json = With(json, "dimensions[1]", 4);
     json = With(json, "geometryIsNot", QJsonArray{"a", 1});
-    const PartBuildRecord r = Read(json);
+    const PartBuildRecord r = ReadPartBuild(json);
     QVERIFY(!r.hasSize);
     QCOMPARE(r.solids, 0);
     QVERIFY(r.stepPath.isEmpty());
@@ -137,7 +137,7 @@ class PartBuildRecordTest : public QObject {
     json = With(json, "build.step.bytes", 1);  // named nowhere, as "stl" and "record" extras are
     json = With(json, "record.kind", "x");
     json = With(json, "build.configuration.extra", 1);
-    const PartBuildRecord r = Read(json);
+    const PartBuildRecord r = ReadPartBuild(json);
     QCOMPARE(r.unshown, (QStringList{"Alpha", "zeta"}));
     QCOMPARE(r.dimensionUnshown, (QStringList{"Grade", "tolerance"}));
     QCOMPARE(r.buildUnshown, QStringList{"host"});
@@ -156,9 +156,9 @@ class PartBuildRecordTest : public QObject {
   void Qualifications_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("fixture") << Screw() << QStringList{kClause, kDigests, kSolid};
+    QTest::newRow("fixture") << Screw() << QStringList{kClause, kPartBuildDigests, kSolid};
     QTest::newRow("a clause of empty text") << With(Screw(), "dimensions[1].clause", "")
-                                            << QStringList{kDigests, kSolid};
+                                            << QStringList{kPartBuildDigests, kSolid};
     QJsonObject bare = Without(Screw(), "build.step.sha256");
     bare = Without(bare, "build.measured.engine");
     bare = With(bare, "build.measured.sizeMm", QJsonArray{1, 2});
@@ -168,11 +168,11 @@ class PartBuildRecordTest : public QObject {
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(PartBuildQualifications(Read(json)), lines);
+    QCOMPARE(PartBuildQualifications(ReadPartBuild(json)), lines);
   }
 
   void Cells() {
-    const PartBuildRecord r = Read(Screw());
+    const PartBuildRecord r = ReadPartBuild(Screw());
     QCOMPARE(PartSizeText(r), QStringLiteral("10 x 10 x 26 mm"));
     QCOMPARE(PartCentreText(r), QStringLiteral("0, 0, 9.5 mm"));
     QCOMPARE(PartEstablishedBy(r), (QStringList{"the library's table of nominal sizes", "a maker's drawing"}));

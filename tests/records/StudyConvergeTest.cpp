@@ -17,7 +17,7 @@ QJsonObject Series() {
   return Fixture(QStringLiteral("study/three-meshes.cadconverge.json"));
 }
 
-StudyConverge Read(const QJsonObject& json) {
+StudyConverge ReadConverge(const QJsonObject& json) {
   StudyConverge series;
   QString reason;
   if (!ReadStudyConverge(json, series, reason)) qFatal("refused: %s", qPrintable(reason));
@@ -97,7 +97,7 @@ class StudyConvergeTest : public QObject {
   }
 
   void AnEmptyFieldIsRead() {
-    QCOMPARE(Read(With(Series(), "quantities[1].field", "")).quantities[1].field, QString());
+    QCOMPARE(ReadConverge(With(Series(), "quantities[1].field", "")).quantities[1].field, QString());
   }
 
   void SaysWhetherThePeakConverged_data() {
@@ -125,7 +125,7 @@ class StudyConvergeTest : public QObject {
     QFETCH(int, system);
     QFETCH(QString, said);
     Figures::Now().system = Figures::System(system);
-    QCOMPARE(StudyConvergedSaid(Read(json)), said);
+    QCOMPARE(StudyConvergedSaid(ReadConverge(json)), said);
   }
 
   void MatchesMismatchesAgainstRows() {

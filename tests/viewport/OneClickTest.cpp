@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "viewport/HandModelling.h"
@@ -5,7 +6,6 @@
 #include <QJsonArray>
 #include <QTest>
 
-Q_DECLARE_METATYPE(Vec3)
 
 // One-click bodies: default footprints, the footprint snap, and nodes stood on a face.
 class OneClickTest : public QObject {

@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "geometry/Pick.h"
@@ -9,7 +10,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 

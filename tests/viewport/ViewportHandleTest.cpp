@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
 #include "geometry/Pick.h"
@@ -9,7 +10,6 @@
 
 #include <cmath>
 
-Q_DECLARE_METATYPE(Vec3)
 
 namespace {
 
@@ -23,7 +23,7 @@ QByteArray Said(const Vec3& v) {
 
 #define NEAR3(a, b, within) QVERIFY2(Near(a, b, within), Said(a) + " against " + Said(b))
 
-QPointF PixelOf(const ViewportWidget& view, const Vec3& world) {
+QPointF HandlePixelOf(const ViewportWidget& view, const Vec3& world) {
   float x = 0, y = 0;
   Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y);
   return {x, y};
@@ -48,7 +48,7 @@ void OnePart(ViewportWidget& view, const Vec3& atMm = {}, const Vec3& turn = {},
 QPointF RingPixel(const ViewportWidget& view, int ring, int k) {
   Vec3 points[25];
   TurnHandle::RingPoints(view.HandlePoint(), view.HandleScale(), view.HandleFrame(), ring, points);
-  return PixelOf(view, points[k]);
+  return HandlePixelOf(view, points[k]);
 }
 
 }  // namespace
@@ -130,7 +130,7 @@ class ViewportHandleTest : public QObject {
     QSignalSpy turned(&view, &ViewportWidget::PartTurnEnded);
     // Seen from above, ring 2 (about Z) is a circle round the handle.
     const QPointF press = RingPixel(view, 2, 3);
-    const QPointF inside = (press + PixelOf(view, view.HandlePoint())) / 2;
+    const QPointF inside = (press + HandlePixelOf(view, view.HandlePoint())) / 2;
     QVERIFY(!view.StartRingDrag(float(inside.x()), float(inside.y())));
     QVERIFY(view.StartRingDrag(float(press.x()), float(press.y())));
     QCOMPARE(view.DraggedRing(), 2);
@@ -197,7 +197,7 @@ class ViewportHandleTest : public QObject {
       boxWhenSaid = view.Parts()[0].boxMax;
     });
     // Halfway along the X arrow.
-    const QPointF onArrow = PixelOf(view, view.HandlePoint() + Vec3{20 * view.HandleScale(), 0, 0});
+    const QPointF onArrow = HandlePixelOf(view, view.HandlePoint() + Vec3{20 * view.HandleScale(), 0, 0});
     QVERIFY(view.StartScaleDrag(float(onArrow.x()), float(onArrow.y())));
     const QPoint press = onArrow.toPoint();
     view.DragScale(press + QPoint(30, 0));  // one percent a pixel along the arrow
@@ -290,7 +290,7 @@ class ViewportHandleTest : public QObject {
     view.TakeParts(std::move(list));
     view.PutEyeOn({0, -1, 0});
     view.SetPointSnaps(snaps & 1, snaps & 2, snaps & 4);
-    const QPointF p = PixelOf(view, near);
+    const QPointF p = HandlePixelOf(view, near);
     Vec3 found{-1, -1, -1};
     QString said = "untouched";
     QCOMPARE(view.PointSnapNear(float(p.x()) + off, float(p.y()), skip, found, said), !kind.isEmpty());
@@ -313,7 +313,7 @@ class ViewportHandleTest : public QObject {
     list[0].edges.edges = {crease};
     view.TakeParts(std::move(list));
     view.PutEyeOn({0, -1, 0});
-    const QPointF p = PixelOf(view, {5, 0, 0});
+    const QPointF p = HandlePixelOf(view, {5, 0, 0});
     Vec3 at;
     QString kind = "stale";
     QVERIFY(view.PickPointAt(float(p.x()), float(p.y()), at, kind));

@@ -24,7 +24,7 @@ QList<PartFaceRun> SixFaces() {
   return runs;
 }
 
-QPoint PixelOf(const ViewportWidget& view, const Vec3& world) {
+QPoint PixelIntOf(const ViewportWidget& view, const Vec3& world) {
   float x = 0, y = 0;
   if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
     return {-1000, -1000};
@@ -69,7 +69,7 @@ class ViewportInputTest : public QObject {
     QSignalSpy acts(&view, &ViewportWidget::PointerActMade);
     QSignalSpy selected(&view, &ViewportWidget::PartSelected);
     QSignalSpy edges(&view, &ViewportWidget::EdgePicked);
-    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf(view, {20, 20, 40}));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelIntOf(view, {20, 20, 40}));
     QCOMPARE(selected.count(), 1);
     QCOMPARE(edges.count(), 1);
     QCOMPARE(edges.last(), (QList<QVariant>{-1, false, QString()}));
@@ -84,7 +84,7 @@ class ViewportInputTest : public QObject {
     QVERIFY(!act.contains("shift"));
 
     // Ctrl-click another face adds it; Ctrl-clicking it again takes it away.
-    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, PixelOf(view, {20, 20, 40}));
+    QTest::mouseClick(&view, Qt::LeftButton, Qt::ControlModifier, PixelIntOf(view, {20, 20, 40}));
     QCOMPARE(view.LitFace(), -1);
     QCOMPARE(faces.last().at(0).toInt(), -1);
     QCOMPARE(acts.last().at(0).toJsonObject().value("ctrl").toBool(), true);
@@ -94,7 +94,7 @@ class ViewportInputTest : public QObject {
     ViewportWidget view;
     ShowCube(view);
     QSignalSpy acts(&view, &ViewportWidget::PointerActMade);
-    const QPoint from = PixelOf(view, {-20, 20, 0});
+    const QPoint from = PixelIntOf(view, {-20, 20, 0});
     const QPoint to = from + QPoint(0, 30);
     QTest::mousePress(&view, Qt::LeftButton, Qt::ShiftModifier, from);
     QTest::mouseMove(&view, to);
@@ -115,7 +115,7 @@ class ViewportInputTest : public QObject {
     QSignalSpy regions(&view, &ViewportWidget::RegionPicked);
     QRect around;
     for (int i = 0; i < 8; ++i)
-      around |= QRect(PixelOf(view, {(i & 1) ? 40.f : 0.f, (i & 2) ? 40.f : 0.f, (i & 4) ? 40.f : 0.f}),
+      around |= QRect(PixelIntOf(view, {(i & 1) ? 40.f : 0.f, (i & 2) ? 40.f : 0.f, (i & 4) ? 40.f : 0.f}),
                       QSize(1, 1));
     const QPoint from = around.topLeft() - QPoint(5, 5);
     const QPoint to = around.bottomRight() + QPoint(5, 5);
@@ -140,7 +140,7 @@ class ViewportInputTest : public QObject {
     ViewportWidget view;
     ShowCube(view);
     QSignalSpy moved(&view, &ViewportWidget::GroundPointMoved);
-    const QPoint beside = PixelOf(view, {-20, 20, 0});
+    const QPoint beside = PixelIntOf(view, {-20, 20, 0});
     view.SayGroundUnder(beside);
     view.SayGroundUnder(beside);
     QCOMPARE(moved.count(), 1);
@@ -175,7 +175,7 @@ class ViewportInputTest : public QObject {
     view.SelectFaces({3});
     QSignalSpy menus(&view, &ViewportWidget::ContextMenuWanted);
     QSignalSpy faces(&view, &ViewportWidget::FacePicked);
-    const QPoint at = PixelOf(view, {20, 20, 40});
+    const QPoint at = PixelIntOf(view, {20, 20, 40});
     QTest::mousePress(&view, Qt::RightButton, {}, at);
     QTest::mouseRelease(&view, Qt::RightButton, {}, at + QPoint(moved, 0));
     QCOMPARE(menus.count(), menu ? 1 : 0);
@@ -192,8 +192,8 @@ class ViewportInputTest : public QObject {
     QSignalSpy finished(&view, &ViewportWidget::PlaceFinished);
     QSignalSpy refused(&view, &ViewportWidget::PlaceRefused);
     const float step = view.GridStepMm();
-    const QPoint from = PixelOf(view, {-4 * step, 2 * step, 0});
-    const QPoint to = PixelOf(view, {-2 * step, 3 * step, 0});
+    const QPoint from = PixelIntOf(view, {-4 * step, 2 * step, 0});
+    const QPoint to = PixelIntOf(view, {-2 * step, 3 * step, 0});
     QTest::mousePress(&view, Qt::LeftButton, {}, from);
     QTest::mouseMove(&view, to);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
@@ -219,7 +219,7 @@ class ViewportInputTest : public QObject {
     view.ArmPlacement("box", 10);
     QSignalSpy finished(&view, &ViewportWidget::PlaceFinished);
     // Hovering shows the body and its readout where a click would stand it.
-    QTest::mouseMove(&view, PixelOf(view, {13, -26, 0}));
+    QTest::mouseMove(&view, PixelIntOf(view, {13, -26, 0}));
     using Rows = QList<QPair<QString, QString>>;
     QCOMPARE(view.PlaceReadoutRows(), (Rows{{"Kind", "box"},
                                             {"sizeMm", "20.00 x 20.00 x 20.00 mm"},
@@ -240,7 +240,7 @@ class ViewportInputTest : public QObject {
     view.snapsOn = true;
 
     // On the ground the stand point snaps to the grid.
-    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf(view, {13, -26, 0}));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelIntOf(view, {13, -26, 0}));
     QCOMPARE(finished.count(), 1);
     Placement placed = finished.last().at(0).value<Placement>();
     QVERIFY(placed.stood);
@@ -249,7 +249,7 @@ class ViewportInputTest : public QObject {
     QCOMPARE(placed.Node().value("atMm").toArray(), (QJsonArray{0, -40, 0}));
     // Near the middle of a flat face it stands on the face's middle, turned to its normal.
     view.PutEyeOn({0, -1, 0.2f});
-    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelOf(view, {23, 0, 17}));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelIntOf(view, {23, 0, 17}));
     QCOMPARE(finished.count(), 2);
     placed = finished.last().at(0).value<Placement>();
     QVERIFY2((placed.standAt - Vec3{20, 0, 20}).length() < 1e-3f, qPrintable(QString::number(placed.standAt.x)));
@@ -309,18 +309,18 @@ class ViewportInputTest : public QObject {
     QSignalSpy turned(&view, &ViewportWidget::PartTurnEnded);
     Vec3 ring[25];
     TurnHandle::RingPoints(view.HandlePoint(), view.HandleScale(), view.HandleFrame(), 2, ring);
-    QTest::mousePress(&view, Qt::LeftButton, {}, PixelOf(view, ring[3]));
+    QTest::mousePress(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[3]));
     QCOMPARE(view.DraggedRing(), 2);
-    QTest::mouseMove(&view, PixelOf(view, ring[9]));
+    QTest::mouseMove(&view, PixelIntOf(view, ring[9]));
     QVERIFY2(std::fabs(view.TurnOf(0).z - 90) < 1e-3f, qPrintable(QString::number(view.TurnOf(0).z)));
     QTest::keyClick(&view, Qt::Key_Escape);
     QCOMPARE(view.TurnOf(0), Vec3{});
     QCOMPARE(view.SelectedPart(), 0);  // Escape undid the drag, the selection stays
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelOf(view, ring[9]));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[9]));
     QCOMPARE(turned.count(), 0);
-    QTest::mousePress(&view, Qt::LeftButton, {}, PixelOf(view, ring[3]));
-    QTest::mouseMove(&view, PixelOf(view, ring[9]));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelOf(view, ring[9]));
+    QTest::mousePress(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[3]));
+    QTest::mouseMove(&view, PixelIntOf(view, ring[9]));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[9]));
     QCOMPARE(turned.count(), 1);
     QVERIFY(std::fabs(turned.last().at(3).value<Vec3>().z - 90) < 1e-3f);
   }
@@ -396,7 +396,7 @@ class ViewportInputTest : public QObject {
     // A point two thirds along the X arm is drawn in the arm's red.
     const Vec3 along{arms[1].x, arms[1].y, arms[1].z};
     const Vec3 start{arms[0].x, arms[0].y, arms[0].z};
-    const QPoint p = PixelOf(view, start + (along - start) * 0.66f);
+    const QPoint p = PixelIntOf(view, start + (along - start) * 0.66f);
     const qreal ratio = image.devicePixelRatio();
     const QColor seen = image.pixelColor(int(p.x() * ratio), int(p.y() * ratio));
     QVERIFY2(seen.red() > 180 && seen.green() < 80 && seen.blue() < 80, qPrintable(seen.name()));

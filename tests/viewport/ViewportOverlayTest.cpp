@@ -76,7 +76,7 @@ ViewportPart MeshPart(const Mesh& mesh) {
 }
 
 // One square face of two triangles (face 1) at z = 0, facing +z, from 0 to side.
-Mesh Square(float side) {
+Mesh FlatSquare(float side) {
   Mesh mesh;
   const Vec3 n{0, 0, 1};
   for (const Vec3& p : {Vec3{0, 0, 0}, Vec3{side, 0, 0}, Vec3{side, side, 0}, Vec3{0, 0, 0}, Vec3{side, side, 0},
@@ -171,7 +171,7 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(view.PoseFrame(), -1);
     // Without a track HidePoses leaves the parts alone.
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(Square(10)));
+    parts.push_back(MeshPart(FlatSquare(10)));
     view.TakeParts(std::move(parts));
     view.HidePoses();
     QCOMPARE(view.Parts().size(), size_t(1));
@@ -181,7 +181,7 @@ class ViewportOverlayTest : public QObject {
     ViewportWidget view;
     view.resize(400, 300);
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(Square(10)));
+    parts.push_back(MeshPart(FlatSquare(10)));
     view.TakeParts(std::move(parts));
     view.SelectPart(0);
     QString why;
@@ -303,7 +303,7 @@ class ViewportOverlayTest : public QObject {
     QFETCH(int, picks);
     ViewportWidget view;
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(Square(10)));
+    parts.push_back(MeshPart(FlatSquare(10)));
     view.TakeParts(std::move(parts));
     StudyGlyph glyph;
     glyph.kind = kind;
@@ -323,7 +323,7 @@ class ViewportOverlayTest : public QObject {
   void aLoadOnATurnedPartSitsOnItsFace() {
     ViewportWidget view;
     std::vector<ViewportPart> parts;
-    ViewportPart part = MeshPart(Square(10));
+    ViewportPart part = MeshPart(FlatSquare(10));
     // A quarter turn about x: the face now stands upright in the xz plane, facing -y.
     part.turned = true;
     part.turn.m[4] = 0;
@@ -403,7 +403,7 @@ class ViewportOverlayTest : public QObject {
     ViewportWidget view;
     view.resize(400, 400);
     std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(Square(40)));
+    parts.push_back(MeshPart(FlatSquare(40)));
     view.TakeParts(std::move(parts));
     view.TakeFaceRuns({{1, 0, 2}});
     view.PutEyeOn({0.3f, 0.2f, fromAbove ? 1.0f : -1.0f});
@@ -428,8 +428,8 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(inked == 1, fromAbove);
     // With a second part in the view nothing is drawn, though the tint stays.
     std::vector<ViewportPart> two;
-    two.push_back(MeshPart(Square(40)));
-    two.push_back(MeshPart(Square(10)));
+    two.push_back(MeshPart(FlatSquare(40)));
+    two.push_back(MeshPart(FlatSquare(10)));
     view.TakeParts(std::move(two));
     view.TakeFaceRuns({{1, 0, 2}});
     QImage again(400, 400, QImage::Format_ARGB32);

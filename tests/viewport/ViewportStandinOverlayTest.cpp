@@ -17,7 +17,7 @@
 
 namespace {
 
-EngineSession::Answer AskAndWait(EngineSession* session, const QJsonObject& request) {
+EngineSession::Answer AskOverlayAndWait(EngineSession* session, const QJsonObject& request) {
   EngineSession::Answer heard;
   bool came = false;
   session->Ask(request, [&](const EngineSession::Answer& answer) {
@@ -58,10 +58,10 @@ class ViewportStandinOverlayTest : public QObject {
     EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
     QVERIFY(session->alive);
     const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"sizeMm", QJsonArray{40, 20, 10}}}}};
-    QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", spec}}).done);
-    const QJsonArray listed = AskAndWait(session, {{"op", "part.subshapes"}}).answer.value("listed").toArray();
+    QVERIFY(AskOverlayAndWait(session, {{"op", "part.load"}, {"spec", spec}}).done);
+    const QJsonArray listed = AskOverlayAndWait(session, {{"op", "part.subshapes"}}).answer.value("listed").toArray();
     // Faces 1 and 2 are the box's -X and +X sides, 40 mm apart.
-    const EngineSession::Answer measured = AskAndWait(
+    const EngineSession::Answer measured = AskOverlayAndWait(
         session,
         {{"op", "part.measure"}, {"what", "distance"}, {"a", TokenOf(listed, "face", 1)}, {"b", TokenOf(listed, "face", 2)}});
     QVERIFY2(measured.done, qPrintable(measured.reason));
@@ -71,19 +71,19 @@ class ViewportStandinOverlayTest : public QObject {
     QVERIFY(read.hasNearest);
     QCOMPARE(read.nearestMm[0], (std::array<double, 3>{0, 10, 5}));
     QCOMPARE(read.nearestMm[1], (std::array<double, 3>{40, 10, 5}));
-    const EngineSession::Answer wrong = AskAndWait(
+    const EngineSession::Answer wrong = AskOverlayAndWait(
         session, {{"op", "part.measure"}, {"what", "distance"}, {"a", "nothing"}, {"b", TokenOf(listed, "face", 2)}});
     QVERIFY(!wrong.done);
 
     QJsonArray datums;
     for (const char* kind : {"plane", "axis", "cs", "point"}) {
-      const EngineSession::Answer added = AskAndWait(session, {{"op", "part.datum"}, {"kind", kind}});
+      const EngineSession::Answer added = AskOverlayAndWait(session, {{"op", "part.datum"}, {"kind", kind}});
       QVERIFY2(added.done, qPrintable(added.reason));
       datums = added.answer.value("datums").toArray();
     }
     QCOMPARE(datums.size(), 4);
     QCOMPARE(datums[1].toObject().value("name").toString(), QString("axis 2"));
-    QVERIFY(!AskAndWait(session, {{"op", "part.datum"}, {"kind", "Plane"}}).done);
+    QVERIFY(!AskOverlayAndWait(session, {{"op", "part.datum"}, {"kind", "Plane"}}).done);
 
     // Shown: the measurement's dimension line and the datums paint over the view.
     ViewportWidget view;

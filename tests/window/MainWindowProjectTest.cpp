@@ -17,7 +17,7 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes) {
+void WriteProjectFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
   file.write(bytes);
@@ -62,9 +62,9 @@ class MainWindowProjectTest : public QObject {
     const QString first = dir.filePath("bracket.step");
     const QString second = dir.filePath("bracket-2.step");
     const QString spec = dir.filePath("bracket.cadspec.json");
-    Write(first, "solid one");
-    Write(second, "solid two");
-    Write(spec, "{}");
+    WriteProjectFile(first, "solid one");
+    WriteProjectFile(second, "solid two");
+    WriteProjectFile(spec, "{}");
     MainWindow window;
     window.workingSet.path = dir.filePath("site.keskproj.json");
     window.RememberProduced("bracket", "part", first, spec, "", "", "cad build", " kernel 7.8 ", "", "");
@@ -112,13 +112,13 @@ class MainWindowProjectTest : public QObject {
 
   void ListsWhatAProductIsDrawnFrom() {
     QTemporaryDir dir;
-    Write(dir.filePath("a.step"), "a");
-    Write(dir.filePath("a.stl"), "a");
-    Write(dir.filePath("b.step"), "b");
-    Write(dir.filePath("rig.cadasm.json"),
+    WriteProjectFile(dir.filePath("a.step"), "a");
+    WriteProjectFile(dir.filePath("a.stl"), "a");
+    WriteProjectFile(dir.filePath("b.step"), "b");
+    WriteProjectFile(dir.filePath("rig.cadasm.json"),
           R"({"parts": [{"path": "a.step"}, {"path": ""}, {"path": "./a.step"}, {"path": "b.step"}]})");
-    Write(dir.filePath("cut.cadsection.json"), R"({"of": {"kind": "part"}})");
-    Write(dir.filePath("list.json"), R"([1])");
+    WriteProjectFile(dir.filePath("cut.cadsection.json"), R"({"of": {"kind": "part"}})");
+    WriteProjectFile(dir.filePath("list.json"), R"([1])");
     MainWindow window;
     const QString record = dir.filePath("rig.cadasm.json");
     QCOMPARE(window.DependenciesOf("assembly", "rig.asm.json", record),
@@ -142,7 +142,7 @@ class MainWindowProjectTest : public QObject {
   // The mark follows what is in force, not how many acts there are.
   void KnowsWhenWorkIsUnsaved() {
     QTemporaryDir dir;
-    Write(dir.filePath("a.step"), "a");
+    WriteProjectFile(dir.filePath("a.step"), "a");
     MainWindow window;
     window.workingSet.path = dir.filePath("site.keskproj.json");
     QVERIFY(!window.unsaved);

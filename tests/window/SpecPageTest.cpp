@@ -14,7 +14,7 @@
 
 namespace {
 
-void Write(const QString& path, const QByteArray& bytes) {
+void WriteSpecFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(bytes);
@@ -38,7 +38,7 @@ class SpecPageTest : public QObject {
 
   // A window whose spec page has saved `after` over `before`.
   void SaveOver(MainWindow& w) {
-    Write(path, before);
+    WriteSpecFile(path, before);
     QString why;
     QVERIFY2(w.specEditor->Open(path, QString(), why), qPrintable(why));
     w.specEditor->Type(after);
@@ -87,7 +87,7 @@ class SpecPageTest : public QObject {
   void OutsideEditIsRefused() {
     MainWindow w;
     SaveOver(w);
-    Write(path, "edited elsewhere\n");
+    WriteSpecFile(path, "edited elsewhere\n");
     QVERIFY(!w.history->Undo());
     QCOMPARE(Read(path), QByteArray("edited elsewhere\n"));
     QCOMPARE(w.history->undoStack.size(), 1);
@@ -129,7 +129,7 @@ class SpecPageTest : public QObject {
 
   void SettledTextIsNotLeftWaiting() {
     MainWindow w;
-    Write(path, before);
+    WriteSpecFile(path, before);
     QString why;
     QVERIFY(w.specEditor->Open(path, QString(), why));
     w.specEditor->Type(QStringLiteral("{}\n"));
