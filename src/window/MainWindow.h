@@ -354,7 +354,7 @@ class MainWindow : public QMainWindow {
   void NoteSketchClose(bool open);
   // A menu entry by its text as shown, searched through the menu bar; null when none.
   QAction* MenuItem(const QString& text) const;
-  // The action of a registered command (its "commandId" property); null when none.
+  // The action of a command in the window's CommandRegistry; null when none is registered.
   QAction* Command(const QString& id) const;
   // The tool row's handlers.
   void ToolRowCommand(const QString& command);
