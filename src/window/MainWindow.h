@@ -42,6 +42,7 @@
 class AiSetupWizard;
 class DocumentSheet;
 class ImportSheet;
+class MainToolbar;
 class MaterialsSheet;
 class SourceView;
 class SpecEditor;
@@ -291,6 +292,24 @@ class MainWindow : public QMainWindow {
   void SpecRunAsked(const QString& path, const QString& verb);
   void BuildHandOverlay();
   void NoteHandStatus();
+
+  // ---- The main toolbar's action table (registry family: MainWindowToolbar.cpp) ----
+  // Makes a toolbar command: a window action (its shortcut works anywhere in the
+  // window) with the hand id "toolbar.<id>", kept in the table under its id.
+  QAction* MakeCommand(const QString& id, const QString& text, const QString& shortcut, bool checkable,
+                       const std::function<void()>& run);
+  // Makes a checkable choice in one of the toolbar's pop-up menus, kept likewise.
+  QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text, const std::function<void()>& run);
+  // Null for an id never made or whose action is gone.
+  QAction* ActionFor(const QString& id) const;
+  // Every id held, sorted; an id whose action is gone is listed too.
+  QStringList ActionIds() const;
+  // Presses a command as a person would; otherwise writes why it cannot.
+  bool PressCommand(const QString& id, QString& why);
+  // The main toolbar's menu of groups; null while there is no main toolbar.
+  QMenu* ToolbarsMenu() const;
+  QHash<QString, QPointer<QAction>> toolbarActions;
+  MainToolbar* mainToolbar = nullptr;  // built with the toolbar's command table
 
   // ---- Part build runs, documents and record doors (buildrecord family:
   //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
