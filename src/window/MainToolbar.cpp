@@ -187,7 +187,12 @@ void MainToolbar::Sync(Entry& entry) {
   if (!entry.button || !entry.action) return;
   QAction* action = entry.action;
   QToolButton* button = entry.button;
-  button->setIcon(ToolbarGlyphs::Icon(entry.glyph));
+  // The picture depends on the glyph alone (its states are drawn by the icon), so it
+  // is made again only when the glyph changed: a refresh greys many buttons at once.
+  if (button->property("drawnGlyph").toString() != entry.glyph || button->icon().isNull()) {
+    button->setIcon(ToolbarGlyphs::Icon(entry.glyph));
+    button->setProperty("drawnGlyph", entry.glyph);
+  }
   const QString text = action->text().remove(QStringLiteral("..."));
   button->setText(text);
   button->setEnabled(action->isEnabled());
