@@ -45,6 +45,7 @@
 class AiSetupWizard;
 class DocumentSheet;
 class ImportSheet;
+class MainToolbar;
 class MaterialsSheet;
 class SourceView;
 class SpecEditor;
@@ -295,6 +296,24 @@ class MainWindow : public QMainWindow {
   void BuildHandOverlay();
   void NoteHandStatus();
 
+  // ---- The main toolbar's action table (registry family: MainWindowToolbar.cpp) ----
+  // Makes a toolbar command: a window action (its shortcut works anywhere in the
+  // window) with the hand id "toolbar.<id>", kept in the table under its id.
+  QAction* MakeCommand(const QString& id, const QString& text, const QString& shortcut, bool checkable,
+                       const std::function<void()>& run);
+  // Makes a checkable choice in one of the toolbar's pop-up menus, kept likewise.
+  QAction* MakeChoice(QMenu* menu, const QString& id, const QString& text, const std::function<void()>& run);
+  // Null for an id never made or whose action is gone.
+  QAction* ActionFor(const QString& id) const;
+  // Every id held, sorted; an id whose action is gone is listed too.
+  QStringList ActionIds() const;
+  // Presses a command as a person would; otherwise writes why it cannot.
+  bool PressCommand(const QString& id, QString& why);
+  // The main toolbar's menu of groups; null while there is no main toolbar.
+  QMenu* ToolbarsMenu() const;
+  QHash<QString, QPointer<QAction>> toolbarActions;
+  MainToolbar* mainToolbar = nullptr;  // built with the toolbar's command table
+
   // ---- Part build runs, documents and record doors (buildrecord family:
   //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
   // Builds a part spec with the engine in the spec's own folder, as a busy document.
@@ -357,7 +376,7 @@ class MainWindow : public QMainWindow {
   void NoteSketchClose(bool open);
   // A menu entry by its text as shown, searched through the menu bar; null when none.
   QAction* MenuItem(const QString& text) const;
-  // The action of a registered command (its "commandId" property); null when none.
+  // The action of a command in the window's CommandRegistry; null when none is registered.
   QAction* Command(const QString& id) const;
   // The tool row's handlers.
   void ToolRowCommand(const QString& command);

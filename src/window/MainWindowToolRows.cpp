@@ -7,6 +7,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CommandRegistry.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
 
@@ -67,9 +68,9 @@ QAction* MainWindow::MenuItem(const QString& text) const {
 }
 
 QAction* MainWindow::Command(const QString& id) const {
-  for (QAction* action : findChildren<QAction*>())
-    if (action->property("commandId").toString() == id) return action;
-  return nullptr;
+  // The registry makes a command's one action on first use; the window's own state is
+  // untouched, so the look-up stays a const question.
+  return CommandRegistry::For(const_cast<MainWindow*>(this))->Action(id);
 }
 
 bool MainWindow::CallService(const QString& name, const QStringList& args, QString& why) {

@@ -4,6 +4,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -303,8 +304,11 @@ class MainWindowToolRowsTest : public QObject {
     QMenu* sketch = AddMenu(w, "Sketch", {"Close Sketch"});
     QAction* grid = sketch->addAction("Snap to Grid");
     grid->setCheckable(true);
-    auto* mirror = new QAction("Mirror...", &w);
-    mirror->setProperty("commandId", "sketch.modify.mirror");
+    UserCommand mirror;
+    mirror.id = "sketch.modify.mirror";
+    mirror.label = "Mirror...";
+    mirror.run = [] {};
+    QCOMPARE(CommandRegistry::For(&w)->Register(mirror), QString());
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
 

@@ -1,0 +1,92 @@
+// The main toolbar mirroring its actions: a refresh of the window greys or frees every
+// toolbar command, and each change reaches its button through Sync. Beside it, the
+// same number of bare QAction::setEnabled calls, and a refresh of as many registered
+// commands in the window's command registry.
+#include "window/CommandRegistry.h"
+#include "window/MainToolbar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QApplication& App() {
+  static std::unique_ptr<QApplication> app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kesk_bench_window";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+  return *app;
+}
+
+const char* const kGlyphs[] = {"Undo", "Redo", "Filter", "Rotate", "Scale", "Snap", "Layers", "Render"};
+
+void BM_MainToolbarMirror(benchmark::State& state) {
+  App();
+  QMainWindow window;
+  QLabel info;
+  auto* bar = new MainToolbar(&info, &window);
+  std::vector<QAction*> actions;
+  for (int i = 0; i < state.range(0); ++i) {
+    if (i % 8 == 0) bar->BeginGroup(QStringLiteral("group%1").arg(i / 8), QStringLiteral("Group %1").arg(i / 8));
+    auto* action = new QAction(QStringLiteral("Command %1...").arg(i), &window);
+    action->setStatusTip(QStringLiteral("nothing is open in the viewport, so there is nothing to act on"));
+    bar->AddCommand(action, QString::fromLatin1(kGlyphs[i % 8]), QStringLiteral("bench.command-%1").arg(i), false,
+                    false);
+    actions.push_back(action);
+  }
+  bool on = false;
+  for (auto _ : state) {
+    for (QAction* action : actions) action->setEnabled(on);
+    on = !on;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MainToolbarMirror)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_BareSetEnabled(benchmark::State& state) {
+  App();
+  QObject owner;
+  std::vector<QAction*> actions;
+  for (int i = 0; i < state.range(0); ++i) actions.push_back(new QAction(QStringLiteral("Command %1").arg(i), &owner));
+  bool on = false;
+  for (auto _ : state) {
+    for (QAction* action : actions) action->setEnabled(on);
+    on = !on;
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_BareSetEnabled)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_CommandRegistryRefresh(benchmark::State& state) {
+  App();
+  CommandRegistry registry;
+  bool blocked = false;
+  for (int i = 0; i < state.range(0); ++i) {
+    UserCommand command;
+    command.id = QStringLiteral("bench.command-%1").arg(i);
+    command.label = QStringLiteral("Command %1").arg(i);
+    command.tip = QStringLiteral("Does command %1").arg(i);
+    command.run = [] {};
+    command.whyNot = [&blocked] { return blocked ? QStringLiteral("Open a part first.") : QString(); };
+    registry.Register(command);
+    registry.Action(command.id);
+  }
+  for (auto _ : state) {
+    blocked = !blocked;
+    registry.Refresh();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CommandRegistryRefresh)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
