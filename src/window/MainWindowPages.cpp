@@ -218,6 +218,7 @@ void MainWindow::BuildViewport() {
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
+  WireViewport();
 }
 
 // ---- Showing and leaving ----
