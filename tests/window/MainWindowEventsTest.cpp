@@ -82,7 +82,9 @@ class MainWindowEventsTest : public QObject {
     window.addToolBar(main);
     std::unique_ptr<QMenu> menu(window.createPopupMenu());
     QVERIFY(menu);
-    QCOMPARE(Entries(menu.get()), (QStringList{"Properties", "Main"}));
+    // The window's own docks, the one added here, and the main toolbar; neither bar.
+    QCOMPARE(Entries(menu.get()), (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal",
+                                               "Media", "Properties", "Main"}));
   }
 
   void FirstPaintIsMarkedOnlyWhenTimed() {

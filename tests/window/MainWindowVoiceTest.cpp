@@ -26,11 +26,9 @@ void EngineBeside(bool standIn, QTemporaryDir& empty) {
   Engine::Internal::SetProgramFolder(standIn ? QStringLiteral(KESK_BIN_DIR) : empty.path());
 }
 
+// The window's own Properties tree, built with its dock.
 QTreeWidget* PropertiesOf(MainWindow& window) {
-  auto* tree = new QTreeWidget(&window);
-  tree->setColumnCount(2);
-  tree->setProperty("handId", QStringLiteral("properties.rows"));
-  return tree;
+  return window.details;
 }
 
 }  // namespace
