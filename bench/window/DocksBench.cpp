@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSurfaceFormat>
 
 #include <benchmark/benchmark.h>
 
@@ -15,15 +16,19 @@
 
 namespace {
 
-QApplication& App() {
+void App() {
+  if (QApplication::instance()) return;
   static int argc = 1;
   static char name[] = "kesk_bench_window";
   static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The surface the program asks for, so that the viewport draws where it can.
+  QSurfaceFormat format;
+  format.setVersion(3, 3);
+  format.setProfile(QSurfaceFormat::CoreProfile);
+  format.setDepthBufferSize(24);
+  QSurfaceFormat::setDefaultFormat(format);
+  new QApplication(argc, argv);
 }
 
 // 2,000 parts in 200 assemblies of ten ("Asm12/Part3"), every seventh hidden; the
@@ -87,6 +92,7 @@ void AsDrawnWholeWindow(benchmark::State& state) {
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
+  window.ShowViewportPage();
   window.show();
   QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(window.AsDrawn());
@@ -98,6 +104,7 @@ void GrabAlone(benchmark::State& state) {
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
+  window.ShowViewportPage();
   window.show();
   QApplication::processEvents();
   for (auto _ : state) benchmark::DoNotOptimize(window.grab());

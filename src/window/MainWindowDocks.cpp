@@ -134,17 +134,18 @@ void MainWindow::BuildDocks() {
 
 bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {
   if (key == QLatin1String("*")) return true;
-  return name == key || name.startsWith(key + QLatin1Char('/'));
+  // Compared in place: the eye column asks this for every row against every part.
+  if (!name.startsWith(key)) return false;
+  return name.size() == key.size() || name.at(key.size()) == QLatin1Char('/');
 }
 
 int MainWindow::VisibilityOf(const QString& key) const {
   if (key.isEmpty() || !viewport) return -1;
   int hidden = 0;
   int shown = 0;
-  const int count = static_cast<int>(viewport->Parts().size());
-  for (int i = 0; i < count; ++i) {
-    if (!KeyMatchesPart(key, viewport->PartNameAt(i))) continue;
-    if (viewport->PartHidden(i)) {
+  for (const ViewportPart& part : viewport->Parts()) {
+    if (!KeyMatchesPart(key, part.name)) continue;
+    if (part.hidden) {
       ++hidden;
     } else {
       ++shown;
@@ -162,7 +163,7 @@ void MainWindow::SetHidden(const QString& key, bool hidden) {
   const bool wasBlocked = viewport->blockSignals(true);
   const int count = static_cast<int>(viewport->Parts().size());
   for (int i = 0; i < count; ++i) {
-    if (KeyMatchesPart(key, viewport->PartNameAt(i))) viewport->SetPartHidden(i, hidden);
+    if (KeyMatchesPart(key, viewport->Parts()[size_t(i)].name)) viewport->SetPartHidden(i, hidden);
   }
   viewport->blockSignals(wasBlocked);
 }

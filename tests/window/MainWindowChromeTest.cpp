@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QSurfaceFormat>
 #include <QTreeWidget>
@@ -142,6 +143,27 @@ class MainWindowChromeTest : public QObject {
     QTRY_VERIFY(label->isVisible());
     w.resize(1399, 800);
     QTRY_VERIFY(!label->isVisible());
+  }
+
+  void ATallWindowIsShrunkAndLifted() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect available = w.screen()->availableGeometry();
+    w.move(available.left() + 10, available.top() + 200);
+    w.resize(1200, available.height() + 300);
+    QTRY_VERIFY(w.frameGeometry().height() <= available.height());
+    QTRY_COMPARE(w.frameGeometry().bottom() <= available.bottom(), true);
+    QVERIFY(w.frameGeometry().top() >= available.top());
+    // Nobody at the window: it is left as it is.
+    MainWindow unattended;
+    unattended.NobodyIsHere();
+    unattended.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&unattended));
+    unattended.resize(1200, available.height() + 300);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(unattended.height(), available.height() + 300);
   }
 
   void WithoutDrawingTheViewRowsAreGreyed() {

@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -182,6 +183,25 @@ class MainWindowWiringTest : public QObject {
     QFETCH(double, yield);
     QFETCH(QString, said);
     QCOMPARE(ProbeWithSafety(QStringLiteral("t"), column, value, yield), said);
+  }
+
+  void CubeAndViewButtonsOverTheViewport() {
+    MainWindow w;
+    w.ShowViewportPage();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The cube is placed even while there is no strip of view buttons.
+    w.navCube = new NavCube(w.viewport, w.viewport);
+    w.PlaceViewButtons();
+    QCOMPARE(w.navCube->pos(), QPoint(w.viewport->width() - w.navCube->width() - 16, 16));
+    auto* buttons = new QPushButton(QStringLiteral("Front  Top  Right  Iso"), w.viewport);
+    buttons->setObjectName(QStringLiteral("ViewButtons"));
+    w.viewport->resize(w.viewport->width() - 100, w.viewport->height() - 50);
+    QTRY_COMPARE(buttons->geometry(), QRect(QPoint((w.viewport->width() - buttons->sizeHint().width()) / 2,
+                                                   w.viewport->height() - buttons->sizeHint().height() - 12),
+                                            buttons->sizeHint()));
+    QCOMPARE(w.NavBarRect(), buttons->geometry());
+    QCOMPARE(w.navCube->pos(), QPoint(w.viewport->width() - w.navCube->width() - 16, 16));
   }
 
   void ViewSizesWithAndWithoutAViewport() {
