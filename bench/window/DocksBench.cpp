@@ -62,6 +62,23 @@ void VisibilityOfEveryRow(benchmark::State& state) {
 }
 BENCHMARK(VisibilityOfEveryRow)->Unit(benchmark::kMillisecond);
 
+// The same rows asked by the eye column's refresh, which indexes the names first.
+void VisibilityInAnEyeRefresh(benchmark::State& state) {
+  App();
+  MainWindow window;
+  window.viewport->TakeParts(Parts());
+  const QStringList keys = Rows();
+  int sum = 0;
+  window.refreshEyes = [&window, &keys, &sum] {
+    for (const QString& key : keys) sum += window.VisibilityOf(key);
+  };
+  for (auto _ : state) {
+    window.RefreshEyesNow();
+    benchmark::DoNotOptimize(sum);
+  }
+}
+BENCHMARK(VisibilityInAnEyeRefresh)->Unit(benchmark::kMillisecond);
+
 // The reference: the names sorted once in a map, each key answered from the run of
 // names equal to it or under it.
 void VisibilityByPrefixMap(benchmark::State& state) {

@@ -38,6 +38,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class AiSetupWizard;
 class DocumentSheet;
@@ -412,6 +414,8 @@ class MainWindow : public QMainWindow {
   void ToggleVisibility();
   // The model tree's eye column refreshed once per burst of inserted rows.
   void ScheduleEyeRefresh();
+  // Refreshes the eye column now, with the parts' names indexed for its whole pass.
+  void RefreshEyesNow();
   // The model tree's connections to the window: its eye refresh, Space and its choice
   // of row; made when the model tree is placed in its dock.
   void WireModelTree(QTreeWidget* tree);
@@ -458,6 +462,9 @@ class MainWindow : public QMainWindow {
   bool technicalOpen = false;
   // The eye column's refresh; the model tree gives it when it is placed in its dock.
   std::function<void()> refreshEyes;
+  // The parts' names in order with their index, held only while the eye column asks
+  // row after row (the names cannot change meanwhile); empty otherwise.
+  std::vector<std::pair<QString, int>> eyeIndex;
   // The visibility key of a model tree row ("*" for the whole part); the model tree
   // gives it when it is placed in its dock.
   std::function<QString(QTreeWidgetItem*)> visibilityKeyOf;

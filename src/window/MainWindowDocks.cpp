@@ -5,6 +5,8 @@
 #include "window/SidebarTools.h"
 
 #include <QAbstractItemModel>
+
+#include <algorithm>
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
@@ -143,12 +145,27 @@ int MainWindow::VisibilityOf(const QString& key) const {
   if (key.isEmpty() || !viewport) return -1;
   int hidden = 0;
   int shown = 0;
-  for (const ViewportPart& part : viewport->Parts()) {
-    if (!KeyMatchesPart(key, part.name)) continue;
-    if (part.hidden) {
-      ++hidden;
-    } else {
-      ++shown;
+  const std::vector<ViewportPart>& parts = viewport->Parts();
+  if (!eyeIndex.empty() && key != QLatin1String("*")) {
+    // The names that begin with the key stand together in the index.
+    auto it = std::lower_bound(eyeIndex.begin(), eyeIndex.end(), key,
+                               [](const std::pair<QString, int>& entry, const QString& k) { return entry.first < k; });
+    for (; it != eyeIndex.end() && it->first.startsWith(key); ++it) {
+      if (!KeyMatchesPart(key, it->first)) continue;
+      if (parts[size_t(it->second)].hidden) {
+        ++hidden;
+      } else {
+        ++shown;
+      }
+    }
+  } else {
+    for (const ViewportPart& part : parts) {
+      if (!KeyMatchesPart(key, part.name)) continue;
+      if (part.hidden) {
+        ++hidden;
+      } else {
+        ++shown;
+      }
     }
   }
   if (hidden > 0 && shown > 0) return 2;
@@ -176,7 +193,7 @@ void MainWindow::ToggleVisibility() {
   const int state = VisibilityOf(key);
   if (!key.isEmpty() && state >= 0) {
     SetHidden(key, state != 0);
-    if (refreshEyes) refreshEyes();
+    RefreshEyesNow();
     return;
   }
   if (viewport && viewport->SelectedPart() >= 0) {
@@ -191,8 +208,21 @@ void MainWindow::ScheduleEyeRefresh() {
   tree->setProperty("visibilityPending", true);
   QTimer::singleShot(0, tree, [this, tree] {
     tree->setProperty("visibilityPending", false);
-    if (refreshEyes) refreshEyes();
+    RefreshEyesNow();
   });
+}
+
+void MainWindow::RefreshEyesNow() {
+  if (!refreshEyes) return;
+  eyeIndex.clear();
+  if (viewport) {
+    const std::vector<ViewportPart>& parts = viewport->Parts();
+    eyeIndex.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) eyeIndex.emplace_back(parts[i].name, int(i));
+    std::sort(eyeIndex.begin(), eyeIndex.end());
+  }
+  refreshEyes();
+  eyeIndex.clear();
 }
 
 void MainWindow::ScheduleDetailsHead() {

@@ -111,9 +111,12 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("Gear: Gear and Gear/Pin shown") << none << "Gear" << 1;
     QTest::newRow("Gear/Pin hidden gives mixed") << QStringList{"Gear/Pin"} << "Gear" << 2;
     QTest::newRow("Gearbox alone is not Gear's") << QStringList{"Gearbox"} << "Gear" << 1;
-    QTest::newRow("both of Gear hidden") << QStringList{"Gear", "Gear/Pin"} << "Gear" << 0;
+    QTest::newRow("all of Gear hidden") << QStringList{"Gear", "Gear/Pin", "Gear/Pin/Head"} << "Gear" << 0;
     QTest::newRow("star: all") << QStringList{"Gearbox"} << "*" << 2;
-    QTest::newRow("star: all hidden") << QStringList{"Gear", "Gear/Pin", "Gearbox", "Shaft"} << "*" << 0;
+    QTest::newRow("star: all hidden") << QStringList{"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}
+                                      << "*" << 0;
+    QTest::newRow("a sub-key") << QStringList{"Gear/Pin/Head"} << "Gear/Pin" << 2;
+    QTest::newRow("Gear-2 sorts between and is not Gear's") << QStringList{"Gear-2"} << "Gear" << 1;
     QTest::newRow("empty key") << none << "" << -1;
     QTest::newRow("no match") << none << "Wheel" << -1;
     QTest::newRow("case counts") << none << "gear" << -1;
@@ -125,8 +128,14 @@ class MainWindowDocksTest : public QObject {
     QFETCH(QString, key);
     QFETCH(int, state);
     MainWindow w;
-    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox", "Shaft"}, hidden);
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}, hidden);
     QCOMPARE(w.VisibilityOf(key), state);
+    // The eye column's pass answers the same from its index of names.
+    int inPass = -5;
+    w.refreshEyes = [&w, &key, &inPass] { inPass = w.VisibilityOf(key); };
+    w.RefreshEyesNow();
+    QCOMPARE(inPass, state);
+    QVERIFY(w.eyeIndex.empty());
   }
 
   void SetterIsQuietAndKeepsTheBlockingState() {
