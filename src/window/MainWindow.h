@@ -23,6 +23,7 @@
 
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
+#include "project/ModelRows.h"
 #include "window/PartSession.h"
 
 #include <QElapsedTimer>
@@ -420,6 +421,9 @@ class MainWindow : public QMainWindow {
   // of row; made when the model tree is placed in its dock.
   void WireModelTree(QTreeWidget* tree);
   void ScheduleDetailsHead();
+  // Fills the Properties with a placed part's or sub-assembly's lines; false, leaving
+  // them as they were, when the row has none. folder: the model tree's record folder.
+  bool ShowPlacementDetailsFor(const ModelRow& row, const QString& folder);
   void NoteDetailsHead();
   void DetailsItemChanged(QTreeWidgetItem* item, int column);
   // Viewport handlers, connected once the viewport is built.

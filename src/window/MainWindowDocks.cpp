@@ -2,9 +2,11 @@
 
 #include "common/HandId.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
 #include <QAbstractItemModel>
+#include <QColor>
 
 #include <algorithm>
 #include <QDockWidget>
@@ -267,4 +269,30 @@ void MainWindow::WireModelTree(QTreeWidget* tree) {
     }
     NoteSubject(current->text(0), QStringLiteral("the outliner"));
   });
+}
+
+bool MainWindow::ShowPlacementDetailsFor(const ModelRow& row, const QString& folder) {
+  QTreeWidget* tree = PropertiesTree();
+  if (!tree || row.facts.isEmpty()) return false;
+  const bool subAssembly = row.kind == QLatin1String("assembly");
+  const QList<QString> lines = PlacementPropertyRows(row.facts, folder, row.source, row.placedAs, subAssembly);
+  fillingDetails = true;
+  tree->clear();
+  auto* head = new QTreeWidgetItem(
+      QStringList{subAssembly ? QStringLiteral("Sub-assembly") : QStringLiteral("Part"), row.name});
+  head->setForeground(0, QColor(0xc8, 0xc8, 0xc8));
+  head->setFlags(Qt::ItemIsEnabled);
+  tree->addTopLevelItem(head);
+  for (const QString& line : lines) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    const QString name = tab < 0 ? line : line.left(tab);
+    const QString value = tab < 0 ? QString() : line.mid(tab + 1);
+    auto* item = new QTreeWidgetItem(QStringList{name, value});
+    item->setToolTip(0, name);
+    item->setToolTip(1, value);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    tree->addTopLevelItem(item);
+  }
+  fillingDetails = false;
+  return true;
 }

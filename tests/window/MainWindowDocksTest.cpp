@@ -231,6 +231,30 @@ class MainWindowDocksTest : public QObject {
     QVERIFY(!w.technicalOpen);
   }
 
+  void PlacementDetails() {
+    MainWindow w;
+    new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Before"), QStringLiteral("kept")});
+    ModelRow bare;
+    bare.name = QStringLiteral("Pin");
+    bare.kind = QStringLiteral("part");
+    QVERIFY(!w.ShowPlacementDetailsFor(bare, QString()));
+    QCOMPARE(w.DetailsSaid(), QStringList{"Before\tkept"});
+
+    ModelRow sub;
+    sub.name = QStringLiteral("Gearbox");
+    sub.kind = QStringLiteral("assembly");
+    sub.facts = {QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base")};
+    QVERIFY(w.ShowPlacementDetailsFor(sub, QString()));
+    const QStringList said = w.DetailsSaid();
+    QCOMPARE(said.first(), QStringLiteral("Sub-assembly\tGearbox"));
+    QCOMPARE(said.at(1), QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base"));
+    QVERIFY(said.contains(QStringLiteral("Material\teach part carries its own")));
+    QCOMPARE(w.details->topLevelItem(0)->flags(), Qt::ItemIsEnabled);
+    QCOMPARE(w.details->topLevelItem(1)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(w.details->topLevelItem(1)->toolTip(1), QStringLiteral("0, 0, 5 mm\tabove the base"));
+    QVERIFY(!w.fillingDetails);
+  }
+
   void PropertyEdits_data() {
     QTest::addColumn<bool>("filling");
     QTest::addColumn<int>("column");
