@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "commands/Feedback.h"
 #include "project/History.h"
+#include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
@@ -207,6 +208,16 @@ class MainWindowChromeTest : public QObject {
     const QString said = w.verdictSaid;
     w.ViewportVerdictArrived(false);
     QCOMPARE(w.verdictSaid, said);
+  }
+
+  void FrameSelectionFollowsThePreset() {
+    MainWindow w;
+    w.frameSelectionAction = new QAction(QStringLiteral("Frame Selection"), &w);
+    w.NoteNavigation();
+    const NavPreset& preset = Navigation::The()->Now();
+    QCOMPARE(w.frameSelectionAction->shortcut(), QKeySequence(preset.frameKeys, QKeySequence::PortableText));
+    QCOMPARE(w.frameSelectionAction->toolTip(), Describe(preset, QString()));
+    QVERIFY(!w.frameSelectionAction->toolTip().isEmpty());
   }
 
   void ConnectionLineAndActor() {
