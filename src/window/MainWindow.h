@@ -450,6 +450,8 @@ class MainWindow : public QMainWindow {
   void TookMeasurePick(const PartSubshape& subshape, bool alt);
   int DocumentCount() const;
   QString WorkspaceNamed() const;
+  // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
+  void SayAiSetupApplied(const QStringList& lines);
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"

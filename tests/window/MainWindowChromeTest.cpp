@@ -229,6 +229,29 @@ class MainWindowChromeTest : public QObject {
     QCOMPARE(MainWindow::ActorWhile(false, QStringLiteral("plan")), QStringLiteral("person"));
   }
 
+  void AiSetupOutcome_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("nothing run") << QStringList{} << "AI setup saved" << false;
+    QTest::newRow("all ok") << QStringList{"provider: ok", "model: ok"} << "AI setup saved" << false;
+    QTest::newRow("one failed") << QStringList{"provider: ok", "model: refused"} << "provider: ok; model: refused"
+                                << true;
+    QTest::newRow("ok is case-sensitive") << QStringList{"provider: OK"} << "provider: OK" << true;
+  }
+
+  void AiSetupOutcome() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, said);
+    QFETCH(bool, warning);
+    MainWindow w;
+    w.SayAiSetupApplied(lines);
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.lastWarning, warning);
+    const Feedback* log = Feedback::For(&w);
+    QCOMPARE(!log->entries.isEmpty() && log->entries.back().detail == said, warning);
+  }
+
   void NobodyHereLogsWhatWouldBlock() {
     MainWindow w;
     w.NobodyIsHere();
