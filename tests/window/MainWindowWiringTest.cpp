@@ -204,6 +204,52 @@ class MainWindowWiringTest : public QObject {
     QCOMPARE(w.navCube->pos(), QPoint(w.viewport->width() - w.navCube->width() - 16, 16));
   }
 
+  void ViewportSignalsSay_data() {
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("placement refused") << "place" << "The box needs a second corner." << true;
+    QTest::newRow("sketch drew nothing") << "nothing" << "Nothing was drawn: the points coincide." << true;
+    QTest::newRow("sketch shape drawn") << "shape" << "Line drawn." << false;
+    QTest::newRow("edge pick") << "edge" << "This window cannot take edge 7 yet." << true;
+    QTest::newRow("region pick") << "region" << "This window cannot take a region of 2 faces yet." << true;
+  }
+
+  void ViewportSignalsSay() {
+    QFETCH(QString, signal);
+    QFETCH(QString, said);
+    QFETCH(bool, warning);
+    MainWindow w;
+    ViewportWidget* view = w.viewport;
+    view->ArmPlacement(QStringLiteral("Box"), 10);
+    if (signal == QLatin1String("place")) emit view->PlaceRefused(said);
+    if (signal == QLatin1String("nothing")) emit view->SketchDrewNothing(said);
+    if (signal == QLatin1String("shape")) emit view->SketchShapeDrawn(said);
+    if (signal == QLatin1String("edge")) emit view->EdgePicked(7, true, QStringLiteral("line"));
+    if (signal == QLatin1String("region")) emit view->RegionPicked(QRect(0, 0, 5, 5), {1, 2});
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(view->PlacementArmed(), signal != QLatin1String("place"));
+  }
+
+  void PartChosenInTheViewportBecomesTheTreeRow() {
+    MainWindow w;
+    auto* tree = new QTreeWidget(&w);
+    tree->setProperty("handId", QStringLiteral("outliner.rows"));
+    auto* top = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gearbox")});
+    auto* pin = new QTreeWidgetItem(top, QStringList{QStringLiteral("Pin")});
+    emit w.viewport->PartSelected(0, QStringLiteral("Pin"));
+    QCOMPARE(tree->currentItem(), pin);
+    emit w.viewport->SelectionCleared();
+    QCOMPARE(tree->currentItem(), nullptr);
+    // No row of that name: the lone top row stands for the lone part.
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = QStringLiteral("Body");
+    w.viewport->TakeParts(std::move(parts));
+    emit w.viewport->PartSelected(0, QStringLiteral("Body"));
+    QCOMPARE(tree->currentItem(), top);
+  }
+
   void ViewSizesWithAndWithoutAViewport() {
     MainWindow w;
     QCOMPARE(w.NavBarRect(), QRect());
