@@ -181,7 +181,15 @@ class MainWindowDocksTest : public QObject {
   void SpaceWithoutARowTogglesTheSelectedPartOrNothing() {
     MainWindow w;
     GiveParts(*w.viewport, {"Gear", "Shaft"});
-    ModelTreeIn(w);
+    QTreeWidget* tree = ModelTreeIn(w);
+    w.ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    // A row with no body of its own, or one whose key names no part, passes Space on.
+    auto* empty = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Notes"), QString()});
+    auto* stray = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gone"), QStringLiteral("Wheel")});
+    tree->setCurrentItem(empty);
+    w.ToggleVisibility();
+    tree->setCurrentItem(stray);
     w.ToggleVisibility();
     QVERIFY(HiddenParts(*w.viewport).isEmpty());
     w.viewport->SelectPart(1);
