@@ -10,10 +10,40 @@ void History::Did(const QString& title, const QString& detail, Step undo, Step r
   act.undo = std::move(undo);
   act.redo = std::move(redo);
   act.by = by;
+  act.id = nextId++;
   acts.append(std::move(act));
   undoStack.append(static_cast<int>(acts.size()) - 1);
   redoStack.clear();
   emit Changed();
+}
+
+void History::DidPermanently(const QString& title, const QString& detail, const QString& whyNot) {
+  Act act;
+  act.title = title;
+  act.detail = detail;
+  act.time = QDateTime::currentDateTime();
+  act.undoable = false;
+  act.whyNot = whyNot;
+  act.by = by;
+  act.id = nextId++;
+  acts.append(std::move(act));
+  redoStack.clear();
+  emit Changed();
+}
+
+int History::UndoableCount() const {
+  int count = 0;
+  for (const Act& act : acts) count += act.undoable ? 1 : 0;
+  return count;
+}
+
+QList<quint64> History::InForce() const {
+  QList<quint64> ids;
+  for (int i : undoStack) ids.append(acts[i].id);
+  for (const Act& act : acts) {
+    if (!act.undoable) ids.append(act.id);
+  }
+  return ids;
 }
 
 bool History::Undo() {

@@ -27,6 +27,8 @@ class History : public QObject {
     Step redo;
     bool undone = false;
     QString by;
+    QString whyNot;  // why an act recorded for good cannot be taken back
+    quint64 id = 0;  // unique for the life of the history, also across Forget
   };
 
   explicit History(QObject* parent);
@@ -34,6 +36,13 @@ class History : public QObject {
   // Records an act that was just done; both steps must be callable. Empties the redo
   // stack; does not call redo.
   void Did(const QString& title, const QString& detail, Step undo, Step redo);
+  // Records an act that was just done and cannot be taken back. Empties the redo stack.
+  void DidPermanently(const QString& title, const QString& detail, const QString& whyNot);
+  // The number of acts recorded with Did, taken back or not.
+  int UndoableCount() const;
+  // The acts counted as done now: the undo stack's, then those recorded for good, by
+  // their ids. Two moments with the same list have the same acts in force.
+  QList<quint64> InForce() const;
   // Takes back the newest act in force; false when there is none or its step refused.
   bool Undo();
   // Does again the act taken back last; false when there is none or its step refused.
@@ -49,6 +58,7 @@ class History : public QObject {
   QList<int> undoStack;
   QList<int> redoStack;
   QString by = QStringLiteral("person");
+  quint64 nextId = 1;
 
  signals:
   void Changed();

@@ -68,6 +68,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 33. The assistant's acts. 34. Workspace and project connections. 35. The project
   // state. 36. The first-run page. 37. The question of which formats the engine opens.
   // 38. The preferences.
+  // The project state: the unsaved mark is worked out again at every change of the
+  // history, and the empty window starts saved.
+  connect(history, &History::Changed, this, &MainWindow::MarkChanged);
+  NoteSavedPoint();
   Mark("WirePreferences");
 
   // 39. The centre stack's page changes and the applied workspaces to the Home chrome.

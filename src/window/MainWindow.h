@@ -21,6 +21,9 @@
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
+#include "project/Project.h"
+#include "window/PartOnSession.h"
+#include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
 #include "project/ModelRows.h"
@@ -393,6 +396,44 @@ class MainWindow : public QMainWindow {
   QPointer<EngineSession> session;
   QJsonObject partSpec;
   QString projectRoot;  // the open project folder, empty when none
+
+  // ---- tree: the project state and produced files (MainWindowProject.cpp) ----
+  // Adds or replaces the produced file's item, makes it the shown and open item and
+  // records the change as an undoable act.
+  void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                        const QString& record, const QString& solid, const QString& producedBy,
+                        const QString& engine, const QString& wrote, const QString& whyKept);
+  // Works out whether the project has changes no file holds, and shows it.
+  void MarkChanged();
+  void NoteProjectState();
+  // Notes the project as it stands now as saved: called when a project is opened and
+  // after each successful save.
+  void NoteSavedPoint();
+  // The files a product is drawn from: the spec, and what its record names.
+  QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
+  QList<RecordKindWords> RecordKindsThisWindowKnows() const;
+  // The part is being written: a hand revision is being committed, an export runs, or
+  // a spec is being loaded and none is in hand yet.
+  bool PartBeingWritten() const;
+
+  Project workingSet;
+  bool unsaved = false;
+  int savedMark = 0;  // the history's position at the last open or save
+  // What was in force at the last open or save: the acts by identity and the working
+  // set's kept members.
+  QList<quint64> savedActs;
+  Project savedSet;
+  QString shownItemKey;
+  QString pendingAssembly;
+  QString pendingSaveTarget;
+  // The part in hand beside the part session (session above). Named so because hand
+  // already names the model's hand.
+  PartOnSession partInHand;
+  bool exportBusy = false;
+  // The Standard Part command asks for the engine's command line; a test may point
+  // this elsewhere.
+  std::function<QString()> locateEngine;
+  // ---- end tree ----
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

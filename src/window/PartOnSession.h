@@ -1,0 +1,35 @@
+#pragma once
+
+// The part in hand as the main window holds it beside its part session: a plain
+// value, copied whole when a document tab is parked or restored.
+
+#include "window/PartSession.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+struct PartOnSession {
+  QString specFile;  // the file the part was opened from; empty for an empty part
+  QString name;
+  QString folder;  // where the part session runs
+  QJsonObject lastAnswer;  // the whole answer of the last load or hand edit
+  QList<PartFaceRun> faceRuns;
+  QJsonObject subshapesAnswer;
+  QList<PartSubshape> subshapes;
+  QJsonObject spec;  // empty until the session handed it back
+  QJsonObject source;
+  QJsonArray parameters;
+  QString nodeAddress;
+  int historyAt = 0;
+  int historyOf = 0;
+  double loadMs = -1;
+  double previewMs = -1;
+  double subshapesMs = -1;
+  QByteArray loadedBytes;
+  bool committing = false;
+  bool commitAgain = false;
+  bool editorPreview = false;
+};
