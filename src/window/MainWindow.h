@@ -491,6 +491,10 @@ class MainWindow : public QMainWindow {
   void TookMeasurePick(const PartSubshape& subshape, bool alt);
   int DocumentCount() const;
   QString WorkspaceNamed() const;
+  void BuildPart(const QString& path);
+  bool OpenPart(const QString& path, QString& reason);
+  bool OpenProjectFile(const QString& path, QString& reason);
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason);
   // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
   void SayAiSetupApplied(const QStringList& lines);
 

@@ -1,6 +1,9 @@
 #include "window/MainWindow.h"
 
+#include "commands/Feedback.h"
 #include "common/HandId.h"
+#include "project/ContentBrowser.h"
+#include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PropertyLabels.h"
 #include "window/SidebarTools.h"
@@ -46,13 +49,41 @@ QWidget* NothingYet(QWidget* parent, const QString& sentence) {
 }  // namespace
 
 void MainWindow::BuildDocks() {
-  // Model Tree: the model tree and its search box join with the project tree; the dock
-  // keeps its place first in the order.
+  // Model Tree: the model tree under its search box.
+  auto* tree = new OutlinerPanel(this);
+  HandId(tree, QStringLiteral("outliner.rows"));
+  tree->setAlternatingRowColors(true);
   outlinerDock = Dock(this, QStringLiteral("Model Tree"), QStringLiteral("OutlinerDock"));
   outlinerDock->setMinimumWidth(260);
-  outlinerDock->setWidget(NothingYet(outlinerDock, QStringLiteral("No model open")));
-  outlinerDock->setProperty("keskEmpty", true);
+  outlinerDock->setWidget(SidebarTools::Searchable(tree, QStringLiteral("Search parts and features"),
+                                                   QStringLiteral("outliner.search"),
+                                                   [tree](const QString& text) { tree->Filter(text); }));
   addDockWidget(Qt::RightDockWidgetArea, outlinerDock);
+  tree->visibilityOf = [this](const QString& key) { return VisibilityOf(key); };
+  tree->setHidden = [this](const QString& key, bool hidden) { SetHidden(key, hidden); };
+  refreshEyes = [tree] { tree->RefreshVisibility(); };
+  visibilityKeyOf = [tree](QTreeWidgetItem* item) { return tree->VisibilityKey(item); };
+  if (viewport) connect(viewport, &ViewportWidget::VisibilityChanged, tree, &OutlinerPanel::RefreshVisibility);
+  WireModelTree(tree);
+  connect(tree, &OutlinerPanel::ChoseInViewport, this, [this](const QString& name) {
+    if (name.isEmpty()) return;
+    QString reason;
+    if (!SelectPartNamed(name, reason)) SayEngine(reason, true);
+  });
+  connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
+    QString reason;
+    if (!OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
+  });
+  connect(tree, &OutlinerPanel::OpenRefused, this, [this](const QString& reason) { SayEngine(reason, true); });
+  connect(tree, &OutlinerPanel::ChosenRowsChanged, this, &MainWindow::RefreshStatus);
+  connect(tree, &OutlinerPanel::SketchOnPlaneWanted, this, [this](const QString& plane) {
+    QString reason;
+    if (!NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
+  });
+  connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {
+    QString reason;
+    if (!EditNodeAt(address, kind, reason)) SayEngine(reason, true);
+  });
 
   // Properties.
   details = new QTreeWidget(this);
@@ -95,15 +126,37 @@ void MainWindow::BuildDocks() {
     connect(space, &QShortcut::activated, this, &MainWindow::ToggleVisibility);
   }
 
-  // Content: the content list; its browser joins with the project tree.
+  // Content: the browser over the content list.
   contentList = new QListWidget(this);
   HandId(contentList, QStringLiteral("content.flat-list"));
   contentList->setViewMode(QListView::IconMode);
   contentList->setIconSize(QSize(64, 64));
   contentList->setResizeMode(QListView::Adjust);
+  auto* browser = new ContentBrowser(contentList, this);
+  browser->recordKinds = RecordKindsThisWindowKnows();
   contentDock = Dock(this, QStringLiteral("Content"), QStringLiteral("ContentDock"));
-  contentDock->setWidget(contentList);
+  contentDock->setWidget(browser);
   addDockWidget(Qt::BottomDockWidgetArea, contentDock);
+  connect(browser, &ContentBrowser::BuildRequested, this, &MainWindow::BuildPart);
+  connect(browser, &ContentBrowser::RecordRequested, this, [this](const QString& path) {
+    QString reason;
+    if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
+  });
+  connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
+    QString reason;
+    // Blocking only while someone is at the window: an unattended run logs it.
+    if (!OpenPart(path, reason)) Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
+  });
+  connect(browser, &ContentBrowser::ProjectRequested, this, [this](const QString& path) {
+    QString reason;
+    if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening the project file"), reason);
+  });
+  connect(browser, &ContentBrowser::EditRequested, this, [this](const QString& path) {
+    QString reason;
+    if (!EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
+      SayRefused(QStringLiteral("Opening the file in the editor"), reason);
+    }
+  });
 
   // SLM, Simulation, Thermal and Media: their panels arrive with their subsystems.
   slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
@@ -268,6 +321,8 @@ void MainWindow::WireModelTree(QTreeWidget* tree) {
       return;
     }
     NoteSubject(current->text(0), QStringLiteral("the outliner"));
+    // The Properties follow on the next turn, once the tree has settled its choice.
+    QTimer::singleShot(0, this, [this] { ShowPlacementDetails(); });
   });
 }
 
@@ -295,4 +350,10 @@ bool MainWindow::ShowPlacementDetailsFor(const ModelRow& row, const QString& fol
   }
   fillingDetails = false;
   return true;
+}
+
+bool MainWindow::ShowPlacementDetails() {
+  auto* panel = qobject_cast<OutlinerPanel*>(ModelTree());
+  if (!panel) return false;
+  return ShowPlacementDetailsFor(panel->ChosenRow(), panel->recordFolder);
 }

@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "viewport/ViewportWidget.h"
+
 // Window operations that the dock and viewport handlers call but whose own families
 // have not joined this window yet. Each answers as a refusal with a sentence that a
 // person can read, so that every handler already says what happened; the families
@@ -21,7 +23,8 @@ void MainWindow::TookHandRefusal(const QString& reason) {
 }
 
 bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
-  reason = QStringLiteral("This window cannot select %1 by name yet.").arg(name);
+  if (viewport && viewport->SelectPartNamed(name)) return true;
+  reason = QStringLiteral("No part called %1 is drawn in the viewport.").arg(name);
   return false;
 }
 
@@ -75,4 +78,24 @@ int MainWindow::DocumentCount() const {
 QString MainWindow::WorkspaceNamed() const {
   // The workspace asked for last; the workspaces name the current one once they join.
   return pendingWorkspace.isEmpty() ? QStringLiteral("Model") : pendingWorkspace;
+}
+
+void MainWindow::BuildPart(const QString& path) {
+  SayEngine(QStringLiteral("This window cannot build %1 yet.").arg(path), true);
+}
+
+bool MainWindow::OpenPart(const QString& path, QString& reason) {
+  reason = QStringLiteral("This window cannot open the part %1 yet.").arg(path);
+  return false;
+}
+
+bool MainWindow::OpenProjectFile(const QString& path, QString& reason) {
+  reason = QStringLiteral("This window cannot open the project file %1 yet.").arg(path);
+  return false;
+}
+
+bool MainWindow::EditSpecFile(const QString& path, const QString& why, QString& reason) {
+  Q_UNUSED(why);
+  reason = QStringLiteral("This window cannot open %1 in the editor yet.").arg(path);
+  return false;
 }

@@ -56,9 +56,7 @@ class MainWindowChromeTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowViewportPage();
-    auto* tree = new QTreeWidget(&w);
-    tree->setProperty("handId", QStringLiteral("outliner.rows"));
-    tree->hide();
+    QTreeWidget* tree = w.outliner;
     if (treeRows) new QTreeWidgetItem(tree, QStringList{QStringLiteral("Bracket")});
     w.documentsOpen = documents;
     w.mediaDock->setFloating(true);

@@ -127,8 +127,8 @@ class MainWindowVoiceTest : public QObject {
     MainWindow window;
     QTreeWidget* details = PropertiesOf(window);
     details->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
-    auto* outliner = new QTreeWidget(&window);
-    outliner->setProperty("handId", QStringLiteral("outliner.rows"));
+    // The window's own model tree.
+    QTreeWidget* outliner = window.outliner;
     outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
     window.ShowStartPage(true);
     window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));

@@ -234,8 +234,7 @@ class MainWindowWiringTest : public QObject {
 
   void PartChosenInTheViewportBecomesTheTreeRow() {
     MainWindow w;
-    auto* tree = new QTreeWidget(&w);
-    tree->setProperty("handId", QStringLiteral("outliner.rows"));
+    QTreeWidget* tree = w.outliner;
     auto* top = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gearbox")});
     auto* pin = new QTreeWidgetItem(top, QStringList{QStringLiteral("Pin")});
     emit w.viewport->PartSelected(0, QStringLiteral("Pin"));
