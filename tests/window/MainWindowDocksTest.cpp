@@ -1,6 +1,9 @@
 #include "KeskTest.h"
 
+#include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
+#include "project/ContentBrowser.h"
+#include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/SidebarTools.h"
@@ -8,6 +11,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QtTest>
@@ -237,6 +241,62 @@ class MainWindowDocksTest : public QObject {
     QVERIFY(w.technicalOpen);
     w.details->collapseItem(technical);
     QVERIFY(!w.technicalOpen);
+  }
+
+  void TreeAndContentRequestsSay_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("choose in viewport") << "choose" << "No part called Pin is drawn in the viewport.";
+    QTest::newRow("open a record") << "record" << "This window cannot open the record study.json yet.";
+    QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
+    QTest::newRow("sketch on a plane") << "sketch" << "This window cannot start a sketch on XZ yet.";
+    QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
+    QTest::newRow("results from the browser") << "results" << "This window cannot open the record r.json yet.";
+    QTest::newRow("project file") << "project" << "This window cannot open the project file p.kesk yet.";
+    QTest::newRow("editor") << "editor" << "This window cannot open s.json in the editor yet.";
+    QTest::newRow("build") << "build" << "This window cannot build s.json yet.";
+  }
+
+  void TreeAndContentRequestsSay() {
+    QFETCH(QString, request);
+    QFETCH(QString, said);
+    MainWindow w;
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    auto* browser = w.findChild<ContentBrowser*>();
+    QVERIFY(tree && browser);
+    QCOMPARE(w.contentDock->widget(), browser);
+    if (request == QLatin1String("choose")) emit tree->ChoseInViewport(QStringLiteral("Pin"));
+    if (request == QLatin1String("record")) emit tree->OpenRecord(QStringLiteral("study.json"));
+    if (request == QLatin1String("refused")) emit tree->OpenRefused(said);
+    if (request == QLatin1String("sketch")) emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
+    if (request == QLatin1String("edit")) emit tree->EditNodeWanted(QStringLiteral("solid.a"), QStringLiteral("box"));
+    if (request == QLatin1String("results")) emit browser->RecordRequested(QStringLiteral("r.json"));
+    if (request == QLatin1String("project")) emit browser->ProjectRequested(QStringLiteral("p.kesk"));
+    if (request == QLatin1String("editor")) emit browser->EditRequested(QStringLiteral("s.json"));
+    if (request == QLatin1String("build")) emit browser->BuildRequested(QStringLiteral("s.json"));
+    QCOMPARE(Feedback::For(&w)->entries.back().detail, said);
+  }
+
+  void APartTheBrowserCannotOpenIsLoggedWhileNobodyIsHere() {
+    MainWindow w;
+    w.NobodyIsHere();
+    emit w.findChild<ContentBrowser*>()->OpenRequested(QStringLiteral("gear.stl"));
+    const Feedback::Entry& last = Feedback::For(&w)->entries.back();
+    QCOMPARE(last.level, Feedback::Error);
+    // The log words it for a person; the file name stays out of the line.
+    QCOMPARE(last.text, QStringLiteral("This window cannot open the part."));
+  }
+
+  void TheModelTreeAsksTheWindowForItsEyes() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin"}, {"Gear/Pin"});
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    QCOMPARE(tree->visibilityOf(QStringLiteral("Gear")), 2);
+    tree->setHidden(QStringLiteral("Gear"), false);
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    QCOMPARE(tree->property("handId").toString(), QStringLiteral("outliner.rows"));
+    QCOMPARE(w.outlinerDock->findChild<QLineEdit*>()->property("handId").toString(),
+             QStringLiteral("outliner.search"));
   }
 
   void PlacementDetails() {
