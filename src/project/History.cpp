@@ -78,3 +78,13 @@ void History::Forget() {
 QString History::NextUndoTitle() const { return undoStack.isEmpty() ? QString() : acts[undoStack.last()].title; }
 
 QString History::NextRedoTitle() const { return redoStack.isEmpty() ? QString() : acts[redoStack.last()].title; }
+
+QString History::UndoLabel() const {
+  if (undoStack.isEmpty()) return QStringLiteral("Undo  -  nothing to undo yet");
+  return QStringLiteral("Undo %1").arg(NextUndoTitle());
+}
+
+QString History::RedoLabel() const {
+  if (redoStack.isEmpty()) return QStringLiteral("Redo  -  nothing to redo yet");
+  return QStringLiteral("Redo %1").arg(NextRedoTitle());
+}

@@ -50,6 +50,9 @@ class History : public QObject {
   void Forget();
   QString NextUndoTitle() const;
   QString NextRedoTitle() const;
+  // The Edit menu's labels: "Undo %1" with the act, or the word, "  -  " and why not.
+  QString UndoLabel() const;
+  QString RedoLabel() const;
 
   QList<Act> acts;
   QList<int> undoStack;

@@ -272,6 +272,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void Preselect(float x, float y);
   QString HoveredPartName() const;
   int HoveredPart() const { return hoveredPart; }
+  // The keyboard modifiers of the last pick click (docks family: the window's face pick).
+  int PickModifiers() const { return pickModifiers; }
   int LitFace() const { return litFace; }
   int LitFaceAlso() const { return litFaceAlso; }
   QList<int> PickedFacesBeside() const { return pickedFaces; }

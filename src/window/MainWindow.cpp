@@ -25,6 +25,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   resize(1600, 950);
 
   // 4. The menu bar inside the window (window chrome).
+  ShowMenuBarInWindow();
   // 5. The undo history, with its Changed wired to the history step and the Edit menu.
   history = new History(this);
   // 6. The assistant state.
@@ -33,6 +34,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildViewport();
   Mark("BuildViewport");
   // 8. The docks.
+  BuildDocks();
   Mark("BuildDocks");
   // 9. The sketch dock.
   Mark("BuildSketchDock");
@@ -79,7 +81,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("WirePreferences");
 
   // 39. The centre stack's page changes and the applied workspaces to the Home chrome.
+  connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteHomeChrome(); });
   // 40. The chrome fitted to the Home page.
+  NoteHomeChrome();
 }
 
 MainWindow::~MainWindow() {

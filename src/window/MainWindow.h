@@ -25,6 +25,9 @@
 #include "window/PartOnSession.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
+#include "common/FieldRecord.h"
+#include "project/ModelRows.h"
+#include "window/PartSession.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -41,6 +44,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class AiSetupWizard;
 class DocumentSheet;
@@ -66,6 +71,9 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QListWidget;
+class QAction;
 class QVBoxLayout;
 class RecordDock;
 class RecordDoors;
@@ -553,6 +561,111 @@ class MainWindow : public QMainWindow {
   bool workspaceRefused = false;
   bool remembersLast = false;  // turned on by start-up once the window is shown and fitted
   bool nobodyHere = false;
+
+
+  // ---- docks family: docks, their handlers, the viewport's handlers, readouts,
+  // chrome upkeep and the offers (MainWindowDocks.cpp, MainWindowWiring.cpp,
+  // MainWindowReadouts.cpp, MainWindowChrome.cpp, MainWindowOffers.cpp) ----
+  // Whether a viewport part named name is shown by a model tree row with this key.
+  static bool KeyMatchesPart(const QString& key, const QString& name);
+  // 1 all matching parts shown, 0 all hidden, 2 mixed, -1 empty key or none matches.
+  int VisibilityOf(const QString& key) const;
+  // Hides or shows every matching part without the viewport announcing it.
+  void SetHidden(const QString& key, bool hidden);
+  // Space on the viewport or the model tree: the tree's row first, else the part.
+  void ToggleVisibility();
+  // The model tree's eye column refreshed once per burst of inserted rows.
+  void ScheduleEyeRefresh();
+  // Refreshes the eye column now, with the parts' names indexed for its whole pass.
+  void RefreshEyesNow();
+  // The model tree's connections to the window: its eye refresh, Space and its choice
+  // of row; made when the model tree is placed in its dock.
+  void WireModelTree(QTreeWidget* tree);
+  void ScheduleDetailsHead();
+  // Fills the Properties with a placed part's or sub-assembly's lines; false, leaving
+  // them as they were, when the row has none. folder: the model tree's record folder.
+  bool ShowPlacementDetailsFor(const ModelRow& row, const QString& folder);
+  void NoteDetailsHead();
+  void DetailsItemChanged(QTreeWidgetItem* item, int column);
+  // Viewport handlers, connected once the viewport is built.
+  void WireViewport();
+  void TookFacePick(int face, int triangle);
+  void TookVertexPick(int vertex);
+  void TookFieldProbe(bool over, int vertex);
+  void TookPartSelected(int index, const QString& name);
+  void TookSelectionCleared();
+  void TookPartMoved();
+  // Window operations whose families have not landed: each refuses with its sentence.
+  bool SetPartField(const QString& field, const QString& value, QString& reason);
+  bool SetRoundingRadius(const QString& text, QString& reason);
+  void TookHandRefusal(const QString& reason);
+  bool SelectPartNamed(const QString& name, QString& reason);
+  bool OpenRecordFileByKind(const QString& path, QString& reason);
+  bool NewSketch(const QString& plane, QString& reason);
+  bool EditNodeAt(const QString& address, const QString& field, QString& reason);
+  void NoteSubject(const QString& text, const QString& source);
+  void ShowHandInPanels();
+  void ShowPartInPanels(const QString& name);
+  void TookEdgePick(int edge, bool nearEdge, const QString& kind);
+  void TookRegionPick(const QRect& rect, const QList<int>& faces);
+  void TookMeasurePick(const PartSubshape& subshape, bool alt);
+  int DocumentCount() const;
+  QString WorkspaceNamed() const;
+  bool OpenPart(const QString& path, QString& reason);
+  bool OpenProjectFile(const QString& path, QString& reason);
+  bool EditSpecFile(const QString& path, const QString& why, QString& reason);
+  // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
+  void SayAiSetupApplied(const QStringList& lines);
+
+  QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
+  QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"
+  QDockWidget* contentDock = nullptr;   // "ContentDock", "Content"
+  QDockWidget* slmDock = nullptr;       // "SlmPanelDock", "SLM"
+  QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
+  QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
+  QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
+  QListWidget* contentList = nullptr;   // "content.flat-list"
+  bool detailsHeadPending = false;
+  bool detailsHeadRunning = false;
+  int detailsHeadRuns = 0;  // how often the Details head was written
+  bool fillingDetails = false;
+  bool technicalOpen = false;
+  // The eye column's refresh; the model tree gives it when it is placed in its dock.
+  std::function<void()> refreshEyes;
+  // The parts' names in order with their index, held only while the eye column asks
+  // row after row (the names cannot change meanwhile); empty otherwise.
+  std::vector<std::pair<QString, int>> eyeIndex;
+  // The visibility key of a model tree row ("*" for the whole part); the model tree
+  // gives it when it is placed in its dock.
+  std::function<QString(QTreeWidgetItem*)> visibilityKeyOf;
+  // The part in hand's faces, edges and vertices, its name and its history position.
+  QList<PartSubshape> subshapes;
+  QString partName;
+  int handAt = 0;
+  int handOf = 0;
+  int pickedVertex = -1;
+  double yieldMPa = 0;  // the study's yield strength, 0 when unknown
+  // The open study's field and the column the viewport shows (-1 none); the probe
+  // sentence of a vertex comes from the field display.
+  FieldRecord fieldRecord;
+  int fieldColumnShown = -1;
+  std::function<QString(int)> probeSentenceAt;
+  // The Edit, View and Window menus and their rows, kept by the menu builders.
+  QAction* undoAction = nullptr;
+  QAction* redoAction = nullptr;
+  QMenu* viewMenu = nullptr;
+  QMenu* windowMenu = nullptr;
+  QAction* frameSelectionAction = nullptr;
+  // Titles of the user steps that can be undone and redone, newest last.
+  QStringList undoSteps;
+  QStringList redoSteps;
+  QList<QPointer<QDockWidget>> hiddenByHome;
+  QString verdictSaid;  // the last graphics verdict written to standard error
+  QPointer<QWidget> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
+  // "Connected model: %1 %2" for the assist page; empty with no session.
+  static QString ConnectionLine(int sessions);
+  // The undo history's actor while the hand acts ("plan" or "model") and after.
+  static QString ActorWhile(bool acting, const QString& handActor);
 
  signals:
   void ParametersChanged();

@@ -67,6 +67,35 @@ void MainWindow::showEvent(QShowEvent* event) {
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QMainWindow::resizeEvent(event);
+  if (auto* label = findChild<QLabel*>(QStringLiteral("NavigationLabel"))) label->setVisible(width() > 1399);
+  auto leftAlone = [this] { return nobodyHere || isMaximized() || isFullScreen() || !screen(); };
+  if (leftAlone()) return;
+  // The largest size that keeps the frame inside the screen's available area.
+  auto wanted = [this] {
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize least = minimumSizeHint();
+    const int h = std::max(std::min(height(), available.height() - frame.height() + height()), least.height());
+    const int w = std::max(std::min(width(), available.width() - frame.width() + width()), least.width());
+    return QSize(w, h);
+  };
+  const QSize first = wanted();
+  if (first.height() < height() || first.width() < width()) {
+    QTimer::singleShot(0, this, [this, first] { resize(first); });
+  }
+  // Once the window manager has applied its own change: shrink again if needed, then
+  // lift the frame so that its bottom meets the available bottom.
+  QTimer::singleShot(0, this, [this, leftAlone, wanted] {
+    if (leftAlone()) return;
+    const QSize now = wanted();
+    if (now.height() < height()) resize(width(), now.height());
+    const QRect available = screen()->availableGeometry();
+    const QRect frame = frameGeometry();
+    if (frame.top() > available.top() && frame.bottom() > available.bottom()) {
+      const int top = std::max(available.top(), available.bottom() - frame.height() + 1);
+      move(frame.left(), top);
+    }
+  });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

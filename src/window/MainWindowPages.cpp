@@ -215,6 +215,7 @@ void MainWindow::BuildViewport() {
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
+  WireViewport();
 }
 
 // ---- Showing and leaving ----

@@ -170,20 +170,6 @@ void MainWindow::BuildToolRow() {
   NoteSubjectNow();
 }
 
-void MainWindow::PlaceViewButtons() {
-  if (!toolRow || !viewport || !toolRow->viewBox) return;
-  QWidget* buttons = toolRow->viewBox;
-  if (buttons->parent() != viewport.data()) return;
-  const QSize hint = buttons->sizeHint();
-  buttons->resize(hint);
-  buttons->move((viewport->width() - hint.width()) / 2, viewport->height() - hint.height() - 12);
-  buttons->raise();
-  if (navCube) {
-    navCube->move(viewport->width() - navCube->width() - 16, 16);
-    navCube->raise();
-  }
-}
-
 // ---- The subject ----
 
 void MainWindow::NoteSubjectNow() {

@@ -82,8 +82,10 @@ class MainWindowEventsTest : public QObject {
     window.addToolBar(main);
     std::unique_ptr<QMenu> menu(window.createPopupMenu());
     QVERIFY(menu);
-    // The window's own navigation bar stays on offer.
-    QCOMPARE(Entries(menu.get()), (QStringList{"Properties", "Navigation", "Main"}));
+    // The window's own docks, the one added here, the navigation bar and the main
+    // toolbar; neither the status bar nor the workspace bar.
+    QCOMPARE(Entries(menu.get()), (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal",
+                                               "Media", "Properties", "Navigation", "Main"}));
   }
 
   void FirstPaintIsMarkedOnlyWhenTimed() {

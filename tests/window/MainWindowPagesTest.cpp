@@ -321,13 +321,12 @@ class MainWindowPagesTest : public QObject {
     w.resize(500, 600);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    auto* dock = new QDockWidget(QStringLiteral("Local models"), &w);
-    dock->setObjectName(QStringLiteral("SlmPanelDock"));
-    w.addDockWidget(Qt::RightDockWidgetArea, dock);
+    // The window's own SLM dock.
+    QDockWidget* dock = w.slmDock;
     w.PinOutSlmPanel();
     QVERIFY(dock->isFloating());
     QCOMPARE(dock->size(), QSize(640, 680));
-    QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(0, 110)));
+    QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(std::max(0, w.width() / 2 - 320), 110)));
   }
 
   void MaterialWithNoStudyToTakeIt() {

@@ -66,6 +66,8 @@ class MainWindowStatusBarTest : public QObject {
     QList<QWidget*> right{window.messagesButton, window.busyMark, window.cursorSlot, window.gridLabel,
                           window.selectionLabel, window.machineItem};
     for (QWidget* item : right) QCOMPARE(item->parentWidget(), static_cast<QWidget*>(bar));
+    // The grid readout stands in the bar away from the Home page.
+    window.ShowViewportPage();
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.messagesButton->show();

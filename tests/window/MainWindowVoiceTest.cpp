@@ -26,11 +26,9 @@ void EngineBeside(bool standIn, QTemporaryDir& empty) {
   Engine::Internal::SetProgramFolder(standIn ? QStringLiteral(KESK_BIN_DIR) : empty.path());
 }
 
+// The window's own Properties tree, built with its dock.
 QTreeWidget* PropertiesOf(MainWindow& window) {
-  auto* tree = new QTreeWidget(&window);
-  tree->setColumnCount(2);
-  tree->setProperty("handId", QStringLiteral("properties.rows"));
-  return tree;
+  return window.details;
 }
 
 }  // namespace
@@ -129,8 +127,8 @@ class MainWindowVoiceTest : public QObject {
     MainWindow window;
     QTreeWidget* details = PropertiesOf(window);
     details->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
-    auto* outliner = new QTreeWidget(&window);
-    outliner->setProperty("handId", QStringLiteral("outliner.rows"));
+    // The window's own model tree.
+    QTreeWidget* outliner = window.outliner;
     outliner->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
     window.ShowStartPage(true);
     window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));

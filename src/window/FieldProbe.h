@@ -1,0 +1,24 @@
+#pragma once
+
+// What the window says while the pointer probes a study field: the sentence for the
+// cursor slot and the three texts the result panel shows.
+
+#include "common/FieldRecord.h"
+
+#include <QString>
+
+struct ProbeReading {
+  QString sentence;  // for the cursor slot; empty when the pointer is off the field
+  QString node;
+  QString position;  // "x, y, z mm"
+  QString value;     // the column's value with its unit; empty when there is none
+};
+
+// The text, then "  factor of safety " and yield over value (3 digits), for the
+// von Mises column with a known yield and a value above 0; else the text unchanged.
+QString ProbeWithSafety(const QString& text, const QString& column, double value, double yield);
+
+// The reading of vertex under the pointer. column is the shown column (-1 none). A
+// vertex beyond the column's values has no value: nothing is computed from it.
+ProbeReading ReadProbe(bool over, int vertex, const QString& sentence, const FieldRecord& field, int column,
+                       double yield);

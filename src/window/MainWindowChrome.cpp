@@ -1,0 +1,171 @@
+#include "window/MainWindow.h"
+
+#include "common/Explain.h"
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "viewport/Navigation.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+// Greys (or gives back) every row of the menu that needs a drawing viewport: those
+// carrying their plain label. Submenus are walked too.
+void GreyWhatDraws(QMenu* menu, bool canDraw, const QString& statusTip, const QString& toolTip) {
+  if (!menu) return;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    if (action->menu()) {
+      GreyWhatDraws(action->menu(), canDraw, statusTip, toolTip);
+      continue;
+    }
+    const QString plain = action->property("plainLabel").toString();
+    if (plain.isEmpty()) continue;
+    action->setEnabled(canDraw);
+    action->setText(plain);
+    action->setStatusTip(statusTip);
+    action->setToolTip(toolTip);
+  }
+}
+
+// A disabled label carries its reason after "  -  ": the menu shows the word and the
+// tips say why.
+void CutAtReason(QAction* action) {
+  const QString mark = QStringLiteral("  -  ");
+  const QString text = action->text();
+  const qsizetype at = text.indexOf(mark);
+  if (at >= 0 && !action->isEnabled()) {
+    const QString why = text.mid(at + mark.size());
+    action->setText(text.left(at));
+    action->setStatusTip(why);
+    action->setToolTip(why);
+  } else {
+    action->setStatusTip(QString());
+    action->setToolTip(QString());
+  }
+}
+
+}  // namespace
+
+void MainWindow::NoteNavigation() {
+  const NavPreset& preset = Navigation::The()->Now();
+  if (frameSelectionAction) {
+    frameSelectionAction->setShortcut(QKeySequence(preset.frameKeys, QKeySequence::PortableText));
+    frameSelectionAction->setToolTip(Describe(preset, QString()));
+  }
+}
+
+void MainWindow::NoteHomeChrome() {
+  const bool home = OnHomePage();
+  if (workspaceBar) workspaceBar->setVisible(!home);
+  if (gridLabel) gridLabel->setVisible(!home);
+  if (home) {
+    const QTreeWidget* tree = ModelTree();
+    const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
+    const bool treeStays = DocumentCount() <= 1 || treeHasRows;
+    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+      // Before the first show nothing is visible on screen yet: what counts is whether
+      // the dock would show with the window.
+      if (!dock->isVisibleTo(this)) continue;
+      const QString name = dock->objectName();
+      if (name == QLatin1String("AssistDock")) continue;
+      if ((name == QLatin1String("OutlinerDock") || name == QLatin1String("DetailsDock")) && treeStays) continue;
+      dock->hide();
+      if (!hiddenByHome.contains(dock)) hiddenByHome.append(dock);
+    }
+    return;
+  }
+  const QList<QPointer<QDockWidget>> hidden = std::exchange(hiddenByHome, {});
+  for (const QPointer<QDockWidget>& dock : hidden) {
+    if (dock) dock->show();
+  }
+}
+
+void MainWindow::RefreshEditMenu() {
+  const bool handHistory = session && session->alive && handOf > 1;
+  if (undoAction) {
+    if (!undoSteps.isEmpty()) {
+      undoAction->setEnabled(true);
+      undoAction->setText(QStringLiteral("Undo %1").arg(undoSteps.last()));
+    } else if (handHistory && handAt > 1) {
+      undoAction->setEnabled(true);
+      undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")
+                              .arg(partName, QString::number(handAt), QString::number(handOf)));
+    } else {
+      undoAction->setEnabled(history && !history->undoStack.isEmpty());
+      undoAction->setText(history ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet"));
+    }
+  }
+  if (redoAction) {
+    if (!redoSteps.isEmpty()) {
+      redoAction->setEnabled(true);
+      redoAction->setText(QStringLiteral("Redo %1").arg(redoSteps.last()));
+    } else if (handHistory && handAt < handOf) {
+      redoAction->setEnabled(true);
+      redoAction->setText(QStringLiteral("Redo the last change to %1  (%2 / %3)")
+                              .arg(partName, QString::number(handAt), QString::number(handOf)));
+    } else {
+      redoAction->setEnabled(history && !history->redoStack.isEmpty());
+      redoAction->setText(history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet"));
+    }
+  }
+  for (QAction* action : {undoAction, redoAction}) {
+    if (action) CutAtReason(action);
+  }
+}
+
+void MainWindow::RefreshWindowMenu() {
+  // The Window menu is rebuilt by its own builder, which joins with the menus.
+}
+
+void MainWindow::ViewportVerdictArrived(bool canDraw) {
+  SayReady(readySentence);
+  NoteWhatCanBeDrawn();
+  if (canDraw || !viewport) return;
+  const GlVerdict& verdict = viewport->verdict;
+  if (infoLine) infoLine->setProperty("idle", verdict.headline);
+  ShowOnInfoLine(verdict.headline);
+  Explain::For(viewport, infoLine, verdict.Say().simplified());
+  // The same verdict arriving again is not written twice.
+  const QString said = viewport->drawingSaid + QLatin1Char('\n') + verdict.Say();
+  if (said == verdictSaid) return;
+  verdictSaid = said;
+  std::fprintf(stderr, "%s\n%s\n", viewport->drawingSaid.toUtf8().constData(), verdict.Say().toUtf8().constData());
+  std::fflush(stderr);
+}
+
+void MainWindow::NoteWhatCanBeDrawn() {
+  if (!viewMenu || !viewport) return;
+  if (viewport->verdict.canDraw) {
+    GreyWhatDraws(viewMenu, true, QString(), QString());
+  } else {
+    GreyWhatDraws(viewMenu, false, QStringLiteral("Graphics unavailable. Update the graphics driver."),
+                  viewport->verdict.Say());
+  }
+}
+
+void MainWindow::ShowMenuBarInWindow() {
+  menuBar()->setNativeMenuBar(false);
+}
+
+QString MainWindow::ConnectionLine(int sessions) {
+  if (sessions <= 0) return {};
+  return QStringLiteral("Connected model: %1 %2")
+      .arg(QString::number(sessions), sessions == 1 ? QStringLiteral("session") : QStringLiteral("sessions"));
+}
+
+QString MainWindow::ActorWhile(bool acting, const QString& handActor) {
+  if (!acting) return QStringLiteral("person");
+  return handActor == QLatin1String("plan") ? QStringLiteral("plan") : QStringLiteral("model");
+}

@@ -1,0 +1,359 @@
+#include "window/MainWindow.h"
+
+#include "commands/Feedback.h"
+#include "common/HandId.h"
+#include "project/ContentBrowser.h"
+#include "project/OutlinerPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PropertyLabels.h"
+#include "window/SidebarTools.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+
+#include <algorithm>
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QScrollArea>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QDockWidget* Dock(MainWindow* window, const QString& title, const QString& name) {
+  auto* dock = new QDockWidget(title, window);
+  dock->setObjectName(name);
+  return dock;
+}
+
+// What a dock shows until its panel is built into this window: one muted line, and
+// the dock marked as having nothing to show, so that the workspaces keep it hidden.
+QWidget* NothingYet(QWidget* parent, const QString& sentence) {
+  auto* box = new QWidget(parent);
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(8, 8, 8, 8);
+  auto* line = new QLabel(sentence, box);
+  line->setTextFormat(Qt::PlainText);
+  line->setWordWrap(true);
+  line->setStyleSheet(QStringLiteral("background: transparent; color: #8a8f98;"));
+  layout->addWidget(line);
+  layout->addStretch(1);
+  return box;
+}
+
+}  // namespace
+
+void MainWindow::BuildDocks() {
+  // Model Tree: the model tree under its search box.
+  auto* tree = new OutlinerPanel(this);
+  HandId(tree, QStringLiteral("outliner.rows"));
+  tree->setAlternatingRowColors(true);
+  outlinerDock = Dock(this, QStringLiteral("Model Tree"), QStringLiteral("OutlinerDock"));
+  outlinerDock->setMinimumWidth(260);
+  outlinerDock->setWidget(SidebarTools::Searchable(tree, QStringLiteral("Search parts and features"),
+                                                   QStringLiteral("outliner.search"),
+                                                   [tree](const QString& text) { tree->Filter(text); }));
+  addDockWidget(Qt::RightDockWidgetArea, outlinerDock);
+  tree->visibilityOf = [this](const QString& key) { return VisibilityOf(key); };
+  tree->setHidden = [this](const QString& key, bool hidden) { SetHidden(key, hidden); };
+  refreshEyes = [tree] { tree->RefreshVisibility(); };
+  visibilityKeyOf = [tree](QTreeWidgetItem* item) { return tree->VisibilityKey(item); };
+  if (viewport) connect(viewport, &ViewportWidget::VisibilityChanged, tree, &OutlinerPanel::RefreshVisibility);
+  WireModelTree(tree);
+  connect(tree, &OutlinerPanel::ChoseInViewport, this, [this](const QString& name) {
+    if (name.isEmpty()) return;
+    QString reason;
+    if (!SelectPartNamed(name, reason)) SayEngine(reason, true);
+  });
+  connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
+    QString reason;
+    if (!OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
+  });
+  connect(tree, &OutlinerPanel::OpenRefused, this, [this](const QString& reason) { SayEngine(reason, true); });
+  connect(tree, &OutlinerPanel::ChosenRowsChanged, this, &MainWindow::RefreshStatus);
+  connect(tree, &OutlinerPanel::SketchOnPlaneWanted, this, [this](const QString& plane) {
+    QString reason;
+    if (!NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
+  });
+  connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {
+    QString reason;
+    if (!EditNodeAt(address, kind, reason)) SayEngine(reason, true);
+  });
+
+  // Properties.
+  details = new QTreeWidget(this);
+  HandId(details, QStringLiteral("properties.rows"));
+  details->setColumnCount(2);
+  details->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
+  details->setAlternatingRowColors(true);
+  details->header()->setStretchLastSection(true);
+  details->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+  details->setColumnWidth(0, 128);
+  details->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  details->setTextElideMode(Qt::ElideNone);
+  details->setWordWrap(true);
+  details->setItemDelegate(new SidebarTools::PropertyDelegate(details));
+  details->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
+                           QAbstractItemView::EditKeyPressed);
+  details->setMinimumHeight(120);
+  QAbstractItemModel* rows = details->model();
+  connect(rows, &QAbstractItemModel::rowsInserted, this, [this] { ScheduleDetailsHead(); });
+  connect(rows, &QAbstractItemModel::rowsRemoved, this, [this] { ScheduleDetailsHead(); });
+  connect(rows, &QAbstractItemModel::modelReset, this, [this] { ScheduleDetailsHead(); });
+  connect(details, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* item) {
+    if (item && item->data(0, PropertyTechnicalRole).toBool()) technicalOpen = true;
+  });
+  connect(details, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* item) {
+    if (item && item->data(0, PropertyTechnicalRole).toBool()) technicalOpen = false;
+  });
+  ScheduleDetailsHead();
+  detailsDock = Dock(this, QStringLiteral("Properties"), QStringLiteral("DetailsDock"));
+  detailsDock->setMinimumWidth(260);
+  detailsDock->setWidget(
+      SidebarTools::Searchable(details, QStringLiteral("Search properties"), QStringLiteral("properties.search"), {}));
+  addDockWidget(Qt::RightDockWidgetArea, detailsDock);
+  connect(details, &QTreeWidget::itemChanged, this, &MainWindow::DetailsItemChanged);
+
+  // Space hides and shows, on the viewport and (once it is placed) on the model tree.
+  if (viewport) {
+    auto* space = new QShortcut(QKeySequence(Qt::Key_Space), viewport);
+    space->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(space, &QShortcut::activated, this, &MainWindow::ToggleVisibility);
+  }
+
+  // Content: the browser over the content list.
+  contentList = new QListWidget(this);
+  HandId(contentList, QStringLiteral("content.flat-list"));
+  contentList->setViewMode(QListView::IconMode);
+  contentList->setIconSize(QSize(64, 64));
+  contentList->setResizeMode(QListView::Adjust);
+  auto* browser = new ContentBrowser(contentList, this);
+  browser->recordKinds = RecordKindsThisWindowKnows();
+  contentDock = Dock(this, QStringLiteral("Content"), QStringLiteral("ContentDock"));
+  contentDock->setWidget(browser);
+  addDockWidget(Qt::BottomDockWidgetArea, contentDock);
+  connect(browser, &ContentBrowser::BuildRequested, this, &MainWindow::BuildPart);
+  connect(browser, &ContentBrowser::RecordRequested, this, [this](const QString& path) {
+    QString reason;
+    if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
+  });
+  connect(browser, &ContentBrowser::OpenRequested, this, [this](const QString& path) {
+    QString reason;
+    // Blocking only while someone is at the window: an unattended run logs it.
+    if (!OpenPart(path, reason)) Feedback::For(this)->Block(this, QStringLiteral("Kesk"), reason, QString(), QString());
+  });
+  connect(browser, &ContentBrowser::ProjectRequested, this, [this](const QString& path) {
+    QString reason;
+    if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening the project file"), reason);
+  });
+  connect(browser, &ContentBrowser::EditRequested, this, [this](const QString& path) {
+    QString reason;
+    if (!EditSpecFile(path, QStringLiteral("double clicked in the Content browser"), reason)) {
+      SayRefused(QStringLiteral("Opening the file in the editor"), reason);
+    }
+  });
+
+  // SLM, Simulation, Thermal and Media: their panels arrive with their subsystems.
+  slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
+  slmDock->setWidget(NothingYet(slmDock, QStringLiteral("No local model plan yet")));
+  slmDock->setProperty("keskEmpty", true);
+  addDockWidget(Qt::RightDockWidgetArea, slmDock);
+
+  studyDock = Dock(this, QStringLiteral("Simulation"), QStringLiteral("StudyDock"));
+  studyDock->setWidget(NothingYet(studyDock, QStringLiteral("No stress study set up")));
+  studyDock->setProperty("keskEmpty", true);
+  addDockWidget(Qt::RightDockWidgetArea, studyDock);
+  studyDock->hide();
+
+  thermalDock = Dock(this, QStringLiteral("Thermal"), QStringLiteral("ThermalDock"));
+  thermalDock->setWidget(NothingYet(thermalDock, QStringLiteral("No thermal study set up")));
+  thermalDock->setProperty("keskEmpty", true);
+  addDockWidget(Qt::RightDockWidgetArea, thermalDock);
+  thermalDock->hide();
+
+  mediaDock = Dock(this, QStringLiteral("Media"), QStringLiteral("MediaDock"));
+  auto* mediaScroll = new QScrollArea(mediaDock);
+  mediaScroll->setObjectName(QStringLiteral("MediaScroll"));
+  mediaScroll->setWidgetResizable(true);
+  mediaScroll->setFrameShape(QFrame::NoFrame);
+  mediaScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  mediaScroll->setWidget(NothingYet(mediaScroll, QStringLiteral("No media open")));
+  mediaDock->setWidget(mediaScroll);
+  mediaDock->setProperty("keskEmpty", true);
+  addDockWidget(Qt::RightDockWidgetArea, mediaDock);
+  mediaDock->hide();
+}
+
+bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {
+  if (key == QLatin1String("*")) return true;
+  // Compared in place: the eye column asks this for every row against every part.
+  if (!name.startsWith(key)) return false;
+  return name.size() == key.size() || name.at(key.size()) == QLatin1Char('/');
+}
+
+int MainWindow::VisibilityOf(const QString& key) const {
+  if (key.isEmpty() || !viewport) return -1;
+  int hidden = 0;
+  int shown = 0;
+  const std::vector<ViewportPart>& parts = viewport->Parts();
+  if (!eyeIndex.empty() && key != QLatin1String("*")) {
+    // The names that begin with the key stand together in the index.
+    auto it = std::lower_bound(eyeIndex.begin(), eyeIndex.end(), key,
+                               [](const std::pair<QString, int>& entry, const QString& k) { return entry.first < k; });
+    for (; it != eyeIndex.end() && it->first.startsWith(key); ++it) {
+      if (!KeyMatchesPart(key, it->first)) continue;
+      if (parts[size_t(it->second)].hidden) {
+        ++hidden;
+      } else {
+        ++shown;
+      }
+    }
+  } else {
+    for (const ViewportPart& part : parts) {
+      if (!KeyMatchesPart(key, part.name)) continue;
+      if (part.hidden) {
+        ++hidden;
+      } else {
+        ++shown;
+      }
+    }
+  }
+  if (hidden > 0 && shown > 0) return 2;
+  if (shown > 0) return 1;
+  if (hidden > 0) return 0;
+  return -1;
+}
+
+void MainWindow::SetHidden(const QString& key, bool hidden) {
+  if (key.isEmpty() || !viewport) return;
+  // The tree itself asked: the viewport must not announce these changes back to it.
+  const bool wasBlocked = viewport->blockSignals(true);
+  const int count = static_cast<int>(viewport->Parts().size());
+  for (int i = 0; i < count; ++i) {
+    if (KeyMatchesPart(key, viewport->Parts()[size_t(i)].name)) viewport->SetPartHidden(i, hidden);
+  }
+  viewport->blockSignals(wasBlocked);
+}
+
+void MainWindow::ToggleVisibility() {
+  QTreeWidget* tree = ModelTree();
+  QTreeWidgetItem* current = tree ? tree->currentItem() : nullptr;
+  // The model tree's row names what it shows by its visibility key.
+  const QString key = current && visibilityKeyOf ? visibilityKeyOf(current) : QString();
+  const int state = VisibilityOf(key);
+  if (!key.isEmpty() && state >= 0) {
+    SetHidden(key, state != 0);
+    RefreshEyesNow();
+    return;
+  }
+  if (viewport && viewport->SelectedPart() >= 0) {
+    const int index = viewport->SelectedPart();
+    viewport->SetPartHidden(index, !viewport->PartHidden(index));
+  }
+}
+
+void MainWindow::ScheduleEyeRefresh() {
+  QTreeWidget* tree = ModelTree();
+  if (!tree || tree->property("visibilityPending").toBool()) return;
+  tree->setProperty("visibilityPending", true);
+  QTimer::singleShot(0, tree, [this, tree] {
+    tree->setProperty("visibilityPending", false);
+    RefreshEyesNow();
+  });
+}
+
+void MainWindow::RefreshEyesNow() {
+  if (!refreshEyes) return;
+  eyeIndex.clear();
+  if (viewport) {
+    const std::vector<ViewportPart>& parts = viewport->Parts();
+    eyeIndex.reserve(parts.size());
+    for (size_t i = 0; i < parts.size(); ++i) eyeIndex.emplace_back(parts[i].name, int(i));
+    std::sort(eyeIndex.begin(), eyeIndex.end());
+  }
+  refreshEyes();
+  eyeIndex.clear();
+}
+
+void MainWindow::ScheduleDetailsHead() {
+  if (detailsHeadPending || detailsHeadRunning) return;
+  detailsHeadPending = true;
+  QTimer::singleShot(0, this, [this] {
+    detailsHeadPending = false;
+    NoteDetailsHead();
+  });
+}
+
+void MainWindow::NoteDetailsHead() {
+  // The head's own rows must not schedule another pass.
+  detailsHeadRunning = true;
+  ++detailsHeadRuns;
+  detailsHeadRunning = false;
+}
+
+void MainWindow::DetailsItemChanged(QTreeWidgetItem* item, int column) {
+  if (fillingDetails || column != 1 || !item) return;
+  QString reason;
+  if (item->data(1, PropertyRadiusRole).toBool()) {
+    if (!SetRoundingRadius(item->text(1), reason)) SayEngine(reason, true);
+    return;
+  }
+  const QString field = item->data(1, PropertyFieldRole).toString();
+  if (field.isEmpty()) return;
+  if (!SetPartField(field, item->text(1), reason)) TookHandRefusal(reason);
+}
+
+void MainWindow::WireModelTree(QTreeWidget* tree) {
+  if (!tree) return;
+  outliner = tree;
+  connect(tree->model(), &QAbstractItemModel::rowsInserted, this, [this] { ScheduleEyeRefresh(); });
+  auto* space = new QShortcut(QKeySequence(Qt::Key_Space), tree);
+  space->setContext(Qt::WidgetWithChildrenShortcut);
+  connect(space, &QShortcut::activated, this, &MainWindow::ToggleVisibility);
+  connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+    if (!current) {
+      NoteSubject(QString(), QString());
+      return;
+    }
+    NoteSubject(current->text(0), QStringLiteral("the outliner"));
+    // The Properties follow on the next turn, once the tree has settled its choice.
+    QTimer::singleShot(0, this, [this] { ShowPlacementDetails(); });
+  });
+}
+
+bool MainWindow::ShowPlacementDetailsFor(const ModelRow& row, const QString& folder) {
+  QTreeWidget* tree = PropertiesTree();
+  if (!tree || row.facts.isEmpty()) return false;
+  const bool subAssembly = row.kind == QLatin1String("assembly");
+  const QList<QString> lines = PlacementPropertyRows(row.facts, folder, row.source, row.placedAs, subAssembly);
+  fillingDetails = true;
+  tree->clear();
+  auto* head = new QTreeWidgetItem(
+      QStringList{subAssembly ? QStringLiteral("Sub-assembly") : QStringLiteral("Part"), row.name});
+  head->setForeground(0, QColor(0xc8, 0xc8, 0xc8));
+  head->setFlags(Qt::ItemIsEnabled);
+  tree->addTopLevelItem(head);
+  for (const QString& line : lines) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    const QString name = tab < 0 ? line : line.left(tab);
+    const QString value = tab < 0 ? QString() : line.mid(tab + 1);
+    auto* item = new QTreeWidgetItem(QStringList{name, value});
+    item->setToolTip(0, name);
+    item->setToolTip(1, value);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    tree->addTopLevelItem(item);
+  }
+  fillingDetails = false;
+  return true;
+}
+
+bool MainWindow::ShowPlacementDetails() {
+  auto* panel = qobject_cast<OutlinerPanel*>(ModelTree());
+  if (!panel) return false;
+  return ShowPlacementDetailsFor(panel->ChosenRow(), panel->recordFolder);
+}

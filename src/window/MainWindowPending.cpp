@@ -1,0 +1,96 @@
+#include "window/MainWindow.h"
+
+#include "viewport/ViewportWidget.h"
+
+// Window operations that the dock and viewport handlers call but whose own families
+// have not joined this window yet. Each answers as a refusal with a sentence that a
+// person can read, so that every handler already says what happened; the families
+// replace these bodies when they land.
+
+bool MainWindow::SetPartField(const QString& field, const QString& value, QString& reason) {
+  Q_UNUSED(value);
+  reason = QStringLiteral("This window cannot change the part yet, so %1 was not changed.").arg(field);
+  return false;
+}
+
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  reason = QStringLiteral("This window cannot change the part yet, so the rounding radius %1 was not set.").arg(text);
+  return false;
+}
+
+void MainWindow::TookHandRefusal(const QString& reason) {
+  SayEngine(reason, true);
+}
+
+bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
+  if (viewport && viewport->SelectPartNamed(name)) return true;
+  reason = QStringLiteral("No part called %1 is drawn in the viewport.").arg(name);
+  return false;
+}
+
+bool MainWindow::OpenRecordFileByKind(const QString& path, QString& reason) {
+  reason = QStringLiteral("This window cannot open the record %1 yet.").arg(path);
+  return false;
+}
+
+bool MainWindow::NewSketch(const QString& plane, QString& reason) {
+  reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
+  return false;
+}
+
+bool MainWindow::EditNodeAt(const QString& address, const QString& field, QString& reason) {
+  Q_UNUSED(field);
+  reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);
+  return false;
+}
+
+void MainWindow::NoteSubject(const QString& text, const QString& source) {
+  Q_UNUSED(text);
+  Q_UNUSED(source);
+}
+
+void MainWindow::ShowHandInPanels() {}
+
+void MainWindow::ShowPartInPanels(const QString& name) {
+  Q_UNUSED(name);
+}
+
+void MainWindow::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
+  Q_UNUSED(nearEdge);
+  Q_UNUSED(kind);
+  SayEngine(QStringLiteral("This window cannot take edge %1 yet.").arg(edge), true);
+}
+
+void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
+  Q_UNUSED(rect);
+  SayEngine(QStringLiteral("This window cannot take a region of %1 faces yet.").arg(faces.size()), true);
+}
+
+void MainWindow::TookMeasurePick(const PartSubshape& subshape, bool alt) {
+  Q_UNUSED(alt);
+  SayEngine(QStringLiteral("This window cannot measure %1 yet.").arg(subshape.token), true);
+}
+
+int MainWindow::DocumentCount() const {
+  return int(documents.size());
+}
+
+QString MainWindow::WorkspaceNamed() const {
+  return CurrentWorkspace();
+}
+
+bool MainWindow::OpenPart(const QString& path, QString& reason) {
+  reason = QStringLiteral("This window cannot open the part %1 yet.").arg(path);
+  return false;
+}
+
+bool MainWindow::OpenProjectFile(const QString& path, QString& reason) {
+  reason = QStringLiteral("This window cannot open the project file %1 yet.").arg(path);
+  return false;
+}
+
+bool MainWindow::EditSpecFile(const QString& path, const QString& why, QString& reason) {
+  Q_UNUSED(why);
+  reason = QStringLiteral("This window cannot open %1 in the editor yet.").arg(path);
+  return false;
+}

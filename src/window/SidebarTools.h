@@ -1,0 +1,57 @@
+#pragma once
+
+// The side panels' two helpers: the delegate that draws and sizes the rows of the
+// Properties tree, and the search box put above a tree that filters its rows as the
+// person types.
+
+#include <QPointer>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <functional>
+
+class QTreeView;
+class QTreeWidget;
+class QTreeWidgetItem;
+class QWidget;
+
+// Item data roles of the Properties rows, set by the code that fills the tree.
+constexpr int PropertyHeadingRole = Qt::UserRole + 44;    // column 0: a heading row
+constexpr int PropertyTechnicalRole = Qt::UserRole + 10;  // column 0: the Technical group row
+constexpr int PropertyFieldRole = Qt::UserRole;           // column 1: the part field an edit writes
+constexpr int PropertyRadiusRole = Qt::UserRole + 1;      // column 1: the rounding radius row
+
+namespace SidebarTools {
+
+// The unit at the end of a row's name ("Length, mm" gives "mm"): the text after the
+// last ", " when it has 1 to 8 characters and no blank; else empty.
+QString UnitOfName(const QString& name);
+
+class PropertyDelegate : public QStyledItemDelegate {
+  Q_OBJECT
+
+ public:
+  explicit PropertyDelegate(QTreeView* tree);
+  ~PropertyDelegate() override;
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  QString displayText(const QVariant& value, const QLocale& locale) const override;
+
+  // Public so that tests and the size hint can see the row as it is drawn.
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+ private:
+  QPointer<QTreeView> tree;
+};
+
+// Puts a search box over the tree and returns the new box holding both. With an empty
+// filter the tree filters itself: a row shows when it or a descendant holds the text.
+QWidget* Searchable(QTreeWidget* tree, const QString& placeholder, const QString& handId,
+                    std::function<void(const QString&)> filter);
+
+// The default filter for one item and its descendants; true when the item stays shown.
+bool FilterItem(QTreeWidgetItem* item, const QString& text);
+
+}  // namespace SidebarTools

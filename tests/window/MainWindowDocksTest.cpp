@@ -1,0 +1,369 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "project/ContentBrowser.h"
+#include "project/OutlinerPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/SidebarTools.h"
+
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+// Parts named as given, the ones in hidden hidden.
+void GiveParts(ViewportWidget& viewport, const QStringList& names, const QStringList& hidden = {}) {
+  std::vector<ViewportPart> parts;
+  for (const QString& name : names) {
+    ViewportPart part;
+    part.name = name;
+    part.hidden = hidden.contains(name);
+    parts.push_back(std::move(part));
+  }
+  viewport.TakeParts(std::move(parts));
+}
+
+QStringList HiddenParts(const ViewportWidget& viewport) {
+  QStringList names;
+  for (const ViewportPart& part : viewport.Parts()) {
+    if (part.hidden) names << part.name;
+  }
+  return names;
+}
+
+// A model tree whose rows carry their visibility key in column 1.
+QTreeWidget* ModelTreeIn(MainWindow& window) {
+  auto* tree = new QTreeWidget(&window);
+  tree->setColumnCount(2);
+  tree->setProperty("handId", QStringLiteral("outliner.rows"));
+  window.WireModelTree(tree);
+  window.visibilityKeyOf = [](QTreeWidgetItem* item) { return item->text(1); };
+  return tree;
+}
+
+}  // namespace
+
+class MainWindowDocksTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void SevenDocksInTheirOrder() {
+    MainWindow w;
+    struct Want {
+      const char* title;
+      const char* name;
+      Qt::DockWidgetArea area;
+      bool shown;
+    };
+    const Want wanted[] = {
+        {"Model Tree", "OutlinerDock", Qt::RightDockWidgetArea, true},
+        {"Properties", "DetailsDock", Qt::RightDockWidgetArea, true},
+        {"Content", "ContentDock", Qt::BottomDockWidgetArea, true},
+        {"SLM", "SlmPanelDock", Qt::RightDockWidgetArea, true},
+        {"Simulation", "StudyDock", Qt::RightDockWidgetArea, false},
+        {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
+        {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
+    };
+    // The window starts on Home, which keeps only the model tree and the Properties.
+    QCOMPARE(w.contentDock->isHidden(), true);
+    QCOMPARE(w.outlinerDock->isHidden(), false);
+    w.ShowViewportPage();
+    const QList<QDockWidget*> docks = w.Panels();
+    QCOMPARE(docks.size(), 7);
+    for (int i = 0; i < 7; ++i) {
+      QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
+      QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
+      QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);
+      QCOMPARE(docks[i]->isHidden(), !wanted[i].shown);
+      // Nothing is tabbed until a workspace arranges the docks.
+      QVERIFY(w.tabifiedDockWidgets(docks[i]).isEmpty());
+    }
+    QCOMPARE(w.outlinerDock->minimumWidth(), 260);
+    QCOMPARE(w.detailsDock->minimumWidth(), 260);
+
+    QTreeWidget* details = w.details;
+    QCOMPARE(details->property("handId").toString(), QStringLiteral("properties.rows"));
+    QCOMPARE(details->headerItem()->text(0), QStringLiteral("Property"));
+    QCOMPARE(details->headerItem()->text(1), QStringLiteral("Value"));
+    QCOMPARE(details->columnWidth(0), 128);
+    QVERIFY(qobject_cast<SidebarTools::PropertyDelegate*>(details->itemDelegate()));
+    QCOMPARE(details->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(w.contentList->property("handId").toString(), QStringLiteral("content.flat-list"));
+    QCOMPARE(w.contentList->viewMode(), QListView::IconMode);
+    QCOMPARE(w.contentList->iconSize(), QSize(64, 64));
+    QVERIFY(w.mediaDock->findChild<QWidget*>(QStringLiteral("MediaScroll")));
+    // The Details head is written once, on the turn after the build.
+    QTRY_COMPARE(w.detailsHeadRuns, 1);
+  }
+
+  void VisibilityQuery_data() {
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("state");
+    const QStringList none;
+    QTest::newRow("Gear: Gear and Gear/Pin shown") << none << "Gear" << 1;
+    QTest::newRow("Gear/Pin hidden gives mixed") << QStringList{"Gear/Pin"} << "Gear" << 2;
+    QTest::newRow("Gearbox alone is not Gear's") << QStringList{"Gearbox"} << "Gear" << 1;
+    QTest::newRow("all of Gear hidden") << QStringList{"Gear", "Gear/Pin", "Gear/Pin/Head"} << "Gear" << 0;
+    QTest::newRow("star: all") << QStringList{"Gearbox"} << "*" << 2;
+    QTest::newRow("star: all hidden") << QStringList{"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}
+                                      << "*" << 0;
+    QTest::newRow("a sub-key") << QStringList{"Gear/Pin/Head"} << "Gear/Pin" << 2;
+    QTest::newRow("Gear-2 sorts between and is not Gear's") << QStringList{"Gear-2"} << "Gear" << 1;
+    QTest::newRow("empty key") << none << "" << -1;
+    QTest::newRow("no match") << none << "Wheel" << -1;
+    QTest::newRow("case counts") << none << "gear" << -1;
+    QTest::newRow("a prefix without the slash") << none << "Gea" << -1;
+  }
+
+  void VisibilityQuery() {
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, key);
+    QFETCH(int, state);
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}, hidden);
+    QCOMPARE(w.VisibilityOf(key), state);
+    // The eye column's pass answers the same from its index of names.
+    int inPass = -5;
+    w.refreshEyes = [&w, &key, &inPass] { inPass = w.VisibilityOf(key); };
+    w.RefreshEyesNow();
+    QCOMPARE(inPass, state);
+    QVERIFY(w.eyeIndex.empty());
+  }
+
+  void SetterIsQuietAndKeepsTheBlockingState() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox"});
+    QSignalSpy changed(w.viewport.data(), &ViewportWidget::VisibilityChanged);
+    w.SetHidden(QStringLiteral("Gear"), true);
+    QCOMPARE(HiddenParts(*w.viewport), (QStringList{"Gear", "Gear/Pin"}));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!w.viewport->signalsBlocked());
+    w.viewport->blockSignals(true);
+    w.SetHidden(QStringLiteral("*"), false);
+    QVERIFY(w.viewport->signalsBlocked());
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+  }
+
+  void SpaceOnATreeRow_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("hiddenBefore");
+    QTest::addColumn<QStringList>("hiddenAfter");
+    QTest::newRow("mixed row hides all") << "Gear" << QStringList{"Gear/Pin"} << QStringList{"Gear", "Gear/Pin"};
+    QTest::newRow("hidden row shows all") << "Gear" << QStringList{"Gear", "Gear/Pin"} << QStringList{};
+    QTest::newRow("shown row hides") << "Gear" << QStringList{} << QStringList{"Gear", "Gear/Pin"};
+    QTest::newRow("whole part") << "*" << QStringList{"Shaft"} << QStringList{"Gear", "Gear/Pin", "Shaft"};
+  }
+
+  void SpaceOnATreeRow() {
+    QFETCH(QString, key);
+    QFETCH(QStringList, hiddenBefore);
+    QFETCH(QStringList, hiddenAfter);
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Shaft"}, hiddenBefore);
+    QTreeWidget* tree = ModelTreeIn(w);
+    int refreshed = 0;
+    w.refreshEyes = [&refreshed] { ++refreshed; };
+    auto* row = new QTreeWidgetItem(tree, QStringList{QStringLiteral("row"), key});
+    tree->setCurrentItem(row);
+    w.ToggleVisibility();
+    QCOMPARE(HiddenParts(*w.viewport), hiddenAfter);
+    QCOMPARE(refreshed, 1);
+  }
+
+  void SpaceWithoutARowTogglesTheSelectedPartOrNothing() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Shaft"});
+    QTreeWidget* tree = ModelTreeIn(w);
+    w.ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    // A row with no body of its own, or one whose key names no part, passes Space on.
+    auto* empty = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Notes"), QString()});
+    auto* stray = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gone"), QStringLiteral("Wheel")});
+    tree->setCurrentItem(empty);
+    w.ToggleVisibility();
+    tree->setCurrentItem(stray);
+    w.ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    w.viewport->SelectPart(1);
+    w.ToggleVisibility();
+    QCOMPARE(HiddenParts(*w.viewport), QStringList{"Shaft"});
+    w.ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+  }
+
+  void AHundredInsertedRowsRefreshTheEyesOnce() {
+    MainWindow w;
+    QTreeWidget* tree = ModelTreeIn(w);
+    int refreshed = 0;
+    w.refreshEyes = [&refreshed] { ++refreshed; };
+    for (int i = 0; i < 100; ++i) new QTreeWidgetItem(tree, QStringList{QString::number(i)});
+    QCOMPARE(tree->property("visibilityPending").toBool(), true);
+    QTRY_COMPARE(tree->property("visibilityPending").toBool(), false);
+    QCOMPARE(refreshed, 1);
+    // A later burst gets its own refresh.
+    new QTreeWidgetItem(tree, QStringList{QStringLiteral("late")});
+    QTRY_COMPARE(refreshed, 2);
+  }
+
+  void ABurstOfPropertyRowsWritesTheHeadOnce() {
+    MainWindow w;
+    QTRY_COMPARE(w.detailsHeadRuns, 1);
+    for (int i = 0; i < 50; ++i) w.details->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(i)}));
+    w.details->clear();
+    QTRY_COMPARE(w.detailsHeadRuns, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.detailsHeadRuns, 2);
+  }
+
+  void TechnicalGroupOpenFlag() {
+    MainWindow w;
+    auto* technical = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Technical")});
+    technical->setData(0, PropertyTechnicalRole, true);
+    new QTreeWidgetItem(technical, QStringList{QStringLiteral("Kernel"), QStringLiteral("x")});
+    auto* general = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("General")});
+    new QTreeWidgetItem(general, QStringList{QStringLiteral("Name"), QStringLiteral("x")});
+    w.details->expandItem(technical);
+    QVERIFY(w.technicalOpen);
+    w.details->expandItem(general);
+    w.details->collapseItem(general);
+    QVERIFY(w.technicalOpen);
+    w.details->collapseItem(technical);
+    QVERIFY(!w.technicalOpen);
+  }
+
+  void TreeAndContentRequestsSay_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("choose in viewport") << "choose" << "No part called Pin is drawn in the viewport.";
+    QTest::newRow("open a record") << "record" << "This window cannot open the record study.json yet.";
+    QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
+    QTest::newRow("sketch on a plane") << "sketch" << "This window cannot start a sketch on XZ yet.";
+    QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
+    QTest::newRow("results from the browser") << "results" << "This window cannot open the record r.json yet.";
+    QTest::newRow("project file") << "project" << "This window cannot open the project file p.kesk yet.";
+    QTest::newRow("editor") << "editor" << "This window cannot open s.json in the editor yet.";
+    QTest::newRow("build") << "build" << "s\tpart\tbusy: building";
+  }
+
+  void TreeAndContentRequestsSay() {
+    QFETCH(QString, request);
+    QFETCH(QString, said);
+    MainWindow w;
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    auto* browser = w.findChild<ContentBrowser*>();
+    QVERIFY(tree && browser);
+    QCOMPARE(w.contentDock->widget(), browser);
+    if (request == QLatin1String("choose")) emit tree->ChoseInViewport(QStringLiteral("Pin"));
+    if (request == QLatin1String("record")) emit tree->OpenRecord(QStringLiteral("study.json"));
+    if (request == QLatin1String("refused")) emit tree->OpenRefused(said);
+    if (request == QLatin1String("sketch")) emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
+    if (request == QLatin1String("edit")) emit tree->EditNodeWanted(QStringLiteral("solid.a"), QStringLiteral("box"));
+    if (request == QLatin1String("results")) emit browser->RecordRequested(QStringLiteral("r.json"));
+    if (request == QLatin1String("project")) emit browser->ProjectRequested(QStringLiteral("p.kesk"));
+    if (request == QLatin1String("editor")) emit browser->EditRequested(QStringLiteral("s.json"));
+    if (request == QLatin1String("build")) {
+      // A build asked for from the browser starts at once, as a busy document.
+      emit browser->BuildRequested(QStringLiteral("s.json"));
+      QVERIFY2(w.DocumentsSaid().contains(said), qPrintable(w.DocumentsSaid().join(" | ")));
+      return;
+    }
+    QVERIFY(!Feedback::For(&w)->entries.isEmpty());
+    QCOMPARE(Feedback::For(&w)->entries.back().detail, said);
+  }
+
+  void APartTheBrowserCannotOpenIsLoggedWhileNobodyIsHere() {
+    MainWindow w;
+    w.NobodyIsHere();
+    emit w.findChild<ContentBrowser*>()->OpenRequested(QStringLiteral("gear.stl"));
+    const Feedback::Entry& last = Feedback::For(&w)->entries.back();
+    QCOMPARE(last.level, Feedback::Error);
+    // The log words it for a person; the file name stays out of the line.
+    QCOMPARE(last.text, QStringLiteral("This window cannot open the part."));
+  }
+
+  void TheModelTreeAsksTheWindowForItsEyes() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin"}, {"Gear/Pin"});
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    QCOMPARE(tree->visibilityOf(QStringLiteral("Gear")), 2);
+    tree->setHidden(QStringLiteral("Gear"), false);
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    QCOMPARE(tree->property("handId").toString(), QStringLiteral("outliner.rows"));
+    QCOMPARE(w.outlinerDock->findChild<QLineEdit*>()->property("handId").toString(),
+             QStringLiteral("outliner.search"));
+  }
+
+  void PlacementDetails() {
+    MainWindow w;
+    new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Before"), QStringLiteral("kept")});
+    ModelRow bare;
+    bare.name = QStringLiteral("Pin");
+    bare.kind = QStringLiteral("part");
+    QVERIFY(!w.ShowPlacementDetailsFor(bare, QString()));
+    QCOMPARE(w.DetailsSaid(), QStringList{"Before\tkept"});
+
+    ModelRow sub;
+    sub.name = QStringLiteral("Gearbox");
+    sub.kind = QStringLiteral("assembly");
+    sub.facts = {QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base")};
+    QVERIFY(w.ShowPlacementDetailsFor(sub, QString()));
+    const QStringList said = w.DetailsSaid();
+    QCOMPARE(said.first(), QStringLiteral("Sub-assembly\tGearbox"));
+    QCOMPARE(said.at(1), QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base"));
+    QVERIFY(said.contains(QStringLiteral("Material\teach part carries its own")));
+    QCOMPARE(w.details->topLevelItem(0)->flags(), Qt::ItemIsEnabled);
+    QCOMPARE(w.details->topLevelItem(1)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(w.details->topLevelItem(1)->toolTip(1), QStringLiteral("0, 0, 5 mm\tabove the base"));
+    QVERIFY(!w.fillingDetails);
+  }
+
+  void PropertyEdits_data() {
+    QTest::addColumn<bool>("filling");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("radius");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a field refused is said") << false << 1 << "solid.sizeMm[0]" << false
+                                             << "This window cannot change the part yet, so solid.sizeMm[0] was "
+                                                "not changed.";
+    QTest::newRow("the radius row") << false << 1 << "" << true
+                                    << "This window cannot change the part yet, so the rounding radius 12 was not set.";
+    QTest::newRow("no field: nothing") << false << 1 << "" << false << "";
+    QTest::newRow("while filling: nothing") << true << 1 << "solid.sizeMm[0]" << false << "";
+    QTest::newRow("column 0: nothing") << false << 0 << "solid.sizeMm[0]" << false << "";
+  }
+
+  void PropertyEdits() {
+    QFETCH(bool, filling);
+    QFETCH(int, column);
+    QFETCH(QString, field);
+    QFETCH(bool, radius);
+    QFETCH(QString, said);
+    MainWindow w;
+    w.fillingDetails = true;
+    auto* row = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Width, mm"), QStringLiteral("10")});
+    row->setData(1, PropertyFieldRole, field);
+    row->setData(1, PropertyRadiusRole, radius);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    w.fillingDetails = filling;
+    w.lastMessage.clear();
+    row->setText(column, QStringLiteral("12"));
+    QCOMPARE(w.lastMessage, said);
+    w.DetailsItemChanged(nullptr, 1);
+  }
+};
+
+KESK_GL_TEST(MainWindowDocksTest)
+#include "MainWindowDocksTest.moc"

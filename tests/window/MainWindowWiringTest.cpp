@@ -1,0 +1,266 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+
+#include "common/Figures.h"
+#include "engine/EngineInternal.h"
+#include "studies/ResultPanel.h"
+#include "viewport/NavCube.h"
+#include "viewport/ViewportWidget.h"
+#include "window/FieldProbe.h"
+#include "window/MainWindow.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+PartSubshape Face(int index, double area, const QString& token, int solid = 0) {
+  PartSubshape face;
+  face.kind = QStringLiteral("face");
+  face.index = index;
+  face.sizeMm = area;
+  face.token = token;
+  face.solidIndex = solid;
+  face.geometry = QStringLiteral("Plane");
+  return face;
+}
+
+QStringList PickedFaceRows(const QTreeWidget* tree) {
+  QStringList rows;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    if (tree->topLevelItem(i)->text(0) == QLatin1String("Picked face")) {
+      rows << tree->topLevelItem(i)->text(1) + QLatin1Char('|') + tree->topLevelItem(i)->toolTip(1);
+    }
+  }
+  return rows;
+}
+
+FieldRecord TwoVertexField() {
+  FieldRecord field;
+  field.vertices = {1.25f, 2.5f, 3.0f, 10.0f, 20.0f, 30.0f};
+  FieldColumn stress;
+  stress.name = QStringLiteral("vonMisesMPa");
+  stress.unit = QStringLiteral("MPa");
+  stress.values = {50.0};  // one value short: vertex 1 has none
+  field.columns << stress;
+  return field;
+}
+
+}  // namespace
+
+class MainWindowWiringTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Figures::Now() = Figures::Setting();
+  }
+
+  void FacePickSentences_data() {
+    QTest::addColumn<double>("area");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("1234.5 has no decimals") << 1234.5 << QString::fromUtf8("Face: 1235 mm\u00B2");
+    QTest::newRow("123.45 has one") << 123.45 << QString::fromUtf8("Face: 123.5 mm\u00B2");
+    QTest::newRow("12.5 has two, zeros kept") << 12.5 << QString::fromUtf8("Face: 12.50 mm\u00B2");
+    QTest::newRow("2 has three") << 2.0 << QString::fromUtf8("Face: 2.000 mm\u00B2");
+  }
+
+  void FacePickSentences() {
+    QFETCH(double, area);
+    QFETCH(QString, sentence);
+    MainWindow w;
+    const QString token = QStringLiteral("face:Plane:1:0,0,0:0,0,1:-:3");
+    w.subshapes = {Face(3, area, token)};
+    w.pickedVertex = 4;
+    w.TookFacePick(3, 17);
+    QCOMPARE(w.lastMessage, sentence);
+    QCOMPARE(w.pickedVertex, -1);
+    QCOMPARE(w.viewport->toolTip(), QStringLiteral("Triangle 17, face 3, %1").arg(token));
+    QCOMPARE(PickedFaceRows(w.details), QStringList{sentence + QLatin1Char('|') + token});
+  }
+
+  void FacePickWithoutAFace() {
+    MainWindow w;
+    w.subshapes = {Face(3, 10, QStringLiteral("t"))};
+    w.viewport->setToolTip(QStringLiteral("before"));
+    w.TookFacePick(0, 41);
+    QCOMPARE(w.lastMessage, QStringLiteral("triangle  41  face  N/A"));
+    QCOMPARE(w.viewport->toolTip(), QStringLiteral("before"));
+    QVERIFY(PickedFaceRows(w.details).isEmpty());
+  }
+
+  void FacePickWithoutFacts() {
+    MainWindow w;
+    w.TookFacePick(5, 2);
+    QCOMPARE(w.lastMessage, QStringLiteral("Face 5"));
+    QCOMPARE(w.viewport->toolTip(), QStringLiteral("Triangle 2, face 5, N/A"));
+    QVERIFY(PickedFaceRows(w.details).isEmpty());
+  }
+
+  void MeasurePickTakesTheSolidWithTheBodyFilter() {
+    MainWindow w;
+    w.subshapes = {Face(3, 10, QStringLiteral("face-token"), 2)};
+    w.viewport->measureArmed = true;
+    w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
+    w.TookFacePick(3, 1);
+    QCOMPARE(w.lastMessage, QStringLiteral("This window cannot measure Solid2 yet."));
+    w.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
+    w.TookFacePick(3, 1);
+    QCOMPARE(w.lastMessage, QStringLiteral("This window cannot measure face-token yet."));
+  }
+
+  void VertexPick() {
+    MainWindow w;
+    PartSubshape vertex;
+    vertex.kind = QStringLiteral("vertex");
+    vertex.index = 2;
+    vertex.token = QStringLiteral("v");
+    vertex.centreMm = {1.5, -2, 10};
+    w.subshapes = {Face(2, 5, QStringLiteral("f")), vertex};
+    w.lastMessage = QStringLiteral("before");
+    w.TookVertexPick(2);
+    QCOMPARE(w.pickedVertex, 2);
+    QCOMPARE(w.lastMessage, QStringLiteral("Vertex 2  1.500, -2.000, 10.000 mm"));
+    // A vertex the facts do not name is still picked, and nothing is said of it.
+    w.lastMessage = QStringLiteral("before");
+    w.TookVertexPick(9);
+    QCOMPARE(w.pickedVertex, 9);
+    QCOMPARE(w.lastMessage, QStringLiteral("before"));
+  }
+
+  void ProbeReadings_data() {
+    QTest::addColumn<bool>("over");
+    QTest::addColumn<int>("vertex");
+    QTest::addColumn<double>("yield");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("probeLine");
+    QTest::newRow("a value with a yield") << true << 0 << 250.0 << "probe 0  factor of safety 5.00"
+                                          << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
+    QTest::newRow("without a yield") << true << 0 << 0.0 << "probe 0"
+                                     << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
+    QTest::newRow("beyond the column: no value, never 0") << true << 1 << 250.0 << "probe 1"
+                                                          << "probe  node 1  at 10.00, 20.00, 30.00 mm  value -";
+    QTest::newRow("beyond the vertices") << true << 7 << 250.0 << "probe 7" << "probe  node 7  at -  value -";
+    QTest::newRow("off the field") << false << 0 << 250.0 << "" << "probe  node -  at -  value -";
+  }
+
+  void ProbeReadings() {
+    QFETCH(bool, over);
+    QFETCH(int, vertex);
+    QFETCH(double, yield);
+    QFETCH(QString, sentence);
+    QFETCH(QString, probeLine);
+    MainWindow w;
+    w.resultPanel = new ResultPanel(&w);
+    w.fieldRecord = TwoVertexField();
+    w.fieldColumnShown = 0;
+    w.yieldMPa = yield;
+    w.probeSentenceAt = [](int v) { return QStringLiteral("probe %1").arg(v); };
+    w.cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
+    w.TookFieldProbe(over, vertex);
+    QCOMPARE(w.probeText, sentence);
+    QCOMPARE(w.resultPanel->WhatItSays().last(), probeLine);
+    QCOMPARE(w.findChild<QLabel*>(QStringLiteral("StatusCursor"))->text(),
+             over ? sentence : QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm"));
+  }
+
+  void SafetyOnlyForVonMises_data() {
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("yield");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("von Mises") << "vonMisesMPa" << 30.0 << 250.0 << "t  factor of safety 8.33";
+    QTest::newRow("another column") << "displacementMm" << 30.0 << 250.0 << "t";
+    QTest::newRow("zero stress") << "vonMisesMPa" << 0.0 << 250.0 << "t";
+    QTest::newRow("no yield") << "vonMisesMPa" << 30.0 << 0.0 << "t";
+  }
+
+  void SafetyOnlyForVonMises() {
+    QFETCH(QString, column);
+    QFETCH(double, value);
+    QFETCH(double, yield);
+    QFETCH(QString, said);
+    QCOMPARE(ProbeWithSafety(QStringLiteral("t"), column, value, yield), said);
+  }
+
+  void CubeAndViewButtonsOverTheViewport() {
+    MainWindow w;
+    w.ShowViewportPage();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.navCube && w.toolRow);
+    QPointer<QWidget> buttons = w.toolRow->viewBox.data();
+    QVERIFY(buttons && buttons->parentWidget() == w.viewport.data());
+    w.viewport->resize(w.viewport->width() - 100, w.viewport->height() - 50);
+    QTRY_COMPARE(buttons->geometry(), QRect(QPoint((w.viewport->width() - buttons->sizeHint().width()) / 2,
+                                                   w.viewport->height() - buttons->sizeHint().height() - 12),
+                                            buttons->sizeHint()));
+    QCOMPARE(w.NavBarRect(), buttons->geometry());
+    QCOMPARE(w.navCube->pos(), QPoint(w.viewport->width() - w.navCube->width() - 16, 16));
+    // The cube is placed even while there is no strip of view buttons.
+    delete buttons.data();
+    w.viewport->resize(w.viewport->width() + 60, w.viewport->height() + 40);
+    QTRY_COMPARE(w.navCube->pos(), QPoint(w.viewport->width() - w.navCube->width() - 16, 16));
+    QCOMPARE(w.NavBarRect(), QRect());
+  }
+
+  void ViewportSignalsSay_data() {
+    QTest::addColumn<QString>("signal");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("placement refused") << "place" << "The box needs a second corner." << true;
+    QTest::newRow("sketch drew nothing") << "nothing" << "Nothing was drawn: the points coincide." << true;
+    QTest::newRow("sketch shape drawn") << "shape" << "Line drawn." << false;
+    QTest::newRow("edge pick") << "edge" << "This window cannot take edge 7 yet." << true;
+    QTest::newRow("region pick") << "region" << "This window cannot take a region of 2 faces yet." << true;
+  }
+
+  void ViewportSignalsSay() {
+    QFETCH(QString, signal);
+    QFETCH(QString, said);
+    QFETCH(bool, warning);
+    MainWindow w;
+    ViewportWidget* view = w.viewport;
+    view->ArmPlacement(QStringLiteral("Box"), 10);
+    if (signal == QLatin1String("place")) emit view->PlaceRefused(said);
+    if (signal == QLatin1String("nothing")) emit view->SketchDrewNothing(said);
+    if (signal == QLatin1String("shape")) emit view->SketchShapeDrawn(said);
+    if (signal == QLatin1String("edge")) emit view->EdgePicked(7, true, QStringLiteral("line"));
+    if (signal == QLatin1String("region")) emit view->RegionPicked(QRect(0, 0, 5, 5), {1, 2});
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.lastWarning, warning);
+    QCOMPARE(view->PlacementArmed(), signal != QLatin1String("place"));
+  }
+
+  void PartChosenInTheViewportBecomesTheTreeRow() {
+    MainWindow w;
+    QTreeWidget* tree = w.outliner;
+    auto* top = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gearbox")});
+    auto* pin = new QTreeWidgetItem(top, QStringList{QStringLiteral("Pin")});
+    emit w.viewport->PartSelected(0, QStringLiteral("Pin"));
+    QCOMPARE(tree->currentItem(), pin);
+    emit w.viewport->SelectionCleared();
+    QCOMPARE(tree->currentItem(), nullptr);
+    // No row of that name: the lone top row stands for the lone part.
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = QStringLiteral("Body");
+    w.viewport->TakeParts(std::move(parts));
+    emit w.viewport->PartSelected(0, QStringLiteral("Body"));
+    QCOMPARE(tree->currentItem(), top);
+  }
+
+  void ViewSizesWithAndWithoutAViewport() {
+    MainWindow w;
+    QCOMPARE(w.NavBarRect(), w.toolRow->viewBox->geometry());
+    QCOMPARE(w.ViewportSize(), w.viewport->size());
+    delete w.viewport.data();
+    QCOMPARE(w.ViewportSize(), QSize(-1, -1));
+  }
+};
+
+KESK_GL_TEST(MainWindowWiringTest)
+#include "MainWindowWiringTest.moc"
