@@ -122,8 +122,12 @@ QMenu* MainWindow::createPopupMenu() {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // The view buttons are laid over the viewport again when it resizes, with the
-  // viewport wiring.
-  if (viewport && watched == viewport.data() && event->type() == QEvent::Resize) {
+  // viewport wiring. The event's type is asked first: a watched widget being destroyed
+  // still sends events here, and a guarded pointer must not be read as its class then.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::Resize && type != QEvent::KeyPress && type != QEvent::FocusIn && type != QEvent::FocusOut)
+    return QMainWindow::eventFilter(watched, event);
+  if (type == QEvent::Resize && viewport && watched == viewport.data()) {
     PlaceViewButtons();
   } else if (watched == infoLine && infoLine && event->type() == QEvent::Resize) {
     ShowOnInfoLine(personText);
