@@ -100,6 +100,17 @@ class JointRulesTest : public QObject {
                            << QStringLiteral("the second face is \"Face0\", %1").arg(faceTail);
     QTest::newRow("face: empty") << with([&](W& w) { distance(w); w.faceB = "face:"; })
                                  << QStringLiteral("the second face is \"face:\", %1").arg(faceTail);
+    // A face is checked trimmed but quoted as entered, cut at 60; a kind is cut at 40.
+    QTest::newRow("face quoted as entered at 60")
+        << with([&](W& w) { distance(w); w.faceA = QStringLiteral(" Face0") + QString(70, 'x'); })
+        << QStringLiteral("the first face is \"%1\", %2").arg(QStringLiteral(" Face0") + QString(54, 'x'), faceTail);
+    QTest::newRow("kind quoted at 40") << with([](W& w) { w.kind = QString(50, 'k'); })
+                                       << QStringLiteral("\"%1\" is not a joint this window offers").arg(QString(40, 'k'));
+    QTest::newRow("distance 100000.5 positive") << with([&](W& w) { distance(w); w.distanceMm = 100000.5; })
+                                                << QStringLiteral("the distance is 100000.5 mm, and this format takes -100000 to 100000 mm");
+    QTest::newRow("distance not a number")
+        << with([&](W& w) { distance(w); w.distanceMm = std::numeric_limits<double>::quiet_NaN(); })
+        << QStringLiteral("the distance is nan mm, and this format takes -100000 to 100000 mm");
     QTest::newRow("angle no face") << with([](W& w) { w.kind = "angle"; w.faceB = "top"; })
                                    << QStringLiteral("an angle joint is measured between two faces, and no first face is picked: pick one of the part's faces or one of its sides");
     QTest::newRow("distance 100000") << with([&](W& w) { distance(w); w.distanceMm = 100000; }) << QString();
@@ -177,6 +188,31 @@ class JointRulesTest : public QObject {
     QCOMPARE(belt.value("radiusMm").toDouble(), 1.0);
     QCOMPARE(belt.value("radius2Mm").toDouble(), 2.0);
     QVERIFY(belt.contains("atMm") && !belt.contains("faceA") && !belt.contains("pitchMm"));
+  }
+
+  // A joint that couples motion, whole: its pitch is written, its anchors too (it is
+  // not placed by faces), and faces and radii it does not use are left out.
+  void WritesAMotionJointWhole() {
+    JointWanted w = Good();
+    w.kind = "screw";
+    w.pitchMm = 1.25;
+    w.radiusMm = 4;
+    w.faceA = "top";
+    w.hasAnchorA = true;
+    w.anchorAMm = {0, 0, 5};
+    w.tolMm3 = 2.5;
+    const QJsonObject want{
+        {"name", "rig"},
+        {"parts", QJsonArray{QJsonObject{{"name", "base"}, {"step", "base.step"}, {"ground", true}},
+                             QJsonObject{{"name", "arm"}, {"spec", "sub/arm.cadspec.json"}}}},
+        {"joints", QJsonArray{QJsonObject{{"name", "base-arm"},
+                                          {"kind", "screw"},
+                                          {"a", "base"},
+                                          {"b", "arm"},
+                                          {"anchorAMm", QJsonArray{0, 0, 5}},
+                                          {"pitchMm", 1.25}}}},
+        {"interference", QJsonObject{{"tolMm3", 2.5}}}};
+    QCOMPARE(JointSpecJson(w), want);
   }
 
   void JointNameIsCutAt32() {

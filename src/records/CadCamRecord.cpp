@@ -1,0 +1,286 @@
+#include "records/CadCamRecord.h"
+
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <algorithm>
+
+namespace {
+
+using RecordFields::Keys;
+
+const Keys& TopKeys() {
+  static const Keys keys{"name",   "specSha256", "engine", "recordedAt", "operation", "of",
+                         "gcode",  "tool",       "stockMm", "partMm",    "depths",    "lengths",
+                         "time",   "spindle",    "clearance", "relations", "askedFor", "mismatches"};
+  return keys;
+}
+
+const Keys& FileKeys() {
+  static const Keys keys{"path", "sha256"};
+  return keys;
+}
+
+const Keys& GcodeKeys() {
+  static const Keys keys{"path", "sha256", "lines", "post"};
+  return keys;
+}
+
+const Keys& ToolKeys() {
+  static const Keys keys{"diameterMm", "radiusMm"};
+  return keys;
+}
+
+const Keys& DepthKeys() {
+  static const Keys keys{"startMm",      "finalMm",      "stepDownAskedMm", "stepDownUsedMm",
+                         "maxDescentMm", "deepestCutMm", "passes",          "levelsMm"};
+  return keys;
+}
+
+const Keys& LengthKeys() {
+  static const Keys keys{"cutMm",       "rapidMm",          "arcMm", "plannedByKernelMm", "readBackByKernelMm",
+                         "postDriftMm", "arcRadiusDriftMm"};
+  return keys;
+}
+
+const Keys& TimeKeys() {
+  static const Keys keys{"feedMmPerMin", "plungeMmPerMin", "rapidMmPerMin", "cutSeconds",
+                         "rapidSeconds", "totalSeconds",   "kernelSeconds", "toolChanges"};
+  return keys;
+}
+
+const Keys& SpindleKeys() {
+  static const Keys keys{"rpm", "surfaceSpeedMPerMin"};
+  return keys;
+}
+
+const Keys& ClearanceKeys() {
+  static const Keys keys{"wantedMm", "minMm",       "medianMm",      "maxMm",
+                         "worstErrorMm", "toleranceMm", "checkedPoints", "unslicedLevels"};
+  return keys;
+}
+
+QJsonObject Object(const QJsonObject& json, const char* name) {
+  return json.value(QLatin1String(name)).toObject();
+}
+
+// The count of items of an array member, 0 for anything else.
+int Items(const QJsonObject& json, const char* name) {
+  const QJsonValue v = json.value(QLatin1String(name));
+  return v.isArray() ? int(v.toArray().size()) : 0;
+}
+
+QString Line(const QString& topic, const QString& answer, const char* fields, const char* why) {
+  return QStringLiteral("%1\t%2\t%3\n%4").arg(topic, answer, QLatin1String(fields), QLatin1String(why));
+}
+
+}  // namespace
+
+bool MaybeBox6(const QJsonObject& json, const char* key, double (&box)[6]) {
+  const QJsonValue v = json.value(QLatin1String(key));
+  if (!v.isArray()) return false;
+  const QJsonArray a = v.toArray();
+  if (a.size() < 6) return false;
+  for (int i = 0; i < 6; ++i) box[i] = a.at(i).toDouble(0);
+  return true;
+}
+
+bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& reason) {
+  record = CadCamRecord();
+  const QStringList missing = RecordFields::Absent(
+      json, {"name", "engine", "operation", "of", "gcode", "tool", "stockMm", "partMm", "depths", "lengths", "time",
+             "spindle", "clearance", "relations", "askedFor", "mismatches"});
+  if (!missing.isEmpty()) {
+    reason = QStringLiteral("the milling record is missing %1, which every record cadcam writes carries")
+                 .arg(missing.join(QStringLiteral(", ")));
+    return false;
+  }
+  const QJsonObject gcode = Object(json, "gcode");
+  if (RecordFields::Text(gcode, "path").isEmpty()) {
+    reason = QStringLiteral(
+        "the milling record names no g-code file, so there is no posted path here to read anything back off");
+    return false;
+  }
+  const QJsonObject depths = Object(json, "depths");
+  const QJsonValue levels = depths.value(QLatin1String("levelsMm"));
+  if (!levels.isArray() || levels.toArray().isEmpty()) {
+    reason = QStringLiteral("the milling record names no cutting level, and a job that descends to no height cut nothing");
+    return false;
+  }
+
+  CadCamRecord& r = record;
+  r.name = RecordFields::Text(json, "name");
+  r.specSha256 = RecordFields::Text(json, "specSha256");
+  r.engine = RecordFields::Text(json, "engine");
+  r.recordedAt = RecordFields::Text(json, "recordedAt");
+  r.operation = RecordFields::Text(json, "operation");
+
+  const QJsonObject of = Object(json, "of");
+  r.ofPath = RecordFields::Text(of, "path");
+  r.ofSha256 = RecordFields::Text(of, "sha256");
+  r.gcodePath = RecordFields::Text(gcode, "path");
+  r.gcodeSha256 = RecordFields::Text(gcode, "sha256");
+  r.gcodeLines = RecordFields::Int(gcode, "lines");
+  r.gcodePost = RecordFields::Text(gcode, "post");
+  const QJsonObject tool = Object(json, "tool");
+  r.toolDiameterMm = RecordFields::Num(tool, "diameterMm");
+  r.toolRadiusMm = RecordFields::Num(tool, "radiusMm");
+  r.hasStock = MaybeBox6(json, "stockMm", r.stockMm);
+  r.hasPart = MaybeBox6(json, "partMm", r.partMm);
+
+  r.startMm = RecordFields::Num(depths, "startMm");
+  r.finalMm = RecordFields::Num(depths, "finalMm");
+  r.stepDownAskedMm = RecordFields::Num(depths, "stepDownAskedMm");
+  r.stepDownUsedMm = RecordFields::Num(depths, "stepDownUsedMm");
+  r.maxDescentMm = RecordFields::Num(depths, "maxDescentMm");
+  r.deepestCutMm = RecordFields::Num(depths, "deepestCutMm");
+  r.passes = RecordFields::Int(depths, "passes");
+  const QJsonArray levelItems = levels.toArray();
+  for (const QJsonValue& level : levelItems) r.levelsMm << level.toDouble(0);
+
+  const QJsonObject lengths = Object(json, "lengths");
+  r.cutMm = RecordFields::Num(lengths, "cutMm");
+  r.rapidMm = RecordFields::Num(lengths, "rapidMm");
+  r.arcMm = RecordFields::Num(lengths, "arcMm");
+  r.plannedByKernelMm = RecordFields::Num(lengths, "plannedByKernelMm");
+  r.readBackByKernelMm = RecordFields::Num(lengths, "readBackByKernelMm");
+  r.postDriftMm = RecordFields::Num(lengths, "postDriftMm");
+  r.arcRadiusDriftMm = RecordFields::Num(lengths, "arcRadiusDriftMm");
+
+  const QJsonObject time = Object(json, "time");
+  r.feedMmPerMin = RecordFields::Num(time, "feedMmPerMin");
+  r.plungeMmPerMin = RecordFields::Num(time, "plungeMmPerMin");
+  r.rapidMmPerMin = RecordFields::Num(time, "rapidMmPerMin");
+  r.cutSeconds = RecordFields::Num(time, "cutSeconds");
+  r.rapidSeconds = RecordFields::Num(time, "rapidSeconds");
+  r.totalSeconds = RecordFields::Num(time, "totalSeconds");
+  r.hasKernelSeconds = RecordFields::MaybeNumber(time, "kernelSeconds", r.kernelSeconds);
+  r.toolChanges = RecordFields::Int(time, "toolChanges");
+
+  const QJsonObject spindle = Object(json, "spindle");
+  r.rpm = RecordFields::Num(spindle, "rpm");
+  r.surfaceSpeedMPerMin = RecordFields::Num(spindle, "surfaceSpeedMPerMin");
+
+  const QJsonValue clearanceValue = json.value(QLatin1String("clearance"));
+  r.hasClearance = clearanceValue.isObject();
+  const QJsonObject clearance = clearanceValue.toObject();
+  if (r.hasClearance) {
+    r.wantedMm = RecordFields::Num(clearance, "wantedMm");
+    r.minMm = RecordFields::Num(clearance, "minMm");
+    r.medianMm = RecordFields::Num(clearance, "medianMm");
+    r.maxMm = RecordFields::Num(clearance, "maxMm");
+    r.worstErrorMm = RecordFields::Num(clearance, "worstErrorMm");
+    r.toleranceMm = RecordFields::Num(clearance, "toleranceMm");
+    r.checkedPoints = RecordFields::Int(clearance, "checkedPoints");
+    r.unslicedLevels = RecordFields::Int(clearance, "unslicedLevels");
+  }
+
+  const QJsonObject moves = Object(json, "moves");
+  r.hasMoves = moves.value(QLatin1String("total")).isDouble();
+  r.movesTotal = RecordFields::Int(moves, "total");
+  r.movesRapid = RecordFields::Int(moves, "rapid");
+  r.movesCut = RecordFields::Int(moves, "cut");
+  r.movesArc = RecordFields::Int(moves, "arc");
+  r.movesCycles = RecordFields::Int(moves, "cycles");
+
+  const QJsonObject op = Object(json, "op");
+  RecordFields::MaybeText(op, "kind", r.opKind);
+  const QJsonArray picked = op.value(QLatin1String("picked")).toArray();
+  for (const QJsonValue& item : picked) r.opPicked << item.toString();
+
+  const QJsonObject job = Object(json, "job");
+  RecordFields::MaybeNumber(job, "stockMarginMm", r.stockMarginMm);
+  RecordFields::MaybeText(job, "origin", r.origin);
+  RecordFields::MaybeText(job, "units", r.units);
+
+  const QJsonObject sweep = Object(json, "sweep");
+  r.hasSweep = sweep.value(QLatin1String("clearedMm2")).isDouble();
+  r.sweepLevelMm = RecordFields::Num(sweep, "levelMm");
+  r.sweepLengthMm = RecordFields::Num(sweep, "lengthMm");
+  r.clearedMm2 = RecordFields::Num(sweep, "clearedMm2");
+  r.boundMm2 = RecordFields::Num(sweep, "boundMm2");
+  r.targetMm2 = RecordFields::Num(sweep, "targetMm2");
+  r.areaOverStepOverMm = RecordFields::Num(sweep, "areaOverStepOverMm");
+  RecordFields::MaybeInt(sweep, "rows", r.rows);
+  RecordFields::MaybeInt(sweep, "rowsExpected", r.rowsExpected);
+
+  const QJsonObject drill = Object(json, "drill");
+  r.hasDrillPoints = drill.value(QLatin1String("points")).isArray();
+  r.drillHoles = Items(drill, "holes");
+  r.drillPoints = Items(drill, "points");
+  const QJsonObject canned = Object(drill, "canned");
+  r.cannedG81 = RecordFields::Int(canned, "G81");
+  r.cannedG83 = RecordFields::Int(canned, "G83");
+
+  const QStringList relationNames = ReadRecordRelations(json, "relations", r.relations);
+  r.askedFor = RecordFields::Sentences(json, "askedFor");
+  r.mismatches = RecordFields::Sentences(json, "mismatches");
+
+  r.unshown = RecordFields::Extra(json, TopKeys());
+  QStringList inner = RecordFields::Extra(of, FileKeys(), QStringLiteral("of."));
+  inner += RecordFields::Extra(gcode, GcodeKeys(), QStringLiteral("gcode."));
+  inner += RecordFields::Extra(tool, ToolKeys(), QStringLiteral("tool."));
+  inner += RecordFields::Extra(depths, DepthKeys(), QStringLiteral("depths."));
+  inner += RecordFields::Extra(lengths, LengthKeys(), QStringLiteral("lengths."));
+  inner += RecordFields::Extra(time, TimeKeys(), QStringLiteral("time."));
+  inner += RecordFields::Extra(spindle, SpindleKeys(), QStringLiteral("spindle."));
+  if (r.hasClearance) inner += RecordFields::Extra(clearance, ClearanceKeys(), QStringLiteral("clearance."));
+  inner += relationNames;
+  std::sort(inner.begin(), inner.end());
+  r.innerUnshown = inner;
+  r.read = true;
+  return true;
+}
+
+QStringList CadCamQualifications(const CadCamRecord& record) {
+  QStringList lines;
+  if (!record.hasClearance)
+    lines << Line(QStringLiteral("path"), QStringLiteral("null"), "clearance",
+                  "the record carries no clearance, so nothing on this page says this path clears the part; it was "
+                  "not measured against the solid");
+  else if (record.unslicedLevels > 0)
+    lines << Line(QStringLiteral("path"), QStringLiteral("%1 unsliced").arg(record.unslicedLevels),
+                  "clearance.unslicedLevels",
+                  "that many cutting levels are at heights where the part has no cross-section. Passes there were "
+                  "measured against nothing");
+  if (record.stepDownAskedMm > 0)
+    lines << Line(QStringLiteral("depth of cut"), QStringLiteral("asked and cut"),
+                  "depths.stepDownAskedMm, depths.maxDescentMm",
+                  "asked and cut are two fields: the descent between the levels the file really cuts at is the "
+                  "second of them");
+  if (!record.gcodeSha256.isEmpty())
+    lines << Line(QStringLiteral("digests"), QStringLiteral("as recorded"), "of.sha256, gcode.sha256",
+                  "these are the digests the run recorded. A STEP and a g-code file may have changed since");
+  if (record.totalSeconds > 0)
+    lines << Line(QStringLiteral("time"), QStringLiteral("length over feed"), "time.cutSeconds, time.rapidSeconds",
+                  "it ignores acceleration, lookahead and tool changes, so a machine takes at least this long");
+  if (!record.hasKernelSeconds)
+    lines << Line(QStringLiteral("FreeCAD estimate"), QStringLiteral("null"), "time.kernelSeconds",
+                  "the kernel gave none, so the dash is a field written as null and not an estimate of nought "
+                  "seconds");
+  return lines;
+}
+
+QString CamLevelsText(const CadCamRecord& record) {
+  if (record.levelsMm.isEmpty()) return RecordFields::kNone;
+  return FigureList(record.levelsMm, QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+}
+
+QString CamKernelSecondsText(const CadCamRecord& record) {
+  if (!record.hasKernelSeconds) return RecordFields::kNone;
+  return QStringLiteral("%1 s").arg(Figures::Places(record.kernelSeconds, 6, Figures::Zeros::Trim));
+}
+
+QString CamCornerText(const double (&box)[6], bool nearest) {
+  const int at = nearest ? 0 : 3;
+  return FigureJoined3(box[at], box[at + 1], box[at + 2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+                       Figures::Zeros::Trim);
+}
+
+QString CamSizeText(const double (&box)[6]) {
+  return FigureJoined3(box[3] - box[0], box[4] - box[1], box[5] - box[2], QStringLiteral(" x "), QStringLiteral("mm"),
+                       6, Figures::Zeros::Trim);
+}

@@ -1,0 +1,329 @@
+#include "records/DrawingSheetRecord.h"
+
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+#include "records/ItemNames.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+
+#include <algorithm>
+
+namespace {
+
+using RecordFields::Keys;
+
+const Keys& TopKeys() {
+  static const Keys keys{"name",       "specSha256", "engine",    "techDraw",   "recordedAt",  "of",
+                         "svg",        "document",   "documentByteStable", "sheet", "pageMm",  "scale",
+                         "scaleLabel", "scaleRule",  "arrangement", "titleBlock", "views",     "dimensions",
+                         "dimensionsAbsent", "measured", "relations", "askedFor", "mismatches"};
+  return keys;
+}
+
+const Keys& FileKeys() {
+  static const Keys keys{"path", "sha256"};
+  return keys;
+}
+
+const Keys& TitleKeys() {
+  static const Keys keys{"drawing", "sheet", "scale",    "units",  "of",       "ofSha256", "drawnAt",
+                         "drawnWith", "part", "number", "material", "finish", "drawnBy"};
+  return keys;
+}
+
+const Keys& ViewDrawnKeys() {
+  static const Keys keys{"name",     "direction", "xDirection", "atMm",      "cellMm",
+                         "edgesVisible", "widthMm", "heightMm", "expectedMm"};
+  return keys;
+}
+
+const Keys& DimensionDrawnKeys() {
+  static const Keys keys{"view",    "of",     "kind",      "unit",  "valueMm", "techDrawMm", "agreementMm",
+                         "subshape", "relocated", "svgId", "viewEdge", "atMm", "fromMm",     "toMm"};
+  return keys;
+}
+
+const Keys& SubshapeDrawnKeys() {
+  static const Keys keys{"ref", "kind", "index", "geometry", "sizeMm", "radiusMm", "token"};
+  return keys;
+}
+
+const Keys& AbsentKeys() {
+  static const Keys keys{"view", "of", "kind", "why"};
+  return keys;
+}
+
+QJsonObject Object(const QJsonObject& json, const char* name) {
+  return json.value(QLatin1String(name)).toObject();
+}
+
+QJsonArray Array(const QJsonObject& json, const char* name) {
+  return json.value(QLatin1String(name)).toArray();
+}
+
+QString Trimmed(double value) {
+  return Figures::Places(value, 6, Figures::Zeros::Trim);
+}
+
+QString Page2(const std::array<double, 2>& p) {
+  return FigureJoined2(p[0], p[1], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+}
+
+QString Size(double width, double height) {
+  return FigureJoined2(width, height, QStringLiteral(" by "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+}
+
+QString InOwnUnit(double value, const QString& unit) {
+  return QStringLiteral("%1 %2").arg(Trimmed(value), unit.isEmpty() ? QStringLiteral("mm") : unit);
+}
+
+}  // namespace
+
+bool ReadDrawingSheetRecord(const QJsonObject& json, DrawingSheetRecord& out, QString& reason) {
+  out = DrawingSheetRecord();
+  const QStringList missing = RecordFields::Absent(
+      json, {"name", "engine", "techDraw", "of", "svg", "document", "sheet", "pageMm", "scale", "scaleLabel",
+             "scaleRule", "arrangement", "titleBlock", "views", "dimensions", "dimensionsAbsent", "measured",
+             "relations", "askedFor", "mismatches"});
+  if (!missing.isEmpty()) {
+    reason = QStringLiteral("the drawing sheet record is missing %1, which every record caddrawsheet writes carries")
+                 .arg(missing.join(QStringLiteral(", ")));
+    return false;
+  }
+  const QJsonArray views = Array(json, "views");
+  if (views.isEmpty()) {
+    reason = QStringLiteral("the drawing sheet record has no view, so the sheet has no drawing on it");
+    return false;
+  }
+  const QJsonObject svg = Object(json, "svg");
+  const QJsonObject of = Object(json, "of");
+  if (RecordFields::Text(svg, "path").isEmpty() || RecordFields::Text(of, "path").isEmpty()) {
+    reason = QStringLiteral(
+        "the drawing sheet record names no drawing on disk or no source solid. The figures below have nothing to "
+        "stand on");
+    return false;
+  }
+  const QJsonObject document = Object(json, "document");
+  const QJsonObject title = Object(json, "titleBlock");
+  const QJsonObject measured = Object(json, "measured");
+
+  DrawingSheetRecord& r = out;
+  r.name = RecordFields::Text(json, "name");
+  r.specSha256 = RecordFields::Text(json, "specSha256");
+  r.engine = RecordFields::Text(json, "engine");
+  r.techDraw = RecordFields::Text(json, "techDraw");
+  r.recordedAt = RecordFields::Text(json, "recordedAt");
+  r.ofPath = RecordFields::Text(of, "path");
+  r.ofSha256 = RecordFields::Text(of, "sha256");
+  r.svgPath = RecordFields::Text(svg, "path");
+  r.svgSha256 = RecordFields::Text(svg, "sha256");
+  r.documentPath = RecordFields::Text(document, "path");
+  r.documentSha256 = RecordFields::Text(document, "sha256");
+  r.documentByteStable = RecordFields::Bool(json, "documentByteStable");
+  r.sheet = RecordFields::Text(json, "sheet");
+  r.hasPageMm = RecordFields::Vec2(json, "pageMm", r.pageMm);
+  r.scale = RecordFields::Num(json, "scale");
+  r.scaleLabel = RecordFields::Text(json, "scaleLabel");
+  r.scaleRule = RecordFields::Text(json, "scaleRule");
+  r.arrangement = RecordFields::Text(json, "arrangement");
+  r.titleDrawing = RecordFields::Text(title, "drawing");
+  r.titleSheet = RecordFields::Text(title, "sheet");
+  r.titleScale = RecordFields::Text(title, "scale");
+  r.titleUnits = RecordFields::Text(title, "units");
+  r.titleOf = RecordFields::Text(title, "of");
+  r.titleOfSha256 = RecordFields::Text(title, "ofSha256");
+  r.titleDrawnAt = RecordFields::Text(title, "drawnAt");
+  r.titleDrawnWith = RecordFields::Text(title, "drawnWith");
+  r.hasPart = RecordFields::MaybeText(title, "part", r.part);
+  r.hasNumber = RecordFields::MaybeText(title, "number", r.number);
+  r.hasMaterial = RecordFields::MaybeText(title, "material", r.material);
+  r.hasFinish = RecordFields::MaybeText(title, "finish", r.finish);
+  r.hasDrawnBy = RecordFields::MaybeText(title, "drawnBy", r.drawnBy);
+
+  ItemNames viewNames;
+  r.views.reserve(views.size());
+  for (const QJsonValue& item : views) {
+    const QJsonObject o = item.toObject();
+    DrawingSheetView v;
+    v.name = RecordFields::Text(o, "name");
+    v.hasDirection = RecordFields::Vec3(o, "direction", v.direction);
+    RecordFields::Vec3(o, "xDirection", v.xDirection);
+    RecordFields::Vec2(o, "atMm", v.atMm);
+    RecordFields::Vec2(o, "cellMm", v.cellMm);
+    v.edgesVisible = RecordFields::Int(o, "edgesVisible");
+    v.widthMm = RecordFields::Num(o, "widthMm");
+    v.heightMm = RecordFields::Num(o, "heightMm");
+    RecordFields::Vec2(o, "expectedMm", v.expectedMm);
+    r.views.append(v);
+    viewNames.Add(o, ViewDrawnKeys(), QStringLiteral("views[]."));
+  }
+
+  ItemNames dimensionNames;
+  ItemNames subshapeNames;
+  const QJsonArray dimensions = Array(json, "dimensions");
+  r.dimensions.reserve(dimensions.size());
+  for (const QJsonValue& item : dimensions) {
+    const QJsonObject o = item.toObject();
+    DrawingSheetDimension d;
+    d.view = RecordFields::Text(o, "view");
+    d.of = RecordFields::Text(o, "of");
+    d.kind = RecordFields::Text(o, "kind");
+    d.svgId = RecordFields::Text(o, "svgId");
+    d.unit = RecordFields::Text(o, "unit");
+    d.valueMm = RecordFields::Num(o, "valueMm");
+    d.techDrawMm = RecordFields::Num(o, "techDrawMm");
+    d.agreementMm = RecordFields::Num(o, "agreementMm");
+    const QJsonObject subshape = Object(o, "subshape");
+    d.subshapeRef = RecordFields::Text(subshape, "ref");
+    d.subshapeKind = RecordFields::Text(subshape, "kind");
+    d.subshapeGeometry = RecordFields::Text(subshape, "geometry");
+    d.subshapeToken = RecordFields::Text(subshape, "token");
+    d.subshapeIndex = RecordFields::Int(subshape, "index");
+    d.subshapeSizeMm = RecordFields::Num(subshape, "sizeMm");
+    d.hasSubshapeRadius = RecordFields::MaybeNumber(subshape, "radiusMm", d.subshapeRadiusMm);
+    d.relocated = RecordFields::Bool(o, "relocated");
+    d.viewEdge = RecordFields::Int(o, "viewEdge");
+    RecordFields::Vec2(o, "atMm", d.atMm);
+    RecordFields::Vec2(o, "fromMm", d.fromMm);
+    RecordFields::Vec2(o, "toMm", d.toMm);
+    r.dimensions.append(d);
+    dimensionNames.Add(o, DimensionDrawnKeys(), QStringLiteral("dimensions[]."));
+    subshapeNames.Add(subshape, SubshapeDrawnKeys(), QStringLiteral("dimensions[].subshape."));
+  }
+
+  ItemNames absentNames;
+  const QJsonArray absent = Array(json, "dimensionsAbsent");
+  for (const QJsonValue& item : absent) {
+    const QJsonObject o = item.toObject();
+    r.absent.append(DrawingSheetAbsent{RecordFields::Text(o, "view"), RecordFields::Text(o, "of"),
+                                       RecordFields::Text(o, "kind"), RecordFields::Text(o, "why")});
+    absentNames.Add(o, AbsentKeys(), QStringLiteral("dimensionsAbsent[]."));
+  }
+
+  r.measuredEngine = RecordFields::Text(measured, "engine");
+  r.solids = RecordFields::Int(measured, "solids");
+  r.closed = RecordFields::Bool(measured, "closed");
+  r.hasVolume = RecordFields::MaybeNumber(measured, "volumeMm3", r.volumeMm3);
+  r.areaMm2 = RecordFields::Num(measured, "areaMm2");
+  r.hasSize = RecordFields::Vec3(measured, "sizeMm", r.sizeMm);
+  r.hasCentre = RecordFields::Vec3(measured, "centreOfMassMm", r.centreOfMassMm);
+
+  const QStringList relationNames = ReadRecordRelations(json, "relations", r.relations);
+  r.askedFor = RecordFields::Sentences(json, "askedFor");
+  r.mismatches = RecordFields::Sentences(json, "mismatches");
+
+  r.unshown = RecordFields::Extra(json, TopKeys());
+  QStringList inner = RecordFields::Extra(of, FileKeys(), QStringLiteral("of."));
+  inner += RecordFields::Extra(svg, FileKeys(), QStringLiteral("svg."));
+  inner += RecordFields::Extra(document, FileKeys(), QStringLiteral("document."));
+  inner += RecordFields::Extra(title, TitleKeys(), QStringLiteral("titleBlock."));
+  inner += RecordFields::Extra(measured, KernelMeasuredKeys(), QStringLiteral("measured."));
+  inner += viewNames.Names();
+  inner += dimensionNames.Names();
+  inner += subshapeNames.Names();
+  inner += absentNames.Names();
+  inner += relationNames;
+  std::sort(inner.begin(), inner.end());
+  inner.erase(std::unique(inner.begin(), inner.end()), inner.end());
+  r.innerUnshown = inner;
+  r.read = true;
+  return true;
+}
+
+QStringList DrawingSheetQualifications(const DrawingSheetRecord& record) {
+  QStringList lines;
+  if (!record.dimensions.isEmpty())
+    lines << QStringLiteral(
+                 "the figures\t%1 measured twice\tdimensions[].valueMm, dimensions[].techDrawMm\nthe kernel measured "
+                 "the subshape and TechDraw measured its own projection of it; the kernel's figure is printed on the "
+                 "sheet; the other is the second side of the same check")
+                 .arg(QString::number(record.dimensions.size()));
+  if (!record.absent.isEmpty())
+    lines << QStringLiteral(
+                 "dimensions\t%1 not placed\tdimensionsAbsent[]\nthat many were asked for and are missing from "
+                 "dimensions. None of them is zero; each carries the seam's own reason under Not placed")
+                 .arg(QString::number(record.absent.size()));
+  if (record.arrangement == QLatin1String("grid"))
+    lines << QStringLiteral(
+        "the layout\tgrid\tarrangement\nthe views sit on a grid, not in first or third angle. Read each by its name "
+        "and direction, not its position");
+  if (!record.dimensions.isEmpty())
+    lines << QStringLiteral(
+        "the lines\tdrawn by the seam\tdimensions[].fromMm, dimensions[].toMm\nthe numbers are the kernel's and "
+        "TechDraw's. The seam drew the dimension lines from TechDraw's points, because that run had no interface to "
+        "draw them");
+  if (!record.documentByteStable && !record.documentPath.isEmpty())
+    lines << QStringLiteral(
+        "the document\tnot byte stable\tdocumentByteStable\na FreeCAD page is a zip that stamps each entry with its "
+        "write time. Two runs of one sheet give different bytes; the digest below is this run's");
+  if (!record.svgSha256.isEmpty())
+    lines << QStringLiteral(
+        "digests\tas recorded\tsvg.sha256, document.sha256\nthese are the digests the run recorded. An SVG and a "
+        "document may have changed since");
+  const int unnamed = int(!record.hasPart) + int(!record.hasNumber) + int(!record.hasMaterial) +
+                      int(!record.hasFinish) + int(!record.hasDrawnBy);
+  if (unnamed > 0)
+    lines << QStringLiteral(
+                 "the title block\t%1 of 5 unnamed\ttitleBlock.part, number, material, finish, drawnBy\nthe spec left "
+                 "that many of the five optional fields unset. Their cells are absent fields, not empty strings")
+                 .arg(QString::number(unnamed));
+  return lines;
+}
+
+QString SheetTitleFieldText(bool has, const QString& text) {
+  return has ? text : RecordFields::kNone;
+}
+
+QString SheetScaleText(const DrawingSheetRecord& record) {
+  if (!record.scaleRule.isEmpty()) return QStringLiteral("%1, %2").arg(record.scaleLabel, record.scaleRule);
+  return record.scaleLabel.isEmpty() ? RecordFields::kNone : record.scaleLabel;
+}
+
+QString SheetPageText(const DrawingSheetRecord& record) {
+  if (record.hasPageMm) return QStringLiteral("%1, %2").arg(record.sheet, Size(record.pageMm[0], record.pageMm[1]));
+  return record.sheet.isEmpty() ? RecordFields::kNone : record.sheet;
+}
+
+QString SheetKernelText(const DrawingSheetDimension& dimension) {
+  return InOwnUnit(dimension.valueMm, dimension.unit);
+}
+
+QString SheetTechDrawText(const DrawingSheetDimension& dimension) {
+  return InOwnUnit(dimension.techDrawMm, dimension.unit);
+}
+
+QString SheetAgreementText(const DrawingSheetDimension& dimension) {
+  return FigureAt(dimension.agreementMm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+}
+
+QString SheetDimensionOfText(const DrawingSheetDimension& dimension) {
+  return QStringLiteral("%1 of %2, %3")
+      .arg(dimension.kind, dimension.subshapeRef.isEmpty() ? dimension.of : dimension.subshapeRef, dimension.view);
+}
+
+QString SheetAbsentOfText(const DrawingSheetAbsent& absent) {
+  return QStringLiteral("%1 of %2, %3").arg(absent.kind, absent.of, absent.view);
+}
+
+QString SheetDimensionWhereText(const DrawingSheetDimension& dimension) {
+  return QStringLiteral("%1    %2 to %3").arg(Page2(dimension.atMm), Page2(dimension.fromMm), Page2(dimension.toMm));
+}
+
+QString SheetViewLookText(const DrawingSheetView& view) {
+  if (!view.hasDirection) return RecordFields::kNone;
+  return QStringLiteral("%1, %2, %3").arg(Trimmed(view.direction[0]), Trimmed(view.direction[1]),
+                                          Trimmed(view.direction[2]));
+}
+
+QString SheetViewSizeText(const DrawingSheetView& view) {
+  return Size(view.widthMm, view.heightMm);
+}
+
+QString SheetViewExpectedText(const DrawingSheetView& view) {
+  return Size(view.expectedMm[0], view.expectedMm[1]);
+}
+
+QString SheetViewAtText(const DrawingSheetView& view) {
+  return Page2(view.atMm);
+}

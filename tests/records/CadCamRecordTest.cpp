@@ -1,0 +1,274 @@
+#include "KeskTest.h"
+#include "RecordTestKit.h"
+
+#include "common/Figures.h"
+#include "records/CadCamRecord.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using RecordTestKit::With;
+using RecordTestKit::Without;
+
+namespace {
+
+QJsonObject Plate() {
+  return RecordTestKit::Fixture(QStringLiteral("plate.cadcam.json"));
+}
+
+CadCamRecord Read(const QJsonObject& json) {
+  CadCamRecord record;
+  QString reason;
+  if (!ReadCadCamRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
+  return record;
+}
+
+const QString kMissing = QStringLiteral("the milling record is missing %1, which every record cadcam writes carries");
+const QString kNoGcode = QStringLiteral(
+    "the milling record names no g-code file, so there is no posted path here to read anything back off");
+const QString kNoLevel =
+    QStringLiteral("the milling record names no cutting level, and a job that descends to no height cut nothing");
+
+const QString kNoClearance = QStringLiteral(
+    "path\tnull\tclearance\nthe record carries no clearance, so nothing on this page says this path clears the part; "
+    "it was not measured against the solid");
+const QString kUnsliced = QStringLiteral(
+    "path\t%1 unsliced\tclearance.unslicedLevels\nthat many cutting levels are at heights where the part has no "
+    "cross-section. Passes there were measured against nothing");
+const QString kDepth = QStringLiteral(
+    "depth of cut\tasked and cut\tdepths.stepDownAskedMm, depths.maxDescentMm\nasked and cut are two fields: the "
+    "descent between the levels the file really cuts at is the second of them");
+const QString kDigests = QStringLiteral(
+    "digests\tas recorded\tof.sha256, gcode.sha256\nthese are the digests the run recorded. A STEP and a g-code file "
+    "may have changed since");
+const QString kTime = QStringLiteral(
+    "time\tlength over feed\ttime.cutSeconds, time.rapidSeconds\nit ignores acceleration, lookahead and tool changes, "
+    "so a machine takes at least this long");
+const QString kEstimate = QStringLiteral(
+    "FreeCAD estimate\tnull\ttime.kernelSeconds\nthe kernel gave none, so the dash is a field written as null and "
+    "not an estimate of nought seconds");
+
+void CompareDefaults(const CadCamRecord& r) {
+  QCOMPARE(r.opKind, QStringLiteral("profile"));
+  QCOMPARE(r.stockMarginMm, 1.0);
+  QCOMPARE(r.origin, QStringLiteral("part"));
+  QCOMPARE(r.units, QStringLiteral("mm"));
+  QCOMPARE(r.rows, -1);
+  QCOMPARE(r.rowsExpected, -1);
+}
+
+}  // namespace
+
+class CadCamRecordTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+
+  void ReadsTheFixture() {
+    const CadCamRecord r = Read(Plate());
+    QVERIFY(r.read);
+    QCOMPARE(r.operation, QStringLiteral("profile"));
+    QCOMPARE(r.gcodePath, QStringLiteral("plate.nc"));
+    QCOMPARE(r.gcodeLines, 420);
+    QCOMPARE(r.gcodePost, QStringLiteral("grbl"));
+    QCOMPARE(r.toolRadiusMm, 3.0);
+    QVERIFY(r.hasStock && r.hasPart);
+    QCOMPARE(r.stockMm[3], 101.0);
+    QCOMPARE(r.passes, 3);
+    QCOMPARE(r.levelsMm, (QList<double>{10, 5, 0}));
+    QCOMPARE(r.readBackByKernelMm, 948.0);
+    QCOMPARE(r.totalSeconds, 97.2);
+    QVERIFY(r.hasKernelSeconds);
+    QCOMPARE(r.surfaceSpeedMPerMin, 226.2);
+    QVERIFY(r.hasClearance);
+    QCOMPARE(r.checkedPoints, 300);
+    QCOMPARE(r.worstErrorMm, 0.001);
+    QVERIFY(!r.hasMoves && !r.hasSweep && !r.hasDrillPoints);
+    CompareDefaults(r);
+    QCOMPARE(r.relations.size(), 1);
+    QVERIFY(r.unshown.isEmpty() && r.innerUnshown.isEmpty());
+  }
+
+  void Refuses_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << QJsonObject()
+                           << kMissing.arg(
+                                  "name, engine, operation, of, gcode, tool, stockMm, partMm, depths, lengths, time, "
+                                  "spindle, clearance, relations, askedFor, mismatches");
+    QTest::newRow("clearance absent") << Without(Plate(), "clearance") << kMissing.arg("clearance");
+    QTest::newRow("gcode path empty, before the levels")
+        << With(With(Plate(), "gcode.path", ""), "depths.levelsMm", QJsonArray()) << kNoGcode;
+    QTest::newRow("gcode not an object") << With(Plate(), "gcode", "plate.nc") << kNoGcode;
+    QTest::newRow("levels empty") << With(Plate(), "depths.levelsMm", QJsonArray()) << kNoLevel;
+    QTest::newRow("levels a number") << With(Plate(), "depths.levelsMm", 10) << kNoLevel;
+    QTest::newRow("levels absent") << Without(Plate(), "depths.levelsMm") << kNoLevel;
+  }
+
+  void Refuses() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QString, reason);
+    CadCamRecord record = Read(With(With(Plate(), "op", QJsonObject{{"kind", "pocket"}}), "sweep.rows", 4));
+    QString why;
+    QVERIFY(!ReadCadCamRecord(json, record, why));
+    QCOMPARE(why, reason);
+    QVERIFY(!record.read && record.levelsMm.isEmpty() && record.name.isEmpty() && !record.hasStock);
+    CompareDefaults(record);
+  }
+
+  void ReadsWrongTypesLeniently() {
+    QJsonObject json = With(Plate(), "clearance", QJsonValue());
+    json = With(json, "depths.levelsMm", QJsonArray{10, "5", 0});
+    json = With(json, "time.kernelSeconds", QJsonValue());
+    json = With(json, "op", QJsonObject{{"kind", 3}, {"picked", QJsonArray{"Face1", 2}}});
+    json = With(json, "job", QJsonObject{{"units", 5}, {"stockMarginMm", "2"}, {"origin", "stock-corner"}});
+    json = With(json, "gcode.lines", 420.5);
+    const CadCamRecord r = Read(json);
+    QVERIFY(!r.hasClearance);
+    QCOMPARE(r.checkedPoints, 0);
+    QCOMPARE(r.levelsMm, (QList<double>{10, 0, 0}));
+    QVERIFY(!r.hasKernelSeconds);
+    QCOMPARE(CamKernelSecondsText(r), QStringLiteral("-"));
+    QCOMPARE(r.opKind, QStringLiteral("profile"));
+    QCOMPARE(r.opPicked, (QStringList{"Face1", ""}));
+    QCOMPARE(r.units, QStringLiteral("mm"));
+    QCOMPARE(r.stockMarginMm, 1.0);
+    QCOMPARE(r.origin, QStringLiteral("stock-corner"));
+    QCOMPARE(r.gcodeLines, 0);
+    QVERIFY(r.innerUnshown.isEmpty());
+  }
+
+  void Boxes_data() {
+    QTest::addColumn<QJsonValue>("stock");
+    QTest::addColumn<bool>("has");
+    QTest::addColumn<QString>("far");
+    QTest::newRow("five") << QJsonValue(QJsonArray{0, 0, 0, 1, 2}) << false << "0, 0, 0 mm";
+    QTest::newRow("seven takes six") << QJsonValue(QJsonArray{0, 0, 0, 1, 2, 3, 4}) << true << "1, 2, 3 mm";
+    QTest::newRow("six strings") << QJsonValue(QJsonArray{"a", "b", "c", "d", "e", "f"}) << true << "0, 0, 0 mm";
+    QTest::newRow("an object") << QJsonValue(QJsonObject{{"x", 1}}) << false << "0, 0, 0 mm";
+  }
+
+  void Boxes() {
+    QFETCH(QJsonValue, stock);
+    QFETCH(bool, has);
+    QFETCH(QString, far);
+    const CadCamRecord r = Read(With(Plate(), "stockMm", stock));
+    QCOMPARE(r.hasStock, has);
+    QCOMPARE(CamCornerText(r.stockMm, false), far);
+  }
+
+  void ReadsTheWorkspaceSummaries() {
+    QJsonObject json = With(Plate(), "moves", QJsonObject{{"total", 40}, {"rapid", 10}, {"cut", 30}, {"arc", 4},
+                                                          {"cycles", 2}, {"odd", 1}});
+    json = With(json, "op", QJsonObject{{"kind", "pocket"}, {"picked", QJsonArray{"Face1", "Face2"}}});
+    json = With(json, "job", QJsonObject{{"stockMarginMm", 2.5}, {"origin", "stock-centre"}, {"units", "in"}});
+    json = With(json, "sweep", QJsonObject{{"levelMm", -2}, {"lengthMm", 300}, {"clearedMm2", 1200},
+                                           {"boundMm2", 1500}, {"targetMm2", 1250}, {"areaOverStepOverMm", 400},
+                                           {"rows", 12.0}, {"rowsExpected", 12.5}});
+    json = With(json, "drill", QJsonObject{{"holes", QJsonArray{1, 2, 3}}, {"points", QJsonArray{1, 2}},
+                                           {"canned", QJsonObject{{"G81", 2}, {"G83", 1}}}});
+    const CadCamRecord r = Read(json);
+    QVERIFY(r.hasMoves);
+    QCOMPARE(r.movesTotal, 40);
+    QCOMPARE(r.movesCycles, 2);
+    QCOMPARE(r.opKind, QStringLiteral("pocket"));
+    QCOMPARE(r.opPicked, (QStringList{"Face1", "Face2"}));
+    QCOMPARE(r.stockMarginMm, 2.5);
+    QCOMPARE(r.origin, QStringLiteral("stock-centre"));
+    QCOMPARE(r.units, QStringLiteral("in"));
+    QVERIFY(r.hasSweep);
+    QCOMPARE(r.clearedMm2, 1200.0);
+    QCOMPARE(r.areaOverStepOverMm, 400.0);
+    QCOMPARE(r.rows, 12);
+    QCOMPARE(r.rowsExpected, 0);
+    QVERIFY(r.hasDrillPoints);
+    QCOMPARE(r.drillHoles, 3);
+    QCOMPARE(r.drillPoints, 2);
+    QCOMPARE(r.cannedG81, 2);
+    QCOMPARE(r.cannedG83, 1);
+    // Read for the workspace, yet drawn by no row of the sheet: named once each, inner members not.
+    QCOMPARE(r.unshown, (QStringList{"drill", "job", "moves", "op", "sweep"}));
+    QVERIFY(r.innerUnshown.isEmpty());
+  }
+
+  void NamesMembersNotDrawn() {
+    QJsonObject json = With(Plate(), "Zeta", 1);
+    json = With(json, "tool.flutes", 2);
+    json = With(json, "clearance.spread", 1);
+    json = With(json, "of.bytes", 1);
+    json = With(json, "time.idleSeconds", 1);
+    json = With(json, "relations[0].note", 1);
+    json = With(json, "relations[0].Extra", 1);
+    QCOMPARE(Read(json).unshown, QStringList{"Zeta"});
+    QCOMPARE(Read(json).innerUnshown, (QStringList{"clearance.spread", "of.bytes", "relations[].Extra",
+                                                   "relations[].note", "time.idleSeconds", "tool.flutes"}));
+    // A clearance that is not an object is not looked into.
+    QCOMPARE(Read(With(json, "clearance", QJsonValue())).innerUnshown,
+             (QStringList{"of.bytes", "relations[].Extra", "relations[].note", "time.idleSeconds", "tool.flutes"}));
+  }
+
+  void Qualifications_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("fixture") << Plate() << QStringList{kDepth, kDigests, kTime};
+    QTest::newRow("clearance null") << With(Plate(), "clearance", QJsonValue())
+                                    << QStringList{kNoClearance, kDepth, kDigests, kTime};
+    QTest::newRow("unsliced") << With(Plate(), "clearance.unslicedLevels", 2)
+                              << QStringList{kUnsliced.arg(2), kDepth, kDigests, kTime};
+    QJsonObject quiet = With(Plate(), "depths.stepDownAskedMm", 0);
+    quiet = Without(quiet, "gcode.sha256");
+    quiet = With(quiet, "time.totalSeconds", 0);
+    quiet = With(quiet, "time.kernelSeconds", QJsonValue());
+    QTest::newRow("estimate null only") << quiet << QStringList{kEstimate};
+    QJsonObject most = With(quiet, "clearance", 1);
+    most = With(most, "depths.stepDownAskedMm", 5);
+    QTest::newRow("null clearance with the estimate") << most << QStringList{kNoClearance, kDepth, kEstimate};
+  }
+
+  void Qualifications() {
+    QFETCH(QJsonObject, json);
+    QFETCH(QStringList, lines);
+    QCOMPARE(CadCamQualifications(Read(json)), lines);
+  }
+
+  void Cells_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("levels");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("far");
+    QTest::addColumn<QString>("seconds");
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("mm") << mm << -1 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm" << "101.5 s";
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.01, 0.005, 0 m" << "0.1 x 0.05 x 0.02 m"
+                       << "0.1, 0.05, 0.02 m" << "101.5 s";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "0.39370079, 0.19685039, 0 in"
+                        << "3.93700787 x 1.96850394 x 0.78740157 in" << "3.93700787, 1.96850394, 0.78740157 in"
+                        << "101.5 s";
+    QTest::newRow("mm, 2 places") << mm << 2 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm"
+                                       << "101.5 s";
+  }
+
+  void Cells() {
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, levels);
+    QFETCH(QString, size);
+    QFETCH(QString, far);
+    QFETCH(QString, seconds);
+    Figures::Now() = Figures::Setting{Figures::System(system), decimals};
+    CadCamRecord r = Read(Plate());
+    const double box[6] = {0, 0, 0, 100, 50, 20};
+    QCOMPARE(CamLevelsText(r), levels);
+    QCOMPARE(CamSizeText(box), size);
+    QCOMPARE(CamCornerText(box, false), far);
+    QCOMPARE(CamKernelSecondsText(r), seconds);
+    r.levelsMm.clear();
+    QCOMPARE(CamLevelsText(r), QStringLiteral("-"));
+  }
+};
+
+KESK_TEST(CadCamRecordTest)
+#include "CadCamRecordTest.moc"
