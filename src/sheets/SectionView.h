@@ -43,6 +43,9 @@ class SectionView : public QWidget {
 
   int PointsDrawn() const;
   int InfoRoom() const;
+  // The two lines painted above the outline, as the hand and the tests read them.
+  QString Title() const { return title_; }
+  QString Caption() const { return caption_; }
 
   // The largest drawing read.
   static constexpr qint64 kMaxDrawingBytes = 64ll * 1024 * 1024;

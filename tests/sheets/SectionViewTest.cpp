@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
+
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -214,11 +216,50 @@ class SectionViewTest : public QObject {
     const QPoint before = (fit.origin + QPointF(-2, 25)).toPoint();
     QCOMPARE(image.pixelColor(before), QColor(26, 26, 26));
 
-    // The caption is the record's, not the drawing's; read back through a refusal that keeps it.
+    const QString caption =
+        "no area: the cut did not close   |   perimeter 36.00 mm   |   1 loop   |   10.00 by 5.00 mm across   |   the "
+        "solid reaches 0.00 to 100.00 mm along the normal   |   the plane lies on the solid's own boundary, so this "
+        "is the outline of a face";
+    QCOMPARE(view.Title(), QString("shaft-mid  -  shaft.step cut through 0.00, 0.00, 50.00 mm, normal 0.00, 0.00, 1.00"));
+    QCOMPARE(view.Caption(), caption);
+
+    // The caption is the record's, not the drawing's: a missing drawing keeps it.
     QJsonObject missing = record;
     missing["svg"] = QJsonObject{{"path", "gone.svg"}};
     QVERIFY(!view.Show(missing, dir.path(), error));
     QCOMPARE(error, WouldNotOpen("gone.svg", "No such file or directory"));
+    QCOMPARE(view.Caption(), caption);
+    view.SayRefused("Section", "refused");
+    QCOMPARE(view.Caption(), QString());
+
+    QJsonObject plain = Record("shaft-mid.svg");
+    plain.remove("extentsMm");
+    plain.remove("reachMm");
+    plain["plane"] = QJsonObject{};
+    Write(dir.filePath("shaft-mid.svg"), "<path d=\"M 0 0 L 1 1\"/>");
+    QVERIFY(view.Show(plain, dir.path(), error));
+    QCOMPARE(view.Title(), QString("shaft-mid  -  shaft.step cut through , normal "));
+    QCOMPARE(view.Caption(), QString("area 46.00 mm2   |   perimeter 36.00 mm   |   2 loops"));
+  }
+
+  void AViewBoxNotAtTheOriginIsNotTaken() {
+    QTemporaryDir dir;
+    // The outline fills half of a 20 by 10 view box; without the view box it fills the frame.
+    const QByteArray path = "<path d=\"M 0 0 L 10 0 L 10 5 L 0 5 Z\"/>";
+    for (const auto& [box, filled] : {std::pair<QByteArray, bool>{"viewBox=\"0 0 20 10\"", false},
+                                      std::pair<QByteArray, bool>{"viewBox=\"1 1 20 10\"", true}}) {
+      Write(dir.filePath("shaft-mid.svg"), "<svg " + box + ">" + path + "</svg>");
+      SectionView view(nullptr);
+      view.resize(640, 480);
+      QString error;
+      QVERIFY(view.Show(Record("shaft-mid.svg"), dir.path(), error));
+      QImage image(view.size(), QImage::Format_RGB32);
+      view.render(&image);
+      const double width = filled ? 10 : 20;
+      const SectionFit fit = FitSection(width, width / 2, 640, 480 - view.InfoRoom());
+      const QPoint threeQuarters = (fit.origin + QPointF(width * 0.75, width / 8) * fit.scale).toPoint();
+      QCOMPARE(image.pixelColor(threeQuarters), filled ? QColor(64, 87, 111) : QColor(26, 26, 26));
+    }
   }
 };
 
