@@ -30,8 +30,8 @@ class CadSectionPage : public QWidget {
  private:
   void Heading(const QString& text);
   QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
 
   void DrawCut(const CadSectionRecord& record);
   void DrawQualifications(const CadSectionRecord& record);

@@ -34,16 +34,16 @@ class CadSurfaceSheet : public QWidget {
  private:
   void Heading(const QString& text);
   QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
 
   void DrawSurface(const CadSurfaceRecord& record);
   void DrawQualifications(const CadSurfaceRecord& record);
   void DrawEngineSays(const CadSurfaceRecord& record);
   void DrawShapes(const CadSurfaceRecord& record);
   void Columns(const QString& first, const QString& second, const QString& third);
-  void CompareRow(const QString& name, const QString& label, const QString& kernelText, const QString& stepText,
-                  const QString& reason);
+  void CompareRow(const QString& name, const QString& label, const QString& kernelText,
+                  const QString& stepText, const QString& reason);
   void DrawOpenings(const CadSurfaceRecord& record);
   void DrawFile(const CadSurfaceRecord& record);
   void DrawUnshown(const CadSurfaceRecord& record);

@@ -32,8 +32,8 @@ class MeasureSheet : public QWidget {
  private:
   void Heading(const QString& text);
   QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
 
   void DrawFigure(const RuzEzidoraRecord& record);
   void DrawQualifications(const RuzEzidoraRecord& record);

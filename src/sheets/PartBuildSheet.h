@@ -35,8 +35,8 @@ class PartBuildSheet : public QWidget {
  private:
   void Heading(const QString& text);
   QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
 
   void DrawPart(const PartBuildRecord& record);
   void DrawQualifications(const PartBuildRecord& record);

@@ -43,9 +43,10 @@ void SheetFrame::SayRefused(const QString& heading, const QString& reason, const
   Clear();
   Heading(heading);
   ReasonedRow(prefix_ + QStringLiteral("Refused"), QStringLiteral("refused"), reason,
-              rowReason.isEmpty() ? QStringLiteral("These results could not be read. names what it could not read; "
-                                                   "it is not an engine refusal")
-                                  : rowReason,
+              rowReason.isEmpty()
+                  ? QStringLiteral("These results could not be read. names what it could not read; "
+                                   "it is not an engine refusal")
+                  : rowReason,
               kInkDim);
   Finish();
 }
@@ -71,10 +72,11 @@ void SheetFrame::DrawUnshown(QStringList names) {
                 QStringLiteral("every field this record carries has a row above"), kInkValue);
     return;
   }
-  ReasonedRow(objectName, QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
-              QStringLiteral("fields this record carries that this page draws no row for, named rather than dropped; "
-                             "a record the reader never sees looks like evidence and is not"),
-              kInkSoft);
+  ReasonedRow(
+      objectName, QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
+      QStringLiteral("fields this record carries that this page draws no row for, named rather than dropped; "
+                     "a record the reader never sees looks like evidence and is not"),
+      kInkSoft);
 }
 
 void SheetFrame::DrawList(const SheetList& list, const QStringList& items) {

@@ -50,8 +50,8 @@ class SheetFrame {
   void Clear();
   void Heading(const QString& text);
   QLabel* Row(const QString& label, const QString& value, const QColor& ink);
-  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
-                      const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
   // The stretch under the last row, then an immediate repaint of the page.
   void Finish();
 
@@ -90,4 +90,3 @@ class SheetFrame {
   const char* focusWord_;
   QString prefix_;
 };
-

@@ -16,10 +16,10 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cmath>
-#include <utility>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,7 +105,8 @@ SectionFit FitSection(double frameWidth, double frameHeight, int width, int bott
   const double down = bottom - 112;
   SectionFit fit;
   fit.scale = std::min(across / frameWidth, down / frameHeight);
-  fit.origin = QPointF(kSide + (across - frameWidth * fit.scale) / 2, kDrawTop + (down - frameHeight * fit.scale) / 2);
+  fit.origin =
+      QPointF(kSide + (across - frameWidth * fit.scale) / 2, kDrawTop + (down - frameHeight * fit.scale) / 2);
   return fit;
 }
 
@@ -127,8 +128,9 @@ QList<QPolygonF> ParseSectionPath(const QString& path, QString& error) {
     if (token == QStringLiteral("M") || token == QStringLiteral("L")) {
       if (token == QStringLiteral("M") && !loop.isEmpty()) loops << std::exchange(loop, QPolygonF());
       if (i + 2 >= tokens.size()) {
-        error = QStringLiteral("the kernel's outline ends on a path command with no point after it, so nothing was "
-                               "drawn");
+        error = QStringLiteral(
+            "the kernel's outline ends on a path command with no point after it, so nothing was "
+            "drawn");
         return {};
       }
       bool xOk = false;
@@ -137,16 +139,18 @@ QList<QPolygonF> ParseSectionPath(const QString& path, QString& error) {
       const double y = c.toDouble(tokens[i + 2], &yOk);
       // "nan" and "inf" are no place on a drawing.
       if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y)) {
-        error = QStringLiteral("the kernel's outline has \"%1 %2\" where a point should be, so nothing was drawn")
-                    .arg(tokens[i + 1].left(12), tokens[i + 2].left(12));
+        error =
+            QStringLiteral("the kernel's outline has \"%1 %2\" where a point should be, so nothing was drawn")
+                .arg(tokens[i + 1].left(12), tokens[i + 2].left(12));
         return {};
       }
       loop << QPointF(x, y);
       i += 3;
       continue;
     }
-    error = QStringLiteral("the kernel's outline has a path command \"%1\", and this window reads only M, L and Z. "
-                           "Nothing was drawn, rather than half an outline")
+    error = QStringLiteral(
+                "the kernel's outline has a path command \"%1\", and this window reads only M, L and Z. "
+                "Nothing was drawn, rather than half an outline")
                 .arg(token.left(8));
     return {};
   }
@@ -204,7 +208,8 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
   QString normalText;
   if (normal.size() == 3) {
     normalText = QStringLiteral("%1, %2, %3")
-                     .arg(Figures::Places(normal[0].toDouble(), 2, keep), Figures::Places(normal[1].toDouble(), 2, keep),
+                     .arg(Figures::Places(normal[0].toDouble(), 2, keep),
+                          Figures::Places(normal[1].toDouble(), 2, keep),
                           Figures::Places(normal[2].toDouble(), 2, keep));
   }
   QString pointText;
@@ -214,8 +219,8 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
   }
   title_ = QStringLiteral("%1  -  %2 cut through %3, normal %4")
                .arg(record.value(QLatin1String("name")).toString(),
-                    record.value(QLatin1String("of")).toObject().value(QLatin1String("path")).toString(), pointText,
-                    normalText);
+                    record.value(QLatin1String("of")).toObject().value(QLatin1String("path")).toString(),
+                    pointText, normalText);
 
   QStringList parts;
   const QJsonValue area = record.value(QLatin1String("areaMm2"));
@@ -246,10 +251,12 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
     update();
     return false;
   };
-  const QString svgPath = record.value(QLatin1String("svg")).toObject().value(QLatin1String("path")).toString();
+  const QString svgPath =
+      record.value(QLatin1String("svg")).toObject().value(QLatin1String("path")).toString();
   if (svgPath.isEmpty()) {
-    return refuse(QStringLiteral("the record names no drawing, so there is no outline to read; the numbers above "
-                                 "are the kernel's and stand on their own"));
+    return refuse(
+        QStringLiteral("the record names no drawing, so there is no outline to read; the numbers above "
+                       "are the kernel's and stand on their own"));
   }
   // Only the drawing's own name counts, looked for in the folder: a record never sends
   // the window to a path of its choosing.
@@ -257,9 +264,10 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
   QByteArray bytes;
   QString openError;
   if (!ReadDrawing(QDir(folder).filePath(name), bytes, openError)) {
-    return refuse(QStringLiteral("%1, the drawing the record names, would not open (%2), so the outline is not on "
-                                 "this sheet; the numbers above came from the record and are unaffected")
-                      .arg(name, openError));
+    return refuse(
+        QStringLiteral("%1, the drawing the record names, would not open (%2), so the outline is not on "
+                       "this sheet; the numbers above came from the record and are unaffected")
+            .arg(name, openError));
   }
   const QString text = QString::fromUtf8(bytes);
   const QRegularExpressionMatch box = ViewBoxPattern().match(text);
@@ -269,9 +277,10 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
   }
   const QRegularExpressionMatch path = PathPattern().match(text);
   if (!path.hasMatch()) {
-    return refuse(QStringLiteral("%1 holds no outline path. cadsection writes one only when the cut makes wires, so "
-                                 "this plane met nothing drawable")
-                      .arg(name));
+    return refuse(
+        QStringLiteral("%1 holds no outline path. cadsection writes one only when the cut makes wires, so "
+                       "this plane met nothing drawable")
+            .arg(name));
   }
   QString parseError;
   loops_ = ParseSectionPath(path.captured(1), parseError);
@@ -302,7 +311,8 @@ void SectionView::paintEvent(QPaintEvent*) {
   }
   if (loops_.isEmpty()) {
     painter.setPen(kDim);
-    painter.drawText(QRect(kSide, kDrawTop, w - 2 * kSide, bottom - 68), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+    painter.drawText(QRect(kSide, kDrawTop, w - 2 * kSide, bottom - 68),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      reason_.isEmpty() ? QStringLiteral("nothing has been cut yet") : reason_);
     return;
   }
@@ -327,12 +337,14 @@ void SectionView::paintEvent(QPaintEvent*) {
   setToolTip(QStringLiteral("The section is drawn in its own sheet frame."));
 
   const int points = PointsDrawn();
-  line(bottom - 40, kDim, QStringLiteral("in the viewport   no, this outline is in the kernel's own sheet frame"));
+  line(bottom - 40, kDim,
+       QStringLiteral("in the viewport   no, this outline is in the kernel's own sheet frame"));
   line(bottom - 22, kScale,
-       QStringLiteral("drawn here   %1 point%2 in %3 loop%4 at %5 px/mm; area and perimeter above were measured on "
-                      "the geometry, not on this")
-           .arg(QString::number(points), Plural(points), QString::number(loops_.size()), Plural(loops_.size()),
-                Figures::Places(fit.scale, 2, Figures::Zeros::Keep)));
+       QStringLiteral(
+           "drawn here   %1 point%2 in %3 loop%4 at %5 px/mm; area and perimeter above were measured on "
+           "the geometry, not on this")
+           .arg(QString::number(points), Plural(points), QString::number(loops_.size()),
+                Plural(loops_.size()), Figures::Places(fit.scale, 2, Figures::Zeros::Keep)));
 }
 
 void SectionView::resizeEvent(QResizeEvent* event) {

@@ -52,8 +52,8 @@ QStringList Block(const QString& said, const QString& heading, const QStringList
   return block;
 }
 
-const QStringList kHeadings{"The part",         "This window adds", "Method",
-                            "Measured Solid",   "Mass and inertia", "Configuration",
+const QStringList kHeadings{"The part",           "This window adds",      "Method",
+                            "Measured Solid",     "Mass and inertia",      "Configuration",
                             "The files it wrote", "Not shown on this page"};
 
 // A closed box of 12 triangles as a binary STL.
@@ -76,16 +76,18 @@ QByteArray BinaryBox() {
 }
 
 const QByteArray kAsciiTriangle =
-    "solid t\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 0\n endloop\nendfacet\n"
+    "solid t\nfacet normal 0 0 1\n outer loop\n  vertex 0 0 0\n  vertex 1 0 0\n  vertex 0 1 0\n "
+    "endloop\nendfacet\n"
     "endsolid t\n";
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
-const QString kRefusedWhy =
-    QStringLiteral("These results could not be read. names what it could not read; it is not an engine refusal");
+const QString kRefusedWhy = QStringLiteral(
+    "These results could not be read. names what it could not read; it is not an engine refusal");
 
 }  // namespace
 
@@ -149,9 +151,11 @@ class CadBuildPageTest : public QObject {
     QCOMPARE(page.WhatItSays().split('\n'), expected);
     QCOMPARE(page.findChild<QLabel*>("SheetCue")->text(), QString("The part"));
     // Without a record file every "Saved" row says nobody looked.
-    QCOMPARE(page.findChild<QWidget*>("CadBuildStepOnDisk")->toolTip(),
-             QString("this page was handed a record and not a file, so nothing here looked for the solid on disk. A "
-                     "dash is a question nobody asked and not a file that is missing."));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadBuildStepOnDisk")->toolTip(),
+        QString(
+            "this page was handed a record and not a file, so nothing here looked for the solid on disk. A "
+            "dash is a question nobody asked and not a file that is missing."));
     QCOMPARE(ValueOf(page, "CadBuildMeshOnDisk")->styleSheet(), SheetRows::Ink(kInkDim));
   }
 
@@ -164,92 +168,123 @@ class CadBuildPageTest : public QObject {
 
     const QJsonObject bracket = Bracket();
     const QJsonObject noMaterial = Without(Without(bracket, "mass"), "inertia");
-    QTest::newRow("name") << bracket << "CadBuildName" << "bracket" << kInkBright
+    QTest::newRow("name") << bracket << "CadBuildName"
+                          << "bracket" << kInkBright
                           << "the part's name in the spec. The STEP, the mesh and this record all carry it";
-    QTest::newRow("recorded absent") << Without(bracket, "recordedAt") << "CadBuildRecorded" << "-" << kInkDim
-                                     << "when this record was written, by the clock of the machine that wrote it. "
-                                        "Copying, syncing and restoring lose a file's modification time, so the "
-                                        "moment is kept in the record.";
-    QTest::newRow("mass") << bracket << "CadBuildMass" << "0.1884 kg" << kInkBright
-                          << "what the part weighs at the density beside it. It is the measured volume times that "
-                             "density and carries no allowance of any kind (mass.kg)";
-    QTest::newRow("mass absent") << noMaterial << "CadBuildMass"
-                                 << "-   the spec names no material, so no mass was taken" << kInkDim
-                                 << "the whole mass member is absent, which is the record's own way of saying the "
-                                    "spec names no material. A part with no named material has no mass here, not a "
-                                    "mass of zero (mass is absent)";
-    QTest::newRow("density absent") << noMaterial << "CadBuildDensity"
-                                    << "-   the spec names no material, so no density was read" << kInkDim
-                                    << "no density, because no mass member is here to carry one; a dash rather than "
-                                       "a nought, which would read as a material of no weight";
-    QTest::newRow("second tensor row") << bracket << "CadBuildInertia2" << "0, 31.4, 0 kg mm2" << kInkValue
-                                       << "row 2 of the tensor, which is the 2st equation of I . omega = L. The two "
-                                          "words under it say which tensor these nine figures are (inertia.kgMm2[1])";
-    QTest::newRow("tensor absent") << noMaterial << "CadBuildInertia3"
-                                   << "-   the spec names no material, so no tensor was taken" << kInkDim
-                                   << "the whole inertia member is absent, for the same reason the mass is: the spec "
-                                      "names no material (inertia is absent)";
+    QTest::newRow("recorded absent")
+        << Without(bracket, "recordedAt") << "CadBuildRecorded"
+        << "-" << kInkDim
+        << "when this record was written, by the clock of the machine that wrote it. "
+           "Copying, syncing and restoring lose a file's modification time, so the "
+           "moment is kept in the record.";
+    QTest::newRow("mass")
+        << bracket << "CadBuildMass"
+        << "0.1884 kg" << kInkBright
+        << "what the part weighs at the density beside it. It is the measured volume times that "
+           "density and carries no allowance of any kind (mass.kg)";
+    QTest::newRow("mass absent")
+        << noMaterial << "CadBuildMass"
+        << "-   the spec names no material, so no mass was taken" << kInkDim
+        << "the whole mass member is absent, which is the record's own way of saying the "
+           "spec names no material. A part with no named material has no mass here, not a "
+           "mass of zero (mass is absent)";
+    QTest::newRow("density absent")
+        << noMaterial << "CadBuildDensity"
+        << "-   the spec names no material, so no density was read" << kInkDim
+        << "no density, because no mass member is here to carry one; a dash rather than "
+           "a nought, which would read as a material of no weight";
+    QTest::newRow("second tensor row")
+        << bracket << "CadBuildInertia2"
+        << "0, 31.4, 0 kg mm2" << kInkValue
+        << "row 2 of the tensor, which is the 2st equation of I . omega = L. The two "
+           "words under it say which tensor these nine figures are (inertia.kgMm2[1])";
+    QTest::newRow("tensor absent")
+        << noMaterial << "CadBuildInertia3"
+        << "-   the spec names no material, so no tensor was taken" << kInkDim
+        << "the whole inertia member is absent, for the same reason the mass is: the spec "
+           "names no material (inertia is absent)";
     QTest::newRow("about absent") << noMaterial << "CadBuildInertiaAbout"
                                   << "-   the spec names no material, so no tensor was taken" << kInkDim
                                   << "nothing to be about, because no tensor is here";
-    QTest::newRow("about") << bracket << "CadBuildInertiaAbout" << "centre of mass    spec axes" << kInkSoft
-                           << "the point the tensor is about and the frame its axes are in, both the record's own "
-                              "words. The same nine figures about the origin would be a different tensor "
-                              "(inertia.about, inertia.axes)";
-    QTest::newRow("open shell") << With(bracket, "measured.closed", false) << "CadBuildClosed" << "no" << kInkDim
-                                << "the shell has a hole, so any volume below is of a solid that is not watertight. "
-                                   "Nothing downstream can print or mill it as is";
-    QTest::newRow("volume null") << With(bracket, "measured.volumeMm3", QJsonValue::Null) << "CadBuildVolume" << "-"
-                                 << kInkDim
-                                 << "the shape holds no solid, so the record carries no volume for it; a dash is a "
-                                    "field written as null and not a part of no volume";
-    QTest::newRow("area absent") << Without(bracket, "measured.areaMm2") << "CadBuildArea" << "-" << kInkDim
-                                 << "the record states no surface area, so it carries none; a dash is a field left "
-                                    "out or written as null and not a surface of nought";
-    QTest::newRow("area") << bracket << "CadBuildArea" << "5200.5 mm2" << kInkValue
-                          << "read back off the exported STEP by the kernel, the same run that took the volume";
-    QTest::newRow("box null") << With(bracket, "measured.sizeMm", QJsonValue::Null) << "CadBuildBox" << "-"
-                              << kInkDim
-                              << "the kernel wrote no bounding box, so the record carries none; a dash is a field "
-                                 "written as null and not a box of nought by nought by nought";
-    QTest::newRow("centre null") << With(bracket, "measured.centreOfMassMm", QJsonValue::Null) << "CadBuildCentre"
-                                 << "-" << kInkDim
-                                 << "the kernel wrote no centre of mass, so the record carries none; a dash is a "
-                                    "field written as null and not a centre at the origin";
-    const QJsonObject nullName =
-        With(bracket, "configuration", QJsonObject{{"name", QJsonValue::Null}, {"parameters", QJsonObject{}}});
+    QTest::newRow("about")
+        << bracket << "CadBuildInertiaAbout"
+        << "centre of mass    spec axes" << kInkSoft
+        << "the point the tensor is about and the frame its axes are in, both the record's own "
+           "words. The same nine figures about the origin would be a different tensor "
+           "(inertia.about, inertia.axes)";
+    QTest::newRow("open shell")
+        << With(bracket, "measured.closed", false) << "CadBuildClosed"
+        << "no" << kInkDim
+        << "the shell has a hole, so any volume below is of a solid that is not watertight. "
+           "Nothing downstream can print or mill it as is";
+    QTest::newRow("volume null")
+        << With(bracket, "measured.volumeMm3", QJsonValue::Null) << "CadBuildVolume"
+        << "-" << kInkDim
+        << "the shape holds no solid, so the record carries no volume for it; a dash is a "
+           "field written as null and not a part of no volume";
+    QTest::newRow("area absent")
+        << Without(bracket, "measured.areaMm2") << "CadBuildArea"
+        << "-" << kInkDim
+        << "the record states no surface area, so it carries none; a dash is a field left "
+           "out or written as null and not a surface of nought";
+    QTest::newRow("area")
+        << bracket << "CadBuildArea"
+        << "5200.5 mm2" << kInkValue
+        << "read back off the exported STEP by the kernel, the same run that took the volume";
+    QTest::newRow("box null")
+        << With(bracket, "measured.sizeMm", QJsonValue::Null) << "CadBuildBox"
+        << "-" << kInkDim
+        << "the kernel wrote no bounding box, so the record carries none; a dash is a field "
+           "written as null and not a box of nought by nought by nought";
+    QTest::newRow("centre null")
+        << With(bracket, "measured.centreOfMassMm", QJsonValue::Null) << "CadBuildCentre"
+        << "-" << kInkDim
+        << "the kernel wrote no centre of mass, so the record carries none; a dash is a "
+           "field written as null and not a centre at the origin";
+    const QJsonObject nullName = With(bracket, "configuration",
+                                      QJsonObject{{"name", QJsonValue::Null}, {"parameters", QJsonObject{}}});
     QTest::newRow("configuration null name")
-        << nullName << "CadBuildConfiguration" << "the spec's own numbers, which this spec names none of" << kInkValue
-        << "a null name is the spec's own numbers built, which is a real parameter set and not a missing name; the "
-           "default keeps the spec's own name so nothing that already builds moves (configuration.name is null)";
-    QTest::newRow("no parameters") << nullName << "CadBuildConfigurationParameters"
-                                   << "-   the spec declares configurations and names no parameters" << kInkDim
-                                   << "what every reference in the spec resolved to before the kernel saw it: "
-                                      "anywhere a number stands, \"$name\" stands for one of these. Sorted by name, "
-                                      "because a JSON object comes back sorted and the spec's own order is gone "
-                                      "(configuration.parameters)";
-    QTest::newRow("configuration absent")
-        << Without(bracket, "configuration") << "CadBuildConfiguration"
-        << "-   the spec declares no configurations at all" << kInkDim
-        << "the configuration member is absent, so the spec declares no configurations. It does not mean some were "
-           "declared and none used (configuration is absent)";
-    QTest::newRow("all built") << With(bracket, "configuration.notBuilt", QJsonArray{})
-                               << "CadBuildConfigurationNotBuilt"
-                               << "-   this run built every configuration the spec declares" << kInkDim
-                               << "the configurations this spec declares that this run did not build. Each is a "
-                                  "separate build with its own name, its own files and its own record; nothing "
-                                  "about them is measured here (configuration.notBuilt)";
-    QTest::newRow("stamp kept") << With(bracket, "stepStampFlattened", false) << "CadBuildStamp" << "no" << kInkDim
-                                << "the STEP header still carries the run's export time. The digest above differs "
-                                   "between two builds of the same part";
+        << nullName << "CadBuildConfiguration"
+        << "the spec's own numbers, which this spec names none of" << kInkValue
+        << "a null name is the spec's own numbers built, which is a real parameter set and not a missing "
+           "name; the "
+           "default keeps the spec's own name so nothing that already builds moves (configuration.name is "
+           "null)";
+    QTest::newRow("no parameters")
+        << nullName << "CadBuildConfigurationParameters"
+        << "-   the spec declares configurations and names no parameters" << kInkDim
+        << "what every reference in the spec resolved to before the kernel saw it: "
+           "anywhere a number stands, \"$name\" stands for one of these. Sorted by name, "
+           "because a JSON object comes back sorted and the spec's own order is gone "
+           "(configuration.parameters)";
+    QTest::newRow("configuration absent") << Without(bracket, "configuration") << "CadBuildConfiguration"
+                                          << "-   the spec declares no configurations at all" << kInkDim
+                                          << "the configuration member is absent, so the spec declares no "
+                                             "configurations. It does not mean some were "
+                                             "declared and none used (configuration is absent)";
+    QTest::newRow("all built")
+        << With(bracket, "configuration.notBuilt", QJsonArray{}) << "CadBuildConfigurationNotBuilt"
+        << "-   this run built every configuration the spec declares" << kInkDim
+        << "the configurations this spec declares that this run did not build. Each is a "
+           "separate build with its own name, its own files and its own record; nothing "
+           "about them is measured here (configuration.notBuilt)";
+    QTest::newRow("stamp kept")
+        << With(bracket, "stepStampFlattened", false) << "CadBuildStamp"
+        << "no" << kInkDim
+        << "the STEP header still carries the run's export time. The digest above differs "
+           "between two builds of the same part";
     const QJsonObject noMesh = With(bracket, "stl", QJsonObject{{"path", ""}});
-    QTest::newRow("no mesh path") << noMesh << "CadBuildMesh" << "-" << kInkDim
-                                  << "the tessellation written beside the solid for anything that draws triangles. "
-                                     "It is not what anything above was measured on.";
-    QTest::newRow("no mesh digest") << noMesh << "CadBuildMeshSha" << "-" << kInkDim
-                                    << "the digest of that mesh as the run recorded it. Nothing here re-hashed the "
-                                       "file, so the count above and this digest can be of two different states of "
-                                       "it.";
+    QTest::newRow("no mesh path")
+        << noMesh << "CadBuildMesh"
+        << "-" << kInkDim
+        << "the tessellation written beside the solid for anything that draws triangles. "
+           "It is not what anything above was measured on.";
+    QTest::newRow("no mesh digest")
+        << noMesh << "CadBuildMeshSha"
+        << "-" << kInkDim
+        << "the digest of that mesh as the run recorded it. Nothing here re-hashed the "
+           "file, so the count above and this digest can be of two different states of "
+           "it.";
   }
   void RowsCarryValueInkAndReason() {
     QFETCH(QJsonObject, json);
@@ -306,7 +341,8 @@ class CadBuildPageTest : public QObject {
     } else {
       QCOMPARE(ValueOf(page, "CadBuildAsked")->styleSheet(), SheetRows::Ink(kInkDim));
     }
-    if (!mismatches.isEmpty()) QCOMPARE(ValueOf(page, "CadBuildMismatch1")->styleSheet(), SheetRows::Ink(kInkDim));
+    if (!mismatches.isEmpty())
+      QCOMPARE(ValueOf(page, "CadBuildMismatch1")->styleSheet(), SheetRows::Ink(kInkDim));
   }
 
   void NamesUnshownMembersInCharacterOrder() {
@@ -320,9 +356,10 @@ class CadBuildPageTest : public QObject {
     QVERIFY(cell);
     QCOMPARE(cell->text(), QString("Alpha, measured.Foo, step.extra, zeta"));
     QCOMPARE(cell->styleSheet(), SheetRows::Ink(kInkSoft));
-    QCOMPARE(cell->parentWidget()->toolTip(),
-             QString("fields this record carries that this page draws no row for, named rather than dropped; a "
-                     "record the reader never sees looks like evidence and is not"));
+    QCOMPARE(
+        cell->parentWidget()->toolTip(),
+        QString("fields this record carries that this page draws no row for, named rather than dropped; a "
+                "record the reader never sees looks like evidence and is not"));
 
     page.Show(Read(Bracket()), QString());
     Flush();
@@ -336,11 +373,13 @@ class CadBuildPageTest : public QObject {
     page.Show(Read(Bracket()), QString());
     QWidget* first = page.findChild<QWidget*>("CadBuildQualification1");
     QVERIFY(first);
-    QCOMPARE(first->toolTip(),
-             QString("the STEP is the authoritative solid and every figure under The solid was measured off it; the "
-                     "STL beside it is a tessellation for anything that draws triangles and is not what anything is "
-                     "measured on. this window's own, not the engine's, and read off the record's own field "
-                     "(step.path, stl.path)"));
+    QCOMPARE(
+        first->toolTip(),
+        QString(
+            "the STEP is the authoritative solid and every figure under The solid was measured off it; the "
+            "STL beside it is a tessellation for anything that draws triangles and is not what anything is "
+            "measured on. this window's own, not the engine's, and read off the record's own field "
+            "(step.path, stl.path)"));
     QVERIFY(page.findChild<QWidget*>("CadBuildQualification7"));
     QCOMPARE(page.findChild<QWidget*>("CadBuildQualification8"), nullptr);
   }
@@ -353,13 +392,17 @@ class CadBuildPageTest : public QObject {
     QTest::addColumn<QString>("triangles");
     QTest::addColumn<QColor>("trianglesInk");
 
-    QTest::newRow("binary") << BinaryBox() << true << "5 bytes" << "684 bytes" << "12 triangles" << kInkBright;
+    QTest::newRow("binary") << BinaryBox() << true << "5 bytes"
+                            << "684 bytes"
+                            << "12 triangles" << kInkBright;
     QTest::newRow("ascii") << kAsciiTriangle << true << "5 bytes"
                            << QString("%1 bytes").arg(kAsciiTriangle.size()) << "1 triangles" << kInkBright;
-    QTest::newRow("corrupt") << QByteArray("solid x\nfacet nonsense\n") << true << "5 bytes" << "23 bytes"
+    QTest::newRow("corrupt") << QByteArray("solid x\nfacet nonsense\n") << true << "5 bytes"
+                             << "23 bytes"
                              << "unreadable" << kInkDim;
     QTest::newRow("moved without its files") << QByteArray() << false << "not beside the record"
-                                             << "not beside the record" << "not beside the record" << kInkDim;
+                                             << "not beside the record"
+                                             << "not beside the record" << kInkDim;
   }
   void FilesBesideTheRecord() {
     QFETCH(QByteArray, stl);
@@ -381,9 +424,10 @@ class CadBuildPageTest : public QObject {
     QCOMPARE(ValueOf(page, "CadBuildStep")->text(), QString("bracket.step"));
     QCOMPARE(ValueOf(page, "CadBuildMeshSha")->text(), QString("bb22"));
     if (!step) {
-      QCOMPARE(page.findChild<QWidget*>("CadBuildTriangles")->toolTip(),
-               QString("bracket.stl is named by the record but is not in the record's directory, so there is no "
-                       "mesh to count"));
+      QCOMPARE(
+          page.findChild<QWidget*>("CadBuildTriangles")->toolTip(),
+          QString("bracket.stl is named by the record but is not in the record's directory, so there is no "
+                  "mesh to count"));
     }
   }
 
@@ -394,20 +438,24 @@ class CadBuildPageTest : public QObject {
     CadBuildPage page(nullptr);
     page.Show(Read(With(Bracket(), "stl", QJsonObject{{"path", ""}})), record);
     QCOMPARE(ValueOf(page, "CadBuildMeshOnDisk")->text(), QString("-"));
-    QCOMPARE(page.findChild<QWidget*>("CadBuildMeshOnDisk")->toolTip(),
-             QString("the record states no path for the mesh, so there is nothing to look for beside it. A dash is a "
-                     "question nobody asked and not a file that is missing."));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadBuildMeshOnDisk")->toolTip(),
+        QString(
+            "the record states no path for the mesh, so there is nothing to look for beside it. A dash is a "
+            "question nobody asked and not a file that is missing."));
     QCOMPARE(ValueOf(page, "CadBuildTriangles")->text(), QString("-"));
-    QCOMPARE(page.findChild<QWidget*>("CadBuildTriangles")->toolTip(),
-             QString("the record states no path for the mesh, so there is nothing to open and count. A dash is a "
-                     "question nobody asked and not a mesh that is missing."));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadBuildTriangles")->toolTip(),
+        QString("the record states no path for the mesh, so there is nothing to open and count. A dash is a "
+                "question nobody asked and not a mesh that is missing."));
   }
 
   void RefusalAndClearing() {
     CadBuildPage page(nullptr);
     QCOMPARE(page.WhatItSays(), QString());
     page.SayRefused("Opening build results", "the build record names no solid on disk");
-    QCOMPARE(page.WhatItSays(), QString("Opening build results\nrefused  the build record names no solid on disk"));
+    QCOMPARE(page.WhatItSays(),
+             QString("Opening build results\nrefused  the build record names no solid on disk"));
     QLabel* cell = ValueOf(page, "CadBuildRefused");
     QVERIFY(cell);
     QCOMPARE(cell->styleSheet(), SheetRows::Ink(kInkDim));
@@ -447,8 +495,9 @@ class CadBuildPageTest : public QObject {
     QVERIFY(!page.FocusControl("engine", said));
     QCOMPARE(said, QString("there is no row called engine on the build page"));
     QVERIFY2(page.FocusControl("CadBuildMeshSha", said), qPrintable(said));
-    const QString why = "the digest of that mesh as the run recorded it. Nothing here re-hashed the file, so the "
-                        "count above and this digest can be of two different states of it.";
+    const QString why =
+        "the digest of that mesh as the run recorded it. Nothing here re-hashed the file, so the "
+        "count above and this digest can be of two different states of it.";
     QCOMPARE(said, why);
     QCOMPARE(page.InfoLine(), why);
   }

@@ -106,34 +106,42 @@ class CadSectionPageTest : public QObject {
     const QJsonObject shaft = Shaft();
     QTest::newRow("open outline") << With(shaft, "areaMm2", QJsonValue::Null) << "CadSectionArea"
                                   << "-   the outline did not close, so it bounds no area" << kInkDim;
-    QTest::newRow("no loops") << With(shaft, "loops", QJsonArray{}) << "CadSectionLoops" << "-" << kInkDim;
-    QTest::newRow("no loops, no sum") << With(shaft, "loops", QJsonArray{}) << "CadSectionLoopSum" << "-"
-                                      << kInkValue;
+    QTest::newRow("no loops") << With(shaft, "loops", QJsonArray{}) << "CadSectionLoops"
+                              << "-" << kInkDim;
+    QTest::newRow("no loops, no sum") << With(shaft, "loops", QJsonArray{}) << "CadSectionLoopSum"
+                                      << "-" << kInkValue;
     const QJsonObject two = With(shaft, "loops", QJsonArray{Loop(true, 30, 12), Loop(false, 12.5, 5)});
-    QTest::newRow("loop sum") << two << "CadSectionLoopSum" << "30 + 12.5 mm" << kInkValue;
-    QTest::newRow("closed loop") << two << "CadSectionLoop1" << "closed    30 mm    12 points in the picture"
-                                 << kInkValue;
-    QTest::newRow("open loop") << two << "CadSectionLoop2" << "open    12.5 mm    5 points in the picture" << kInkDim;
-    QTest::newRow("on a face") << With(shaft, "onTheBoundary", true) << "CadSectionOnBoundary" << "yes" << kInkDim;
-    QTest::newRow("no deflection") << With(shaft, "outlineDeflectionMm", 0) << "CadSectionDeflection" << "0 mm"
-                                   << kInkSoft;
+    QTest::newRow("loop sum") << two << "CadSectionLoopSum"
+                              << "30 + 12.5 mm" << kInkValue;
+    QTest::newRow("closed loop") << two << "CadSectionLoop1"
+                                 << "closed    30 mm    12 points in the picture" << kInkValue;
+    QTest::newRow("open loop") << two << "CadSectionLoop2"
+                               << "open    12.5 mm    5 points in the picture" << kInkDim;
+    QTest::newRow("on a face") << With(shaft, "onTheBoundary", true) << "CadSectionOnBoundary"
+                               << "yes" << kInkDim;
+    QTest::newRow("no deflection") << With(shaft, "outlineDeflectionMm", 0) << "CadSectionDeflection"
+                                   << "0 mm" << kInkSoft;
     QTest::newRow("no reach") << With(shaft, "reachMm", QJsonValue::Null) << "CadSectionReach"
-                              << "50 mm along the normal, and the record states no reach for the solid" << kInkValue;
-    QTest::newRow("no extents") << With(shaft, "extentsMm", QJsonValue::Null) << "CadSectionExtents" << "-"
-                                << kInkDim;
-    QTest::newRow("no centroid") << With(shaft, "centroidMm", QJsonValue::Null) << "CadSectionCentroid" << "-"
-                                 << kInkDim;
+                              << "50 mm along the normal, and the record states no reach for the solid"
+                              << kInkValue;
+    QTest::newRow("no extents") << With(shaft, "extentsMm", QJsonValue::Null) << "CadSectionExtents"
+                                << "-" << kInkDim;
+    QTest::newRow("no centroid") << With(shaft, "centroidMm", QJsonValue::Null) << "CadSectionCentroid"
+                                 << "-" << kInkDim;
     QTest::newRow("open shell keeps its volume")
-        << With(shaft, "measured.closed", false) << "CadSectionVolume" << "31415.9265 mm3" << kInkValue;
-    QTest::newRow("open shell") << With(shaft, "measured.closed", false) << "CadSectionClosed" << "no" << kInkDim;
-    QTest::newRow("volume null") << With(shaft, "measured.volumeMm3", QJsonValue::Null) << "CadSectionVolume" << "-"
-                                 << kInkDim;
-    QTest::newRow("solid centre null") << With(shaft, "measured.centreOfMassMm", QJsonValue::Null)
-                                       << "CadSectionSolidCentre" << "-" << kInkDim;
-    QTest::newRow("box null") << With(shaft, "measured.sizeMm", QJsonValue::Null) << "CadSectionBox" << "-"
-                              << kInkDim;
-    QTest::newRow("no relations") << With(shaft, "relations", QJsonArray{}) << "CadSectionRelations" << "-"
-                                  << kInkDim;
+        << With(shaft, "measured.closed", false) << "CadSectionVolume"
+        << "31415.9265 mm3" << kInkValue;
+    QTest::newRow("open shell") << With(shaft, "measured.closed", false) << "CadSectionClosed"
+                                << "no" << kInkDim;
+    QTest::newRow("volume null") << With(shaft, "measured.volumeMm3", QJsonValue::Null) << "CadSectionVolume"
+                                 << "-" << kInkDim;
+    QTest::newRow("solid centre null")
+        << With(shaft, "measured.centreOfMassMm", QJsonValue::Null) << "CadSectionSolidCentre"
+        << "-" << kInkDim;
+    QTest::newRow("box null") << With(shaft, "measured.sizeMm", QJsonValue::Null) << "CadSectionBox"
+                              << "-" << kInkDim;
+    QTest::newRow("no relations") << With(shaft, "relations", QJsonArray{}) << "CadSectionRelations"
+                                  << "-" << kInkDim;
   }
   void RowsCarryValueAndInk() {
     QFETCH(QJsonObject, json);
@@ -155,13 +163,13 @@ class CadSectionPageTest : public QObject {
     page.Show(Read(json), QString());
     const QStringList lines = page.WhatItSays().split('\n');
     const qsizetype at = lines.indexOf("This window adds");
-    QCOMPARE(lines.mid(at + 1, 2),
-             (QStringList{"the plane  on a face of the solid  onTheBoundary",
-                          "the area  the outline did not close  areaMm2"}));
+    QCOMPARE(lines.mid(at + 1, 2), (QStringList{"the plane  on a face of the solid  onTheBoundary",
+                                                "the area  the outline did not close  areaMm2"}));
     QVERIFY(!lines.contains("the drawing  discretised  outlineDeflectionMm, loops[].outlinePoints"));
-    QCOMPARE(page.findChild<QWidget*>("CadSectionArea")->toolTip(),
-             QString("the field is written as null because an open outline bounds no area, and this seam does not "
-                     "invent one; a nought would be a cut of no material"));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadSectionArea")->toolTip(),
+        QString("the field is written as null because an open outline bounds no area, and this seam does not "
+                "invent one; a nought would be a cut of no material"));
   }
 
   void ListsOfThreeAndUnshownNames() {
@@ -197,7 +205,8 @@ class CadSectionPageTest : public QObject {
   void Refusal() {
     CadSectionPage page(nullptr);
     page.SayRefused("Opening section", "the section record names no drawing on disk");
-    QCOMPARE(page.WhatItSays(), QString("Opening section\nrefused  the section record names no drawing on disk"));
+    QCOMPARE(page.WhatItSays(),
+             QString("Opening section\nrefused  the section record names no drawing on disk"));
     QVERIFY(page.findChild<QWidget*>("CadSectionRefused"));
   }
 };

@@ -41,7 +41,8 @@ class CadSurfaceSheetTest : public QObject {
   void SaysTheWholeRecordInOrder() {
     CadSurfaceSheet page(nullptr);
     page.Show(Read(Panel()));
-    const QString opening = "4 edges    200 mm    inside 0, 0, 0 mm to 50, 50, 0 mm    longest through 25, 0, 0 mm";
+    const QString opening =
+        "4 edges    200 mm    inside 0, 0, 0 mm to 50, 50, 0 mm    longest through 25, 0, 0 mm";
     const QStringList expected{
         "Surface",
         "name  panel",
@@ -87,12 +88,15 @@ class CadSurfaceSheetTest : public QObject {
     QCOMPARE(page.findChild<QWidget*>("CadSurfaceVolume")->toolTip(),
              CadSurfaceSheet::WHY_COMPARE +
                  " A dash here is null because the shape holds no solid. It is not a volume of zero.");
-    QCOMPARE(page.findChild<QWidget*>("CadSurfaceOpenBuilt")->toolTip(),
-             QString("every edge of a lone face belongs to one face only. These four figures are its boundary, not a "
-                     "shell that failed to close"));
-    QCOMPARE(page.findChild<QWidget*>("CadSurfaceOpenExported")->toolTip(),
-             QString("the same four figures taken again off the file on disk, which is the shape a later run will "
-                     "see"));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadSurfaceOpenBuilt")->toolTip(),
+        QString(
+            "every edge of a lone face belongs to one face only. These four figures are its boundary, not a "
+            "shell that failed to close"));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadSurfaceOpenExported")->toolTip(),
+        QString("the same four figures taken again off the file on disk, which is the shape a later run will "
+                "see"));
   }
 
   void VerdictsCompareThePrintedTexts_data() {
@@ -103,23 +107,30 @@ class CadSurfaceSheetTest : public QObject {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("said");
 
-    QTest::newRow("areas printing alike") << "areaMm2" << QJsonValue(12.0000001) << QJsonValue(12.0000004) << 0
-                                          << "CadSurfaceArea" << "area  12 mm2    12 mm2    same";
-    QTest::newRow("areas printing apart") << "areaMm2" << QJsonValue(12.5) << QJsonValue(12.25) << 0
-                                          << "CadSurfaceArea" << "area  12.5 mm2    12.25 mm2    differs";
+    QTest::newRow("areas printing alike")
+        << "areaMm2" << QJsonValue(12.0000001) << QJsonValue(12.0000004) << 0 << "CadSurfaceArea"
+        << "area  12 mm2    12 mm2    same";
+    QTest::newRow("areas printing apart")
+        << "areaMm2" << QJsonValue(12.5) << QJsonValue(12.25) << 0 << "CadSurfaceArea"
+        << "area  12.5 mm2    12.25 mm2    differs";
     QTest::newRow("metres hide a small difference")
         << "areaMm2" << QJsonValue(12.5) << QJsonValue(12.5000001) << 1 << "CadSurfaceArea"
         << "area  1.25e-5 m2    1.25e-5 m2    same";
-    QTest::newRow("inches keep a large one") << "areaMm2" << QJsonValue(645.16) << QJsonValue(1290.32) << 2
-                                             << "CadSurfaceArea" << "area  1 in2    2 in2    differs";
+    QTest::newRow("inches keep a large one")
+        << "areaMm2" << QJsonValue(645.16) << QJsonValue(1290.32) << 2 << "CadSurfaceArea"
+        << "area  1 in2    2 in2    differs";
     QTest::newRow("one volume") << "volumeMm3" << QJsonValue(8) << QJsonValue(QJsonValue::Null) << 0
-                                << "CadSurfaceVolume" << "volume  8 mm3    -    differs";
-    QTest::newRow("kind in other case") << "kind" << QJsonValue("Face") << QJsonValue("face") << 0 << "CadSurfaceKind"
-                                        << "kind  Face    face    differs";
-    QTest::newRow("valid on one side") << "valid" << QJsonValue(true) << QJsonValue(false) << 0 << "CadSurfaceValid"
-                                       << "valid  yes    no    differs";
-    QTest::newRow("both shells null") << "shellClosed" << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null)
-                                      << 0 << "CadSurfaceShell" << "shell  -    -    -";
+                                << "CadSurfaceVolume"
+                                << "volume  8 mm3    -    differs";
+    QTest::newRow("kind in other case")
+        << "kind" << QJsonValue("Face") << QJsonValue("face") << 0 << "CadSurfaceKind"
+        << "kind  Face    face    differs";
+    QTest::newRow("valid on one side")
+        << "valid" << QJsonValue(true) << QJsonValue(false) << 0 << "CadSurfaceValid"
+        << "valid  yes    no    differs";
+    QTest::newRow("both shells null") << "shellClosed" << QJsonValue(QJsonValue::Null)
+                                      << QJsonValue(QJsonValue::Null) << 0 << "CadSurfaceShell"
+                                      << "shell  -    -    -";
   }
   void VerdictsCompareThePrintedTexts() {
     QFETCH(QString, path);
@@ -161,9 +172,9 @@ class CadSurfaceSheetTest : public QObject {
       small = With(small, QString("%1.solids").arg(side), 1);
     }
     page.Show(Read(small));
-    QCOMPARE(page.ColumnWidth(),
-             std::max(metrics.horizontalAdvance("00000 mm3"), metrics.horizontalAdvance("1 face, 1 shell, 1 solid")) +
-                 nnnn);
+    QCOMPARE(page.ColumnWidth(), std::max(metrics.horizontalAdvance("00000 mm3"),
+                                          metrics.horizontalAdvance("1 face, 1 shell, 1 solid")) +
+                                     nnnn);
   }
 
   void OpeningsFollowTheShell() {
@@ -173,9 +184,11 @@ class CadSurfaceSheetTest : public QObject {
     CadSurfaceSheet page(nullptr);
     page.Show(Read(json));
     QVERIFY(page.WhatItSays().contains("Open Edges\nthe kernel's  -\nthe STEP's  -\n"));
-    QCOMPARE(page.findChild<QWidget*>("CadSurfaceOpenBuilt")->toolTip(),
-             QString("no edge of this shape belongs to one face only, so the record carries no opening; a dash here "
-                     "is a field written as null"));
+    QCOMPARE(
+        page.findChild<QWidget*>("CadSurfaceOpenBuilt")->toolTip(),
+        QString(
+            "no edge of this shape belongs to one face only, so the record carries no opening; a dash here "
+            "is a field written as null"));
   }
 
   void ListsAndUnshownNames() {

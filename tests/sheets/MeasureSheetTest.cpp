@@ -93,22 +93,26 @@ class MeasureSheetTest : public QObject {
     QTest::addColumn<int>("system");
     QTest::addColumn<QStringList>("lines");
 
-    const QJsonObject face{{"ref", "S"},          {"kind", "face"}, {"index", 2}, {"geometry", "plane"},
-                           {"sizeMm", 645.16},     {"token", "t"},   {"axisIs", ""}, {"axis", QJsonArray{0, 0, 1}}};
-    QTest::newRow("face in inches") << face << 2
-                                    << QStringList{"kind  face", "area  1 in2", "centre of mass  -", "direction  0, 0, 1",
-                                                   "radius  -", "name it again with  t", "index when taken  2"};
+    const QJsonObject face{
+        {"ref", "S"},       {"kind", "face"}, {"index", 2},   {"geometry", "plane"},
+        {"sizeMm", 645.16}, {"token", "t"},   {"axisIs", ""}, {"axis", QJsonArray{0, 0, 1}}};
+    QTest::newRow("face in inches") << face << 2 << QStringList{"kind  face",         "area  1 in2",
+                                                                "centre of mass  -",  "direction  0, 0, 1",
+                                                                "radius  -",          "name it again with  t",
+                                                                "index when taken  2"};
     QJsonObject upper = face;
     upper["kind"] = "Face";
     upper["sizeMm"] = 25.4;
-    QTest::newRow("Face is an edge here") << upper << 0
-                                          << QStringList{"kind  Face", "length  25.4 mm", "centre of mass  -"};
-    QTest::newRow("edge in inches") << upper << 2 << QStringList{"kind  Face", "length  1 in", "centre of mass  -"};
-    QJsonObject vertex{{"ref", "S"},    {"kind", "vertex"}, {"index", 0},
-                       {"geometry", "point"}, {"sizeMm", 0}, {"centreMm", QJsonArray{1, 2, 3}},
+    QTest::newRow("Face is an edge here")
+        << upper << 0 << QStringList{"kind  Face", "length  25.4 mm", "centre of mass  -"};
+    QTest::newRow("edge in inches") << upper << 2
+                                    << QStringList{"kind  Face", "length  1 in", "centre of mass  -"};
+    QJsonObject vertex{{"ref", "S"},          {"kind", "vertex"}, {"index", 0},
+                       {"geometry", "point"}, {"sizeMm", 0},      {"centreMm", QJsonArray{1, 2, 3}},
                        {"token", "v"}};
     QTest::newRow("vertex") << vertex << 0
-                            << QStringList{"kind  vertex", "coordinates  1, 2, 3 mm", "direction  -", "radius  -"};
+                            << QStringList{"kind  vertex", "coordinates  1, 2, 3 mm", "direction  -",
+                                           "radius  -"};
   }
   void SubshapeRowsFollowTheKind() {
     QFETCH(QJsonObject, subshape);
@@ -136,15 +140,18 @@ class MeasureSheetTest : public QObject {
     QVERIFY(said.contains("Method\nmismatches  m1\nm2\nm3\nRequested  nothing\ncautions  none\n"));
     QVERIFY(said.contains("Between\nnearest points  -\nperpendicular  3.5 mm\n"));
     QCOMPARE(page.findChild<QWidget*>("MeasureMismatch3")->toolTip(), QString("Solver message."));
-    QCOMPARE(page.findChild<QWidget*>("MeasureRelocated")->toolTip(),
-             QString("the shape was rebuilt under the asked name. The feature was found by scanning every subshape "
-                     "of its kind, not at its old index, and measured there"));
+    QCOMPARE(
+        page.findChild<QWidget*>("MeasureRelocated")->toolTip(),
+        QString(
+            "the shape was rebuilt under the asked name. The feature was found by scanning every subshape "
+            "of its kind, not at its old index, and measured there"));
     QCOMPARE(page.findChild<QWidget*>("MeasureNearest")->findChildren<QLabel*>()[1]->styleSheet(),
              SheetRows::Ink(kInkDim));
 
     page.Show(Read(With(With(Gap(), "askedFor", QJsonArray{}), "mismatches", QJsonArray{})));
-    QCOMPARE(page.findChildren<QWidget*>("MeasureMismatches").last()->toolTip(),
-             QString("the spec asked for no figure, so there was nothing for the kernel's own to disagree with"));
+    QCOMPARE(
+        page.findChildren<QWidget*>("MeasureMismatches").last()->toolTip(),
+        QString("the spec asked for no figure, so there was nothing for the kernel's own to disagree with"));
   }
 
   void SameRefTwiceAndUnshownSubshapeMembers() {
@@ -165,8 +172,10 @@ class MeasureSheetTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&page));
     QString said;
     QVERIFY2(page.FocusControl("MeasureRadius_Face3", said), qPrintable(said));
-    QCOMPARE(said, QString("a plane and a straight edge have no radius, so the record carries none; a dash here is a "
-                           "field the kernel wrote as null and not a radius of zero"));
+    QCOMPARE(
+        said,
+        QString("a plane and a straight edge have no radius, so the record carries none; a dash here is a "
+                "field the kernel wrote as null and not a radius of zero"));
     QVERIFY(!page.FocusControl("MeasureRadius_Face9", said));
     QCOMPARE(said, QString("there is no row called MeasureRadius_Face9 on the measurement sheet"));
   }
@@ -174,9 +183,12 @@ class MeasureSheetTest : public QObject {
   void RefusalTakesTheFramesReason() {
     MeasureSheet page(nullptr);
     page.SayRefused("Opening measurement", "the measurement record names no subshape");
-    QCOMPARE(page.WhatItSays(), QString("Opening measurement\nrefused  the measurement record names no subshape"));
-    QCOMPARE(page.findChild<QWidget*>("MeasureRefused")->toolTip(),
-             QString("These results could not be read. names what it could not read; it is not an engine refusal"));
+    QCOMPARE(page.WhatItSays(),
+             QString("Opening measurement\nrefused  the measurement record names no subshape"));
+    QCOMPARE(
+        page.findChild<QWidget*>("MeasureRefused")->toolTip(),
+        QString(
+            "These results could not be read. names what it could not read; it is not an engine refusal"));
   }
 };
 

@@ -28,8 +28,12 @@ PartBuildRecord Read(const QJsonObject& json) {
 
 QJsonObject Dimension(const QString& symbol, double mm, const QString& limit, const QJsonValue& clause,
                       const QString& standard = QStringLiteral("ISO 4762")) {
-  return QJsonObject{{"symbol", symbol},     {"means", "a size"}, {"limit", limit},
-                     {"valueMm", mm},         {"standard", standard}, {"clause", clause},
+  return QJsonObject{{"symbol", symbol},
+                     {"means", "a size"},
+                     {"limit", limit},
+                     {"valueMm", mm},
+                     {"standard", standard},
+                     {"clause", clause},
                      {"establishedBy", QJsonArray{"a table"}}};
 }
 
@@ -113,8 +117,8 @@ class PartBuildSheetTest : public QObject {
   void FigureRowsShareOneColumn_data() {
     QTest::addColumn<QJsonArray>("dimensions");
     QTest::addColumn<QString>("widest");
-    QTest::newRow("small figures keep the floor") << QJsonArray{Dimension("d", 6, "nominal", QJsonValue::Null)}
-                                                  << "00 mm";
+    QTest::newRow("small figures keep the floor")
+        << QJsonArray{Dimension("d", 6, "nominal", QJsonValue::Null)} << "00 mm";
     QTest::newRow("a long figure widens it")
         << QJsonArray{Dimension("d", 6, "nominal", QJsonValue::Null), Dimension("L", 1234.5678, "max", "7.2")}
         << "1234.5678 mm";
@@ -128,7 +132,8 @@ class PartBuildSheetTest : public QObject {
     const int width = metrics.horizontalAdvance(widest) + metrics.horizontalAdvance("nn");
     QCOMPARE(page.FigureColumnWidth(), width);
     for (const QJsonValue& d : dimensions) {
-      const QList<QLabel*> cells = CellsOf(page, "PartBuildFigure_" + d.toObject().value("symbol").toString());
+      const QList<QLabel*> cells =
+          CellsOf(page, "PartBuildFigure_" + d.toObject().value("symbol").toString());
       QCOMPARE(cells.size(), 4);
       QCOMPARE(cells[1]->minimumWidth(), width);
       QCOMPARE(cells[1]->maximumWidth(), width);
@@ -145,10 +150,10 @@ class PartBuildSheetTest : public QObject {
                              << "a size    [ISO 4762]";
     QTest::newRow("max") << Dimension("d", 6.25, "max", QJsonValue::Null) << "6.25 mm" << kInkDim
                          << "a size    [ISO 4762]";
-    QTest::newRow("Nominal in other case") << Dimension("d", 6, "Nominal", QJsonValue::Null) << "6 mm" << kInkDim
-                                           << "a size    [ISO 4762]";
-    QTest::newRow("empty limit, no standard") << Dimension("d", 6, "", QJsonValue::Null, "") << "6 mm" << kInkDim
-                                              << "a size";
+    QTest::newRow("Nominal in other case")
+        << Dimension("d", 6, "Nominal", QJsonValue::Null) << "6 mm" << kInkDim << "a size    [ISO 4762]";
+    QTest::newRow("empty limit, no standard")
+        << Dimension("d", 6, "", QJsonValue::Null, "") << "6 mm" << kInkDim << "a size";
   }
   void FigureCells() {
     QFETCH(QJsonObject, dimension);
@@ -168,8 +173,9 @@ class PartBuildSheetTest : public QObject {
 
   void ClausesAndTheirQualification() {
     PartBuildSheet page(nullptr);
-    page.Show(Read(With(Screw(), "dimensions",
-                        QJsonArray{Dimension("d", 6, "nominal", "5.1"), Dimension("k", 6, "max", QJsonValue::Null)})));
+    page.Show(Read(
+        With(Screw(), "dimensions",
+             QJsonArray{Dimension("d", 6, "nominal", "5.1"), Dimension("k", 6, "max", QJsonValue::Null)})));
     QCOMPARE(ValueOf(page, "PartBuildClauses")->text(), QString("d 5.1"));
     QCOMPARE(ValueOf(page, "PartBuildClauses")->styleSheet(), SheetRows::Ink(kInkValue));
     QVERIFY(!page.WhatItSays().contains("clause  null"));
@@ -203,7 +209,8 @@ class PartBuildSheetTest : public QObject {
     PartBuildSheet page(nullptr);
     page.Show(Read(json));
     const QString said = page.WhatItSays();
-    QVERIFY(said.contains("Method\nmismatches  m1\nm2\nm3\nkernel mismatches  No problems\nRequested  nothing\n"));
+    QVERIFY(said.contains(
+        "Method\nmismatches  m1\nm2\nm3\nkernel mismatches  No problems\nRequested  nothing\n"));
     QCOMPARE(ValueOf(page, "PartBuildMismatch3")->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(ValueOf(page, "PartBuildAskedFor")->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(ValueOf(page, "PartBuildGeometryIsNot")->text(), QString("-"));
@@ -224,7 +231,8 @@ class PartBuildSheetTest : public QObject {
   void RefusalAndASecondShow() {
     PartBuildSheet page(nullptr);
     page.SayRefused("Opening part results", "the part record carries no dimension");
-    QCOMPARE(page.WhatItSays(), QString("Opening part results\nrefused  the part record carries no dimension"));
+    QCOMPARE(page.WhatItSays(),
+             QString("Opening part results\nrefused  the part record carries no dimension"));
     page.Show(Read(Screw()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(page.findChild<QWidget*>("PartBuildRefused"), nullptr);

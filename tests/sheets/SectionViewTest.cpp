@@ -37,12 +37,15 @@ const QByteArray kRingWithHole =
 
 void Write(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
 QString WouldNotOpen(const QString& name, const QString& why) {
-  return QString("%1, the drawing the record names, would not open (%2), so the outline is not on this sheet; the "
-                 "numbers above came from the record and are unaffected")
+  return QString(
+             "%1, the drawing the record names, would not open (%2), so the outline is not on this sheet; "
+             "the "
+             "numbers above came from the record and are unaffected")
       .arg(name, why);
 }
 
@@ -59,14 +62,16 @@ class SectionViewTest : public QObject {
     QTest::addColumn<QList<int>>("sizes");
     QTest::addColumn<QString>("error");
 
-    const QString command = "the kernel's outline has a path command \"%1\", and this window reads only M, L and Z. "
-                            "Nothing was drawn, rather than half an outline";
+    const QString command =
+        "the kernel's outline has a path command \"%1\", and this window reads only M, L and Z. "
+        "Nothing was drawn, rather than half an outline";
     const QString point = "the kernel's outline has \"%1 %2\" where a point should be, so nothing was drawn";
     const QString noPoint =
         "the kernel's outline ends on a path command with no point after it, so nothing was drawn";
     QTest::newRow("ring and hole") << "M 0 0 L 10 0 L 10 5 Z M 2 1 L 4 1 L 4 2 Z" << QList<int>{3, 3} << "";
     QTest::newRow("unclosed last loop kept") << "M 0 0 L 10 0 L 10 5" << QList<int>{3} << "";
-    QTest::newRow("a move ends a loop") << "M 0 0 L 4 0 L 4 3 M 10 10 L 12 10 L 12 12 Z" << QList<int>{3, 3} << "";
+    QTest::newRow("a move ends a loop")
+        << "M 0 0 L 4 0 L 4 3 M 10 10 L 12 10 L 12 12 Z" << QList<int>{3, 3} << "";
     QTest::newRow("white space collapses") << "  M 0   0\n L\t1e1 -2.5 Z Z " << QList<int>{2} << "";
     QTest::newRow("empty") << "" << QList<int>{} << "";
     QTest::newRow("only Z") << "Z" << QList<int>{} << "";
@@ -76,7 +81,8 @@ class SectionViewTest : public QObject {
     QTest::newRow("stray number") << "M 0 0 5" << QList<int>{} << command.arg("5");
     QTest::newRow("curve") << "M 0 0 C 1 1 2 2 3 3" << QList<int>{} << command.arg("C");
     QTest::newRow("comma joined") << "M 1,2 3 L 4 5" << QList<int>{} << point.arg("1,2", "3");
-    QTest::newRow("word cut to 12") << "M 1 abcdefghijklmnop" << QList<int>{} << point.arg("1", "abcdefghijkl");
+    QTest::newRow("word cut to 12") << "M 1 abcdefghijklmnop" << QList<int>{}
+                                    << point.arg("1", "abcdefghijkl");
     QTest::newRow("nan is no number") << "M nan 0" << QList<int>{} << point.arg("nan", "0");
     QTest::newRow("one number after L") << "M 0 0 L 5" << QList<int>{} << noPoint;
     QTest::newRow("command at the end") << "M 0 0 L" << QList<int>{} << noPoint;
@@ -137,24 +143,27 @@ class SectionViewTest : public QObject {
     QTest::addColumn<QByteArray>("drawing");  // written as shaft-mid.svg unless empty
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("no drawing named")
-        << "" << QByteArray()
-        << "the record names no drawing, so there is no outline to read; the numbers above are the kernel's and "
-           "stand on their own";
+    QTest::newRow("no drawing named") << "" << QByteArray()
+                                      << "the record names no drawing, so there is no outline to read; the "
+                                         "numbers above are the kernel's and "
+                                         "stand on their own";
     QTest::newRow("missing") << "shaft-mid.svg" << QByteArray()
                              << WouldNotOpen("shaft-mid.svg", "No such file or directory");
-    QTest::newRow("no path element")
-        << "shaft-mid.svg" << QByteArray("<svg viewBox=\"0 0 1 1\"><circle r=\"1\"/></svg>")
-        << "shaft-mid.svg holds no outline path. cadsection writes one only when the cut makes wires, so this plane "
-           "met nothing drawable";
+    QTest::newRow("no path element") << "shaft-mid.svg"
+                                     << QByteArray("<svg viewBox=\"0 0 1 1\"><circle r=\"1\"/></svg>")
+                                     << "shaft-mid.svg holds no outline path. cadsection writes one only "
+                                        "when the cut makes wires, so this plane "
+                                        "met nothing drawable";
     QTest::newRow("path with no points") << "shaft-mid.svg" << QByteArray("<svg><path d=\"Z\"/></svg>")
                                          << "shaft-mid.svg holds an outline with no points in it";
-    QTest::newRow("d not first") << "shaft-mid.svg" << QByteArray("<svg><path fill=\"x\" d=\"M 0 0 L 1 1\"/></svg>")
-                                 << "shaft-mid.svg holds no outline path. cadsection writes one only when the cut "
-                                    "makes wires, so this plane met nothing drawable";
+    QTest::newRow("d not first")
+        << "shaft-mid.svg" << QByteArray("<svg><path fill=\"x\" d=\"M 0 0 L 1 1\"/></svg>")
+        << "shaft-mid.svg holds no outline path. cadsection writes one only when the cut "
+           "makes wires, so this plane met nothing drawable";
     QTest::newRow("bad first path, good second")
         << "shaft-mid.svg" << QByteArray("<path d=\"m 0 0\"/><path d=\"M 0 0 L 1 1\"/>")
-        << "the kernel's outline has a path command \"m\", and this window reads only M, L and Z. Nothing was "
+        << "the kernel's outline has a path command \"m\", and this window reads only M, L and Z. Nothing "
+           "was "
            "drawn, rather than half an outline";
   }
   void RefusesWhatItCannotDraw() {
@@ -190,7 +199,8 @@ class SectionViewTest : public QObject {
     Write(elsewhere.filePath("shaft-mid.svg"), kRingWithHole);
     QVERIFY(!view.Show(Record(elsewhere.filePath("shaft-mid.svg")), dir.path(), error));
     QCOMPARE(error, WouldNotOpen("shaft-mid.svg", "No such file or directory"));
-    QVERIFY(!view.Show(Record("../" + QDir(elsewhere.path()).dirName() + "/shaft-mid.svg"), dir.path(), error));
+    QVERIFY(
+        !view.Show(Record("../" + QDir(elsewhere.path()).dirName() + "/shaft-mid.svg"), dir.path(), error));
     QCOMPARE(error, WouldNotOpen("shaft-mid.svg", "No such file or directory"));
     Write(dir.filePath("shaft-mid.svg"), kRingWithHole);
     QVERIFY(view.Show(Record(elsewhere.filePath("shaft-mid.svg")), dir.path(), error));
@@ -217,10 +227,13 @@ class SectionViewTest : public QObject {
     QCOMPARE(image.pixelColor(before), QColor(26, 26, 26));
 
     const QString caption =
-        "no area: the cut did not close   |   perimeter 36.00 mm   |   1 loop   |   10.00 by 5.00 mm across   |   the "
-        "solid reaches 0.00 to 100.00 mm along the normal   |   the plane lies on the solid's own boundary, so this "
+        "no area: the cut did not close   |   perimeter 36.00 mm   |   1 loop   |   10.00 by 5.00 mm across  "
+        " |   the "
+        "solid reaches 0.00 to 100.00 mm along the normal   |   the plane lies on the solid's own boundary, "
+        "so this "
         "is the outline of a face";
-    QCOMPARE(view.Title(), QString("shaft-mid  -  shaft.step cut through 0.00, 0.00, 50.00 mm, normal 0.00, 0.00, 1.00"));
+    QCOMPARE(view.Title(),
+             QString("shaft-mid  -  shaft.step cut through 0.00, 0.00, 50.00 mm, normal 0.00, 0.00, 1.00"));
     QCOMPARE(view.Caption(), caption);
 
     // The caption is the record's, not the drawing's: a missing drawing keeps it.
