@@ -251,16 +251,16 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
     update();
     return false;
   };
+  // Only the drawing's own name counts, looked for in the folder: a record never sends
+  // the window to a path of its choosing. A path without a file name names no drawing.
   const QString svgPath =
       record.value(QLatin1String("svg")).toObject().value(QLatin1String("path")).toString();
-  if (svgPath.isEmpty()) {
+  const QString name = QFileInfo(svgPath).fileName();
+  if (name.isEmpty()) {
     return refuse(
         QStringLiteral("the record names no drawing, so there is no outline to read; the numbers above "
                        "are the kernel's and stand on their own"));
   }
-  // Only the drawing's own name counts, looked for in the folder: a record never sends
-  // the window to a path of its choosing.
-  const QString name = QFileInfo(svgPath).fileName();
   QByteArray bytes;
   QString openError;
   if (!ReadDrawing(QDir(folder).filePath(name), bytes, openError)) {

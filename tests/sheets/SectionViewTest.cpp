@@ -147,6 +147,10 @@ class SectionViewTest : public QObject {
                                       << "the record names no drawing, so there is no outline to read; the "
                                          "numbers above are the kernel's and "
                                          "stand on their own";
+    QTest::newRow("a folder, no file name") << "drawings/" << QByteArray()
+                                            << "the record names no drawing, so there is no outline to read; "
+                                               "the numbers above are the kernel's and "
+                                               "stand on their own";
     QTest::newRow("missing") << "shaft-mid.svg" << QByteArray()
                              << WouldNotOpen("shaft-mid.svg", "No such file or directory");
     QTest::newRow("no path element") << "shaft-mid.svg"
