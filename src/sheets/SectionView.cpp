@@ -111,7 +111,9 @@ SectionFit FitSection(double frameWidth, double frameHeight, int width, int bott
 }
 
 QList<QPolygonF> ParseSectionPath(const QString& path, QString& error) {
-  const QStringList tokens = path.simplified().split(u' ', Qt::SkipEmptyParts);
+  // Views into one simplified copy: no string per token.
+  const QString simple = path.simplified();
+  const QList<QStringView> tokens = QStringView(simple).split(u' ', Qt::SkipEmptyParts);
   QList<QPolygonF> loops;
   QPolygonF loop;
   // C-locale decimals only: "1,2" is two numbers glued, not one thousand-grouped number.
@@ -119,14 +121,14 @@ QList<QPolygonF> ParseSectionPath(const QString& path, QString& error) {
   c.setNumberOptions(QLocale::RejectGroupSeparator);
   qsizetype i = 0;
   while (i < tokens.size()) {
-    const QString& token = tokens[i];
-    if (token == QStringLiteral("Z")) {
+    const QStringView token = tokens[i];
+    if (token == u"Z") {
       if (!loop.isEmpty()) loops << std::exchange(loop, QPolygonF());
       ++i;
       continue;
     }
-    if (token == QStringLiteral("M") || token == QStringLiteral("L")) {
-      if (token == QStringLiteral("M") && !loop.isEmpty()) loops << std::exchange(loop, QPolygonF());
+    if (token == u"M" || token == u"L") {
+      if (token == u"M" && !loop.isEmpty()) loops << std::exchange(loop, QPolygonF());
       if (i + 2 >= tokens.size()) {
         error = QStringLiteral(
             "the kernel's outline ends on a path command with no point after it, so nothing was "
@@ -141,7 +143,7 @@ QList<QPolygonF> ParseSectionPath(const QString& path, QString& error) {
       if (!xOk || !yOk || !std::isfinite(x) || !std::isfinite(y)) {
         error =
             QStringLiteral("the kernel's outline has \"%1 %2\" where a point should be, so nothing was drawn")
-                .arg(tokens[i + 1].left(12), tokens[i + 2].left(12));
+                .arg(tokens[i + 1].left(12).toString(), tokens[i + 2].left(12).toString());
         return {};
       }
       loop << QPointF(x, y);
@@ -151,7 +153,7 @@ QList<QPolygonF> ParseSectionPath(const QString& path, QString& error) {
     error = QStringLiteral(
                 "the kernel's outline has a path command \"%1\", and this window reads only M, L and Z. "
                 "Nothing was drawn, rather than half an outline")
-                .arg(token.left(8));
+                .arg(token.left(8).toString());
     return {};
   }
   if (!loop.isEmpty()) loops << loop;
