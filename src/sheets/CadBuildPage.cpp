@@ -6,11 +6,7 @@
 
 namespace {
 
-const QString& kNone = RecordFields::kNone;
-
-QString OrNone(const QString& text) {
-  return text.isEmpty() ? kNone : text;
-}
+using RecordFields::kNone;
 
 }  // namespace
 

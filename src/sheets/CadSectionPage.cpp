@@ -7,12 +7,8 @@
 
 namespace {
 
-const QString& kNone = RecordFields::kNone;
+using RecordFields::kNone;
 constexpr Figures::Zeros kTrim = Figures::Zeros::Trim;
-
-QString OrNone(const QString& text) {
-  return text.isEmpty() ? kNone : text;
-}
 
 }  // namespace
 

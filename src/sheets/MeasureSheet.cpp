@@ -9,11 +9,7 @@
 
 namespace {
 
-const QString& kNone = RecordFields::kNone;
-
-QString OrNone(const QString& text) {
-  return text.isEmpty() ? kNone : text;
-}
+using RecordFields::kNone;
 
 QString In(double value, const char* unit) {
   return FigureAt(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);

@@ -11,12 +11,8 @@
 
 namespace {
 
-const QString& kNone = RecordFields::kNone;
+using RecordFields::kNone;
 constexpr Figures::Zeros kTrim = Figures::Zeros::Trim;
-
-QString OrNone(const QString& text) {
-  return text.isEmpty() ? kNone : text;
-}
 
 QString FigureText(const PartBuildDimension& d) {
   return FigureAt(d.valueMm, QStringLiteral("mm"), 6, kTrim);

@@ -7,6 +7,7 @@
 // one SheetFrame and keeps only its own blocks; the frame keeps the page's four
 // widgets and the said lines, and nothing of the record shown.
 
+#include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
 
 #include <QColor>
@@ -22,6 +23,9 @@ inline const QColor kInkSoft{200, 200, 200};    // context: engines, frames, the
 inline const QColor kInkValue{192, 192, 192};   // a value the record carries, a good state
 inline const QColor kInkDim{138, 143, 152};     // names, dashes, digests, times, misses
 inline const QColor kInkFocus{0, 112, 224};     // the border of a focused reasoned row
+
+// A text the record carries, or the dash where it carries none.
+inline QString OrNone(const QString& text) { return text.isEmpty() ? RecordFields::kNone : text; }
 
 // One list of sentences or items drawn as numbered rows, or as one row standing for
 // the empty list. Object names are the sheet's prefix followed by item and a number

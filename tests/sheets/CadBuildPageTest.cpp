@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
 #include "common/Figures.h"
@@ -35,12 +36,7 @@ void Flush() {
 }
 
 // The value cell of a two-cell row, found by the row's object name.
-QLabel* ValueOf(QWidget& page, const QString& objectName) {
-  QWidget* row = page.findChild<QWidget*>(objectName);
-  if (!row) return nullptr;
-  const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-  return cells.size() < 2 ? nullptr : cells[1];
-}
+using SheetsTestKit::ValueOf;
 
 // The lines WhatItSays gives from the heading up to the next heading.
 QStringList Block(const QString& said, const QString& heading, const QStringList& headings) {

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
 #include "common/Figures.h"
@@ -21,19 +22,14 @@ QJsonObject Shaft() {
   return RecordTestKit::Fixture(QStringLiteral("shaft.cadsection.json"));
 }
 
-CadSectionRecord Read(const QJsonObject& json) {
+CadSectionRecord ReadSection(const QJsonObject& json) {
   CadSectionRecord record;
   QString why;
   if (!ReadCadSectionRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
   return record;
 }
 
-QLabel* ValueOf(QWidget& page, const QString& objectName) {
-  QWidget* row = page.findChild<QWidget*>(objectName);
-  if (!row) return nullptr;
-  const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
-  return cells.size() < 2 ? nullptr : cells[1];
-}
+using SheetsTestKit::ValueOf;
 
 QJsonObject Loop(bool closed, double mm, int points) {
   return QJsonObject{{"closed", closed}, {"lengthMm", mm}, {"outlinePoints", points}};
@@ -49,7 +45,7 @@ class CadSectionPageTest : public QObject {
 
   void SaysTheWholeRecordInOrder() {
     CadSectionPage page(nullptr);
-    page.Show(Read(Shaft()), QString());
+    page.Show(ReadSection(Shaft()), QString());
     const QStringList expected{
         "The cut",
         "name  shaft-mid",
@@ -147,7 +143,7 @@ class CadSectionPageTest : public QObject {
     QFETCH(QJsonObject, json);
     QFETCH(QString, row);
     CadSectionPage page(nullptr);
-    page.Show(Read(json), QString());
+    page.Show(ReadSection(json), QString());
     QLabel* cell = ValueOf(page, row);
     QVERIFY2(cell, qPrintable(row));
     QTEST(cell->text(), "value");
@@ -160,7 +156,7 @@ class CadSectionPageTest : public QObject {
     QJsonObject json = With(Shaft(), "areaMm2", QJsonValue::Null);
     json = With(json, "onTheBoundary", true);
     json = With(json, "outlineDeflectionMm", 0);
-    page.Show(Read(json), QString());
+    page.Show(ReadSection(json), QString());
     const QStringList lines = page.WhatItSays().split('\n');
     const qsizetype at = lines.indexOf("This window adds");
     QCOMPARE(lines.mid(at + 1, 2), (QStringList{"the plane  on a face of the solid  onTheBoundary",
@@ -177,7 +173,7 @@ class CadSectionPageTest : public QObject {
     json = With(json, "note", "x");
     json = With(json, "plane.tilt", 1);
     CadSectionPage page(nullptr);
-    page.Show(Read(json), QString());
+    page.Show(ReadSection(json), QString());
     QVERIFY(page.WhatItSays().contains("Method\nasked for  a\nb\nc\nmismatches  No problems\n"));
     QVERIFY(page.findChild<QWidget*>("CadSectionAsked3"));
     QCOMPARE(ValueOf(page, "CadSectionUnshown")->text(), QString("note, plane.tilt"));
@@ -188,7 +184,7 @@ class CadSectionPageTest : public QObject {
     const QString record = dir.filePath("shaft-mid.cadsection.json");
     QFile(record).open(QIODevice::WriteOnly);
     CadSectionPage page(nullptr);
-    page.Show(Read(Shaft()), record);
+    page.Show(ReadSection(Shaft()), record);
     QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->text(), QString("not beside the record"));
     QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->styleSheet(), SheetRows::Ink(kInkDim));
 
@@ -196,7 +192,7 @@ class CadSectionPageTest : public QObject {
     QVERIFY(svg.open(QIODevice::WriteOnly));
     svg.write("<svg/>");
     svg.close();
-    page.Show(Read(Shaft()), record);
+    page.Show(ReadSection(Shaft()), record);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->text(), QString("6 bytes"));
     QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->styleSheet(), SheetRows::Ink(kInkValue));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
 #include "common/Figures.h"
@@ -18,17 +19,14 @@ QJsonObject Panel() {
   return RecordTestKit::Fixture(QStringLiteral("panel.cadsurface.json"));
 }
 
-CadSurfaceRecord Read(const QJsonObject& json) {
+CadSurfaceRecord ReadSurface(const QJsonObject& json) {
   CadSurfaceRecord record;
   QString why;
   if (!ReadCadSurfaceRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
   return record;
 }
 
-QList<QLabel*> CellsOf(QWidget& page, const QString& objectName) {
-  QWidget* row = page.findChild<QWidget*>(objectName);
-  return row ? row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>{};
-}
+using SheetsTestKit::CellsOf;
 
 }  // namespace
 
@@ -40,7 +38,7 @@ class CadSurfaceSheetTest : public QObject {
 
   void SaysTheWholeRecordInOrder() {
     CadSurfaceSheet page(nullptr);
-    page.Show(Read(Panel()));
+    page.Show(ReadSurface(Panel()));
     const QString opening =
         "4 edges    200 mm    inside 0, 0, 0 mm to 50, 50, 0 mm    longest through 25, 0, 0 mm";
     const QStringList expected{
@@ -141,7 +139,7 @@ class CadSurfaceSheetTest : public QObject {
     Figures::Now().system = static_cast<Figures::System>(system);
     const QJsonObject json = With(With(Panel(), "built." + path, kernel), "exported." + path, step);
     CadSurfaceSheet page(nullptr);
-    page.Show(Read(json));
+    page.Show(ReadSurface(json));
     const QList<QLabel*> cells = CellsOf(page, row);
     QCOMPARE(cells.size(), 4);
     QFETCH(QString, said);
@@ -151,13 +149,13 @@ class CadSurfaceSheetTest : public QObject {
 
   void ColumnsFitTheWidestShapeText() {
     CadSurfaceSheet page(nullptr);
-    page.Show(Read(Panel()));
+    page.Show(ReadSurface(Panel()));
     const QFontMetrics metrics = page.findChild<QLabel*>("SheetCue")->parentWidget()->fontMetrics();
     const int nnnn = metrics.horizontalAdvance("nnnn");
     QCOMPARE(page.ColumnWidth(), metrics.horizontalAdvance("1 face, 0 shells, 0 solids") + nnnn);
 
     const QString longKind = "a compound of many faces that the kernel named at length";
-    page.Show(Read(With(Panel(), "built.kind", longKind)));
+    page.Show(ReadSurface(With(Panel(), "built.kind", longKind)));
     QCOMPARE(page.ColumnWidth(), metrics.horizontalAdvance(longKind) + nnnn);
     const QList<QLabel*> cells = CellsOf(page, "CadSurfaceCounts");
     QCOMPARE(cells[1]->maximumWidth(), page.ColumnWidth());
@@ -171,7 +169,7 @@ class CadSurfaceSheetTest : public QObject {
       small = With(small, QString("%1.shells").arg(side), 1);
       small = With(small, QString("%1.solids").arg(side), 1);
     }
-    page.Show(Read(small));
+    page.Show(ReadSurface(small));
     QCOMPARE(page.ColumnWidth(), std::max(metrics.horizontalAdvance("00000 mm3"),
                                           metrics.horizontalAdvance("1 face, 1 shell, 1 solid")) +
                                      nnnn);
@@ -182,7 +180,7 @@ class CadSurfaceSheetTest : public QObject {
     json = With(json, "built.openEdges", QJsonValue::Null);
     json = With(json, "exported.openEdges", QJsonValue::Null);
     CadSurfaceSheet page(nullptr);
-    page.Show(Read(json));
+    page.Show(ReadSurface(json));
     QVERIFY(page.WhatItSays().contains("Open Edges\nthe kernel's  -\nthe STEP's  -\n"));
     QCOMPARE(
         page.findChild<QWidget*>("CadSurfaceOpenBuilt")->toolTip(),
@@ -197,7 +195,7 @@ class CadSurfaceSheetTest : public QObject {
     json = With(json, "note", 1);
     json = With(json, "built.extra", 2);
     CadSurfaceSheet page(nullptr);
-    page.Show(Read(json));
+    page.Show(ReadSurface(json));
     QVERIFY(page.WhatItSays().contains("Method\nmismatches  m1\nm2\nRequested  nothing\nShape\n"));
     QCOMPARE(page.findChild<QWidget*>("CadSurfaceMismatch2")->toolTip(), QString("Solver message."));
     QCOMPARE(CellsOf(page, "CadSurfaceUnshown")[1]->text(), QString("built.extra, note"));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
 #include "common/Figures.h"
@@ -17,7 +18,7 @@ QJsonObject Gap() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.ruzezidora.json"));
 }
 
-RuzEzidoraRecord Read(const QJsonObject& json) {
+RuzEzidoraRecord ReadMeasure(const QJsonObject& json) {
   RuzEzidoraRecord record;
   QString why;
   if (!ReadRuzEzidoraRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
@@ -41,7 +42,7 @@ class MeasureSheetTest : public QObject {
 
   void SaysTheWholeRecordInOrder() {
     MeasureSheet page(nullptr);
-    page.Show(Read(Gap()));
+    page.Show(ReadMeasure(Gap()));
     const QStringList expected{
         "Measurement",
         "name  bracket-hole-gap",
@@ -120,7 +121,7 @@ class MeasureSheetTest : public QObject {
     QFETCH(QStringList, lines);
     Figures::Now().system = static_cast<Figures::System>(system);
     MeasureSheet page(nullptr);
-    page.Show(Read(With(Gap(), "subshapes", QJsonArray{subshape})));
+    page.Show(ReadMeasure(With(Gap(), "subshapes", QJsonArray{subshape})));
     const QString heading = QString("S %1").arg(subshape.value("geometry").toString());
     QCOMPARE(Block(page.WhatItSays(), heading, static_cast<int>(lines.size())), lines);
   }
@@ -134,7 +135,7 @@ class MeasureSheetTest : public QObject {
     json = With(json, "what", "");
     json = With(json, "relocated", true);
     MeasureSheet page(nullptr);
-    page.Show(Read(json));
+    page.Show(ReadMeasure(json));
     const QString said = page.WhatItSays();
     QVERIFY(said.contains("\nmeasured  12.5 mm\n"));
     QVERIFY(said.contains("Method\nmismatches  m1\nm2\nm3\nRequested  nothing\ncautions  none\n"));
@@ -148,7 +149,7 @@ class MeasureSheetTest : public QObject {
     QCOMPARE(page.findChild<QWidget*>("MeasureNearest")->findChildren<QLabel*>()[1]->styleSheet(),
              SheetRows::Ink(kInkDim));
 
-    page.Show(Read(With(With(Gap(), "askedFor", QJsonArray{}), "mismatches", QJsonArray{})));
+    page.Show(ReadMeasure(With(With(Gap(), "askedFor", QJsonArray{}), "mismatches", QJsonArray{})));
     QCOMPARE(
         page.findChildren<QWidget*>("MeasureMismatches").last()->toolTip(),
         QString("the spec asked for no figure, so there was nothing for the kernel's own to disagree with"));
@@ -163,7 +164,7 @@ class MeasureSheetTest : public QObject {
     first["colour"] = "blue";
     MeasureSheet page(nullptr);
     page.resize(800, 600);
-    page.Show(Read(With(With(Gap(), "subshapes", QJsonArray{first, second}), "zone", 1)));
+    page.Show(ReadMeasure(With(With(Gap(), "subshapes", QJsonArray{first, second}), "zone", 1)));
     QCOMPARE(page.findChildren<QWidget*>("MeasureRadius_Face3").size(), 2);
     QCOMPARE(page.findChild<QWidget*>("MeasureUnshown")->findChildren<QLabel*>()[1]->text(),
              QString("subshapes[].colour, zone"));

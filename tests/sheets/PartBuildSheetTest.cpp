@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
 #include "common/Figures.h"
@@ -19,7 +20,7 @@ QJsonObject Screw() {
   return RecordTestKit::Fixture(QStringLiteral("m6.partbuild.json"));
 }
 
-PartBuildRecord Read(const QJsonObject& json) {
+PartBuildRecord ReadPartBuild(const QJsonObject& json) {
   PartBuildRecord record;
   QString why;
   if (!ReadPartBuildRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
@@ -38,12 +39,9 @@ QJsonObject Dimension(const QString& symbol, double mm, const QString& limit, co
 }
 
 // The cells of the row with this object name, in their order.
-QList<QLabel*> CellsOf(QWidget& page, const QString& objectName) {
-  QWidget* row = page.findChild<QWidget*>(objectName);
-  return row ? row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>{};
-}
+using SheetsTestKit::CellsOf;
 
-QLabel* ValueOf(QWidget& page, const QString& objectName) {
+QLabel* LastValueOf(QWidget& page, const QString& objectName) {
   const QList<QLabel*> cells = CellsOf(page, objectName);
   return cells.size() < 2 ? nullptr : cells.last();
 }
@@ -58,7 +56,7 @@ class PartBuildSheetTest : public QObject {
 
   void SaysTheWholeRecordInOrder() {
     PartBuildSheet page(nullptr);
-    page.Show(Read(Screw()));
+    page.Show(ReadPartBuild(Screw()));
     const QStringList expected{
         "Part",
         "designation  ISO 4762 M6x20",
@@ -111,7 +109,7 @@ class PartBuildSheetTest : public QObject {
         "Not Shown  nothing",
     };
     QCOMPARE(page.WhatItSays().split('\n'), expected);
-    QCOMPARE(ValueOf(page, "PartBuildClauses")->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(LastValueOf(page, "PartBuildClauses")->styleSheet(), SheetRows::Ink(kInkDim));
   }
 
   void FigureRowsShareOneColumn_data() {
@@ -127,7 +125,7 @@ class PartBuildSheetTest : public QObject {
     QFETCH(QJsonArray, dimensions);
     QFETCH(QString, widest);
     PartBuildSheet page(nullptr);
-    page.Show(Read(With(Screw(), "dimensions", dimensions)));
+    page.Show(ReadPartBuild(With(Screw(), "dimensions", dimensions)));
     const QFontMetrics metrics = page.findChild<QLabel*>("SheetCue")->parentWidget()->fontMetrics();
     const int width = metrics.horizontalAdvance(widest) + metrics.horizontalAdvance("nn");
     QCOMPARE(page.FigureColumnWidth(), width);
@@ -158,7 +156,7 @@ class PartBuildSheetTest : public QObject {
   void FigureCells() {
     QFETCH(QJsonObject, dimension);
     PartBuildSheet page(nullptr);
-    page.Show(Read(With(Screw(), "dimensions", QJsonArray{dimension})));
+    page.Show(ReadPartBuild(With(Screw(), "dimensions", QJsonArray{dimension})));
     const QList<QLabel*> cells = CellsOf(page, "PartBuildFigure_d");
     QCOMPARE(cells.size(), 4);
     QCOMPARE(cells[0]->text(), QString("d"));
@@ -173,18 +171,18 @@ class PartBuildSheetTest : public QObject {
 
   void ClausesAndTheirQualification() {
     PartBuildSheet page(nullptr);
-    page.Show(Read(
+    page.Show(ReadPartBuild(
         With(Screw(), "dimensions",
              QJsonArray{Dimension("d", 6, "nominal", "5.1"), Dimension("k", 6, "max", QJsonValue::Null)})));
-    QCOMPARE(ValueOf(page, "PartBuildClauses")->text(), QString("d 5.1"));
-    QCOMPARE(ValueOf(page, "PartBuildClauses")->styleSheet(), SheetRows::Ink(kInkValue));
+    QCOMPARE(LastValueOf(page, "PartBuildClauses")->text(), QString("d 5.1"));
+    QCOMPARE(LastValueOf(page, "PartBuildClauses")->styleSheet(), SheetRows::Ink(kInkValue));
     QVERIFY(!page.WhatItSays().contains("clause  null"));
   }
 
   void SameSymbolTwiceAndOneEstablishedLine() {
     PartBuildSheet page(nullptr);
     page.resize(800, 600);
-    page.Show(Read(With(Screw(), "dimensions",
+    page.Show(ReadPartBuild(With(Screw(), "dimensions",
                         QJsonArray{Dimension("s", 5, "nominal", QJsonValue::Null),
                                    Dimension("s", 5.2, "max", QJsonValue::Null)})));
     const QList<QWidget*> rows = page.findChildren<QWidget*>("PartBuildFigure_s");
@@ -207,14 +205,14 @@ class PartBuildSheetTest : public QObject {
     json = With(json, "geometryIsNot", QJsonArray{});
     json = With(json, "mismatches", QJsonArray{"m1", "m2", "m3"});
     PartBuildSheet page(nullptr);
-    page.Show(Read(json));
+    page.Show(ReadPartBuild(json));
     const QString said = page.WhatItSays();
     QVERIFY(said.contains(
         "Method\nmismatches  m1\nm2\nm3\nkernel mismatches  No problems\nRequested  nothing\n"));
-    QCOMPARE(ValueOf(page, "PartBuildMismatch3")->styleSheet(), SheetRows::Ink(kInkDim));
-    QCOMPARE(ValueOf(page, "PartBuildAskedFor")->styleSheet(), SheetRows::Ink(kInkDim));
-    QCOMPARE(ValueOf(page, "PartBuildGeometryIsNot")->text(), QString("-"));
-    QCOMPARE(ValueOf(page, "PartBuildGeometryIsNot")->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(LastValueOf(page, "PartBuildMismatch3")->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(LastValueOf(page, "PartBuildAskedFor")->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(LastValueOf(page, "PartBuildGeometryIsNot")->text(), QString("-"));
+    QCOMPARE(LastValueOf(page, "PartBuildGeometryIsNot")->styleSheet(), SheetRows::Ink(kInkDim));
   }
 
   void UnshownNamesGetTheirPaths() {
@@ -223,8 +221,8 @@ class PartBuildSheetTest : public QObject {
     json = With(json, "build.extra", 3);
     json = With(json, "Top", 4);
     PartBuildSheet page(nullptr);
-    page.Show(Read(json));
-    QCOMPARE(ValueOf(page, "PartBuildUnshown")->text(),
+    page.Show(ReadPartBuild(json));
+    QCOMPARE(LastValueOf(page, "PartBuildUnshown")->text(),
              QString("Top, build.extra, build.measured.Alpha, dimensions[].zed"));
   }
 
@@ -233,7 +231,7 @@ class PartBuildSheetTest : public QObject {
     page.SayRefused("Opening part results", "the part record carries no dimension");
     QCOMPARE(page.WhatItSays(),
              QString("Opening part results\nrefused  the part record carries no dimension"));
-    page.Show(Read(Screw()));
+    page.Show(ReadPartBuild(Screw()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(page.findChild<QWidget*>("PartBuildRefused"), nullptr);
     QCOMPARE(page.findChildren<QLabel*>("SheetCue").size(), 1);

@@ -3,6 +3,9 @@
 // Helpers of the sheet tests: environment switches of the stand-in for one test.
 
 #include <QByteArray>
+#include <QLabel>
+#include <QList>
+#include <QWidget>
 #include <QMap>
 
 namespace SheetsTestKit {
@@ -36,5 +39,17 @@ class Env {
   }
   QMap<QByteArray, QByteArray> old;
 };
+
+// The cells of the row with that object name, in order; none when there is no such row.
+inline QList<QLabel*> CellsOf(QWidget& page, const QString& objectName) {
+  QWidget* row = page.findChild<QWidget*>(objectName);
+  return row ? row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly) : QList<QLabel*>{};
+}
+
+// The value cell (the second) of the row with that object name; null when none.
+inline QLabel* ValueOf(QWidget& page, const QString& objectName) {
+  const QList<QLabel*> cells = CellsOf(page, objectName);
+  return cells.size() < 2 ? nullptr : cells[1];
+}
 
 }  // namespace SheetsTestKit
