@@ -87,10 +87,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 }
 
 MainWindow::~MainWindow() {
-  // Children outlive this body: the docks and the centre stack must not call back into
-  // a window that is half gone.
-  for (QDockWidget* dock : findChildren<QDockWidget*>()) QObject::disconnect(dock, nullptr, this, nullptr);
-  if (centreStack) QObject::disconnect(centreStack, nullptr, this, nullptr);
+  // Children outlive this body and still signal while they go (a tree's model resets,
+  // a dock hides): none of them may call back into a window that is half gone.
+  for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   // The part, sketch and parked sessions are closed here by the part-in-hand and
   // document families, before the children go.
 }
