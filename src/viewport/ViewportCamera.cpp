@@ -9,6 +9,8 @@
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 
+#include <limits>
+
 #include <algorithm>
 #include <cmath>
 
@@ -158,7 +160,11 @@ void ViewportWidget::FrameAll() {
     FrameBox(min, max);
     return;
   }
-  // With an open, empty sketch the sketch display frames ten grid steps of its plane.
+  // With an open, empty sketch, ten grid steps of its plane about the plane's origin:
+  // the square's two far corners give its middle and its half diagonal.
+  if (!sketching) return;
+  const double s = gridStepMm;
+  FrameBox(SketchWorld({-5 * s, -5 * s}), SketchWorld({5 * s, 5 * s}));
 }
 
 void ViewportWidget::FrameFirstContent() {
@@ -168,6 +174,17 @@ void ViewportWidget::FrameFirstContent() {
 }
 
 void ViewportWidget::FrameSelection() {
+  // While sketching, the sketch's own entities are what is being worked on.
+  if (sketching && !sketch.entities.empty()) {
+    Vec3 min{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec3 max{-min.x, -min.y, -min.z};
+    bool grew = false;
+    GrowBySketch(min, max, grew);
+    if (grew) {
+      FrameBox(min, max);
+      return;
+    }
+  }
   if (selectedPart >= 0 && size_t(selectedPart) < parts.size()) {
     const ViewportPart& part = parts[size_t(selectedPart)];
     if (!part.hasBox) return;

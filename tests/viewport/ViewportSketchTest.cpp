@@ -147,6 +147,34 @@ class ViewportSketchTest : public QObject {
     QCOMPARE(view.SketchSolutionNow().dof, 3);
   }
 
+  // Framing while sketching: an empty sketch frames ten grid steps about its plane's
+  // origin; with entities, Frame Selection takes the entities alone, parts or not.
+  void framingAnOpenSketch() {
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.StartSketchOnFace(SketchFrame{{0, 0, 5}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, "Face 3", "Sketch1");
+    view.CameraNow().target = {300, 300, 300};
+    view.FrameAll();
+    const Camera empty = view.CameraNow();
+    QCOMPARE(empty.target, (Vec3{0, 0, 5}));
+    Camera expected = view.CameraNow();
+    const float step = view.GridStepMm();
+    expected.FrameOn({0, 0, 5}, std::sqrt(2.0f) * 5 * step, 0.12f);
+    QCOMPARE(empty.distance, expected.distance);
+
+    view.SketchNow().AddLine({10, 20}, {30, 60});
+    view.SketchTouched();
+    view.CameraNow().target = {300, 300, 300};
+    view.FrameSelection();
+    QCOMPARE(view.CameraNow().target, (Vec3{20, 40, 5}));
+
+    // Without a sketch open and with nothing drawn, nothing moves.
+    view.StopSketch();
+    view.CameraNow().target = {300, 300, 300};
+    view.FrameAll();
+    QCOMPARE(view.CameraNow().target, (Vec3{300, 300, 300}));
+  }
+
   void hoverSnapSaid_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("entity");
