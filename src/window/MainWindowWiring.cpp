@@ -171,6 +171,8 @@ void MainWindow::PlaceViewButtons() {
   if (navCube) {
     navCube->move(viewport->width() - navCube->width() - 16, 16);
     navCube->raise();
+    // The field legend starts below the cube, so the two never overlap.
+    viewport->SetLegendTop(navCube->y() + navCube->height() + 14);
   }
 }
 

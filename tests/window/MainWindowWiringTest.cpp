@@ -201,6 +201,7 @@ class MainWindowWiringTest : public QObject {
                                             buttons->sizeHint()));
     QCOMPARE(w.NavBarRect(), buttons->geometry());
     QCOMPARE(w.navCube->pos(), QPoint(w.viewport->width() - w.navCube->width() - 16, 16));
+    QCOMPARE(w.viewport->LegendTop(), 16 + w.navCube->height() + 14);
     // The cube is placed even while there is no strip of view buttons.
     delete buttons.data();
     w.viewport->resize(w.viewport->width() + 60, w.viewport->height() + 40);
