@@ -5,6 +5,8 @@
 // view, and under them in which frame and at what scale they are drawn. When there is
 // no outline it paints why. The figures come from the record, never from the drawing.
 
+#include "sheets/SectionPath.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QPointF>
@@ -24,9 +26,6 @@ struct SectionFit {
 };
 SectionFit FitSection(double frameWidth, double frameHeight, int width, int bottom);
 
-// The loops of an SVG path written in spaced upper-case M, L and Z tokens. Anything
-// else fails the whole path: an empty list and one sentence in error.
-QList<QPolygonF> ParseSectionPath(const QString& path, QString& error);
 
 class SectionView : public QWidget {
   Q_OBJECT
