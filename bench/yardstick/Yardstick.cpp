@@ -336,7 +336,8 @@ void ReaderRows(const char* self, const char* work, const std::string& path, boo
   const double oursCold = Cold(self, "ours", path);
   Row((std::string(work) + ", cold").c_str(), oursCold, Cold(self, "theirs", path), "assimp");
   if (againstFile) {
-    // The floor under any reader: writing the result's vertices into fresh memory.
+    // Writing the result's vertices into fresh memory, page by page as any plain fill
+    // does; the reader asks for large pages, so it can beat this row.
     const size_t count = std::filesystem::file_size(path) / 50 * 3;
     const auto [ours2, fill] = TimeBoth([&] { ReadOurs(path); },
                                         [&] {
