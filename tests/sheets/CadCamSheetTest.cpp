@@ -26,7 +26,7 @@ QJsonObject Plate() {
 
 // The plate with every member a record may leave out or write as null taken away.
 QJsonObject SparsePlate() {
-  QJsonObject json = Without(Without(Plate(), "stockMm"), "relations");
+  QJsonObject json = With(With(Plate(), "stockMm", QJsonValue(QJsonValue::Null)), "relations", QJsonArray{});
   json = With(With(json, "clearance", QJsonValue(QJsonValue::Null)), "time.kernelSeconds",
               QJsonValue(QJsonValue::Null));
   return With(json, "recordedAt", QString());

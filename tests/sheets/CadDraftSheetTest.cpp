@@ -135,7 +135,7 @@ class CadDraftSheetTest : public QObject {
   }
 
   void SparseRecordShowsDashes() {
-    QJsonObject json = Without(Without(DraftPlate(), "extentsMm"), "shapes[1].fromMm");
+    QJsonObject json = Without(With(DraftPlate(), "extentsMm", QJsonValue(QJsonValue::Null)), "shapes[1].fromMm");
     json = With(With(json, "dimensions", QJsonArray{}), "recordedAt", QString());
     CadDraftSheet page(nullptr);
     page.Show(ReadDraft(json));

@@ -251,14 +251,14 @@ class SheetMetalPageTest : public QObject {
     PartSheetsTestKit::FlushDeletes();
     QVERIFY(first.isNull());
     QVERIFY(page.BlankView());
-    QCOMPARE(page.findChildren<FlatBlankView*>().size(), 1);
+    QCOMPARE(page.findChildren<QWidget*>("SheetMetalBlank").size(), 1);
     QCOMPARE(page.WhatItSays().split('\n').count("The strip"), 1);
 
     page.SayRefused("Opening sheet metal", "bends[0].index is not a whole number");
     PartSheetsTestKit::FlushDeletes();
     QCOMPARE(page.WhatItSays(), QString("Opening sheet metal\nrefused  bends[0].index is not a whole number"));
     QCOMPARE(page.BlankView(), nullptr);
-    QCOMPARE(page.findChildren<FlatBlankView*>().size(), 0);
+    QCOMPARE(page.findChildren<QWidget*>("SheetMetalBlank").size(), 0);
     QVERIFY(ValueOf(page, "SheetMetalRefused"));
   }
 
