@@ -20,7 +20,7 @@ QString In3(const std::array<double, 3>& point) {
                        Figures::Zeros::Trim);
 }
 
-const QString kSolverMessage = QStringLiteral("Solver message.");
+const QString kMeasureSolverMessage = QStringLiteral("Solver message.");
 
 }  // namespace
 
@@ -114,7 +114,7 @@ void MeasureSheet::DrawEngineSays(const RuzEzidoraRecord& r) {
   Heading(QStringLiteral("Method"));
   frame_.DrawList(
       SheetList{
-          QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, kSolverMessage,
+          QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, kMeasureSolverMessage,
           QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"),
           kInkValue,
           r.askedFor.isEmpty()
@@ -130,7 +130,7 @@ void MeasureSheet::DrawEngineSays(const RuzEzidoraRecord& r) {
                                "answer and not a check against anything")},
       r.askedFor);
   frame_.DrawList(
-      SheetList{QStringLiteral("cautions"), QStringLiteral("Caution"), kInkDim, kSolverMessage,
+      SheetList{QStringLiteral("cautions"), QStringLiteral("Caution"), kInkDim, kMeasureSolverMessage,
                 QStringLiteral("Cautions"), QStringLiteral("cautions"), QStringLiteral("none"), kInkValue,
                 QStringLiteral("every subshape was named by a token rather than by a bare index, and none "
                                "of them moved")},

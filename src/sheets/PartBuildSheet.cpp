@@ -18,7 +18,7 @@ QString FigureText(const PartBuildDimension& d) {
   return FigureAt(d.valueMm, QStringLiteral("mm"), 6, kTrim);
 }
 
-const QString kSolverMessage = QStringLiteral("Solver message.");
+const QString kPartBuildSolverMessage = QStringLiteral("Solver message.");
 
 }  // namespace
 
@@ -91,7 +91,7 @@ void PartBuildSheet::DrawQualifications(const PartBuildRecord& r) {
 void PartBuildSheet::DrawEngineSays(const PartBuildRecord& r) {
   Heading(QStringLiteral("Method"));
   frame_.DrawList(
-      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, kSolverMessage,
+      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, kPartBuildSolverMessage,
                 QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"),
                 kInkValue,
                 QStringLiteral("everything the standard's figures asked of the kernel was measured in the "
@@ -169,7 +169,7 @@ void PartBuildSheet::DrawGeometry(const PartBuildRecord& r) {
   ReasonedRow(QStringLiteral("PartBuildGeometryIs"), QStringLiteral("the solid is"), r.geometryIs,
               SheetRows::kEngineSentenceUnchanged, kInkValue);
   frame_.DrawList(
-      SheetList{QStringLiteral("it is NOT"), QStringLiteral("GeometryIsNot"), kInkDim, kSolverMessage,
+      SheetList{QStringLiteral("it is NOT"), QStringLiteral("GeometryIsNot"), kInkDim, kPartBuildSolverMessage,
                 QStringLiteral("GeometryIsNot"), QStringLiteral("it is NOT"), kNone, kInkDim,
                 QStringLiteral("the record names nothing this solid leaves out, which every record this "
                                "library writes carries at least one of")},

@@ -85,6 +85,8 @@ class SheetFrame {
   static QString YesNo(bool yes);
 
   QWidget* Body() const { return parts_.body; }
+  // The page's info strip, for a control a sheet marks with a reason itself.
+  QLabel* Info() const { return parts_.info; }
   const QString& Prefix() const { return prefix_; }
 
  private:

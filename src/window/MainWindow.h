@@ -48,6 +48,9 @@
 #include <vector>
 
 class AiSetupWizard;
+class CadCamSheet;
+class CadDraftSheet;
+class SheetMetalPage;
 class DocumentSheet;
 class ImportSheet;
 class MainToolbar;
@@ -503,6 +506,12 @@ class MainWindow : public QMainWindow {
       cadDraftPage, drawingSheetPage, sheetMetalPage, cadBuildPage, sensitivityPage, cadSectionPage,
       sweepPage, slmHubPage, assistPage, firstRunPage, specPage, verifyPage, sourcePage, reviewPage;
   ImportSheet* importSheet = nullptr;
+  // Part result sheets: the real sheets that take their places in the page table.
+  CadCamSheet* cadCamSheet = nullptr;
+  CadDraftSheet* cadDraftSheet = nullptr;
+  SheetMetalPage* sheetMetalSheet = nullptr;
+  // The sheet of the record page at that place, or null where the page is still pending.
+  QWidget* OwnRecordSheet(CentrePage MainWindow::*page);
   MaterialsSheet* materialsSheet = nullptr;
   QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;

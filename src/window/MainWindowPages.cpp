@@ -2,9 +2,12 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "sheets/CadCamSheet.h"
+#include "sheets/CadDraftSheet.h"
 #include "sheets/DocumentSheet.h"
 #include "sheets/ImportSheet.h"
 #include "sheets/MaterialsSheet.h"
+#include "sheets/SheetMetalPage.h"
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
@@ -62,6 +65,13 @@ QWidget* MainWindow::PendingSheet(const QString& title, const QString& infoName)
   layout->addWidget(info);
   layout->addStretch(1);
   return sheet;
+}
+
+QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
+  if (page == &MainWindow::cadCamPage) return cadCamSheet = new CadCamSheet(centreColumn);
+  if (page == &MainWindow::cadDraftPage) return cadDraftSheet = new CadDraftSheet(centreColumn);
+  if (page == &MainWindow::sheetMetalPage) return sheetMetalSheet = new SheetMetalPage(centreColumn);
+  return nullptr;
 }
 
 int MainWindow::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
@@ -181,7 +191,8 @@ void MainWindow::BuildViewport() {
   for (const PendingPage& pending : kPending) {
     const QString backName = QString::fromLatin1(pending.backName);
     const QString word = RecordPageWord(backName);
-    QWidget* sheet = PendingSheet(QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
+    QWidget* sheet = OwnRecordSheet(pending.page);
+    if (!sheet) sheet = PendingSheet(QString::fromLatin1(pending.title), backName.chopped(10) + QStringLiteral("Info"));
     HandId(sheet, word + QStringLiteral("-sheet"));
     CentrePage& page = this->*pending.page;
     page.index = AddRecordPage(sheet, backName, word + QStringLiteral(".back-to-the-viewport"), true,

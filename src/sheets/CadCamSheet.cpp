@@ -1,0 +1,387 @@
+#include "sheets/CadCamSheet.h"
+
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+using RecordFields::kNone;
+
+QString MillLength(double mm) {
+  return FigureAt(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+}
+
+QString MillRate(double mmPerMin) {
+  return FigureAt(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
+}
+
+QString MillSeconds(double seconds) {
+  return QStringLiteral("%1 s").arg(SheetRows::Trimmed(seconds, 6));
+}
+
+}  // namespace
+
+const QString CadCamSheet::kWhyBox = QStringLiteral(
+    "the corner nearest the origin is in the first column, the far corner in the second, and the size in the "
+    "third. Stock and part share columns so each reads against the other.");
+
+CadCamSheet::CadCamSheet(QWidget* parent)
+    : QWidget(parent), frame_(this, "CadCamSheetInfo", "milling sheet", QStringLiteral("CadCam")) {}
+
+CadCamSheet::~CadCamSheet() = default;
+
+void CadCamSheet::Clear() {
+  frame_.Clear();
+}
+
+QString CadCamSheet::InfoLine() const {
+  return frame_.InfoLine();
+}
+
+QString CadCamSheet::WhatItSays() const {
+  return frame_.WhatItSays();
+}
+
+bool CadCamSheet::FocusControl(const QString& name, QString& said) {
+  return frame_.FocusControl(name, said);
+}
+
+void CadCamSheet::Heading(const QString& text) {
+  frame_.Heading(text);
+}
+
+QLabel* CadCamSheet::Row(const QString& label, const QString& value, const QColor& ink) {
+  return frame_.Row(label, value, ink);
+}
+
+QLabel* CadCamSheet::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                                 const QString& reason, const QColor& ink) {
+  return frame_.ReasonedRow(objectName, label, value, reason, ink);
+}
+
+void CadCamSheet::SayRefused(const QString& heading, const QString& why) {
+  frame_.SayRefused(heading, why);
+}
+
+void CadCamSheet::Show(const CadCamRecord& record) {
+  Clear();
+  DrawJob(record);
+  DrawQualifications(record);
+  DrawEngineSays(record);
+  DrawFiles(record);
+  DrawTool(record);
+  DrawBoxes(record);
+  DrawDepths(record);
+  DrawLengths(record);
+  DrawTime(record);
+  DrawClearance(record);
+  DrawRelations(record);
+  DrawUnshown(record);
+  frame_.Finish();
+}
+
+void CadCamSheet::DrawJob(const CadCamRecord& r) {
+  Heading(QStringLiteral("Job"));
+  ReasonedRow(QStringLiteral("CadCamName"), QStringLiteral("name"), r.name,
+              QStringLiteral("the name the spec gave this job, which is what the g-code file beside it is called"),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamOperation"), QStringLiteral("operation"), r.operation,
+              QStringLiteral("the engine's own sentence, unchanged. It is the one operation this seam drives, and "
+                             "the record carries no other."),
+              kInkValue);
+  Row(QStringLiteral("engine"), r.engine, kInkSoft);
+  Row(QStringLiteral("recorded"), OrNone(r.recordedAt), kInkDim);
+}
+
+void CadCamSheet::DrawQualifications(const CadCamRecord& r) {
+  frame_.DrawQualifications(CadCamQualifications(r));
+}
+
+void CadCamSheet::DrawEngineSays(const CadCamRecord& r) {
+  Heading(QStringLiteral("Method"));
+  frame_.DrawList(
+      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
+                QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
+                QStringLiteral("everything the spec asked of this job was measured on the g-code and none of it "
+                               "disagreed")},
+      r.mismatches);
+  frame_.DrawList(
+      SheetList{QStringLiteral("asked for"), QStringLiteral("Asked"), kInkValue,
+                QStringLiteral("the engine's own sentence, unchanged. It is what the spec asked before the job "
+                               "ran. The figures below are what the g-code says."),
+                QStringLiteral("Asked"), QStringLiteral("Requested"), QStringLiteral("nothing"), kInkDim,
+                QStringLiteral("the spec's expect block asked nothing, so every figure below is what the file "
+                               "says, not a check")},
+      r.askedFor);
+}
+
+void CadCamSheet::DrawFiles(const CadCamRecord& r) {
+  Heading(QStringLiteral("The file it read and the file it wrote"));
+  ReasonedRow(QStringLiteral("CadCamSpecSha"), QStringLiteral("Definition checksum"), r.specSha256,
+              QStringLiteral("the digest of the milling spec. Two runs of one job with equal digests were asked "
+                             "the same question"),
+              kInkDim);
+  ReasonedRow(QStringLiteral("CadCamOf"), QStringLiteral("of"), r.ofPath,
+              QStringLiteral("the solid this path was cut around, as the run recorded its path relative to the "
+                             "project root"),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamOfSha"), QStringLiteral("Part checksum"), r.ofSha256,
+              QStringLiteral("the digest of that solid as the run recorded it. Nothing here opened that file to "
+                             "check it still hashes to this."),
+              kInkDim);
+  ReasonedRow(QStringLiteral("CadCamGcode"), QStringLiteral("g-code"), r.gcodePath,
+              QStringLiteral("the posted file, as the run recorded its path relative to the project root. Every "
+                             "length and every time on this page was read back out of its own bytes."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamGcodeSha"), QStringLiteral("g-code sha256"), r.gcodeSha256,
+              QStringLiteral("the digest of the posted file as the run recorded it. Nothing here opened that file "
+                             "to check it still hashes to this."),
+              kInkDim);
+  ReasonedRow(QStringLiteral("CadCamLines"), QStringLiteral("lines"), QString::number(r.gcodeLines),
+              QStringLiteral("how many lines the posted file holds, counted by the run that wrote it"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("post"), r.gcodePost,
+              QStringLiteral("which post processor wrote it. The seam drives two, and the dialect decides what the "
+                             "file's own words mean."),
+              kInkSoft);
+}
+
+void CadCamSheet::DrawTool(const CadCamRecord& r) {
+  Heading(QStringLiteral("The tool and the spindle"));
+  ReasonedRow(QStringLiteral("CadCamTool"), QStringLiteral("tool"), MillLength(r.toolDiameterMm),
+              QStringLiteral("the end mill this job was posted for, as the kernel used it. A tool the kernel "
+                             "substituted would be this figure and not the one the spec named."),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamToolRadius"), QStringLiteral("tool radius"), MillLength(r.toolRadiusMm),
+              QStringLiteral("half the diameter above, and the distance an outside profile has to keep its centre "
+                             "clear of the part. It is what the clearance below is measured against."),
+              kInkValue);
+  // Spindle figures stay in the engine's own units whatever the preferred system.
+  ReasonedRow(QStringLiteral("CadCamRpm"), QStringLiteral("spindle"),
+              QStringLiteral("%1 rpm").arg(SheetRows::Trimmed(r.rpm, 6)),
+              QStringLiteral("what the spec asked the spindle to turn at. Nothing here knows the material, so no "
+                             "figure on this page says whether it is the right speed for one."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamSurfaceSpeed"), QStringLiteral("surface speed"),
+              QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(r.surfaceSpeedMPerMin, 6)),
+              QStringLiteral("how fast the edge of the cutter travels, computed by the engine off the diameter "
+                             "and the rpm above"),
+              kInkValue);
+}
+
+void CadCamSheet::Columns(const QString& first, const QString& second, const QString& third) {
+  auto [row, line] = SheetRows::OpenLine(frame_.Body());
+  line->addWidget(SheetRows::NameCell(row, QString(), false, 160), 0);
+  line->addWidget(SheetRows::HeadCell(row, first, boxColumnWidth_, false), 0);
+  line->addWidget(SheetRows::HeadCell(row, second, boxColumnWidth_, false), 0);
+  line->addWidget(SheetRows::HeadCell(row, third, 0, false), 1);
+  frame_.PlaceRow(row, QStringLiteral("  %1    %2    %3").arg(first, second, third));
+}
+
+void CadCamSheet::BoxRow(const QString& name, const QString& label, const double (&box)[6], const QString& reason) {
+  const QString nearest = CamCornerText(box, true);
+  const QString far = CamCornerText(box, false);
+  const QString size = CamSizeText(box);
+  auto [row, line] = SheetRows::OpenLine(frame_.Body());
+  line->addWidget(SheetRows::NameCell(row, label, false, 160), 0);
+  line->addWidget(SheetRows::TextCell(row, nearest, kInkValue, boxColumnWidth_), 0);
+  line->addWidget(SheetRows::TextCell(row, far, kInkValue, boxColumnWidth_), 0);
+  QLabel* value = SheetRows::ValueCell(row, size, kInkBright);
+  line->addWidget(value, 1);
+  frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4").arg(label, nearest, far, size));
+  frame_.Mark(value, name, reason);
+}
+
+void CadCamSheet::DrawBoxes(const CadCamRecord& r) {
+  Heading(QStringLiteral("The stock and the part"));
+  const QFontMetrics metrics(font());
+  int width = metrics.horizontalAdvance(QStringLiteral("000, 000, 000 mm"));
+  if (r.hasStock)
+    width = std::max({width, metrics.horizontalAdvance(CamCornerText(r.stockMm, true)),
+                      metrics.horizontalAdvance(CamCornerText(r.stockMm, false))});
+  if (r.hasPart)
+    width = std::max({width, metrics.horizontalAdvance(CamCornerText(r.partMm, true)),
+                      metrics.horizontalAdvance(CamCornerText(r.partMm, false))});
+  boxColumnWidth_ = width + metrics.horizontalAdvance(QStringLiteral("nnnn"));
+
+  Columns(QStringLiteral("nearest corner"), QStringLiteral("far corner"), QStringLiteral("size"));
+  if (r.hasStock)
+    BoxRow(QStringLiteral("CadCamStock"), QStringLiteral("stock"), r.stockMm,
+           QStringLiteral("%1 The stock is what the kernel put around the part before cutting, and the profile "
+                          "starts from it.")
+               .arg(kWhyBox));
+  else
+    ReasonedRow(QStringLiteral("CadCamStock"), QStringLiteral("stock"), kNone,
+                QStringLiteral("the record carries no stock box, so nothing here says what the profile started "
+                               "from; a dash is a field this record does not hold and not a box of nought"),
+                kInkDim);
+  if (r.hasPart)
+    BoxRow(QStringLiteral("CadCamPart"), QStringLiteral("part"), r.partMm,
+           QStringLiteral("%1 The part is the solid itself, measured by the kernel.").arg(kWhyBox));
+  else
+    ReasonedRow(QStringLiteral("CadCamPart"), QStringLiteral("part"), kNone,
+                QStringLiteral("the record carries no part box, so nothing here says how big the solid was; a "
+                               "dash is a field this record does not hold and not a box of nought"),
+                kInkDim);
+}
+
+void CadCamSheet::DrawDepths(const CadCamRecord& r) {
+  Heading(QStringLiteral("Depths, asked"));
+  ReasonedRow(QStringLiteral("CadCamStepAsked"), QStringLiteral("step down"), MillLength(r.stepDownAskedMm),
+              QStringLiteral("the depth of cut the spec asked for, per pass"), kInkValue);
+  Heading(QStringLiteral("Depths, measured off the g-code"));
+  ReasonedRow(QStringLiteral("CadCamStepUsed"), QStringLiteral("step down used"), MillLength(r.stepDownUsedMm),
+              QStringLiteral("what the job was set to after the kernel had its say. FreeCAD binds this to the tool "
+                             "diameter by an expression, so it can differ from the ask."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamMaxDescent"), QStringLiteral("deepest step"), MillLength(r.maxDescentMm),
+              QStringLiteral("the largest descent between two levels the file really cuts at, read out of the "
+                             "g-code. This is the figure the ask above is checked against."),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamStart"), QStringLiteral("starts at"), MillLength(r.startMm),
+              QStringLiteral("the height the profile begins at, which is the top of the stock"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamFinal"), QStringLiteral("final depth"), MillLength(r.finalMm),
+              QStringLiteral("where the profile was told to stop"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamDeepest"), QStringLiteral("deepest cut"), MillLength(r.deepestCutMm),
+              QStringLiteral("the lowest height any feed move reaches, read from the g-code, not from the ask"),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamPasses"), QStringLiteral("passes"), QString::number(r.passes),
+              QStringLiteral("how many level passes the file cuts, counted off the heights below"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamLevels"), QStringLiteral("levels"), CamLevelsText(r),
+              QStringLiteral("every height the file cuts a level pass at, in the order the g-code reaches them"),
+              kInkValue);
+}
+
+void CadCamSheet::DrawLengths(const CadCamRecord& r) {
+  Heading(QStringLiteral("Lengths, measured off the g-code"));
+  ReasonedRow(QStringLiteral("CadCamCut"), QStringLiteral("cutting"), MillLength(r.cutMm),
+              QStringLiteral("how far the tool travels at feed, summed from the file's moves with exact arc "
+                             "lengths, not the kernel's total"),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamArc"), QStringLiteral("of which arc"), MillLength(r.arcMm),
+              QStringLiteral("how much of the cutting above is arc rather than straight line. An arc written as a "
+                             "chord is shorter than the arc, which is what the drift below would show."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamRapid"), QStringLiteral("rapids"), MillLength(r.rapidMm),
+              QStringLiteral("how far the tool travels not cutting"), kInkValue);
+  Heading(QStringLiteral("Lengths, the kernel's own"));
+  ReasonedRow(QStringLiteral("CadCamPlanned"), QStringLiteral("planned"), MillLength(r.plannedByKernelMm),
+              QStringLiteral("what the kernel's Path object came to before anything was posted"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamReadBack"), QStringLiteral("read back"), MillLength(r.readBackByKernelMm),
+              QStringLiteral("what the kernel makes of the posted file when it reads it again"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("posting moved it"), MillLength(r.postDriftMm),
+              QStringLiteral("the gap between the two figures above, which is what the post processor and its "
+                             "rounding did to the path"),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("arc radius drift"), MillLength(r.arcRadiusDriftMm),
+              QStringLiteral("the largest difference between an arc's start and end radius. It shows how far the "
+                             "written coordinates fall from a circle"),
+              kInkValue);
+}
+
+void CadCamSheet::DrawTime(const CadCamRecord& r) {
+  Heading(QStringLiteral("Time"));
+  ReasonedRow(QStringLiteral("CadCamFeed"), QStringLiteral("feed"), MillRate(r.feedMmPerMin),
+              QStringLiteral("the rate along the levels, as the spec asked and as the file writes it"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamPlunge"), QStringLiteral("plunge"), MillRate(r.plungeMmPerMin),
+              QStringLiteral("the rate down into the material"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamRapidRate"), QStringLiteral("rapid"), MillRate(r.rapidMmPerMin),
+              QStringLiteral("only ever used to put a time on the rapids, and never sent to the machine"), kInkDim);
+  ReasonedRow(QStringLiteral("CadCamCutSeconds"), QStringLiteral("cutting"), MillSeconds(r.cutSeconds),
+              QStringLiteral("the cutting length over the feed rates written in the file"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamRapidSeconds"), QStringLiteral("rapids"), MillSeconds(r.rapidSeconds),
+              QStringLiteral("the rapid length over the rate above"), kInkValue);
+  ReasonedRow(QStringLiteral("CadCamTotalSeconds"), QStringLiteral("in all"), MillSeconds(r.totalSeconds),
+              QStringLiteral("the two figures above added. It is a lower bound on a machine and not a prediction "
+                             "of one."),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamKernelSeconds"), QStringLiteral("FreeCAD's own estimate"),
+              CamKernelSecondsText(r),
+              r.hasKernelSeconds
+                  ? QStringLiteral("the kernel's figure for the same path, by its own convention, not from the "
+                                   "file. A second opinion, not a check")
+                  : QStringLiteral("the kernel gave no estimate, so the record carries none; a dash here is a "
+                                   "field written as null and not an estimate of nought seconds"),
+              r.hasKernelSeconds ? kInkValue : kInkDim);
+  ReasonedRow(QStringLiteral("CadCamToolChanges"), QStringLiteral("tool changes"), QString::number(r.toolChanges),
+              QStringLiteral("how many tool changes the file carries, counted off its own words. This seam posts "
+                             "one tool, and the time above puts no seconds on a change."),
+              kInkValue);
+}
+
+void CadCamSheet::DrawClearance(const CadCamRecord& r) {
+  Heading(QStringLiteral("Against the solid"));
+  if (!r.hasClearance) {
+    ReasonedRow(QStringLiteral("CadCamClearance"), QStringLiteral("measured"), kNone,
+                QStringLiteral("the record has no clearance. No point of this path was measured against the part, "
+                               "so nothing says it clears the solid; a dash is a field written as null and not a "
+                               "clearance of nought"),
+                kInkDim);
+    return;
+  }
+  ReasonedRow(QStringLiteral("CadCamClearancePoints"), QStringLiteral("points measured"),
+              QString::number(r.checkedPoints),
+              QStringLiteral("how many points of the level passes were measured against the cross-section of the "
+                             "part at their own height"),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamClearanceWanted"), QStringLiteral("wanted"), MillLength(r.wantedMm),
+              QStringLiteral("how far an outside profile has to keep the tool centre from the part, which is one "
+                             "tool radius"),
+              kInkSoft);
+  ReasonedRow(QStringLiteral("CadCamClearanceTolerance"), QStringLiteral("band"), MillLength(r.toleranceMm),
+              QStringLiteral("the slice deflection, sampling sagitta and post rounding added. A figure below within "
+                             "this band agrees with the wanted figure above"),
+              kInkDim);
+  ReasonedRow(QStringLiteral("CadCamClearanceWorst"), QStringLiteral("worst error"), MillLength(r.worstErrorMm),
+              QStringLiteral("the largest distance any measured point fell from the tool radius, either way. It is "
+                             "the figure the band above is applied to, and the engine's verdict on it is under "
+                             "Engine says."),
+              kInkBright);
+  ReasonedRow(QStringLiteral("CadCamClearanceMin"), QStringLiteral("closest"), MillLength(r.minMm),
+              QStringLiteral("the nearest any measured point came to the part. More than the band under the wanted "
+                             "figure means the path cuts into the solid. The engine says so in its own words."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamClearanceMedian"), QStringLiteral("in the middle"), MillLength(r.medianMm),
+              QStringLiteral("the middle of the distribution, which no handful of corner points can move. It is what "
+                             "says whether the offset itself is right."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("CadCamClearanceMax"), QStringLiteral("furthest"), MillLength(r.maxMm),
+              QStringLiteral("the furthest any measured point sat from the part. A lead-out or sharp corner alone "
+                             "passes through air"),
+              kInkValue);
+  const bool unsliced = r.unslicedLevels != 0;
+  ReasonedRow(QStringLiteral("CadCamClearanceUnsliced"), QStringLiteral("levels not measured"),
+              QString::number(r.unslicedLevels),
+              unsliced ? QStringLiteral("levels at a height where the part has no cross-section, so the passes "
+                                        "there were measured against nothing")
+                       : QStringLiteral("every cutting level had a cross-section of the part to measure against"),
+              unsliced ? kInkDim : kInkValue);
+}
+
+void CadCamSheet::DrawRelations(const CadCamRecord& r) {
+  Heading(QStringLiteral("Relations"));
+  if (r.relations.isEmpty()) {
+    ReasonedRow(QStringLiteral("CadCamRelations"), QStringLiteral("relations"), kNone,
+                QStringLiteral("the record names no relation between the files it read and wrote. Every cadcam.ts "
+                               "record carries two"),
+                kInkDim);
+    return;
+  }
+  for (int i = 0; i < r.relations.size(); ++i) {
+    const RecordRelation& relation = r.relations[i];
+    ReasonedRow(QStringLiteral("CadCamRelation%1").arg(i + 1), i == 0 ? QStringLiteral("relations") : QString(),
+                QStringLiteral("%1  %2  %3").arg(relation.from, relation.kind, relation.to),
+                QStringLiteral("the record's own edge between two files, in its own three fields and its own words "
+                               "for the kind. It is what the project graph is built out of."),
+                kInkValue);
+  }
+}
+
+void CadCamSheet::DrawUnshown(const CadCamRecord& r) {
+  frame_.DrawUnshown(r.unshown + r.innerUnshown);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+// The read-only sheet of a draft layout record: the layout, what the window adds,
+// what the engine said, the shapes and the dimensions as two tables, the sheet's
+// extents, the drawing files it wrote, and the members no row draws. Nothing on this
+// page looks at the disk, and nothing of the record is kept after Show.
+
+#include "records/CadDraftRecord.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+class QLabel;
+
+class CadDraftSheet : public QWidget {
+ public:
+  explicit CadDraftSheet(QWidget* parent);
+  ~CadDraftSheet() override;
+
+  void Show(const CadDraftRecord& record);
+  void SayRefused(const QString& heading, const QString& why);
+  void Clear();
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& said);
+
+  // "polyline, 3 edges"; one edge is "edge".
+  static QString ShapeKindText(const CadDraftShape& shape);
+  // "x, y, z mm" when present, else the dash.
+  static QString Point(const std::array<double, 3>& xyz, bool present);
+
+  static const QString kWhyShape;
+  static const QString kWhyDimension;
+
+ private:
+  void Heading(const QString& text);
+  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                      const QString& reason, const QColor& ink);
+  void Columns(int firstWidth, int secondWidth, const QString& first, const QString& second,
+               const QString& third, int nameWidth);
+  void ShapeRow(const CadDraftShape& shape);
+  void DimensionRow(const CadDraftDimension& dimension);
+
+  void DrawLayout(const CadDraftRecord& record);
+  void DrawQualifications(const CadDraftRecord& record);
+  void DrawEngineSays(const CadDraftRecord& record);
+  void DrawShapes(const CadDraftRecord& record);
+  void DrawDimensions(const CadDraftRecord& record);
+  void DrawSheet(const CadDraftRecord& record);
+  void DrawFiles(const CadDraftRecord& record);
+  void DrawUnshown(const CadDraftRecord& record);
+
+  SheetFrame frame_;
+  int shapeKindWidth_ = 0;
+  int shapeLengthWidth_ = 0;
+  int dimensionOfWidth_ = 0;
+  int dimensionFigureWidth_ = 0;
+};

@@ -1,0 +1,357 @@
+#include "KeskTest.h"
+#include "PartSheetsTestKit.h"
+#include "SheetsTestKit.h"
+
+#include "../records/RecordTestKit.h"
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "records/CadCamRecord.h"
+#include "sheets/CadCamSheet.h"
+
+#include <QFontMetrics>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+using RecordTestKit::With;
+using RecordTestKit::Without;
+using SheetsTestKit::CellsOf;
+using SheetsTestKit::ValueOf;
+
+namespace {
+
+QJsonObject Plate() {
+  return RecordTestKit::Fixture(QStringLiteral("plate.cadcam.json"));
+}
+
+// The plate with every member a record may leave out or write as null taken away.
+QJsonObject SparsePlate() {
+  QJsonObject json = With(With(Plate(), "stockMm", QJsonValue(QJsonValue::Null)), "relations", QJsonArray{});
+  json = With(With(json, "clearance", QJsonValue(QJsonValue::Null)), "time.kernelSeconds",
+              QJsonValue(QJsonValue::Null));
+  return With(json, "recordedAt", QString());
+}
+
+CadCamRecord ReadCam(const QJsonObject& json) {
+  CadCamRecord record;
+  QString why;
+  if (!ReadCadCamRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
+  return record;
+}
+
+const QStringList kCamHeadings{"Job",
+                               "This window adds",
+                               "Method",
+                               "The file it read and the file it wrote",
+                               "The tool and the spindle",
+                               "The stock and the part",
+                               "Depths, asked",
+                               "Depths, measured off the g-code",
+                               "Lengths, measured off the g-code",
+                               "Lengths, the kernel's own",
+                               "Time",
+                               "Against the solid",
+                               "Relations",
+                               "Not shown on this page"};
+
+// The lines WhatItSays gives under one heading, up to the next heading.
+QStringList CamBlock(const CadCamSheet& page, const QString& heading) {
+  return PartSheetsTestKit::SaidBlock(page.WhatItSays(), heading, kCamHeadings);
+}
+
+}  // namespace
+
+class CadCamSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+
+  void SaysTheWholeRecordInOrder() {
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(Plate()));
+    const QStringList lines = page.WhatItSays().split('\n');
+    const QStringList opening{"Job", "name  plate-profile", "operation  profile",
+                              "engine  kesk cad mill 0.9: Path.Profile", "recorded  2026-12-01T10:00:00Z",
+                              "This window adds"};
+    QCOMPARE(lines.mid(0, opening.size()), opening);
+    const qsizetype method = lines.indexOf("Method");
+    QVERIFY(method > 0);
+    const QStringList rest{
+        "Method",
+        "mismatches  No problems",
+        "asked for  an outside profile",
+        "The file it read and the file it wrote",
+        "Definition checksum  c1",
+        "of  plate.step",
+        "Part checksum  a1",
+        "g-code  plate.nc",
+        "g-code sha256  b2",
+        "lines  420",
+        "post  grbl",
+        "The tool and the spindle",
+        "tool  6 mm",
+        "tool radius  3 mm",
+        "spindle  12000 rpm",
+        "surface speed  226.2 m/min",
+        "The stock and the part",
+        "  nearest corner    far corner    size",
+        "stock  -1, -1, 0 mm    101, 51, 10 mm    102 x 52 x 10 mm",
+        "part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm",
+        "Depths, asked",
+        "step down  5 mm",
+        "Depths, measured off the g-code",
+        "step down used  5 mm",
+        "deepest step  5 mm",
+        "starts at  10 mm",
+        "final depth  0 mm",
+        "deepest cut  0 mm",
+        "passes  3",
+        "levels  10, 5, 0 mm",
+        "Lengths, measured off the g-code",
+        "cutting  948 mm",
+        "of which arc  56.5 mm",
+        "rapids  120 mm",
+        "Lengths, the kernel's own",
+        "planned  948.1 mm",
+        "read back  948 mm",
+        "posting moved it  0.1 mm",
+        "arc radius drift  0.001 mm",
+        "Time",
+        "feed  600 mm/min",
+        "plunge  200 mm/min",
+        "rapid  3000 mm/min",
+        "cutting  94.8 s",
+        "rapids  2.4 s",
+        "in all  97.2 s",
+        "FreeCAD's own estimate  101.5 s",
+        "tool changes  0",
+        "Against the solid",
+        "points measured  300",
+        "wanted  3 mm",
+        "band  0.01 mm",
+        "worst error  0.001 mm",
+        "closest  2.999 mm",
+        "in the middle  3 mm",
+        "furthest  3.001 mm",
+        "levels not measured  0",
+        "Relations",
+        "relations  plate.step  milled  plate.nc",
+        "Not shown on this page",
+        "Not Shown  nothing",
+    };
+    QCOMPARE(lines.mid(method), rest);
+    // The window's qualifications sit between the opening and Method, one row each.
+    const QStringList qualifications = CadCamQualifications(ReadCam(Plate()));
+    QCOMPARE(method - opening.size(), qualifications.size());
+    for (int i = 1; i <= qualifications.size(); ++i)
+      QVERIFY2(page.findChild<QWidget*>(QString("CadCamQualification%1").arg(i)), qPrintable(QString::number(i)));
+
+    // The box row is one reasoned row of four cells.
+    const QList<QLabel*> stock = CellsOf(page, "CadCamStock");
+    QCOMPARE(stock.size(), 4);
+    QCOMPARE(stock[1]->styleSheet(), SheetRows::Ink(kInkValue));
+    QCOMPARE(stock[3]->styleSheet(), SheetRows::Ink(kInkBright));
+    QCOMPARE(page.findChild<QWidget*>("CadCamStock")->toolTip(),
+             PlainTip(CadCamSheet::kWhyBox +
+                               " The stock is what the kernel put around the part before cutting, and the "
+                               "profile starts from it."));
+    QCOMPARE(page.findChild<QWidget*>("CadCamStock")->focusPolicy(), Qt::TabFocus);
+  }
+
+  void SparseRecordShowsDashesWithTheirReasons_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no stock") << "CadCamStock" << "-" << kInkDim
+                              << "the record carries no stock box, so nothing here says what the profile started "
+                                 "from; a dash is a field this record does not hold and not a box of nought";
+    QTest::newRow("null clearance")
+        << "CadCamClearance" << "-" << kInkDim
+        << "the record has no clearance. No point of this path was measured against the part, so nothing says it "
+           "clears the solid; a dash is a field written as null and not a clearance of nought";
+    QTest::newRow("null kernel estimate")
+        << "CadCamKernelSeconds" << "-" << kInkDim
+        << "the kernel gave no estimate, so the record carries none; a dash here is a field written as null and "
+           "not an estimate of nought seconds";
+    QTest::newRow("no relation") << "CadCamRelations" << "-" << kInkDim
+                                 << "the record names no relation between the files it read and wrote. Every "
+                                    "cadcam.ts record carries two";
+  }
+  void SparseRecordShowsDashesWithTheirReasons() {
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    QFETCH(QColor, ink);
+    QFETCH(QString, reason);
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(SparsePlate()));
+    QLabel* cell = ValueOf(page, row);
+    QVERIFY(cell);
+    QCOMPARE(cell->text(), value);
+    QCOMPARE(cell->styleSheet(), SheetRows::Ink(ink));
+    QCOMPARE(cell->parentWidget()->toolTip(), PlainTip(reason));
+  }
+
+  void SparseRecordSaysItsBlocks() {
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(SparsePlate()));
+    QCOMPARE(CamBlock(page, "Job").last(), QString("recorded  -"));
+    QCOMPARE(CamBlock(page, "The stock and the part"),
+             QStringList({"  nearest corner    far corner    size", "stock  -",
+                          "part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm"}));
+    QCOMPARE(CamBlock(page, "Against the solid"), QStringList{"measured  -"});
+    QCOMPARE(page.findChild<QWidget*>("CadCamClearancePoints"), nullptr);
+    QCOMPARE(CamBlock(page, "Relations"), QStringList{"relations  -"});
+    QCOMPARE(CamBlock(page, "Time")[6], QString("FreeCAD's own estimate  -"));
+
+    // Without a stock box the column fits "000, 000, 000 mm" and the part's corners only.
+    const QFontMetrics metrics(page.font());
+    const int nnnn = metrics.horizontalAdvance("nnnn");
+    QCOMPARE(CellsOf(page, "CadCamPart")[1]->width(),
+             std::max({metrics.horizontalAdvance("000, 000, 000 mm"), metrics.horizontalAdvance("0, 0, 0 mm"),
+                       metrics.horizontalAdvance("100, 50, 10 mm")}) +
+                 nnnn);
+  }
+
+  void BoxColumnFitsTheWidestCorner() {
+    CadCamSheet page(nullptr);
+    const QString wide = "-1000.125, -2000.25, -3000.5 mm";
+    page.Show(ReadCam(With(Plate(), "stockMm", QJsonArray{-1000.125, -2000.25, -3000.5, 101, 51, 10})));
+    const QFontMetrics metrics(page.font());
+    const int expected = metrics.horizontalAdvance(wide) + metrics.horizontalAdvance("nnnn");
+    QCOMPARE(CellsOf(page, "CadCamStock")[1]->text(), wide);
+    for (const QString& row : {QString("CadCamStock"), QString("CadCamPart")}) {
+      QCOMPARE(CellsOf(page, row)[1]->width(), expected);
+      QCOMPARE(CellsOf(page, row)[2]->width(), expected);
+    }
+    // Clear leaves the width; the next Show works it out again.
+    page.Clear();
+    page.Show(ReadCam(Plate()));
+    PartSheetsTestKit::FlushDeletes();
+    QCOMPARE(CellsOf(page, "CadCamPart")[1]->width(),
+             metrics.horizontalAdvance("000, 000, 000 mm") + metrics.horizontalAdvance("nnnn"));
+  }
+
+  void LevelsNotMeasuredFollowTheCount_data() {
+    QTest::addColumn<int>("unsliced");
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("two") << 2 << kInkDim
+                         << "levels at a height where the part has no cross-section, so the passes there were "
+                            "measured against nothing";
+    QTest::newRow("none") << 0 << kInkValue
+                          << "every cutting level had a cross-section of the part to measure against";
+  }
+  void LevelsNotMeasuredFollowTheCount() {
+    QFETCH(int, unsliced);
+    QFETCH(QColor, ink);
+    QFETCH(QString, reason);
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(With(Plate(), "clearance.unslicedLevels", unsliced)));
+    QLabel* cell = ValueOf(page, "CadCamClearanceUnsliced");
+    QVERIFY(cell);
+    QCOMPARE(cell->text(), QString::number(unsliced));
+    QCOMPARE(cell->styleSheet(), SheetRows::Ink(ink));
+    QCOMPARE(cell->parentWidget()->toolTip(), PlainTip(reason));
+  }
+
+  void ListsAndRelationsCountFromOne() {
+    CadCamRecord record = ReadCam(Plate());
+    record.mismatches = QStringList{"too deep", "too fast", "too far"};
+    record.askedFor.clear();
+    record.relations.append(RecordRelation{"plate.nc", "posted", "plate.cadcam.json"});
+    CadCamSheet page(nullptr);
+    page.Show(record);
+    QCOMPARE(CamBlock(page, "Method"),
+             QStringList({"mismatches  too deep", "too fast", "too far", "Requested  nothing"}));
+    for (int i = 1; i <= 3; ++i) QVERIFY(page.findChild<QWidget*>(QString("CadCamMismatch%1").arg(i)));
+    QCOMPARE(ValueOf(page, "CadCamMismatch2")->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(ValueOf(page, "CadCamAsked")->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(CellsOf(page, "CadCamMismatch3")[0]->text(), QString());
+    QCOMPARE(CamBlock(page, "Relations"),
+             QStringList({"relations  plate.step  milled  plate.nc", "plate.nc  posted  plate.cadcam.json"}));
+    QCOMPARE(CellsOf(page, "CadCamRelation1")[0]->text(), QString("relations"));
+    QCOMPARE(CellsOf(page, "CadCamRelation2")[0]->text(), QString());
+  }
+
+  void NamesUnshownMembersInCharacterOrder() {
+    CadCamRecord record = ReadCam(Plate());
+    record.unshown = QStringList{"sweep", "drill"};
+    record.innerUnshown = QStringList{"Zone", "of.size"};
+    CadCamSheet page(nullptr);
+    page.Show(record);
+    QCOMPARE(CamBlock(page, "Not shown on this page"), QStringList{"Not Shown  Zone, drill, of.size, sweep"});
+    QCOMPARE(ValueOf(page, "CadCamUnshown")->styleSheet(), SheetRows::Ink(kInkSoft));
+  }
+
+  void InchesConvertLengthsButNotTheSpindle() {
+    Figures::Now().system = Figures::System::Inches;
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(Plate()));
+    QCOMPARE(ValueOf(page, "CadCamTool")->text(), FigureAt(6, "mm", 6, Figures::Zeros::Trim));
+    QVERIFY(!ValueOf(page, "CadCamTool")->text().endsWith(" mm"));
+    QCOMPARE(ValueOf(page, "CadCamFeed")->text(), FigureAt(600, "mm/min", 6, Figures::Zeros::Trim));
+    QVERIFY(!ValueOf(page, "CadCamFeed")->text().endsWith("mm/min"));
+    QCOMPARE(ValueOf(page, "CadCamRpm")->text(), QString("12000 rpm"));
+    QCOMPARE(ValueOf(page, "CadCamSurfaceSpeed")->text(), QString("226.2 m/min"));
+    QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("94.8 s"));
+  }
+
+  void RecordTextStaysPlain() {
+    const QString name = "<b>plate</b><img src=x>";
+    CadCamSheet page(nullptr);
+    page.Show(ReadCam(With(With(Plate(), "name", name), "gcode.post", "<i>grbl</i>")));
+    for (const QString& row : {QString("CadCamName"), QString("CadCamPost")}) {
+      QLabel* cell = ValueOf(page, row);
+      QVERIFY(cell);
+      QCOMPARE(cell->textFormat(), Qt::PlainText);
+    }
+    QCOMPARE(ValueOf(page, "CadCamName")->text(), name);
+  }
+
+  void FreshShowTwiceAndRefusal() {
+    CadCamSheet page(nullptr);
+    QCOMPARE(page.WhatItSays(), QString());
+
+    page.Show(ReadCam(Plate()));
+    page.Show(ReadCam(With(SparsePlate(), "name", "second")));
+    PartSheetsTestKit::FlushDeletes();
+    const QStringList lines = page.WhatItSays().split('\n');
+    QCOMPARE(lines.count("Job"), 1);
+    QCOMPARE(lines[1], QString("name  second"));
+    QCOMPARE(page.findChildren<QWidget*>("CadCamName").size(), 1);
+    QCOMPARE(page.findChild<QWidget*>("CadCamClearancePoints"), nullptr);
+    QCOMPARE(page.findChild<QWidget*>("CadCamRelation1"), nullptr);
+
+    page.SayRefused("Opening milling results", "gcode.lines is not a whole number");
+    PartSheetsTestKit::FlushDeletes();
+    QCOMPARE(page.WhatItSays(), QString("Opening milling results\nrefused  gcode.lines is not a whole number"));
+    QLabel* refused = ValueOf(page, "CadCamRefused");
+    QVERIFY(refused);
+    QCOMPARE(refused->styleSheet(), SheetRows::Ink(kInkDim));
+    QCOMPARE(page.findChild<QWidget*>("CadCamName"), nullptr);
+  }
+
+  void FocusControlGivesTheRowsReason() {
+    CadCamSheet page(nullptr);
+    page.resize(800, 600);
+    page.Show(ReadCam(Plate()));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+
+    QString said;
+    QVERIFY(!page.FocusControl("Nowhere", said));
+    QCOMPARE(said, QString("there is no row called Nowhere on the milling sheet"));
+    const QString why =
+        "the corner nearest the origin is in the first column, the far corner in the second, and the size in "
+        "the third. Stock and part share columns so each reads against the other. The part is the solid itself, "
+        "measured by the kernel.";
+    QVERIFY2(page.FocusControl("CadCamPart", said), qPrintable(said));
+    QCOMPARE(said, why);
+    QCOMPARE(page.InfoLine(), why);
+  }
+};
+
+KESK_TEST(CadCamSheetTest)
+#include "CadCamSheetTest.moc"
