@@ -834,6 +834,19 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetScaleArmed(bool on);
   bool RotateArmed() const { return rotateArmed; }
   bool ScaleArmed() const { return scaleArmed; }
+
+  // ---- toolstate: the selection and region as the main toolbar reads them ----
+  // The selected parts, the current one first, without repeats.
+  QList<int> SelectedParts() const {
+    QList<int> out;
+    if (selectedPart >= 0) out.append(selectedPart);
+    for (int index : alsoSelected)
+      if (index >= 0 && !out.contains(index)) out.append(index);
+    return out;
+  }
+  bool PickedPointSet() const { return pickedOn; }
+  int regionShape = 0;          // 1 circle, 2 lasso, 3 paint; any other value the rectangle
+  bool regionCrossing = false;  // region selection takes parts that cross the region
   bool StartRingDrag(float x, float y);
   void DragRing(const QPointF& pointer);
   void EndRingDrag();

@@ -23,6 +23,7 @@
 
 #include "project/Project.h"
 #include "window/PartOnSession.h"
+#include "window/Arrangement.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
@@ -324,6 +325,52 @@ class MainWindow : public QMainWindow {
   QMenu* ToolbarsMenu() const;
   QHash<QString, QPointer<QAction>> toolbarActions;
   MainToolbar* mainToolbar = nullptr;  // built with the toolbar's command table
+
+  // ---- toolstate family: the main toolbar's state, its queries and its refresh
+  //      (MainWindowToolbarState.cpp, MainWindowToolbarRefresh.cpp) ----
+  // "Select", "Move", "Rotate" or "Scale": the viewport's armed handle, or the Move form.
+  QString ToolNow() const;
+  QWidget* MoveFormOpen() const;
+  // Why an act that needs a selection cannot run; never empty.
+  QString WhyNothingSelected() const;
+  // Empty when a turn, respectively a scale, can be done.
+  QString WhyNoRotate() const;
+  QString WhyNoScale() const;
+  // A live part session holds a spec and the viewport shows exactly that one part.
+  bool LivePartInHand() const;
+  // The node address edits of the part in hand work on; "solid" when none is held.
+  QString LiveTarget() const;
+  QString CoordsNamed() const;
+  QString PivotNamed() const;
+  // The flag of a snap kind by its exact name; false for any other text.
+  bool SnapKindOn(const QString& kind) const;
+  // "part:%1", "face:%1" and "node:%1" for what is selected now.
+  QStringList SelectionMembers() const;
+  // Brings every toolbar command in line with the window: can it run and why not, is
+  // it checked, the current values shown as text, the filter and region glyphs.
+  void NoteMainToolbar();
+  // Hides the toolbar groups an open sketch or the workspace has no use for.
+  void NoteToolbarContext();
+  QString selectFilter = QStringLiteral("All");  // one of the eight filter names
+  bool snapsOn = true;
+  bool snapGrid = true;
+  bool snapVertex = false;
+  bool snapEdgeMidpoint = false;
+  bool snapFaceCentre = false;
+  bool angleSnapOn = true;
+  double angleSnapDeg = 5.0;
+  bool scaleSnapOn = true;
+  double scaleSnapPercent = 10.0;
+  QString chosenSet;  // the current selection set; empty when none
+  // The open Move form; null by itself once the form is deleted. The move tool sets it.
+  QPointer<QWidget> moveForm;
+  Arrangement arrangement;  // the project's layers and selection sets
+  // The render panel's dock, and whether its sheet has a picture to show again (its
+  // last picture has a valid size or it has shown one); both absent until the render
+  // docks are built.
+  QPointer<QDockWidget> renderDock;
+  std::function<bool()> renderPictureKnown;
+  // ---- end toolstate ----
 
   // ---- Part build runs, documents and record doors (buildrecord family:
   //      MainWindowRuns.cpp, MainWindowDocuments.cpp, MainWindowDoors.cpp) ----
