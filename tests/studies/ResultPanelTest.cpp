@@ -387,8 +387,15 @@ class ResultPanelTest : public QObject {
     QCOMPARE(runs, 1);
     QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Bracket: Second"));
     QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 4"));
+    // The show the action ran took over the re-show, with the revision noted after it.
     QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
+    QCOMPARE(runs, 1);
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Bracket: Second"));
+    QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 4"));
+    panel.Resume(1, [&runs] { ++runs; }, QString());
     QCOMPARE(runs, 2);
+    QVERIFY(panel.ShowAgain(QStringLiteral("Thermal")));
+    QCOMPARE(runs, 3);
   }
 
   void NotesOpenAndAsk() {
