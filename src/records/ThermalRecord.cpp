@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -312,6 +313,50 @@ QString ThermalLimitsSaid(const ThermalRecord& record) {
       .arg(QString::number(record.meshElements),
            FigureAt(record.sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep),
            record.solved ? QString() : QStringLiteral("; not solved"));
+}
+
+QString ThermalModelSaid(const ThermalRecord& record) {
+  return QStringLiteral("%1; %2").arg(record.engine, record.hasTransient ? QStringLiteral("transient conduction")
+                                                                         : QStringLiteral("steady conduction"));
+}
+
+namespace {
+
+QString ThermalLoadCounted(qsizetype count, const char* one, const char* many) {
+  return QStringLiteral("%1 %2").arg(QString::number(count),
+                                     QString::fromLatin1(count == 1 ? one : many));
+}
+
+}  // namespace
+
+QString ThermalLoadCaseSaid(const ThermalRecord& record) {
+  QStringList parts;
+  if (record.hasPower)
+    parts << QStringLiteral("%1 in on %2 nodes")
+                 .arg(FigureAt(record.askedW, QStringLiteral("W"), 4, Figures::Zeros::Keep),
+                      QString::number(record.powerNodeCount));
+  if (!record.fluxes.isEmpty()) parts << ThermalLoadCounted(record.fluxes.size(), "flux", "fluxes");
+  if (!record.holds.isEmpty())
+    parts << ThermalLoadCounted(record.holds.size(), "held temperature", "held temperatures");
+  if (!record.films.isEmpty()) parts << ThermalLoadCounted(record.films.size(), "film", "films");
+  if (!record.radiations.isEmpty())
+    parts << ThermalLoadCounted(record.radiations.size(), "radiation", "radiations");
+  return parts.isEmpty() ? QStringLiteral("none") : parts.join(QStringLiteral(", "));
+}
+
+double ThermalBalanceToleranceW(const ThermalRecord& record) {
+  // A transient study stores heat, so what flows in and out need not balance.
+  if (record.hasTransient) return 0;
+  double largest = 1e-12;
+  if (record.hasPower) largest = std::max(largest, std::fabs(record.askedW));
+  for (const ThermalHold& hold : record.holds) largest = std::max(largest, std::fabs(hold.heatOutW));
+  auto faces = [&largest](const ThermalFace& face) {
+    if (face.hasHeatInW) largest = std::max(largest, std::fabs(face.heatInW));
+  };
+  for (const ThermalFilm& film : record.films) faces(film);
+  for (const ThermalFlux& flux : record.fluxes) faces(flux);
+  for (const ThermalRadiation& radiation : record.radiations) faces(radiation);
+  return std::max(largest * 1e-4, 1e-9);
 }
 
 QString ThermalMeltingValue() {

@@ -181,6 +181,12 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
 QString ThermalPeakQualifier(const ThermalField& field);
 QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature& value);
 QString ThermalLimitsSaid(const ThermalRecord& record);
+// "engine; steady conduction" or "engine; transient conduction".
+QString ThermalModelSaid(const ThermalRecord& record);
+// The heat loads joined by ", ", or "none".
+QString ThermalLoadCaseSaid(const ThermalRecord& record);
+// How far heat in and out may miss balance, in W; 0 (no limit) for a transient record.
+double ThermalBalanceToleranceW(const ThermalRecord& record);
 QString ThermalMeltingValue();
 QString ThermalMeltingReason();
 QString ThermalConductivityQualification(const ThermalRecord& record);

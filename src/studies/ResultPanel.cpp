@@ -1,18 +1,32 @@
 #include "studies/ResultPanel.h"
 
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "records/ThermalRecord.h"
+#include "window/DisplayNames.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayoutItem>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
-const QString kMuted = QStringLiteral("#8a8f98");
+const QString kResultMuted = QStringLiteral("#8a8f98");
+const QString kResultLinkBlue = QStringLiteral("#0e86ff");
+const QString kResultValueWhite = QStringLiteral("#ffffff");
+const QString kResultCloseTip = QStringLiteral("Removes the result from the part and closes the results page.");
+const QString kResultNotSettled = QStringLiteral("Not settled. Refine the mesh.");
 
 QLabel* ProbeValueLabel(QWidget* parent) {
   auto* label = new QLabel(RecordFields::kNone, parent);
@@ -20,7 +34,35 @@ QLabel* ProbeValueLabel(QWidget* parent) {
   return label;
 }
 
+double ResultMagnitude(const StudyTriple& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
+
+// A force in the largest unit it reaches: N, kN from 1000 N, MN from 1000000 N.
+QString ResultForceText(double newtons) {
+  if (newtons >= 1000000) return Figure(newtons / 1000000, QStringLiteral("MN"), 4);
+  if (newtons >= 1000) return Figure(newtons / 1000, QStringLiteral("kN"), 4);
+  return Figure(newtons, QStringLiteral("N"), 4);
+}
+
+QString ResultComponents(const StudyTriple& v, const QString& unit) {
+  return QStringLiteral("%1, %2, %3").arg(FigureWhole(v[0], unit), FigureWhole(v[1], unit), FigureWhole(v[2], unit));
+}
+
+QString ResultFirstUpper(QString text) {
+  if (!text.isEmpty()) text[0] = text[0].toUpper();
+  return text;
+}
+
+QString ResultHead(const QString& sentence) {
+  const qsizetype colon = sentence.indexOf(u':');
+  return colon < 0 ? sentence : sentence.left(colon);
+}
+
 }  // namespace
+
+QString FigureWhole(double value, const QString& unit) {
+  const QString number = QString::number(value, 'g', QLocale::FloatingPointShortest);
+  return unit.isEmpty() ? number : QStringLiteral("%1 %2").arg(number, unit);
+}
 
 ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("ResultPanel"));
@@ -31,17 +73,46 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   layout->setSpacing(4);
 
   title = new QLabel(QStringLiteral("Result"), this);
+  title->setTextFormat(Qt::PlainText);
   title->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 600;"));
   layout->addWidget(title);
-  auto* empty = new QLabel(QStringLiteral("No result open"), this);
-  empty->setWordWrap(true);
-  empty->setStyleSheet(QStringLiteral("background: transparent; color: %1;%2").arg(kMuted, QString()));
-  layout->addWidget(empty);
+  context = new QLabel(this);
+  context->setObjectName(QStringLiteral("ResultContext"));
+  HandId(context, QStringLiteral("result-panel.context"));
+  context->setTextFormat(Qt::PlainText);
+  context->setWordWrap(true);
+  context->hide();
+  layout->addWidget(context);
+  emptyState = new QLabel(QStringLiteral("No result open"), this);
+  emptyState->setTextFormat(Qt::PlainText);
+  emptyState->setWordWrap(true);
+  emptyState->setStyleSheet(QStringLiteral("background: transparent; color: %1;%2").arg(kResultMuted, QString()));
+  layout->addWidget(emptyState);
+  figures = new QVBoxLayout();
+  figures->setSpacing(2);
+  layout->addLayout(figures);
+  notesButton = new QPushButton(this);
+  notesButton->setObjectName(QStringLiteral("ResultNotes"));
+  HandId(notesButton, QStringLiteral("result-panel.notes"));
+  notesButton->setFlat(true);
+  notesButton->setStyleSheet(
+      QStringLiteral("QPushButton { text-align: left; border: 0; padding: 2px 0; color: %1; }").arg(kResultLinkBlue));
+  notesButton->hide();
+  layout->addWidget(notesButton);
+  notesList = new QLabel(this);
+  notesList->setObjectName(QStringLiteral("ResultNotesList"));
+  HandId(notesList, QStringLiteral("result-panel.notes-list"));
+  notesList->setTextFormat(Qt::PlainText);
+  notesList->setWordWrap(true);
+  notesList->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  notesList->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; padding: 2px 0 4px 0;").arg(kResultMuted));
+  notesList->hide();
+  layout->addWidget(notesList);
 
   closeButton = new QPushButton(QStringLiteral("Close Result"), this);
   closeButton->setObjectName(QStringLiteral("ResultClose"));
   HandId(closeButton, QStringLiteral("result-panel.close"));
-  closeButton->setToolTip(QStringLiteral("Removes the result from the part and closes the results page."));
+  closeButton->setToolTip(kResultCloseTip);
   closeButton->setEnabled(false);
   layout->addWidget(closeButton);
   animateButton = new QPushButton(QStringLiteral("Animate"), this);
@@ -77,8 +148,9 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
 
   exportLine = new QLabel(this);
   exportLine->setObjectName(QStringLiteral("ResultExportLine"));
+  exportLine->setTextFormat(Qt::PlainText);
   exportLine->setWordWrap(true);
-  exportLine->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(kMuted));
+  exportLine->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(kResultMuted));
   exportLine->hide();
   layout->addWidget(exportLine);
 
@@ -100,6 +172,7 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   connect(closeButton, &QPushButton::clicked, this, &ResultPanel::CloseWanted);
   connect(animateButton, &QPushButton::clicked, this, &ResultPanel::AnimateWanted);
   connect(exportButton, &QPushButton::clicked, this, &ResultPanel::ExportVideoWanted);
+  connect(notesButton, &QPushButton::clicked, this, &ResultPanel::NotesClicked);
 }
 
 void ResultPanel::SetProbe(const QString& node, const QString& position, const QString& value) {
@@ -121,4 +194,367 @@ QStringList ResultPanel::WhatItSays() const {
   lines << QStringLiteral("probe  node %1  at %2  value %3").arg(probeNode->text(), probePosition->text(),
                                                                  probeValue->text());
   return lines;
+}
+
+void ResultPanel::AddMutedLine(const QString& text, const QString& style, const QString& tooltip) {
+  auto* label = new QLabel(text, this);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setStyleSheet(style.arg(kResultMuted));
+  label->setToolTip(tooltip);
+  figures->addWidget(label);
+  said << text;
+}
+
+void ResultPanel::Figure(const QString& value, const QString& label, const QString& tooltip) {
+  auto* valueLabel = new QLabel(value, this);
+  valueLabel->setTextFormat(Qt::PlainText);
+  valueLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultValueWhite));
+  valueLabel->setToolTip(tooltip);
+  auto* labelLabel = new QLabel(label, this);
+  labelLabel->setTextFormat(Qt::PlainText);
+  labelLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; padding-bottom: 4px;").arg(kResultMuted));
+  labelLabel->setToolTip(tooltip);
+  figures->addWidget(valueLabel);
+  figures->addWidget(labelLabel);
+  said << QStringLiteral("%1  %2").arg(label, value);
+}
+
+void ResultPanel::Summary(const QString& topic, const QString& sentence, const QString& replacement) {
+  QString shown = topic;
+  QString value = sentence;
+  if (topic == QLatin1String("model")) {
+    shown = QStringLiteral("Solver");
+    if (sentence.startsWith(u';')) {
+      value = sentence.mid(1).trimmed();
+    } else {
+      const qsizetype last = sentence.lastIndexOf(QStringLiteral("; "));
+      value = last < 0 ? sentence : sentence.mid(last + 2);
+    }
+  } else if (topic == QLatin1String("limits")) {
+    shown = QStringLiteral("Convergence");
+    const QString head = ResultHead(sentence);
+    if (head.startsWith(QLatin1String("single mesh, not checked")))
+      value = QStringLiteral("Single mesh, not checked for convergence");
+    else if (head.startsWith(QLatin1String("mesh convergence over ")))
+      value = QStringLiteral("%1 meshes").arg(head.split(u' ').value(3));
+    else
+      value = head;
+  } else if (topic == QLatin1String("load case")) {
+    static const QRegularExpression onNodes(QStringLiteral(" (in )?on [0-9]+ nodes"));
+    static const QRegularExpression wholeZeros(QStringLiteral("(\\d+)\\.0+(?=\\D|$)"));
+    static const QRegularExpression trailingZeros(QStringLiteral("(\\d+\\.\\d*?)0+(?=\\D|$)"));
+    shown = QStringLiteral("Load");
+    value = ResultHead(sentence);
+    value.remove(onNodes);
+    value.replace(QStringLiteral("held temperature"), QStringLiteral("fixed temperature"));
+    value.replace(wholeZeros, QStringLiteral("\\1"));
+    value.replace(trailingZeros, QStringLiteral("\\1"));
+  }
+  if (!replacement.isEmpty()) value = replacement;
+  value = ResultFirstUpper(value);
+  AddMutedLine(QStringLiteral("%1  %2").arg(shown, value),
+               QStringLiteral("font-size: 11px; color: %1; padding-bottom: 2px;"), sentence);
+}
+
+void ResultPanel::Instead(const QString& sentence) {
+  AddMutedLine(sentence, QStringLiteral("font-size: 11px; color: %1; padding-bottom: 4px;"), QString());
+}
+
+void ResultPanel::Clear() {
+  // At once, not later: a show that follows must find the box empty.
+  while (QLayoutItem* item = figures->takeAt(0)) {
+    delete item->widget();
+    delete item;
+  }
+  said.clear();
+  notesButton->hide();
+  notesList->hide();
+  closeButton->setEnabled(true);
+  animateButton->setEnabled(true);
+  exportButton->setEnabled(true);
+  SetPlaying(false);
+  closeButton->setToolTip(kResultCloseTip);
+}
+
+void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
+  strengthAgain = [this, record, notesCount] { ShowStudy(record, notesCount); };
+  strengthRevision.clear();
+  shownKind = 0;
+  Clear();
+  emptyState->hide();
+
+  const QString part = DisplayNames::Of(record.of.path);
+  const QString study = DisplayNames::Of(record.name);
+  title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
+
+  if (record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling) {
+    const QString mpa = QStringLiteral("MPa");
+    if (nodalTopKnown)
+      Figure(::Figure(nodalTop, mpa, 4), QStringLiteral("Max Von Mises Stress (Nodal)"),
+             FigureWhole(nodalTop, mpa) + QStringLiteral("\nAveraged at the nodes; the colours and the legend show it"));
+    Figure(::Figure(record.stress.vonMisesMaxMPa, mpa, 4),
+           record.hasEnvelope
+               ? QStringLiteral("Peak Von Mises Stress (Element), worst of %1 load cases").arg(record.envelope.cases)
+               : QStringLiteral("Peak Von Mises Stress (Element)"),
+           FigureWhole(record.stress.vonMisesMaxMPa, mpa) +
+               (nodalTopKnown ? QStringLiteral("\nHighest value at an element integration point; the factor of "
+                                               "safety uses it")
+                              : QStringLiteral("\nHighest value at an element integration point")));
+    QString safetyTip;
+    if (record.stress.hasFactorOfSafety)
+      safetyTip = FigureWhole(record.stress.factorOfSafety, QString()) +
+                  QStringLiteral("\nYield strength over the element peak stress");
+    else if (record.materials.size() > 1)
+      // Several bodies each carry their own material, so no one factor stands for the part.
+      safetyTip = QStringLiteral("No single factor of safety: each body carries its own");
+    else
+      safetyTip = QStringLiteral("No factor of safety: no yield strength");
+    Figure(record.stress.hasFactorOfSafety ? ::Figure(record.stress.factorOfSafety, QString(), 4)
+                                           : RecordFields::kNone,
+           QStringLiteral("Factor of Safety"), safetyTip);
+    Figure(record.displacement.hasPeak ? ::Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
+                                       : RecordFields::kNone,
+           QStringLiteral("Max Displacement"),
+           record.displacement.hasPeak ? FigureWhole(record.displacement.peakMagnitudeMm, QStringLiteral("mm"))
+                                       : QStringLiteral("No displacement result"));
+    if (record.hasReactionForceN)
+      Figure(ResultForceText(ResultMagnitude(record.reactionForceN)), QStringLiteral("Reaction Force"),
+             QStringLiteral("%1\nReaction at the fixed faces; equilibrium error %2")
+                 .arg(ResultComponents(record.reactionForceN, QStringLiteral("N")),
+                      FigureWhole(record.equilibriumOffN, QStringLiteral("N"))));
+    if (record.hasReactionMomentNmm)
+      Figure(::Figure(ResultMagnitude(record.reactionMomentNmm), QStringLiteral("N mm"), 4),
+             QStringLiteral("Reaction Moment"),
+             QStringLiteral("%1\nReaction moment through the coupling")
+                 .arg(ResultComponents(record.reactionMomentNmm, QStringLiteral("N mm"))));
+  } else {
+    Instead(QStringLiteral("No load applied: stress, factor of safety and displacement do not apply."));
+  }
+
+  if (record.hasHarmonic)
+    Figure(::Figure(record.harmonic.peakDisplacementMm, QStringLiteral("mm"), 4),
+           QStringLiteral("Peak Response at %1").arg(::Figure(record.harmonic.peakAtHz, QStringLiteral("Hz"), 4)),
+           QStringLiteral("%1 at %2").arg(FigureWhole(record.harmonic.peakDisplacementMm, QStringLiteral("mm")),
+                                          FigureWhole(record.harmonic.peakAtHz, QStringLiteral("Hz"))));
+  const qsizetype modes = record.modal.frequenciesHz.size();
+  if (record.hasModal && record.modal.rigidModes >= 0 && record.modal.rigidModes < modes) {
+    const double lowest = record.modal.frequenciesHz.at(record.modal.rigidModes);
+    Figure(::Figure(lowest, QStringLiteral("Hz"), 4), QStringLiteral("Lowest mode of %1").arg(modes),
+           FigureWhole(lowest, QStringLiteral("Hz")) +
+               QStringLiteral("\nmodal.frequenciesHz, an undamped linear frequency of the part with no load on it"));
+  }
+  if (record.hasFatigue)
+    Figure(::Figure(record.fatigue.goodman.factorOfSafety, QString(), 4), QStringLiteral("Fatigue factor, Goodman"),
+           FigureWhole(record.fatigue.goodman.factorOfSafety, QString()) +
+               QStringLiteral("\nfatigue.goodman.factorOfSafety"));
+  if (record.hasPlastic && record.plastic.converged)
+    Figure(::Figure(record.plastic.peakEquivalentPlasticStrain, QString(), 4), QStringLiteral("Peak plastic strain"),
+           FigureWhole(record.plastic.peakEquivalentPlasticStrain, QString()) +
+               QStringLiteral("\nplastic.peakEquivalentPlasticStrain"));
+
+  LoadLine(record);
+  Summary(QStringLiteral("model"), StudyModelSaid(record), QString());
+  QString settled;
+  if (record.hasConvergence) {
+    if (record.convergence.singular)
+      settled = kResultNotSettled;
+    else if (record.convergence.peak == QLatin1String("settled"))
+      settled = QStringLiteral("Settled at %1")
+                    .arg(FigureAt(record.mesh.sizeMm, QStringLiteral("mm"), 2, Figures::Zeros::Trim));
+    else
+      settled = kResultNotSettled;
+  }
+  Summary(QStringLiteral("limits"), StudyLimitsSaid(record), settled);
+
+  if (notesCount > 0) {
+    notesButton->setText(QStringLiteral("%1 note%2  \u203A")
+                             .arg(QString::number(notesCount), notesCount == 1 ? QString() : QStringLiteral("s")));
+    notesButton->setToolTip(QStringLiteral("Opens the results page with all notes."));
+    notesButton->show();
+    said << notesButton->text();
+  }
+}
+
+void ResultPanel::LoadLine(const StudyRecord& record) {
+  double largest = 0;
+  StudyTriple along{};
+  if (record.hasLoad) {
+    const double asked = ResultMagnitude(record.load.askedForceN);
+    if (asked > 0) {
+      largest = asked;
+      along = record.load.askedForceN;
+    }
+  }
+  for (const StudyCaseRow& row : record.cases) {
+    if (!row.hasLoad) continue;
+    const double force = ResultMagnitude(row.load.askedForceN);
+    if (force > largest) {
+      largest = force;
+      along = row.load.askedForceN;
+    }
+  }
+  const QString caseSaid = StudyLoadCaseSaid(record);
+  QString text = caseSaid;
+  if (largest > 0) {
+    int axis = std::fabs(along[1]) > std::fabs(along[0]) ? 1 : 0;
+    if (std::fabs(along[2]) > std::fabs(along[axis])) axis = 2;
+    const QString direction = QStringLiteral("%1%2").arg(along[axis] < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+                                                         QString(QChar(u'X' + axis)));
+    const QString magnitude = ResultForceText(largest);
+    text = record.cases.size() > 1
+               ? QStringLiteral("%1 load cases, max %2 (%3)").arg(QString::number(record.cases.size()), magnitude,
+                                                                  direction)
+               : QStringLiteral("%1 (%2)").arg(magnitude, direction);
+  }
+  if (record.load.hasPressure) {
+    const QString pressure =
+        QStringLiteral("Pressure %1").arg(::Figure(record.load.pressure.pressureMPa, QStringLiteral("MPa"), 4));
+    text = largest > 0 ? QStringLiteral("%1, %2").arg(text, pressure) : ResultFirstUpper(pressure);
+  }
+  AddMutedLine(QStringLiteral("Load  %1").arg(text), QStringLiteral("font-size: 11px; color: %1; padding-bottom: 2px;"),
+               caseSaid);
+}
+
+void ResultPanel::ShowThermal(const ThermalRecord& record) {
+  thermalAgain = [this, record] { ShowThermal(record); };
+  thermalRevision.clear();
+  shownKind = 1;
+  Clear();
+  emptyState->hide();
+  title->setText(QStringLiteral("%1: %2").arg(DisplayNames::Of(record.ofPath), DisplayNames::Of(record.name)));
+
+  const QString celsius = QStringLiteral("C");
+  const ThermalField& field = record.temperature;
+  Figure(::Figure(field.peakC, celsius, 4), QStringLiteral("Max Temperature"), FigureWhole(field.peakC, celsius));
+  Figure(::Figure(field.minC, celsius, 4), QStringLiteral("Min Temperature"), FigureWhole(field.minC, celsius));
+  Figure(field.hasMeanC ? ::Figure(field.meanC, celsius, 4) : RecordFields::kNone, QStringLiteral("Mean Temperature"),
+         field.hasMeanC ? FigureWhole(field.meanC, celsius) : QStringLiteral("No mean temperature"));
+
+  const QString watts = QStringLiteral("W");
+  const double tolerance = ThermalBalanceToleranceW(record);
+  QString balance;
+  if (std::isfinite(record.balanceOffW) && tolerance > 0 && std::fabs(record.balanceOffW) < tolerance) {
+    const QString unit =
+        Figures::DisplayUnit(Figures::InSystem(0, watts, Figures::Now().system).unit);
+    balance = unit.isEmpty() ? QStringLiteral("0 within tolerance")
+                             : QStringLiteral("0 %1 within tolerance").arg(unit);
+  } else {
+    balance = ::Figure(record.balanceOffW, watts, 4);
+  }
+  QString balanceTip = FigureWhole(record.balanceOffW, watts);
+  if (tolerance > 0) balanceTip += QStringLiteral("\nLimit: %1").arg(FigureWhole(tolerance, watts));
+  Figure(balance, QStringLiteral("Heat Balance Error"), balanceTip);
+
+  Summary(QStringLiteral("load case"), ThermalLoadCaseSaid(record), QString());
+  Summary(QStringLiteral("model"), ThermalModelSaid(record), QString());
+  Summary(QStringLiteral("limits"), ThermalLimitsSaid(record), QString());
+}
+
+void ResultPanel::ShowNothing(const QString& sentence) {
+  shownKind = -1;
+  Clear();
+  title->setText(QStringLiteral("Result"));
+  emptyState->setText(sentence);
+  emptyState->show();
+  said << sentence;
+  closeButton->setEnabled(false);
+  closeButton->setToolTip(QStringLiteral("No result shown."));
+  animateButton->setEnabled(false);
+  exportButton->setEnabled(false);
+}
+
+bool ResultPanel::ShowAgain(const QString& workspace) {
+  std::function<void()>* action = nullptr;
+  const QString* revision = nullptr;
+  if (workspace == QLatin1String("Strength")) {
+    action = &strengthAgain;
+    revision = &strengthRevision;
+  } else if (workspace == QLatin1String("Thermal")) {
+    action = &thermalAgain;
+    revision = &thermalRevision;
+  } else {
+    return false;
+  }
+  if (!*action) return false;
+  // The show empties the revision sentence, so it is copied first.
+  const QString sentence = *revision;
+  const std::function<void()> again = *action;
+  again();
+  NoteRevision(sentence);
+  return true;
+}
+
+void ResultPanel::Resume(int kind, const std::function<void()>& action, const QString& revision) {
+  if ((kind != 0 && kind != 1) || !action) return;
+  (kind == 0 ? strengthAgain : thermalAgain) = action;
+  const std::function<void()> again = action;
+  again();
+  NoteRevision(revision);
+}
+
+void ResultPanel::NoteRevision(const QString& sentence) {
+  if (shownKind == 0) strengthRevision = sentence;
+  if (shownKind == 1) thermalRevision = sentence;
+  if (sentence.isEmpty()) return;
+  auto* label = new QLabel(sentence, this);
+  label->setObjectName(QStringLiteral("ResultRevision"));
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setStyleSheet(QStringLiteral("font-size: 11px; color: %1; padding-bottom: 4px;").arg(kResultMuted));
+  figures->addWidget(label);
+  said << sentence;
+}
+
+void ResultPanel::SetNotes(const QStringList& given) {
+  notes = given;
+  QStringList numbered;
+  for (qsizetype i = 0; i < notes.size(); ++i)
+    numbered << QStringLiteral("%1. %2").arg(QString::number(i + 1), notes.at(i));
+  notesList->setText(numbered.join(u'\n'));
+}
+
+void ResultPanel::NotesClicked() {
+  if (!notesList->isHidden())
+    notesList->hide();
+  else if (!notes.isEmpty())
+    notesList->show();
+  if (!notesList->isHidden()) {
+    said << notesList->text();
+    // The button's tooltip promises the results page too, so the window is asked for it.
+    emit NotesWanted();
+  }
+}
+
+void ResultPanel::SetNodalTop(bool known, double topMPa) {
+  nodalTopKnown = known;
+  nodalTop = topMPa;
+}
+
+void ResultPanel::SetContext(const QString& text) {
+  context->setText(text);
+  context->setVisible(!text.isEmpty());
+}
+
+QString ResultPanel::ContextSaid() const { return context->text(); }
+
+void ResultPanel::SetPlaying(bool playing) {
+  animateButton->setText(playing ? QStringLiteral("Stop") : QStringLiteral("Animate"));
+}
+
+void ResultPanel::NoteExport(const QString& line) {
+  exportLine->setText(line);
+  exportLine->setVisible(!line.isEmpty());
+}
+
+QString ResultPanel::ExportRenderer() const { return renderer->currentData().toString(); }
+
+bool ResultPanel::SetExportRenderer(const QString& data) {
+  for (int i = 0; i < renderer->count(); ++i) {
+    if (renderer->itemData(i).toString() == data) {
+      renderer->setCurrentIndex(i);
+      return true;
+    }
+  }
+  return false;
 }

@@ -1,15 +1,27 @@
 #pragma once
 
-// The narrow summary of the study result open on the part, beside the viewport. This
-// window fills the part that the viewport's probe and the model's hand use: the
-// panel's buttons in their first state and the three probe values.
+// The narrow summary of the study result open on the part, beside the viewport: a
+// stress or thermal record put as a title, large figures with small labels, the
+// load, solver and convergence lines, the notes, the close, animate and export
+// controls, and the values under the viewport's probe. It picks, formats and words
+// members of the record and computes nothing of its own.
 
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
+struct StudyRecord;
+struct ThermalRecord;
+
+// The full-precision text of a value for a tooltip: the shortest decimal that reads
+// back as the same double, then a space and the unit when there is one. No unit
+// conversion: tooltips carry the record's own units.
+QString FigureWhole(double value, const QString& unit);
 
 class ResultPanel : public QWidget {
   Q_OBJECT
@@ -17,9 +29,30 @@ class ResultPanel : public QWidget {
  public:
   explicit ResultPanel(QWidget* parent);
 
+  void ShowStudy(const StudyRecord& record, int notesCount);
+  void ShowThermal(const ThermalRecord& record);
+  void ShowNothing(const QString& sentence);
+  // Shows the last result of the workspace's kind ("Strength" or "Thermal") again.
+  bool ShowAgain(const QString& workspace);
+  // Kind 0 stress, 1 thermal: the action becomes that kind's re-show and runs.
+  void Resume(int kind, const std::function<void()>& action, const QString& revision);
+  void NoteRevision(const QString& sentence);
+  void SetNotes(const QStringList& notes);
+  void SetNodalTop(bool known, double topMPa);
+  void SetContext(const QString& text);
+  QString ContextSaid() const;
+  void SetPlaying(bool playing);
   // Each text shows in its probe row, "-" when empty.
   void SetProbe(const QString& node, const QString& position, const QString& value);
+  void NoteExport(const QString& line);
+  QString ExportRenderer() const;
+  bool SetExportRenderer(const QString& data);
   QStringList WhatItSays() const;
+
+  void Clear();
+  void Summary(const QString& topic, const QString& sentence, const QString& replacement);
+  void Figure(const QString& value, const QString& label, const QString& tooltip);
+  void Instead(const QString& sentence);
 
  signals:
   void NotesWanted();
@@ -28,7 +61,16 @@ class ResultPanel : public QWidget {
   void ExportVideoWanted();
 
  private:
+  void AddMutedLine(const QString& text, const QString& style, const QString& tooltip);
+  void LoadLine(const StudyRecord& record);
+  void NotesClicked();
+
   QLabel* title = nullptr;
+  QLabel* context = nullptr;
+  QLabel* emptyState = nullptr;
+  QVBoxLayout* figures = nullptr;
+  QPushButton* notesButton = nullptr;
+  QLabel* notesList = nullptr;
   QPushButton* closeButton = nullptr;
   QPushButton* animateButton = nullptr;
   QPushButton* exportButton = nullptr;
@@ -38,4 +80,12 @@ class ResultPanel : public QWidget {
   QLabel* probePosition = nullptr;
   QLabel* probeValue = nullptr;
   QStringList said;
+  std::function<void()> strengthAgain;
+  std::function<void()> thermalAgain;
+  QString strengthRevision;
+  QString thermalRevision;
+  int shownKind = -1;
+  bool nodalTopKnown = false;
+  double nodalTop = 0;
+  QStringList notes;
 };

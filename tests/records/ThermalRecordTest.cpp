@@ -232,6 +232,32 @@ class ThermalRecordTest : public QObject {
         QStringLiteral(
             "steady state only, *HEAT TRANSFER, STEADY STATE; no time, no specific heat, no stored heat"));
   }
+  void SaysLoadsAndBalance() {
+    ThermalRecord r;
+    r.engine = QStringLiteral("ccx 2.21");
+    QCOMPARE(ThermalLoadCaseSaid(r), QStringLiteral("none"));
+    QCOMPARE(ThermalModelSaid(r), QStringLiteral("ccx 2.21; steady conduction"));
+    QCOMPARE(ThermalBalanceToleranceW(r), 1e-9);  // never below, even with no heat flow stated
+
+    r.hasPower = true;
+    r.askedW = -12.5;
+    r.powerNodeCount = 40;
+    r.fluxes = {ThermalFlux()};
+    r.holds = {ThermalHold(), ThermalHold()};
+    r.films = {ThermalFilm(), ThermalFilm()};
+    r.radiations = {ThermalRadiation()};
+    QCOMPARE(ThermalLoadCaseSaid(r),
+             QStringLiteral("-12.5000 W in on 40 nodes, 1 flux, 2 held temperatures, 2 films, 1 radiation"));
+    QCOMPARE(ThermalBalanceToleranceW(r), 12.5e-4);
+    r.holds[1].heatOutW = -300;
+    r.films[1].heatInW = 900;  // not stated: ignored
+    QCOMPARE(ThermalBalanceToleranceW(r), 300e-4);
+    r.films[1].hasHeatInW = true;
+    QCOMPARE(ThermalBalanceToleranceW(r), 900e-4);
+    r.hasTransient = true;
+    QCOMPARE(ThermalBalanceToleranceW(r), 0.0);
+    QCOMPARE(ThermalModelSaid(r), QStringLiteral("ccx 2.21; transient conduction"));
+  }
 };
 
 KESK_TEST(ThermalRecordTest)

@@ -1,13 +1,85 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
+#include "records/StudyRecord.h"
+#include "records/ThermalRecord.h"
 #include "studies/ResultPanel.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QtTest>
+
+Q_DECLARE_METATYPE(StudyRecord)
+Q_DECLARE_METATYPE(ThermalRecord)
+
+namespace {
+
+// A static study of a bracket under 500 N downward, with a yield and a displacement.
+StudyRecord ResultBracket() {
+  StudyRecord record;
+  record.name = QStringLiteral("bracket-study");
+  record.engine = QStringLiteral("ccx 2.21");
+  record.of.path = QStringLiteral("/p/bracket.step");
+  record.hasLoad = true;
+  record.load.nodeCount = 40;
+  record.load.askedForceN = {0, -500, 0};
+  record.stress.vonMisesMaxMPa = 123.456;
+  record.stress.hasFactorOfSafety = true;
+  record.stress.factorOfSafety = 2;
+  record.displacement.hasPeak = true;
+  record.displacement.peakMagnitudeMm = 0.125;
+  record.mesh.elements = 1200;
+  record.mesh.sizeMm = 2.5;
+  return record;
+}
+
+StudyCaseRow ResultCase(double x, double y, double z) {
+  StudyCaseRow row;
+  row.hasLoad = true;
+  row.load.askedForceN = {x, y, z};
+  return row;
+}
+
+// A steady plate with 5000 W in on 40 nodes and a balance error of -0.3 W.
+ThermalRecord ResultPlate() {
+  ThermalRecord record;
+  record.name = QStringLiteral("plate-heat");
+  record.engine = QStringLiteral("ccx 2.21");
+  record.ofPath = QStringLiteral("/p/plate.step");
+  record.hasPower = true;
+  record.askedW = 5000;
+  record.powerNodeCount = 40;
+  record.meshElements = 800;
+  record.sizeMm = 2;
+  record.solved = true;
+  record.temperature.peakC = 85.5;
+  record.temperature.minC = 20;
+  record.balanceOffW = -0.3;
+  return record;
+}
+
+// The lines between the title and the button lines.
+QStringList ResultSaid(const ResultPanel& panel) {
+  const QStringList all = panel.WhatItSays();
+  return all.mid(1, all.size() - 5);
+}
+
+QLabel* ResultLabelNamed(const ResultPanel& panel, const QString& text) {
+  for (QLabel* label : panel.findChildren<QLabel*>())
+    if (label->text() == text) return label;
+  return nullptr;
+}
+
+}  // namespace
 
 class ResultPanelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+  void cleanup() { Figures::Now() = Figures::Setting(); }
+
   void ProbeLines() {
     ResultPanel panel(nullptr);
     const QStringList first = panel.WhatItSays();
@@ -21,6 +93,361 @@ class ResultPanelTest : public QObject {
     QCOMPARE(panel.WhatItSays().last(), QStringLiteral("probe  node 12  at 1, 2, 3 mm  value 4.5 MPa"));
     panel.SetProbe(QString(), QString(), QString());
     QCOMPARE(panel.WhatItSays().last(), QStringLiteral("probe  node -  at -  value -"));
+  }
+
+  void StudyShown_data() {
+    QTest::addColumn<StudyRecord>("record");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("nodalTop");  // below 0: not known
+    QTest::addColumn<int>("notes");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("said");
+
+    const QString solver = QStringLiteral("Solver  Linear elastic, small strain");
+    const QString single = QStringLiteral("Convergence  Single mesh, not checked for convergence");
+    const QString element = QStringLiteral("Peak Von Mises Stress (Element)  123.5 MPa");
+    const QString safety = QStringLiteral("Factor of Safety  2.000");
+    const QString moved = QStringLiteral("Max Displacement  0.1250 mm");
+    const QString notLoaded =
+        QStringLiteral("No load applied: stress, factor of safety and displacement do not apply.");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+
+    QTest::newRow("static, two notes") << ResultBracket() << mm << -1.0 << 2 << "Bracket: Bracket study"
+                                       << QStringList{element, safety, moved, "Load  500.0 N (-Y)", solver, single,
+                                                      QStringLiteral("2 notes  \u203A")};
+    StudyRecord same = ResultBracket();
+    same.name = QStringLiteral("bracket.cadstress.json");
+    same.stress.hasFactorOfSafety = false;
+    same.displacement.hasPeak = false;
+    QTest::newRow("equal names, one note, no factor, no peak")
+        << same << mm << -1.0 << 1 << "Bracket: Static Stress"
+        << QStringList{element, "Factor of Safety  -", "Max Displacement  -", "Load  500.0 N (-Y)", solver, single,
+                       QStringLiteral("1 note  \u203A")};
+    QTest::newRow("nodal top, no notes")
+        << ResultBracket() << mm << 150.26 << 0 << "Bracket: Bracket study"
+        << QStringList{"Max Von Mises Stress (Nodal)  150.3 MPa", element, safety, moved, "Load  500.0 N (-Y)", solver,
+                       single};
+    QTest::newRow("inches") << ResultBracket() << in << 150.26 << 0 << "Bracket: Bracket study"
+                            << QStringList{"Max Von Mises Stress (Nodal)  21,793 psi",
+                                           "Peak Von Mises Stress (Element)  17,906 psi", safety,
+                                           "Max Displacement  0.004921 in", "Load  112.4 lbf (-Y)", solver, single};
+
+    StudyRecord envelope = ResultBracket();
+    envelope.hasEnvelope = true;
+    envelope.envelope.cases = 3;
+    envelope.cases = {ResultCase(0, 0, -200), ResultCase(200, 0, 0), ResultCase(0, 150, 0)};
+    QTest::newRow("envelope, a tie keeps the first case")
+        << envelope << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << QStringList{"Peak Von Mises Stress (Element), worst of 3 load cases  123.5 MPa", safety, moved,
+                       "Load  3 load cases, max 500.0 N (-Y)", solver, single};
+    StudyRecord tie = envelope;
+    tie.load.askedForceN = {0, 0, 0};
+    QTest::newRow("cases only, tie") << tie << mm << -1.0 << 0 << "Bracket: Bracket study"
+                                     << QStringList{"Peak Von Mises Stress (Element), worst of 3 load cases  123.5 MPa",
+                                                    safety, moved, "Load  3 load cases, max 200.0 N (-Z)", solver,
+                                                    single};
+
+    for (const auto& [name, y, shown, shownInches] :
+         {std::tuple{"reaction below 1000 N", 999.5, "999.5 N", "224.7 lbf"},
+          std::tuple{"reaction of 1000 N", -1000.0, "1.000 kN", "1.000 kN"},
+          std::tuple{"reaction of 1e6 N", 1e6, "1.000 MN", "1.000 MN"}}) {
+      StudyRecord reacting = ResultBracket();
+      reacting.hasReactionForceN = true;
+      reacting.reactionForceN = {0, y, 0};
+      for (const int system : {mm, in}) {
+        QStringList said{element, safety, moved, QStringLiteral("Reaction Force  %1").arg(system == mm ? shown : shownInches),
+                         "Load  500.0 N (-Y)", solver, single};
+        if (system == in) {
+          said[0] = QStringLiteral("Peak Von Mises Stress (Element)  17,906 psi");
+          said[2] = QStringLiteral("Max Displacement  0.004921 in");
+          said[4] = QStringLiteral("Load  112.4 lbf (-Y)");
+        }
+        QTest::addRow("%s, %s", name, system == mm ? "mm" : "in")
+            << reacting << system << -1.0 << 0 << "Bracket: Bracket study" << said;
+      }
+    }
+
+    StudyRecord sideways = ResultBracket();
+    sideways.load.askedForceN = {3, -3, 0};
+    QTest::newRow("X beats an equal Y, plus")
+        << sideways << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << QStringList{element, safety, moved, "Load  4.243 N (+X)", solver, single};
+    StudyRecord upward = ResultBracket();
+    upward.load.askedForceN = {1, 2, -2};
+    QTest::newRow("Z must be strictly greater")
+        << upward << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << QStringList{element, safety, moved, "Load  3.000 N (+Y)", solver, single};
+    StudyRecord none = ResultBracket();
+    none.load.askedForceN = {0, 0, 0};
+    QTest::newRow("zero force keeps the sentence")
+        << none << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << QStringList{element, safety, moved, "Load  0, 0, 0 N on 40 nodes", solver, single};
+
+    StudyRecord pressed = ResultBracket();
+    pressed.hasLoad = false;
+    pressed.load.hasPressure = true;
+    pressed.load.pressure.pressureMPa = 1.5;
+    QTest::newRow("pressure alone") << pressed << mm << -1.0 << 0 << "Bracket: Bracket study"
+                                    << QStringList{element, safety, moved, "Load  Pressure 1.500 MPa", solver, single};
+    pressed.hasLoad = true;
+    QTest::newRow("pressure with a force")
+        << pressed << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << QStringList{element, safety, moved, "Load  500.0 N (-Y), Pressure 1.500 MPa", solver, single};
+
+    StudyRecord modal = ResultBracket();
+    modal.hasLoad = false;
+    modal.hasModal = true;
+    modal.modal.frequenciesHz = {0, 0, 123.4, 250};
+    modal.modal.rigidModes = 2;
+    QTest::newRow("modal only") << modal << mm << 150.0 << 0 << "Bracket: Bracket study"
+                                << QStringList{notLoaded, "Lowest mode of 4  123.4 Hz",
+                                               "Load  none: nothing pushes the part", solver, single};
+    modal.modal.frequenciesHz = {0, 0};
+    QTest::newRow("every mode rigid")
+        << modal << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << QStringList{notLoaded, "Load  none: nothing pushes the part", solver, single};
+
+    StudyRecord converged = ResultBracket();
+    converged.hasConvergence = true;
+    converged.convergence.meshes = 3;
+    converged.convergence.peak = QStringLiteral("settled");
+    QStringList settledSaid{element, safety, moved, "Load  500.0 N (-Y)", solver, "Convergence  Settled at 2.5 mm"};
+    QTest::newRow("settled") << converged << mm << -1.0 << 0 << "Bracket: Bracket study" << settledSaid;
+    settledSaid = QStringList{"Peak Von Mises Stress (Element)  17,906 psi", safety, "Max Displacement  0.004921 in",
+                              "Load  112.4 lbf (-Y)", solver, "Convergence  Settled at 0.0984 in"};
+    QTest::newRow("settled, inches") << converged << in << -1.0 << 0 << "Bracket: Bracket study" << settledSaid;
+    converged.convergence.singular = true;
+    const QStringList notSettled{element, safety, moved, "Load  500.0 N (-Y)", solver,
+                                 "Convergence  Not settled. Refine the mesh."};
+    QTest::newRow("singular beats settled") << converged << mm << -1.0 << 0 << "Bracket: Bracket study" << notSettled;
+    converged.convergence.singular = false;
+    converged.convergence.peak = QStringLiteral("Settled");
+    QTest::newRow("settled in another case") << converged << mm << -1.0 << 0 << "Bracket: Bracket study"
+                                             << notSettled;
+  }
+
+  void StudyShown() {
+    QFETCH(StudyRecord, record);
+    QFETCH(int, system);
+    QFETCH(double, nodalTop);
+    QFETCH(int, notes);
+    QFETCH(QString, title);
+    QFETCH(QStringList, said);
+    Figures::Now().system = Figures::System(system);
+    ResultPanel panel(nullptr);
+    panel.SetNodalTop(nodalTop >= 0, nodalTop);
+    panel.ShowStudy(record, notes);
+    QCOMPARE(panel.WhatItSays().first(), title);
+    QCOMPARE(ResultSaid(panel), said);
+    QCOMPARE(panel.WhatItSays().at(said.size() + 1), QStringLiteral("Close Result  live"));
+    QCOMPARE(panel.findChild<QPushButton*>(QStringLiteral("ResultNotes"))->isHidden(), notes == 0);
+  }
+
+  void StudyTooltips() {
+    ResultPanel panel(nullptr);
+    StudyRecord record = ResultBracket();
+    record.hasReactionForceN = true;
+    record.reactionForceN = {0.1, 500, -0.25};
+    record.equilibriumOffN = 0.003;
+    panel.SetNodalTop(true, 150.26);
+    panel.ShowStudy(record, 0);
+    QCOMPARE(ResultLabelNamed(panel, "Max Von Mises Stress (Nodal)")->toolTip(),
+             QStringLiteral("150.26 MPa\nAveraged at the nodes; the colours and the legend show it"));
+    QCOMPARE(ResultLabelNamed(panel, "Peak Von Mises Stress (Element)")->toolTip(),
+             QStringLiteral("123.456 MPa\nHighest value at an element integration point; the factor of safety uses it"));
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
+             QStringLiteral("2\nYield strength over the element peak stress"));
+    QCOMPARE(ResultLabelNamed(panel, "Reaction Force")->toolTip(),
+             QStringLiteral("0.1 N, 500 N, -0.25 N\nReaction at the fixed faces; equilibrium error 0.003 N"));
+    QCOMPARE(ResultLabelNamed(panel, "Load  500.0 N (-Y)")->toolTip(), QStringLiteral("0, -500, 0 N on 40 nodes"));
+
+    // Without a nodal top the element figure stands alone; without a factor the tooltip
+    // says why, and several materials each carry their own factor.
+    record.stress.hasFactorOfSafety = false;
+    panel.SetNodalTop(false, 0);
+    panel.ShowStudy(record, 0);
+    QVERIFY(!ResultLabelNamed(panel, "Max Von Mises Stress (Nodal)"));
+    QCOMPARE(ResultLabelNamed(panel, "Peak Von Mises Stress (Element)")->toolTip(),
+             QStringLiteral("123.456 MPa\nHighest value at an element integration point"));
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
+             QStringLiteral("No factor of safety: no yield strength"));
+    record.materials = {StudyMaterialRow(), StudyMaterialRow()};
+    panel.ShowStudy(record, 0);
+    QCOMPARE(ResultLabelNamed(panel, "Factor of Safety")->toolTip(),
+             QStringLiteral("No single factor of safety: each body carries its own"));
+  }
+
+  void ThermalShown_data() {
+    QTest::addColumn<ThermalRecord>("record");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QString>("balanceTip");
+
+    const QString solver = QStringLiteral("Solver  Steady conduction");
+    const QString single = QStringLiteral("Convergence  Single mesh, not checked for convergence");
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("within tolerance")
+        << ResultPlate() << mm
+        << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C", "Mean Temperature  -",
+                       "Heat Balance Error  0 W within tolerance", "Load  5000 W", solver, single}
+        << "-0.3 W\nLimit: 0.5 W";
+    QTest::newRow("inches") << ResultPlate() << int(Figures::System::Inches)
+                            << QStringList{"Max Temperature  185.9 \u00B0F", "Min Temperature  68.00 \u00B0F",
+                                           "Mean Temperature  -", "Heat Balance Error  0 W within tolerance",
+                                           "Load  5000 W", solver, single}
+                            << "-0.3 W\nLimit: 0.5 W";
+    ThermalRecord small = ResultPlate();
+    small.askedW = 12.5;
+    small.holds = {ThermalHold()};
+    small.temperature.hasMeanC = true;
+    small.temperature.meanC = 40;
+    QTest::newRow("beyond tolerance")
+        << small << mm
+        << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C",
+                       "Mean Temperature  40.00 \u00B0C", "Heat Balance Error  -0.3000 W",
+                       "Load  12.5 W, 1 fixed temperature", solver, single}
+        << "-0.3 W\nLimit: 0.00125 W";
+    ThermalRecord transient = ResultPlate();
+    transient.hasTransient = true;
+    QTest::newRow("transient has no limit")
+        << transient << mm
+        << QStringList{"Max Temperature  85.50 \u00B0C", "Min Temperature  20.00 \u00B0C", "Mean Temperature  -",
+                       "Heat Balance Error  -0.3000 W", "Load  5000 W", "Solver  Transient conduction", single}
+        << "-0.3 W";
+  }
+
+  void ThermalShown() {
+    QFETCH(ThermalRecord, record);
+    QFETCH(int, system);
+    QFETCH(QStringList, said);
+    QFETCH(QString, balanceTip);
+    Figures::Now().system = Figures::System(system);
+    ResultPanel panel(nullptr);
+    panel.ShowThermal(record);
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Plate: Plate heat"));
+    QCOMPARE(ResultSaid(panel), said);
+    QCOMPARE(ResultLabelNamed(panel, "Heat Balance Error")->toolTip(), balanceTip);
+  }
+
+  void SummaryLines_data() {
+    QTest::addColumn<QString>("topic");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("replacement");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("model") << "model" << "ccx; a; linear" << "" << "Solver  Linear";
+    QTest::newRow("model from a semicolon") << "model" << ";  quiet " << "" << "Solver  Quiet";
+    QTest::newRow("limits without a colon") << "limits" << "two meshes agree" << "" << "Convergence  Two meshes agree";
+    QTest::newRow("limits over meshes") << "limits" << "mesh convergence over 4 meshes: settled" << ""
+                                        << "Convergence  4 meshes";
+    QTest::newRow("load case") << "load case" << "12.50 W in on 40 nodes, 3.000 held temperature: more" << ""
+                               << "Load  12.5 W, 3 fixed temperature";
+    QTest::newRow("other topic, replaced") << "Mass" << "2 kg" << "light" << "Mass  Light";
+  }
+
+  void SummaryLines() {
+    QFETCH(QString, topic);
+    QFETCH(QString, sentence);
+    QFETCH(QString, replacement);
+    QFETCH(QString, line);
+    ResultPanel panel(nullptr);
+    panel.Summary(topic, sentence, replacement);
+    QCOMPARE(ResultSaid(panel), QStringList{line});
+    QCOMPARE(ResultLabelNamed(panel, line)->toolTip(), sentence);
+  }
+
+  void NothingAgainAndResume() {
+    ResultPanel panel(nullptr);
+    QVERIFY(!panel.ShowAgain(QStringLiteral("Strength")));
+    panel.ShowStudy(ResultBracket(), 0);
+    panel.NoteRevision(QStringLiteral("Revision 3 of the part"));
+    panel.ShowThermal(ResultPlate());
+    panel.ShowNothing(QStringLiteral("The part changed."));
+    QCOMPARE(panel.WhatItSays().mid(0, 5),
+             (QStringList{"Result", "The part changed.", "Close Result  No result shown.",
+                          "Animate  Export Video  greyed", "Renderer  Viewport"}));
+    QVERIFY(!ResultLabelNamed(panel, "Factor of Safety"));  // deleted at once, not later
+    QVERIFY(!panel.ShowAgain(QStringLiteral("strength")));
+    QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
+    QStringList said = ResultSaid(panel);
+    QCOMPARE(said.last(), QStringLiteral("Revision 3 of the part"));
+    QCOMPARE(panel.findChild<QLabel*>(QStringLiteral("ResultRevision"))->text(), said.last());
+    QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));  // the sentence survives a re-show
+    QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 3 of the part"));
+    QVERIFY(panel.ShowAgain(QStringLiteral("Thermal")));
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Plate: Plate heat"));
+
+    int runs = 0;
+    panel.Resume(2, [&runs] { ++runs; }, QStringLiteral("ignored"));
+    panel.Resume(0, {}, QStringLiteral("ignored"));
+    QCOMPARE(runs, 0);
+    StudyRecord other = ResultBracket();
+    other.name = QStringLiteral("second");
+    panel.Resume(0, [&panel, &runs, other] { ++runs; panel.ShowStudy(other, 0); }, QStringLiteral("Revision 4"));
+    QCOMPARE(runs, 1);
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Bracket: Second"));
+    QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 4"));
+    // The show the action ran took over the re-show, with the revision noted after it.
+    QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
+    QCOMPARE(runs, 1);
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Bracket: Second"));
+    QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 4"));
+    panel.Resume(1, [&runs] { ++runs; }, QString());
+    QCOMPARE(runs, 2);
+    QVERIFY(panel.ShowAgain(QStringLiteral("Thermal")));
+    QCOMPARE(runs, 3);
+  }
+
+  void NotesOpenAndAsk() {
+    ResultPanel panel(nullptr);
+    QSignalSpy wanted(&panel, &ResultPanel::NotesWanted);
+    auto* button = panel.findChild<QPushButton*>(QStringLiteral("ResultNotes"));
+    auto* list = panel.findChild<QLabel*>(QStringLiteral("ResultNotesList"));
+    panel.ShowStudy(ResultBracket(), 2);
+    button->click();  // no notes kept yet
+    QVERIFY(list->isHidden());
+    QCOMPARE(wanted.count(), 0);
+    panel.SetNotes({QStringLiteral("peak <b>at</b> a corner"), QStringLiteral("one mesh")});
+    button->click();
+    QVERIFY(!list->isHidden());
+    QCOMPARE(list->textFormat(), Qt::PlainText);
+    QCOMPARE(ResultSaid(panel).last(), QStringLiteral("1. peak <b>at</b> a corner\n2. one mesh"));
+    QCOMPARE(wanted.count(), 1);
+    button->click();
+    QVERIFY(list->isHidden());
+    QCOMPARE(wanted.count(), 1);
+  }
+
+  void ControlsAndLines() {
+    ResultPanel panel(nullptr);
+    auto* exportButton = panel.findChild<QPushButton*>(QStringLiteral("ResultExportVideo"));
+    QCOMPARE(exportButton->toolTip(),
+             QStringLiteral("Records the animation from the viewport at 1920 x 1080 as an MP4, with legend."));
+    QVERIFY(!panel.SetExportRenderer(QStringLiteral("Viewport")));
+    QCOMPARE(panel.ExportRenderer(), QStringLiteral("viewport"));
+    QVERIFY(panel.SetExportRenderer(QStringLiteral("cycles")));
+    QCOMPARE(panel.ExportRenderer(), QStringLiteral("cycles"));
+    QCOMPARE(exportButton->toolTip(),
+             QStringLiteral("Renders the animation photorealistically with legend, as an MP4."));
+    panel.ShowStudy(ResultBracket(), 0);
+    panel.SetPlaying(true);
+    panel.NoteExport(QStringLiteral("Exported bracket.mp4"));
+    const QStringList all = panel.WhatItSays();
+    QCOMPARE(all.mid(all.size() - 5),
+             (QStringList{"Close Result  live", "Stop  Export Video  live", "Renderer  Photoreal (Cycles)",
+                          "Exported bracket.mp4", "probe  node -  at -  value -"}));
+    panel.SetContext(QStringLiteral("Study of bracket, revision 3"));
+    QCOMPARE(panel.ContextSaid(), QStringLiteral("Study of bracket, revision 3"));
+    QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
+    panel.SetContext(QString());
+    QVERIFY(panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
+  }
+
+  void FigureWholeTexts() {
+    QCOMPARE(FigureWhole(0.1, QStringLiteral("mm")), QStringLiteral("0.1 mm"));
+    QCOMPARE(FigureWhole(123.456, QString()), QStringLiteral("123.456"));
+    QCOMPARE(FigureWhole(1e21, QStringLiteral("N")), QStringLiteral("1e+21 N"));
+    QCOMPARE(FigureWhole(1.0 / 3, QString()).toDouble(), 1.0 / 3);
   }
 };
 
