@@ -93,6 +93,8 @@ MainWindow::~MainWindow() {
   if (centreStack) QObject::disconnect(centreStack, nullptr, this, nullptr);
   // The part, sketch and parked sessions are closed here by the part-in-hand and
   // document families, before the children go.
+  CloseDoor(session, DoorDelete::Now);
+  for (ParkedPart& parked : parkedParts) CloseDoor(parked.session, DoorDelete::Now);
 }
 
 void MainWindow::RefreshWorkspaceLabel() {
