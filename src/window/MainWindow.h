@@ -64,6 +64,7 @@ class ModelHand;
 class NavCube;
 class PlanDock;
 class QDockWidget;
+class QFileInfo;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -568,6 +569,8 @@ class MainWindow : public QMainWindow {
   // Closes the session in door and nulls door; its handlers are cut first.
   void CloseDoor(QPointer<EngineSession>& door, DoorDelete how);
   bool KillKernel(QString& why);
+  // A part session for a file in its folder, the part named name or after the file.
+  bool BeginHandSession(const QFileInfo& file, const QString& name);
   void OpenEmptySession(const QString& folder, const QString& name);
   bool SessionForNewBody(QString& why);
   QString NextPartName() const;

@@ -149,6 +149,14 @@ bool MainWindow::KillKernel(QString& why) {
   return true;
 }
 
+bool MainWindow::BeginHandSession(const QFileInfo& file, const QString& name) {
+  const QString partName = name.isEmpty() ? file.completeBaseName() : name;
+  if (!StartPartSessionIn(file.absolutePath(), partName)) return false;
+  partInHand.specFile = file.absoluteFilePath();
+  SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  return true;
+}
+
 void MainWindow::OpenEmptySession(const QString& folder, const QString& name) {
   const QString partName = name.isEmpty() ? NextPartName() : name;
   const QString partFolder = folder.isEmpty() ? QDir::currentPath() : folder;

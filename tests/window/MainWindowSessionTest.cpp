@@ -285,6 +285,29 @@ class MainWindowSessionTest : public QObject {
     QCOMPARE(window.session.data(), first.data());
   }
 
+  void HandSessionForAFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("named") << "sub/bracket.cadspec.json" << "Bracket A" << "Bracket A";
+    QTest::newRow("after the file") << "sub/bracket.cadspec.json" << "" << "bracket.cadspec";
+    QTest::newRow("step") << "sub/plate.step" << "" << "plate";
+  }
+  void HandSessionForAFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("sub"));
+    MainWindow window;
+    QVERIFY(window.BeginHandSession(QFileInfo(folder.filePath(file)), name));
+    QCOMPARE(window.partInHand.name, expected);
+    QCOMPARE(window.partInHand.folder, folder.filePath("sub"));
+    QCOMPARE(window.partInHand.specFile, folder.filePath(file));
+    QCOMPARE(window.session->folder, folder.filePath("sub"));
+    QCOMPARE(window.lastMessage, "Opening " + QFileInfo(file).fileName());
+  }
+
   void EmptySessionNamesThePartAfterTheProject() {
     QTemporaryDir folder;
     TouchSessionFile(folder.filePath("Part1.step"));
