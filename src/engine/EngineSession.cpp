@@ -331,7 +331,7 @@ void EngineSession::Ask(const QJsonObject& request,
     }
     if (!reload.isEmpty()) {
       const qint64 id = nextId++;
-      waiting.append({id, clock.nsecsElapsed(), {}});
+      waiting.append({id, clock.nsecsElapsed(), reviveAnswered});
       held.append({reload, id});
     }
   }
@@ -436,8 +436,10 @@ void EngineSession::Tick() {
   }
 }
 
-void EngineSession::ReviveAfterIdle(std::function<QJsonObject()> revive) {
+void EngineSession::ReviveAfterIdle(std::function<QJsonObject()> revive,
+                                    std::function<void(const EngineSession::Answer&)> answered) {
   this->revive = std::move(revive);
+  reviveAnswered = std::move(answered);
 }
 
 bool EngineSession::IdleStop(const QString& reason) {
@@ -448,6 +450,7 @@ void EngineSession::Stop() {
   if (!alive) return;
   if (idleStopped) {
     revive = nullptr;
+    reviveAnswered = nullptr;
     idleStopped = false;
     End("this session was closed while its kernel was let go for idleness", false);
     return;

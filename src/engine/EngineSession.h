@@ -46,7 +46,9 @@ class EngineSession : public QObject {
   qint64 KernelPid() const;
 
   void KeepAlive(const QJsonObject& request, int ms);
-  void ReviveAfterIdle(std::function<QJsonObject()> revive);
+  // answered, when set, gets the engine's answer to the revive request.
+  void ReviveAfterIdle(std::function<QJsonObject()> revive,
+                       std::function<void(const EngineSession::Answer&)> answered = {});
   static bool IdleStop(const QString& reason);
   void Stop();
   void Abandon(const QString& reason);
@@ -54,6 +56,7 @@ class EngineSession : public QObject {
   QList<QString> args;
   QString folder;
   std::function<QJsonObject()> revive;
+  std::function<void(const EngineSession::Answer&)> reviveAnswered;
   bool idleStopped = false;
   QProcess* child = nullptr;
   QElapsedTimer clock;

@@ -92,6 +92,8 @@ MainWindow::~MainWindow() {
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   // The part, sketch and parked sessions are closed here by the part-in-hand and
   // document families, before the children go.
+  CloseDoor(session, DoorDelete::Now);
+  for (ParkedPart& parked : parkedParts) CloseDoor(parked.session, DoorDelete::Now);
 }
 
 void MainWindow::RefreshWorkspaceLabel() {

@@ -38,6 +38,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMainWindow>
+#include <QMap>
 #include <QPointer>
 #include <QRect>
 #include <QSize>
@@ -67,6 +68,7 @@ class ModelHand;
 class NavCube;
 class PlanDock;
 class QDockWidget;
+class QFileInfo;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -610,6 +612,37 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
   // ---- end tree ----
+
+  // ---- session family: opening, keeping and closing the part session
+  //      (MainWindowSession.cpp) ----
+  // How CloseDoor disposes of a session: by the event loop, or at once (only the
+  // window's destructor).
+  enum class DoorDelete { Later = 0, Now = 1 };
+  // A new document tab and a new part session for a part called name in folder; the
+  // front document's session is parked with its tab. False when the tab was refused.
+  bool StartPartSessionIn(const QString& folder, const QString& name);
+  void StopPartSession();
+  // Closes the session in door and nulls door; its handlers are cut first.
+  void CloseDoor(QPointer<EngineSession>& door, DoorDelete how);
+  bool KillKernel(QString& why);
+  // A part session for a file in its folder, the part named name or after the file.
+  bool BeginHandSession(const QFileInfo& file, const QString& name);
+  void OpenEmptySession(const QString& folder, const QString& name);
+  bool SessionForNewBody(QString& why);
+  QString NextPartName() const;
+  // Makes the folder of a new untitled project; an empty path and why when it cannot.
+  QString NewUntitledProject(QString& why) const;
+  // The part of whichever document holds session s: the one in front, else the last
+  // parked one; null when none.
+  PartOnSession* PartHeldBy(const EngineSession* s);
+  // A document tab that is not in front keeps its part session, part and last message.
+  struct ParkedPart {
+    QPointer<EngineSession> session;
+    PartOnSession hand;
+    QString lastMessage;
+  };
+  QMap<int, ParkedPart> parkedParts;  // by document id
+  // ---- end session ----
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

@@ -1,0 +1,215 @@
+// The part session of the main window: opening one in a folder for a part, keeping
+// it alive, reloading its part after the engine let the kernel go for idleness,
+// closing, killing, and the names new parts and projects get.
+
+#include "window/MainWindow.h"
+
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "help/Kernel.h"
+#include "project/OutlinerPanel.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// The request the engine link sends when no other came for this long; the keep-alive
+// in seconds is what the geometry row's tooltip says.
+constexpr int kPartSessionKeepAliveMs = 100000;
+
+}  // namespace
+
+PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
+  if (!s) return nullptr;
+  if (session == s) return &partInHand;
+  PartOnSession* held = nullptr;
+  // The last document that holds it, when several do.
+  for (auto at = parkedParts.begin(); at != parkedParts.end(); ++at)
+    if (at->session == s) held = &at->hand;
+  return held;
+}
+
+bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) {
+  const int before = frontDocument;
+  QString why;
+  if (!BeginDocument(QStringLiteral("Part"), name, folder, why)) {
+    SayRefused(QStringLiteral("Opening %1").arg(name), why);
+    return false;
+  }
+  // The document that was in front keeps its session, its part and its last message
+  // with its tab; the session goes on running.
+  if (frontDocument != before && session) {
+    ParkedPart parked;
+    parked.session = session;
+    parked.hand = partInHand;
+    parked.lastMessage = lastMessage;
+    parkedParts.insert(before, parked);
+    session = nullptr;
+  }
+  StopPartSession();
+
+  partInHand = PartOnSession();
+  lastMessage.clear();
+  partInHand.name = name;
+  partInHand.folder = folder;
+  if (viewport) viewport->LightFace(-1);
+
+  const QString rootBefore = Engine::ProjectRoot();
+  Engine::SetProjectRoot(folder);
+  EngineSession* opened = Engine::OpenSession(this, {QStringLiteral("cad"), QStringLiteral("part"),
+                                                     QStringLiteral("--session")});
+  Engine::SetProjectRoot(rootBefore);
+  session = opened;
+
+  opened->KeepAlive(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.spec")}}, kPartSessionKeepAliveMs);
+
+  // The engine link asks for the reload request when it starts the kernel again, and
+  // hands its answer here: the part is said to be back only once the engine says so.
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> guarded(opened);
+  auto reloading = std::make_shared<QString>();
+  opened->ReviveAfterIdle(
+      [window, guarded, reloading]() -> QJsonObject {
+        if (!window || !guarded) return {};
+        const PartOnSession* part = window->PartHeldBy(guarded);
+        if (!part || part->spec.isEmpty()) return {};
+        *reloading = part->name;
+        return QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")},
+                           {QStringLiteral("spec"), part->spec}};
+      },
+      [window, reloading](const EngineSession::Answer& answer) {
+        if (!window || reloading->isEmpty()) return;
+        if (answer.done)
+          window->SayEngine(QStringLiteral("%1 reloaded").arg(*reloading), false);
+        else
+          window->SayEngine(QStringLiteral("%1 could not be reloaded: %2").arg(*reloading, answer.reason), true);
+      });
+
+  connect(opened, &EngineSession::Ready, this, [this, guarded] {
+    if (!guarded || session != guarded) return;
+    const QString engine = guarded->EngineNamed();
+    if (!engine.isEmpty())
+      Kernel::NoteAnswer(engine, QString(), QStringLiteral("the part open on the kernel"));
+  });
+  connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
+    if (guarded && session != guarded) {
+      for (ParkedPart& parked : parkedParts)
+        if (parked.session == guarded) parked.lastMessage = reason;
+      return;
+    }
+    lastMessage = reason;
+    if (infoLine) {
+      ShowOnInfoLine(reason);
+      infoLine->setToolTip(reason);
+    }
+  });
+  return true;
+}
+
+void MainWindow::StopPartSession() {
+  CloseDoor(session, DoorDelete::Later);
+}
+
+void MainWindow::CloseDoor(QPointer<EngineSession>& door, DoorDelete how) {
+  EngineSession* closing = door;
+  if (!closing) return;
+  door = nullptr;
+  // Cut first: the window's handlers never run for a session it closes itself.
+  disconnect(closing, nullptr, this, nullptr);
+  closing->ReviveAfterIdle({}, {});
+  closing->Stop();
+  closing->Abandon(QStringLiteral("this window closed the session while it was being asked"));
+  if (how == DoorDelete::Now)
+    delete closing;
+  else
+    closing->deleteLater();
+}
+
+bool MainWindow::KillKernel(QString& why) {
+  if (!session || !session->alive) {
+    why = QStringLiteral("No part open.");
+    return false;
+  }
+  // Asked at this moment: only a live kernel under this session's own child is named.
+  const qint64 pid = session->KernelPid();
+  if (pid <= 0) {
+    why = QStringLiteral("Geometry service not running.");
+    return false;
+  }
+  if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0) {
+    why = QStringLiteral("Geometry service (process %1) could not be stopped.").arg(pid);
+    return false;
+  }
+  return true;
+}
+
+bool MainWindow::BeginHandSession(const QFileInfo& file, const QString& name) {
+  const QString partName = name.isEmpty() ? file.completeBaseName() : name;
+  if (!StartPartSessionIn(file.absolutePath(), partName)) return false;
+  partInHand.specFile = file.absoluteFilePath();
+  SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  return true;
+}
+
+void MainWindow::OpenEmptySession(const QString& folder, const QString& name) {
+  const QString partName = name.isEmpty() ? NextPartName() : name;
+  const QString partFolder = folder.isEmpty() ? QDir::currentPath() : folder;
+  if (!StartPartSessionIn(partFolder, partName)) return;
+  ShowStartPage(false);
+  ShowSectionSheet(false);
+  if (auto* tree = qobject_cast<OutlinerPanel*>(outliner)) tree->ShowEmptyPart(partInHand.name);
+  SayEngine(QStringLiteral("%1: no features yet").arg(partInHand.name), false);
+}
+
+bool MainWindow::SessionForNewBody(QString& why) {
+  if (session && session->alive) return true;
+  if (session && !session->reason.isEmpty()) {
+    why = session->reason;
+    return false;
+  }
+  if (!projectRoot.isEmpty()) {
+    OpenEmptySession(projectRoot, QStringLiteral("part"));
+    return true;
+  }
+  why = QStringLiteral("No project open. Use File > Open Project.");
+  return false;
+}
+
+QString MainWindow::NextPartName() const {
+  const QDir folder(projectRoot);
+  for (int n = 1;; ++n) {
+    const QString candidate = QStringLiteral("Part%1").arg(n);
+    if (workingSet.Find(QStringLiteral("part:") + candidate)) continue;
+    if (!projectRoot.isEmpty()) {
+      // A part's spec counts as much as its produced files.
+      const bool taken = QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".step"))) ||
+                         QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".json"))) ||
+                         QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".cadspec.json")));
+      if (taken) continue;
+    }
+    return candidate;
+  }
+}
+
+QString MainWindow::NewUntitledProject(QString& why) const {
+  QString projects = Preferences::The()->ProjectFolder();
+  if (projects.isEmpty()) projects = QDir::home().filePath(QStringLiteral("Documents/Kesk Projects"));
+  if (!QDir().mkpath(projects)) {
+    why = QStringLiteral("The projects folder %1 could not be made.").arg(QDir::toNativeSeparators(projects));
+    return QString();
+  }
+  const QDir within(projects);
+  QString candidate = within.filePath(QStringLiteral("Untitled"));
+  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = within.filePath(QStringLiteral("Untitled %1").arg(n));
+  if (!QDir().mkdir(candidate)) {
+    why = QStringLiteral("The project folder %1 could not be made.").arg(QDir::toNativeSeparators(candidate));
+    return QString();
+  }
+  return candidate;
+}
