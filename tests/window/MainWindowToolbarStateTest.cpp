@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
