@@ -48,26 +48,31 @@ constexpr qint64 kPiece = 1 << 20;
 // Reads a regular file of at most kMaxBytes. The file is opened without blocking and
 // checked on the open descriptor, so that a FIFO or a device never stalls the read
 // and a file swapped after a check cannot slip through.
-bool ReadCapped(const QString& path, QByteArray& bytes, QString& error) {
+bool ReadCapped(const QString& path, qint64 cap, QByteArray& bytes, QString& error, CapFault& fault) {
+  fault = CapFault::None;
+  cap = std::min(cap, kMaxBytes);
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
+    fault = CapFault::Unopened;
     error = QString::fromLocal8Bit(std::strerror(errno));
     return false;
   }
   struct stat facts {};
   if (::fstat(fd, &facts) != 0) {
+    fault = CapFault::Unopened;
     error = QString::fromLocal8Bit(std::strerror(errno));
     ::close(fd);
     return false;
   }
   if (!S_ISREG(facts.st_mode)) {
+    fault = CapFault::NotRegular;
     error = QStringLiteral("it is not a regular file");
     ::close(fd);
     return false;
   }
-  if (facts.st_size > kMaxBytes) {
-    error =
-        QStringLiteral("it holds %1 bytes and no more than %2 are read").arg(facts.st_size).arg(kMaxBytes);
+  if (facts.st_size > cap) {
+    fault = CapFault::TooLarge;
+    error = QStringLiteral("it holds %1 bytes and no more than %2 are read").arg(facts.st_size).arg(cap);
     ::close(fd);
     return false;
   }
@@ -75,6 +80,7 @@ bool ReadCapped(const QString& path, QByteArray& bytes, QString& error) {
   // Unbuffered: through QFile's buffer a sidecar of ten megabytes takes a hundred
   // times longer to read.
   if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+    fault = CapFault::Unopened;
     error = file.errorString();
     ::close(fd);
     return false;
@@ -83,22 +89,29 @@ bool ReadCapped(const QString& path, QByteArray& bytes, QString& error) {
   // and one byte more, never for the cap. A file that grows while it is read is read on
   // in pieces, cut at the cap plus one byte and refused.
   bytes = file.read(facts.st_size + 1);
-  while (bytes.size() > facts.st_size && bytes.size() <= kMaxBytes) {
-    const QByteArray more = file.read(std::min<qint64>(kPiece, kMaxBytes + 1 - bytes.size()));
+  while (bytes.size() > facts.st_size && bytes.size() <= cap) {
+    const QByteArray more = file.read(std::min<qint64>(kPiece, cap + 1 - bytes.size()));
     if (more.isEmpty()) break;
     bytes += more;
   }
-  if (bytes.size() > kMaxBytes) {
-    error = QStringLiteral("it grew past %1 bytes while it was read").arg(kMaxBytes);
+  if (bytes.size() > cap) {
+    fault = CapFault::TooLarge;
+    error = QStringLiteral("it grew past %1 bytes while it was read").arg(cap);
     bytes.clear();
     return false;
   }
   if (file.error() != QFileDevice::NoError) {
+    fault = CapFault::Unread;
     error = file.errorString();
     bytes.clear();
     return false;
   }
   return true;
+}
+
+bool ReadCapped(const QString& path, QByteArray& bytes, QString& error) {
+  CapFault fault = CapFault::None;
+  return ReadCapped(path, kMaxBytes, bytes, error, fault);
 }
 
 QString Disagree(const QString& what, const QString& holds, const QString& relation, const QString& wanted) {

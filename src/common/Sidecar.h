@@ -17,6 +17,12 @@ constexpr qint64 kMaxBytes = 512ll * 1024 * 1024;
 // with the system's or this reader's reason otherwise. A FIFO or a device never stalls it.
 bool ReadCapped(const QString& path, QByteArray& bytes, QString& error);
 
+// Why a capped read refused, for a caller that words its own sentence.
+enum class CapFault { None, Unopened, NotRegular, TooLarge, Unread };
+
+// The same with a cap of the caller's (at most kMaxBytes), saying which check refused.
+bool ReadCapped(const QString& path, qint64 cap, QByteArray& bytes, QString& error, CapFault& fault);
+
 // The file at path as one JSON object. Only a regular file of at most kMaxBytes is
 // read. On false, object is empty and why is "<file>  unopened  because  <error>" or
 // "<file>  not JSON  because  <error>".

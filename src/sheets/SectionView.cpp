@@ -1,6 +1,7 @@
 #include "sheets/SectionView.h"
 
 #include "common/Figures.h"
+#include "common/Sidecar.h"
 #include "sheets/SheetRows.h"
 
 #include <QByteArray>
@@ -16,14 +17,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <utility>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -51,41 +46,11 @@ QString Plural(qsizetype n) {
 // The drawing's bytes when it is a regular file no larger than the cap. Opened without
 // blocking, so a FIFO or a device named by a shared record never stalls the window.
 bool ReadDrawing(const QString& path, QByteArray& bytes, QString& error) {
-  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
-  }
-  struct stat facts {};
-  if (::fstat(fd, &facts) != 0) {
-    error = QString::fromLocal8Bit(std::strerror(errno));
-    ::close(fd);
-    return false;
-  }
-  if (!S_ISREG(facts.st_mode)) {
-    error = QStringLiteral("not a regular file");
-    ::close(fd);
-    return false;
-  }
-  if (facts.st_size > SectionView::kMaxDrawingBytes) {
-    error = QStringLiteral("larger than 64 MiB");
-    ::close(fd);
-    return false;
-  }
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-    error = file.errorString();
-    ::close(fd);
-    return false;
-  }
-  // A file that grew after the check is still cut at the cap.
-  bytes = file.read(SectionView::kMaxDrawingBytes + 1);
-  if (bytes.size() > SectionView::kMaxDrawingBytes) {
-    bytes.clear();
-    error = QStringLiteral("larger than 64 MiB");
-    return false;
-  }
-  return true;
+  Sidecar::CapFault fault = Sidecar::CapFault::None;
+  if (Sidecar::ReadCapped(path, SectionView::kMaxDrawingBytes, bytes, error, fault)) return true;
+  if (fault == Sidecar::CapFault::NotRegular) error = QStringLiteral("not a regular file");
+  if (fault == Sidecar::CapFault::TooLarge) error = QStringLiteral("larger than 64 MiB");
+  return false;
 }
 
 const QRegularExpression& ViewBoxPattern() {

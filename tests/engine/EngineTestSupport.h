@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 
 namespace EngineTestSupport {
 
@@ -77,6 +78,19 @@ struct Heard {
 };
 
 inline QJsonObject Op(const QString& op) { return QJsonObject{{"op", op}}; }
+
+// Asks once and waits for the answer (twenty seconds at most).
+inline EngineSession::Answer AskAndWait(EngineSession* session, const QJsonObject& request) {
+  EngineSession::Answer heard;
+  bool came = false;
+  session->Ask(request, [&](const EngineSession::Answer& answer) {
+    heard = answer;
+    came = true;
+  });
+  if (!QTest::qWaitFor([&] { return came; }, 20000))
+    qWarning("no answer to %s", qPrintable(request.value("op").toString()));
+  return heard;
+}
 
 // True when the process no longer runs (gone, or a zombie nobody has reaped yet).
 inline bool Gone(qint64 pid) {

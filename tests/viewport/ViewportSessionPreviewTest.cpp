@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "../engine/EngineTestSupport.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -14,18 +15,7 @@
 
 namespace {
 
-// Asks once and waits for the answer.
-EngineSession::Answer AskAndWait(EngineSession* session, const QJsonObject& request) {
-  EngineSession::Answer heard;
-  bool came = false;
-  session->Ask(request, [&](const EngineSession::Answer& answer) {
-    heard = answer;
-    came = true;
-  });
-  if (!QTest::qWaitFor([&] { return came; }, 20000))
-    qWarning("no answer to %s", qPrintable(request.value("op").toString()));
-  return heard;
-}
+using EngineTestSupport::AskAndWait;
 
 }  // namespace
 

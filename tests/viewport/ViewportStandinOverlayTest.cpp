@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "../engine/EngineTestSupport.h"
 
 #include "common/FieldRecord.h"
 #include "engine/Engine.h"
@@ -17,17 +18,7 @@
 
 namespace {
 
-EngineSession::Answer AskOverlayAndWait(EngineSession* session, const QJsonObject& request) {
-  EngineSession::Answer heard;
-  bool came = false;
-  session->Ask(request, [&](const EngineSession::Answer& answer) {
-    heard = answer;
-    came = true;
-  });
-  if (!QTest::qWaitFor([&] { return came; }, 20000))
-    qWarning("no answer to %s", qPrintable(request.value("op").toString()));
-  return heard;
-}
+using EngineTestSupport::AskAndWait;
 
 bool Run(const QString& folder, const QStringList& args) {
   QProcess engine;
@@ -58,10 +49,10 @@ class ViewportStandinOverlayTest : public QObject {
     EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
     QVERIFY(session->alive);
     const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"sizeMm", QJsonArray{40, 20, 10}}}}};
-    QVERIFY(AskOverlayAndWait(session, {{"op", "part.load"}, {"spec", spec}}).done);
-    const QJsonArray listed = AskOverlayAndWait(session, {{"op", "part.subshapes"}}).answer.value("listed").toArray();
+    QVERIFY(AskAndWait(session, {{"op", "part.load"}, {"spec", spec}}).done);
+    const QJsonArray listed = AskAndWait(session, {{"op", "part.subshapes"}}).answer.value("listed").toArray();
     // Faces 1 and 2 are the box's -X and +X sides, 40 mm apart.
-    const EngineSession::Answer measured = AskOverlayAndWait(
+    const EngineSession::Answer measured = AskAndWait(
         session,
         {{"op", "part.measure"}, {"what", "distance"}, {"a", TokenOf(listed, "face", 1)}, {"b", TokenOf(listed, "face", 2)}});
     QVERIFY2(measured.done, qPrintable(measured.reason));
@@ -71,19 +62,19 @@ class ViewportStandinOverlayTest : public QObject {
     QVERIFY(read.hasNearest);
     QCOMPARE(read.nearestMm[0], (std::array<double, 3>{0, 10, 5}));
     QCOMPARE(read.nearestMm[1], (std::array<double, 3>{40, 10, 5}));
-    const EngineSession::Answer wrong = AskOverlayAndWait(
+    const EngineSession::Answer wrong = AskAndWait(
         session, {{"op", "part.measure"}, {"what", "distance"}, {"a", "nothing"}, {"b", TokenOf(listed, "face", 2)}});
     QVERIFY(!wrong.done);
 
     QJsonArray datums;
     for (const char* kind : {"plane", "axis", "cs", "point"}) {
-      const EngineSession::Answer added = AskOverlayAndWait(session, {{"op", "part.datum"}, {"kind", kind}});
+      const EngineSession::Answer added = AskAndWait(session, {{"op", "part.datum"}, {"kind", kind}});
       QVERIFY2(added.done, qPrintable(added.reason));
       datums = added.answer.value("datums").toArray();
     }
     QCOMPARE(datums.size(), 4);
     QCOMPARE(datums[1].toObject().value("name").toString(), QString("axis 2"));
-    QVERIFY(!AskOverlayAndWait(session, {{"op", "part.datum"}, {"kind", "Plane"}}).done);
+    QVERIFY(!AskAndWait(session, {{"op", "part.datum"}, {"kind", "Plane"}}).done);
 
     // Shown: the measurement's dimension line and the datums paint over the view.
     ViewportWidget view;
