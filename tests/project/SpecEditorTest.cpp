@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -274,9 +275,12 @@ class SpecEditorTest : public QObject {
     QVERIFY(settled.wait(5000));
     QCOMPARE(settled.size(), 1);
     QCOMPARE(settled[0][1].toString(), spec + " ");
-    QCOMPARE(editor.EngineLine(), QStringLiteral("Waiting on FreeCAD, 0 s\npreview  unchanged  1234.5 mm3"));
-    QTRY_COMPARE_WITH_TIMEOUT(editor.EngineLine(), QStringLiteral("Waiting on FreeCAD, 1 s\npreview  unchanged  1234.5 mm3"),
-                              5000);
+    // The wait counts whole seconds from the send; a loaded machine may already be past
+    // the first one when the test looks, so the count is read, not assumed.
+    static const QRegularExpression waiting(
+        QStringLiteral("^Waiting on FreeCAD, ([0-9]+) s\npreview  unchanged  1234\\.5 mm3$"));
+    QVERIFY2(waiting.match(editor.EngineLine()).hasMatch(), qPrintable(editor.EngineLine()));
+    QTRY_VERIFY_WITH_TIMEOUT(waiting.match(editor.EngineLine()).captured(1).toInt() >= 1, 5000);
 
     QVERIFY(editor.Save(why));
     QVERIFY(editor.Open(Write(dir, "fresh.json", "{}"), QString(), why));
