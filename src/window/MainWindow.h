@@ -698,8 +698,6 @@ class MainWindow : public QMainWindow {
   void TookEdgePick(int edge, bool nearEdge, const QString& kind);
   void TookRegionPick(const QRect& rect, const QList<int>& faces);
   void TookMeasurePick(const PartSubshape& subshape, bool alt);
-  int DocumentCount() const;
-  QString WorkspaceNamed() const;
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);

@@ -73,7 +73,7 @@ void MainWindow::NoteHomeChrome() {
   if (home) {
     const QTreeWidget* tree = ModelTree();
     const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
-    const bool treeStays = DocumentCount() <= 1 || treeHasRows;
+    const bool treeStays = documents.size() <= 1 || treeHasRows;
     for (QDockWidget* dock : findChildren<QDockWidget*>()) {
       // Before the first show nothing is visible on screen yet: what counts is whether
       // the dock would show with the window.

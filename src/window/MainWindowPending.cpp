@@ -71,14 +71,6 @@ void MainWindow::TookMeasurePick(const PartSubshape& subshape, bool alt) {
   SayEngine(QStringLiteral("This window cannot measure %1 yet.").arg(subshape.token), true);
 }
 
-int MainWindow::DocumentCount() const {
-  return int(documents.size());
-}
-
-QString MainWindow::WorkspaceNamed() const {
-  return CurrentWorkspace();
-}
-
 bool MainWindow::OpenPart(const QString& path, QString& reason) {
   reason = QStringLiteral("This window cannot open the part %1 yet.").arg(path);
   return false;

@@ -164,7 +164,7 @@ bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
     out = QStringLiteral(
               "%1 is not on screen in the %2 workspace. The keyboard cannot reach it, and it did not fill the info "
               "line")
-              .arg(name, WorkspaceNamed());
+              .arg(name, CurrentWorkspace());
     return false;
   }
   figure->window()->raise();

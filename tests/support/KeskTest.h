@@ -27,6 +27,11 @@ struct Registration {
 // The temporary home of the running class (holds "home", "kesk-home", "settings").
 QString Home();
 
+// The hand id a control carries; empty for none or for a null control.
+inline QString HandIdOf(const QObject* object) {
+  return object ? object->property("handId").toString() : QString();
+}
+
 }  // namespace KeskTest
 
 #define KESK_TEST(Class) \

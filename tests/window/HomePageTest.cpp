@@ -17,12 +17,12 @@
 
 namespace {
 
-QString HandIdSet(const QObject* object) { return object->property("handId").toString(); }
+using KeskTest::HandIdOf;
 
 template <class T>
 T* WithId(QWidget* within, const QString& id) {
   for (T* each : within->findChildren<T*>())
-    if (HandIdSet(each) == id) return each;
+    if (HandIdOf(each) == id) return each;
   return nullptr;
 }
 
@@ -123,7 +123,7 @@ class HomePageTest : public QObject {
     MainWindow w;
     QList<QWidget*> rows = RecentRows(w);
     QCOMPARE(rows.size(), 6);
-    for (int i = 0; i < 6; ++i) QCOMPARE(HandIdSet(rows[i]), QStringLiteral("start.recent.%1").arg(i + 1));
+    for (int i = 0; i < 6; ++i) QCOMPARE(HandIdOf(rows[i]), QStringLiteral("start.recent.%1").arg(i + 1));
     auto* bracket = qobject_cast<QPushButton*>(rows[0]);
     QCOMPARE(bracket->text(), QStringLiteral("bracket"));
     const QString folder = QLatin1Char('~') + projects.path().mid(QDir::homePath().size());

@@ -23,7 +23,7 @@
 
 namespace {
 
-QString HandIdOf(const QObject* object) { return object ? object->property("handId").toString() : QString(); }
+using KeskTest::HandIdOf;
 
 // The sheet of a record page: the first item of the page's layout.
 QWidget* SheetOf(QStackedWidget* stack, int index) { return stack->widget(index)->layout()->itemAt(0)->widget(); }
