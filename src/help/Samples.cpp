@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace {
 
@@ -108,6 +109,15 @@ const QList<Sample> kSamples = {
 }  // namespace
 
 namespace Samples {
+
+const QList<Sample>& Catalog() { return kSamples; }
+
+QString CopyParent() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+      .filePath(QStringLiteral("Kesk Samples"));
+}
+
+QString CopyDir(const Sample& sample, const QString& parent) { return QDir(parent).filePath(sample.id); }
 
 QList<Sample> Shown() {
   QList<Sample> shown;

@@ -22,6 +22,8 @@ struct Sample {
 
 namespace Samples {
 
+// The whole catalogue, fixtures included, in its order.
+const QList<Sample>& Catalog();
 // The catalogue's samples that are offered to people, in catalogue order.
 QList<Sample> Shown();
 // The catalogue entry with exactly this id, fixtures included; null when none.
@@ -32,6 +34,10 @@ QString Root();
 // five nearest ancestors; empty when none.
 QString FixtureRoot();
 QString ShippedDir(const Sample& sample);
+// "Kesk Samples" in the person's documents folder: where samples are copied to.
+QString CopyParent();
+// The folder a sample's copy has under parent.
+QString CopyDir(const Sample& sample, const QString& parent);
 // The sample is really there: its shipped folder holds its main file and README.md.
 bool Shipped(const Sample& sample);
 

@@ -50,6 +50,7 @@
 #include <vector>
 
 class AiSetupWizard;
+struct Placement;
 class CadCamSheet;
 class CadDraftSheet;
 class SheetMetalPage;
@@ -703,6 +704,16 @@ class MainWindow : public QMainWindow {
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
   // What the AI setup wizard's settings runs came to: saved, or the lines as a warning.
   void SayAiSetupApplied(const QStringList& lines);
+  // A placement drawn in the viewport, placed clear of the other parts as a body.
+  void TookPlaceFinished(const Placement& placed);
+  // The Properties follow a selection that turns them to or from a feature.
+  void DetailsFollowSelection();
+  bool PlaceBody(const QJsonObject& node, QString& reason);
+  void SayWherePlaced(const QJsonObject& node);
+  void ShowHandDetails();
+  void LoadProject(const QString& path);
+  // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
+  bool detailsShowFeature = false;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"

@@ -2,10 +2,13 @@
 
 #include "commands/Feedback.h"
 #include "common/HandId.h"
+#include "engine/EngineSession.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
 #include "window/PropertyLabels.h"
+#include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 
 #include <QAbstractItemModel>
@@ -118,6 +121,7 @@ void MainWindow::BuildDocks() {
       SidebarTools::Searchable(details, QStringLiteral("Search properties"), QStringLiteral("properties.search"), {}));
   addDockWidget(Qt::RightDockWidgetArea, detailsDock);
   connect(details, &QTreeWidget::itemChanged, this, &MainWindow::DetailsItemChanged);
+  connect(SelectionModel::For(this), &SelectionModel::selectionChanged, this, &MainWindow::DetailsFollowSelection);
 
   // Space hides and shows, on the viewport and (once it is placed) on the model tree.
   if (viewport) {
@@ -321,6 +325,13 @@ void MainWindow::WireModelTree(QTreeWidget* tree) {
       return;
     }
     NoteSubject(current->text(0), QStringLiteral("the outliner"));
+    // A part or body row chooses that body in the window's selection.
+    if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) {
+      const QString kind = panel->ChosenRow().kind;
+      if (kind == QLatin1String("part") || kind == QLatin1String("body")) {
+        SelectionModel::For(this)->Apply(SelectionRef::Body(current->text(0)), SelectionModel::Pick::Replace);
+      }
+    }
     // The Properties follow on the next turn, once the tree has settled its choice.
     QTimer::singleShot(0, this, [this] { ShowPlacementDetails(); });
   });
@@ -356,4 +367,10 @@ bool MainWindow::ShowPlacementDetails() {
   auto* panel = qobject_cast<OutlinerPanel*>(ModelTree());
   if (!panel) return false;
   return ShowPlacementDetailsFor(panel->ChosenRow(), panel->recordFolder);
+}
+
+void MainWindow::DetailsFollowSelection() {
+  // Only a change between a feature and the part is worth refilling the Properties for.
+  if (!session || !session->alive) return;
+  if (PropertiesShowFeature() != detailsShowFeature) ShowHandDetails();
 }

@@ -109,7 +109,7 @@ QWidget* MainWindow::BuildStartPage() {
   QHBoxLayout* rowLayout = Row(page, layout, row);
   QToolButton* newPart = Tile(row, QStringLiteral("New Part"), QStringLiteral("New Body"), QStringLiteral("start.new-part"));
   newPart->setToolTip(QStringLiteral("Empty part in Model. Next: Create Sketch"));
-  notYet(newPart, QStringLiteral("Starting a part"));
+  connect(newPart, &QToolButton::clicked, this, &MainWindow::NewEmptyPart);
   QToolButton* describe =
       Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
   describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));

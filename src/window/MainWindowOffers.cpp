@@ -1,6 +1,9 @@
 #include "window/MainWindow.h"
 
 #include "commands/Feedback.h"
+#include "help/Samples.h"
+
+#include <QDir>
 
 #include <algorithm>
 
@@ -19,4 +22,37 @@ void MainWindow::SayAiSetupApplied(const QStringList& lines) {
   } else {
     SayEngine(lines.join(QStringLiteral("; ")), true);
   }
+}
+
+namespace {
+
+// A sample, shipped or copied for the person, is not a project to add parts to.
+bool OffersFolderIsASample(const QString& folder) {
+  if (folder.isEmpty()) return false;
+  const QString clean = QDir::cleanPath(folder);
+  const QString parent = Samples::CopyParent();
+  for (const Sample& sample : Samples::Catalog()) {
+    if (clean == QDir::cleanPath(Samples::CopyDir(sample, parent))) return true;
+    if (clean == QDir::cleanPath(Samples::ShippedDir(sample))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MainWindow::NewEmptyPart() {
+  if (projectRoot.isEmpty() || OffersFolderIsASample(projectRoot)) {
+    QString why;
+    const QString folder = NewUntitledProject(why);
+    if (folder.isEmpty()) {
+      SayRefused(QStringLiteral("Starting a part"), why);
+      return;
+    }
+    // Loading says its own failure. Only the new project takes the part: a sample left
+    // open by a failed load is never written into.
+    LoadProject(folder);
+    if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) return;
+  }
+  OpenEmptySession(projectRoot, NextPartName());
+  SetWorkspace(QStringLiteral("Model"));
 }

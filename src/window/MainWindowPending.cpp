@@ -2,6 +2,9 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include <QDir>
+#include <QJsonObject>
+
 // Window operations that the dock and viewport handlers call but whose own families
 // have not joined this window yet. Each answers as a refusal with a sentence that a
 // person can read, so that every handler already says what happened; the families
@@ -85,4 +88,23 @@ bool MainWindow::EditSpecFile(const QString& path, const QString& why, QString& 
   Q_UNUSED(why);
   reason = QStringLiteral("This window cannot open %1 in the editor yet.").arg(path);
   return false;
+}
+
+bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
+  reason = QStringLiteral("This window cannot add a %1 to the part yet.").arg(node.value(QLatin1String("kind")).toString());
+  return false;
+}
+
+void MainWindow::SayWherePlaced(const QJsonObject& node) {
+  Q_UNUSED(node);
+}
+
+void MainWindow::ShowHandDetails() {
+  // The fillers of the Properties join later; what they would speak of is noted now,
+  // so that a selection that changes nothing there does not ask again.
+  detailsShowFeature = PropertiesShowFeature();
+}
+
+void MainWindow::LoadProject(const QString& path) {
+  SayEngine(QStringLiteral("This window cannot open the project %1 yet.").arg(QDir::toNativeSeparators(path)), true);
 }

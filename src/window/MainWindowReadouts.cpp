@@ -3,6 +3,8 @@
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+#include "window/SelectionModel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,9 +41,12 @@ QString MainWindow::DetailsTip(const QString& name) const {
 }
 
 bool MainWindow::PropertiesShowFeature() const {
-  // The Properties speak of a feature only when one model tree item is selected;
-  // this window has no selection model yet, so they never do.
-  return false;
+  // The Properties speak of a feature only when one model tree item is selected and
+  // the part in hand has a node there.
+  const SelectionModel* model = SelectionModel::For(const_cast<MainWindow*>(this));
+  const QList<SelectionRef>& chosen = model->Selection();
+  if (chosen.size() != 1 || chosen.first().kind != SelectionKind::TreeItem) return false;
+  return !NodeAt(partSpec, chosen.first().name).isEmpty();
 }
 
 QStringList MainWindow::ResultPanelSaid() const {

@@ -3,10 +3,12 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "studies/ResultPanel.h"
+#include "viewport/HandModelling.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
 #include "window/FieldProbe.h"
 #include "window/PointFinder.h"
+#include "window/SelectionModel.h"
 
 #include <QLabel>
 #include <QTreeWidget>
@@ -48,6 +50,7 @@ void MainWindow::WireViewport() {
           [this](int edge, bool nearEdge, const QString& kind) { TookEdgePick(edge, nearEdge, kind); });
   connect(viewport, &ViewportWidget::RegionPicked, this,
           [this](const QRect& rect, const QList<int>& faces) { TookRegionPick(rect, faces); });
+  connect(viewport, &ViewportWidget::PlaceFinished, this, &MainWindow::TookPlaceFinished);
   connect(viewport, &ViewportWidget::PlaceRefused, this, [this](const QString& text) {
     if (viewport) viewport->DisarmPlacement();
     SayEngine(text, true);
@@ -64,6 +67,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
     ShowHandInPanels();
     return;
   }
+  SelectionModel::For(this)->Apply(SelectionRef::Face(partName, face), SelectionModel::Pick::Replace);
   const QString token = TokenOfFace(subshapes, face);
   const PartSubshape* subshape = FaceByIndex(subshapes, face);
   QString sentence;
@@ -135,6 +139,7 @@ void MainWindow::TookFieldProbe(bool over, int vertex) {
 
 void MainWindow::TookPartSelected(int index, const QString& name) {
   Q_UNUSED(index);
+  SelectionModel::For(this)->Apply(SelectionRef::Body(name), SelectionModel::Pick::Replace);
   if (QTreeWidget* tree = ModelTree()) {
     QTreeWidgetItem* found = nullptr;
     for (int i = 0; i < tree->topLevelItemCount() && !found; ++i) found = FindNamed(tree->topLevelItem(i), name);
@@ -148,7 +153,22 @@ void MainWindow::TookPartSelected(int index, const QString& name) {
 
 void MainWindow::TookSelectionCleared() {
   if (QTreeWidget* tree = ModelTree()) tree->setCurrentItem(nullptr);
-  NoteSubject(QString(), QString());
+  SelectionModel::For(this)->Clear();
+  NoteSubjectNow();
+}
+
+void MainWindow::TookPlaceFinished(const Placement& placed) {
+  if (!viewport) return;
+  viewport->DisarmPlacement();
+  // A body drawn over parts already shown lands beside them instead.
+  bool moved = false;
+  const QJsonObject node = viewport->ClearOfParts(placed, moved).Node();
+  QString reason;
+  if (PlaceBody(node, reason)) {
+    SayWherePlaced(node);
+  } else {
+    SayEngine(reason, true);
+  }
 }
 
 void MainWindow::TookPartMoved() {

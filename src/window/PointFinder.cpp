@@ -1,5 +1,6 @@
 #include "window/PointFinder.h"
 
+#include "sketch/Sketch.h"
 #include "viewport/ViewportWidget.h"
 
 ViewportPoints::~ViewportPoints() = default;
@@ -25,11 +26,11 @@ bool ViewportWidgetPoints::Glyph(const QString& kind, int id, QPointF& pixel, QS
 }
 
 bool ViewportWidgetPoints::Sketch(double u, double v, QPointF& pixel, QString& reason) const {
-  Q_UNUSED(u);
-  Q_UNUSED(v);
-  Q_UNUSED(pixel);
-  reason = QStringLiteral("no sketch is open, so a sketch point has no pixel");
-  return false;
+  if (!viewport) {
+    reason = QStringLiteral("no sketch is open, so a sketch point has no pixel");
+    return false;
+  }
+  return viewport->SketchPixelFor(SketchPointMm{u, v}, pixel, reason);
 }
 
 bool ViewportWidgetPoints::Ground(const Vec3& point, QPointF& pixel) const {

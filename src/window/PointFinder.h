@@ -25,9 +25,9 @@ class ViewportPoints {
   virtual bool Ground(const Vec3& point, QPointF& pixel) const = 0;
 };
 
-// The window's viewport as a source of points. The ground is the viewport's own; the
-// surface net, its handle, the sketch marks and the sketch plane answer through the
-// drawing passes that show them, and refuse while none is shown.
+// The window's viewport as a source of points. The ground and the open sketch's plane
+// are the viewport's own; the surface net, its handle and the sketch marks answer
+// through the drawing passes that show them, and refuse while none is shown.
 class ViewportWidgetPoints : public ViewportPoints {
  public:
   explicit ViewportWidgetPoints(const ViewportWidget* viewport) : viewport(viewport) {}

@@ -2,11 +2,17 @@
 
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
 
 #include <QDockWidget>
 #include <QHeaderView>
@@ -362,6 +368,71 @@ class MainWindowDocksTest : public QObject {
     row->setText(column, QStringLiteral("12"));
     QCOMPARE(w.lastMessage, said);
     w.DetailsItemChanged(nullptr, 1);
+  }
+
+  // A part or body row chooses its body in the window's selection; other rows leave it.
+  void ModelTreeRowsChooseTheirBody() {
+    MainWindow w;
+    auto* panel = qobject_cast<OutlinerPanel*>(w.outliner);
+    QVERIFY(panel);
+    panel->ShowEmptyPart(QStringLiteral("Bracket"));
+    QTreeWidgetItem* part = panel->topLevelItem(0);
+    QVERIFY(part && part->childCount() > 0);
+    const QList<SelectionRef> picked{SelectionRef::Face(QStringLiteral("Other"), 2)};
+    SelectionModel::For(&w)->Replace(picked);
+    panel->setCurrentItem(part->child(0));
+    QCOMPARE(SelectionModel::For(&w)->Selection(), picked);
+    panel->setCurrentItem(part);
+    QCOMPARE(SelectionModel::For(&w)->Selection(), QList<SelectionRef>{SelectionRef::Body(QStringLiteral("Bracket"))});
+  }
+
+  void PropertiesSpeakOfAFeature_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("one node of the part") << QStringList{"tree:solid.a"} << true;
+    QTest::newRow("the whole solid") << QStringList{"tree:solid"} << true;
+    QTest::newRow("a tree item the part lacks") << QStringList{"tree:solid.c"} << false;
+    QTest::newRow("two nodes") << QStringList{"tree:solid.a", "tree:solid.b"} << false;
+    QTest::newRow("a body") << QStringList{"body:solid.a"} << false;
+    QTest::newRow("nothing") << QStringList{} << false;
+  }
+
+  void PropertiesSpeakOfAFeature() {
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, feature);
+    MainWindow w;
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 10, 10}}};
+    w.partSpec = QJsonObject{
+        {"solid", QJsonObject{{"kind", "union"}, {"a", box}, {"b", box}}}};
+    QList<SelectionRef> refs;
+    for (const QString& each : chosen) {
+      const QString address = each.section(QLatin1Char(':'), 1);
+      refs << (each.startsWith(QLatin1String("tree:")) ? SelectionRef::TreeItem(address) : SelectionRef::Body(address));
+    }
+    SelectionModel::For(&w)->Replace(refs);
+    QCOMPARE(w.PropertiesShowFeature(), feature);
+  }
+
+  // The Properties are asked again only on a live part, and only when the selection
+  // turns them between a feature and the part.
+  void PropertiesFollowTheSelectionOnALivePart() {
+    QTemporaryDir folder;
+    MainWindow w;
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 10, 10}}};
+    w.partSpec = QJsonObject{{"solid", box}};
+    SelectionModel* model = SelectionModel::For(&w);
+    model->Replace({SelectionRef::TreeItem(QStringLiteral("solid"))});
+    QCOMPARE(w.detailsShowFeature, false);  // no part session
+
+    QVERIFY(w.StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 10000);
+    w.partSpec = QJsonObject{{"solid", box}};
+    model->Clear();
+    QCOMPARE(w.detailsShowFeature, false);
+    model->Replace({SelectionRef::TreeItem(QStringLiteral("solid"))});
+    QCOMPARE(w.detailsShowFeature, true);
+    model->Replace({SelectionRef::Body(QStringLiteral("bracket"))});
+    QCOMPARE(w.detailsShowFeature, false);
   }
 };
 

@@ -9,6 +9,12 @@
 #include "viewport/ViewportWidget.h"
 #include "window/FieldProbe.h"
 #include "window/MainWindow.h"
+#include "window/PointFinder.h"
+#include "window/SelectionModel.h"
+#include "viewport/HandModelling.h"
+#include "sketch/Sketch.h"
+
+#include <QJsonArray>
 
 #include <QLabel>
 #include <QPushButton>
@@ -75,9 +81,12 @@ class MainWindowWiringTest : public QObject {
     MainWindow w;
     const QString token = QStringLiteral("face:Plane:1:0,0,0:0,0,1:-:3");
     w.subshapes = {Face(3, area, token)};
+    w.partName = QStringLiteral("Bracket");
+    SelectionModel::For(&w)->Replace({SelectionRef::Body(QStringLiteral("Bracket")), SelectionRef::Edge("Bracket", 2)});
     w.pickedVertex = 4;
     w.TookFacePick(3, 17);
     QCOMPARE(w.lastMessage, sentence);
+    QCOMPARE(SelectionModel::For(&w)->Selection(), QList<SelectionRef>{SelectionRef::Face(QStringLiteral("Bracket"), 3)});
     QCOMPARE(w.pickedVertex, -1);
     QCOMPARE(w.viewport->toolTip(), QStringLiteral("Triangle 17, face 3, %1").arg(token));
     QCOMPARE(PickedFaceRows(w.details), QStringList{sentence + QLatin1Char('|') + token});
@@ -87,8 +96,11 @@ class MainWindowWiringTest : public QObject {
     MainWindow w;
     w.subshapes = {Face(3, 10, QStringLiteral("t"))};
     w.viewport->setToolTip(QStringLiteral("before"));
+    const QList<SelectionRef> before{SelectionRef::Body(QStringLiteral("Bracket"))};
+    SelectionModel::For(&w)->Replace(before);
     w.TookFacePick(0, 41);
     QCOMPARE(w.lastMessage, QStringLiteral("triangle  41  face  N/A"));
+    QCOMPARE(SelectionModel::For(&w)->Selection(), before);
     QCOMPARE(w.viewport->toolTip(), QStringLiteral("before"));
     QVERIFY(PickedFaceRows(w.details).isEmpty());
   }
@@ -218,6 +230,8 @@ class MainWindowWiringTest : public QObject {
     QTest::newRow("sketch shape drawn") << "shape" << "Line drawn." << false;
     QTest::newRow("edge pick") << "edge" << "This window cannot take edge 7 yet." << true;
     QTest::newRow("region pick") << "region" << "This window cannot take a region of 2 faces yet." << true;
+    // Placing the body is the part session's; until it can, its refusal is said.
+    QTest::newRow("placement finished") << "placed" << "This window cannot add a box to the part yet." << true;
   }
 
   void ViewportSignalsSay() {
@@ -232,9 +246,17 @@ class MainWindowWiringTest : public QObject {
     if (signal == QLatin1String("shape")) emit view->SketchShapeDrawn(said);
     if (signal == QLatin1String("edge")) emit view->EdgePicked(7, true, QStringLiteral("line"));
     if (signal == QLatin1String("region")) emit view->RegionPicked(QRect(0, 0, 5, 5), {1, 2});
+    if (signal == QLatin1String("placed")) {
+      Placement placed;
+      placed.kind = QStringLiteral("box");
+      placed.start = {0, 0, 0};
+      placed.end = {20, 10, 0};
+      placed.heightMm = 5;
+      emit view->PlaceFinished(placed);
+    }
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.lastWarning, warning);
-    QCOMPARE(view->PlacementArmed(), signal != QLatin1String("place"));
+    QCOMPARE(view->PlacementArmed(), signal != QLatin1String("place") && signal != QLatin1String("placed"));
   }
 
   void PartChosenInTheViewportBecomesTheTreeRow() {
@@ -242,16 +264,38 @@ class MainWindowWiringTest : public QObject {
     QTreeWidget* tree = w.outliner;
     auto* top = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gearbox")});
     auto* pin = new QTreeWidgetItem(top, QStringList{QStringLiteral("Pin")});
+    SelectionModel::For(&w)->Replace({SelectionRef::Face(QStringLiteral("Gearbox"), 4)});
     emit w.viewport->PartSelected(0, QStringLiteral("Pin"));
     QCOMPARE(tree->currentItem(), pin);
+    QCOMPARE(SelectionModel::For(&w)->Selection(), QList<SelectionRef>{SelectionRef::Body(QStringLiteral("Pin"))});
     emit w.viewport->SelectionCleared();
     QCOMPARE(tree->currentItem(), nullptr);
+    QVERIFY(SelectionModel::For(&w)->Selection().isEmpty());
     // No row of that name: the lone top row stands for the lone part.
     std::vector<ViewportPart> parts(1);
     parts[0].name = QStringLiteral("Body");
     w.viewport->TakeParts(std::move(parts));
     emit w.viewport->PartSelected(0, QStringLiteral("Body"));
     QCOMPARE(tree->currentItem(), top);
+  }
+
+  void SketchPointsOfTheWindowsViewport() {
+    MainWindow w;
+    w.viewport->resize(800, 600);
+    const ViewportWidgetPoints points(w.viewport);
+    QPointF pixel(-1, -1);
+    QString why;
+    const QJsonArray at{3.0, 4.0};
+    QVERIFY(!FindViewportPoint(points, QStringLiteral("sketch"), at, pixel, why));
+    QCOMPARE(why, QStringLiteral("Open a sketch first."));
+    w.viewport->StartSketch(SketchPlane::XY);
+    why.clear();
+    QVERIFY2(FindViewportPoint(points, QStringLiteral("sketch"), at, pixel, why), qPrintable(why));
+    // The pixel given is the one under which the sketch finds that point again.
+    SketchPointMm back;
+    QVERIFY(w.viewport->SketchPointUnderPixel(float(pixel.x()), float(pixel.y()), back));
+    QVERIFY2(qAbs(back.u - 3.0) < 0.01 && qAbs(back.v - 4.0) < 0.01,
+             qPrintable(QStringLiteral("%1, %2").arg(back.u).arg(back.v)));
   }
 
   void ViewSizesWithAndWithoutAViewport() {

@@ -1,0 +1,72 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "help/Samples.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class MainWindowOffersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // An ordinary project takes the new part, and the Model workspace comes forward.
+  void NewPartGoesIntoTheOpenProject() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.workspaces->Start(QString());
+    w.SetWorkspace(QStringLiteral("Thermal"));
+    w.projectRoot = folder.path();
+    w.NewEmptyPart();
+    QVERIFY(w.session);
+    QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
+    QCOMPARE(w.partInHand.folder, folder.path());
+    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Model"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Part1: no features yet"));
+  }
+
+  void SampleOrNoProjectStartsAnUntitledOne_data() {
+    QTest::addColumn<QString>("open");
+    const Sample* bracket = Samples::Find(QStringLiteral("bracket"));
+    QVERIFY(bracket);
+    QTest::newRow("no project") << QString();
+    QTest::newRow("the sample's copy") << Samples::CopyDir(*bracket, Samples::CopyParent());
+    QTest::newRow("the copy named untidily") << Samples::CopyDir(*bracket, Samples::CopyParent()) + "/./";
+    QTest::newRow("the shipped sample") << Samples::ShippedDir(*bracket);
+  }
+
+  // The new project cannot be loaded yet: that is said, and the sample stays as it was,
+  // with no part added to it.
+  void SampleOrNoProjectStartsAnUntitledOne() {
+    QFETCH(QString, open);
+    QTemporaryDir home;
+    Preferences::The()->SetProjectFolder(home.filePath(QStringLiteral("Projects")));
+    MainWindow w;
+    w.projectRoot = open;
+    w.NewEmptyPart();
+    const QString untitled = home.filePath(QStringLiteral("Projects/Untitled"));
+    QVERIFY(QFileInfo(untitled).isDir());
+    QCOMPARE(w.lastMessage, QStringLiteral("This window cannot open the project %1 yet.").arg(untitled));
+    QVERIFY(w.lastWarning);
+    QVERIFY(!w.session);
+    QCOMPARE(w.projectRoot, open);
+  }
+
+  void SamplesAreCopiedUnderTheDocumentsFolder() {
+    const Sample* bracket = Samples::Find(QStringLiteral("bracket"));
+    QVERIFY(bracket);
+    QCOMPARE(Samples::CopyParent(), QDir::homePath() + QStringLiteral("/Documents/Kesk Samples"));
+    QCOMPARE(Samples::CopyDir(*bracket, QStringLiteral("/x/Kesk Samples")), QStringLiteral("/x/Kesk Samples/bracket"));
+  }
+};
+
+KESK_TEST(MainWindowOffersTest)
+#include "MainWindowOffersTest.moc"
