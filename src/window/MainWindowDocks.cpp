@@ -6,7 +6,6 @@
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"

@@ -49,9 +49,13 @@ void MainWindow::NewEmptyPart() {
       return;
     }
     // Loading says its own failure. Only the new project takes the part: a sample left
-    // open by a failed load is never written into.
+    // open by a failed load is never written into, and the folder made for nothing is
+    // taken away again while it is still empty.
     LoadProject(folder);
-    if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) return;
+    if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) {
+      QDir().rmdir(folder);
+      return;
+    }
   }
   OpenEmptySession(projectRoot, NextPartName());
   SetWorkspace(QStringLiteral("Model"));

@@ -43,8 +43,8 @@ class MainWindowOffersTest : public QObject {
     QTest::newRow("the shipped sample") << Samples::ShippedDir(*bracket);
   }
 
-  // The new project cannot be loaded yet: that is said, and the sample stays as it was,
-  // with no part added to it.
+  // The new project cannot be loaded yet: that is said, the sample stays as it was with
+  // no part added to it, and no empty project folder is left behind.
   void SampleOrNoProjectStartsAnUntitledOne() {
     QFETCH(QString, open);
     QTemporaryDir home;
@@ -53,8 +53,9 @@ class MainWindowOffersTest : public QObject {
     w.projectRoot = open;
     w.NewEmptyPart();
     const QString untitled = home.filePath(QStringLiteral("Projects/Untitled"));
-    QVERIFY(QFileInfo(untitled).isDir());
     QCOMPARE(w.lastMessage, QStringLiteral("This window cannot open the project %1 yet.").arg(untitled));
+    QVERIFY(!QFileInfo::exists(untitled));
+    QVERIFY(QFileInfo(home.filePath(QStringLiteral("Projects"))).isDir());
     QVERIFY(w.lastWarning);
     QVERIFY(!w.session);
     QCOMPARE(w.projectRoot, open);
