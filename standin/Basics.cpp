@@ -40,8 +40,8 @@ int Doctor(const QStringList&) {
   return 0;
 }
 
-// Keeps the privacy mode as the one "privacy: MODE" line of config.yaml, leaving the
-// other lines as they were.
+// Keeps a setting as the one "KEY: VALUE" line of config.yaml, leaving the other lines
+// as they were: the privacy mode and the monthly money ceiling.
 int ConfigSet(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.size() != 2) {
@@ -50,12 +50,18 @@ int ConfigSet(const QStringList& args) {
   }
   const QString key = operands[0];
   const QString value = operands[1];
-  if (key != "privacy") {
+  if (key != "privacy" && key != "models.budgetCapUsd") {
     Verbs::Say(QString("the stand-in engine keeps no setting called %1").arg(key));
     return 2;
   }
-  if (value != "local" && value != "public" && value != "any") {
+  if (key == "privacy" && value != "local" && value != "public" && value != "any") {
     Verbs::Say(QString("privacy is local, public or any, not %1").arg(value));
+    return 2;
+  }
+  bool isNumber = false;
+  const double dollars = value.toDouble(&isNumber);
+  if (key == "models.budgetCapUsd" && (!isNumber || !(dollars >= 0))) {
+    Verbs::Say(QString("the money ceiling is a number of US dollars, 0 or more, not %1").arg(value));
     return 2;
   }
   const QString folder = Verbs::DataFolder();
@@ -67,15 +73,16 @@ int ConfigSet(const QStringList& args) {
   if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
   QStringList written;
   bool placed = false;
+  const QString head = key + ":";
   for (const QString& line : lines) {
-    if (!line.startsWith("privacy:")) {
+    if (!line.startsWith(head)) {
       written << line;
     } else if (!placed) {
-      written << "privacy: " + value;
+      written << head + " " + value;
       placed = true;
     }
   }
-  if (!placed) written << "privacy: " + value;
+  if (!placed) written << head + " " + value;
   QSaveFile file(path);
   if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
       file.write((written.join('\n') + '\n').toUtf8()) < 0 || !file.commit()) {

@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 
 #include <QApplication>
+#include <QTimer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocale>
@@ -90,8 +91,9 @@ int main(int argc, char** argv) {
   window.remembersLast = true;
 
   // 17 - 21. The path named on the command line (StartupPath) or else the project open
-  // last, the AI setup offer 1.5 s later, recovery of autosaved work and the model's
-  // hand are wired here as the project, offer and hand families land.
+  // last, recovery of autosaved work and the model's hand are wired here as the project
+  // and hand families land. The AI setup is offered once the window has settled.
+  QTimer::singleShot(1500, &window, [&window] { window.OfferAiSetupOnFirstRun(); });
 
   // 22. The event loop; the window goes first on the way out.
   return app.exec();

@@ -714,6 +714,8 @@ class MainWindow : public QMainWindow {
   void LoadProject(const QString& path);
   // Whether the Properties last spoke of a feature, as ShowHandDetails noted it.
   bool detailsShowFeature = false;
+  // How long the AI setup offer waits for a modal dialog to close before it looks again.
+  int aiOfferRetryMs = 1000;
 
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"

@@ -1,9 +1,14 @@
 #include "window/MainWindow.h"
 
+#include "assist/AiSetupWizard.h"
 #include "commands/Feedback.h"
+#include "common/Preferences.h"
 #include "help/Samples.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -59,4 +64,37 @@ void MainWindow::NewEmptyPart() {
   }
   OpenEmptySession(projectRoot, NextPartName());
   SetWorkspace(QStringLiteral("Model"));
+}
+
+namespace {
+
+// One AI setup at a time for the whole program; the wizard clears it when it goes.
+QPointer<AiSetupWizard>& OffersAiSetupAlive() {
+  static QPointer<AiSetupWizard> alive;
+  return alive;
+}
+
+}  // namespace
+
+void MainWindow::OfferAiSetupOnFirstRun() {
+  if (Preferences::The()->AiSetupDone()) return;
+  // A dialog the person is answering is not interrupted: the offer looks again later.
+  if (QApplication::activeModalWidget()) {
+    QTimer::singleShot(aiOfferRetryMs, this, [this] { OfferAiSetupOnFirstRun(); });
+    return;
+  }
+  OpenAiSetup();
+}
+
+AiSetupWizard* MainWindow::OpenAiSetup() {
+  QPointer<AiSetupWizard>& wizard = OffersAiSetupAlive();
+  if (!wizard) {
+    wizard = new AiSetupWizard(this, projectRoot);
+    wizard->setAttribute(Qt::WA_DeleteOnClose);
+    connect(wizard, &AiSetupWizard::Applied, this, &MainWindow::SayAiSetupApplied);
+  }
+  wizard->show();
+  wizard->raise();
+  wizard->activateWindow();
+  return wizard;
 }

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -7,6 +8,9 @@
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
+#include <QApplication>
+#include <QDialog>
+#include <QPointer>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -66,6 +70,54 @@ class MainWindowOffersTest : public QObject {
     QVERIFY(bracket);
     QCOMPARE(Samples::CopyParent(), QDir::homePath() + QStringLiteral("/Documents/Kesk Samples"));
     QCOMPARE(Samples::CopyDir(*bracket, QStringLiteral("/x/Kesk Samples")), QStringLiteral("/x/Kesk Samples/bracket"));
+  }
+
+  // A dialog the person is answering holds the offer back; it opens once it is closed.
+  void TheOfferWaitsForAModalDialog() {
+    Preferences::The()->SetAiSetupDone(false);
+    MainWindow w;
+    w.aiOfferRetryMs = 20;
+    QDialog question;
+    question.setModal(true);
+    question.show();
+    QVERIFY(QApplication::activeModalWidget());
+    w.OfferAiSetupOnFirstRun();
+    QTest::qWait(100);
+    QVERIFY(!w.findChild<AiSetupWizard*>());
+    question.close();
+    QTRY_VERIFY(w.findChild<AiSetupWizard*>());
+    QTest::qWait(100);
+    QCOMPARE(w.findChildren<AiSetupWizard*>().size(), 1);
+  }
+
+  void OneWizardAtATimeAndNoneOnceSetUp() {
+    Preferences::The()->SetAiSetupDone(false);
+    MainWindow w;
+    AiSetupWizard* first = w.OpenAiSetup();
+    QVERIFY(first && first->isVisible());
+    QCOMPARE(w.OpenAiSetup(), first);
+    QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
+    QPointer<AiSetupWizard> gone(first);
+    first->close();
+    QTRY_VERIFY(gone.isNull());
+    // The project of that moment goes to the next wizard.
+    w.projectRoot = QStringLiteral("/somewhere/project");
+    AiSetupWizard* second = w.OpenAiSetup();
+    QCOMPARE(second->project, QStringLiteral("/somewhere/project"));
+    second->close();
+    QTRY_VERIFY(!w.findChild<AiSetupWizard*>());
+    Preferences::The()->SetAiSetupDone(true);
+    w.OfferAiSetupOnFirstRun();
+    QVERIFY(!w.findChild<AiSetupWizard*>());
+  }
+
+  // What the wizard's verbs came to is said by the window.
+  void TheWizardsLinesAreSaid() {
+    MainWindow w;
+    AiSetupWizard* wizard = w.OpenAiSetup();
+    emit wizard->Applied({QStringLiteral("kesk autonomy solo: ok"), QStringLiteral("kesk autonomy bold: refused")});
+    QCOMPARE(w.lastMessage, QStringLiteral("kesk autonomy solo: ok; kesk autonomy bold: refused"));
+    QVERIFY(w.lastWarning);
   }
 };
 
