@@ -3,6 +3,9 @@
 
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "forms/KindFormPlace.h"
+#include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
@@ -169,6 +172,23 @@ class MainWindowMenusViewTest : public QObject {
     EntryById(&w, "part.helix")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
     QVERIFY(w.lastWarning);
+
+    // With a part session up, the kinds are read first, and the body is asked again.
+    EngineSession part(nullptr);
+    w.session = &part;
+    KindTable& table = KindTable::Shared();
+    QCOMPARE(table.stage, KindTable::NotRead);
+    QVERIFY(w.AddBodyOfKind(QStringLiteral("box"), why));
+    QCOMPARE(why, QString());
+    QCOMPARE(w.lastMessage, QStringLiteral("Loading shapes..."));
+    QTRY_COMPARE(table.stage, KindTable::Ready);
+    const QStringList allowed = KindsFor(KindFormPlace::NewBody);
+    QVERIFY(allowed.contains(QStringLiteral("box")));
+    QCOMPARE(w.lastMessage, QStringLiteral("The feature form is not built in this window yet"));
+    // A kind the table does not allow as a body of its own is refused with the list.
+    QVERIFY(!w.AddBodyOfKind(QStringLiteral("fillet"), why));
+    QCOMPARE(why, QStringLiteral("fillet is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", "))));
+    w.session = nullptr;
   }
 };
 
