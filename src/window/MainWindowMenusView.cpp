@@ -14,6 +14,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 
 namespace {
 
@@ -270,7 +271,10 @@ void MainWindow::BuildViewMenu() {
   connect(assistActionsAction, &QAction::toggled, this, [this](bool on) {
     if (handOverlay) handOverlay->setVisible(on);
   });
-  toolHubAction = Checkable(menu, QStringLiteral("Tool Hub"), QStringLiteral("view.tool-hub"), true);
+  // The person's kept wish for the tool hub, shown before the hub itself is built.
+  const QSettings shell(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("DazoVived"));
+  toolHubAction = Checkable(menu, QStringLiteral("Tool Hub"), QStringLiteral("view.tool-hub"),
+                            shell.value(QStringLiteral("toolHub/shown"), true).toBool());
   toolHubAction->setProperty("plainLabel", QStringLiteral("Tool Hub"));
   connect(toolHubAction, &QAction::toggled, this, [this](bool on) { SetToolHubWanted(on); });
   menu->addSeparator();

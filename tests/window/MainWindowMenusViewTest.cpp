@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -84,6 +85,18 @@ class MainWindowMenusViewTest : public QObject {
     QAction* normal = EntryById(&w, "view.normal-to");
     QCOMPARE(normal, CommandRegistry::For(&w)->Action("view.normal-to"));
     QVERIFY(w.viewMenu->actions().contains(normal));
+  }
+
+  void ToolHubStartsAsTheKeptWish() {
+    QSettings shell(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("DazoVived"));
+    for (const bool wanted : {true, false}) {
+      shell.setValue(QStringLiteral("toolHub/shown"), wanted);
+      shell.sync();
+      MainWindow w;
+      w.NobodyIsHere();
+      QCOMPARE(w.toolHubAction->isChecked(), wanted);
+    }
+    shell.remove(QStringLiteral("toolHub/shown"));
   }
 
   void HidingEntriesExplainThemselves() {
