@@ -157,7 +157,11 @@ QAction* MainWindow::MenuAct(QMenu* menu, const QString& label, const QString& i
   connect(action, &QAction::triggered, this, [run] {
     if (run) run();
   });
-  if (whyNot) whyNots.insert(action, whyNot);
+  if (whyNot) {
+    whyNots.insert(action, whyNot);
+    // An entry whose menu goes before the window leaves the table with it.
+    connect(action, &QObject::destroyed, this, [this, action] { whyNots.remove(action); });
+  }
   return action;
 }
 

@@ -318,9 +318,46 @@ class MainWindowMenusFileTest : public QObject {
     w.ImportFile(obj);
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
     QTRY_COMPARE(loaded.count(), 2);
-    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("tri.obj opened by ")), qPrintable(w.lastMessage));
+    QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
+    QVERIFY(w.lastWarning);
     QCOMPARE(w.openFile, QString());
     QCOMPARE(w.openFileWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
+    QVERIFY(w.ImportSheetShowing());
+    // A STEP file is a solid the solid commands can work on.
+    const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
+    QFile stepFile(step);
+    QVERIFY(stepFile.open(QIODevice::WriteOnly));
+    stepFile.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
+    stepFile.close();
+    w.ImportFile(step);
+    QTRY_COMPARE(loaded.count(), 3);
+    QCOMPARE(w.openFile, QFileInfo(step).absoluteFilePath());
+    QCOMPARE(w.openFileWhy, QString());
+  }
+
+  void ImportDialogOffersWhatTheEngineOpens_data() {
+    QTest::addColumn<QStringList>("formats");
+    QTest::addColumn<QString>("filter");
+    QTest::newRow("two suffixes") << QStringList{".step", ".stp"} << "Files the engine opens (*.step *.stp)";
+    QTest::newRow("none known") << QStringList{} << "All files (*)";
+  }
+
+  void ImportDialogOffersWhatTheEngineOpens() {
+    QFETCH(QStringList, formats);
+    QFETCH(QString, filter);
+    MainWindow w;
+    w.NobodyIsHere();
+    w.importFormats = formats;
+    w.importFormatsSaid = QStringLiteral("two formats");
+    QString asked;
+    w.menuAsk.open = [&](const QString& title, const QString&, const QString& f) {
+      asked = title + QLatin1Char('|') + f;
+      return QString();
+    };
+    w.SayEngine(QStringLiteral("untouched"), false);
+    w.ImportDialog();
+    QCOMPARE(asked, QStringLiteral("Import  -  two formats|") + filter);
+    QCOMPARE(w.lastMessage, QStringLiteral("untouched"));
   }
 };
 
