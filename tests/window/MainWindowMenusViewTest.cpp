@@ -176,6 +176,21 @@ class MainWindowMenusViewTest : public QObject {
     QVERIFY(w.Command(QStringLiteral("part.construct.coordinate-system")));
   }
 
+  void PartMenuNotesWhatIsOpenBeforeItsWhyNots() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QMenu* part = w.MenuNamed(QStringLiteral("Part"));
+    emit part->aboutToShow();
+    QVERIFY(!w.patternAction->isEnabled());
+    QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
+    QCOMPARE(EntryById(&w, "part.check-geometry")->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
+    w.openFile = QStringLiteral("/w/site/bracket.step");
+    emit part->aboutToShow();
+    QVERIFY(w.patternAction->isEnabled());
+    QCOMPARE(w.sectionAction->statusTip(), QString());
+    QVERIFY(EntryById(&w, "part.check-geometry")->isEnabled());
+  }
+
   void NewBodiesAreRefusedInTheirOwnWords() {
     MainWindow w;
     w.NobodyIsHere();
