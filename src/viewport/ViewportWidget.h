@@ -835,6 +835,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool RotateArmed() const { return rotateArmed; }
   bool ScaleArmed() const { return scaleArmed; }
 
+  // ---- menus: what the View menu reads ----
+  // The name of the selected group of parts; empty when none is selected.
+  QString SelectedGroupName() const { return selectedGroup; }
+
   // ---- toolstate: the selection and region as the main toolbar reads them ----
   // The selected parts, the current one first, without repeats.
   QList<int> SelectedParts() const {

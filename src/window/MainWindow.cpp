@@ -55,6 +55,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 18. The sample docks.
   Mark("BuildSampleDocks");
   // 19. The menus.
+  BuildMenus();
   Mark("BuildMenus");
 
   // 20. The status bar.
@@ -78,6 +79,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // history, and the empty window starts saved.
   connect(history, &History::Changed, this, &MainWindow::MarkChanged);
   NoteSavedPoint();
+  AskEngineWhatItOpens();
   Mark("WirePreferences");
 
   // 39. The centre stack's page changes and the applied workspaces to the Home chrome.

@@ -40,12 +40,15 @@
 #include <QMainWindow>
 #include <QMap>
 #include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -70,6 +73,7 @@ class NavCube;
 class PlanDock;
 class QDockWidget;
 class QFileInfo;
+struct EngineReply;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -435,9 +439,9 @@ class MainWindow : public QMainWindow {
   // Works the subject out again and has the tool row follow it and the workspace.
   void NoteSubjectNow();
   void NoteSketchClose(bool open);
-  // A menu entry by its text as shown, searched through the menu bar; null when none.
+  // A menu entry by its text as shown, from the menus' label index; null when none.
   QAction* MenuItem(const QString& text) const;
-  // The action of a command in the window's CommandRegistry; null when none is registered.
+  // The first menu entry whose hand id is id, searched through the menu bar; null when none.
   QAction* Command(const QString& id) const;
   // The tool row's handlers.
   void ToolRowCommand(const QString& command);
@@ -766,6 +770,201 @@ class MainWindow : public QMainWindow {
   static QString ConnectionLine(int sessions);
   // The undo history's actor while the hand acts ("plan" or "model") and after.
   static QString ActorWhile(bool acting, const QString& handActor);
+
+  // ---- menus family: the menu bar, its framework, index and rows, the File, View,
+  //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the
+  //      question of which formats the engine opens (MainWindowImport.cpp) ----
+  using WhyNotFn = std::function<QString()>;
+  using TryFn = std::function<bool(QString& why)>;
+  // The five ways a menu adds a command; each returns the entry it made.
+  QAction* MenuAct(QMenu* menu, const QString& label, const QString& id, const std::function<void()>& run,
+                   const WhyNotFn& whyNot);
+  QAction* MenuTry(QMenu* menu, const QString& label, const QString& id, const QString& act, const TryFn& run,
+                   const WhyNotFn& whyNot);
+  QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
+  QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control);
+  QAction* MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason);
+  // Refreshes a menu and its submenus as it opens; true when something in it shows.
+  bool NoteMenu(QMenu* menu);
+  // Greys and explains every entry with a why-not, without hiding any.
+  void NoteCommands();
+  // Hides the submenus with nothing to show; true when the menu shows something.
+  bool HideEmptyMenus(QMenu* menu);
+  void CloseCamJobForCheck();
+
+  // One entry of the menu bar as the row walk finds it.
+  struct MenuRow {
+    QString top;
+    QString path;
+    QString label;
+    QString id;
+    bool enabled = false;
+    QString tip;
+    bool gap = false;
+    bool repeat = false;
+    QPointer<QAction> action;
+  };
+  QList<MenuRow> MenuRows();
+  void IndexMenuItems();
+  QStringList CommandIds() const;
+  QStringList MenuItemPaths(const QString& id);
+  QStringList MenuBarShown() const;
+  void NoteMenusForWorkspace();
+  bool CommandSearchShown() const;
+  bool CommandSearchPress(QString& reason);
+
+  // The menu bar, built once: the twenty builders in bar order, then the wiring.
+  void BuildMenus();
+  void BuildFileMenu();
+  void BuildEditMenu();
+  void BuildViewMenu();
+  void BuildSketchMenu();
+  void BuildPartMenu();
+  void BuildPartDesignMenu(QMenu* menu);
+  void BuildSurfaceMenu();
+  void BuildMeshMenu();
+  void BuildMeasureMenu();
+  void BuildAssemblyMenu();
+  void BuildMotionMenu();
+  void BuildAnalysisMenu();
+  void BuildDrawingMenu();
+  void BuildCamMenu();
+  void BuildRenderMenuItems();
+  void BuildMediaMenu();
+  void BuildToolsMenu();
+  void BuildAiMenu();
+  void BuildWindowMenu(QMenu* menu);
+  void BuildHelpMenu();
+  // The Motion menu's Film... shown last in Media too; the Drawing and CAM entries
+  // shown in the File menu above the separator over Open Project....
+  void LendFilmToMedia();
+  void BorrowIntoFileMenu();
+
+  // Import by format, 3MF and CAD file export, the drawing as PDF.
+  bool ImportOneFormat(const QString& label, QString& reason);
+  QString PartSourceFor3mf() const;
+  bool Export3mf(const QString& source, const QString& out, QString& reason);
+  bool Ask3mfExport(QString& reason);
+  bool AskCadFileExport(QString& reason);
+  void ExportDrawingPdf();
+  // The import run, its dialog, and the question of which formats the engine opens.
+  void ImportFile(const QString& path);
+  void ImportDialog();
+  void AskEngineWhatItOpens();
+  void NoteWhatCanBeImported();
+  void TookImport(const EngineReply& reply, const QFileInfo& file);
+  void TookImportFormats(const EngineReply& reply);
+  // What is open in the window for the commands that need a solid, and why not.
+  void NoteWhatIsOpen(const QString& file, const QString& kind);
+  // A new body of a kind on the part in hand, through its feature form.
+  bool AddBodyOfKind(const QString& kind, QString& why);
+  // The index of the document tab in front; 0 for Home.
+  int CurrentDocument() const;
+  bool UsePickFilter(const QString& name, QString& reason);
+
+  // The dialogs the menus ask through; a test puts its own answers here. An empty
+  // text (or false) is a cancelled dialog.
+  struct MenuAsk {
+    std::function<QString(const QString& title, const QString& start, const QString& filter)> open;
+    std::function<QString(const QString& title, const QString& start, const QString& filter)> save;
+    std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> item;
+    std::function<bool(const QString& title, const QString& label, QString& typed)> text;
+  };
+  MenuAsk menuAsk;
+
+  // Targets of the menus whose own parts of the window have not landed: each refuses
+  // with "%1 is not built in this window yet" (MainWindowMenusNotBuilt.cpp).
+  void RefuseNotBuilt(const QString& what);
+  static QString NotBuiltSentence(const QString& what);
+  void NewPartDialog();
+  void OpenProjectDialog();
+  void OpenSampleDialog();
+  void OpenPartDialog();
+  void MediaDialog();
+  void OpenAnyRecordDialog();
+  void OpenSample(const QString& id);
+  void SaveProjectDialog();
+  void SaveProjectAsDialog();
+  void PrintDialog();
+  void StudyRecordDialog();
+  void ThermalDialog();
+  void SensitivityDialog();
+  void PhysicsDialog();
+  void SweepDialog();
+  void AssemblyDialog();
+  void RouteDialog();
+  void CadBuildDialog();
+  void PartBuildDialog();
+  void CadSectionDialog();
+  void MeasureDialog();
+  void DrawingSheetDialog();
+  void CadDraftDialog();
+  void CadSurfaceDialog();
+  void SheetMetalDialog();
+  void CadCamDialog();
+  void VideoStillDialog();
+  void VideoCutDialog();
+  void OpenRenderRecordFile(const QString& path);
+  void OpenMeshRecordFile(const QString& path);
+  void ExportHandPartByHand();
+  bool CloseDocument(int index, QString& reason, bool force);
+  bool SwitchToDocument(int index, QString& reason);
+  void ToggleMaximisePanel();
+  void ToggleFocusMode();
+  void ResetAllLayouts();
+  bool AddAnyBody(QString& why);
+  void ShowParameters();
+  void ConstructDialog(const QString& kind);
+  void PatternDialog();
+  void SectionDialog();
+  void StandardPartDialog();
+  void SheetMetalNewDialog();
+  void HandmakePart(const QString& path);
+  void PreviewAgain();
+  void RestartKernel();
+  bool ExtrudeFromSketch(bool cut, QString& why);
+  QString WhyNoExtrudeFromSketch() const;
+  bool PlaceBodyFromSketch(const QString& kind, QString& why);
+  bool SetToolHubWanted(bool on);
+
+  // The why-not table, the label index (absent until the first index walk) and the
+  // entries the File menu borrows from other menus.
+  QHash<QAction*, WhyNotFn> whyNots;
+  QHash<QString, QPointer<QAction>> menuIndex;
+  bool menuIndexBuilt = false;
+  QSet<QAction*> borrowedEntries;
+  // Entries and submenus other parts of the window keep up to date.
+  QMenu* fileMenu = nullptr;
+  QAction* importAction = nullptr;
+  QAction* saveAction = nullptr;
+  QAction* saveAsAction = nullptr;
+  QMenu* resultsByTypeMenu = nullptr;
+  QMenu* exportMenu = nullptr;
+  QAction* exportStepAction = nullptr;
+  QAction* assistActionsAction = nullptr;
+  QAction* toolHubAction = nullptr;
+  QList<QAction*> displayRows;  // null stands for a separator
+  QAction* patternAction = nullptr;
+  QAction* sectionAction = nullptr;
+  QAction* standardPartAction = nullptr;
+  QAction* openForEditingAction = nullptr;
+  QAction* previewAction = nullptr;
+  QAction* restartKernelAction = nullptr;
+  // The CAM job dock; null until the CAM workbench builds it.
+  QPointer<QDockWidget> camJobDock;
+  // What is open in the window (a solid's file), and why nothing is when empty.
+  QString openFile;
+  QString openFileWhy;
+  // The formats the engine imports, where that list came from, whether the question
+  // has ended, and the folder of the question file while it runs.
+  QStringList importFormats;
+  QString importFormatsSaid;
+  bool importFormatsSettled = false;
+  std::unique_ptr<QTemporaryDir> importQuestionFolder;
+  bool reopeningItems = false;
+  bool panelMaximised = false;
+  bool focusMode = false;
+  // ---- end menus ----
 
  signals:
   void ParametersChanged();

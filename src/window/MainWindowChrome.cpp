@@ -126,7 +126,7 @@ void MainWindow::RefreshEditMenu() {
 }
 
 void MainWindow::RefreshWindowMenu() {
-  // The Window menu is rebuilt by its own builder, which joins with the menus.
+  if (windowMenu) BuildWindowMenu(windowMenu);
 }
 
 void MainWindow::ViewportVerdictArrived(bool canDraw) {

@@ -35,15 +35,6 @@ const QStringList kSnaps{QStringLiteral("Endpoint"),      QStringLiteral("Midpoi
 
 QString Flag(bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); }
 
-QAction* FindInMenu(const QMenu* menu, const QString& text) {
-  for (QAction* action : menu->actions()) {
-    if (action->text() == text) return action;
-    if (action->menu())
-      if (QAction* inner = FindInMenu(action->menu(), text)) return inner;
-  }
-  return nullptr;
-}
-
 // The first push button inside the named child of a panel.
 QAbstractButton* ButtonIn(QWidget* panel, const QString& childName) {
   if (!panel) return nullptr;
@@ -55,23 +46,7 @@ QAbstractButton* ButtonIn(QWidget* panel, const QString& childName) {
 
 }  // namespace
 
-// ---- Lookups that the rows mirror ----
-
-QAction* MainWindow::MenuItem(const QString& text) const {
-  const QMenuBar* bar = menuWidget() ? qobject_cast<const QMenuBar*>(menuWidget()) : nullptr;
-  if (!bar) return nullptr;
-  for (QAction* top : bar->actions()) {
-    if (!top->menu()) continue;
-    if (QAction* found = FindInMenu(top->menu(), text)) return found;
-  }
-  return nullptr;
-}
-
-QAction* MainWindow::Command(const QString& id) const {
-  // The registry makes a command's one action on first use; the window's own state is
-  // untouched, so the look-up stays a const question.
-  return CommandRegistry::For(const_cast<MainWindow*>(this))->Action(id);
-}
+// ---- Services of the row ----
 
 bool MainWindow::CallService(const QString& name, const QStringList& args, QString& why) {
   const auto found = toolRowServices.constFind(name);
@@ -127,10 +102,7 @@ void MainWindow::BuildToolRow() {
   connect(toolRow, &ToolRow::ViewWanted, this, &MainWindow::ToolRowView);
   connect(toolRow, &ToolRow::PickFilterWanted, this, &MainWindow::ToolRowPickFilter);
 
-  // The View menu's draw styles, when it has them.
-  QList<QAction*> displayRows;
-  if (QAction* styles = MenuItem(QStringLiteral("Draw Style")); styles && styles->menu())
-    displayRows = styles->menu()->actions();
+  // The View menu's draw styles and mesh edges, kept by the View menu.
   toolRow->SetDisplayRows(displayRows);
   if (viewport) toolRow->NoteProjection(viewport->CameraNow().orthographic);
 

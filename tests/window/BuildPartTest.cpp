@@ -42,6 +42,8 @@ QList<QJsonObject> Runs(const QString& verb) {
   if (!file.open(QIODevice::ReadOnly)) return runs;
   for (const QByteArray& line : file.readAll().split('\n')) {
     const QJsonObject run = QJsonDocument::fromJson(line).object();
+    // The window's own question of which formats the engine opens is no run of these tests.
+    if (Args(run).value(2) == QLatin1String("ask.keskformats")) continue;
     if (Args(run).value(0) == verb) runs << run;
   }
   return runs;

@@ -30,16 +30,11 @@ struct Commands {
 };
 
 Commands AddCommands(MainWindow& window) {
+  // The File and Part menus' own entries.
   Commands commands;
-  QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
-  commands.save = file->addAction(QStringLiteral("x"));
-  HandId(commands.save, QStringLiteral("file.save-project"));
-  commands.saveAs = file->addAction(QStringLiteral("y"));
-  HandId(commands.saveAs, QStringLiteral("file.save-project-as"));
-  QMenu* part = window.menuBar()->addMenu(QStringLiteral("&Part"));
-  QMenu* more = part->addMenu(QStringLiteral("More"));
-  commands.standard = more->addAction(QStringLiteral("Standard Part..."));
-  HandId(commands.standard, QStringLiteral("part.standard-part"));
+  commands.save = window.Command(QStringLiteral("file.save-project"));
+  commands.saveAs = window.Command(QStringLiteral("file.save-project-as"));
+  commands.standard = window.Command(QStringLiteral("part.standard-part"));
   return commands;
 }
 

@@ -77,34 +77,34 @@ class MainWindowReadoutsTest : public QObject {
 
   void MenusByTitle() {
     MainWindow w;
-    QMenu* file = w.menuBar()->addMenu(QStringLiteral("&File"));
-    QMenu* view = w.menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* file = w.fileMenu;
+    QMenu* view = w.viewMenu;
+    QVERIFY(file && view);
     QCOMPARE(w.MenuNamed(QStringLiteral("file")), file);
     QCOMPARE(w.MenuNamed(QStringLiteral("VIEW")), view);
-    QCOMPARE(w.MenuNamed(QStringLiteral("Edit")), nullptr);
+    QCOMPARE(w.MenuNamed(QStringLiteral("Nowhere")), nullptr);
   }
 
   void ShowFlags() {
     MainWindow w;
-    QMenu* view = w.menuBar()->addMenu(QStringLiteral("&View"));
-    QAction* grid = view->addAction(QStringLiteral("Grid"));
-    grid->setObjectName(QStringLiteral("ShowGrid"));
-    grid->setCheckable(true);
-    QAction* edges = view->addAction(QStringLiteral("Edges"));
-    edges->setObjectName(QStringLiteral("ShowEdges"));
-    edges->setCheckable(true);
-    view->addAction(QStringLiteral("Other"))->setObjectName(QStringLiteral("showLower"));
-    QCOMPARE(w.ShowFlagNames(), (QStringList{"ShowGrid", "ShowEdges"}));
+    w.viewMenu->addAction(QStringLiteral("Other"))->setObjectName(QStringLiteral("showLower"));
+    // The View menu's Show entries, in their order.
+    QCOMPARE(w.ShowFlagNames(),
+             (QStringList{"ShowGrid", "ShowMeshEdges", "ShowBounds", "ShowHandle", "ShowSelectionOutline"}));
+    QAction* edges = w.viewMenu->findChild<QAction*>(QStringLiteral("ShowMeshEdges"), Qt::FindChildrenRecursively);
+    QVERIFY(edges);
+    edges->setChecked(false);
     QString why;
-    QVERIFY(w.UseShowFlag(QStringLiteral("ShowEdges"), true, why));
+    QVERIFY(w.UseShowFlag(QStringLiteral("ShowMeshEdges"), true, why));
     QVERIFY(edges->isChecked());
     QVERIFY(!w.UseShowFlag(QStringLiteral("ShowWings"), true, why));
     QCOMPARE(why, QStringLiteral("there is no show flag called ShowWings in the View menu; it carries ShowGrid, "
-                                 "ShowEdges"));
+                                 "ShowMeshEdges, ShowBounds, ShowHandle, ShowSelectionOutline"));
   }
 
   void DrawStyles() {
     MainWindow w;
+    w.viewMenu = nullptr;  // as before the View menu is built
     QString why;
     QVERIFY(!w.UseDrawStyle(QStringLiteral("Shaded"), why));
     const QString none = QStringLiteral(

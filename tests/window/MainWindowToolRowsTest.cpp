@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/HandId.h"
 
 #include "commands/ToolRow.h"
 #include "sketch/SketchPanel.h"
@@ -63,6 +64,8 @@ Vec3 EyeDirection(const ViewportWidget* view) {
 QMenu* AddMenu(MainWindow& w, const QString& title, const QStringList& entries) {
   QMenu* menu = w.menuBar()->addMenu(title);
   for (const QString& entry : entries) menu->addAction(entry);
+  // Entries added after the bar is built are found once the index is walked again.
+  w.IndexMenuItems();
   return menu;
 }
 
@@ -136,8 +139,9 @@ class MainWindowToolRowsTest : public QObject {
   void menuActionsComeFirstWhenTheyExist() {
     MainWindow w;
     Services services(w);
-    QMenu* part = AddMenu(w, "Part", {"Pattern...", "Section..."});
-    QSignalSpy pattern(part->actions().at(0), &QAction::triggered);
+    AddMenu(w, "Part", {"Pattern...", "Section..."});
+    // The Part menu's own entry comes first in the bar, so the index holds it.
+    QSignalSpy pattern(w.MenuItem("Pattern..."), &QAction::triggered);
     emit w.toolRow->Chose("Pattern");
     QCOMPARE(pattern.count(), 1);
     QCOMPARE(services.calls, QStringList());
@@ -268,11 +272,12 @@ class MainWindowToolRowsTest : public QObject {
     for (const char* id : {"Assemble/New Joint", "Assemble/Assemble", "Assemble/Run Rig", "Assemble/Assembly Record",
                            "Test/Drives and Limits", "Test/Play", "Open Part", "Strength/Material", "Strength/Mesh",
                            "Strength/Restraint", "Strength/Load", "Strength/Run", "Strength/Stress Record",
-                           "Thermal/Thermal Record", "Media/Media", "Media/Still Record", "Probe", "Min/Max"}) {
+                           "Thermal/Thermal Record", "Media/Media", "Media/Still Record", "Probe", "Min/Max",
+                           "Assemble/Physics Record"}) {
       QVERIFY2(row->Find(id), id);
     }
     // Missing menu entries, panels and actions leave only their own entries out.
-    for (const char* id : {"Assemble/Physics Record", "Assemble/Connections", "Strength/Give Up", "Thermal/Run",
+    for (const char* id : {"Assemble/Connections", "Strength/Give Up", "Thermal/Run",
                            "Media/Give Up", "Strength/Sensitivity"}) {
       QVERIFY2(!row->Find(id), id);
     }
@@ -302,13 +307,19 @@ class MainWindowToolRowsTest : public QObject {
     auto* panel = new SketchPanel(&w);
     panel->hide();
     QMenu* sketch = AddMenu(w, "Sketch", {"Close Sketch"});
-    QAction* grid = sketch->addAction("Snap to Grid");
-    grid->setCheckable(true);
+    // The View menu's Snap to Grid comes first in the bar, so the index holds it.
+    QAction* grid = w.MenuItem("Snap to Grid");
+    QVERIFY(grid && grid->isCheckable());
+    grid->setChecked(false);
     UserCommand mirror;
     mirror.id = "sketch.modify.mirror";
     mirror.label = "Mirror...";
     mirror.run = [] {};
     QCOMPARE(CommandRegistry::For(&w)->Register(mirror), QString());
+    // The Sketch menu shows the registry's action under its command id.
+    QAction* mirrorEntry = CommandRegistry::For(&w)->Action("sketch.modify.mirror");
+    HandId(mirrorEntry, "sketch.modify.mirror");
+    sketch->addAction(mirrorEntry);
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
 

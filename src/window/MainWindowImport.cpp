@@ -1,0 +1,199 @@
+// Importing a file through the engine, the import's answer, and the question, asked
+// once per window, of which file suffixes the engine imports.
+#include "window/MainWindow.h"
+
+#include "common/ImportRecord.h"
+#include "engine/Engine.h"
+#include "sheets/ImportSheet.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+constexpr int kImportTimeoutMs = 300000;
+constexpr int kFormatsQuestionTimeoutMs = 30000;
+
+}  // namespace
+
+void MainWindow::ImportFile(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.exists()) {
+    SayImportRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
+    emit ProjectLoaded();
+    return;
+  }
+  SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  const QPointer<MainWindow> self(this);
+  QString operand;
+  QString why;
+  if (!Engine::Operand(file.fileName(), operand, why)) {
+    SayImportRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
+    emit ProjectLoaded();
+    return;
+  }
+  Engine::RunJsonAsyncIn(
+      this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
+      [self, file](const EngineReply& reply) {
+        if (self) self->TookImport(reply, file);
+      },
+      kImportTimeoutMs);
+}
+
+void MainWindow::ImportDialog() {
+  const QString caption = QStringLiteral("Import  -  %1").arg(importFormatsSaid);
+  const QString filter = ImportFileFilter(importFormats);
+  const QString path = menuAsk.open ? menuAsk.open(caption, projectRoot, filter)
+                                    : QFileDialog::getOpenFileName(this, caption, projectRoot, filter);
+  if (!path.isEmpty()) ImportFile(path);
+}
+
+void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
+  const QString title = QStringLiteral("Import of %1").arg(file.fileName());
+  if (!reply.ran || reply.exitCode != 0) {
+    SayImportRefused(title, reply.sentence());
+    emit ProjectLoaded();
+    return;
+  }
+  ImportRecord record;
+  QString reason;
+  if (!ReadImportRecord(reply.json.object(), record, reason)) {
+    SayImportRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
+    emit ProjectLoaded();
+    return;
+  }
+  const QString path = file.absoluteFilePath();
+  QString state;
+  QString why;
+  if (ImportCanBeDrawn(path, state, why)) {
+    if (viewport && !viewport->OpenPart(path, why)) state = QStringLiteral("not drawn, %1").arg(why);
+  } else if (viewport) {
+    viewport->ClearParts();
+  }
+  const QString solid = SolidOfImport(path);
+  if (!reopeningItems)
+    RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
+                     QStringLiteral("cad import"), record.engine, QString(), QString());
+  if (!solid.isEmpty()) {
+    NoteWhatIsOpen(solid, QString());
+  } else {
+    NoteWhatIsOpen(QString(),
+                   QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
+  }
+  // The import sheet states what the engine read.
+  ShowStartPage(false);
+  if (importSheet) importSheet->Show(record, file.absolutePath(), state);
+  ShowImportSheet(true);
+  const int n = static_cast<int>(record.cautions.size());
+  if (n > 0) {
+    SayEngine(QStringLiteral("%1 opened by %2, %3 caution%4")
+                  .arg(file.fileName(), record.engine, QString::number(n),
+                       n == 1 ? QString() : QStringLiteral("s")),
+              true);
+  } else {
+    SayEngine(QStringLiteral("%1 opened by %2, nothing wrong reported").arg(file.fileName(), record.engine), false);
+  }
+  emit ProjectLoaded();
+}
+
+void MainWindow::AskEngineWhatItOpens() {
+  importFormats = ImportFormatsThisWindowKnows();
+  importFormatsSaid = QStringLiteral("asking the engine which formats it opens");
+  importFormatsSettled = false;
+  NoteWhatCanBeImported();
+  auto giveUp = [this](const QString& said) {
+    importFormatsSettled = true;
+    importFormatsSaid = said;
+    NoteWhatCanBeImported();
+  };
+  if (Engine::Locate().isEmpty()) {
+    giveUp(QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No "
+                          "file can be opened here"));
+    return;
+  }
+  importQuestionFolder.reset();
+  importQuestionFolder = std::make_unique<QTemporaryDir>();
+  if (!importQuestionFolder->isValid()) {
+    const QString error = importQuestionFolder->errorString();
+    importQuestionFolder.reset();
+    giveUp(QStringLiteral("the engine could not be asked which formats it opens: no temporary directory could be "
+                          "made (%1); this list is the window's built-in copy")
+               .arg(error));
+    return;
+  }
+  QFile question(QDir(importQuestionFolder->path()).filePath(QStringLiteral("ask.keskformats")));
+  if (!question.open(QIODevice::WriteOnly) || question.write("?") != 1) {
+    const QString error = question.errorString();
+    importQuestionFolder.reset();
+    giveUp(QStringLiteral("the engine could not be asked which formats it opens, because the question could not "
+                          "be written to disk (%1); this list is the window's built-in copy")
+               .arg(error));
+    return;
+  }
+  question.close();
+  const QPointer<MainWindow> self(this);
+  Engine::RunJsonAsyncIn(
+      this, importQuestionFolder->path(),
+      {QStringLiteral("cad"), QStringLiteral("import"), QStringLiteral("ask.keskformats")},
+      [self](const EngineReply& reply) {
+        if (self) self->TookImportFormats(reply);
+      },
+      kFormatsQuestionTimeoutMs);
+}
+
+void MainWindow::TookImportFormats(const EngineReply& reply) {
+  // The engine refuses the question file; its refusal is the answer, whatever the code.
+  const QString sentence = reply.sentence();
+  const QStringList formats = ParseImportFormats(sentence);
+  if (!formats.isEmpty()) {
+    importFormats = formats;
+    importFormatsSaid = QStringLiteral("%1 formats, named by the engine itself: %2")
+                            .arg(QString::number(formats.size()), formats.join(QStringLiteral(", ")));
+  } else {
+    importFormats = ImportFormatsThisWindowKnows();
+    importFormatsSaid = QStringLiteral("the window's built-in list, because the engine was asked which formats it "
+                                       "opens and answered: %1")
+                            .arg(Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
+  }
+  importFormatsSettled = true;
+  importQuestionFolder.reset();
+  NoteWhatCanBeImported();
+}
+
+void MainWindow::NoteWhatCanBeImported() {
+  if (!importAction) return;
+  importAction->setText(QStringLiteral("Import..."));
+  importAction->setToolTip(importFormatsSaid);
+  if (Engine::Locate().isEmpty()) {
+    importAction->setEnabled(false);
+    importAction->setStatusTip(QStringLiteral("Kesk command line not found. Reinstall Kesk."));
+  } else if (!importFormatsSettled) {
+    importAction->setEnabled(false);
+    importAction->setStatusTip(QStringLiteral("Loading formats..."));
+  } else {
+    importAction->setEnabled(true);
+    importAction->setStatusTip(QString());
+  }
+}
+
+void MainWindow::NoteWhatIsOpen(const QString& file, const QString& kind) {
+  openFile = file;
+  // A plain refresh (no kind) keeps the sentence an import left.
+  if (!file.isEmpty())
+    openFileWhy.clear();
+  else if (!kind.isEmpty())
+    openFileWhy = kind;
+  else if (openFileWhy.isEmpty())
+    openFileWhy = QStringLiteral("nothing with a solid behind it is open");
+  // The commands that need a solid behind them follow what is open.
+  for (QAction* action : {patternAction, sectionAction}) {
+    if (!action) continue;
+    action->setEnabled(!file.isEmpty());
+    action->setStatusTip(openFileWhy);
+    action->setToolTip(openFileWhy);
+  }
+}

@@ -1,0 +1,93 @@
+// Targets of menu entries whose own parts of the window have not landed yet. Each
+// refuses in the window's one voice, under the entry's label or act name, rather than
+// doing nothing or pretending; the part of the window that builds one removes it here.
+#include "window/MainWindow.h"
+
+QString MainWindow::NotBuiltSentence(const QString& what) {
+  return QStringLiteral("%1 is not built in this window yet").arg(what);
+}
+
+void MainWindow::RefuseNotBuilt(const QString& what) {
+  SayRefused(what, NotBuiltSentence(what));
+}
+
+// Declared with the offers family, which defines it when it lands.
+void MainWindow::NewEmptyPart() { RefuseNotBuilt(QStringLiteral("New Part")); }
+void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
+void MainWindow::OpenProjectDialog() { RefuseNotBuilt(QStringLiteral("Open Project...")); }
+void MainWindow::OpenSampleDialog() { RefuseNotBuilt(QStringLiteral("Open Sample...")); }
+void MainWindow::OpenPartDialog() { RefuseNotBuilt(QStringLiteral("Open Part...")); }
+void MainWindow::MediaDialog() { RefuseNotBuilt(QStringLiteral("Open Media...")); }
+void MainWindow::OpenAnyRecordDialog() { RefuseNotBuilt(QStringLiteral("Open Results...")); }
+void MainWindow::SaveProjectDialog() { RefuseNotBuilt(QStringLiteral("Save")); }
+void MainWindow::SaveProjectAsDialog() { RefuseNotBuilt(QStringLiteral("Save As...")); }
+void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
+void MainWindow::StudyRecordDialog() { RefuseNotBuilt(QStringLiteral("Open Stress Results...")); }
+void MainWindow::ThermalDialog() { RefuseNotBuilt(QStringLiteral("Open Thermal Results...")); }
+void MainWindow::SensitivityDialog() { RefuseNotBuilt(QStringLiteral("Open Sensitivity Record...")); }
+void MainWindow::PhysicsDialog() { RefuseNotBuilt(QStringLiteral("Open Physics Record...")); }
+void MainWindow::SweepDialog() { RefuseNotBuilt(QStringLiteral("Open Sweep Record...")); }
+void MainWindow::AssemblyDialog() { RefuseNotBuilt(QStringLiteral("Open Assembly Record...")); }
+void MainWindow::RouteDialog() { RefuseNotBuilt(QStringLiteral("Open Route Record...")); }
+void MainWindow::CadBuildDialog() { RefuseNotBuilt(QStringLiteral("Open Build Record...")); }
+void MainWindow::PartBuildDialog() { RefuseNotBuilt(QStringLiteral("Open Part Record...")); }
+void MainWindow::CadSectionDialog() { RefuseNotBuilt(QStringLiteral("Open Section Record...")); }
+void MainWindow::MeasureDialog() { RefuseNotBuilt(QStringLiteral("Open Measurement Record...")); }
+void MainWindow::DrawingSheetDialog() { RefuseNotBuilt(QStringLiteral("Open Drawing Sheet Record...")); }
+void MainWindow::CadDraftDialog() { RefuseNotBuilt(QStringLiteral("Open Layout Record...")); }
+void MainWindow::CadSurfaceDialog() { RefuseNotBuilt(QStringLiteral("Open Surface Record...")); }
+void MainWindow::SheetMetalDialog() { RefuseNotBuilt(QStringLiteral("Open Sheet Metal Record...")); }
+void MainWindow::CadCamDialog() { RefuseNotBuilt(QStringLiteral("Open Milling Record...")); }
+void MainWindow::VideoStillDialog() { RefuseNotBuilt(QStringLiteral("Open Still Record...")); }
+void MainWindow::VideoCutDialog() { RefuseNotBuilt(QStringLiteral("Open Cut Record...")); }
+void MainWindow::ExportHandPartByHand() { RefuseNotBuilt(QStringLiteral("Export STEP")); }
+void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
+void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
+void MainWindow::ResetAllLayouts() { RefuseNotBuilt(QStringLiteral("Reset All Layouts")); }
+void MainWindow::ShowParameters() { RefuseNotBuilt(QStringLiteral("Change Parameters...")); }
+void MainWindow::PatternDialog() { RefuseNotBuilt(QStringLiteral("Pattern...")); }
+void MainWindow::SectionDialog() { RefuseNotBuilt(QStringLiteral("Section...")); }
+void MainWindow::StandardPartDialog() { RefuseNotBuilt(QStringLiteral("Standard Part...")); }
+void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
+void MainWindow::PreviewAgain() { RefuseNotBuilt(QStringLiteral("Preview")); }
+void MainWindow::RestartKernel() { RefuseNotBuilt(QStringLiteral("Restart Geometry Service")); }
+
+void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
+void MainWindow::OpenRenderRecordFile(const QString&) { RefuseNotBuilt(QStringLiteral("Open Render...")); }
+void MainWindow::OpenMeshRecordFile(const QString&) { RefuseNotBuilt(QStringLiteral("Open Mesh Results...")); }
+void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
+void MainWindow::HandmakePart(const QString&) { RefuseNotBuilt(QStringLiteral("Open for Editing...")); }
+
+bool MainWindow::CloseDocument(int, QString& reason, bool) {
+  reason = NotBuiltSentence(QStringLiteral("Closing the document"));
+  return false;
+}
+
+bool MainWindow::SwitchToDocument(int, QString& reason) {
+  reason = NotBuiltSentence(QStringLiteral("Switching document"));
+  return false;
+}
+
+bool MainWindow::AddAnyBody(QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Adding a body"));
+  return false;
+}
+
+bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
+  why = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
+  return false;
+}
+
+QString MainWindow::WhyNoExtrudeFromSketch() const {
+  return NotBuiltSentence(QStringLiteral("Extrude from a sketch"));
+}
+
+bool MainWindow::PlaceBodyFromSketch(const QString&, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Building a revolve from the sketch"));
+  return false;
+}
+
+bool MainWindow::SetToolHubWanted(bool) {
+  // There is no tool hub in this window yet: nothing to show or hide.
+  return false;
+}

@@ -1,0 +1,253 @@
+// The Part menu with the Part Design commands on top, and new bodies by kind.
+#include "window/MainWindow.h"
+#include "window/MainWindowMenusKit.h"
+
+#include "assist/ModelHand.h"
+#include "commands/ToolRow.h"
+#include "common/HandId.h"
+#include "engine/EngineSession.h"
+#include "forms/KindFormPlace.h"
+#include "forms/KindTable.h"
+#include "window/CommandRegistry.h"
+
+#include <QAction>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <memory>
+
+namespace {
+
+QAction* PartEntry(QMenu* menu, MainWindow* window, const QString& label, const QString& id,
+                   const std::function<void()>& run) {
+  QAction* action = menu->addAction(label);
+  HandId(action, id);
+  QObject::connect(action, &QAction::triggered, window, [run] { run(); });
+  return action;
+}
+
+}  // namespace
+
+void MainWindow::BuildPartDesignMenu(QMenu* menu) {
+  const auto extrudeWhy = [this] { return WhyNoExtrudeFromSketch(); };
+  for (const bool cut : {false, true}) {
+    const QString label = cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude");
+    MenuTry(menu, label, cut ? QStringLiteral("part-design.pocket") : QStringLiteral("part-design.pad"), label,
+            [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); }, extrudeWhy);
+  }
+  MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
+          QStringLiteral("Not available: use Part > Extrude with a taper, then Booleans > Cut."));
+  MenuTry(
+      menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
+      QStringLiteral("Building a revolve from the sketch"),
+      [this](QString& why) { return PlaceBodyFromSketch(QStringLiteral("Revolve"), why); },
+      [this]() -> QString {
+        const QAction* item = toolRow ? toolRow->BodyPlaceItem(QStringLiteral("Revolve")) : nullptr;
+        if (!item) return QStringLiteral("the tool strip is not built yet");
+        return item->isEnabled() ? QString() : item->toolTip();
+      });
+  MenuStrip(menu, QStringLiteral("Groove"), QStringLiteral("part-design.groove"), QStringLiteral("Groove"));
+  menu->addSeparator();
+  for (const QString& label : {QStringLiteral("Hole"), QStringLiteral("Boss"), QStringLiteral("Dome"),
+                               QStringLiteral("Rib")})
+    MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
+  MenuTry(menu, QStringLiteral("Thread..."), QStringLiteral("part-design.thread"), QStringLiteral("Adding a thread"),
+          [this](QString& why) { return AddBodyOfKind(QStringLiteral("thread"), why); }, &MenusKit::NoEngine);
+  menu->addSeparator();
+
+  CommandRegistry* registry = CommandRegistry::For(this);
+  if (!registry->Find(QStringLiteral("part-design.fillet"))) {
+    UserCommand fillet;
+    fillet.id = QStringLiteral("part-design.fillet");
+    fillet.label = QStringLiteral("Fillet");
+    fillet.tip = QStringLiteral("Round the selected edges");
+    fillet.tool = QStringLiteral("Fillet");
+    fillet.run = [this] {
+      if (!toolRow) return;
+      QString why;
+      if (!toolRow->Press(QStringLiteral("Fillet"), why)) SayRefused(QStringLiteral("Fillet"), why);
+    };
+    fillet.whyNot = [this]() -> QString {
+      if (!toolRow) return QStringLiteral("the tool strip is not built yet");
+      QString why;
+      return toolRow->CanAct(QStringLiteral("Fillet"), why) ? QString() : why;
+    };
+    registry->Register(fillet);
+  }
+  if (QAction* fillet = registry->Action(QStringLiteral("part-design.fillet"))) {
+    HandId(fillet, QStringLiteral("part-design.fillet"));
+    menu->addAction(fillet);
+  }
+  MenuStrip(menu, QStringLiteral("Variable Fillet..."), QStringLiteral("part-design.variable-fillet"),
+            QStringLiteral("Variable Fillet"));
+  for (const QString& label : {QStringLiteral("Chamfer"), QStringLiteral("Draft"), QStringLiteral("Thicken"),
+                               QStringLiteral("Split Face")})
+    MenuStrip(menu, label, QStringLiteral("part-design.%1").arg(ModelHand::Slug(label)), label);
+  menu->addSeparator();
+  MenuStrip(menu, QStringLiteral("Linear Pattern"), QStringLiteral("part-design.linear-pattern"),
+            QStringLiteral("Linear Pattern"));
+  MenuStrip(menu, QStringLiteral("Circular Pattern"), QStringLiteral("part-design.polar-pattern"),
+            QStringLiteral("Circular Pattern"));
+  MenuGap(menu, QStringLiteral("MultiTransform"), QStringLiteral("part-design.multitransform"),
+          QStringLiteral("Not available: a pattern repeats one shape by one rule."));
+  menu->addSeparator();
+  MenuStrip(menu, QStringLiteral("All Features..."), QStringLiteral("part-design.all-features"),
+            QStringLiteral("All Features"));
+  menu->addSeparator();
+  MenuGap(menu, QStringLiteral("Involute Gear"), QStringLiteral("part-design.involute-gear"),
+          QStringLiteral("Not available: no gear feature yet."));
+  MenuGap(menu, QStringLiteral("Sprocket"), QStringLiteral("part-design.sprocket"),
+          QStringLiteral("Not available: no sprocket feature yet."));
+}
+
+void MainWindow::BuildPartMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Part"));
+  BuildPartDesignMenu(menu);
+  menu->addSeparator();
+
+  const auto engine = &MenusKit::NoEngine;
+  const auto editable = [this]() -> QString {
+    if (!session || !session->alive || partSpec.isEmpty())
+      return QStringLiteral("No editable part. Open a part or create a body.");
+    return QString();
+  };
+  const auto adding = [this](const QString& kind) {
+    return [this, kind](QString& why) { return AddBodyOfKind(kind, why); };
+  };
+
+  QMenu* primitives = menu->addMenu(QStringLiteral("Primitives"));
+  for (const QString& kind : {QStringLiteral("box"), QStringLiteral("cylinder"), QStringLiteral("cone"),
+                              QStringLiteral("sphere"), QStringLiteral("ellipsoid"), QStringLiteral("tube"),
+                              QStringLiteral("wedge"), QStringLiteral("torus"), QStringLiteral("prism")}) {
+    const QString label = kind.left(1).toUpper() + kind.mid(1) + QStringLiteral("...");
+    MenuTry(primitives, label, QStringLiteral("part.primitive.%1").arg(kind), QStringLiteral("Adding a %1").arg(kind),
+            adding(kind), engine);
+  }
+  primitives->addSeparator();
+  MenuTry(primitives, QStringLiteral("All Kinds..."), QStringLiteral("part.all-kinds"), QStringLiteral("Adding a body"),
+          [this](QString& why) { return AddAnyBody(why); }, engine);
+
+  QMenu* booleans = menu->addMenu(QStringLiteral("Booleans"));
+  for (const QString& label : {QStringLiteral("Fuse"), QStringLiteral("Cut"), QStringLiteral("Common"),
+                               QStringLiteral("Compound"), QStringLiteral("XOR"), QStringLiteral("Slice")})
+    MenuStrip(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)), label);
+  booleans->addSeparator();
+  for (const QString& label : {QStringLiteral("Boolean Fragments"), QStringLiteral("Slice Apart"),
+                               QStringLiteral("Connect"), QStringLiteral("Embed"), QStringLiteral("Cutout")})
+    MenuGap(booleans, label, QStringLiteral("part.boolean.%1").arg(ModelHand::Slug(label)),
+            QStringLiteral("Not available: use one of the six Booleans above this item."));
+
+  QMenu* profiles = menu->addMenu(QStringLiteral("Body from Profile"));
+  static const QList<QPair<QString, QString>> kProfiles{{QStringLiteral("Extrude..."), QStringLiteral("pad")},
+                                                        {QStringLiteral("Revolve..."), QStringLiteral("revolve")},
+                                                        {QStringLiteral("Loft..."), QStringLiteral("loft")},
+                                                        {QStringLiteral("Sweep..."), QStringLiteral("sweep")},
+                                                        {QStringLiteral("Helix..."), QStringLiteral("coil")}};
+  for (const auto& [label, kind] : kProfiles)
+    MenuTry(profiles, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)),
+            QStringLiteral("Adding a %1").arg(kind), adding(kind), engine);
+  menu->addSeparator();
+
+  MenuStrip(menu, QStringLiteral("Offset"), QStringLiteral("part.offset"), QStringLiteral("3D Offset"));
+  MenuStrip(menu, QStringLiteral("Shell"), QStringLiteral("part.thickness"), QStringLiteral("Thickness"));
+  MenuStrip(menu, QStringLiteral("Mirror"), QStringLiteral("part.mirror"), QStringLiteral("Mirrored"));
+  MenuStrip(menu, QStringLiteral("Scale"), QStringLiteral("part.scale"), QStringLiteral("Scaled"));
+  MenuAct(menu, QStringLiteral("Change Parameters..."), QStringLiteral("part.change-parameters"),
+          [this] { ShowParameters(); }, editable);
+  QMenu* construct = menu->addMenu(QStringLiteral("Construct"));
+  for (const QString& kind :
+       {QStringLiteral("Offset Plane"), QStringLiteral("3-Point Plane"), QStringLiteral("Face Plane"),
+        QStringLiteral("Midplane"), QStringLiteral("Angled Plane"), QStringLiteral("Axis"),
+        QStringLiteral("Cylinder Axis"), QStringLiteral("Point"), QStringLiteral("Centre Point"),
+        QStringLiteral("Coordinate System")})
+    MenuAct(construct, kind + QStringLiteral("..."), QStringLiteral("part.construct.%1").arg(ModelHand::Slug(kind)),
+            [this, kind] { ConstructDialog(kind); }, editable);
+  patternAction = PartEntry(menu, this, QStringLiteral("Pattern..."), QStringLiteral("part.pattern"),
+                            [this] { PatternDialog(); });
+  menu->addSeparator();
+  sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
+                            [this] { SectionDialog(); });
+  MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openFile); },
+          [this]() -> QString {
+            if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
+            return openFile.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
+          });
+  standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
+                                 [this] { StandardPartDialog(); });
+  PartEntry(menu, this, QStringLiteral("New Sheet Metal Part..."), QStringLiteral("file.new-sheet-metal-part"),
+            [this] { SheetMetalNewDialog(); });
+  menu->addSeparator();
+  QMenu* editing = menu->addMenu(QStringLiteral("Editing"));
+  openForEditingAction =
+      PartEntry(editing, this, QStringLiteral("Open for Editing..."), QStringLiteral("part.open-on-kernel"), [this] {
+        const QString filter = QStringLiteral("Parts (*.cadspec.json);;Parts and STEP files (*.json *.step *.stp)");
+        const QString path = menuAsk.open ? menuAsk.open(QStringLiteral("Open for Editing"), projectRoot, filter)
+                                          : QFileDialog::getOpenFileName(this, QStringLiteral("Open for Editing"),
+                                                                         projectRoot, filter);
+        if (!path.isEmpty()) HandmakePart(path);
+      });
+  previewAction = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
+                            [this] { PreviewAgain(); });
+  restartKernelAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
+                                  QStringLiteral("part.restart-kernel"), [this] { RestartKernel(); });
+  menu->addSeparator();
+  static const QList<QPair<QString, QString>> kGaps{
+      {QStringLiteral("Datum Plane"), QStringLiteral("Not available: sketch on XY, XZ, YZ or a picked flat face instead.")},
+      {QStringLiteral("Datum Line"), QStringLiteral("Not available: a part has no datum lines.")},
+      {QStringLiteral("Datum Point"), QStringLiteral("Not available: a part has no datum points.")},
+      {QStringLiteral("Coordinate System"),
+       QStringLiteral("Not available: each feature carries its own position and rotation.")},
+      {QStringLiteral("Refine Shape"), QStringLiteral("Not available: no feature merges coplanar faces yet.")},
+      {QStringLiteral("Defeaturing"), QStringLiteral("Not available: no feature removes faces from a solid yet.")},
+      {QStringLiteral("Shape from Mesh"), QStringLiteral("Not available: a mesh cannot be turned into a solid yet.")}};
+  for (const auto& [label, reason] : kGaps)
+    MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
+
+  // Before the refresh that BuildMenus connects: what is open first, then the why-nots.
+  connect(menu, &QMenu::aboutToShow, this, [this] { NoteWhatIsOpen(openFile, QString()); });
+}
+
+bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
+  if (!SessionForNewBody(why)) return false;
+  KindTable& table = KindTable::Shared();
+  if (table.stage != KindTable::Ready) {
+    if (table.stage == KindTable::NotRead || table.stage == KindTable::Failed) table.Read();
+    if (table.stage != KindTable::Reading) {
+      if (table.stage != KindTable::Ready) {
+        why = table.Progress();
+        return false;
+      }
+    } else {
+      SayEngine(QStringLiteral("Loading shapes..."), false);
+      // The retry runs once, at the first change after which the table is no longer read.
+      auto link = std::make_shared<QMetaObject::Connection>();
+      const QPointer<MainWindow> self(this);
+      *link = connect(&table, &KindTable::Changed, this, [self, link, kind] {
+        KindTable& read = KindTable::Shared();
+        if (!self || read.stage == KindTable::Reading) return;
+        QObject::disconnect(*link);
+        if (read.stage != KindTable::Ready) {
+          self->SayRefused(QStringLiteral("Reading the kinds"), read.Progress());
+          return;
+        }
+        self->SayEngine(
+            QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)), false);
+        QString again;
+        if (!self->AddBodyOfKind(kind, again) && !again.isEmpty())
+          self->SayRefused(QStringLiteral("Adding a %1").arg(kind), again);
+      });
+      why.clear();
+      return true;
+    }
+  }
+  const QStringList allowed = KindsFor(KindFormPlace::NewBody);
+  if (!allowed.contains(kind)) {
+    why = QStringLiteral("%2 is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", ")), kind);
+    return false;
+  }
+  // The feature form that takes the new body's fields belongs to the forms of the
+  // part in hand, which have not landed in this window.
+  why = NotBuiltSentence(QStringLiteral("The feature form"));
+  return false;
+}

@@ -1,0 +1,174 @@
+// The Window menu, made again each time it opens: the panels, the workspaces, the
+// documents, the Messages window and the layout commands.
+#include "window/MainWindow.h"
+#include "window/MainWindowMenusKit.h"
+
+#include "assist/ModelHand.h"
+#include "commands/Feedback.h"
+#include "common/HandId.h"
+#include "window/CommandRegistry.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMessageBox>
+
+namespace {
+
+QAction* WindowEntry(QMenu* menu, const QString& label, const QString& id) {
+  QAction* action = menu->addAction(label);
+  HandId(action, id);
+  return action;
+}
+
+void WarnKesk(QWidget* parent, const QString& reason) {
+  QMessageBox::warning(parent, QStringLiteral("Kesk"), reason, QMessageBox::Ok);
+}
+
+}  // namespace
+
+int MainWindow::CurrentDocument() const {
+  for (int i = 0; i < documents.size(); ++i)
+    if (documents[i].id == frontDocument) return i + 1;
+  return 0;
+}
+
+void MainWindow::BuildWindowMenu(QMenu* menu) {
+  // 1. Empty it; the submenus of the last build go with their entries.
+  menu->clear();
+  for (QMenu* old : menu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly)) delete old;
+
+  // 2.
+  QAction* minimize = WindowEntry(menu, QStringLiteral("Minimize"), QStringLiteral("window.minimize"));
+  minimize->setShortcut(QKeySequence(QStringLiteral("Ctrl+M")));
+  connect(minimize, &QAction::triggered, this, &QWidget::showMinimized);
+  menu->addSeparator();
+
+  // 3. Each dock's own toggle, which stays the dock's.
+  for (QDockWidget* dock : Panels()) {
+    if (!dock) continue;
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setText(dock->windowTitle());
+    HandId(toggle, QStringLiteral("window.%1").arg(ModelHand::Slug(dock->windowTitle())));
+    menu->addAction(toggle);
+  }
+  menu->addSeparator();
+
+  // 4.
+  QMenu* chosen = menu->addMenu(QStringLiteral("Workspace"));
+  auto* group = new QActionGroup(chosen);
+  group->setExclusive(true);
+  const QStringList names = workspaces ? workspaces->Names() : QStringList();
+  const QString current = CurrentWorkspace();
+  for (int i = 0; i < names.size(); ++i) {
+    const QString name = names[i];
+    QAction* action = WindowEntry(chosen, name, QStringLiteral("window.workspace.%1").arg(ModelHand::Slug(name)));
+    action->setCheckable(true);
+    action->setChecked(name == current);
+    if (i < 9) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
+    group->addAction(action);
+    connect(action, &QAction::triggered, this, [this, name] {
+      if (workspaces) workspaces->SwitchTo(name);
+    });
+  }
+
+  // 5.
+  QMenu* documentsMenu = menu->addMenu(QStringLiteral("Documents"));
+  const QStringList lines = DocumentsSaid();
+  const int front = CurrentDocument();
+  for (int i = 0; i < lines.size(); ++i) {
+    QAction* action = WindowEntry(documentsMenu, lines[i].section(QLatin1Char('\t'), 0, 0),
+                                  QStringLiteral("window.documents.%1").arg(i));
+    action->setCheckable(true);
+    action->setChecked(i == front);
+    connect(action, &QAction::triggered, this, [this, i] {
+      QString why;
+      if (!SwitchToDocument(i, why)) SayRefused(QStringLiteral("Switching document"), why);
+    });
+  }
+  menu->addSeparator();
+
+  // 6.
+  QAction* saveAs = WindowEntry(menu, QStringLiteral("Save Workspace As..."), QStringLiteral("window.save-workspace-as"));
+  connect(saveAs, &QAction::triggered, this, [this] {
+    QString typed;
+    bool ok = false;
+    if (menuAsk.text) {
+      ok = menuAsk.text(QStringLiteral("Kesk"), QStringLiteral("Name for this arrangement"), typed);
+    } else {
+      typed = QInputDialog::getText(this, QStringLiteral("Kesk"), QStringLiteral("Name for this arrangement"),
+                                    QLineEdit::Normal, QString(), &ok);
+    }
+    if (!ok || !workspaces) return;
+    QString why;
+    if (!workspaces->SaveAs(typed, why)) WarnKesk(this, why);
+  });
+
+  // 7. The registry's command, registered once however often the menu is made.
+  CommandRegistry* registry = CommandRegistry::For(this);
+  if (!registry->Find(QStringLiteral("window.messages"))) {
+    UserCommand messages;
+    messages.id = QStringLiteral("window.messages");
+    messages.label = QStringLiteral("Messages...");
+    messages.tip = QStringLiteral("Warnings and finished jobs");
+    messages.run = [this] { Feedback::For(this)->ShowList(this); };
+    registry->Register(messages);
+  }
+  if (QAction* messages = registry->Action(QStringLiteral("window.messages"))) {
+    HandId(messages, QStringLiteral("window.messages"));
+    menu->addAction(messages);
+  }
+
+  // 8. The two entries below act on the workspace current now.
+  const QString now = current;
+  QAction* reset = WindowEntry(menu, QStringLiteral("Reset Workspace Layout"), QStringLiteral("window.reset-workspace"));
+  if (!workspaces || !workspaces->IsBuiltIn(now)) {
+    reset->setEnabled(false);
+    reset->setStatusTip(QStringLiteral("Layout created here. No default to reset to."));
+    reset->setToolTip(QStringLiteral("Layout created here. No default to reset to."));
+  }
+  connect(reset, &QAction::triggered, this, [this, now] {
+    if (!workspaces) return;
+    QString why;
+    if (workspaces->ResetToBuiltIn(now, why))
+      ShowOnInfoLine(QStringLiteral("%1 layout reset").arg(now));
+    else
+      WarnKesk(this, why);
+  });
+  QAction* remove = WindowEntry(menu, QStringLiteral("Delete Workspace Layout"), QStringLiteral("window.delete-workspace"));
+  if (names.size() < 2) {
+    remove->setEnabled(false);
+    remove->setStatusTip(QStringLiteral("The last layout cannot be deleted."));
+    remove->setToolTip(QStringLiteral("The last layout cannot be deleted."));
+  }
+  connect(remove, &QAction::triggered, this, [this, now] {
+    if (!workspaces) return;
+    QString why;
+    if (!workspaces->Remove(now, why)) WarnKesk(this, why);
+  });
+  QAction* resetAll = WindowEntry(menu, QStringLiteral("Reset All Layouts"), QStringLiteral("window.reset-all-layouts"));
+  resetAll->setToolTip(QStringLiteral("Every built-in workspace back to its shipped layout"));
+  connect(resetAll, &QAction::triggered, this, [this] { ResetAllLayouts(); });
+  menu->addSeparator();
+
+  QAction* maximise = WindowEntry(menu, QStringLiteral("Maximise Panel"), QStringLiteral("window.maximise-panel"));
+  maximise->setCheckable(true);
+  maximise->setChecked(panelMaximised);
+  maximise->setToolTip(QStringLiteral("The panel under the pointer fills the window. Again or Esc restores"));
+  maximise->setShortcut(QKeySequence(QStringLiteral("Ctrl+Space")));
+  connect(maximise, &QAction::triggered, this, [this] { ToggleMaximisePanel(); });
+  QAction* focus = WindowEntry(menu, QStringLiteral("Focus Mode"), QStringLiteral("window.focus-mode"));
+  focus->setCheckable(true);
+  focus->setChecked(focusMode);
+  focus->setToolTip(QStringLiteral("Only the viewport. Again or Esc restores"));
+  focus->setShortcut(QKeySequence(QStringLiteral("Ctrl+Alt+Space")));
+  connect(focus, &QAction::triggered, this, [this] { ToggleFocusMode(); });
+
+  // 14.
+  MenusKit::TipsEverywhere(menu);
+}

@@ -1,0 +1,224 @@
+#include "KeskTest.h"
+#include "MenusTestKit.h"
+
+#include "commands/ToolRow.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "forms/KindFormPlace.h"
+#include "forms/KindTable.h"
+#include "viewport/ViewportWidget.h"
+#include "window/CommandRegistry.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using MenusTestKit::EntryById;
+
+namespace {
+
+QMenu* SubmenuOf(QMenu* menu, const QString& title) {
+  for (QAction* action : menu->actions())
+    if (action->menu() && action->menu()->title() == title) return action->menu();
+  return nullptr;
+}
+
+}  // namespace
+
+class MainWindowMenusViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void ProjectionSendsOnePerspPerRealChange() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.viewport && w.toolRow);
+    QSignalSpy asked(w.toolRow, &ToolRow::ViewWanted);
+    const bool ortho = w.viewport->CameraNow().orthographic;
+    QAction* same = EntryById(&w, ortho ? "view.projection.orthographic" : "view.projection.perspective");
+    QAction* other = EntryById(&w, ortho ? "view.projection.perspective" : "view.projection.orthographic");
+    same->trigger();
+    QCOMPARE(asked.count(), 0);
+    other->trigger();
+    QCOMPARE(asked.count(), 1);
+    QCOMPARE(asked.first().first().toString(), QStringLiteral("Persp"));
+    // The window answered the request; the check marks follow the viewport when the
+    // submenu opens.
+    QCOMPARE(w.viewport->CameraNow().orthographic, !ortho);
+    QMenu* projection = SubmenuOf(w.viewMenu, QStringLiteral("Projection"));
+    emit projection->aboutToShow();
+    QVERIFY(other->isChecked());
+    w.viewport->CameraNow().orthographic = ortho;
+    emit projection->aboutToShow();
+    QVERIFY(same->isChecked());
+  }
+
+  void ViewEntriesCarryTheirKeysAndFlags() {
+    MainWindow w;
+    w.NobodyIsHere();
+    const QList<QPair<QString, QString>> keys{{"home", ""},  {"isometric", "0"}, {"front", "1"}, {"top", "2"},
+                                             {"right", "3"}, {"back", "4"},      {"bottom", "5"}, {"left", "6"}};
+    for (const auto& [view, key] : keys) {
+      QAction* action = EntryById(&w, "view.standard." + view);
+      QCOMPARE(action->shortcut().toString(), key);
+      if (!key.isEmpty()) QCOMPARE(action->shortcutContext(), Qt::WidgetShortcut);
+    }
+    QVERIFY(w.viewport->actions().contains(EntryById(&w, "view.fit-all")));
+    QAction* handle = EntryById(&w, "view.show.handle");
+    QAction* outline = EntryById(&w, "view.show.selection-outline");
+    handle->setChecked(!w.viewport->showHandle);
+    QCOMPARE(w.viewport->showHandle, handle->isChecked());
+    outline->setChecked(!w.viewport->showSelectionOutline);
+    QCOMPARE(w.viewport->showSelectionOutline, outline->isChecked());
+    QCOMPARE(w.displayRows.size(), 8);
+    QCOMPARE(w.displayRows[6], nullptr);
+    QCOMPARE(w.displayRows[7], EntryById(&w, "view.show.mesh-edges"));
+    // Normal To is one command of the registry, shown in the menu.
+    QAction* normal = EntryById(&w, "view.normal-to");
+    QCOMPARE(normal, CommandRegistry::For(&w)->Action("view.normal-to"));
+    QVERIFY(w.viewMenu->actions().contains(normal));
+  }
+
+  void ToolHubStartsAsTheKeptWish() {
+    QSettings shell(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("DazoVived"));
+    for (const bool wanted : {true, false}) {
+      shell.setValue(QStringLiteral("toolHub/shown"), wanted);
+      shell.sync();
+      MainWindow w;
+      w.NobodyIsHere();
+      QCOMPARE(w.toolHubAction->isChecked(), wanted);
+    }
+    shell.remove(QStringLiteral("toolHub/shown"));
+  }
+
+  void HidingEntriesExplainThemselves() {
+    MainWindow w;
+    w.NobodyIsHere();
+    emit w.viewMenu->aboutToShow();
+    QCOMPARE(EntryById(&w, "view.hide-selected")->toolTip(), QStringLiteral("nothing is selected in the viewport"));
+    QCOMPARE(EntryById(&w, "view.show-all")->toolTip(), QStringLiteral("no part is hidden"));
+    QCOMPARE(EntryById(&w, "view.fit-all")->toolTip(),
+             QStringLiteral("nothing is drawn in the viewport, so there is nothing to fit"));
+    QCOMPARE(w.frameSelectionAction->statusTip(),
+             QStringLiteral("nothing is drawn in the viewport, so there is nothing to fit"));
+    QString reason;
+    QVERIFY(!w.UsePickFilter(QStringLiteral("Nowhere"), reason));
+    QCOMPARE(reason, QStringLiteral("there is no view bar button called Nowhere; the filter is Vertex, Edge, Face, Body"));
+  }
+
+  void WindowMenuRebuildsWithoutGrowing() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.workspaces);
+    QString why;
+    for (int i = 1; w.workspaces->Names().size() < 12; ++i)
+      QVERIFY2(w.workspaces->SaveAs(QStringLiteral("My Layout %1").arg(i), why), qPrintable(why));
+    emit w.windowMenu->aboutToShow();
+    const int entries = w.windowMenu->actions().size();
+    emit w.windowMenu->aboutToShow();
+    QCOMPARE(w.windowMenu->actions().size(), entries);
+    QCOMPARE(w.windowMenu->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly).size(), 2);
+    QMenu* chosen = SubmenuOf(w.windowMenu, QStringLiteral("Workspace"));
+    const QList<QAction*> rows = chosen->actions();
+    QCOMPARE(rows.size(), 12);
+    for (int i = 0; i < rows.size(); ++i)
+      QCOMPARE(rows[i]->shortcut().toString(), i < 9 ? QStringLiteral("Ctrl+%1").arg(i + 1) : QString());
+    QVERIFY(EntryById(&w, "window.workspace.my-layout-2"));
+    int messages = 0;
+    for (const QString& id : CommandRegistry::For(&w)->order) messages += id == QLatin1String("window.messages");
+    QCOMPARE(messages, 1);
+  }
+
+  void WindowMenuActsOnTheWorkspaceCurrentAtOpening() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QString why;
+    QVERIFY(w.workspaces->SaveAs(QStringLiteral("Mine"), why));
+    w.workspaces->SwitchTo(QStringLiteral("Mine"));
+    emit w.windowMenu->aboutToShow();
+    QAction* reset = EntryById(&w, "window.reset-workspace");
+    QVERIFY(!reset->isEnabled());
+    QCOMPARE(reset->toolTip(), QStringLiteral("Layout created here. No default to reset to."));
+    QAction* remove = EntryById(&w, "window.delete-workspace");
+    const QString other = w.workspaces->Names().first();
+    w.workspaces->SwitchTo(other);
+    remove->trigger();
+    QVERIFY(!w.workspaces->Has(QStringLiteral("Mine")));
+    QVERIFY(w.workspaces->Has(other));
+  }
+
+  void PartEntriesWithoutAnEngine() {
+    QTemporaryDir empty;
+    Engine::Internal::SetProgramFolder(empty.path());
+    MainWindow w;
+    w.NobodyIsHere();
+    emit w.MenuNamed(QStringLiteral("Part"))->aboutToShow();
+    for (const QString id : {"part.primitive.box", "part.primitive.prism", "part.all-kinds", "part.helix",
+                             "part.check-geometry", "part-design.thread"}) {
+      QAction* entry = EntryById(&w, id);
+      QVERIFY2(entry, qPrintable(id));
+      QVERIFY2(!entry->isEnabled(), qPrintable(id));
+      QCOMPARE(entry->toolTip(), QStringLiteral("the Kesk command line is not beside this window"));
+    }
+    QCOMPARE(EntryById(&w, "part.construct.3-point-plane")->toolTip(),
+             QStringLiteral("No editable part. Open a part or create a body."));
+    QAction* gap = EntryById(&w, "part.coordinate-system");
+    QVERIFY(gap->property("keskMenuGap").toBool());
+    QVERIFY(!w.Command(QStringLiteral("part.coordinate-system")));
+    QVERIFY(w.Command(QStringLiteral("part.construct.coordinate-system")));
+  }
+
+  void PartMenuNotesWhatIsOpenBeforeItsWhyNots() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QMenu* part = w.MenuNamed(QStringLiteral("Part"));
+    emit part->aboutToShow();
+    QVERIFY(!w.patternAction->isEnabled());
+    QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
+    QCOMPARE(EntryById(&w, "part.check-geometry")->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
+    w.openFile = QStringLiteral("/w/site/bracket.step");
+    emit part->aboutToShow();
+    QVERIFY(w.patternAction->isEnabled());
+    QCOMPARE(w.sectionAction->statusTip(), QString());
+    QVERIFY(EntryById(&w, "part.check-geometry")->isEnabled());
+  }
+
+  void NewBodiesAreRefusedInTheirOwnWords() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QString why;
+    QVERIFY(!w.AddBodyOfKind(QStringLiteral("thread"), why));
+    QCOMPARE(why, QStringLiteral("No project open. Use File > Open Project."));
+    EntryById(&w, "part.helix")->trigger();
+    QCOMPARE(w.lastMessage, QStringLiteral("No project open. Use File > Open Project."));
+    QVERIFY(w.lastWarning);
+
+    // With a part session up, the kinds are read first, and the body is asked again.
+    EngineSession part(nullptr);
+    w.session = &part;
+    KindTable& table = KindTable::Shared();
+    QCOMPARE(table.stage, KindTable::NotRead);
+    QVERIFY(w.AddBodyOfKind(QStringLiteral("box"), why));
+    QCOMPARE(why, QString());
+    QCOMPARE(w.lastMessage, QStringLiteral("Loading shapes..."));
+    QTRY_COMPARE(table.stage, KindTable::Ready);
+    const QStringList allowed = KindsFor(KindFormPlace::NewBody);
+    QVERIFY(allowed.contains(QStringLiteral("box")));
+    QCOMPARE(w.lastMessage, QStringLiteral("The feature form is not built in this window yet"));
+    // A kind the table does not allow as a body of its own is refused with the list.
+    QVERIFY(!w.AddBodyOfKind(QStringLiteral("fillet"), why));
+    QCOMPARE(why, QStringLiteral("fillet is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", "))));
+    w.session = nullptr;
+  }
+};
+
+KESK_TEST(MainWindowMenusViewTest)
+#include "MainWindowMenusViewTest.moc"
