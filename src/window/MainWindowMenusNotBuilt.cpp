@@ -12,7 +12,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::NewEmptyPart() { RefuseNotBuilt(QStringLiteral("New Part")); }
 void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
 void MainWindow::OpenProjectDialog() { RefuseNotBuilt(QStringLiteral("Open Project...")); }
 void MainWindow::OpenSampleDialog() { RefuseNotBuilt(QStringLiteral("Open Sample...")); }
