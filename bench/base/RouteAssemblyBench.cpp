@@ -117,10 +117,12 @@ const QByteArray& RouteBenchBytes() {
 }
 
 void ParseAssemblyRecord(benchmark::State& state) {
+  AssemblyBenchBytes();
   for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(AssemblyBenchBytes()).isObject());
 }
 
 void ReadAssemblyRecordWhole(benchmark::State& state) {
+  AssemblyBenchBytes();
   for (auto _ : state) {
     const QJsonDocument document = QJsonDocument::fromJson(AssemblyBenchBytes());
     AssemblyRecord record;
@@ -131,10 +133,12 @@ void ReadAssemblyRecordWhole(benchmark::State& state) {
 }
 
 void ParseRouteRecord(benchmark::State& state) {
+  RouteBenchBytes();
   for (auto _ : state) benchmark::DoNotOptimize(QJsonDocument::fromJson(RouteBenchBytes()).isObject());
 }
 
 void ReadRouteRecordWhole(benchmark::State& state) {
+  RouteBenchBytes();
   for (auto _ : state) {
     const QJsonDocument document = QJsonDocument::fromJson(RouteBenchBytes());
     CadRouteRecord record;
