@@ -8,7 +8,10 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QApplication>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -125,6 +128,53 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(filters.at(19), QStringLiteral("Section record (*.cadsection.json)"));
     QCOMPARE(filters.at(20), QStringLiteral("Render record (*.render.json)"));
     QCOMPARE(filters.at(21), QStringLiteral("Mesh record (*.meshedit.json)"));
+  }
+
+  void OpenRecordDialog_data() {
+    QTest::addColumn<QString>("choose");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("cancelled") << QString() << "before";
+    QTest::newRow("a route record") << "loom.cadroute.json" << "The route sheet is not built in this window yet";
+    QTest::newRow("a pattern record") << "row.cadpattern.json"
+                                      << "row.cadpattern.json is a pattern record and cannot be opened here.";
+  }
+  void OpenRecordDialog() {
+    QFETCH(QString, choose);
+    QFETCH(QString, said);
+    QTemporaryDir project;
+    WriteRecordFile(project.filePath("loom.cadroute.json"), "{}");
+    WriteRecordFile(project.filePath("row.cadpattern.json"), "{}");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = project.path();
+    w.lastMessage = QStringLiteral("before");
+    QStringList filters;
+    QString selected;
+    QString title;
+    QString folder;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, this, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      poll.stop();
+      filters = dialog->nameFilters();
+      selected = dialog->selectedNameFilter();
+      title = dialog->windowTitle();
+      folder = dialog->directory().absolutePath();
+      if (choose.isEmpty()) {
+        dialog->reject();
+        return;
+      }
+      dialog->selectFile(choose);
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    poll.start(10);
+    w.OpenAnyRecordDialog();
+    QCOMPARE(title, QStringLiteral("Open Record"));
+    QCOMPARE(folder, QDir(project.path()).absolutePath());
+    QCOMPARE(filters, MainWindow::OpenRecordFilters());
+    QCOMPARE(selected, filters.value(0));
+    QCOMPARE(w.lastMessage, said);
   }
 
   void DialogEntriesCoverTheKindsOpened() {
