@@ -88,7 +88,8 @@ class RunStartersTest : public QObject {
     qputenv("KESK_STANDIN_RUN_LOG", kStarterLog);
   }
   void cleanup() {
-    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_EXIT"})
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_EXIT",
+                             "KESK_STANDIN_SIMULATE_SKIP", "KESK_STANDIN_RUNS_REFUSE"})
       qunsetenv(name);
     Engine::SetProjectRoot(QString());
   }
@@ -288,17 +289,44 @@ class RunStartersTest : public QObject {
     QCOMPARE(StarterRuns("cad").size(), 2);
   }
 
-  void AssemblyRefusedByTheEngine() {
+  void EngineRefusalsAreSaid_data() {
+    QTest::addColumn<QString>("starter");
+    QTest::addColumn<QString>("variable");  // NAME=value for the stand-in, or empty
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("documents");
+    QTest::newRow("assembly of no parts") << "assemble" << QString() << "empty.json places no parts"
+                                          << QStringList{"Home", "empty\tassembly"};
+    QTest::newRow("rig skipped on a remote host")
+        << "rig" << "KESK_STANDIN_SIMULATE_SKIP=1"
+        << "the compute host ssh://rig.example did not answer, so the run was skipped"
+        << QStringList{"Home", "empty\trig run"};
+    QTest::newRow("section of no solid") << "section" << QString() << "empty.json holds no solid the stand-in can section"
+                                         << QStringList{"Home"};
+    QTest::newRow("standard part refused") << "standard" << "KESK_STANDIN_RUNS_REFUSE=no such designation"
+                                           << "no such designation" << QStringList{"Home", "bolt\tpart"};
+  }
+  void EngineRefusalsAreSaid() {
+    QFETCH(QString, starter);
+    QFETCH(QString, variable);
+    QFETCH(QString, said);
+    QFETCH(QStringList, documents);
     QTemporaryDir root;
     WriteStarterFile(root.filePath("empty.json"), R"({"parts": []})");
+    if (!variable.isEmpty()) qputenv(qPrintable(variable.section('=', 0, 0)), variable.section('=', 1).toUtf8());
     MainWindow w;
     w.nobodyHere = true;
+    w.projectRoot = root.path();
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.Assemble(root.filePath("empty.json"), false);
+    if (starter == "assemble") w.Assemble(root.filePath("empty.json"), false);
+    if (starter == "rig") w.RunRig(root.filePath("empty.json"), false);
+    if (starter == "section") w.SectionPart(root.filePath("empty.json"), {});
+    if (starter == "standard") w.BuildStandardPart("M99", "bolt");
     QVERIFY(loaded.wait(30000));
-    QCOMPARE(w.lastMessage, QStringLiteral("%1 places no parts").arg("empty.json"));
+    if (!variable.isEmpty()) qunsetenv(qPrintable(variable.section('=', 0, 0)));
+    QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", "empty\tassembly"}));
+    QCOMPARE(w.DocumentsSaid(), documents);
+    QCOMPARE(w.buildsAnswered, starter == "standard" ? 1 : 0);
   }
 
   void MaterialNamesAskedOnce() {
