@@ -7,6 +7,7 @@
 #include "records/AssemblyRecord.h"
 #include "records/CadSectionRecord.h"
 #include "records/PartBuildRecord.h"
+#include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -189,7 +190,10 @@ class RunStartersTest : public QObject {
       CadSectionRecord read;
       QVERIFY2(ReadCadSectionRecord(json, read, why), qPrintable(why));
       QCOMPARE(read.perimeterMm, 18.0);
-      QVERIFY(QFileInfo(QDir(folder).filePath(read.svgPath)).isFile());
+      // The outline beside it draws on the section sheet.
+      SectionView view(nullptr);
+      QVERIFY2(view.Show(json, folder, why), qPrintable(why));
+      QCOMPARE(view.PointsDrawn(), 4);
     } else if (record.endsWith(".cadasm.json")) {
       AssemblyRecord read;
       QVERIFY2(ReadAssemblyRecord(json, read, why), qPrintable(why));
