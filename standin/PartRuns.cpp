@@ -65,7 +65,8 @@ QString ShaOf(const QByteArray& bytes) {
 bool BoxOf(const QString& path, double size[3]) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return false;
-  static const QRegularExpression box(QStringLiteral("a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm"));
+  static const QRegularExpression box(
+      QStringLiteral("a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm"));
   const QRegularExpressionMatch m = box.match(QString::fromUtf8(file.read(4096)));
   if (!m.hasMatch()) return false;
   for (int i = 0; i < 3; ++i) size[i] = m.captured(i + 1).toDouble();
@@ -105,17 +106,24 @@ int PartsBuild(const QStringList& args) {
       {"family", m.hasMatch() ? "socket head cap screw" : "block"},
       {"standard", m.hasMatch() ? "ISO 4762" : "none"},
       {"title", QStringLiteral("%1 as the stand-in builds it").arg(designation)},
-      {"dimensions", QJsonArray{QJsonObject{{"symbol", "d"}, {"means", "diameter"}, {"valueMm", size[0]},
-                                            {"standard", "stand-in"}, {"establishedBy", QJsonArray{"the designation"}}},
-                                QJsonObject{{"symbol", "l"}, {"means", "length"}, {"valueMm", size[2]},
-                                            {"standard", "stand-in"}, {"establishedBy", QJsonArray{"the designation"}}}}},
+      {"dimensions", QJsonArray{QJsonObject{{"symbol", "d"},
+                                            {"means", "diameter"},
+                                            {"valueMm", size[0]},
+                                            {"standard", "stand-in"},
+                                            {"establishedBy", QJsonArray{"the designation"}}},
+                                QJsonObject{{"symbol", "l"},
+                                            {"means", "length"},
+                                            {"valueMm", size[2]},
+                                            {"standard", "stand-in"},
+                                            {"establishedBy", QJsonArray{"the designation"}}}}},
       {"geometryIs", "a box of the part's diameter and length"},
       {"geometryIsNot", QJsonArray{"no head, no thread"}},
       {"build", build},
       {"mismatches", QJsonArray()},
       {"record", QJsonObject{{"path", recordName}}}};
   if (!SaveAs(folder.filePath(recordName), QJsonDocument(record).toJson())) return 1;
-  if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"build", build}, {"record", QJsonObject{{"path", recordName}}}});
+  if (Verbs::WantsJson(args))
+    Verbs::PrintJson(QJsonObject{{"build", build}, {"record", QJsonObject{{"path", recordName}}}});
   Verbs::Say(QStringLiteral("built %1 as %2").arg(designation, name));
   return 0;
 }
@@ -140,12 +148,13 @@ int CadSection(const QStringList& args) {
   }
   // Cut across Z: the outline is the box's X by Y rectangle.
   const double w = size[0], h = size[1];
-  const QByteArray svg = QStringLiteral(
-                             "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">\n"
-                             "<path d=\"M 0 0 L %1 0 L %1 %2 L 0 %2 Z\" fill=\"none\" stroke=\"black\"/>\n</svg>\n")
-                             .arg(w)
-                             .arg(h)
-                             .toUtf8();
+  const QByteArray svg =
+      QStringLiteral(
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">\n"
+          "<path d=\"M 0 0 L %1 0 L %1 %2 L 0 %2 Z\" fill=\"none\" stroke=\"black\"/>\n</svg>\n")
+          .arg(w)
+          .arg(h)
+          .toUtf8();
   if (!SaveAs(name + QStringLiteral(".svg"), svg)) return 1;
   const double at[3] = {w / 2, h / 2, size[2] / 2};
   const double normal[3] = {0, 0, 1};
@@ -164,8 +173,11 @@ int CadSection(const QStringList& args) {
       {"extentsMm", QJsonArray{w, h}},
       {"centroidMm", Numbers(centroid)},
       {"reachMm", QJsonArray{0, size[2]}},
-      {"measured", QJsonObject{{"engine", "kesk stand-in"}, {"solids", 1}, {"closed", true},
-                               {"volumeMm3", w * h * size[2]}, {"sizeMm", Numbers(size)}}},
+      {"measured", QJsonObject{{"engine", "kesk stand-in"},
+                               {"solids", 1},
+                               {"closed", true},
+                               {"volumeMm3", w * h * size[2]},
+                               {"sizeMm", Numbers(size)}}},
       {"askedFor", QJsonArray::fromStringList(operands.mid(1))},
       {"mismatches", QJsonArray()}};
   if (!SaveAs(name + QStringLiteral(".cadsection.json"), QJsonDocument(record).toJson())) return 1;
@@ -205,8 +217,9 @@ int CadPattern(const QStringList& args) {
     const double offset[3] = {i * step[0], i * step[1], i * step[2]};
     copies.append(QJsonObject{{"index", i + 1}, {"offsetMm", Numbers(offset)}, {"turnedDeg", 0.0}});
   }
-  const QByteArray solid = QStringLiteral("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: %1 copies of a box "
-                                          "of %2 x %3 x %4 mm, no solid data'),'2;1');\nENDSEC;\nEND-ISO-10303-21;\n")
+  const QByteArray solid = QStringLiteral(
+                               "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: %1 copies of a box "
+                               "of %2 x %3 x %4 mm, no solid data'),'2;1');\nENDSEC;\nEND-ISO-10303-21;\n")
                                .arg(count)
                                .arg(size[0])
                                .arg(size[1])
@@ -238,7 +251,8 @@ int Simulate(const QStringList& args) {
   }
   const bool local = Value(operands, QStringLiteral("--host")) == QLatin1String("local");
   if (!local && qEnvironmentVariable("KESK_STANDIN_SIMULATE_SKIP") == QLatin1String("1")) {
-    const QString why = QStringLiteral("the compute host ssh://rig.example did not answer, so the run was skipped");
+    const QString why =
+        QStringLiteral("the compute host ssh://rig.example did not answer, so the run was skipped");
     if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"skipped", why}});
     Verbs::Say(why);
     return 1;
@@ -280,12 +294,14 @@ int CadAssemble(const QStringList& args) {
   double volume = 0;
   for (int i = 0; i < asked.size(); ++i) {
     const QJsonObject p = asked.at(i).toObject();
-    Verbs::Say(QStringLiteral("placing %1 of %2: %3").arg(i + 1).arg(asked.size()).arg(p.value("name").toString()));
+    Verbs::Say(
+        QStringLiteral("placing %1 of %2: %3").arg(i + 1).arg(asked.size()).arg(p.value("name").toString()));
     double size[3] = {0, 0, 0};
     const bool box = BoxOf(p.value("path").toString(), size);
     const double partVolume = box ? size[0] * size[1] * size[2] : 0;
     volume += partVolume;
-    const QJsonArray at = p.value("atMm").toArray().size() == 3 ? p.value("atMm").toArray() : QJsonArray{0, 0, 0};
+    const QJsonArray at =
+        p.value("atMm").toArray().size() == 3 ? p.value("atMm").toArray() : QJsonArray{0, 0, 0};
     parts.append(QJsonObject{{"name", p.value("name").toString()},
                              {"kind", "part"},
                              {"path", p.value("path").toString()},
@@ -312,27 +328,29 @@ int CadAssemble(const QStringList& args) {
                               {"residual", "0 mm"}});
   }
   Verbs::Say(QStringLiteral("solved %1 joints").arg(joints.size()));
-  const QByteArray step = QStringLiteral("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: the assembly %1, "
-                                         "no solid data'),'2;1');\nENDSEC;\nEND-ISO-10303-21;\n")
+  const QByteArray step = QStringLiteral(
+                              "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: the assembly %1, "
+                              "no solid data'),'2;1');\nENDSEC;\nEND-ISO-10303-21;\n")
                               .arg(name)
                               .toUtf8();
   const QByteArray document = "kesk stand-in document of " + name.toUtf8() + '\n';
-  if (!SaveAs(name + QStringLiteral(".step"), step) || !SaveAs(name + QStringLiteral(".FCStd"), document)) return 1;
-  QJsonObject record{{"name", name},
-                     {"specSha256", ShaOf(specBytes)},
-                     {"engine", "kesk stand-in"},
-                     {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(step)}}},
-                     {"document", QJsonObject{{"path", name + QStringLiteral(".FCStd")}, {"sha256", ShaOf(document)}}},
-                     {"stepStampFlattened", true},
-                     {"documentByteStable", false},
-                     {"parts", parts},
-                     {"joints", joints},
-                     {"measured", QJsonObject{{"engine", "kesk stand-in"},
-                                              {"solids", parts.size()},
-                                              {"closed", true},
-                                              {"volumeMm3", volume}}},
-                     {"askedFor", QJsonArray{QStringLiteral("%1 parts").arg(parts.size())}},
-                     {"mismatches", QJsonArray()}};
+  if (!SaveAs(name + QStringLiteral(".step"), step) || !SaveAs(name + QStringLiteral(".FCStd"), document))
+    return 1;
+  QJsonObject record{
+      {"name", name},
+      {"specSha256", ShaOf(specBytes)},
+      {"engine", "kesk stand-in"},
+      {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(step)}}},
+      {"document", QJsonObject{{"path", name + QStringLiteral(".FCStd")}, {"sha256", ShaOf(document)}}},
+      {"stepStampFlattened", true},
+      {"documentByteStable", false},
+      {"parts", parts},
+      {"joints", joints},
+      {"measured",
+       QJsonObject{
+           {"engine", "kesk stand-in"}, {"solids", parts.size()}, {"closed", true}, {"volumeMm3", volume}}},
+      {"askedFor", QJsonArray{QStringLiteral("%1 parts").arg(parts.size())}},
+      {"mismatches", QJsonArray()}};
   if (operands.contains(QStringLiteral("--rig")))
     record.insert("rig", QJsonObject{{"bodies", parts.size()}, {"joints", joints.size()}});
   if (!SaveAs(name + QStringLiteral(".cadasm.json"), QJsonDocument(record).toJson())) return 1;

@@ -19,37 +19,38 @@ QJsonArray BenchTriple(double x, double y, double z) {
 QByteArray AssemblyBenchRecord(int parts, int joints) {
   QJsonArray partItems;
   for (int i = 0; i < parts; ++i)
-    partItems.append(QJsonObject{{"name", QStringLiteral("part%1").arg(i)},
-                                 {"kind", "part"},
-                                 {"path", QStringLiteral("parts/part%1.step").arg(i)},
-                                 {"sha256", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
-                                 {"builtHere", true},
-                                 {"askedAtMm", BenchTriple(i, 0, 0)},
-                                 {"askedRotateDeg", BenchTriple(0, 0, 90)},
-                                 {"atMm", BenchTriple(i, 0.5, 0)},
-                                 {"turnedDeg", 90},
-                                 {"movedBySolver", i % 2 == 0},
-                                 {"grounded", i == 0},
-                                 {"connected", i > 0},
-                                 {"solids", 1},
-                                 {"volumeMm3", 1000.5},
-                                 {"colour", "grey"}});
+    partItems.append(
+        QJsonObject{{"name", QStringLiteral("part%1").arg(i)},
+                    {"kind", "part"},
+                    {"path", QStringLiteral("parts/part%1.step").arg(i)},
+                    {"sha256", "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef"},
+                    {"builtHere", true},
+                    {"askedAtMm", BenchTriple(i, 0, 0)},
+                    {"askedRotateDeg", BenchTriple(0, 0, 90)},
+                    {"atMm", BenchTriple(i, 0.5, 0)},
+                    {"turnedDeg", 90},
+                    {"movedBySolver", i % 2 == 0},
+                    {"grounded", i == 0},
+                    {"connected", i > 0},
+                    {"solids", 1},
+                    {"volumeMm3", 1000.5},
+                    {"colour", "grey"}});
   QJsonArray jointItems;
   for (int i = 0; i < joints; ++i)
-    jointItems.append(QJsonObject{
-        {"id", QStringLiteral("j%1").arg(i)},
-        {"name", QStringLiteral("joint %1").arg(i)},
-        {"kind", i % 5 == 0 ? "gears" : "revolute"},
-        {"a", QStringLiteral("part%1").arg(i)},
-        {"b", QStringLiteral("part%1").arg(i + 1)},
-        {"satisfied", true},
-        {"leftFree", "rotation about Z"},
-        {"residual", "0.0001 mm"},
-        {"faces", QJsonObject{{"a", QJsonObject{{"asked", "top"}, {"face", "Face2"}}},
-                              {"b", QJsonObject{{"asked", "face:f1"}, {"face", "Face1"}}}}},
-        {"normalsDeg", 180},
-        {"gapMm", 0.001},
-        {"solverNote", "kept"}});
+    jointItems.append(
+        QJsonObject{{"id", QStringLiteral("j%1").arg(i)},
+                    {"name", QStringLiteral("joint %1").arg(i)},
+                    {"kind", i % 5 == 0 ? "gears" : "revolute"},
+                    {"a", QStringLiteral("part%1").arg(i)},
+                    {"b", QStringLiteral("part%1").arg(i + 1)},
+                    {"satisfied", true},
+                    {"leftFree", "rotation about Z"},
+                    {"residual", "0.0001 mm"},
+                    {"faces", QJsonObject{{"a", QJsonObject{{"asked", "top"}, {"face", "Face2"}}},
+                                          {"b", QJsonObject{{"asked", "face:f1"}, {"face", "Face1"}}}}},
+                    {"normalsDeg", 180},
+                    {"gapMm", 0.001},
+                    {"solverNote", "kept"}});
   const QJsonObject record{{"name", "plant"},
                            {"engine", "kesk cad"},
                            {"step", QJsonObject{{"path", "plant.step"}, {"sha256", "aa"}}},
@@ -100,9 +101,10 @@ QByteArray RouteBenchRecord(int paths) {
                                  {"overlapMm", 0},
                                  {"withinBounds", true}});
   }
-  const QJsonObject record{{"name", "loom"},         {"engine", "kesk cad"}, {"step", QJsonObject{{"path", "loom.step"}}},
-                           {"paths", pathItems},     {"pairs", pairItems},   {"totalLengthMm", paths * 98.5},
-                           {"askedFor", QJsonArray()}, {"mismatches", QJsonArray()}};
+  const QJsonObject record{
+      {"name", "loom"},           {"engine", "kesk cad"},      {"step", QJsonObject{{"path", "loom.step"}}},
+      {"paths", pathItems},       {"pairs", pairItems},        {"totalLengthMm", paths * 98.5},
+      {"askedFor", QJsonArray()}, {"mismatches", QJsonArray()}};
   return QJsonDocument(record).toJson(QJsonDocument::Compact);
 }
 

@@ -35,8 +35,10 @@ void FoldDigestsOnAPage(benchmark::State& state) {
     auto* line = new QWidget(&page);
     auto* rowLayout = new QHBoxLayout(line);
     const bool digestRow = row % 10 == 0;
-    rowLayout->addWidget(new QLabel(digestRow ? QStringLiteral("Spec digest") : QStringLiteral("volume"), line));
-    rowLayout->addWidget(new QLabel(row % 10 == 5 ? QStringLiteral("part.step sha256 ") + hex : QStringLiteral("12 mm3"), line));
+    rowLayout->addWidget(
+        new QLabel(digestRow ? QStringLiteral("Spec digest") : QStringLiteral("volume"), line));
+    rowLayout->addWidget(new QLabel(
+        row % 10 == 5 ? QStringLiteral("part.step sha256 ") + hex : QStringLiteral("12 mm3"), line));
     layout->addWidget(line);
     labels += 2;
   }

@@ -12,26 +12,57 @@ namespace {
 using RecordFields::Keys;
 
 const Keys& RouteTopDrawnKeys() {
-  static const Keys keys{"name",          "specSha256",    "engine",        "recordedAt",
-                         "step",          "stepStampFlattened", "paths",    "pairs",
-                         "closestPair",   "totalLengthMm", "totalPolylineLengthMm",
-                         "minClearanceMm", "askedFor",     "mismatches"};
+  static const Keys keys{"name",
+                         "specSha256",
+                         "engine",
+                         "recordedAt",
+                         "step",
+                         "stepStampFlattened",
+                         "paths",
+                         "pairs",
+                         "closestPair",
+                         "totalLengthMm",
+                         "totalPolylineLengthMm",
+                         "minClearanceMm",
+                         "askedFor",
+                         "mismatches"};
   return keys;
 }
 
 // The offsets between arc and polyline of a path and a pair's overlap are read but no
 // row draws them, so a record that carries them names them as not drawn.
 const Keys& PathDrawnKeys() {
-  static const Keys keys{"name",           "kind",           "diameterMm", "minBendRadiusMm",
-                         "minBendRatio",   "polylineLengthMm", "routedLengthMm", "cornerSavingMm",
-                         "turns",          "kernelLengthMm", "lengthAgreementMm", "solids",
-                         "closed",         "volumeMm3",      "sweptVolumeMm3", "areaMm2"};
+  static const Keys keys{"name",
+                         "kind",
+                         "diameterMm",
+                         "minBendRadiusMm",
+                         "minBendRatio",
+                         "polylineLengthMm",
+                         "routedLengthMm",
+                         "cornerSavingMm",
+                         "turns",
+                         "kernelLengthMm",
+                         "lengthAgreementMm",
+                         "solids",
+                         "closed",
+                         "volumeMm3",
+                         "sweptVolumeMm3",
+                         "areaMm2"};
   return keys;
 }
 
 const Keys& PairDrawnKeys() {
-  static const Keys keys{"a",     "b",     "kernelDistanceMm",   "atAMm",        "atBMm",       "sumOfRadiiMm",
-                         "gapMm", "polylineDistanceMm", "lowerBoundMm", "upperBoundMm", "withinBounds"};
+  static const Keys keys{"a",
+                         "b",
+                         "kernelDistanceMm",
+                         "atAMm",
+                         "atBMm",
+                         "sumOfRadiiMm",
+                         "gapMm",
+                         "polylineDistanceMm",
+                         "lowerBoundMm",
+                         "upperBoundMm",
+                         "withinBounds"};
   return keys;
 }
 
@@ -56,7 +87,8 @@ CadRoutePath RoutePathFrom(const QJsonObject& o) {
   p.hasPolylineLength = RecordFields::MaybeNumber(o, "polylineLengthMm", p.polylineLengthMm);
   p.routedLengthMm = RecordFields::Num(o, "routedLengthMm");
   p.hasCornerSaving = RecordFields::MaybeNumber(o, "cornerSavingMm", p.cornerSavingMm);
-  for (const QJsonValue& v : o.value(QLatin1String("turns")).toArray()) p.turns.append(RouteTurnFrom(v.toObject()));
+  for (const QJsonValue& v : o.value(QLatin1String("turns")).toArray())
+    p.turns.append(RouteTurnFrom(v.toObject()));
   p.hasArcOffPolyline = RecordFields::MaybeNumber(o, "arcOffPolylineMm", p.arcOffPolylineMm);
   p.hasPolylineOffArc = RecordFields::MaybeNumber(o, "polylineOffArcMm", p.polylineOffArcMm);
   p.hasKernelLength = RecordFields::MaybeNumber(o, "kernelLengthMm", p.kernelLengthMm);
@@ -124,7 +156,8 @@ bool ReadCadRouteRecord(const QJsonObject& json, CadRouteRecord& record, QString
     r.closestPair = RoutePairFrom(closest.toObject());
   }
   r.totalLengthMm = RecordFields::Num(json, "totalLengthMm");
-  r.hasTotalPolylineLength = RecordFields::MaybeNumber(json, "totalPolylineLengthMm", r.totalPolylineLengthMm);
+  r.hasTotalPolylineLength =
+      RecordFields::MaybeNumber(json, "totalPolylineLengthMm", r.totalPolylineLengthMm);
   r.hasMinClearance = RecordFields::MaybeNumber(json, "minClearanceMm", r.minClearanceMm);
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
@@ -137,6 +170,7 @@ bool ReadCadRouteRecord(const QJsonObject& json, CadRouteRecord& record, QString
 QString RouteSmallMm(bool known, double mm) {
   if (!known) return RecordFields::kNone;
   // A figure that is not a number fails this test and is written as it is.
-  if (mm < 0.000001) return QStringLiteral("< %1").arg(FigureAt(0.000001, QStringLiteral("mm"), 6, Figures::Zeros::Trim));
+  if (mm < 0.000001)
+    return QStringLiteral("< %1").arg(FigureAt(0.000001, QStringLiteral("mm"), 6, Figures::Zeros::Trim));
   return FigureAt(mm, QStringLiteral("mm"), 6, Figures::Zeros::Keep);
 }

@@ -103,8 +103,9 @@ void MainWindow::RunRig(const QString& specPath, bool local) {
         if (!self) return;
         MainWindow* window = self;
         window->DocumentBusy(document, false, QString());
-        const QJsonObject run =
-            reply.ran && reply.exitCode == 0 ? reply.json.object().value(QLatin1String("run")).toObject() : QJsonObject();
+        const QJsonObject run = reply.ran && reply.exitCode == 0
+                                    ? reply.json.object().value(QLatin1String("run")).toObject()
+                                    : QJsonObject();
         if (run.isEmpty())
           window->SayRefused(title, reply.sentence());
         else

@@ -74,7 +74,8 @@ QStringList MainWindow::OpenRecordFilters() {
   filters << QStringLiteral("All records (%1)").arg(patterns.join(u' '));
   filters << QStringLiteral("Study results (*.cadstress.json *.cadthermal.json)");
   filters << kinds;
-  filters << QStringLiteral("Render record (*.render.json)") << QStringLiteral("Mesh record (*.meshedit.json)");
+  filters << QStringLiteral("Render record (*.render.json)")
+          << QStringLiteral("Mesh record (*.meshedit.json)");
   return filters;
 }
 
@@ -121,8 +122,9 @@ void MainWindow::OpenThermalRecordFile(const QString& path) {
 }
 
 void MainWindow::ThermalDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open a thermal record"), projectRoot,
-                                                      QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"));
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open a thermal record"), projectRoot,
+                                   QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"));
   if (!chosen.isEmpty()) OpenThermalRecordFile(chosen);
 }
 
@@ -132,8 +134,9 @@ void MainWindow::OpenRouteRecordFile(const QString& path) {
 }
 
 void MainWindow::RouteDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open a route record"), projectRoot,
-                                                      QStringLiteral("Route records (*.cadroute.json);;All Files (*)"));
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open a route record"), projectRoot,
+                                   QStringLiteral("Route records (*.cadroute.json);;All Files (*)"));
   if (!chosen.isEmpty()) OpenRouteRecordFile(chosen);
 }
 

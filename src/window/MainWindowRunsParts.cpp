@@ -67,13 +67,14 @@ void MainWindow::BuildStandardPart(const QString& designation, const QString& na
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
       this, projectRoot,
-      {QStringLiteral("parts"), QStringLiteral("build"), designation, QStringLiteral("--out"), QStringLiteral("."),
-       QStringLiteral("--name"), name},
+      {QStringLiteral("parts"), QStringLiteral("build"), designation, QStringLiteral("--out"),
+       QStringLiteral("."), QStringLiteral("--name"), name},
       [self, title, document](const EngineReply& reply) {
         if (!self) return;
         MainWindow* window = self;
         window->DocumentBusy(document, false, QString());
-        const QJsonObject build = reply.ran ? reply.json.object().value(QLatin1String("build")).toObject() : QJsonObject();
+        const QJsonObject build =
+            reply.ran ? reply.json.object().value(QLatin1String("build")).toObject() : QJsonObject();
         if (build.isEmpty()) {
           const QString sentence = reply.sentence();
           window->SayRefused(title, sentence);
@@ -96,20 +97,21 @@ void MainWindow::StandardPartDialog() {
 namespace {
 
 struct PartRunWords {
-  const char* saying;  // the info line, before the part's file name
-  const char* verb;    // the second word after "cad"
-  const char* title;   // the refusal title, %1 the part's file name
-  const char* member;  // the member that marks the record in the answer
-  const char* showing; // what waits for the result pages
+  const char* saying;   // the info line, before the part's file name
+  const char* verb;     // the second word after "cad"
+  const char* title;    // the refusal title, %1 the part's file name
+  const char* member;   // the member that marks the record in the answer
+  const char* showing;  // what waits for the result pages
   int timeoutMs;
 };
 
-const PartRunWords kSectionWords{"Sectioning ", "section", "Section of %1", "perimeterMm", "Showing a section",
-                                 kSectionTimeoutMs};
-const PartRunWords kPatternWords{"Patterning ", "pattern", "Pattern of %1", "copies", "Showing a pattern",
-                                 kPatternTimeoutMs};
+const PartRunWords kSectionWords{"Sectioning ", "section",           "Section of %1",
+                                 "perimeterMm", "Showing a section", kSectionTimeoutMs};
+const PartRunWords kPatternWords{"Patterning ", "pattern",           "Pattern of %1",
+                                 "copies",      "Showing a pattern", kPatternTimeoutMs};
 
-void StartPartRun(MainWindow* window, const PartRunWords& words, const QString& partPath, const QStringList& extra) {
+void StartPartRun(MainWindow* window, const PartRunWords& words, const QString& partPath,
+                  const QStringList& extra) {
   const QFileInfo part(partPath);
   const QString title = QString::fromLatin1(words.title).arg(part.fileName());
   QString operand;
@@ -123,7 +125,8 @@ void StartPartRun(MainWindow* window, const PartRunWords& words, const QString& 
   const QString showing = QLatin1String(words.showing);
   QPointer<MainWindow> self(window);
   Engine::RunJsonAsyncIn(
-      window, part.absolutePath(), QStringList{QStringLiteral("cad"), QLatin1String(words.verb), operand} + extra,
+      window, part.absolutePath(),
+      QStringList{QStringLiteral("cad"), QLatin1String(words.verb), operand} + extra,
       [self, title, member, showing](const EngineReply& reply) {
         if (!self) return;
         MainWindow* window = self;
@@ -174,7 +177,8 @@ void MainWindow::DrawSheetDialog() {
   SayEngine(QStringLiteral("Finding faces of %1").arg(part.fileName()), false);
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
-      this, part.absolutePath(), {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
+      this, part.absolutePath(),
+      {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
       [self, title](const EngineReply& reply) {
         if (!self) return;
         if (reply.ran && reply.exitCode == 0) {

@@ -22,7 +22,8 @@ bool NamesADigest(const QString& text) {
 
 }  // namespace
 
-DigestFold::DigestFold(QWidget* watched, QAbstractButton* details) : QObject(watched), page(watched), button(details) {
+DigestFold::DigestFold(QWidget* watched, QAbstractButton* details)
+    : QObject(watched), page(watched), button(details) {
   watched->installEventFilter(this);
   if (details) {
     details->setCheckable(true);

@@ -10,8 +10,8 @@
 class MainWindow;
 
 struct RecordKindWords {
-  QString suffix;  // without dots and without ".json": "cadthermal"
-  QString phrase;  // the kind named for a person, with its article: "a thermal record"
+  QString suffix;      // without dots and without ".json": "cadthermal"
+  QString phrase;      // the kind named for a person, with its article: "a thermal record"
   bool opens = false;  // this window has a page that opens the kind
 
   bool operator==(const RecordKindWords&) const = default;

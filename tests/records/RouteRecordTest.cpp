@@ -14,8 +14,9 @@ namespace {
 
 // The least record the reader takes.
 QJsonObject LeastRoute() {
-  return QJsonObject{{"name", "harness"}, {"engine", "e"},         {"step", QJsonObject()},
-                     {"paths", QJsonArray()}, {"pairs", QJsonArray()}, {"totalLengthMm", 0},
+  return QJsonObject{{"name", "harness"},        {"engine", "e"},
+                     {"step", QJsonObject()},    {"paths", QJsonArray()},
+                     {"pairs", QJsonArray()},    {"totalLengthMm", 0},
                      {"askedFor", QJsonArray()}, {"mismatches", QJsonArray()}};
 }
 
@@ -41,14 +42,16 @@ class RouteRecordTest : public QObject {
   void RefusesWhatIsMissing_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << QJsonObject()
-                           << "the route record is missing name, engine, step, paths, pairs, totalLengthMm, askedFor, "
-                              "mismatches, which every record cadroute writes carries";
+    QTest::newRow("empty")
+        << QJsonObject()
+        << "the route record is missing name, engine, step, paths, pairs, totalLengthMm, askedFor, "
+           "mismatches, which every record cadroute writes carries";
     QJsonObject noStep = LeastRoute();
     noStep.remove("step");
     noStep.remove("mismatches");
     QTest::newRow("step and mismatches")
-        << noStep << "the route record is missing step, mismatches, which every record cadroute writes carries";
+        << noStep
+        << "the route record is missing step, mismatches, which every record cadroute writes carries";
   }
   void RefusesWhatIsMissing() {
     QFETCH(QJsonObject, json);
@@ -144,10 +147,11 @@ class RouteRecordTest : public QObject {
     QTest::addColumn<QJsonValue>("total");
     QTest::addColumn<QJsonValue>("closest");
     QTest::addColumn<QJsonValue>("paths");
-    QTest::newRow("null total, null closest pair") << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null)
-                                                   << QJsonValue(QJsonArray());
+    QTest::newRow("null total, null closest pair")
+        << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonArray());
     QTest::newRow("text total, list closest pair, paths an object")
-        << QJsonValue("200") << QJsonValue(QJsonArray{QJsonObject{{"a", "x"}}}) << QJsonValue(QJsonObject{{"a", 1}});
+        << QJsonValue("200") << QJsonValue(QJsonArray{QJsonObject{{"a", "x"}}})
+        << QJsonValue(QJsonObject{{"a", 1}});
   }
   void OptionalMembersOfOtherTypes() {
     QFETCH(QJsonValue, total);
@@ -192,7 +196,8 @@ class RouteRecordTest : public QObject {
   void SmallLengthsInInches() {
     Figures::Now().system = Figures::System::Inches;
     // The threshold is taken in millimetres and shown in the person's unit.
-    QCOMPARE(RouteSmallMm(true, 0), QStringLiteral("< %1").arg(FigureAt(0.000001, "mm", 6, Figures::Zeros::Trim)));
+    QCOMPARE(RouteSmallMm(true, 0),
+             QStringLiteral("< %1").arg(FigureAt(0.000001, "mm", 6, Figures::Zeros::Trim)));
     QVERIFY(RouteSmallMm(true, 0).endsWith(QStringLiteral(" in")));
     QCOMPARE(RouteSmallMm(true, 25.4), FigureAt(25.4, "mm", 6, Figures::Zeros::Keep));
   }

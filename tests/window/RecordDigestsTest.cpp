@@ -88,7 +88,8 @@ class RecordDigestsTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("folded");
     QTest::newRow("word and blanks go with it") << "part.step  sha256 " + kHex << "part.step";
-    QTest::newRow("in the middle") << "spec " + kHex + ", read back" << "spec, read back";
+    QTest::newRow("in the middle") << "spec " + kHex + ", read back"
+                                   << "spec, read back";
     QTest::newRow("upper case stays") << "part.step " + kHex.toUpper() << "part.step " + kHex.toUpper();
     QTest::newRow("too short stays") << "id " + kHex.left(63) << "id " + kHex.left(63);
   }

@@ -4,12 +4,12 @@
 #include "window/MainWindow.h"
 #include "window/RecordKinds.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QApplication>
-#include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -21,7 +21,8 @@ namespace {
 void WriteRecordFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
 // An assembly record whose parts are the given paths, of kind "assembly" when asked;
@@ -44,10 +45,10 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("said");
     const QString notBuilt = QStringLiteral("%1 is not built in this window yet");
     QTest::newRow("build record") << "/p/bracket.cadbuild.json" << true << notBuilt.arg("The build page");
-    QTest::newRow("suffix in capitals") << "/p/bracket.CADBUILD.json" << false
-                                        << "bracket.CADBUILD.json cannot be opened here.";
-    QTest::newRow("drawing sheet, not drawing") << "/p/a.caddrawsheet.json" << true
-                                                << notBuilt.arg("The drawing sheet page");
+    QTest::newRow("suffix in capitals")
+        << "/p/bracket.CADBUILD.json" << false << "bracket.CADBUILD.json cannot be opened here.";
+    QTest::newRow("drawing sheet, not drawing")
+        << "/p/a.caddrawsheet.json" << true << notBuilt.arg("The drawing sheet page");
     QTest::newRow("drawing") << "/p/a.caddraw.json" << false
                              << "a.caddraw.json is a drawing record and cannot be opened here.";
     QTest::newRow("pattern") << "/p/a.cadpattern.json" << false
@@ -55,8 +56,8 @@ class RecordOpenersTest : public QObject {
     QTest::newRow("a plain json") << "plate.json" << false << "plate.json cannot be opened here.";
     QTest::newRow("a study spec") << "/q/plate.cadstress.spec.json" << false
                                   << "plate.cadstress.spec.json cannot be opened here.";
-    QTest::newRow("route, in another folder") << "/elsewhere/deep/loom.cadroute.json" << true
-                                              << notBuilt.arg("The route sheet");
+    QTest::newRow("route, in another folder")
+        << "/elsewhere/deep/loom.cadroute.json" << true << notBuilt.arg("The route sheet");
     QTest::newRow("assembly") << "top.cadasm.json" << true << notBuilt.arg("The assembly sheet");
     QTest::newRow("thermal") << "t.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
     QTest::newRow("still") << "t.videostill.json" << true << notBuilt.arg("The still sheet");
@@ -85,10 +86,14 @@ class RecordOpenersTest : public QObject {
   void ChosenRecordsAreRefusedUnderOneTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("said");
-    QTest::newRow("render") << "/p/scene.render.json" << "The render sheet is not built in this window yet";
-    QTest::newRow("mesh") << "/p/scene.meshedit.json" << "The mesh editor is not built in this window yet";
-    QTest::newRow("unknown") << "/p/scene.txt" << "scene.txt cannot be opened here.";
-    QTest::newRow("route") << "/p/w.cadroute.json" << "The route sheet is not built in this window yet";
+    QTest::newRow("render") << "/p/scene.render.json"
+                            << "The render sheet is not built in this window yet";
+    QTest::newRow("mesh") << "/p/scene.meshedit.json"
+                          << "The mesh editor is not built in this window yet";
+    QTest::newRow("unknown") << "/p/scene.txt"
+                             << "scene.txt cannot be opened here.";
+    QTest::newRow("route") << "/p/w.cadroute.json"
+                           << "The route sheet is not built in this window yet";
   }
   void ChosenRecordsAreRefusedUnderOneTitle() {
     QFETCH(QString, path);
@@ -116,11 +121,12 @@ class RecordOpenersTest : public QObject {
     const QStringList filters = MainWindow::OpenRecordFilters();
     QCOMPARE(filters.size(), 22);
     QCOMPARE(filters.at(0),
-             QStringLiteral("All records (*.cadthermal.json *.cadroute.json *.physics.json *.cadasm.json "
-                            "*.ruzezidora.json *.cadstress.json *.videostill.json *.videocut.json *.partbuild.json "
-                            "*.cadcam.json *.cadsurface.json *.caddraft.json *.caddrawsheet.json *.cadsheetmetal.json "
-                            "*.sweep.json *.cadbuild.json *.cadsensitivity.json *.cadsection.json *.render.json "
-                            "*.meshedit.json)"));
+             QStringLiteral(
+                 "All records (*.cadthermal.json *.cadroute.json *.physics.json *.cadasm.json "
+                 "*.ruzezidora.json *.cadstress.json *.videostill.json *.videocut.json *.partbuild.json "
+                 "*.cadcam.json *.cadsurface.json *.caddraft.json *.caddrawsheet.json *.cadsheetmetal.json "
+                 "*.sweep.json *.cadbuild.json *.cadsensitivity.json *.cadsection.json *.render.json "
+                 "*.meshedit.json)"));
     QCOMPARE(filters.at(1), QStringLiteral("Study results (*.cadstress.json *.cadthermal.json)"));
     QCOMPARE(filters.at(2), QStringLiteral("Thermal record (*.cadthermal.json)"));
     QCOMPARE(filters.at(5), QStringLiteral("Assembly record (*.cadasm.json)"));
@@ -134,7 +140,8 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QString>("said");
     QTest::newRow("cancelled") << QString() << "before";
-    QTest::newRow("a route record") << "loom.cadroute.json" << "The route sheet is not built in this window yet";
+    QTest::newRow("a route record") << "loom.cadroute.json"
+                                    << "The route sheet is not built in this window yet";
     QTest::newRow("a pattern record") << "row.cadpattern.json"
                                       << "row.cadpattern.json is a pattern record and cannot be opened here.";
   }
@@ -186,7 +193,8 @@ class RecordOpenersTest : public QObject {
     std::sort(suffixes.begin(), suffixes.end());
     std::sort(opens.begin(), opens.end());
     QCOMPARE(suffixes, opens);
-    QCOMPARE(QLatin1String(MainWindow::RecordDialogTable().first().id), QLatin1String("file.open-stress-record"));
+    QCOMPARE(QLatin1String(MainWindow::RecordDialogTable().first().id),
+             QLatin1String("file.open-stress-record"));
     // An entry whose dialog has not joined the window says so.
     QVERIFY(w.RunRecordDialog("file.open-build-record"));
     QCOMPARE(w.lastMessage, QStringLiteral("The build page is not built in this window yet"));
@@ -198,34 +206,37 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QStringList>("files");  // name=kind:path,... (":" parts), or name=pad:N, or name=text
     QTest::addColumn<QString>("chosen");
     QTest::newRow("named like the folder beats a larger one")
-        << "gearbox" << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=pad:4000"} << "gearbox.cadasm.json";
+        << "gearbox" << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=pad:4000"}
+        << "gearbox.cadasm.json";
     QTest::newRow("used by another, though named like the folder")
         << "gearbox" << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=assembly:gearbox.cadasm.json"}
         << "shaft.cadasm.json";
-    QTest::newRow("used by its STEP name") << "gearbox"
-                                           << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=assembly:gearbox.step"}
-                                           << "shaft.cadasm.json";
+    QTest::newRow("used by its STEP name")
+        << "gearbox" << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=assembly:gearbox.step"}
+        << "shaft.cadasm.json";
     QTest::newRow("used by a deeper name")
-        << "gearbox" << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=assembly:sub/gearbox.rev.cadasm.json"}
+        << "gearbox"
+        << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=assembly:sub/gearbox.rev.cadasm.json"}
         << "shaft.cadasm.json";
     QTest::newRow("a part of kind part does not count as used")
         << "gearbox" << QStringList{"gearbox.cadasm.json=", "shaft.cadasm.json=part:gearbox.step"}
         << "gearbox.cadasm.json";
-    QTest::newRow("equal sizes: first by name") << "f" << QStringList{"b.cadasm.json=pad:10", "a.cadasm.json=pad:10"}
-                                                << "a.cadasm.json";
+    QTest::newRow("equal sizes: first by name")
+        << "f" << QStringList{"b.cadasm.json=pad:10", "a.cadasm.json=pad:10"} << "a.cadasm.json";
     QTest::newRow("only a strictly larger one replaces")
         << "f" << QStringList{"a.cadasm.json=pad:10", "b.cadasm.json=pad:11"} << "b.cadasm.json";
     QTest::newRow("none") << "f" << QStringList{"a.cadbuild.json=", "b.json="} << "";
     QTest::newRow("every one used") << "f"
-                                    << QStringList{"a.cadasm.json=assembly:b.cadasm.json", "b.cadasm.json=assembly:a.step"}
+                                    << QStringList{"a.cadasm.json=assembly:b.cadasm.json",
+                                                   "b.cadasm.json=assembly:a.step"}
                                     << "";
-    QTest::newRow("not JSON can still be chosen") << "f" << QStringList{"big.cadasm.json=text", "a.cadasm.json="}
-                                                  << "big.cadasm.json";
+    QTest::newRow("not JSON can still be chosen")
+        << "f" << QStringList{"big.cadasm.json=text", "a.cadasm.json="} << "big.cadasm.json";
     QTest::newRow("the filter ignores case") << "f" << QStringList{"A.CADASM.JSON="} << "A.CADASM.JSON";
-    QTest::newRow("stems compare with case") << "Gear" << QStringList{"gear.cadasm.json=", "big.cadasm.json=pad:99"}
-                                             << "big.cadasm.json";
-    QTest::newRow("hidden files are not listed") << "f" << QStringList{".a.cadasm.json=pad:99", "b.cadasm.json="}
-                                                 << "b.cadasm.json";
+    QTest::newRow("stems compare with case")
+        << "Gear" << QStringList{"gear.cadasm.json=", "big.cadasm.json=pad:99"} << "big.cadasm.json";
+    QTest::newRow("hidden files are not listed")
+        << "f" << QStringList{".a.cadasm.json=pad:99", "b.cadasm.json="} << "b.cadasm.json";
   }
   void TopAssembly() {
     QFETCH(QString, folderName);
@@ -269,16 +280,20 @@ class RecordOpenersTest : public QObject {
   void Dependencies() {
     QTemporaryDir root;
     WriteRecordFile(root.filePath("a.stl"), "solid");
-    WriteRecordFile(root.filePath("top.cadasm.json"), AssemblyOf({{"part", "a.step"}, {"part", ""}, {"part", "b.step"}}));
+    WriteRecordFile(root.filePath("top.cadasm.json"),
+                    AssemblyOf({{"part", "a.step"}, {"part", ""}, {"part", "b.step"}}));
     WriteRecordFile(root.filePath("cut.cadsection.json"), R"({"of": {"sha256": "x"}})");
     WriteRecordFile(root.filePath("row.cadpattern.json"), R"({"of": {"path": "a.step"}})");
     MainWindow w;
     QCOMPARE(w.DependenciesOf("assembly", "/s/top.json", root.filePath("top.cadasm.json")),
-             (QStringList{"/s/top.json", root.filePath("a.step"), root.filePath("a.stl"), root.filePath("b.step")}));
-    QCOMPARE(w.DependenciesOf("section", "/s/a.step", root.filePath("cut.cadsection.json")), QStringList{"/s/a.step"});
+             (QStringList{"/s/top.json", root.filePath("a.step"), root.filePath("a.stl"),
+                          root.filePath("b.step")}));
+    QCOMPARE(w.DependenciesOf("section", "/s/a.step", root.filePath("cut.cadsection.json")),
+             QStringList{"/s/a.step"});
     QCOMPARE(w.DependenciesOf("pattern", QString(), root.filePath("row.cadpattern.json")),
              QStringList{root.filePath("a.step")});
-    QCOMPARE(w.DependenciesOf("part", "/s/p.json", root.filePath("top.cadasm.json")), QStringList{"/s/p.json"});
+    QCOMPARE(w.DependenciesOf("part", "/s/p.json", root.filePath("top.cadasm.json")),
+             QStringList{"/s/p.json"});
     QCOMPARE(w.DependenciesOf("assembly", QString(), QString()), QStringList());
   }
 };

@@ -27,14 +27,16 @@ const char* const kStarterLog = "starters.log";
 void WriteStarterFile(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
 // A STEP file as the stand-in writes it for a box, which its section, pattern and
 // faces verbs read back.
 QByteArray BoxStep(int x, int y, int z) {
-  return QStringLiteral("ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of %1 x %2 x %3 mm'),'2;1');\n"
-                        "ENDSEC;\nEND-ISO-10303-21;\n")
+  return QStringLiteral(
+             "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of %1 x %2 x %3 mm'),'2;1');\n"
+             "ENDSEC;\nEND-ISO-10303-21;\n")
       .arg(x)
       .arg(y)
       .arg(z)
@@ -64,9 +66,7 @@ QStringList ArgsOf(const QJsonObject& run) {
 // one it shows.
 class InfoLineTrail : public QObject {
  public:
-  explicit InfoLineTrail(MainWindow* window) : window(window) {
-    window->infoLine->installEventFilter(this);
-  }
+  explicit InfoLineTrail(MainWindow* window) : window(window) { window->infoLine->installEventFilter(this); }
   bool eventFilter(QObject*, QEvent* event) override {
     if (event->type() == QEvent::ToolTipChange && (said.isEmpty() || said.last() != window->lastMessage))
       said << window->lastMessage;
@@ -102,27 +102,34 @@ class RunStartersTest : public QObject {
     QTest::addColumn<QString>("document");  // "kind\ttitle\tbusy: what", empty for none
     QTest::addColumn<QString>("answered");  // the last sentence once the answer is in
     QTest::addColumn<QString>("record");    // the record the stand-in wrote, read back
-    QTest::newRow("standard part")
-        << "standard" << QStringList{"parts", "build", "M6x20", "--out", ".", "--name", "cap-screw", "--json"}
-        << "Building M6x20" << "cap-screw\tpart\tbusy: building"
-        << "Showing a standard part is not built in this window yet" << "cap-screw.partbuild.json";
+    QTest::newRow("standard part") << "standard" << QStringList{"parts", "build",  "M6x20",     "--out",
+                                                                ".",     "--name", "cap-screw", "--json"}
+                                   << "Building M6x20"
+                                   << "cap-screw\tpart\tbusy: building"
+                                   << "Showing a standard part is not built in this window yet"
+                                   << "cap-screw.partbuild.json";
     QTest::newRow("section of a part named like an option")
-        << "section" << QStringList{"cad", "section", "./-x.step", "--plane", "z=5", "--name", "cut", "--json"}
+        << "section"
+        << QStringList{"cad", "section", "./-x.step", "--plane", "z=5", "--name", "cut", "--json"}
         << "Sectioning -x.step" << QString() << "Showing a section is not built in this window yet"
         << "cut.cadsection.json";
     QTest::newRow("pattern") << "pattern" << QStringList{"cad", "pattern", "a.step", "--count", "3", "--json"}
-                             << "Patterning a.step" << QString() << "Showing a pattern is not built in this window yet"
+                             << "Patterning a.step" << QString()
+                             << "Showing a pattern is not built in this window yet"
                              << "a-pattern.cadpattern.json";
     QTest::newRow("assembly with its rig")
-        << "assemble" << QStringList{"cad", "assemble", "top.json", "--rig", "--json"} << "Assembling top.json"
-        << "top\tassembly\tbusy: assembling" << "Showing an assembly is not built in this window yet"
+        << "assemble" << QStringList{"cad", "assemble", "top.json", "--rig", "--json"}
+        << "Assembling top.json"
+        << "top\tassembly\tbusy: assembling"
+        << "Showing an assembly is not built in this window yet"
         << "top.cadasm.json";
     QTest::newRow("rig on this machine")
         << "rig" << QStringList{"simulate", "drop.json", "--host", "local", "--json"} << "running drop.json"
-        << "drop\trig run\tbusy: running the rig" << "Showing a rig run is not built in this window yet" << QString();
+        << "drop\trig run\tbusy: running the rig"
+        << "Showing a rig run is not built in this window yet" << QString();
     QTest::newRow("faces for a drawing sheet")
-        << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step" << QString()
-        << "The Drawing Sheet dialog is not built in this window yet" << QString();
+        << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
+        << QString() << "The Drawing Sheet dialog is not built in this window yet" << QString();
   }
   void StartsInItsFolder() {
     QFETCH(QString, starter);
@@ -147,7 +154,8 @@ class RunStartersTest : public QObject {
     InfoLineTrail trail(&w);
 
     if (starter == "standard") w.BuildStandardPart("M6x20", "cap-screw");
-    if (starter == "section") w.SectionPart(QDir(folder).filePath("-x.step"), {"--plane", "z=5", "--name", "cut"});
+    if (starter == "section")
+      w.SectionPart(QDir(folder).filePath("-x.step"), {"--plane", "z=5", "--name", "cut"});
     if (starter == "pattern") w.PatternPart(QDir(folder).filePath("a.step"), {"--count", "3"});
     if (starter == "assemble") w.Assemble(QDir(folder).filePath("top.json"), true);
     if (starter == "rig") w.RunRig(QDir(folder).filePath("drop.json"), true);
@@ -276,7 +284,8 @@ class RunStartersTest : public QObject {
     // Running: the child has started and logged its arguments before it sleeps.
     QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("cad").size(), 1, 10000);
     w.Assemble(root.filePath("two.json"), true);
-    QCOMPARE(w.lastMessage, QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
+    QCOMPARE(w.lastMessage,
+             QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
     QVERIFY(w.lastWarning);
     QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", "one\tassembly\tbusy: assembling"}));
     QVERIFY(w.assemblyRun.Alive());
@@ -288,8 +297,8 @@ class RunStartersTest : public QObject {
     QVERIFY(!w.assemblyRun.Alive());
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     w.Assemble(root.filePath("two.json"), false);
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, QStringLiteral("Showing an assembly is not built in this window yet"),
-                              30000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
+                              QStringLiteral("Showing an assembly is not built in this window yet"), 30000);
     QCOMPARE(StarterRuns("cad").size(), 2);
   }
 
@@ -298,15 +307,18 @@ class RunStartersTest : public QObject {
     QTest::addColumn<QString>("variable");  // NAME=value for the stand-in, or empty
     QTest::addColumn<QString>("said");
     QTest::addColumn<QStringList>("documents");
-    QTest::newRow("assembly of no parts") << "assemble" << QString() << "empty.json places no parts"
-                                          << QStringList{"Home", "empty\tassembly"};
+    QTest::newRow("assembly of no parts")
+        << "assemble" << QString() << "empty.json places no parts" << QStringList{"Home", "empty\tassembly"};
     QTest::newRow("rig skipped on a remote host")
-        << "rig" << "KESK_STANDIN_SIMULATE_SKIP=1"
+        << "rig"
+        << "KESK_STANDIN_SIMULATE_SKIP=1"
         << "the compute host ssh://rig.example did not answer, so the run was skipped"
         << QStringList{"Home", "empty\trig run"};
-    QTest::newRow("section of no solid") << "section" << QString() << "empty.json holds no solid the stand-in can section"
-                                         << QStringList{"Home"};
-    QTest::newRow("standard part refused") << "standard" << "KESK_STANDIN_RUNS_REFUSE=no such designation"
+    QTest::newRow("section of no solid")
+        << "section" << QString() << "empty.json holds no solid the stand-in can section"
+        << QStringList{"Home"};
+    QTest::newRow("standard part refused") << "standard"
+                                           << "KESK_STANDIN_RUNS_REFUSE=no such designation"
                                            << "no such designation" << QStringList{"Home", "bolt\tpart"};
   }
   void EngineRefusalsAreSaid() {
@@ -316,7 +328,8 @@ class RunStartersTest : public QObject {
     QFETCH(QStringList, documents);
     QTemporaryDir root;
     WriteStarterFile(root.filePath("empty.json"), R"({"parts": []})");
-    if (!variable.isEmpty()) qputenv(qPrintable(variable.section('=', 0, 0)), variable.section('=', 1).toUtf8());
+    if (!variable.isEmpty())
+      qputenv(qPrintable(variable.section('=', 0, 0)), variable.section('=', 1).toUtf8());
     MainWindow w;
     w.nobodyHere = true;
     w.projectRoot = root.path();
@@ -353,9 +366,8 @@ class RunStartersTest : public QObject {
     QCOMPARE(StarterRuns("materials").size(), 3);
     QVERIFY(w.materialNamesAsked);
     QStringList sorted = w.materialNames;
-    std::sort(sorted.begin(), sorted.end(), [](const QString& a, const QString& b) {
-      return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     QCOMPARE(w.materialNames, sorted);
     QCOMPARE(w.materialNames.removeDuplicates(), 0);
     QCOMPARE(ArgsOf(StarterRuns("materials").at(2)), (QStringList{"materials", "list", "--json"}));
