@@ -345,7 +345,10 @@ void ViewportWidget::DragHandleArrow(const QPoint& previous, const QPoint& curre
                                         float(previous.x()), float(previous.y()), float(current.x()),
                                         float(current.y()));
   ViewportPart& part = parts[size_t(selectedPart)];
-  part.atMm = part.atMm + axis * d;
+  // The travel since the press is kept unsnapped and the snap applies to the whole of
+  // it: snapping each event's own travel would hold a slow drag in place for ever.
+  arrowTravelMm += d;
+  part.atMm = dragFromMm + axis * arrowTravelMm;
   snapTaken.clear();
   if (ctrlHeld) return;
   if (snapsOn) {
@@ -354,8 +357,7 @@ void ViewportWidget::DragHandleArrow(const QPoint& previous, const QPoint& curre
       part.atMm = {Gizmo::SnapToGrid(part.atMm.x, gridStepMm), Gizmo::SnapToGrid(part.atMm.y, gridStepMm),
                    Gizmo::SnapToGrid(part.atMm.z, gridStepMm)};
     } else {
-      const float s = Gizmo::SnapToGrid((part.atMm - dragFromMm).dot(axis), gridStepMm);
-      part.atMm = dragFromMm + axis * s;
+      part.atMm = dragFromMm + axis * Gizmo::SnapToGrid(arrowTravelMm, gridStepMm);
     }
   }
   if (!(vertexSnap || edgeMidpointSnap || faceCentreSnap)) return;
