@@ -15,21 +15,21 @@
 namespace {
 
 template <class T>
-T* ByHandId(const QWidget& form, const QString& id) {
+T* MoveByHandId(const QWidget& form, const QString& id) {
   for (T* child : form.findChildren<T*>())
     if (KeskTest::HandIdOf(child) == id) return child;
   return nullptr;
 }
 
-QDoubleSpinBox* Box(const MoveForm& form, const char* letter) {
-  return ByHandId<QDoubleSpinBox>(form, QStringLiteral("move.%1").arg(QLatin1String(letter)));
+QDoubleSpinBox* MoveBox(const MoveForm& form, const char* letter) {
+  return MoveByHandId<QDoubleSpinBox>(form, QStringLiteral("move.%1").arg(QLatin1String(letter)));
 }
 
 // Which of the three value boxes are shown, as letters.
-QString ShownBoxes(const MoveForm& form) {
+QString MoveShownBoxes(const MoveForm& form) {
   QString out;
   for (const char* letter : {"x", "y", "z"})
-    if (!Box(form, letter)->isHidden()) out += QLatin1String(letter);
+    if (!MoveBox(form, letter)->isHidden()) out += QLatin1String(letter);
   return out;
 }
 
@@ -84,18 +84,18 @@ class MoveFormTest : public QObject {
     MoveForm form;
     QString why;
     QVERIFY(form.SetModeNamed(mode, why));
-    ByHandId<QComboBox>(form, "move.axis")->setCurrentIndex(axis);
+    MoveByHandId<QComboBox>(form, "move.axis")->setCurrentIndex(axis);
     QCOMPARE(form.ModeName(), mode);
-    QCOMPARE(ShownBoxes(form), shown);
-    QCOMPARE(!ByHandId<QComboBox>(form, "move.axis")->isHidden(), axisRow);
+    QCOMPARE(MoveShownBoxes(form), shown);
+    QCOMPARE(!MoveByHandId<QComboBox>(form, "move.axis")->isHidden(), axisRow);
     for (const char* letter : {"x", "y", "z"}) {
-      QCOMPARE(Box(form, letter)->isReadOnly(), readOnly);
-      QCOMPARE(Box(form, letter)->suffix(), suffix);
-      QCOMPARE(Box(form, letter)->decimals(), decimals);
-      QCOMPARE(Box(form, letter)->toolTip(), tip);
+      QCOMPARE(MoveBox(form, letter)->isReadOnly(), readOnly);
+      QCOMPARE(MoveBox(form, letter)->suffix(), suffix);
+      QCOMPARE(MoveBox(form, letter)->decimals(), decimals);
+      QCOMPARE(MoveBox(form, letter)->toolTip(), tip);
     }
-    QCOMPARE(!ByHandId<QLabel>(form, "move.points")->isHidden(), points);
-    QCOMPARE(!ByHandId<QPushButton>(form, "move.pick-again")->isHidden(), points);
+    QCOMPARE(!MoveByHandId<QLabel>(form, "move.points")->isHidden(), points);
+    QCOMPARE(!MoveByHandId<QPushButton>(form, "move.pick-again")->isHidden(), points);
   }
 
   void aNewFormMovesByDistanceInMillimetres() {
@@ -105,29 +105,29 @@ class MoveFormTest : public QObject {
     QCOMPARE(form.ModeName(), QString("By Distance"));
     QCOMPARE(MoveForm::ModeNames(),
              (QStringList{"Free", "Along Axis", "By Distance", "To Position", "Point to Point", "Rotate"}));
-    QCOMPARE(ShownBoxes(form), QString("xyz"));
-    QVERIFY(ByHandId<QComboBox>(form, "move.axis")->isHidden());
-    QCOMPARE(Box(form, "x")->minimum(), -1000000.0);
-    QCOMPARE(Box(form, "x")->maximum(), 1000000.0);
-    QVERIFY(ByHandId<QPushButton>(form, "move.ok"));
-    QVERIFY(ByHandId<QPushButton>(form, "move.cancel"));
-    QCOMPARE(ByHandId<QLabel>(form, "move.says")->styleSheet(), QString("color: #8a8f98;"));
+    QCOMPARE(MoveShownBoxes(form), QString("xyz"));
+    QVERIFY(MoveByHandId<QComboBox>(form, "move.axis")->isHidden());
+    QCOMPARE(MoveBox(form, "x")->minimum(), -1000000.0);
+    QCOMPARE(MoveBox(form, "x")->maximum(), 1000000.0);
+    QVERIFY(MoveByHandId<QPushButton>(form, "move.ok"));
+    QVERIFY(MoveByHandId<QPushButton>(form, "move.cancel"));
+    QCOMPARE(MoveByHandId<QLabel>(form, "move.says")->styleSheet(), QString("color: #8a8f98;"));
   }
 
   void valuesAreMillimetresShownInThePreferredUnit() {
     Figures::Now().system = Figures::System::Inches;
     MoveForm form;
     QCOMPARE(MoveForm::PerMm(), 1 / 25.4);
-    Box(form, "x")->setValue(1);
+    MoveBox(form, "x")->setValue(1);
     QVERIFY(std::fabs(form.Values().x - 25.4f) < 1e-4f);
     form.ShowValues({25.4f, 50.8f, 0});
-    QVERIFY(std::fabs(Box(form, "x")->value() - 1) < 1e-6);
-    QVERIFY(std::fabs(Box(form, "y")->value() - 2) < 1e-6);
+    QVERIFY(std::fabs(MoveBox(form, "x")->value() - 1) < 1e-6);
+    QVERIFY(std::fabs(MoveBox(form, "y")->value() - 2) < 1e-6);
     // Angles are neither converted nor rounded to lengths.
     QString why;
     QVERIFY(form.SetModeNamed("Rotate", why));
     form.ShowValues({12.5f, -90, 45});
-    QCOMPARE(Box(form, "x")->value(), 12.5);
+    QCOMPARE(MoveBox(form, "x")->value(), 12.5);
     QCOMPARE(form.Values(), (Vec3{12.5f, -90, 45}));
   }
 
@@ -142,7 +142,7 @@ class MoveFormTest : public QObject {
     QCOMPARE(edited.count(), 0);
     form.TypeValues({4, 5, 6});
     QCOMPARE(edited.count(), 1);
-    Box(form, "z")->setValue(9);
+    MoveBox(form, "z")->setValue(9);
     QCOMPARE(edited.count(), 2);
     QString why;
     QVERIFY(!form.SetModeNamed("rotate", why));
@@ -154,36 +154,36 @@ class MoveFormTest : public QObject {
     QVERIFY(form.SetModeNamed("Along Axis", why));
     QCOMPARE(mode.count(), 1);
     const int before = edited.count();
-    ByHandId<QComboBox>(form, "move.axis")->setCurrentIndex(2);
+    MoveByHandId<QComboBox>(form, "move.axis")->setCurrentIndex(2);
     QCOMPARE(edited.count(), before + 1);
     QCOMPARE(form.AxisNow(), 2);
-    QCOMPARE(ShownBoxes(form), QString("z"));
+    QCOMPARE(MoveShownBoxes(form), QString("z"));
 
     // Showing a frame or pivot says nothing; an unknown one changes nothing.
-    auto* frames = ByHandId<QComboBox>(form, "move.frame");
+    auto* frames = MoveByHandId<QComboBox>(form, "move.frame");
     form.ShowFrame("Local");
     QCOMPARE(frames->currentText(), QString("Local"));
     form.ShowFrame("Sideways");
     QCOMPARE(frames->currentText(), QString("Local"));
     form.ShowPivot("Origin");
-    QCOMPARE(ByHandId<QComboBox>(form, "move.pivot")->currentText(), QString("Origin"));
+    QCOMPARE(MoveByHandId<QComboBox>(form, "move.pivot")->currentText(), QString("Origin"));
     QCOMPARE(frame.count() + pivot.count(), 0);
     // A pick of the entry already shown is still asked for.
     emit frames->activated(1);
     QCOMPARE(frame.count(), 1);
     QCOMPARE(frame.last().at(0).toString(), QString("Local"));
-    emit ByHandId<QComboBox>(form, "move.pivot")->activated(2);
+    emit MoveByHandId<QComboBox>(form, "move.pivot")->activated(2);
     QCOMPARE(pivot.last().at(0).toString(), QString("Picked Point"));
     QVERIFY(form.SetModeNamed("Point to Point", why));
-    ByHandId<QPushButton>(form, "move.pick-again")->click();
+    MoveByHandId<QPushButton>(form, "move.pick-again")->click();
     QCOMPARE(cleared.count(), 1);
     form.ShowPoints("1, 2, 3 mm", "4, 5, 6 mm");
-    QCOMPARE(ByHandId<QLabel>(form, "move.points")->text(), QString("From  1, 2, 3 mm\nTo  4, 5, 6 mm"));
+    QCOMPARE(MoveByHandId<QLabel>(form, "move.points")->text(), QString("From  1, 2, 3 mm\nTo  4, 5, 6 mm"));
   }
 
   void copyAndOkPermissions() {
     MoveForm form;
-    auto* copy = ByHandId<QCheckBox>(form, "move.copy");
+    auto* copy = MoveByHandId<QCheckBox>(form, "move.copy");
     form.SetCopy(true);
     QVERIFY(form.Copy());
     form.AllowCopy(false, "a copy of an assembly is not offered");
@@ -200,7 +200,7 @@ class MoveFormTest : public QObject {
 
     form.AllowOk(false, "pick the second point");
     QVERIFY(!form.OkAllowed());
-    auto* ok = ByHandId<QPushButton>(form, "move.ok");
+    auto* ok = MoveByHandId<QPushButton>(form, "move.ok");
     QCOMPARE(ok->toolTip(), QString("pick the second point"));
     QCOMPARE(ok->property("handWhy").toString(), QString("pick the second point"));
     form.AllowOk(true, QString());

@@ -10,7 +10,7 @@ namespace {
 
 // A fixed orthographic view down -Z of a 512 x 256 view, one pixel a millimetre: the
 // point (X, Y, Z) lands on the pixel (256 + X, 128 - Y), exactly in binary.
-Mat4 LookingDown() {
+Mat4 TurnLookingDown() {
   Mat4 m;
   m.m[0] = 1.0f / 256;
   m.m[5] = 1.0f / 128;
@@ -19,7 +19,7 @@ Mat4 LookingDown() {
   return m;
 }
 
-const float kW = 512, kH = 256;
+const float kTurnW = 512, kTurnH = 256;
 
 }  // namespace
 
@@ -54,9 +54,9 @@ class TurnHandleTest : public QObject {
     QFETCH(int, hit);
     const TurnHandle::Frame world;
     if (ring)
-      QCOMPARE(TurnHandle::RingAt({}, 1, world, LookingDown(), kW, kH, x, y), hit);
+      QCOMPARE(TurnHandle::RingAt({}, 1, world, TurnLookingDown(), kTurnW, kTurnH, x, y), hit);
     else
-      QCOMPARE(TurnHandle::ArrowAt({}, 1, world, LookingDown(), kW, kH, x, y), hit);
+      QCOMPARE(TurnHandle::ArrowAt({}, 1, world, TurnLookingDown(), kTurnW, kTurnH, x, y), hit);
   }
 
   void aRingHasTwentyFivePointsTheLastTheFirst() {
@@ -99,7 +99,7 @@ class TurnHandleTest : public QObject {
     QFETCH(float, degrees);
     QFETCH(bool, edgeOn);
     bool seenEdgeOn = !edgeOn;
-    const float a = TurnHandle::RingDragDeg({}, axis, LookingDown(), kW, kH, float(press.x()), float(press.y()),
+    const float a = TurnHandle::RingDragDeg({}, axis, TurnLookingDown(), kTurnW, kTurnH, float(press.x()), float(press.y()),
                                             float(pointer.x()), float(pointer.y()), &seenEdgeOn);
     QVERIFY2(std::fabs(a - degrees) < 1e-3f, qPrintable(QString::number(a)));
     QCOMPARE(seenEdgeOn, edgeOn);
@@ -107,17 +107,17 @@ class TurnHandleTest : public QObject {
 
   void dragAlongAnArrow() {
     // One pixel is one millimetre along X; the Z arrow points at the eye and moves nothing.
-    QCOMPARE(TurnHandle::DragAlong({2, 0, 0}, {}, LookingDown(), kW, kH, 256, 128, 266, 140), 10.0f);
-    QCOMPARE(TurnHandle::DragAlong({0, 1, 0}, {}, LookingDown(), kW, kH, 256, 128, 266, 140), -12.0f);
-    QCOMPARE(TurnHandle::DragAlong({0, 0, 1}, {}, LookingDown(), kW, kH, 256, 128, 300, 20), 0.0f);
-    QCOMPARE(TurnHandle::DragAlong({}, {}, LookingDown(), kW, kH, 256, 128, 300, 20), 0.0f);
+    QCOMPARE(TurnHandle::DragAlong({2, 0, 0}, {}, TurnLookingDown(), kTurnW, kTurnH, 256, 128, 266, 140), 10.0f);
+    QCOMPARE(TurnHandle::DragAlong({0, 1, 0}, {}, TurnLookingDown(), kTurnW, kTurnH, 256, 128, 266, 140), -12.0f);
+    QCOMPARE(TurnHandle::DragAlong({0, 0, 1}, {}, TurnLookingDown(), kTurnW, kTurnH, 256, 128, 300, 20), 0.0f);
+    QCOMPARE(TurnHandle::DragAlong({}, {}, TurnLookingDown(), kTurnW, kTurnH, 256, 128, 300, 20), 0.0f);
   }
 
   void theFrameMapCarriesFrameCoordinatesIntoTheWorld() {
     TurnHandle::Frame frame;
     frame.axis[0] = {0, 1, 0};
     frame.axis[1] = {-1, 0, 0};
-    QCOMPARE(TurnHandle::FrameMap(frame) * Vec3{1, 2, 3}, (Vec3{-2, 1, 3}));
+    QCOMPARE(TurnHandle::FrameMap(frame) * Vec3(1, 2, 3), Vec3(-2, 1, 3));
   }
 };
 

@@ -19,7 +19,7 @@ using namespace ViewportFixtures;
 namespace {
 
 // The flat top (z = 40) of the previewed box 0..40: face 2 of its six.
-PartSubshape TopFace() {
+PartSubshape PushPullTopFace() {
   PartSubshape face;
   face.kind = "face";
   face.index = 2;
@@ -29,7 +29,7 @@ PartSubshape TopFace() {
   return face;
 }
 
-QList<PartFaceRun> SixFaces() {
+QList<PartFaceRun> PushPullSixFaces() {
   QList<PartFaceRun> runs;
   for (int f = 0; f < 6; ++f) runs.append({f + 1, 2 * f, 2});
   return runs;
@@ -49,7 +49,7 @@ class ViewportModelTest : public QObject {
     const QString stl = dir.filePath("cube.stl");
     QVERIFY(WriteStl(stl, BoxTriangles({0, 0, 0}, {40, 40, 40})));
     QString reason;
-    QVERIFY2(view.ShowPreview(stl, "cube", SixFaces(), reason), qPrintable(reason));
+    QVERIFY2(view.ShowPreview(stl, "cube", PushPullSixFaces(), reason), qPrintable(reason));
     view.PutEyeOn({0, -1, 0});
   }
 
@@ -65,14 +65,14 @@ class ViewportModelTest : public QObject {
   void armingNeedsOnePartWithAFaceTableAndAFlatFace() {
     ViewportWidget view;
     QString reason;
-    QVERIFY(!view.ArmPushPull(TopFace(), {}, reason));
+    QVERIFY(!view.ArmPushPull(PushPullTopFace(), {}, reason));
     QCOMPARE(reason, QString("no part on a kernel session is on screen, so there is no face to push or pull"));
     ShowCube(view);
-    PartSubshape missing = TopFace();
+    PartSubshape missing = PushPullTopFace();
     missing.index = 9;
     QVERIFY(!view.ArmPushPull(missing, {}, reason));
     QCOMPARE(reason, QString("face 9 is not in the preview on screen"));
-    PartSubshape curved = TopFace();
+    PartSubshape curved = PushPullTopFace();
     curved.geometry = "Cylinder";
     QVERIFY(!view.ArmPushPull(curved, {}, reason));
     QCOMPARE(reason, QString("face 2 is a Cylinder, and a push or a pull moves a flat face"));
@@ -82,7 +82,7 @@ class ViewportModelTest : public QObject {
     QVERIFY(!view.PushPullDragPixels(10, base, tip, why));
     QCOMPARE(why, QString("no face is armed for a push or a pull"));
 
-    QVERIFY2(view.ArmPushPull(TopFace(), {}, reason), qPrintable(reason));
+    QVERIFY2(view.ArmPushPull(PushPullTopFace(), {}, reason), qPrintable(reason));
     QCOMPARE(view.PushPullFace(), 2);
     QCOMPARE(view.PushPullMm(), 0.0);
     // The outline where the face is, where it goes, and a side at each corner.
@@ -106,7 +106,7 @@ class ViewportModelTest : public QObject {
     ShowCube(view);
     QCOMPARE(view.GridStepMm(), 10.0f);
     QString reason;
-    QVERIFY(view.ArmPushPull(TopFace(), {}, reason));
+    QVERIFY(view.ArmPushPull(PushPullTopFace(), {}, reason));
     QSignalSpy finished(&view, &ViewportWidget::PushPullFinished);
     // Pressed anywhere, not only on the face.
     const QPoint press(40, 260);
@@ -165,7 +165,7 @@ class ViewportModelTest : public QObject {
     QVERIFY(!view.ValueAsked());
     QCOMPARE(view.SelectedPart(), 0);
     // An armed face: Escape disarms it and the distance goes back to nothing.
-    QVERIFY(view.ArmPushPull(TopFace(), {}, reason));
+    QVERIFY(view.ArmPushPull(PushPullTopFace(), {}, reason));
     view.SetPushPullMm(4);
     QTest::keyClick(&view, Qt::Key_Escape);
     QCOMPARE(view.PushPullFace(), -1);
@@ -185,7 +185,8 @@ class ViewportModelTest : public QObject {
     QTest::newRow("a tenth of a third") << "1/30" << 1.0 / 30 << "0.0333333333333";
     QTest::newRow("a pushed number") << "-4" << -4.0 << "-4";
     QTest::newRow("letters") << "abc" << 0.0 << "abc";
-    QTest::newRow("a sum with a unit") << "2*3 mm" << 0.0 << "2*3 mm";
+    // The preview keeps the last text that read: 2*3 before the unit was typed.
+    QTest::newRow("a sum with a unit") << "2*3 mm" << 6.0 << "2*3 mm";
   }
 
   void theValueBoxPreviewsAndAnswersWhatIsTyped() {
@@ -195,7 +196,7 @@ class ViewportModelTest : public QObject {
     ViewportWidget view;
     ShowCube(view);
     QString reason;
-    QVERIFY(view.ArmPushPull(TopFace(), {}, reason));
+    QVERIFY(view.ArmPushPull(PushPullTopFace(), {}, reason));
     QStringList answers;
     view.AskValue("Push/Pull, mm", "0", {200, 150}, [&answers](const QString& text) { answers << text; });
     QCOMPARE(view.ValueLabel(), QString("Push/Pull, mm"));

@@ -13,7 +13,7 @@
 namespace {
 
 // A view whose first part holds n triangles (all at the origin) and the face table given.
-void PartOfTriangles(ViewportWidget& view, int n, const QList<PartFaceRun>& runs) {
+void PaintPartOfTriangles(ViewportWidget& view, int n, const QList<PartFaceRun>& runs) {
   std::vector<ViewportPart> list(2);
   list[0].name = "held";
   list[0].fromMesh = true;
@@ -23,13 +23,13 @@ void PartOfTriangles(ViewportWidget& view, int n, const QList<PartFaceRun>& runs
   view.TakeFaceRuns(runs);
 }
 
-using Segment = std::pair<std::array<float, 3>, std::array<float, 3>>;
+using PaintSegment = std::pair<std::array<float, 3>, std::array<float, 3>>;
 
-std::set<Segment> SegmentsOf(const std::vector<GridVertex>& lines) {
-  std::set<Segment> out;
+std::set<PaintSegment> PaintSegmentsOf(const std::vector<GridVertex>& lines) {
+  std::set<PaintSegment> out;
   for (size_t i = 0; i + 1 < lines.size(); i += 2) {
     std::array<float, 3> a{lines[i].x, lines[i].y, lines[i].z}, b{lines[i + 1].x, lines[i + 1].y, lines[i + 1].z};
-    out.insert(a < b ? Segment{a, b} : Segment{b, a});
+    out.insert(a < b ? PaintSegment{a, b} : PaintSegment{b, a});
   }
   return out;
 }
@@ -45,7 +45,7 @@ class ViewportPaintTest : public QObject {
     ViewportWidget view;
     const Vec3 base{0.5f, 0.5f, 0.5f}, red{1, 0, 0};
     // Without a face table the part is one run in the base colour.
-    PartOfTriangles(view, 4, {});
+    PaintPartOfTriangles(view, 4, {});
     QList<ViewportWidget::ColourRun> runs = view.FaceColourRuns(base, 30);
     QCOMPARE(runs.size(), 1);
     QCOMPARE(runs[0].first, 30);
@@ -54,7 +54,7 @@ class ViewportPaintTest : public QObject {
 
     // An empty run is skipped, an unpainted face takes the base colour, and a run that
     // reaches past the part's four triangles is not drawn.
-    PartOfTriangles(view, 4, {{1, 0, 1}, {2, 1, 0}, {3, 1, 2}, {4, 3, 2}, {5, -1, 1}});
+    PaintPartOfTriangles(view, 4, {{1, 0, 1}, {2, 1, 0}, {3, 1, 2}, {4, 3, 2}, {5, -1, 1}});
     view.SetFaceColours({{3, red}, {9, red}});
     QCOMPARE(view.FaceColours().size(), 2);
     runs = view.FaceColourRuns(base, 30);
@@ -71,7 +71,7 @@ class ViewportPaintTest : public QObject {
 
   void partPaintIsKeptPerPart() {
     ViewportWidget view;
-    PartOfTriangles(view, 1, {});
+    PaintPartOfTriangles(view, 1, {});
     Vec3 colour{7, 7, 7};
     QVERIFY(!view.PartPaint(1, colour));
     view.SetPartPaint(1, true, {0.2f, 0.4f, 0.6f});
@@ -112,7 +112,7 @@ class ViewportPaintTest : public QObject {
     QCOMPARE(view.SolverMeshTriangles(), count);
     const std::vector<GridVertex>& lines = view.SolverMeshLines();
     QCOMPARE(int(lines.size()), 2 * segments);
-    QCOMPARE(int(SegmentsOf(lines).size()), segments);
+    QCOMPARE(int(PaintSegmentsOf(lines).size()), segments);
     for (const GridVertex& v : lines) {
       QCOMPARE(v.r, 0.1f);
       QCOMPARE(v.g, 0.14f);
