@@ -511,6 +511,11 @@ Vec3 ViewportWidget::TurnOf(int index) const {
   return parts[size_t(index)].rotateDeg;
 }
 
+int ViewportWidget::TurnedParts() const {
+  return int(std::count_if(parts.begin(), parts.end(),
+                           [](const ViewportPart& part) { return part.rotateDeg.length() > 1e-6f; }));
+}
+
 // ---- readouts ----
 
 bool ViewportWidget::ReadoutAnchor(const Vec3& centre, QPointF& anchor) const {

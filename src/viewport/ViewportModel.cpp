@@ -40,6 +40,28 @@ bool ReadPushPullText(const QString& text, double& value, bool& plain) {
   return Arithmetic::Detail::ReadAll(text, value);
 }
 
+// Return in the value box answers it and goes no further: the view's own Return
+// would confirm the tool as well.
+class ValueReturnKey : public QObject {
+ public:
+  ValueReturnKey(QObject* parent, std::function<void()> onReturn) : QObject(parent), onReturn(std::move(onReturn)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        onReturn();
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> onReturn;
+};
+
 void PushPullSegment(std::vector<GridVertex>& out, const Vec3& a, const Vec3& b, const Vec3& colour) {
   out.push_back({a.x, a.y, a.z, colour.x, colour.y, colour.z});
   out.push_back({b.x, b.y, b.z, colour.x, colour.y, colour.z});
@@ -235,7 +257,7 @@ void ViewportWidget::AskValue(const QString& label, const QString& text, const Q
     valueField->setObjectName(QStringLiteral("ViewportValueBox"));
     row->addWidget(valueLabel);
     row->addWidget(valueField);
-    connect(valueField, &QLineEdit::returnPressed, this, [this] { AcceptValue(); });
+    valueField->installEventFilter(new ValueReturnKey(valueField, [this] { AcceptValue(); }));
     connect(valueField, &QLineEdit::textEdited, this, &ViewportWidget::PushPullPreview);
   }
   valueAnswer = std::move(answer);

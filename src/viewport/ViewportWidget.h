@@ -1017,6 +1017,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   float GlideLeft() const { return glide.amount; }
   bool GlideRunning() const;
   bool GlideTimerMade() const { return glideTimer != nullptr; }
+  // How many parts carry a hand turn.
+  int TurnedParts() const;
 
  private:
   void DrawFaceColours(const Vec3& baseColour, int firstVertex, int colourLocation);

@@ -208,8 +208,10 @@ class ViewportModelTest : public QObject {
     QTest::keyClicks(field, typed);
     QCOMPARE(view.ValueText(), typed);
     QVERIFY2(std::fabs(view.PushPullMm() - shown) < 1e-12, qPrintable(QString::number(view.PushPullMm())));
+    QSignalSpy confirmed(&view, &ViewportWidget::ConfirmKeyPressed);
     QTest::keyClick(field, Qt::Key_Return);
     QCOMPARE(answers, QStringList{answer});
+    QCOMPARE(confirmed.count(), 0);
     QVERIFY(!view.ValueAsked());
     QVERIFY(!view.AcceptValue());
     QCOMPARE(answers.size(), 1);
