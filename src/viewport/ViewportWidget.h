@@ -1048,6 +1048,23 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QTimer* glideTimer = nullptr;
   // The millimetres an arrow drag's pointer has travelled along the arrow since the press.
   float arrowTravelMm = 0;
+  // The pixels of each part's feature edges (both ends and the middle, six floats an
+  // edge, NaN where none shows), kept while the view, the part's place and its edges stay,
+  // so that a pointer move of an arrow drag scans them without projecting.
+  struct SnapPixels {
+    Mat4 vp;
+    float w = 0;
+    float h = 0;
+    Vec3 at;
+    bool turned = false;
+    Mat3 turn;
+    const void* storage = nullptr;
+    size_t count = 0;
+    std::uint64_t stamp = 0;
+    std::vector<float> xy;
+  };
+  const std::vector<float>& SnapPixelsNow(size_t index, const Mat4& vp, float w, float h) const;
+  mutable std::vector<SnapPixels> snapPixels;
 };
 
 // A document's viewport content moved out while another document is shown.
