@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "common/FieldRecord.h"
 #include "geometry/Pick.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
@@ -33,6 +34,17 @@ QColor RingOrFaceStrongest(const QImage& image, const ViewportWidget& view, cons
       }
     }
   return best;
+}
+
+// The darkest pixel about a world point.
+int DarkestAbout(const QImage& image, const ViewportWidget& view, const Vec3& world) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y)) return -1;
+  const qreal ratio = image.devicePixelRatio();
+  int darkest = 255;
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) darkest = std::min(darkest, image.pixelColor(int(x * ratio) + dx, int(y * ratio) + dy).value());
+  return darkest;
 }
 
 }  // namespace
@@ -89,6 +101,25 @@ class ViewportModelDrawTest : public QObject {
     view.SetFaceColours({});
     const QColor blue = RingOrFaceStrongest(view.grabFramebuffer(), view, front, 2);
     QVERIFY2(blue.blue() > 60 && blue.blue() > 3 * blue.red(), qPrintable(blue.name()));
+  }
+
+  void theSolverMeshIsANetOverThePart() {
+    ViewportWidget view;
+    ShowBox(view);
+    const Vec3 middle{20, -0.5f, 20};
+    QVERIFY(DarkestAbout(view.grabFramebuffer(), view, middle) > 60);
+    // A square of two triangles just before the front face: its diagonal crosses the middle.
+    FieldRecord record;
+    record.vertices = {5, -0.5f, 5, 35, -0.5f, 5, 35, -0.5f, 35, 5, -0.5f, 35};
+    record.triangles = {0, 1, 2, 0, 2, 3};
+    view.ShowSolverMesh(record);
+    QVERIFY2(DarkestAbout(view.grabFramebuffer(), view, middle) < 60,
+             qPrintable(QString::number(DarkestAbout(view.grabFramebuffer(), view, middle))));
+    // Drawn again from the net kept on the graphics side, then gone once hidden.
+    view.CameraNow().Orbit(0.5f, 0);
+    QVERIFY(DarkestAbout(view.grabFramebuffer(), view, middle) < 60);
+    view.HideSolverMesh();
+    QVERIFY(DarkestAbout(view.grabFramebuffer(), view, middle) > 60);
   }
 
   void theRotateRingsShowInTheirColours() {
