@@ -1137,6 +1137,17 @@ QJsonObject StandNodeOn(const QJsonObject& node, const Vec3& at, const Vec3& up)
   return out;
 }
 
+float WheelGlide::Tick() {
+  if (std::fabs(amount) <= 0.02f) {
+    const float all = amount;
+    amount = 0;
+    return all;
+  }
+  const float step = 0.35f * amount;
+  amount -= step;
+  return step;
+}
+
 }  // namespace HandModelling
 
 QJsonObject Placement::LocalNode() const {

@@ -216,4 +216,16 @@ Vec3 TurnDegForUp(const Vec3& up);
 // The node stood at a world point and turned to up; any earlier turn is replaced.
 QJsonObject StandNodeOn(const QJsonObject& node, const Vec3& at, const Vec3& up);
 
+// ---------------------------------------------------------------------------
+// Wheel glide
+
+// The zoom of wheel turns still to be applied, drained a little each tick so that a
+// turn zooms over a few frames instead of in one jump.
+struct WheelGlide {
+  float amount = 0;  // wheel steps still to apply
+
+  // This tick's step: a rest of at most 0.02 step whole, else 0.35 of what is left.
+  float Tick();
+};
+
 }  // namespace HandModelling

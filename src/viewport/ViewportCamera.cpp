@@ -117,16 +117,6 @@ void ViewportWidget::DollyToward(float steps, const QPointF& pixel, bool towardP
   ZoomRatioToward(ratio, pixel, towardPointer);
 }
 
-// Gliding spreads a notch over a few frames once it is switched on; until then a
-// notch dollies at once.
-void ViewportWidget::Wheel(float steps, const QPointF& pixel, bool towardPointer) {
-  if (glideOn) {
-    glideSteps += steps;
-    return;
-  }
-  DollyToward(steps, pixel, towardPointer);
-}
-
 void ViewportWidget::FrameBox(const Vec3& min, const Vec3& max) {
   camera.FrameOn((min + max) * 0.5f, HalfDiagonal(min, max), 0.12f);
   update();

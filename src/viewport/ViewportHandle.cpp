@@ -10,6 +10,8 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <cmath>
 #include <thread>
 
@@ -345,7 +347,10 @@ void ViewportWidget::DragHandleArrow(const QPoint& previous, const QPoint& curre
                                         float(previous.x()), float(previous.y()), float(current.x()),
                                         float(current.y()));
   ViewportPart& part = parts[size_t(selectedPart)];
-  part.atMm = part.atMm + axis * d;
+  // The travel since the press is kept unsnapped and the snap applies to the whole of
+  // it: snapping each event's own travel would hold a slow drag in place for ever.
+  arrowTravelMm += d;
+  part.atMm = dragFromMm + axis * arrowTravelMm;
   snapTaken.clear();
   if (ctrlHeld) return;
   if (snapsOn) {
@@ -354,8 +359,7 @@ void ViewportWidget::DragHandleArrow(const QPoint& previous, const QPoint& curre
       part.atMm = {Gizmo::SnapToGrid(part.atMm.x, gridStepMm), Gizmo::SnapToGrid(part.atMm.y, gridStepMm),
                    Gizmo::SnapToGrid(part.atMm.z, gridStepMm)};
     } else {
-      const float s = Gizmo::SnapToGrid((part.atMm - dragFromMm).dot(axis), gridStepMm);
-      part.atMm = dragFromMm + axis * s;
+      part.atMm = dragFromMm + axis * Gizmo::SnapToGrid(arrowTravelMm, gridStepMm);
     }
   }
   if (!(vertexSnap || edgeMidpointSnap || faceCentreSnap)) return;
@@ -509,6 +513,11 @@ Vec3 ViewportWidget::TurnOf(int index) const {
   return parts[size_t(index)].rotateDeg;
 }
 
+int ViewportWidget::TurnedParts() const {
+  return int(std::count_if(parts.begin(), parts.end(),
+                           [](const ViewportPart& part) { return part.rotateDeg.length() > 1e-6f; }));
+}
+
 // ---- readouts ----
 
 bool ViewportWidget::ReadoutAnchor(const Vec3& centre, QPointF& anchor) const {
@@ -605,10 +614,67 @@ void ViewportWidget::SetPointPickArmed(bool on) {
   update();
 }
 
+namespace {
+
+// A sample of the edges tells a set rewritten in place (a hand turn baked into it).
+std::uint64_t SnapEdgeStamp(const std::vector<MeshEdge>& edges) {
+  std::uint64_t stamp = 1469598103934665603ull;
+  const size_t n = edges.size();
+  const size_t samples = std::min<size_t>(n, 64);
+  for (size_t k = 0; k < samples; ++k) {
+    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
+    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      stamp = (stamp ^ bits) * 1099511628211ull;
+    }
+  }
+  return stamp;
+}
+
+}  // namespace
+
+const std::vector<float>& ViewportWidget::SnapPixelsNow(size_t index, const Mat4& vp, float w, float h) const {
+  if (snapPixels.size() != parts.size()) snapPixels.resize(parts.size());
+  const ViewportPart& part = parts[index];
+  const std::vector<MeshEdge>& edges = Holder(part).edges.edges;
+  SnapPixels& cache = snapPixels[index];
+  const std::uint64_t stamp = SnapEdgeStamp(edges);
+  const bool same = cache.storage == edges.data() && cache.count == edges.size() && cache.stamp == stamp &&
+                    cache.w == w && cache.h == h && cache.at == part.atMm && cache.turned == part.turned &&
+                    (!part.turned || cache.turn == part.turn) &&
+                    std::memcmp(cache.vp.m, vp.m, sizeof vp.m) == 0;
+  if (same) return cache.xy;
+  cache.vp = vp;
+  cache.w = w;
+  cache.h = h;
+  cache.at = part.atMm;
+  cache.turned = part.turned;
+  cache.turn = part.turn;
+  cache.storage = edges.data();
+  cache.count = edges.size();
+  cache.stamp = stamp;
+  const float none = std::numeric_limits<float>::quiet_NaN();
+  cache.xy.assign(6 * edges.size(), none);
+  for (size_t i = 0; i < edges.size(); ++i) {
+    const MeshEdge& edge = edges[i];
+    if (!edge.sharp) continue;
+    float* e = &cache.xy[6 * i];
+    const Vec3 ends[3] = {edge.end0, edge.end1, (edge.end0 + edge.end1) * 0.5f};
+    for (int k = 0; k < 3; ++k)
+      if (!Pick::ToScreenPx(ToWorld(part, ends[k]), vp, w, h, e[2 * k], e[2 * k + 1])) {
+        e[2 * k] = none;
+        e[2 * k + 1] = none;
+      }
+  }
+  return cache.xy;
+}
+
 bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString& kind) const {
   const Mat4 vp = ViewProjectionNow();
   const float w = float(width()), h = float(height());
   float best = 12;
+  float bestSquared = best * best;
   bool found = false;
   Vec3 bestPoint;
   const char* bestKind = nullptr;
@@ -618,6 +684,7 @@ bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString
     const float d = std::hypot(px - x, py - y);
     if (!(d < best)) return;
     best = d;
+    bestSquared = d * d;
     bestPoint = world;
     bestKind = name;
     found = true;
@@ -625,15 +692,36 @@ bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString
   for (size_t i = 0; i < parts.size(); ++i) {
     const ViewportPart& part = parts[i];
     if (int(i) == skip || part.hidden || part.layerHidden) continue;
-    if (vertexSnap || edgeMidpointSnap)
-      for (const MeshEdge& edge : Holder(part).edges.edges) {
-        if (!edge.sharp) continue;
-        if (vertexSnap) {
-          offer(ToWorld(part, edge.end0), "Vertex");
-          offer(ToWorld(part, edge.end1), "Vertex");
+    if (vertexSnap || edgeMidpointSnap) {
+      // The edges' pixels as kept for this view; a point behind the eye is NaN and
+      // fails every comparison.
+      const std::vector<float>& xy = SnapPixelsNow(i, vp, w, h);
+      const std::vector<MeshEdge>& edges = Holder(part).edges.edges;
+      long long taken = -1;
+      int takenEnd = 0;
+      for (size_t e = 0; e < edges.size(); ++e) {
+        const float* p = &xy[6 * e];
+        for (int k = vertexSnap ? 0 : 2; k < (edgeMidpointSnap ? 3 : 2); ++k) {
+          const float dx = p[2 * k] - x, dy = p[2 * k + 1] - y;
+          const float squared = dx * dx + dy * dy;
+          if (!(squared < bestSquared)) continue;
+          // The exact distance decides, as for every other candidate.
+          const float d = std::hypot(dx, dy);
+          if (!(d < best)) continue;
+          best = d;
+          bestSquared = squared;
+          taken = (long long)e;
+          takenEnd = k;
         }
-        if (edgeMidpointSnap) offer(ToWorld(part, (edge.end0 + edge.end1) * 0.5f), "Edge Midpoint");
       }
+      if (taken >= 0) {
+        const MeshEdge& edge = edges[size_t(taken)];
+        const Vec3 local = takenEnd == 0 ? edge.end0 : (takenEnd == 1 ? edge.end1 : (edge.end0 + edge.end1) * 0.5f);
+        bestPoint = ToWorld(part, local);
+        bestKind = takenEnd == 2 ? "Edge Midpoint" : "Vertex";
+        found = true;
+      }
+    }
     if (!faceCentreSnap) continue;
     if (i == 0 && !faceRuns.empty()) {
       const std::vector<Vertex>& vertices = Holder(part).mesh.vertices;

@@ -104,6 +104,7 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   }
   handleArrow = 0;
   activePlane = -1;
+  if (ModelPress(e)) return;
   if (regionArmed && e->button() == Qt::LeftButton) {
     regionStart = at;
     regionRect = QRect(at, QSize(0, 0));
@@ -158,6 +159,7 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   // Not taken: the moves of this press drag the handle.
   dragPart = selectedPart;
   dragFromMm = parts[size_t(selectedPart)].atMm;
+  arrowTravelMm = 0;
   update();
 }
 
@@ -191,18 +193,7 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
     }
     return;
   }
-  if (placementArmed && !oneClickPress) {
-    // The body that a click would place is shown where the pointer stands.
-    if (e->buttons() != Qt::NoButton) return;
-    bool found = false;
-    const Placement shown = ClickPlacementAt(placement.kind, float(at.x()), float(at.y()), found);
-    if (found || hoverPlacementShown) {
-      hoverPlacementShown = found;
-      hoverPlacement = shown;
-      update();
-    }
-    return;
-  }
+  if (ModelMove(e)) return;
   if (e->buttons() == Qt::NoButton) {
     Preselect(float(at.x()), float(at.y()));
     PreselectPart(e->position());
@@ -300,27 +291,8 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   if (!verdict.canDraw) return;
-  if (oneClickPress && e->button() == Qt::LeftButton) {
-    oneClickPress = false;
-    if (moved < dragDistance) {
-      // A click, not a drag: a body of the default size stands where the press was.
-      placing = false;
-      bool found = false;
-      const Placement placed = ClickPlacementAt(placement.kind, float(pressPos.x()), float(pressPos.y()), found);
-      hoverPlacementShown = false;
-      update();
-      if (!found) {
-        emit PlaceRefused(QStringLiteral("nothing is under that pixel to stand a body on, the ground or a face"));
-        return;
-      }
-      const QString why = WhyMembersRefused(placed.Node());
-      if (!why.isEmpty())
-        emit PlaceRefused(why);
-      else
-        emit PlaceFinished(placed);
-      return;
-    }
-  }
+  if (ModelRelease(e)) return;
+  if (e->button() == Qt::LeftButton) oneClickPress = false;
   if (placing) {
     placing = false;
     Vec3 ground;
@@ -425,6 +397,7 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
 
 void ViewportWidget::keyPressEvent(QKeyEvent* e) {
   if (!verdict.canDraw) return;
+  if (ModelKey(e)) return;
   const int key = e->key();
   if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
     heldKey = key;

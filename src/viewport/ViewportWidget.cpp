@@ -285,6 +285,9 @@ void ViewportWidget::ReleaseGl() {
   edgeBuffer.destroy();
   edgeArray.destroy();
   turningBuffer.destroy();
+  solverBuffer.destroy();
+  solverArray.destroy();
+  solverUploadNeeded = true;
   MakePrograms();
   // What the next context draws must be uploaded to it first.
   partsUploadNeeded = true;
@@ -843,7 +846,7 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
     if (underField) partProgram->setUniformValue("uDepthNudge", 0.99601597f);
     glPolygonMode(GL_FRONT_AND_BACK, polygon);
     if (i == 0 && FaceColoursGiven() && drawStyle >= 3)
-      DrawFaceColours();
+      DrawFaceColours(tint, part.firstVertex, partProgram->uniformLocation("uTint"));
     else
       glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -998,9 +1001,10 @@ void ViewportWidget::paintGL() {
     DrawLabels();
     // The region outline is drawn with the labels; the drag readouts go over everything.
     const bool readouts = ring >= 0 || scaleAxis >= 0 || handleArrow != 0 || activePlane >= 0 || placing ||
-                          hoverPlacementShown;
+                          hoverPlacementShown || pushPullFace >= 0;
     if (readouts) {
       QPainter painter(this);
+      DrawModelLabels(painter);
       DrawRingReadout(painter);
       DrawMoveReadout(painter);
       DrawPlaceReadout(painter);
@@ -1030,8 +1034,6 @@ double ViewportWidget::DrawOneFrameMs() {
 
 // ---- passes of the later drawing families: each draws nothing until it is built ----
 
-void ViewportWidget::DrawFaceColours() {}
-void ViewportWidget::DrawModelLines() {}
 void ViewportWidget::DrawScan() {}
 void ViewportWidget::DrawScanOverlay() {}
 

@@ -16,6 +16,7 @@
 #include "sketch/SketchFile.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -31,6 +32,7 @@
 #include <QSurfaceFormat>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -44,6 +46,10 @@ class QMouseEvent;
 class QKeyEvent;
 class QFocusEvent;
 class QEnterEvent;
+class QFrame;
+class QLabel;
+class QLineEdit;
+struct FieldRecord;
 
 // A line vertex: position in mm, then colour in 0..1 (24 bytes). The grid and every
 // line set hold these.
@@ -419,12 +425,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawBoxes();
 
   // passes that belong to later drawing families; each draws nothing until it is built
-  void DrawFaceColours();
   void DrawModelLines();
   void DrawScan();
   void DrawGizmo();
   void DrawScanOverlay();
-  bool FaceColoursGiven() const { return false; }
+  bool FaceColoursGiven() const { return !faceColours.isEmpty(); }
   bool SketchOpen() const { return sketching; }
   bool SketchGridShown() const { return showSketchGrid; }
 
@@ -500,7 +505,6 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // camera
   Camera camera;
   bool framedOnce = false;
-  float glideSteps = 0;
   bool glideOn = false;
 
   // parts
@@ -956,6 +960,115 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool oneClickPress = false;  // a left press while placing is armed: a click places a body
   mutable std::vector<std::shared_ptr<const TriangleTree>> pickTrees;
   mutable EdgePixels edgePixels;
+
+  // ---- interaction: push/pull with its value box, the pointer's modelling gestures,
+  // face and part paint, the solver mesh overlay and the wheel glide (the methods live
+  // in ViewportModel.cpp and ViewportModelPaint.cpp) ----
+ public:
+  // Push/pull of one flat face of the part in hand along its normal.
+  bool ArmPushPull(const PartSubshape& face, const QList<PartSubshape>& subshapes, QString& reason);
+  void DisarmPushPull();
+  void SetPushPullMm(double mm);
+  double PushPullMm() const { return pushPullMm; }
+  int PushPullFace() const { return pushPullFace; }
+  bool PushPullDragging() const { return pushPullDragging; }
+  const HandModelling::FaceOutline& PushPullOutline() const { return pushPullOutline; }
+  bool PushPullAnchor(QPointF& point) const;
+  bool PushPullDragPixels(double probeMm, QPointF& base, QPointF& tip, QString& reason) const;
+  // The outline where the face is and where it goes, as DrawModelLines draws it.
+  void PushPullLines(std::vector<GridVertex>& out) const;
+  // The pointer and key events offered to modelling first; true when taken.
+  bool ModelPress(QMouseEvent* e);
+  bool ModelMove(QMouseEvent* e);
+  bool ModelRelease(QMouseEvent* e);
+  bool ModelKey(QKeyEvent* e);
+  // The small value box that stands beside a pixel and answers its text on Return.
+  void AskValue(const QString& label, const QString& text, const QPointF& at, std::function<void(QString)> answer);
+  bool AcceptValue();
+  void PutValueAway();
+  bool ValueAsked() const;
+  QString ValueLabel() const;
+  QString ValueText() const;
+  // Moves a floating tool panel to the view's top right.
+  void PlaceToolPanel(QWidget* panel);
+  void DrawModelLabels(QPainter& painter);
+  bool PlacePreviewShown() const { return hoverPlacementShown; }
+  const Placement& PlacePreview() const { return hoverPlacement; }
+
+  // Colours of the faces of the part in hand and of whole parts.
+  void SetFaceColours(const QHash<int, Vec3>& colours);
+  const QHash<int, Vec3>& FaceColours() const { return faceColours; }
+  void SetPartPaint(int index, bool painted, const Vec3& colour);
+  bool PartPaint(int index, Vec3& colour) const;
+  // The face runs DrawFaceColours draws: first vertex, vertex count and colour of each.
+  struct ColourRun {
+    int first = 0;
+    int count = 0;
+    Vec3 colour;
+  };
+  QList<ColourRun> FaceColourRuns(const Vec3& baseColour, int firstVertex) const;
+
+  // A study's solver mesh drawn as a net of thin lines, each mesh edge once.
+  void ShowSolverMesh(const FieldRecord& record);
+  void HideSolverMesh();
+  const std::vector<GridVertex>& SolverMeshLines() const { return solverLines; }
+  int SolverMeshTriangles() const { return solverTriangles; }
+
+  // Wheel turns spread over a few frames while the glide is on.
+  void SetGlideOn(bool on) { glideOn = on; }
+  bool GlideOn() const { return glideOn; }
+  void GlideTick();
+  float GlideLeft() const { return glide.amount; }
+  bool GlideRunning() const;
+  bool GlideTimerMade() const { return glideTimer != nullptr; }
+  // How many parts carry a hand turn.
+  int TurnedParts() const;
+
+ private:
+  void DrawFaceColours(const Vec3& baseColour, int firstVertex, int colourLocation);
+  void DrawSolverMesh();
+  void PushPullPreview(const QString& text);
+  bool PushPullCentre(Vec3& anchor) const;
+  int pushPullFace = -1;
+  HandModelling::FaceOutline pushPullOutline;
+  double pushPullMm = 0;
+  bool pushPullDragging = false;
+  QPoint pushPullPress;
+  double pushPullAtPress = 0;
+  QFrame* valueFrame = nullptr;
+  QLabel* valueLabel = nullptr;
+  QLineEdit* valueField = nullptr;
+  std::function<void(QString)> valueAnswer;
+  QHash<int, Vec3> faceColours;
+  std::vector<GridVertex> solverLines;
+  int solverTriangles = 0;
+  bool solverUploadNeeded = false;
+  int solverVertexCount = 0;
+  QOpenGLVertexArrayObject solverArray;
+  QOpenGLBuffer solverBuffer{QOpenGLBuffer::VertexBuffer};
+  HandModelling::WheelGlide glide;
+  QPointF glidePixel;
+  bool glideAtCursor = false;
+  QTimer* glideTimer = nullptr;
+  // The millimetres an arrow drag's pointer has travelled along the arrow since the press.
+  float arrowTravelMm = 0;
+  // The pixels of each part's feature edges (both ends and the middle, six floats an
+  // edge, NaN where none shows), kept while the view, the part's place and its edges stay,
+  // so that a pointer move of an arrow drag scans them without projecting.
+  struct SnapPixels {
+    Mat4 vp;
+    float w = 0;
+    float h = 0;
+    Vec3 at;
+    bool turned = false;
+    Mat3 turn;
+    const void* storage = nullptr;
+    size_t count = 0;
+    std::uint64_t stamp = 0;
+    std::vector<float> xy;
+  };
+  const std::vector<float>& SnapPixelsNow(size_t index, const Mat4& vp, float w, float h) const;
+  mutable std::vector<SnapPixels> snapPixels;
 };
 
 // A document's viewport content moved out while another document is shown.

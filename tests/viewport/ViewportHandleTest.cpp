@@ -392,7 +392,9 @@ class ViewportHandleTest : public QObject {
     list[0].mesh.boxMax = {1, 1, 1};
     list[0].boxMax = {1, 1, 1};
     view.TakeParts(std::move(list));
+    QCOMPARE(view.TurnedParts(), 0);
     view.SetTurn(0, {0, 0, 90});
+    QCOMPARE(view.TurnedParts(), 1);
     const Mesh once = view.Parts()[0].mesh;
     view.SetTurn(0, {0, 0, 90});
     QCOMPARE(view.Parts()[0].mesh.vertices[1].position, once.vertices[1].position);
