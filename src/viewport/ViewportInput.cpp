@@ -104,10 +104,9 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   }
   handleArrow = 0;
   activePlane = -1;
+  if (SketchPressed(e)) return;  // a sketch stroke (ViewportSketchHand)
   if (regionArmed && e->button() == Qt::LeftButton) {
-    regionStart = at;
-    regionRect = QRect(at, QSize(0, 0));
-    regionDragging = true;
+    StartRegionDrag(at);
     pressedButton = 0;
     update();
     return;
@@ -170,9 +169,9 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   }
   if (!verdict.canDraw) return;
   SayGroundUnder(e->position());
+  if (SketchMoved(e)) return;  // a sketch stroke (ViewportSketchHand)
   if (regionDragging) {
-    regionRect = QRect(regionStart, at);
-    update();
+    ExtendRegionDrag(at);
     return;
   }
   if (ring >= 0) {
@@ -276,6 +275,10 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (pressModifiers & Qt::ControlModifier) act.insert(QStringLiteral("ctrl"), true);
     emit PointerActMade(act);
   }
+  if (verdict.canDraw && SketchReleased(e)) {  // a sketch stroke or mark (ViewportSketchHand)
+    pressedButton = 0;
+    return;
+  }
   if (faceBand) {
     faceBand = false;
     const QRect band = QRect(bandStart, at).normalized();
@@ -283,6 +286,14 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (band.width() > 1 || band.height() > 1) SelectFaces(PickedFaces() + FacesInsideRegion(band));
     update();
     pressedButton = 0;
+    return;
+  }
+  // A rectangle that takes faces wholly inside is the view's own face pick below; every
+  // other region is finished by the region rules.
+  const bool rectangleFacePick = RegionNow().shape == RegionShape::Rectangle && !regionCrossing && regionTakes == 0;
+  if (regionDragging && !rectangleFacePick) {
+    pressedButton = 0;
+    FinishRegion(at);
     return;
   }
   if (regionDragging) {
@@ -426,6 +437,7 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
 void ViewportWidget::keyPressEvent(QKeyEvent* e) {
   if (!verdict.canDraw) return;
   const int key = e->key();
+  if (SketchKeyPressed(e)) return;  // a sketch stroke's keys (ViewportSketchHand)
   if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
     heldKey = key;
     return;

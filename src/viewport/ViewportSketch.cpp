@@ -44,12 +44,6 @@ QStringList TroubleNames(const SketchSolution& solution) {
 
 // ---- state ----
 
-void ViewportWidget::PutStrokeDown() {
-  strokeUnderWay = false;
-  strokeAwaitsClick = false;
-  strokeTyped = SketchTyped();
-}
-
 void ViewportWidget::StartSketch(SketchPlane plane) {
   sketching = true;
   sketch.Clear();
