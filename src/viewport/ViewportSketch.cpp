@@ -330,6 +330,8 @@ void ViewportWidget::GrowBySketch(Vec3& min, Vec3& max, bool& grew) const {
 
 void ViewportWidget::AdaptSketchGrid() {
   const double mmPerPixel = MillimetresPerPixel(camera, std::max(height(), 1));
+  // A camera with no size yet leaves the grid as it was.
+  if (!(mmPerPixel > 0) || !std::isfinite(mmPerPixel)) return;
   const float step = float(AdaptiveSnapMm(24 * mmPerPixel));
   if (step != gridStepMm) {
     gridStepMm = step;

@@ -202,6 +202,34 @@ class ViewportSketchGlyphsTest : public QObject {
     QCOMPARE(picked.count(), 5);
   }
 
+  void aDoubleClickEditsOnlyAFigure() {
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int line = sketch.AddLine({-20, 0}, {20, 0});
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    SketchConstraint length = GlyphTie("Distance", {{line, SketchAt::Whole}});
+    length.hasValue = true;
+    length.value = 40;
+    sketch.AddConstraint(length);
+    PaintGlyphMarks(view);
+    QCOMPARE(view.SketchMarks().size(), 2);
+    const ViewportWidget::SketchMark glyph = view.SketchMarks()[0], figure = view.SketchMarks()[1];
+    QVERIFY(figure.figure && !glyph.figure);
+    QSignalSpy picked(&view, &ViewportWidget::SketchPicked);
+    QSignalSpy opened(&view, &ViewportWidget::SketchFigureClicked);
+    QVERIFY(!view.EditFigureAt(glyph.rect.center()));
+    QCOMPARE(opened.count(), 0);
+    view.SetSketchFiguresPicked({0});
+    QVERIFY(view.EditFigureAt(figure.rect.center()));
+    QCOMPARE(view.SketchFiguresPicked(), QList<int>{1});
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.last().at(0).toInt(), 1);
+    view.StopSketch();
+    QVERIFY(!view.EditFigureAt(figure.rect.center()));
+  }
+
   void anglesDrawAnArcAndAFigure() {
     ViewportWidget view;
     OpenGlyphSketch(view);

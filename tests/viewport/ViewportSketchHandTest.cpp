@@ -284,6 +284,27 @@ class ViewportSketchHandTest : public QObject {
     QCOMPARE(view->StrokeClicking(), !tied);
   }
 
+  void escapeStepsBackOutOfTheSketch() {
+    QSignalSpy picked(view, &ViewportWidget::SketchPicked);
+    QSignalSpy leave(view, &ViewportWidget::SketchLeaveWanted);
+    QSignalSpy deleted(deleting, &QAction::triggered);
+    Click({20, 10});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->StrokeClicking());
+    QCOMPARE(view->SketchToolNow(), SketchTool::Line);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(view->SketchToolNow(), SketchTool::Select);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(leave.count(), 0);
+    // The window's nearest escape acts as the key does.
+    view->SketchEscapeKey();
+    QCOMPARE(leave.count(), 1);
+    // With no stroke, Backspace is the window's Delete.
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(deleted.count(), 1);
+  }
+
   void theKeptViewIsTheFirstOne() {
     view->StopSketch();
     const Camera before = view->CameraNow();
