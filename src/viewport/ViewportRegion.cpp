@@ -44,7 +44,8 @@ void ViewportWidget::SetRegionCrossing(bool crossing) {
 }
 
 ScreenRegion ViewportWidget::RegionNow() const {
-  const RegionShape shape = regionShape >= 1 && regionShape <= 3 ? RegionShape(regionShape) : RegionShape::Rectangle;
+  const RegionShape shape =
+      regionShape >= 1 && regionShape <= 3 ? RegionShape(regionShape) : RegionShape::Rectangle;
   return ScreenRegion::Of(shape, regionPoints, 16);
 }
 

@@ -31,7 +31,9 @@ bool GlyphInTrouble(const SketchConstraint& c, const SketchSolution& solution) {
 }
 
 void DrawGlyphSymbol(QPainter& painter, const QString& kind, double x, double y) {
-  auto line = [&](double x1, double y1, double x2, double y2) { painter.drawLine(QPointF(x1, y1), QPointF(x2, y2)); };
+  auto line = [&](double x1, double y1, double x2, double y2) {
+    painter.drawLine(QPointF(x1, y1), QPointF(x2, y2));
+  };
   if (kind == QLatin1String("Horizontal")) {
     line(x - 4, y, x + 4, y);
   } else if (kind == QLatin1String("Vertical")) {
@@ -122,7 +124,8 @@ void ViewportWidget::DrawSketchGlyphs(QPainter& painter) {
         if (std::hypot(earlier.x() - pixel.x(), earlier.y() - pixel.y()) < 3) centre.rx() += 18;
       pointGlyphs.append(pixel);
     } else if (entity && entity->kind == SketchEntityKind::Line && SketchPixelFor(entity->from, from, why) &&
-               SketchPixelFor(entity->to, to, why) && std::hypot(to.x() - from.x(), to.y() - from.y()) > 1e-6) {
+               SketchPixelFor(entity->to, to, why) &&
+               std::hypot(to.x() - from.x(), to.y() - from.y()) > 1e-6) {
       const double length = std::hypot(to.x() - from.x(), to.y() - from.y());
       const QPointF d = (to - from) / length;
       // The side is the same whichever way the line was drawn.
@@ -253,7 +256,8 @@ bool ViewportWidget::SketchGlyphPixel(const QString& kind, int entity, QPointF& 
     drawn.append(QStringLiteral("%1 %2").arg(mark.kind, QString::number(mark.entity)));
   }
   why = QStringLiteral("no %1 mark stands by #%2 in the last frame; drawn are: %3")
-            .arg(kind, QString::number(entity), drawn.isEmpty() ? QStringLiteral("none") : drawn.join(QStringLiteral(", ")));
+            .arg(kind, QString::number(entity),
+                 drawn.isEmpty() ? QStringLiteral("none") : drawn.join(QStringLiteral(", ")));
   return false;
 }
 
@@ -262,8 +266,9 @@ QStringList ViewportWidget::SketchGlyphsSaid() const {
   for (const SketchMark& mark : sketchMarks) {
     const QPointF centre = mark.rect.center();
     lines.append(QStringLiteral("%1%2  %3  %4, %5")
-                     .arg(mark.kind, mark.figure ? QStringLiteral(" figure") : QString(), QString::number(mark.entity),
-                          QString::number(centre.x(), 'f', 0), QString::number(centre.y(), 'f', 0)));
+                     .arg(mark.kind, mark.figure ? QStringLiteral(" figure") : QString(),
+                          QString::number(mark.entity), QString::number(centre.x(), 'f', 0),
+                          QString::number(centre.y(), 'f', 0)));
   }
   return lines;
 }

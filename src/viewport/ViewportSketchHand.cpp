@@ -45,8 +45,8 @@ bool StrokeFigureCharacter(const QString& text) {
 
 QString StrokeFigureLabel(const std::string& name) {
   const QString figure = QString::fromStdString(name);
-  return QStringLiteral("%1, %2").arg(figure, figure == QLatin1String("Angle") ? QStringLiteral("deg")
-                                                                              : QStringLiteral("mm"));
+  return QStringLiteral("%1, %2").arg(
+      figure, figure == QLatin1String("Angle") ? QStringLiteral("deg") : QStringLiteral("mm"));
 }
 
 void StrokeAddTies(SketchDoc& doc, const std::vector<SketchConstraint>& ties) {
@@ -297,7 +297,8 @@ void ViewportWidget::LandStroke(const SketchPointMm& at, const SketchSnapHit& sn
       }
       // The tangent arc's maker ties its own start.
       if (tool != SketchTool::TangentArc)
-        SketchConstraintsOfSnap(strokeStartSnap, shape.startEntity, shape.startAt, shape.startIsLineEnd, ties);
+        SketchConstraintsOfSnap(strokeStartSnap, shape.startEntity, shape.startAt, shape.startIsLineEnd,
+                                ties);
       SketchConstraintsOfSnap(landed, shape.endEntity, shape.endAt, shape.endIsLineEnd, ties);
       made.assign(shape.entities.begin(), shape.entities.end());
       sized = shape.extra;
@@ -369,7 +370,8 @@ bool ViewportWidget::SketchBackspace() {
     int removedTies = 0;
     sketch.RemoveEntity(last->id, removedTies);
     const SketchEntity* before = sketch.entities.empty() ? nullptr : &sketch.entities.back();
-    if (before && before->kind == SketchEntityKind::Line && StrokeDistanceMm(before->to, removedStart) <= 1e-6)
+    if (before && before->kind == SketchEntityKind::Line &&
+        StrokeDistanceMm(before->to, removedStart) <= 1e-6)
       ReseatSketchChain(true);
     else
       PutStrokeDown();
@@ -430,9 +432,10 @@ void ViewportWidget::ShowTypedFields() {
   if (!typedFrame) {
     typedFrame = new QFrame(this);
     typedFrame->setObjectName(QStringLiteral("SketchTypedFields"));
-    typedFrame->setStyleSheet(QStringLiteral("QFrame#SketchTypedFields { background: %1; border: 1px solid %2; "
-                                             "border-radius: 3px; }")
-                                  .arg(QColor(47, 47, 47).name(), QColor(56, 56, 56).name()));
+    typedFrame->setStyleSheet(
+        QStringLiteral("QFrame#SketchTypedFields { background: %1; border: 1px solid %2; "
+                       "border-radius: 3px; }")
+            .arg(QColor(47, 47, 47).name(), QColor(56, 56, 56).name()));
     auto* row = new QHBoxLayout(typedFrame);
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(4);
@@ -484,7 +487,8 @@ void ViewportWidget::NoteTypedFields() {
     strokeTyped.second = strokeTyped.hasSecond ? value : 0;
   }
   // A typed figure keeps only a Horizontal or Vertical alignment, and only alone.
-  if ((strokeTyped.hasFirst || strokeTyped.hasSecond) && (!StrokeAlignment(hoverSnap) || strokeTyped.hasSecond))
+  if ((strokeTyped.hasFirst || strokeTyped.hasSecond) &&
+      (!StrokeAlignment(hoverSnap) || strokeTyped.hasSecond))
     hoverSnap = SketchSnapHit();
   double first = 0, second = 0;
   SketchTypedLive(sketchTool, strokeFrom, strokeTo, first, second);
@@ -497,7 +501,8 @@ void ViewportWidget::NoteTypedFields() {
 void ViewportWidget::PlaceTypedFields() {
   if (!typedFrame || typedFrame->isHidden()) return;
   const bool typed = strokeTyped.hasFirst || strokeTyped.hasSecond;
-  const SketchPointMm anchor = typed ? SketchTypedPlace(sketchTool, strokeFrom, strokeTo, strokeTyped) : strokeTo;
+  const SketchPointMm anchor =
+      typed ? SketchTypedPlace(sketchTool, strokeFrom, strokeTo, strokeTyped) : strokeTo;
   QPointF pixel;
   QString why;
   if (!SketchPixelFor(anchor, pixel, why)) return;

@@ -19,7 +19,8 @@ std::vector<Vec3> RegionPlateTriangles() {
   std::vector<Vec3> corners;
   for (int k = 0; k < 3; ++k) {
     const float x0 = 10.0f * float(k), x1 = x0 + 10;
-    corners.insert(corners.end(), {{x0, 0, 0}, {x1, 0, 0}, {x1, 10, 0}, {x0, 0, 0}, {x1, 10, 0}, {x0, 10, 0}});
+    corners.insert(corners.end(),
+                   {{x0, 0, 0}, {x1, 0, 0}, {x1, 10, 0}, {x0, 0, 0}, {x1, 10, 0}, {x0, 10, 0}});
   }
   return corners;
 }
@@ -110,9 +111,11 @@ class ViewportRegionTest : public QObject {
     QTest::addColumn<QList<int>>("taken");
     const QList<int> none;
     QTest::newRow("faces, one part, window") << false << false << 0 << false << "faces" << QList<int>{1, 2};
-    QTest::newRow("faces, one part, crossing") << false << false << 0 << true << "faces" << QList<int>{1, 2, 3};
+    QTest::newRow("faces, one part, crossing")
+        << false << false << 0 << true << "faces" << QList<int>{1, 2, 3};
     QTest::newRow("faces, two parts: a part region") << true << false << 0 << false << "parts" << none;
-    QTest::newRow("faces, two parts crossing: the plate") << true << false << 0 << true << "parts" << QList<int>{0};
+    QTest::newRow("faces, two parts crossing: the plate")
+        << true << false << 0 << true << "parts" << QList<int>{0};
     QTest::newRow("faces, the other hidden") << true << true << 0 << false << "faces" << QList<int>{1, 2};
     // Each long side is three segments, only two of them inside: the window rule leaves it.
     QTest::newRow("edges, window") << false << false << 2 << false << "edges" << QList<int>{3};
@@ -154,8 +157,8 @@ class ViewportRegionTest : public QObject {
   void aPartRegionSelectsAndAnEmptyOneKeepsTheSelection() {
     ViewportWidget view;
     view.resize(400, 300);
-    std::vector<ViewportPart> list{RegionBoxPart("a", {0, 0, 0}), RegionBoxPart("b", {20, 0, 0}), RegionBoxPart("c", {40, 0, 0}),
-                                   RegionBoxPart("d", {60, 0, 0})};
+    std::vector<ViewportPart> list{RegionBoxPart("a", {0, 0, 0}), RegionBoxPart("b", {20, 0, 0}),
+                                   RegionBoxPart("c", {40, 0, 0}), RegionBoxPart("d", {60, 0, 0})};
     view.TakeParts(std::move(list));
     view.PutEyeOn({0, 0, 1});
     view.FrameAll();
@@ -224,7 +227,8 @@ class ViewportRegionTest : public QObject {
   void groupsAndTheSelectionBeside() {
     ViewportWidget view;
     std::vector<ViewportPart> list;
-    for (int i = 0; i < 4; ++i) list.push_back(RegionBoxPart(QString("p%1").arg(i), {20.0f * float(i), 0, 0}));
+    for (int i = 0; i < 4; ++i)
+      list.push_back(RegionBoxPart(QString("p%1").arg(i), {20.0f * float(i), 0, 0}));
     view.TakeParts(std::move(list));
     QSignalSpy selected(&view, &ViewportWidget::PartSelected);
     view.SelectGroup("front", {3, 3, -1, 1});

@@ -125,17 +125,19 @@ class ViewportSketchGlyphsTest : public QObject {
     // The dot is drawn on the point in the glyph ink.
     QCOMPARE(image.pixelColor(corner.toPoint()), QColor(0xc0, 0xc0, 0xc0));
     const QPointF end = GlyphPixelOf(view, {30, 30});
-    QCOMPARE(view.SketchGlyphsSaid(),
-             (QStringList{QString("Coincident  %1  %2, %3").arg(one).arg(corner.x(), 0, 'f', 0).arg(corner.y(), 0, 'f', 0),
-                          QString("PointOnObject  %1  %2, %3")
-                              .arg(one)
-                              .arg(corner.x() + 11.2, 0, 'f', 0)
-                              .arg(corner.y() - 11.2, 0, 'f', 0),
-                          QString("Tangent  %1  %2, %3")
-                              .arg(one)
-                              .arg(corner.x() + 29.2, 0, 'f', 0)
-                              .arg(corner.y() - 11.2, 0, 'f', 0),
-                          QString("Coincident  %1  %2, %3").arg(two).arg(end.x(), 0, 'f', 0).arg(end.y(), 0, 'f', 0)}));
+    QCOMPARE(
+        view.SketchGlyphsSaid(),
+        (QStringList{
+            QString("Coincident  %1  %2, %3").arg(one).arg(corner.x(), 0, 'f', 0).arg(corner.y(), 0, 'f', 0),
+            QString("PointOnObject  %1  %2, %3")
+                .arg(one)
+                .arg(corner.x() + 11.2, 0, 'f', 0)
+                .arg(corner.y() - 11.2, 0, 'f', 0),
+            QString("Tangent  %1  %2, %3")
+                .arg(one)
+                .arg(corner.x() + 29.2, 0, 'f', 0)
+                .arg(corner.y() - 11.2, 0, 'f', 0),
+            QString("Coincident  %1  %2, %3").arg(two).arg(end.x(), 0, 'f', 0).arg(end.y(), 0, 'f', 0)}));
   }
 
   void coloursOfPickedAndTroubledGlyphs() {
@@ -250,8 +252,10 @@ class ViewportSketchGlyphsTest : public QObject {
     const QPointF corner = GlyphPixelOf(view, {10, 10});
     const QPointF toward = GlyphPixelOf(view, {10 + std::cos(M_PI / 8), 10 + std::sin(M_PI / 8)}) - corner;
     const QPointF off = figure.rect.center() - corner;
-    QVERIFY2(std::fabs(std::hypot(off.x(), off.y()) - 49.6) < 1, qPrintable(QString::number(std::hypot(off.x(), off.y()))));
-    QVERIFY(std::fabs(off.x() * toward.y() - off.y() * toward.x()) < 1.5 * std::hypot(toward.x(), toward.y()));
+    QVERIFY2(std::fabs(std::hypot(off.x(), off.y()) - 49.6) < 1,
+             qPrintable(QString::number(std::hypot(off.x(), off.y()))));
+    QVERIFY(std::fabs(off.x() * toward.y() - off.y() * toward.x()) <
+            1.5 * std::hypot(toward.x(), toward.y()));
   }
 
   void arcSteps_data() {
@@ -286,8 +290,9 @@ class ViewportSketchGlyphsTest : public QObject {
     sketch.AddConstraint(GlyphTie("Block", {{line, SketchAt::Whole}}));
     PaintGlyphMarks(view);
     QVERIFY(!view.SketchGlyphPixel("Horizontal", 7, pixel, why));
-    QCOMPARE(why, QString("no Horizontal mark stands by #7 in the last frame; drawn are: Horizontal %1, Block %1")
-                      .arg(line));
+    QCOMPARE(why,
+             QString("no Horizontal mark stands by #7 in the last frame; drawn are: Horizontal %1, Block %1")
+                 .arg(line));
     QVERIFY(view.SketchGlyphPixel("Block", line, pixel, why));
     QCOMPARE(pixel, view.SketchMarks()[1].rect.center());
     // With Show Constraints off the glyph pass leaves no marks.

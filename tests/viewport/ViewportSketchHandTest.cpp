@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
@@ -52,10 +53,11 @@ class ViewportSketchHandTest : public QObject {
 
   void Click(const SketchPointMm& p) { QTest::mouseClick(view, Qt::LeftButton, {}, Pixel(p)); }
 
-  // Test moves to where the last one went are dropped, so each move comes from beside.
-  void MoveTo(const SketchPointMm& p) {
-    QTest::mouseMove(view, Pixel(p) + QPoint(1, 1));
-    QTest::mouseMove(view, Pixel(p));
+  // The pointer moved straight to the view, so no move is merged or dropped on the way.
+  void MoveTo(const SketchPointMm& p, Qt::MouseButtons held = Qt::NoButton) {
+    const QPointF at = Pixel(p);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
   }
 
   // Types into whatever holds the keyboard focus, as a person would.
@@ -115,8 +117,9 @@ class ViewportSketchHandTest : public QObject {
     QLineEdit* first = Field("viewport.typed-first");
     QVERIFY(first && Field("viewport.typed-second"));
     QCOMPARE(QApplication::focusWidget(), first);
-    QCOMPARE(view->SketchTypedSaid(),
-             QString("typed fields  Length, mm [] shows 0.00  Angle, deg [] shows 0.00  focus on Length, mm"));
+    QCOMPARE(
+        view->SketchTypedSaid(),
+        QString("typed fields  Length, mm [] shows 0.00  Angle, deg [] shows 0.00  focus on Length, mm"));
     // The live figures follow the pointer: 30 mm straight up.
     MoveTo({20, 40});
     const double live = std::hypot(view->StrokeCurrent().u - view->StrokeStart().u,
@@ -140,12 +143,17 @@ class ViewportSketchHandTest : public QObject {
     QTest::addColumn<double>("u");
     QTest::addColumn<double>("v");
     QTest::addColumn<QString>("ties");
-    QTest::newRow("length and upright") << "50" << "90" << 20.0 << 60.0 << "Distance 50, Vertical";
-    QTest::newRow("an angle") << "50" << "30" << 20 + 50 * std::cos(M_PI / 6) << 10 + 25.0 << "Distance 50, Angle 30";
-    QTest::newRow("minus ninety is upright") << "40" << "-90" << 20.0 << -30.0 << "Distance 40, Vertical";
-    QTest::newRow("a half turn is level") << "10" << "180" << 10.0 << 10.0 << "Distance 10, Horizontal";
+    QTest::newRow("length and upright") << "50"
+                                        << "90" << 20.0 << 60.0 << "Distance 50, Vertical";
+    QTest::newRow("an angle") << "50"
+                              << "30" << 20 + 50 * std::cos(M_PI / 6) << 10 + 25.0 << "Distance 50, Angle 30";
+    QTest::newRow("minus ninety is upright") << "40"
+                                             << "-90" << 20.0 << -30.0 << "Distance 40, Vertical";
+    QTest::newRow("a half turn is level") << "10"
+                                          << "180" << 10.0 << 10.0 << "Distance 10, Horizontal";
     // Only a length typed: the pointer's level alignment stays, with its tie.
-    QTest::newRow("a sum as the length") << "2*15" << "" << 50.0 << 10.0 << "Horizontal, Distance 30";
+    QTest::newRow("a sum as the length") << "2*15"
+                                         << "" << 50.0 << 10.0 << "Horizontal, Distance 30";
   }
 
   void typedFiguresMakeTheLineAndItsTies() {
@@ -202,7 +210,8 @@ class ViewportSketchHandTest : public QObject {
     Type("0");
     Key(Qt::Key_Enter);
     QCOMPARE(nothing.count(), 1);
-    QCOMPARE(nothing.last().at(0).toString(), QString("Line too short. Click a second point away from the first."));
+    QCOMPARE(nothing.last().at(0).toString(),
+             QString("Line too short. Click a second point away from the first."));
     QVERIFY(view->SketchNow().entities.empty());
     QVERIFY(!view->StrokeClicking());
   }
@@ -242,8 +251,8 @@ class ViewportSketchHandTest : public QObject {
 
   void aDraggedLineDoesNotChain() {
     QTest::mousePress(view, Qt::LeftButton, {}, Pixel({20, 10}));
-    QTest::mouseMove(view, Pixel({40, 10}));
-    QTest::mouseMove(view, Pixel({60, 20}));
+    MoveTo({40, 10}, Qt::LeftButton);
+    MoveTo({60, 20}, Qt::LeftButton);
     QTest::mouseRelease(view, Qt::LeftButton, {}, Pixel({60, 20}));
     QCOMPARE(int(view->SketchNow().entities.size()), 1);
     QVERIFY(!view->StrokeClicking() && !view->StrokeDragging());
