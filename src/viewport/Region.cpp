@@ -462,17 +462,76 @@ std::vector<int> FacesInsideRect(const Mesh& mesh, const Vec3& at, const std::ve
   return FacesTaken(mesh, at, runs, viewProjection, width, height, rect, false);
 }
 
+namespace {
+
+// The region's containment test for the many corners a part's window rule asks about.
+// A lasso keeps its edges in horizontal bands, so that a corner is tested only against
+// the edges that span its row: the same even-odd flips as ScreenRegion::Contains, in a
+// fraction of the time for a lasso of hundreds of points. Other shapes ask the region.
+class RegionCornerTest {
+ public:
+  // Bands are built only when asked for: the crossing rule does not test corners alone.
+  RegionCornerTest(const ScreenRegion& region, bool banded) : region(region) {
+    if (!banded || region.shape != RegionShape::Lasso || region.points.size() < 16) return;
+    const std::vector<RegionPx>& p = region.points;
+    low = high = p.front().y;
+    for (const RegionPx& q : p) {
+      low = std::min(low, q.y);
+      high = std::max(high, q.y);
+    }
+    if (!(high > low)) return;
+    const int count = int(std::min<size_t>(p.size(), 1024));
+    band = (high - low) / float(count);
+    if (!(band > 0)) return;
+    bands.assign(size_t(count), {});
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
+      const int from = BandOf(std::min(p[i].y, p[j].y));
+      const int to = BandOf(std::max(p[i].y, p[j].y));
+      for (int b = from; b <= to; ++b) bands[size_t(b)].push_back({uint32_t(i), uint32_t(j)});
+    }
+  }
+
+  bool Contains(float x, float y) const {
+    if (bands.empty()) return region.Contains(x, y);
+    // No edge spans a row outside the lasso's height: nothing flips there.
+    if (!(y >= low && y < high)) return false;
+    const std::vector<RegionPx>& p = region.points;
+    bool inside = false;
+    for (const auto& [i, j] : bands[size_t(BandOf(y))]) {
+      const RegionPx& pi = p[i];
+      const RegionPx& pj = p[j];
+      if ((pi.y > y) != (pj.y > y) && x < (y - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x) inside = !inside;
+    }
+    return inside;
+  }
+
+ private:
+  int BandOf(float y) const {
+    const float at = std::floor((y - low) / band);
+    return int(std::clamp(at, 0.0f, float(bands.size() - 1)));
+  }
+
+  const ScreenRegion& region;
+  float low = 0;
+  float high = 0;
+  float band = 0;
+  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> bands;
+};
+
+}  // namespace
+
 bool PartIn(const Mesh& mesh, const Vec3& at, const Mat4& viewProjection, float width, float height,
             const ScreenRegion& region, bool crossing, int budget) {
   if (!region.Drawn() || mesh.vertices.size() < 3) return false;
   const long long n = (long long)(mesh.vertices.size() / 3);
   const long long step = (budget > 0 && budget < n) ? n / budget : 1;
+  const RegionCornerTest inRegion(region, !crossing);
   for (long long t = 0; t < n; t += step) {
     RegionPx px[3];
     const bool front = Corners(mesh, at, int(t), viewProjection, width, height, px);
     if (!crossing) {
-      if (!front || !region.Contains(px[0].x, px[0].y) || !region.Contains(px[1].x, px[1].y) ||
-          !region.Contains(px[2].x, px[2].y))
+      if (!front || !inRegion.Contains(px[0].x, px[0].y) || !inRegion.Contains(px[1].x, px[1].y) ||
+          !inRegion.Contains(px[2].x, px[2].y))
         return false;
     } else if (front && region.TouchesTriangle(px[0], px[1], px[2])) {
       return true;

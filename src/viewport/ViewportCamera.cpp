@@ -6,6 +6,7 @@
 #include "common/Preferences.h"
 #include "viewport/Navigation.h"
 
+#include <QKeyEvent>
 #include <QNativeGestureEvent>
 #include <QWheelEvent>
 
@@ -239,6 +240,11 @@ void ViewportWidget::wheelEvent(QWheelEvent* e) {
 }
 
 bool ViewportWidget::event(QEvent* e) {
+  // A sketch stroke's Backspace and Escape come here, not to the window's shortcuts.
+  if (e->type() == QEvent::ShortcutOverride && SketchWantsKey(static_cast<QKeyEvent*>(e))) {
+    e->accept();
+    return true;
+  }
   if (e->type() == QEvent::NativeGesture) {
     auto* gesture = static_cast<QNativeGestureEvent*>(e);
     gesture->accept();

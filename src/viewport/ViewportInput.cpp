@@ -104,11 +104,10 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   }
   handleArrow = 0;
   activePlane = -1;
+  if (SketchPressed(e)) return;  // a sketch stroke (ViewportSketchHand)
   if (ModelPress(e)) return;
   if (regionArmed && e->button() == Qt::LeftButton) {
-    regionStart = at;
-    regionRect = QRect(at, QSize(0, 0));
-    regionDragging = true;
+    StartRegionDrag(at);
     pressedButton = 0;
     update();
     return;
@@ -172,9 +171,9 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   }
   if (!verdict.canDraw) return;
   SayGroundUnder(e->position());
+  if (SketchMoved(e)) return;  // a sketch stroke (ViewportSketchHand)
   if (regionDragging) {
-    regionRect = QRect(regionStart, at);
-    update();
+    ExtendRegionDrag(at);
     return;
   }
   if (ring >= 0) {
@@ -267,6 +266,10 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (pressModifiers & Qt::ControlModifier) act.insert(QStringLiteral("ctrl"), true);
     emit PointerActMade(act);
   }
+  if (verdict.canDraw && SketchReleased(e)) {  // a sketch stroke or mark (ViewportSketchHand)
+    pressedButton = 0;
+    return;
+  }
   if (faceBand) {
     faceBand = false;
     const QRect band = QRect(bandStart, at).normalized();
@@ -274,6 +277,14 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (band.width() > 1 || band.height() > 1) SelectFaces(PickedFaces() + FacesInsideRegion(band));
     update();
     pressedButton = 0;
+    return;
+  }
+  // A rectangle that takes faces wholly inside is the view's own face pick below; every
+  // other region is finished by the region rules.
+  const bool rectangleFacePick = RegionNow().shape == RegionShape::Rectangle && !regionCrossing && regionTakes == 0;
+  if (regionDragging && !rectangleFacePick) {
+    pressedButton = 0;
+    FinishRegion(at);
     return;
   }
   if (regionDragging) {
@@ -399,6 +410,7 @@ void ViewportWidget::keyPressEvent(QKeyEvent* e) {
   if (!verdict.canDraw) return;
   if (ModelKey(e)) return;
   const int key = e->key();
+  if (SketchKeyPressed(e)) return;  // a sketch stroke's keys (ViewportSketchHand)
   if (key == Qt::Key_F2 || key == Qt::Key_F3 || key == Qt::Key_F4) {
     heldKey = key;
     return;

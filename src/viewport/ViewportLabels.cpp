@@ -333,10 +333,14 @@ void ViewportWidget::PaintLabels(QPainter& painter) {
   PaintTriad(painter);
   if (!regionRect.isNull()) DrawRegion(painter);
   DrawDatums(painter);
-  // The marks list holds what the last frame wrote: the figures of this pass.
-  sketchMarks.clear();
+  // The marks list holds what the last frame wrote: the glyph pass empties it first,
+  // then glyphs, length and radius figures and angle figures are added in that order.
+  DrawSketchGlyphs(painter);
   if (sketching) {
-    if (showDimensions) DrawSketchDimensions(painter);
+    if (showDimensions) {
+      DrawSketchDimensions(painter);
+      DrawAngleArcs(painter);
+    }
     DrawSnapGlyph(painter);
   }
   if (FieldShown()) {

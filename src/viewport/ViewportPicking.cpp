@@ -347,6 +347,10 @@ void ViewportWidget::SetRegionArmed(bool on) {
 
 void ViewportWidget::DrawRegion(QPainter& painter) const {
   if (regionRect.isNull() || !(regionDragging || regionArmed || faceBand)) return;
+  if (regionDragging && (RegionNow().shape != RegionShape::Rectangle || regionCrossing)) {
+    DrawRegionOutline(painter);
+    return;
+  }
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, false);
   const QColor ink(0, 112, 224);

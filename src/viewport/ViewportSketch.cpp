@@ -44,12 +44,6 @@ QStringList TroubleNames(const SketchSolution& solution) {
 
 // ---- state ----
 
-void ViewportWidget::PutStrokeDown() {
-  strokeUnderWay = false;
-  strokeAwaitsClick = false;
-  strokeTyped = SketchTyped();
-}
-
 void ViewportWidget::StartSketch(SketchPlane plane) {
   sketching = true;
   sketch.Clear();
@@ -336,6 +330,8 @@ void ViewportWidget::GrowBySketch(Vec3& min, Vec3& max, bool& grew) const {
 
 void ViewportWidget::AdaptSketchGrid() {
   const double mmPerPixel = MillimetresPerPixel(camera, std::max(height(), 1));
+  // A camera with no size yet leaves the grid as it was.
+  if (!(mmPerPixel > 0) || !std::isfinite(mmPerPixel)) return;
   const float step = float(AdaptiveSnapMm(24 * mmPerPixel));
   if (step != gridStepMm) {
     gridStepMm = step;

@@ -6,6 +6,7 @@
 #include "geometry/Pick.h"
 #include "viewport/GlHealth.h"
 #include "viewport/HandModelling.h"
+#include "viewport/Region.h"
 #include "viewport/TriangleTree.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportFieldState.h"
@@ -37,6 +38,9 @@
 #include <vector>
 
 class QColor;
+class QFrame;
+class QLabel;
+class QLineEdit;
 class QTimer;
 class QDir;
 class QImage;
@@ -811,6 +815,117 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QList<Vec3> poseDrawnAt;
   QList<std::array<float, 4>> poseDrawnQuat;
   // ==== end of the overlays block ====
+
+  // ==== regions: region selection, scope, group selection and layer state
+  // (ViewportRegion.cpp); sketch strokes and typed fields (ViewportSketchHand.cpp);
+  // constraint glyphs, angle arcs and marks (ViewportSketchGlyphs.cpp) ====
+ public:
+  // What clicks and regions work on.
+  enum class Scope : int { All = 0, Model = 1, Sketches = 2, Results = 3 };
+  void SetRegionShape(RegionShape shape);
+  void SetRegionCrossing(bool crossing);
+  // The region being dragged, with a brush of 16 px.
+  ScreenRegion RegionNow() const;
+  // The press that starts a region drag, and each pointer position of the drag.
+  void StartRegionDrag(const QPoint& press);
+  void ExtendRegionDrag(const QPoint& at);
+  void FinishRegion(const QPoint& release);
+  QList<int> PartsInRegion(const ScreenRegion& region, bool crossing) const;
+  QList<int> FacesInRegion(const ScreenRegion& region, bool crossing) const;
+  QList<int> EdgesInRegion(const ScreenRegion& region, bool crossing) const;
+  void DrawRegionOutline(QPainter& painter) const;
+  const std::vector<RegionPx>& RegionPoints() const { return regionPoints; }
+  QList<int> RegionParts() const { return regionParts; }
+  void SetScope(Scope scope);
+  Scope ScopeNow() const { return scopeNow; }
+  bool ScopeTakesParts() const { return scopeNow == Scope::All || scopeNow == Scope::Model; }
+  void SelectGroup(const QString& name, const QList<int>& indices);
+  void SetAlsoSelected(const QList<int>& indices);
+  QList<int> AlsoSelected() const { return alsoSelected; }
+  QString SelectedGroup() const { return selectedGroup; }
+  bool IsSelectedIndex(size_t index) const;
+  QStringList PartNames() const;
+  void SetPartLayerState(int index, bool hidden, bool locked, bool tinted, const Vec3& colour);
+  bool PartLocked(int index) const;
+  bool PartLayerHidden(int index) const;
+  Vec3 PartTint(int index, bool& tinted) const;
+  bool PartBounds(int index, Vec3& min, Vec3& max) const;
+  // What a finished region selects: 0 faces of the part in hand, 1 parts, 2 its edges.
+  int regionTakes = 0;
+
+  // Sketch strokes of the two-point tools and the typed fields beside them.
+  using TypedLengthReader = std::function<bool(const QString&, double&)>;
+  void LandStroke(const SketchPointMm& at, const SketchSnapHit& snap, double rawMm);
+  bool TypeIntoStroke(QKeyEvent* e);
+  void ShowTypedFields();
+  void NoteTypedFields();
+  void PlaceTypedFields();
+  QString SketchTypedSaid() const;
+  bool EditFigureAt(const QPointF& pixel);
+  bool SketchEscape();
+  void SketchEscapeKey();
+  bool SketchBackspace();
+  void ReseatSketchChain(bool restart);
+  void SetPolygonCircumscribed(bool on);
+  bool PolygonCircumscribed() const { return polygonCircumscribed; }
+  void KeepViewForSketch();
+  bool RestoreViewAfterSketch();
+  void FrameSketchView();
+  void SetTypedLengthReader(const TypedLengthReader& reader) { typedLengthReader = reader; }
+  bool StrokeDragging() const { return strokeUnderWay; }
+  bool StrokeClicking() const { return strokeAwaitsClick; }
+  bool StrokeChaining() const { return strokeChaining; }
+  SketchPointMm StrokeStart() const { return strokeFrom; }
+  SketchPointMm StrokeCurrent() const { return strokeTo; }
+  const SketchTyped& StrokeTyped() const { return strokeTyped; }
+  SketchSnapHit HoverSnapNow() const { return hoverSnap; }
+  QString ShapeNote() const { return lastShapeSaid; }
+  double SketchGridReachMm() const { return sketchGridReachMm; }
+  // The typed fields' frame; null until a stroke first shows it.
+  QFrame* TypedFrame() const { return typedFrame; }
+
+  // Constraint glyphs, angle arcs and the marks of the last frame.
+  void DrawSketchGlyphs(QPainter& painter);
+  void DrawAngleArcs(QPainter& painter);
+  bool PickSketchMark(const QPointF& pixel, bool add);
+  bool SketchGlyphPixel(const QString& kind, int entity, QPointF& pixel, QString& why) const;
+  QStringList SketchGlyphsSaid() const;
+  QList<int> SketchFiguresPicked() const { return sketchMarksPicked; }
+  void SetSketchFiguresPicked(const QList<int>& picked);
+  // The straight steps of an angle arc of this sweep in degrees.
+  static int AngleArcSteps(double sweepDeg);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+ private:
+  // The part index that is the only one shown, or -1.
+  int LoneShownPart() const;
+  // The sketch's share of the mouse and key handlers; each true when it took the event.
+  bool SketchPressed(QMouseEvent* e);
+  bool SketchMoved(QMouseEvent* e);
+  bool SketchReleased(QMouseEvent* e);
+  bool SketchKeyPressed(QKeyEvent* e);
+  // Backspace and Escape belong to the stroke, not to the window's shortcuts.
+  bool SketchWantsKey(const QKeyEvent* e) const;
+  bool TypedFieldFocused() const;
+  bool StrokeTakesFigures() const;
+  void ChainFrom(int line);
+  bool strokeChaining = false;
+  TypedLengthReader typedLengthReader;
+  QFrame* typedFrame = nullptr;
+  QLabel* typedFirstLabel = nullptr;
+  QLineEdit* typedFirst = nullptr;
+  QLabel* typedSecondLabel = nullptr;
+  QLineEdit* typedSecond = nullptr;
+  bool viewKept = false;
+  Camera keptCamera;
+  float keptGridStepMm = 0;
+  std::vector<RegionPx> regionPoints;
+  QList<int> regionParts;
+  Scope scopeNow = Scope::All;
+  // ==== end of the regions block ====
 
   // ---- viewfinish: the handle's frame, pivot and drags, placement readout, pick trees ----
  public:

@@ -351,6 +351,39 @@ class RegionTest : public QObject {
     QVERIFY(expected.size() > 1000 && expected.size() < 1500);
     QCOMPARE(taken, expected);
   }
+
+  void aLongLassoTakesWhatItsOwnTestHolds() {
+    // A star of 400 points: a part of one tiny triangle is taken by the window rule
+    // exactly when the region holds all three of its corners, on rows between the
+    // star's points, through them and above and below it.
+    Points star;
+    for (int k = 0; k < 400; ++k) {
+      const double t = 2 * M_PI * k / 400;
+      const double r = 60 + 30 * std::sin(9 * t);
+      star.push_back({float(100 + r * std::cos(t)), float(100 + r * std::sin(t))});
+    }
+    const ScreenRegion region = ScreenRegion::Of(RegionShape::Lasso, star);
+    const Mat4 down = TopDown();
+    int taken = 0;
+    for (int row = 0; row <= 200; ++row)
+      for (int column = 0; column <= 200; column += 3) {
+        const float x = float(column), y = row % 2 ? star[size_t(row) % star.size()].y : float(row);
+        // World points that land on these pixels under the top-down view.
+        const auto world = [](float px, float py) { return Vec3{(px - 100) / 50, (100 - py) / 50, 0}; };
+        Mesh mesh;
+        for (const Vec3& p : {world(x, y), world(x + 0.5f, y), world(x, y + 0.25f)})
+          mesh.vertices.push_back({p, {}});
+        bool inside = true;
+        for (const Vertex& v : mesh.vertices) {
+          float px = 0, py = 0;
+          QVERIFY(Pick::ToScreenPx(v.position, down, 200, 200, px, py));
+          inside = inside && region.Contains(px, py);
+        }
+        QCOMPARE(RegionPick::PartIn(mesh, {}, down, 200, 200, region, false, 20000), inside);
+        taken += inside;
+      }
+    QVERIFY(taken > 1000);
+  }
 };
 
 KESK_TEST(RegionTest)

@@ -1,0 +1,307 @@
+#include "KeskTest.h"
+
+#include "viewport/ViewportWidget.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+SketchConstraint GlyphTie(const char* kind, std::vector<SketchRef> refs) {
+  SketchConstraint c;
+  c.kind = kind;
+  c.refs = std::move(refs);
+  return c;
+}
+
+// A view of 400 x 300 looking at an open sketch on XY.
+void OpenGlyphSketch(ViewportWidget& view) {
+  view.resize(400, 300);
+  view.StartSketch(SketchPlane::XY);
+  view.FrameSketchView();
+}
+
+// Paints the glyph pass, the figures and the angle pass as a frame does; the image.
+QImage PaintGlyphMarks(ViewportWidget& view) {
+  QImage image(view.width(), view.height(), QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  view.DrawSketchGlyphs(painter);
+  view.DrawSketchDimensions(painter);
+  view.DrawAngleArcs(painter);
+  return image;
+}
+
+QPointF GlyphPixelOf(const ViewportWidget& view, const SketchPointMm& p) {
+  QPointF pixel;
+  QString why;
+  if (!view.SketchPixelFor(p, pixel, why)) qFatal("%s", qPrintable(why));
+  return pixel;
+}
+
+// Inside a glyph's box, the ink that stands out most from the box fill.
+QColor GlyphSymbolInk(const QImage& image, const QRectF& mark) {
+  const QRect box = mark.adjusted(4, 4, -4, -4).toRect();
+  QColor best(0x2f, 0x2f, 0x2f);
+  int most = 0;
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      const int off = std::abs(c.red() - 0x2f) + std::abs(c.green() - 0x2f) + std::abs(c.blue() - 0x2f);
+      if (off > most) {
+        most = off;
+        best = c;
+      }
+    }
+  return best;
+}
+
+bool GlyphNear(const QPointF& a, const QPointF& b) {
+  return std::hypot(a.x() - b.x(), a.y() - b.y()) < 0.6;
+}
+
+}  // namespace
+
+// The glyphs of a sketch's constraints and its angle arcs, the marks they leave, and
+// the pick, find and list readers of those marks.
+class ViewportSketchGlyphsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void glyphsBesideALineLineUpBelowIt_data() {
+    QTest::addColumn<bool>("leftward");
+    QTest::newRow("drawn rightward") << false;
+    QTest::newRow("drawn leftward") << true;
+  }
+
+  void glyphsBesideALineLineUpBelowIt() {
+    QFETCH(bool, leftward);
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const SketchPointMm a{-20, 5}, b{20, 5};
+    const int line = leftward ? sketch.AddLine(b, a) : sketch.AddLine(a, b);
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    const QPointF left = GlyphPixelOf(view, a), right = GlyphPixelOf(view, b), middle = (left + right) / 2;
+    QVERIFY2(std::fabs(left.y() - right.y()) < 0.01 && left.x() < right.x(), "the sketch's u runs rightward");
+    PaintGlyphMarks(view);
+    const QList<ViewportWidget::SketchMark>& marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 2);
+    // 14 px below the line, the second 18 px on towards the line's end.
+    QVERIFY(GlyphNear(marks[0].rect.center(), middle + QPointF(0, 14)));
+    QVERIFY(GlyphNear(marks[1].rect.center(), middle + QPointF(leftward ? -18 : 18, 14)));
+    QCOMPARE(marks[0].rect.size(), QSizeF(18, 18));
+    QCOMPARE(marks[1].constraint, 1);
+    QCOMPARE(marks[1].entity, line);
+    QVERIFY(!marks[1].figure);
+  }
+
+  void pointGlyphsStandInARowBesideTheDot() {
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int one = sketch.AddLine({10, 10}, {30, 10});
+    const int two = sketch.AddLine({30, 10}, {30, 30});
+    const int round = sketch.AddCircle({50, 10}, 20, false);
+    sketch.AddConstraint(GlyphTie("Coincident", {{one, SketchAt::End}, {two, SketchAt::Start}}));
+    sketch.AddConstraint(GlyphTie("PointOnObject", {{one, SketchAt::End}, {round, SketchAt::Whole}}));
+    sketch.AddConstraint(GlyphTie("Tangent", {{one, SketchAt::End}, {round, SketchAt::Whole}}));
+    // At the origin: the mark stands by the entity, not by the origin.
+    sketch.AddConstraint(GlyphTie("Coincident", {{-1, SketchAt::Whole}, {two, SketchAt::End}}));
+    const QPointF corner = GlyphPixelOf(view, {30, 10});
+    const QImage image = PaintGlyphMarks(view);
+    const QList<ViewportWidget::SketchMark>& marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 4);
+    QVERIFY(GlyphNear(marks[0].rect.center(), corner));
+    QCOMPARE(marks[0].rect.size(), QSizeF(10, 10));
+    QVERIFY(GlyphNear(marks[1].rect.center(), corner + QPointF(11.2, -11.2)));
+    QVERIFY(GlyphNear(marks[2].rect.center(), corner + QPointF(29.2, -11.2)));
+    QCOMPARE(marks[3].entity, two);
+    // The dot is drawn on the point in the glyph ink.
+    QCOMPARE(image.pixelColor(corner.toPoint()), QColor(0xc0, 0xc0, 0xc0));
+    const QPointF end = GlyphPixelOf(view, {30, 30});
+    QCOMPARE(
+        view.SketchGlyphsSaid(),
+        (QStringList{
+            QString("Coincident  %1  %2, %3").arg(one).arg(corner.x(), 0, 'f', 0).arg(corner.y(), 0, 'f', 0),
+            QString("PointOnObject  %1  %2, %3")
+                .arg(one)
+                .arg(corner.x() + 11.2, 0, 'f', 0)
+                .arg(corner.y() - 11.2, 0, 'f', 0),
+            QString("Tangent  %1  %2, %3")
+                .arg(one)
+                .arg(corner.x() + 29.2, 0, 'f', 0)
+                .arg(corner.y() - 11.2, 0, 'f', 0),
+            QString("Coincident  %1  %2, %3").arg(two).arg(end.x(), 0, 'f', 0).arg(end.y(), 0, 'f', 0)}));
+  }
+
+  void coloursOfPickedAndTroubledGlyphs() {
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int line = sketch.AddLine({-20, 0}, {20, 0});
+    const int upright = sketch.AddLine({40, -20}, {40, 20});
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    sketch.AddConstraint(GlyphTie("Vertical", {{upright, SketchAt::Whole}}));
+    QVERIFY(sketch.TakeConstraintNames({"c1", "c2"}));
+    SketchSolution solution;
+    solution.answered = true;
+    solution.redundant = QStringList{"c2"};
+    view.SetSketchSolution(solution);
+    view.SetSketchFiguresPicked({0, 1});
+    QImage image = PaintGlyphMarks(view);
+    const QColor picked = GlyphSymbolInk(image, view.SketchMarks()[0].rect);
+    const QColor trouble = GlyphSymbolInk(image, view.SketchMarks()[1].rect);
+    QVERIFY2(picked.blue() > picked.red() + 60, qPrintable(picked.name()));
+    // In trouble wins over picked.
+    QVERIFY2(trouble.red() > trouble.blue() + 60, qPrintable(trouble.name()));
+    view.SetSketchFiguresPicked({});
+    image = PaintGlyphMarks(view);
+    const QColor plain = GlyphSymbolInk(image, view.SketchMarks()[0].rect);
+    QVERIFY2(std::abs(plain.red() - plain.blue()) < 8 && plain.red() > 90, qPrintable(plain.name()));
+  }
+
+  void pickShiftPickAndUnpick() {
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int line = sketch.AddLine({-20, 0}, {20, 0});
+    const int upright = sketch.AddLine({40, -20}, {40, 20});
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    sketch.AddConstraint(GlyphTie("Vertical", {{upright, SketchAt::Whole}}));
+    SketchConstraint angle = GlyphTie("Angle", {{line, SketchAt::Whole}, {upright, SketchAt::Whole}});
+    angle.hasValue = true;
+    angle.value = 90;
+    angle.degrees = true;
+    sketch.AddConstraint(angle);
+    PaintGlyphMarks(view);
+    const QList<ViewportWidget::SketchMark> marks = view.SketchMarks();
+    QCOMPARE(marks.size(), 3);
+    QSignalSpy picked(&view, &ViewportWidget::SketchPicked);
+    QSignalSpy opened(&view, &ViewportWidget::SketchFigureClicked);
+    QVERIFY(view.PickSketchMark(marks[0].rect.center(), false));
+    QCOMPARE(view.SketchFiguresPicked(), QList<int>{0});
+    QVERIFY(view.PickSketchMark(marks[1].rect.center(), true));
+    QCOMPARE(view.SketchFiguresPicked(), (QList<int>{0, 1}));
+    QVERIFY(view.PickSketchMark(marks[0].rect.center(), true));
+    QCOMPARE(view.SketchFiguresPicked(), QList<int>{1});
+    QCOMPARE(picked.count(), 3);
+    QCOMPARE(opened.count(), 0);
+    // A plain click picks only the glyph; one on an angle figure opens it.
+    QVERIFY(view.PickSketchMark(marks[0].rect.center(), false));
+    QCOMPARE(view.SketchFiguresPicked(), QList<int>{0});
+    QVERIFY(marks[2].figure);
+    QVERIFY(view.PickSketchMark(marks[2].rect.center(), true));
+    QCOMPARE(view.SketchFiguresPicked(), QList<int>{2});
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.last().at(0).toInt(), 2);
+    QVERIFY(!view.PickSketchMark(QPointF(2, 2), false));
+    QCOMPARE(picked.count(), 5);
+  }
+
+  void aDoubleClickEditsOnlyAFigure() {
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int line = sketch.AddLine({-20, 0}, {20, 0});
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    SketchConstraint length = GlyphTie("Distance", {{line, SketchAt::Whole}});
+    length.hasValue = true;
+    length.value = 40;
+    sketch.AddConstraint(length);
+    PaintGlyphMarks(view);
+    QCOMPARE(view.SketchMarks().size(), 2);
+    const ViewportWidget::SketchMark glyph = view.SketchMarks()[0], figure = view.SketchMarks()[1];
+    QVERIFY(figure.figure && !glyph.figure);
+    QSignalSpy picked(&view, &ViewportWidget::SketchPicked);
+    QSignalSpy opened(&view, &ViewportWidget::SketchFigureClicked);
+    QVERIFY(!view.EditFigureAt(glyph.rect.center()));
+    QCOMPARE(opened.count(), 0);
+    view.SetSketchFiguresPicked({0});
+    QVERIFY(view.EditFigureAt(figure.rect.center()));
+    QCOMPARE(view.SketchFiguresPicked(), QList<int>{1});
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.last().at(0).toInt(), 1);
+    view.StopSketch();
+    QVERIFY(!view.EditFigureAt(figure.rect.center()));
+  }
+
+  void anglesDrawAnArcAndAFigure() {
+    ViewportWidget view;
+    OpenGlyphSketch(view);
+    SketchDoc& sketch = view.SketchNow();
+    const int one = sketch.AddLine({10, 10}, {40, 10});
+    const int two = sketch.AddLine({10, 10}, {40, 40});
+    SketchConstraint angle = GlyphTie("Angle", {{one, SketchAt::Whole}, {two, SketchAt::Whole}});
+    angle.hasValue = true;
+    angle.value = 45;
+    angle.degrees = true;
+    sketch.AddConstraint(angle);
+    PaintGlyphMarks(view);
+    QCOMPARE(view.SketchMarks().size(), 1);
+    const ViewportWidget::SketchMark figure = view.SketchMarks().front();
+    QCOMPARE(figure.kind, QString("Angle"));
+    QCOMPARE(figure.entity, one);
+    // The figure stands 1.55 times the 32 px arc radius from the corner, halfway round.
+    const QPointF corner = GlyphPixelOf(view, {10, 10});
+    const QPointF toward = GlyphPixelOf(view, {10 + std::cos(M_PI / 8), 10 + std::sin(M_PI / 8)}) - corner;
+    const QPointF off = figure.rect.center() - corner;
+    QVERIFY2(std::fabs(std::hypot(off.x(), off.y()) - 49.6) < 1,
+             qPrintable(QString::number(std::hypot(off.x(), off.y()))));
+    QVERIFY(std::fabs(off.x() * toward.y() - off.y() * toward.x()) <
+            1.5 * std::hypot(toward.x(), toward.y()));
+  }
+
+  void arcSteps_data() {
+    QTest::addColumn<double>("sweep");
+    QTest::addColumn<int>("steps");
+    QTest::newRow("a right angle") << 90.0 << 23;
+    QTest::newRow("twenty degrees") << 20.0 << 8;
+    QTest::newRow("clockwise") << -90.0 << 23;
+    QTest::newRow("just past a step") << 33.0 << 9;
+  }
+
+  void arcSteps() {
+    QFETCH(double, sweep);
+    QFETCH(int, steps);
+    QCOMPARE(ViewportWidget::AngleArcSteps(sweep), steps);
+  }
+
+  void findingAGlyphOrSayingWhatIsDrawn() {
+    ViewportWidget view;
+    QPointF pixel;
+    QString why;
+    QVERIFY(!view.SketchGlyphPixel("Horizontal", 7, pixel, why));
+    QCOMPARE(why, QString("no sketch is open, so no constraint is drawn"));
+    QCOMPARE(view.SketchGlyphsSaid(), QStringList());
+    OpenGlyphSketch(view);
+    PaintGlyphMarks(view);
+    QVERIFY(!view.SketchGlyphPixel("Horizontal", 7, pixel, why));
+    QCOMPARE(why, QString("no Horizontal mark stands by #7 in the last frame; drawn are: none"));
+    SketchDoc& sketch = view.SketchNow();
+    const int line = sketch.AddLine({-20, 0}, {20, 0});
+    sketch.AddConstraint(GlyphTie("Horizontal", {{line, SketchAt::Whole}}));
+    sketch.AddConstraint(GlyphTie("Block", {{line, SketchAt::Whole}}));
+    PaintGlyphMarks(view);
+    QVERIFY(!view.SketchGlyphPixel("Horizontal", 7, pixel, why));
+    QCOMPARE(why,
+             QString("no Horizontal mark stands by #7 in the last frame; drawn are: Horizontal %1, Block %1")
+                 .arg(line));
+    QVERIFY(view.SketchGlyphPixel("Block", line, pixel, why));
+    QCOMPARE(pixel, view.SketchMarks()[1].rect.center());
+    // With Show Constraints off the glyph pass leaves no marks.
+    view.SetSketchShow("Show Constraints", false);
+    PaintGlyphMarks(view);
+    QVERIFY(view.SketchMarks().isEmpty());
+  }
+};
+
+KESK_TEST(ViewportSketchGlyphsTest)
+
+#include "ViewportSketchGlyphsTest.moc"

@@ -1,0 +1,337 @@
+#include "KeskTest.h"
+
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+QString StrokeTiesSaid(const SketchDoc& sketch) {
+  QStringList out;
+  for (const SketchConstraint& c : sketch.constraints) {
+    QString one = QString::fromStdString(c.kind);
+    if (c.hasValue) one += QString(" %1").arg(c.value);
+    out.append(one);
+  }
+  return out.join(", ");
+}
+
+bool StrokeNearMm(const SketchPointMm& a, const SketchPointMm& b, double tol = 1e-9) {
+  return std::hypot(a.u - b.u, a.v - b.v) <= tol;
+}
+
+}  // namespace
+
+// Sketch strokes driven by real mouse and key events on a shown view: typed figures,
+// chains, Backspace and Escape, and the view kept while sketching.
+class ViewportSketchHandTest : public QObject {
+  Q_OBJECT
+
+  // The view in a window with an Edit menu that owns Delete and Backspace, as the
+  // workbench's window does.
+  QMainWindow* window = nullptr;
+  ViewportWidget* view = nullptr;
+  QAction* deleting = nullptr;
+
+  QPoint Pixel(const SketchPointMm& p) const {
+    QPointF pixel;
+    QString why;
+    if (!view->SketchPixelFor(p, pixel, why)) qFatal("%s", qPrintable(why));
+    return pixel.toPoint();
+  }
+
+  void Click(const SketchPointMm& p) { QTest::mouseClick(view, Qt::LeftButton, {}, Pixel(p)); }
+
+  // The pointer moved straight to the view, so no move is merged or dropped on the way.
+  void MoveTo(const SketchPointMm& p, Qt::MouseButtons held = Qt::NoButton) {
+    const QPointF at = Pixel(p);
+    QMouseEvent move(QEvent::MouseMove, at, view->mapToGlobal(at), Qt::NoButton, held, Qt::NoModifier);
+    QApplication::sendEvent(view, &move);
+  }
+
+  // Types into whatever holds the keyboard focus, as a person would.
+  void Type(const QString& keys) {
+    for (QChar c : keys) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+  }
+
+  void Key(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+  QLineEdit* Field(const char* name) const {
+    for (QLineEdit* field : view->findChildren<QLineEdit*>())
+      if (KeskTest::HandIdOf(field) == QLatin1String(name)) return field;
+    return nullptr;
+  }
+
+ private slots:
+  void initTestCase() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+  }
+
+  void init() {
+    window = new QMainWindow;
+    view = new ViewportWidget(window);
+    window->setCentralWidget(view);
+    deleting = window->menuBar()->addMenu("Edit")->addAction("Delete");
+    deleting->setShortcuts({QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)});
+    window->resize(500, 400);
+    QSignalSpy checked(view, &ViewportWidget::DrawingChecked);
+    window->show();
+    window->activateWindow();
+    QApplication::setActiveWindow(window);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_COMPARE(checked.count(), 1);
+    QVERIFY(view->verdict.canDraw);
+    view->StartSketch(SketchPlane::XY);
+    view->FrameSketchView();
+    view->SetSketchTool(SketchTool::Line);
+    view->setFocus();
+  }
+
+  void cleanup() {
+    delete window;
+    window = nullptr;
+    view = nullptr;
+  }
+
+  void aClickOpensTheTypedFields() {
+    const SketchPointMm start{20, 10};
+    Click(start);
+    QVERIFY(view->StrokeClicking() && view->StrokeChaining());
+    QVERIFY(view->TypedFrame() && !view->TypedFrame()->isHidden());
+    QCOMPARE(view->TypedFrame()->objectName(), QString("SketchTypedFields"));
+    QLineEdit* first = Field("viewport.typed-first");
+    QVERIFY(first && Field("viewport.typed-second"));
+    QCOMPARE(QApplication::focusWidget(), first);
+    QCOMPARE(
+        view->SketchTypedSaid(),
+        QString("typed fields  Length, mm [] shows 0.00  Angle, deg [] shows 0.00  focus on Length, mm"));
+    // The live figures follow the pointer: 30 mm straight up.
+    MoveTo({20, 40});
+    const double live = std::hypot(view->StrokeCurrent().u - view->StrokeStart().u,
+                                   view->StrokeCurrent().v - view->StrokeStart().v);
+    QVERIFY(live > 25);
+    QCOMPARE(first->placeholderText(), QString::number(live, 'f', 2));
+    Type("120");
+    QVERIFY(view->SketchTypedSaid().startsWith("typed fields  Length, mm [120] shows "));
+    Key(Qt::Key_Tab);
+    QVERIFY(view->SketchTypedSaid().endsWith("  focus on Angle, deg"));
+    Key(Qt::Key_Escape);
+    QVERIFY(!view->StrokeClicking());
+    QVERIFY(view->TypedFrame()->isHidden());
+    QCOMPARE(view->SketchTypedSaid(), QString("typed fields  not open"));
+    QCOMPARE(QApplication::focusWidget(), view);
+  }
+
+  void typedFiguresMakeTheLineAndItsTies_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<QString>("angle");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<double>("v");
+    QTest::addColumn<QString>("ties");
+    QTest::newRow("length and upright") << "50"
+                                        << "90" << 20.0 << 60.0 << "Distance 50, Vertical";
+    QTest::newRow("an angle") << "50"
+                              << "30" << 20 + 50 * std::cos(M_PI / 6) << 10 + 25.0 << "Distance 50, Angle 30";
+    QTest::newRow("minus ninety is upright") << "40"
+                                             << "-90" << 20.0 << -30.0 << "Distance 40, Vertical";
+    QTest::newRow("a half turn is level") << "10"
+                                          << "180" << 10.0 << 10.0 << "Distance 10, Horizontal";
+    // Only a length typed: the pointer's level alignment stays, with its tie.
+    QTest::newRow("a sum as the length") << "2*15"
+                                         << "" << 50.0 << 10.0 << "Horizontal, Distance 30";
+  }
+
+  void typedFiguresMakeTheLineAndItsTies() {
+    QFETCH(QString, length);
+    QFETCH(QString, angle);
+    QFETCH(double, u);
+    QFETCH(double, v);
+    QFETCH(QString, ties);
+    Click({20, 10});
+    const SketchPointMm start = view->StrokeStart();
+    // Without a typed angle the pointer gives the direction: along +u.
+    MoveTo({60, 10});
+    QCOMPARE(view->HoverSnapNow().kind, SketchSnapKind::Horizontal);
+    Field("viewport.typed-first")->setFocus();
+    Type(length);
+    if (!angle.isEmpty()) {
+      Key(Qt::Key_Tab);
+      Type(angle);
+    }
+    Key(Qt::Key_Return);
+    const SketchDoc& sketch = view->SketchNow();
+    QCOMPARE(int(sketch.entities.size()), 1);
+    QVERIFY(StrokeNearMm(sketch.entities[0].from, start));
+    const SketchPointMm expected{start.u - 20 + u, start.v - 10 + v};
+    QVERIFY2(StrokeNearMm(sketch.entities[0].to, expected),
+             qPrintable(QString("%1, %2").arg(sketch.entities[0].to.u).arg(sketch.entities[0].to.v)));
+    QCOMPARE(StrokeTiesSaid(sketch), ties);
+    // A line landed from a click chain goes on from its end.
+    QVERIFY(view->StrokeClicking());
+    QVERIFY(StrokeNearMm(view->StrokeStart(), sketch.entities[0].to));
+  }
+
+  void digitsGoToTheStrokeNotToTheViewKeys() {
+    QSignalSpy viewKeys(view, &ViewportWidget::ViewKeyPressed);
+    Click({20, 10});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_3);
+    QCOMPARE(Field("viewport.typed-first")->text(), QString("3"));
+    QCOMPARE(viewKeys.count(), 0);
+    // A Slot takes no figures: the same digit turns the view.
+    view->SetSketchTool(SketchTool::Slot);
+    Click({20, 10});
+    QVERIFY(view->StrokeClicking());
+    QVERIFY(view->TypedFrame()->isHidden());
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_3);
+    QCOMPARE(viewKeys.count(), 1);
+    QCOMPARE(viewKeys.last().at(0).toString(), QString("Right"));
+  }
+
+  void enterWithZeroIsTooShort() {
+    QSignalSpy nothing(view, &ViewportWidget::SketchDrewNothing);
+    Click({20, 10});
+    Type("0");
+    Key(Qt::Key_Enter);
+    QCOMPARE(nothing.count(), 1);
+    QCOMPARE(nothing.last().at(0).toString(),
+             QString("Line too short. Click a second point away from the first."));
+    QVERIFY(view->SketchNow().entities.empty());
+    QVERIFY(!view->StrokeClicking());
+  }
+
+  void chainsGoOnUntilAnEndpointAndBackspaceTakesThemBack() {
+    const SketchPointMm a{20, 10}, b{60, 10}, c{60, 40};
+    Click(a);
+    Click(b);
+    Click(c);
+    SketchDoc& sketch = view->SketchNow();
+    QCOMPARE(int(sketch.entities.size()), 2);
+    const SketchPointMm second = sketch.entities[0].to;
+    // The chain's lines meet: the second starts where the first ends, tied there.
+    QVERIFY(StrokeNearMm(sketch.entities[1].from, second));
+    QVERIFY(StrokeTiesSaid(sketch).contains("Coincident"));
+    // Backspace with the view holding the keys: the Edit menu's Delete is not run.
+    QSignalSpy deleted(deleting, &QAction::triggered);
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(int(sketch.entities.size()), 1);
+    QVERIFY(view->StrokeClicking());
+    QVERIFY(StrokeNearMm(view->StrokeStart(), second));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QVERIFY(sketch.entities.empty());
+    QVERIFY(!view->StrokeClicking());
+    QCOMPARE(deleted.count(), 0);
+    // Landing on an existing endpoint closes the chain.
+    Click(a);
+    Click(b);
+    Click(c);
+    Click(a);
+    QCOMPARE(int(sketch.entities.size()), 3);
+    QVERIFY(StrokeNearMm(sketch.entities[2].to, sketch.entities[0].from));
+    QVERIFY(!view->StrokeClicking());
+  }
+
+  void aDraggedLineDoesNotChain() {
+    QTest::mousePress(view, Qt::LeftButton, {}, Pixel({20, 10}));
+    MoveTo({40, 10}, Qt::LeftButton);
+    MoveTo({60, 20}, Qt::LeftButton);
+    QTest::mouseRelease(view, Qt::LeftButton, {}, Pixel({60, 20}));
+    QCOMPARE(int(view->SketchNow().entities.size()), 1);
+    QVERIFY(!view->StrokeClicking() && !view->StrokeDragging());
+    QVERIFY(!view->TypedFrame() || view->TypedFrame()->isHidden());
+  }
+
+  void aTypedEndIsTiedOnlyWhenItFallsOnAPoint_data() {
+    QTest::addColumn<QString>("length");
+    QTest::addColumn<bool>("tied");
+    QTest::newRow("exactly on the end") << "30" << true;
+    QTest::newRow("a thousandth short") << "29.999" << false;
+  }
+
+  void aTypedEndIsTiedOnlyWhenItFallsOnAPoint() {
+    QFETCH(QString, length);
+    QFETCH(bool, tied);
+    SketchDoc& sketch = view->SketchNow();
+    const int base = sketch.AddLine({10, 10}, {60, 10});
+    const int side = sketch.AddLine({60, 10}, {60, 40});
+    view->SketchTouched();
+    // The click snaps to the side's top end, so the stroke starts exactly there.
+    Click({60, 40});
+    QVERIFY(StrokeNearMm(view->StrokeStart(), {60, 40}));
+    Type(length);
+    Key(Qt::Key_Tab);
+    Type("270");
+    Key(Qt::Key_Return);
+    QCOMPARE(int(sketch.entities.size()), 3);
+    const int made = sketch.entities.back().id;
+    int endTies = 0;
+    for (const SketchConstraint& c : sketch.constraints)
+      if (c.kind == "Coincident" && !c.refs.empty() && c.refs[0] == SketchRef{made, SketchAt::End}) ++endTies;
+    QCOMPARE(endTies, tied ? 1 : 0);
+    QCOMPARE(StrokeTiesSaid(sketch).count("Vertical"), 1);
+    Q_UNUSED(base);
+    Q_UNUSED(side);
+    // A tied end closes the chain; a free one goes on.
+    QCOMPARE(view->StrokeClicking(), !tied);
+  }
+
+  void escapeStepsBackOutOfTheSketch() {
+    QSignalSpy picked(view, &ViewportWidget::SketchPicked);
+    QSignalSpy leave(view, &ViewportWidget::SketchLeaveWanted);
+    QSignalSpy deleted(deleting, &QAction::triggered);
+    Click({20, 10});
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->StrokeClicking());
+    QCOMPARE(view->SketchToolNow(), SketchTool::Line);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QCOMPARE(view->SketchToolNow(), SketchTool::Select);
+    QCOMPARE(picked.count(), 1);
+    QCOMPARE(leave.count(), 0);
+    // The window's nearest escape acts as the key does.
+    view->SketchEscapeKey();
+    QCOMPARE(leave.count(), 1);
+    // With no stroke, Backspace is the window's Delete.
+    QTest::keyClick(view, Qt::Key_Backspace);
+    QCOMPARE(deleted.count(), 1);
+  }
+
+  void theKeptViewIsTheFirstOne() {
+    view->StopSketch();
+    const Camera before = view->CameraNow();
+    view->KeepViewForSketch();
+    view->CameraNow().distance = before.distance * 3;
+    view->KeepViewForSketch();
+    view->CameraNow().yaw = before.yaw + 1;
+    QVERIFY(view->RestoreViewAfterSketch());
+    QCOMPARE(view->CameraNow().distance, before.distance);
+    QCOMPARE(view->CameraNow().yaw, before.yaw);
+    QVERIFY(!view->RestoreViewAfterSketch());
+    // An empty sketch with nothing drawn is framed on the plane's origin.
+    view->StartSketch(SketchPlane::XZ);
+    view->FrameSketchView();
+    QCOMPARE(view->CameraNow().target, Vec3{});
+  }
+};
+
+KESK_GL_TEST(ViewportSketchHandTest)
+
+#include "ViewportSketchHandTest.moc"
