@@ -260,8 +260,14 @@ void MainWindow::PreviewEditedSpec(const QString& path, const QString& text) {
         if (!window) return;
         MainWindow* w = window;
         w->editPreviewBusy = false;
-        // An answer of a session the window has since left is not this part's.
-        if (w->session && w->session == asked) {
+        // An answer of a session the window has since closed or parked is not this
+        // part's, and the text that waited for it is not sent on a session of its own.
+        if (!w->session || w->session != asked) {
+          w->editPreviewWaiting = false;
+          w->waitingSpecEdit.clear();
+          return;
+        }
+        {
           if (answer.done) {
             w->TookHandAnswer(answer.answer);
             w->partInHand.editorPreview = true;
