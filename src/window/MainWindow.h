@@ -688,6 +688,17 @@ class MainWindow : public QMainWindow {
   QPointer<QAction> exportStepAction;
   // ---- end handchain ----
 
+  // ---- opennow family: what is open and the commands that follow it
+  //      (MainWindowOpenNow.cpp) ----
+  // Notes path as what is open; whyNone is the reason shown while it is empty.
+  void NoteWhatIsOpen(const QString& path, const QString& whyNone);
+  // Why the drawing sheet cannot be made; empty when it can.
+  QString WhyNoDrawingSheet() const;
+  // Notes a STEP file the person chose as what is open; false with why otherwise.
+  bool SelectSolid(const QString& path, QString& why);
+  QString openPath;  // the solid file that is open; set only by NoteWhatIsOpen
+  // ---- end opennow ----
+
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

@@ -149,6 +149,8 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                    w->viewport->PutEyeOn(Vec3{1, -1, 1});
                    w->viewport->FrameAll();
                  }
+                 // The part in hand is what is open only once it is a STEP file of its own.
+                 w->NoteWhatIsOpen(QString(), QStringLiteral("export the part first: File > Export > Export STEP"));
                  w->AskPartSubshapes([window, then] {
                    if (!window) return;
                    if (!window->sayAfterPreview.isEmpty()) {

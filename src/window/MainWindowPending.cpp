@@ -47,10 +47,6 @@ void MainWindow::NoteSubject(const QString& text, const QString& source) {
 
 void MainWindow::ShowHandInPanels() {}
 
-void MainWindow::ShowPartInPanels(const QString& name) {
-  Q_UNUSED(name);
-}
-
 void MainWindow::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
   Q_UNUSED(nearEdge);
   Q_UNUSED(kind);
@@ -74,11 +70,5 @@ bool MainWindow::OpenPart(const QString& path, QString& reason) {
 
 bool MainWindow::OpenProjectFile(const QString& path, QString& reason) {
   reason = QStringLiteral("This window cannot open the project file %1 yet.").arg(path);
-  return false;
-}
-
-bool MainWindow::EditSpecFile(const QString& path, const QString& why, QString& reason) {
-  Q_UNUSED(why);
-  reason = QStringLiteral("This window cannot open %1 in the editor yet.").arg(path);
   return false;
 }

@@ -925,3 +925,9 @@ bool FollowMovedReference(const QString& reason, QJsonObject& spec) {
   spec = rewritten;
   return true;
 }
+
+QString ThreeMmOrNotGiven(const QJsonArray& values) {
+  if (values.size() <= 2) return QStringLiteral("not given");
+  return FigureJoined3(values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble(), QStringLiteral(", "),
+                       QStringLiteral("mm"), 3, Figures::Zeros::Keep);
+}

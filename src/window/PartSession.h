@@ -255,3 +255,7 @@ QJsonObject NodeForNumbers(const QString& kind, double size);
 // subshape and stays. False, leaving spec alone, when the reason names no moved
 // reference or the spec would not change.
 bool FollowMovedReference(const QString& reason, QJsonObject& spec);
+
+// The first three values as millimetre figures joined by ", " with three places, or
+// "not given" when the array holds fewer than three.
+QString ThreeMmOrNotGiven(const QJsonArray& values);

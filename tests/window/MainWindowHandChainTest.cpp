@@ -3,6 +3,7 @@
 #include "engine/EngineSession.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
+#include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 
 #include <QAction>
@@ -81,6 +82,15 @@ class MainWindowHandChainTest : public QObject {
     WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
     MainWindow window;
     if (!withViewport) delete window.viewport.data();
+    for (const QString& id : {QString("part.section"), QString("part.pattern")}) {
+      UserCommand command;
+      command.id = id;
+      command.label = id;
+      command.tip = "Works on what is open.";
+      command.run = [] {};
+      QCOMPARE(CommandRegistry::For(&window)->Register(command), QString());
+    }
+    window.openPath = "/parts/earlier.step";
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.HandmakePart(path);
     QCOMPARE(window.lastMessage, QString("Opening bracket.cadspec.json"));
@@ -101,6 +111,10 @@ class MainWindowHandChainTest : public QObject {
     QVERIFY(window.lastMessage.isEmpty());
     QVERIFY(window.kernelRow->text().startsWith(QString("Geometry  pid %1  ready ").arg(window.session->KernelPid())));
     if (withViewport) QCOMPARE(window.viewport->TriangleCount(), qint64(12));
+    // The part in hand is not a file yet: nothing is open, and the commands say how to make it one.
+    QVERIFY(window.openPath.isEmpty());
+    QCOMPARE(window.Command("part.section")->statusTip(),
+             QString("export the part first: File > Export > Export STEP"));
   }
 
   void StepFileLoadsByName() {
