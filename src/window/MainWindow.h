@@ -699,6 +699,14 @@ class MainWindow : public QMainWindow {
   QString openPath;  // the solid file that is open; set only by NoteWhatIsOpen
   // ---- end opennow ----
 
+  // ---- sessionfolders family: the project's part files and its save path
+  //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----
+  // Where a project without a file is proposed to be saved.
+  QString ProposedProjectPath() const;
+  // Asks where to save the project; empty when the person cancels.
+  QString AskSaveProjectPath();
+  // ---- end sessionfolders ----
+
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;
