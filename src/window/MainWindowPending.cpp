@@ -21,10 +21,6 @@ bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   return false;
 }
 
-void MainWindow::TookHandRefusal(const QString& reason) {
-  SayEngine(reason, true);
-}
-
 bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
   if (viewport && viewport->SelectPartNamed(name)) return true;
   reason = QStringLiteral("No part called %1 is drawn in the viewport.").arg(name);
@@ -49,10 +45,6 @@ void MainWindow::NoteSubject(const QString& text, const QString& source) {
 
 void MainWindow::ShowHandInPanels() {}
 
-void MainWindow::ShowPartInPanels(const QString& name) {
-  Q_UNUSED(name);
-}
-
 void MainWindow::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
   Q_UNUSED(nearEdge);
   Q_UNUSED(kind);
@@ -76,12 +68,6 @@ bool MainWindow::OpenPart(const QString& path, QString& reason) {
 
 bool MainWindow::OpenProjectFile(const QString& path, QString& reason) {
   reason = QStringLiteral("This window cannot open the project file %1 yet.").arg(path);
-  return false;
-}
-
-bool MainWindow::EditSpecFile(const QString& path, const QString& why, QString& reason) {
-  Q_UNUSED(why);
-  reason = QStringLiteral("This window cannot open %1 in the editor yet.").arg(path);
   return false;
 }
 

@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kBuildTimeoutMs = 120000;
-constexpr int kProjectListTimeoutMs = 120000;
 
 // A box that waits for nobody: the answer's handler goes on while it shows.
 void WarnInBox(MainWindow* window, const QString& sentence) {
@@ -119,17 +118,3 @@ void MainWindow::NoteBuildAnswered() {
   });
 }
 
-void MainWindow::ReadProjectFolders(const std::function<void()>& then) {
-  SayEngine(QStringLiteral("Loading project"), false);
-  QPointer<MainWindow> self(this);
-  // The content browser takes the rows when it joins the window; until then the
-  // answer is only said when it failed.
-  Engine::RunJsonAsync(
-      this, {QStringLiteral("bom"), QStringLiteral("--parts")},
-      [self, then](const EngineReply& reply) {
-        if (!self) return;
-        if (!reply.ran || reply.exitCode != 0) self->SayEngine(reply.sentence(), true);
-        if (then) then();
-      },
-      kProjectListTimeoutMs);
-}

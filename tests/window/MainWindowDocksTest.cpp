@@ -259,7 +259,7 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
     QTest::newRow("project file") << "project" << "This window cannot open the project file p.kesk yet.";
-    QTest::newRow("editor") << "editor" << "This window cannot open s.json in the editor yet.";
+    QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
     QTest::newRow("build") << "build" << "s\tpart\tbusy: building";
   }
 

@@ -1,0 +1,131 @@
+// What is open: the one solid file the studies, sections, patterns, drawings, CAM and
+// joints work on, the commands that follow it, choosing a STEP file as what is open, an
+// opened part file in the panels, and a spec file opened for editing.
+
+#include "window/MainWindow.h"
+
+#include "common/Figures.h"
+#include "engine/Engine.h"
+#include "project/OutlinerPanel.h"
+#include "project/SpecEditor.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace {
+
+const QString& NothingSolidOpen() {
+  static const QString sentence = QStringLiteral("No solid part is open");
+  return sentence;
+}
+
+const QString& CommandLineMissing() {
+  static const QString sentence = QStringLiteral("Kesk command line not found. Reinstall Kesk.");
+  return sentence;
+}
+
+void OpenNowCommand(QAction* action, const QString& text, const QString& reason) {
+  if (!action) return;
+  action->setEnabled(reason.isEmpty());
+  action->setText(text);
+  action->setStatusTip(reason);
+  action->setToolTip(reason);
+}
+
+}  // namespace
+
+void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+  openPath = path;
+  // The study panels take the path as their subject once they are part of this window.
+  QAction* section = Command(QStringLiteral("part.section"));
+  QAction* pattern = Command(QStringLiteral("part.pattern"));
+  if (!section || !pattern) return;
+  QString reason;
+  if (Engine::Locate().isEmpty())
+    reason = CommandLineMissing();
+  else if (path.isEmpty())
+    reason = whyNone.isEmpty() ? NothingSolidOpen() : whyNone;
+  OpenNowCommand(section, QStringLiteral("Section..."), reason);
+  OpenNowCommand(pattern, QStringLiteral("Pattern..."), reason);
+  if (QAction* drawing = Command(QStringLiteral("part.drawing-sheet"))) {
+    const QString why = WhyNoDrawingSheet();
+    drawing->setEnabled(why.isEmpty());
+    drawing->setStatusTip(why);
+    drawing->setToolTip(why);
+  }
+  OpenNowCommand(Command(QStringLiteral("part.profile-toolpath")), QStringLiteral("Profile Toolpath..."), reason);
+  OpenNowCommand(Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."), reason);
+  OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("Joints"), reason);
+}
+
+QString MainWindow::WhyNoDrawingSheet() const {
+  if (Engine::Locate().isEmpty()) return CommandLineMissing();
+  // The drawing is made from the part in hand while it is live.
+  if (session && session->alive && !partInHand.spec.value(QStringLiteral("solid")).toObject().isEmpty())
+    return QString();
+  if (!openPath.isEmpty()) return QString();
+  return NothingSolidOpen();
+}
+
+bool MainWindow::SelectSolid(const QString& path, QString& why) {
+  const QFileInfo file(path);
+  if (!file.isFile()) {
+    why = QStringLiteral("%1 not found.").arg(path);
+    return false;
+  }
+  static const QStringList kStepSuffixes{QStringLiteral("step"), QStringLiteral("stp"), QStringLiteral("p21"),
+                                         QStringLiteral("stpz")};
+  if (!kStepSuffixes.contains(file.suffix().toLower())) {
+    why = QStringLiteral("%1 is not a STEP file. Select a STEP file.").arg(file.fileName());
+    return false;
+  }
+  NoteWhatIsOpen(file.absoluteFilePath(), QString());
+  return true;
+}
+
+void MainWindow::ShowPartInPanels(const QString& path) {
+  const QFileInfo file(path);
+  if (QTreeWidget* tree = ModelTree()) {
+    tree->clear();
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{file.fileName(), QStringLiteral("opened")}));
+    tree->expandAll();
+    if (auto* panel = qobject_cast<OutlinerPanel*>(tree)) panel->FoldOrigins();
+  }
+  QTreeWidget* properties = PropertiesTree();
+  if (!properties) return;
+  properties->clear();
+  const auto row = [properties](const QString& key, const QString& value) {
+    const QString label = key.left(1).toUpper() + key.mid(1);
+    properties->addTopLevelItem(new QTreeWidgetItem(QStringList{label, value}));
+  };
+  row(QStringLiteral("name"), file.fileName());
+  row(QStringLiteral("location"), file.absoluteFilePath());
+  row(QStringLiteral("triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
+  row(QStringLiteral("size"), QStringLiteral("%1 KB").arg(file.size() / 1024));
+  const Vec3 at = viewport ? viewport->PartPosition() : Vec3{0, 0, 0};
+  row(QStringLiteral("position"),
+      FigureJoined3(at.x, at.y, at.z, QStringLiteral(", "), QStringLiteral("mm"), 1, Figures::Zeros::Keep));
+  const bool snapping = viewport && viewport->snapsOn;
+  row(QStringLiteral("snap"), snapping ? QStringLiteral("%1 grid").arg(FigureAt(
+                                                                       viewport->GridStepMm(), QStringLiteral("mm"), 0,
+                                                                       Figures::Zeros::Keep))
+                                       : QStringLiteral("off"));
+}
+
+bool MainWindow::EditSpecFile(const QString& path, const QString& origin, QString& reason) {
+  if (path.endsWith(QLatin1String(".sketch.json"))) {
+    reason = QStringLiteral("%1 is a sketch, and sketches open in the sketcher, which this window does not have yet.")
+                 .arg(QFileInfo(path).fileName());
+    return false;
+  }
+  if (!specEditor) {
+    reason = QStringLiteral("Editor not available.");
+    return false;
+  }
+  if (!specEditor->Open(path, origin, reason)) return false;
+  ShowSpecEditor(true);
+  SayEngine(QStringLiteral("Editing %1").arg(QFileInfo(path).fileName()), false);
+  return true;
+}
