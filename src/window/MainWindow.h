@@ -484,6 +484,7 @@ class MainWindow : public QMainWindow {
   void SayNotBuilt(const QString& title, const QString& what);
 
   QString openPath;  // the solid that sections, patterns and drawings work on; set by NoteWhatIsOpen
+  QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
   Engine::Running assemblyRun;  // the assembly child started last
   QStringList materialNames;  // the engine's material names a body may take
   bool materialNamesAsked = false;
@@ -762,7 +763,6 @@ class MainWindow : public QMainWindow {
   QString WhyNoDrawingSheet() const;
   // Notes a STEP file the person chose as what is open; false with why otherwise.
   bool SelectSolid(const QString& path, QString& why);
-  QString openPath;  // the solid file that is open; set only by NoteWhatIsOpen
   // ---- end opennow ----
 
   // ---- sessionfolders family: the project's part files and its save path
@@ -980,7 +980,6 @@ class MainWindow : public QMainWindow {
   void TookImport(const EngineReply& reply, const QFileInfo& file);
   void TookImportFormats(const EngineReply& reply);
   // What is open in the window for the commands that need a solid, and why not.
-  void NoteWhatIsOpen(const QString& file, const QString& kind);
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
   // The index of the document tab in front; 0 for Home.
@@ -1005,19 +1004,15 @@ class MainWindow : public QMainWindow {
   void OpenProjectDialog();
   void OpenSampleDialog();
   void OpenPartDialog();
-  void MediaDialog();
-  void OpenAnyRecordDialog();
   void OpenSample(const QString& id);
   void SaveProjectDialog();
   void SaveProjectAsDialog();
   void PrintDialog();
   void StudyRecordDialog();
-  void ThermalDialog();
   void SensitivityDialog();
   void PhysicsDialog();
   void SweepDialog();
   void AssemblyDialog();
-  void RouteDialog();
   void CadBuildDialog();
   void PartBuildDialog();
   void CadSectionDialog();
@@ -1029,8 +1024,6 @@ class MainWindow : public QMainWindow {
   void CadCamDialog();
   void VideoStillDialog();
   void VideoCutDialog();
-  void OpenRenderRecordFile(const QString& path);
-  void OpenMeshRecordFile(const QString& path);
   void ExportHandPartByHand();
   bool CloseDocument(int index, QString& reason, bool force);
   bool SwitchToDocument(int index, QString& reason);
@@ -1040,13 +1033,7 @@ class MainWindow : public QMainWindow {
   bool AddAnyBody(QString& why);
   void ShowParameters();
   void ConstructDialog(const QString& kind);
-  void PatternDialog();
-  void SectionDialog();
-  void StandardPartDialog();
   void SheetMetalNewDialog();
-  void HandmakePart(const QString& path);
-  void PreviewAgain();
-  void RestartKernel();
   bool ExtrudeFromSketch(bool cut, QString& why);
   QString WhyNoExtrudeFromSketch() const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
@@ -1065,21 +1052,15 @@ class MainWindow : public QMainWindow {
   QAction* saveAsAction = nullptr;
   QMenu* resultsByTypeMenu = nullptr;
   QMenu* exportMenu = nullptr;
-  QAction* exportStepAction = nullptr;
   QAction* assistActionsAction = nullptr;
   QAction* toolHubAction = nullptr;
   QList<QAction*> displayRows;  // null stands for a separator
   QAction* patternAction = nullptr;
   QAction* sectionAction = nullptr;
   QAction* standardPartAction = nullptr;
-  QAction* openForEditingAction = nullptr;
-  QAction* previewAction = nullptr;
-  QAction* restartKernelAction = nullptr;
   // The CAM job dock; null until the CAM workbench builds it.
   QPointer<QDockWidget> camJobDock;
   // What is open in the window (a solid's file), and why nothing is when empty.
-  QString openFile;
-  QString openFileWhy;
   // The formats the engine imports, where that list came from, whether the question
   // has ended, and the folder of the question file while it runs.
   QStringList importFormats;

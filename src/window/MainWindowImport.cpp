@@ -180,20 +180,3 @@ void MainWindow::NoteWhatCanBeImported() {
   }
 }
 
-void MainWindow::NoteWhatIsOpen(const QString& file, const QString& kind) {
-  openFile = file;
-  // A plain refresh (no kind) keeps the sentence an import left.
-  if (!file.isEmpty())
-    openFileWhy.clear();
-  else if (!kind.isEmpty())
-    openFileWhy = kind;
-  else if (openFileWhy.isEmpty())
-    openFileWhy = QStringLiteral("nothing with a solid behind it is open");
-  // The commands that need a solid behind them follow what is open.
-  for (QAction* action : {patternAction, sectionAction}) {
-    if (!action) continue;
-    action->setEnabled(!file.isEmpty());
-    action->setStatusTip(openFileWhy);
-    action->setToolTip(openFileWhy);
-  }
-}

@@ -297,12 +297,12 @@ QAction* MainWindow::MenuItem(const QString& text) const {
 
 QAction* MainWindow::Command(const QString& id) const {
   const QMenuBar* bar = qobject_cast<const QMenuBar*>(menuWidget());
-  if (!bar) return nullptr;
-  for (QAction* top : bar->actions()) {
+  for (QAction* top : bar ? bar->actions() : QList<QAction*>()) {
     if (!top->menu()) continue;
     if (QAction* found = CommandIn(top->menu(), id)) return found;
   }
-  return nullptr;
+  // A command no menu holds yet (a tool of the bar or a row) is still the registry's.
+  return CommandRegistry::For(const_cast<MainWindow*>(this))->Action(id);
 }
 
 QStringList MainWindow::CommandIds() const {

@@ -230,8 +230,8 @@ bool MainWindow::ImportOneFormat(const QString& label, QString& reason) {
 QString MainWindow::PartSourceFor3mf() const {
   const QString spec = HandSpecFile();
   if (!spec.isEmpty() && QFileInfo(spec).isFile() && !spec.endsWith(QLatin1String(".sketch.json"))) return spec;
-  const QString suffix = QFileInfo(openFile).suffix().toLower();
-  if (!openFile.isEmpty() && (suffix == QLatin1String("step") || suffix == QLatin1String("stp"))) return openFile;
+  const QString suffix = QFileInfo(openPath).suffix().toLower();
+  if (!openPath.isEmpty() && (suffix == QLatin1String("step") || suffix == QLatin1String("stp"))) return openPath;
   return QString();
 }
 

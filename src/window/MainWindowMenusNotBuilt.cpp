@@ -16,18 +16,14 @@ void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from 
 void MainWindow::OpenProjectDialog() { RefuseNotBuilt(QStringLiteral("Open Project...")); }
 void MainWindow::OpenSampleDialog() { RefuseNotBuilt(QStringLiteral("Open Sample...")); }
 void MainWindow::OpenPartDialog() { RefuseNotBuilt(QStringLiteral("Open Part...")); }
-void MainWindow::MediaDialog() { RefuseNotBuilt(QStringLiteral("Open Media...")); }
-void MainWindow::OpenAnyRecordDialog() { RefuseNotBuilt(QStringLiteral("Open Results...")); }
 void MainWindow::SaveProjectDialog() { RefuseNotBuilt(QStringLiteral("Save")); }
 void MainWindow::SaveProjectAsDialog() { RefuseNotBuilt(QStringLiteral("Save As...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::StudyRecordDialog() { RefuseNotBuilt(QStringLiteral("Open Stress Results...")); }
-void MainWindow::ThermalDialog() { RefuseNotBuilt(QStringLiteral("Open Thermal Results...")); }
 void MainWindow::SensitivityDialog() { RefuseNotBuilt(QStringLiteral("Open Sensitivity Record...")); }
 void MainWindow::PhysicsDialog() { RefuseNotBuilt(QStringLiteral("Open Physics Record...")); }
 void MainWindow::SweepDialog() { RefuseNotBuilt(QStringLiteral("Open Sweep Record...")); }
 void MainWindow::AssemblyDialog() { RefuseNotBuilt(QStringLiteral("Open Assembly Record...")); }
-void MainWindow::RouteDialog() { RefuseNotBuilt(QStringLiteral("Open Route Record...")); }
 void MainWindow::CadBuildDialog() { RefuseNotBuilt(QStringLiteral("Open Build Record...")); }
 void MainWindow::PartBuildDialog() { RefuseNotBuilt(QStringLiteral("Open Part Record...")); }
 void MainWindow::CadSectionDialog() { RefuseNotBuilt(QStringLiteral("Open Section Record...")); }
@@ -44,18 +40,10 @@ void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
 void MainWindow::ResetAllLayouts() { RefuseNotBuilt(QStringLiteral("Reset All Layouts")); }
 void MainWindow::ShowParameters() { RefuseNotBuilt(QStringLiteral("Change Parameters...")); }
-void MainWindow::PatternDialog() { RefuseNotBuilt(QStringLiteral("Pattern...")); }
-void MainWindow::SectionDialog() { RefuseNotBuilt(QStringLiteral("Section...")); }
-void MainWindow::StandardPartDialog() { RefuseNotBuilt(QStringLiteral("Standard Part...")); }
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
-void MainWindow::PreviewAgain() { RefuseNotBuilt(QStringLiteral("Preview")); }
-void MainWindow::RestartKernel() { RefuseNotBuilt(QStringLiteral("Restart Geometry Service")); }
 
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
-void MainWindow::OpenRenderRecordFile(const QString&) { RefuseNotBuilt(QStringLiteral("Open Render...")); }
-void MainWindow::OpenMeshRecordFile(const QString&) { RefuseNotBuilt(QStringLiteral("Open Mesh Results...")); }
 void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
-void MainWindow::HandmakePart(const QString&) { RefuseNotBuilt(QStringLiteral("Open for Editing...")); }
 
 bool MainWindow::CloseDocument(int, QString& reason, bool) {
   reason = NotBuiltSentence(QStringLiteral("Closing the document"));

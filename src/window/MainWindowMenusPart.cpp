@@ -168,10 +168,10 @@ void MainWindow::BuildPartMenu() {
   menu->addSeparator();
   sectionAction = PartEntry(menu, this, QStringLiteral("Section..."), QStringLiteral("part.section"),
                             [this] { SectionDialog(); });
-  MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openFile); },
+  MenuAct(menu, QStringLiteral("Check Geometry"), QStringLiteral("part.check-geometry"), [this] { ImportFile(openPath); },
           [this]() -> QString {
             if (const QString none = MenusKit::NoEngine(); !none.isEmpty()) return none;
-            return openFile.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
+            return openPath.isEmpty() ? QStringLiteral("nothing with a solid behind it is open") : QString();
           });
   standardPartAction = PartEntry(menu, this, QStringLiteral("Standard Part..."), QStringLiteral("part.standard-part"),
                                  [this] { StandardPartDialog(); });
@@ -189,7 +189,7 @@ void MainWindow::BuildPartMenu() {
       });
   previewAction = PartEntry(editing, this, QStringLiteral("Preview"), QStringLiteral("part.preview"),
                             [this] { PreviewAgain(); });
-  restartKernelAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
+  restartAction = PartEntry(editing, this, QStringLiteral("Restart Geometry Service"),
                                   QStringLiteral("part.restart-kernel"), [this] { RestartKernel(); });
   menu->addSeparator();
   static const QList<QPair<QString, QString>> kGaps{
@@ -205,7 +205,7 @@ void MainWindow::BuildPartMenu() {
     MenuGap(menu, label, QStringLiteral("part.%1").arg(ModelHand::Slug(label)), reason);
 
   // Before the refresh that BuildMenus connects: what is open first, then the why-nots.
-  connect(menu, &QMenu::aboutToShow, this, [this] { NoteWhatIsOpen(openFile, QString()); });
+  connect(menu, &QMenu::aboutToShow, this, [this] { NoteWhatIsOpen(openPath, openPathWhy); });
 }
 
 bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {

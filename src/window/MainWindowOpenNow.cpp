@@ -38,6 +38,7 @@ void OpenNowCommand(QAction* action, const QString& text, const QString& reason)
 
 void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   openPath = path;
+  openPathWhy = path.isEmpty() ? whyNone : QString();
   // The study panels take the path as their subject once they are part of this window.
   QAction* section = Command(QStringLiteral("part.section"));
   QAction* pattern = Command(QStringLiteral("part.pattern"));

@@ -126,8 +126,8 @@ class MainWindowMenusFileTest : public QObject {
     Touch(sketch);
     w.handSpecFile = sketch;
     QCOMPARE(w.PartSourceFor3mf(), QString());
-    w.openFile = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
-    QCOMPARE(w.PartSourceFor3mf(), w.openFile);
+    w.openPath = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
+    QCOMPARE(w.PartSourceFor3mf(), w.openPath);
   }
 
   void CadFileExportAsksAndRuns_data() {
@@ -320,8 +320,8 @@ class MainWindowMenusFileTest : public QObject {
     QTRY_COMPARE(loaded.count(), 2);
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.openFile, QString());
-    QCOMPARE(w.openFileWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
+    QCOMPARE(w.openPath, QString());
+    QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
     QVERIFY(w.ImportSheetShowing());
     // A STEP file is a solid the solid commands can work on.
     const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
@@ -331,8 +331,8 @@ class MainWindowMenusFileTest : public QObject {
     stepFile.close();
     w.ImportFile(step);
     QTRY_COMPARE(loaded.count(), 3);
-    QCOMPARE(w.openFile, QFileInfo(step).absoluteFilePath());
-    QCOMPARE(w.openFileWhy, QString());
+    QCOMPARE(w.openPath, QFileInfo(step).absoluteFilePath());
+    QCOMPARE(w.openPathWhy, QString());
   }
 
   void ImportDialogOffersWhatTheEngineOpens_data() {

@@ -182,9 +182,9 @@ class MainWindowMenusViewTest : public QObject {
     QMenu* part = w.MenuNamed(QStringLiteral("Part"));
     emit part->aboutToShow();
     QVERIFY(!w.patternAction->isEnabled());
-    QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
+    QCOMPARE(w.sectionAction->statusTip(), QStringLiteral("No solid part is open"));
     QCOMPARE(EntryById(&w, "part.check-geometry")->statusTip(), QStringLiteral("nothing with a solid behind it is open"));
-    w.openFile = QStringLiteral("/w/site/bracket.step");
+    w.openPath = QStringLiteral("/w/site/bracket.step");
     emit part->aboutToShow();
     QVERIFY(w.patternAction->isEnabled());
     QCOMPARE(w.sectionAction->statusTip(), QString());

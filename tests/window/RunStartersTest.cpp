@@ -51,6 +51,8 @@ QList<QJsonObject> StarterRuns(const QString& first) {
   if (!file.open(QIODevice::ReadOnly)) return runs;
   for (const QByteArray& line : file.readAll().split('\n')) {
     const QJsonObject run = QJsonDocument::fromJson(line).object();
+    // The window's own question of which formats the engine opens is no run of these tests.
+    if (run.value("args").toArray().at(2).toString() == QLatin1String("ask.keskformats")) continue;
     if (run.value("args").toArray().at(0).toString() == first) runs << run;
   }
   return runs;
