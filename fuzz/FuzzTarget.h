@@ -44,8 +44,10 @@ std::string Scratch(const char* name, const uint8_t* data, size_t size);
   }                                                                         \
   static void KeskFuzzBody(const uint8_t* data, size_t size)
 #else
-#define KESK_FUZZ_TARGET(name)                                                     \
-  static void KeskFuzzBody(const uint8_t* data, size_t size);                      \
-  static const KeskFuzz::Registration kesk_fuzz_registration(#name, KeskFuzzBody); \
-  static void KeskFuzzBody(const uint8_t* data, size_t size)
+// The replay program compiles several bodies in one batch, so each body's names
+// carry its target's name.
+#define KESK_FUZZ_TARGET(name)                                                                 \
+  static void KeskFuzzBody_##name(const uint8_t* data, size_t size);                           \
+  static const KeskFuzz::Registration kesk_fuzz_registration_##name(#name, KeskFuzzBody_##name); \
+  static void KeskFuzzBody_##name(const uint8_t* data, size_t size)
 #endif

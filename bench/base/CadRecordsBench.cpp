@@ -10,6 +10,7 @@
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
+#include "BenchJson.h"
 
 namespace {
 
@@ -17,16 +18,12 @@ QJsonArray Two(double a, double b) {
   return QJsonArray{a, b};
 }
 
-QJsonArray Three(double x, double y, double z) {
-  return QJsonArray{x, y, z};
-}
-
 QByteArray SheetRecord(int views, int dimensions) {
   QJsonArray viewItems;
   for (int i = 0; i < views; ++i)
     viewItems.append(QJsonObject{{"name", QStringLiteral("view%1").arg(i)},
-                                 {"direction", Three(0, -1, 0)},
-                                 {"xDirection", Three(1, 0, 0)},
+                                 {"direction", JsonTriple(0, -1, 0)},
+                                 {"xDirection", JsonTriple(1, 0, 0)},
                                  {"atMm", Two(10 + i, 20)},
                                  {"cellMm", Two(40, 30)},
                                  {"edgesVisible", 12},
@@ -86,8 +83,8 @@ QByteArray DraftRecord(int shapes) {
                                   {"edges", 4},
                                   {"lengthMm", 40 + i * 0.01},
                                   {"areaMm2", i % 2 == 0 ? QJsonValue(100 + i * 0.1) : QJsonValue()},
-                                  {"fromMm", Three(i, 0, 0)},
-                                  {"toMm", Three(i + 10, 10, 0)},
+                                  {"fromMm", JsonTriple(i, 0, 0)},
+                                  {"toMm", JsonTriple(i + 10, 10, 0)},
                                   {"layer", "outline"}});
   const QJsonObject record{{"name", "layout"},
                            {"engine", "kesk draft"},

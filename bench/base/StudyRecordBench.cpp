@@ -7,12 +7,9 @@
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
+#include "BenchJson.h"
 
 namespace {
-
-QJsonArray Three(double x, double y, double z) {
-  return QJsonArray{x, y, z};
-}
 
 QByteArray SweepRecord(int points) {
   QJsonArray sweep;
@@ -20,16 +17,16 @@ QByteArray SweepRecord(int points) {
     const double hz = 10 + i * 0.5;
     sweep.append(QJsonObject{{"hz", hz},
                              {"peakDisplacementMm", 0.01 + i * 1e-5},
-                             {"peakAtMm", Three(40, 0, 5)},
+                             {"peakAtMm", JsonTriple(40, 0, 5)},
                              {"peakVonMisesMPa", 20 + i * 0.01},
-                             {"vonMisesAtMm", Three(0, 0, 1)},
+                             {"vonMisesAtMm", JsonTriple(0, 0, 1)},
                              {"overStaticDisplacement", 1.1},
                              {"overStaticVonMises", 1.2},
                              {"onePointMagnification", 1.3}});
   }
   const QJsonObject harmonic{{"dampingRatio", 0.02},
-                             {"forceN", Three(0, 0, -10)},
-                             {"staticForceN", Three(0, 0, -100)},
+                             {"forceN", JsonTriple(0, 0, -10)},
+                             {"staticForceN", JsonTriple(0, 0, -100)},
                              {"sameLoadAsStatic", false},
                              {"modesUsed", 6},
                              {"firstNaturalHz", 150.5},
@@ -49,7 +46,7 @@ QByteArray SweepRecord(int points) {
       {"materials",
        QJsonArray{QJsonObject{{"material", material}, {"vonMisesMaxMPa", 120.5}, {"vonMisesMeanMPa", 20}}}},
       {"mesh", QJsonObject{{"sizeMm", 2.5}, {"nodes", 4000}}},
-      {"load", QJsonObject{{"askedForceN", Three(0, 0, -100)}, {"nodeCount", 25}}},
+      {"load", QJsonObject{{"askedForceN", JsonTriple(0, 0, -100)}, {"nodeCount", 25}}},
       {"solved", true},
       {"displacement", QJsonObject{{"alongLoadMeanMm", 0.012}}},
       {"stress", QJsonObject{{"vonMisesMaxMPa", 120.5}}},

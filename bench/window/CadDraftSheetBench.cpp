@@ -11,17 +11,9 @@
 #include <QTableView>
 
 #include <benchmark/benchmark.h>
+#include "BenchApp.h"
 
 namespace {
-
-void DraftBenchApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_draft";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
 
 CadDraftRecord LargeLayout() {
   CadDraftRecord record;
@@ -62,7 +54,7 @@ void FlushDraftDeletes() {
 }
 
 void CadDraftSheetShowLarge(benchmark::State& state) {
-  DraftBenchApp();
+  BenchApp();
   const CadDraftRecord record = LargeLayout();
   CadDraftSheet sheet(nullptr);
   sheet.resize(1200, 800);
@@ -74,7 +66,7 @@ void CadDraftSheetShowLarge(benchmark::State& state) {
 BENCHMARK(CadDraftSheetShowLarge)->Unit(benchmark::kMillisecond);
 
 void TableViewOfTheSameRows(benchmark::State& state) {
-  DraftBenchApp();
+  BenchApp();
   const CadDraftRecord record = LargeLayout();
   QTableView view;
   view.resize(1200, 800);

@@ -13,23 +13,9 @@
 #include <algorithm>
 #include <map>
 #include <vector>
+#include "BenchApp.h"
 
 namespace {
-
-void App() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The surface the program asks for, so that the viewport draws where it can.
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
-  new QApplication(argc, argv);
-}
 
 // 2,000 parts in 200 assemblies of ten ("Asm12/Part3"), every seventh hidden; the
 // rows are the 200 assemblies and 1,800 of the parts.
@@ -50,7 +36,7 @@ QStringList Rows() {
 }
 
 void VisibilityOfEveryRow(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.viewport->TakeParts(Parts());
   const QStringList keys = Rows();
@@ -64,7 +50,7 @@ BENCHMARK(VisibilityOfEveryRow)->Unit(benchmark::kMillisecond);
 
 // The same rows asked by the eye column's refresh, which indexes the names first.
 void VisibilityInAnEyeRefresh(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.viewport->TakeParts(Parts());
   const QStringList keys = Rows();
@@ -105,7 +91,7 @@ void VisibilityByPrefixMap(benchmark::State& state) {
 BENCHMARK(VisibilityByPrefixMap)->Unit(benchmark::kMillisecond);
 
 void AsDrawnWholeWindow(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);
@@ -117,7 +103,7 @@ void AsDrawnWholeWindow(benchmark::State& state) {
 BENCHMARK(AsDrawnWholeWindow)->Unit(benchmark::kMillisecond);
 
 void GrabAlone(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.NobodyIsHere();
   window.resize(1600, 950);

@@ -11,19 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
 
 // kinds kinds of fields fields each, cycling through the value families.
 QJsonObject Answer(int kinds, int fields) {
@@ -58,7 +48,7 @@ void BM_KindTableTake(benchmark::State& state) {
 BENCHMARK(BM_KindTableTake)->Arg(200)->Unit(benchmark::kMillisecond);
 
 void BM_KindFormBuildAndRead(benchmark::State& state) {
-  App();
+  BenchApp();
   QString why;
   KindTable::Shared().Take(Answer(1, static_cast<int>(state.range(0))), why);
   for (auto _ : state) {

@@ -14,24 +14,14 @@
 
 #include <memory>
 #include <vector>
+#include "BenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
 
 const char* const kGlyphs[] = {"Undo", "Redo", "Filter", "Rotate", "Scale", "Snap", "Layers", "Render"};
 
 void BM_MainToolbarMirror(benchmark::State& state) {
-  App();
+  BenchApp();
   QMainWindow window;
   QLabel info;
   auto* bar = new MainToolbar(&info, &window);
@@ -54,7 +44,7 @@ void BM_MainToolbarMirror(benchmark::State& state) {
 BENCHMARK(BM_MainToolbarMirror)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_BareSetEnabled(benchmark::State& state) {
-  App();
+  BenchApp();
   QObject owner;
   std::vector<QAction*> actions;
   for (int i = 0; i < state.range(0); ++i) actions.push_back(new QAction(QStringLiteral("Command %1").arg(i), &owner));
@@ -68,7 +58,7 @@ void BM_BareSetEnabled(benchmark::State& state) {
 BENCHMARK(BM_BareSetEnabled)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 void BM_CommandRegistryRefresh(benchmark::State& state) {
-  App();
+  BenchApp();
   CommandRegistry registry;
   bool blocked = false;
   for (int i = 0; i < state.range(0); ++i) {

@@ -15,19 +15,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include "BenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 QJsonObject BigAssembly(int parts) {
   QJsonArray placed;
@@ -54,7 +44,7 @@ QJsonObject BigAssembly(int parts) {
 }
 
 void DrawAssemblyOf5000Parts(benchmark::State& state) {
-  App();
+  BenchApp();
   const QJsonObject record = BigAssembly(5000);
   OutlinerPanel panel;
   panel.Show(record, QString(), QJsonObject());
@@ -70,7 +60,7 @@ void DrawAssemblyOf5000Parts(benchmark::State& state) {
 BENCHMARK(DrawAssemblyOf5000Parts)->Unit(benchmark::kMillisecond);
 
 void FilterKeystrokeOver5000Parts(benchmark::State& state) {
-  App();
+  BenchApp();
   OutlinerPanel panel;
   panel.Show(BigAssembly(5000), QString(), QJsonObject());
   if (panel.RowsDrawn() < 5000) {

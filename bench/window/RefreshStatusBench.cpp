@@ -10,22 +10,12 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
+#include "BenchApp.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
-
 void RefreshStatusPartSummary(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.resize(1600, 950);
   window.show();
@@ -36,7 +26,7 @@ BENCHMARK(RefreshStatusPartSummary)->Unit(benchmark::kMicrosecond);
 
 // A long message kept on the info line: reworded and elided once, then only compared.
 void RefreshStatusLongMessage(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.resize(1600, 950);
   window.show();
@@ -51,7 +41,7 @@ BENCHMARK(RefreshStatusLongMessage)->Unit(benchmark::kMicrosecond);
 // The viewport's figures: a summary of 200 parts, their triangles, the frame time and
 // the grid step, formatted on every frame.
 void RefreshStatusManyParts(benchmark::State& state) {
-  App();
+  BenchApp();
   MainWindow window;
   window.resize(1600, 950);
   window.show();

@@ -16,19 +16,9 @@
 
 #include <cmath>
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-void EnsureApp() {
-  if (QCoreApplication::instance()) return;
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
 
 // A ring of points loops of points each, on a 200 by 100 drawing.
 QString RingPath(int loops, int points) {
@@ -49,7 +39,7 @@ QString RingPath(int loops, int points) {
 }
 
 void SectionViewPaint(benchmark::State& state) {
-  EnsureApp();
+  BenchApp();
   QTemporaryDir dir;
   QFile svg(dir.filePath("cut.svg"));
   if (!svg.open(QIODevice::WriteOnly)) state.SkipWithError("no drawing");
@@ -70,7 +60,7 @@ void SectionViewPaint(benchmark::State& state) {
 BENCHMARK(SectionViewPaint)->Unit(benchmark::kMillisecond);
 
 void CachedPathPaint(benchmark::State& state) {
-  EnsureApp();
+  BenchApp();
   QString error;
   const QList<QPolygonF> loops = ParseSectionPath(RingPath(10, 10000), error);
   QPainterPath path;

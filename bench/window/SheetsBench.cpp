@@ -13,19 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
 
 EngineReply Library(int cards) {
   static const char* families[] = {"Steel", "Aluminium", "Plastic", "Wood", "Copper", "Titanium", "Glass", "Paint"};
@@ -57,7 +47,7 @@ EngineReply Library(int cards) {
 }
 
 void BM_MaterialsPopulateAndFilter(benchmark::State& state) {
-  App();
+  BenchApp();
   MaterialsSheet page(nullptr);
   const EngineReply reply = Library(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -70,7 +60,7 @@ void BM_MaterialsPopulateAndFilter(benchmark::State& state) {
 BENCHMARK(BM_MaterialsPopulateAndFilter)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_MaterialsSearchKeystroke(benchmark::State& state) {
-  App();
+  BenchApp();
   MaterialsSheet page(nullptr);
   page.TakeLibrary(Library(static_cast<int>(state.range(0))));
   bool flip = false;
@@ -83,7 +73,7 @@ void BM_MaterialsSearchKeystroke(benchmark::State& state) {
 BENCHMARK(BM_MaterialsSearchKeystroke)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_SheetRowsBuildAndWipe(benchmark::State& state) {
-  App();
+  BenchApp();
   QWidget page;
   const SheetRows::Page parts = SheetRows::BuildPage(&page, "BenchInfo");
   QStringList said;

@@ -11,19 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-void NeedApp() {
-  if (QCoreApplication::instance()) return;
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
 
 SketchPanel::Showing Big(int constraints) {
   SketchPanel::Showing s;
@@ -59,7 +49,7 @@ SketchPanel::Showing Big(int constraints) {
 }
 
 void BM_SketchPanelNoteState(benchmark::State& state) {
-  NeedApp();
+  BenchApp();
   SketchPanel panel(nullptr);
   panel.resize(300, 640);
   panel.Show(Big(int(state.range(0))));
@@ -68,7 +58,7 @@ void BM_SketchPanelNoteState(benchmark::State& state) {
 BENCHMARK(BM_SketchPanelNoteState)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 void BM_BareTreeFill(benchmark::State& state) {
-  NeedApp();
+  BenchApp();
   const SketchPanel::Showing s = Big(int(state.range(0)));
   QTreeWidget tree;
   tree.resize(300, 400);

@@ -12,19 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-QGuiApplication& App() {
-  static std::unique_ptr<QGuiApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QGuiApplication>(argc, argv);
-  }();
-  return *app;
-}
 
 QImage Picture() {
   QImage image(1920, 1080, QImage::Format_RGB32);
@@ -55,7 +45,7 @@ StudyReportSheet LongSheet() {
 }
 
 void ReportPdf300Rows(benchmark::State& state) {
-  App();
+  BenchApp();
   const StudyReportSheet sheet = LongSheet();
   const QImage image = Picture();
   QTemporaryDir dir;
@@ -71,7 +61,7 @@ void ReportPdf300Rows(benchmark::State& state) {
 BENCHMARK(ReportPdf300Rows)->Unit(benchmark::kMillisecond);
 
 void PdfPictureOnly(benchmark::State& state) {
-  App();
+  BenchApp();
   const QImage image = Picture();
   QTemporaryDir dir;
   const QString path = dir.filePath(QStringLiteral("picture.pdf"));

@@ -9,22 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
 
-QApplication& App() {
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
-
 void BM_ToolRowShowFor(benchmark::State& state) {
-  App();
+  BenchApp();
   QLabel info;
   ToolRow row(&info, nullptr);
   const char* panels[] = {"SETUP", "SOLVE", "REPORT", "RESULTS"};

@@ -13,22 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <vector>
+#include "BenchApp.h"
 
 namespace {
-
-void ToolbarRefreshApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
-  new QApplication(argc, argv);
-}
 
 // The toolbar's ids: the commands on the bar, the choices in one menu.
 int MakeToolbarRefreshCommands(MainWindow& w) {
@@ -69,7 +56,7 @@ int MakeToolbarRefreshCommands(MainWindow& w) {
 }
 
 void NoteMainToolbarEveryCommand(benchmark::State& state) {
-  ToolbarRefreshApp();
+  BenchApp();
   MainWindow w;
   const int made = MakeToolbarRefreshCommands(w);
   std::vector<ViewportPart> parts(2);
@@ -83,7 +70,7 @@ void NoteMainToolbarEveryCommand(benchmark::State& state) {
 BENCHMARK(NoteMainToolbarEveryCommand)->Unit(benchmark::kMicrosecond);
 
 void BareSetEnabledForTheToolbar(benchmark::State& state) {
-  ToolbarRefreshApp();
+  BenchApp();
   QObject owner;
   std::vector<QAction*> actions;
   for (int i = 0; i < 54; ++i) actions.push_back(new QAction(QStringLiteral("Command %1").arg(i), &owner));

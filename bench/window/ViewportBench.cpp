@@ -20,24 +20,9 @@
 
 #include <fstream>
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    QSurfaceFormat format;
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-    format.setDepthBufferSize(24);
-    format.setSamples(4);
-    QSurfaceFormat::setDefaultFormat(format);
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
 
 ViewportPart PartOf(Mesh mesh) {
   ViewportPart part;
@@ -52,7 +37,7 @@ ViewportPart PartOf(Mesh mesh) {
 }
 
 void Orbit(benchmark::State& state, std::vector<ViewportPart>&& parts) {
-  App();
+  BenchApp();
   ViewportWidget view;
   view.resize(1280, 800);
   view.show();
@@ -130,7 +115,7 @@ Files& TheFiles() {
 }
 
 void ReadMeshFilesOnWorkers(benchmark::State& state) {
-  App();
+  BenchApp();
   Files& files = TheFiles();
   for (auto _ : state) {
     std::vector<ReadMesh> results;

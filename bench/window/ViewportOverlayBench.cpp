@@ -15,16 +15,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include "BenchApp.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 FieldColumn Column(const QString& name, const QString& unit, QList<double> values) {
   FieldColumn c;
@@ -63,7 +56,7 @@ FieldRecord Plate(int n) {
 }
 
 void ApplyDeformation(benchmark::State& state) {
-  App();
+  BenchApp();
   ViewportWidget view;
   QString why;
   view.ShowField(Plate(500), 0, why);  // 500,000 triangles
@@ -77,7 +70,7 @@ BENCHMARK(ApplyDeformation)->Unit(benchmark::kMillisecond);
 
 // The part of it that smooths the moved mesh and finds its edges.
 void SmoothAndEdgeOfTheDrawnField(benchmark::State& state) {
-  App();
+  BenchApp();
   ViewportWidget view;
   QString why;
   view.ShowField(Plate(500), 0, why);
@@ -99,7 +92,7 @@ std::vector<ViewportWidget::ToolpathPiece> Moves(int count) {
 }
 
 void ToolpathVerticesEachFrame(benchmark::State& state) {
-  App();
+  BenchApp();
   ViewportWidget view;
   view.SetToolpath(Moves(1000000), 3);
   view.SetToolpathTool(500000, {0, 0, 0});
@@ -122,7 +115,7 @@ void ToolpathOneUploadReference(benchmark::State& state) {
 BENCHMARK(ToolpathOneUploadReference)->Unit(benchmark::kMillisecond);
 
 void DrawStudyLoadsOnALargeFace(benchmark::State& state) {
-  App();
+  BenchApp();
   ViewportWidget view;
   view.resize(1280, 800);
   // One face of 100,000 triangles: a 250 by 200 grid of cells.

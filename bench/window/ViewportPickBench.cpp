@@ -18,21 +18,9 @@
 
 #include <cmath>
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-void NeedApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
-  new QApplication(argc, argv);
-}
 
 // A gently waved square sheet, straight along its borders y 0 and y 200, of side 200 mm with n x n cells, two
 // triangles each.
@@ -70,7 +58,7 @@ struct Sheet {
   int n = 0;
 
   explicit Sheet(int cells) : n(cells) {
-    NeedApp();
+    BenchApp();
     const QString path = dir.filePath("sheet.stl");
     WriteSheet(path, n);
     QList<PartFaceRun> runs;
@@ -165,7 +153,7 @@ void BM_SetPartEdges(benchmark::State& state) {
 BENCHMARK(BM_SetPartEdges)->Unit(benchmark::kMillisecond);
 
 void BM_PatternOfManyCopies(benchmark::State& state) {
-  NeedApp();
+  BenchApp();
   QTemporaryDir dir;
   WriteSheet(dir.filePath("seed.stl"), 40);  // 3,200 triangles
   QJsonArray copies;

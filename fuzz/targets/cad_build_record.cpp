@@ -12,7 +12,7 @@
 
 namespace {
 
-bool Sorted(const QStringList& list) {
+bool CadBuildListSorted(const QStringList& list) {
   return std::is_sorted(list.begin(), list.end(), [](const QString& a, const QString& b) { return a < b; });
 }
 
@@ -31,7 +31,7 @@ KESK_FUZZ_TARGET(cad_build_record) {
 
   QList<RecordRelation> relations;
   const QStringList strays = ReadRecordRelations(json, "relations", relations);
-  KESK_FUZZ_EXPECT(Sorted(strays));
+  KESK_FUZZ_EXPECT(CadBuildListSorted(strays));
   KESK_FUZZ_EXPECT(strays.size() == QSet<QString>(strays.begin(), strays.end()).size());
 
   CadBuildRecord record;
@@ -42,7 +42,7 @@ KESK_FUZZ_TARGET(cad_build_record) {
     return;
   }
   KESK_FUZZ_EXPECT(record.read && !record.stepPath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(record.unshown) && Sorted(record.innerUnshown));
+  KESK_FUZZ_EXPECT(CadBuildListSorted(record.unshown) && CadBuildListSorted(record.innerUnshown));
   KESK_FUZZ_EXPECT(!CadBuildQualifications(record).isEmpty());
   for (int row = -1; row <= 3; ++row) KESK_FUZZ_EXPECT(!CadBuildInertiaRowText(record, row).isEmpty());
   for (const QString& cell :

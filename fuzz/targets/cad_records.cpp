@@ -30,7 +30,7 @@ bool Qualified(const QStringList& lines) {
   return true;
 }
 
-bool Sorted(const QStringList& names) {
+bool StrictlySorted(const QStringList& names) {
   for (qsizetype i = 1; i < names.size(); ++i)
     if (!(names.at(i - 1) < names.at(i))) return false;
   return true;
@@ -44,7 +44,7 @@ void Measure(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.subshapes.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.subshapeUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.subshapeUnshown));
   KESK_FUZZ_EXPECT(!MeasureValueText(r).isEmpty());
   KESK_FUZZ_EXPECT(Qualified(MeasureQualifications(r)));
 }
@@ -57,7 +57,7 @@ void Surface(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.stepPath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.innerUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.innerUnshown));
   KESK_FUZZ_EXPECT(Qualified(CadSurfaceQualifications(r)));
   for (const CadSurfaceShape* s : {&r.built, &r.exported}) {
     SurfaceShellText(*s);
@@ -78,7 +78,7 @@ void Draft(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.shapes.isEmpty() && !r.svgPath.isEmpty() && !r.dxfPath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.innerUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.innerUnshown));
   const QStringList lines = CadDraftQualifications(r);
   KESK_FUZZ_EXPECT(!lines.isEmpty() && Qualified(lines));
   for (const CadDraftShape& s : r.shapes) {
@@ -102,7 +102,7 @@ void Milling(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.levelsMm.isEmpty() && !r.gcodePath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.innerUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.innerUnshown));
   const QStringList lines = CadCamQualifications(r);
   KESK_FUZZ_EXPECT(lines.size() <= 5 && Qualified(lines));
   KESK_FUZZ_EXPECT(CamLevelsText(r) != QLatin1String("-"));
@@ -120,8 +120,8 @@ void StandardPart(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.dimensions.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.dimensionUnshown) && Sorted(r.buildUnshown) &&
-                   Sorted(r.measuredUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.dimensionUnshown) && StrictlySorted(r.buildUnshown) &&
+                   StrictlySorted(r.measuredUnshown));
   KESK_FUZZ_EXPECT(Qualified(PartBuildQualifications(r)));
   for (const PartBuildDimension& d : r.dimensions) PartDimensionText(d);
   PartSizeText(r);
@@ -138,7 +138,7 @@ void SheetMetal(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.stepPath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.innerUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.innerUnshown));
   KESK_FUZZ_EXPECT(Qualified(SheetMetalQualifications(r)));
   KESK_FUZZ_EXPECT(r.legsMm.isEmpty() == (SheetMetalFlatSumText(r) == QLatin1String("-")));
   KESK_FUZZ_EXPECT(SheetMetalBendPlaces(r).size() == std::min(r.legsMm.size(), r.bends.size()));
@@ -164,7 +164,7 @@ void Section(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.svgPath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.innerUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.innerUnshown));
   const QStringList lines = CadSectionQualifications(r);
   KESK_FUZZ_EXPECT(!lines.isEmpty() && lines.size() <= 5 && Qualified(lines));
   SectionAreaText(r);
@@ -185,7 +185,7 @@ void DrawingSheet(const QJsonObject& json) {
     return;
   }
   KESK_FUZZ_EXPECT(r.read && !r.views.isEmpty() && !r.svgPath.isEmpty() && !r.ofPath.isEmpty());
-  KESK_FUZZ_EXPECT(Sorted(r.unshown) && Sorted(r.innerUnshown));
+  KESK_FUZZ_EXPECT(StrictlySorted(r.unshown) && StrictlySorted(r.innerUnshown));
   KESK_FUZZ_EXPECT(Qualified(DrawingSheetQualifications(r)));
   SheetScaleText(r);
   SheetPageText(r);
