@@ -9,22 +9,14 @@
 #include <QMenuBar>
 
 #include <benchmark/benchmark.h>
+#include "BenchApp.h"
 
 namespace {
-
-void MenusBenchApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_menus";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  new QApplication(argc, argv);
-}
 
 // The window's own menus, topped up to 300 why-nots with entries like the later
 // menus' (a cheap reading of the window's state, in submenus of ten).
 MainWindow* FullBar() {
-  MenusBenchApp();
+  BenchApp();
   auto* w = new MainWindow;
   w->NobodyIsHere();
   QMenu* more = w->menuBar()->addMenu(QStringLiteral("More"));

@@ -16,21 +16,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include "BenchApp.h"
 
 namespace {
-
-void InteractionNeedsApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  QSurfaceFormat format;
-  format.setVersion(3, 3);
-  format.setProfile(QSurfaceFormat::CoreProfile);
-  format.setDepthBufferSize(24);
-  QSurfaceFormat::setDefaultFormat(format);
-  new QApplication(argc, argv);
-}
 
 // A part whose edges are a 1000 x 1000 grid of drawn feature lines over 200 mm.
 ViewportPart InteractionEdgePart(int side) {
@@ -53,7 +41,7 @@ ViewportPart InteractionEdgePart(int side) {
 }
 
 void BM_PointSnapNear(benchmark::State& state) {
-  InteractionNeedsApp();
+  BenchApp();
   ViewportWidget view;
   view.resize(1280, 800);
   std::vector<ViewportPart> parts;
@@ -74,7 +62,7 @@ void BM_PointSnapNear(benchmark::State& state) {
 BENCHMARK(BM_PointSnapNear)->Unit(benchmark::kMillisecond);
 
 void BM_BakeTurn(benchmark::State& state) {
-  InteractionNeedsApp();
+  BenchApp();
   ViewportWidget view;
   std::vector<ViewportPart> parts(1);
   parts[0].name = "plane";
@@ -110,7 +98,7 @@ FieldRecord InteractionSolverMesh(int n) {
 }
 
 void BM_FrameWithSolverMesh(benchmark::State& state) {
-  InteractionNeedsApp();
+  BenchApp();
   ViewportWidget view;
   view.resize(1280, 800);
   view.show();

@@ -12,21 +12,14 @@
 
 #include <cmath>
 #include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-void RegionBenchApp() {
-  if (QApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "kesk_bench_window";
-  static char* argv[] = {name, nullptr};
-  new QApplication(argc, argv);
-}
 
 // parts plates of 100,352 triangles in a row, the later ones sharing the first's mesh,
 // seen from above in a 1920 x 1080 view.
 std::unique_ptr<ViewportWidget> RegionBenchScene(int count) {
-  RegionBenchApp();
+  BenchApp();
   auto view = std::make_unique<ViewportWidget>();
   view->resize(1920, 1080);
   std::vector<ViewportPart> parts;
