@@ -5,6 +5,7 @@
 #include "window/MainWindow.h"
 
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecEditor.h"
@@ -102,9 +103,12 @@ void MainWindow::ShowPartInPanels(const QString& path) {
     properties->addTopLevelItem(new QTreeWidgetItem(QStringList{label, value}));
   };
   row(QStringLiteral("name"), file.fileName());
-  row(QStringLiteral("location"), file.absoluteFilePath());
+  // A part moved in the viewport is named by its viewport name, which need not be a
+  // file: its location and size are then not known, rather than made up.
+  const bool onDisk = file.isFile();
+  row(QStringLiteral("location"), onDisk ? file.absoluteFilePath() : RecordFields::kNone);
   row(QStringLiteral("triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
-  row(QStringLiteral("size"), QStringLiteral("%1 KB").arg(file.size() / 1024));
+  row(QStringLiteral("size"), onDisk ? QStringLiteral("%1 KB").arg(file.size() / 1024) : RecordFields::kNone);
   const Vec3 at = viewport ? viewport->PartPosition() : Vec3{0, 0, 0};
   row(QStringLiteral("position"),
       FigureJoined3(at.x, at.y, at.z, QStringLiteral(", "), QStringLiteral("mm"), 1, Figures::Zeros::Keep));

@@ -30,7 +30,7 @@ const RecordDoor* RecordDoorFor(const QString& fileName) {
 }  // namespace
 
 void MainWindow::SayNotBuilt(const QString& title, const QString& what) {
-  SayRefused(title, QStringLiteral("%1 is not built in this window yet").arg(what));
+  SayRefused(title, NotBuiltSentence(what));
 }
 
 QStringList MainWindow::RecordKindsThisWindowOpens() const {

@@ -131,6 +131,16 @@ class MainWindowOpenNowTest : public QObject {
     QVERIFY(rows[4].startsWith("Position=") && rows[5].startsWith("Snap="));
   }
 
+  // A part moved in the viewport comes by its viewport name, which is no file here.
+  void PartNamedWithoutAFileHasNoLocationOrSize() {
+    MainWindow window;
+    window.ShowPartInPanels("Bracket");
+    QStringList rows;
+    for (int i = 0; i < window.details->topLevelItemCount(); ++i)
+      rows << window.details->topLevelItem(i)->text(0) + "=" + window.details->topLevelItem(i)->text(1);
+    QCOMPARE(rows.mid(0, 4), (QStringList{"Name=Bracket", "Location=-", "Triangles=0", "Size=-"}));
+  }
+
   void ThreeMillimetreFigures_data() {
     QTest::addColumn<QJsonArray>("values");
     QTest::addColumn<QString>("said");
