@@ -115,6 +115,8 @@ void DxfPaintEngine::updateState(const QPaintEngineState& state) {
   if (dirty & QPaintEngine::DirtyClipPath) clip_ = transform_.map(state.clipPath());
   // A clip region is not followed, and it also clears a clip path set with it.
   if (dirty & QPaintEngine::DirtyClipRegion) clip_ = QPainterPath();
+  // Clipping switched off: nothing is cut any more.
+  if ((dirty & QPaintEngine::DirtyClipEnabled) && !state.isClipEnabled()) clip_ = QPainterPath();
 }
 
 QString DxfPaintEngine::lineType() {
@@ -197,6 +199,10 @@ void DxfPaintEngine::drawEllipse(const QRectF& rect) {
   const double rx = std::hypot(a.x(), a.y());
   const double ry = std::hypot(b.x(), b.y());
   if (rx < 1e-9 || ry < 1e-9) return;
+  // An ellipse the painter neither strokes nor fills visibly is not there: the SVG
+  // renderer paints every shape once for its fill and once for its outline, and an
+  // unfilled circle would otherwise be written twice.
+  if (pen_.style() == Qt::NoPen && (brush_.style() == Qt::NoBrush || brush_.color() == QColor(Qt::white))) return;
   const QString type = lineType();
   if (std::abs(rx - ry) < 1e-6) {
     entities_ += QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbCircle\n10\n%2\n20\n%3\n40\n%4\n")

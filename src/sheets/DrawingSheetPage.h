@@ -58,12 +58,6 @@ class SheetPlanView : public QWidget {
 
   // The dimension's group id in the SVG: its svgId, else "dim<index>".
   static QString GroupIdOf(const DrawingSheetDimension& dimension, int index);
-  // Moves the direct line and text children of every group g with that id by (dx, dy)
-  // page millimetres: "length" holds the first end of its first two lines, any other
-  // kind its first line's, and "angle" moves only its texts. Bytes that do not parse
-  // as XML come back unchanged with moved false.
-  static QByteArray MoveDimension(const QByteArray& svg, const QString& groupId, const QString& kind, double dx,
-                                  double dy, bool& moved);
 
   // An SVG larger than this is not read: a record that names a huge file, a FIFO or a
   // device must never hang the window.

@@ -2,9 +2,9 @@
 
 #include "common/Sidecar.h"
 #include "sheets/DrawingSheetDxf.h"
+#include "sheets/DrawingSheetMove.h"
 #include "sheets/DrawingSheetPage.h"
 
-#include <QDomDocument>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -24,12 +24,6 @@ namespace {
 QPen PlanPen(const QColor& colour, Qt::PenStyle style = Qt::SolidLine) {
   QPen pen(colour, 1.0, style, Qt::SquareCap, Qt::BevelJoin);
   return pen;
-}
-
-// The attribute as a number, 0 when it is missing, plus the move.
-void PlanShift(QDomElement& element, const QString& name, double by) {
-  const double at = element.attribute(name).toDouble();
-  element.setAttribute(name, QString::number(at + by, 'g', 17));
 }
 
 // Writes bytes through a save file, so a failed write leaves an earlier file whole.
@@ -171,39 +165,8 @@ QString SheetPlanView::GroupIdOf(const DrawingSheetDimension& dimension, int ind
   return dimension.svgId.isEmpty() ? QStringLiteral("dim%1").arg(index) : dimension.svgId;
 }
 
-QByteArray SheetPlanView::MoveDimension(const QByteArray& svg, const QString& groupId, const QString& kind,
-                                        double dx, double dy, bool& moved) {
-  moved = false;
-  QDomDocument document;
-  if (!document.setContent(svg, false)) return svg;
-  const int held = kind == QLatin1String("length") ? 2 : 1;
-  const bool angle = kind == QLatin1String("angle");
-  const QDomNodeList groups = document.elementsByTagName(QStringLiteral("g"));
-  for (int g = 0; g < groups.size(); ++g) {
-    QDomElement group = groups.at(g).toElement();
-    if (group.attribute(QStringLiteral("id")) != groupId) continue;
-    int lines = 0;
-    for (QDomElement child = group.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-      if (child.tagName() == QLatin1String("line")) {
-        if (angle) continue;
-        if (lines >= held) {
-          PlanShift(child, QStringLiteral("x1"), dx);
-          PlanShift(child, QStringLiteral("y1"), dy);
-        }
-        PlanShift(child, QStringLiteral("x2"), dx);
-        PlanShift(child, QStringLiteral("y2"), dy);
-        ++lines;
-      } else if (child.tagName() == QLatin1String("text")) {
-        PlanShift(child, QStringLiteral("x"), dx);
-        PlanShift(child, QStringLiteral("y"), dy);
-      }
-    }
-  }
-  moved = true;
-  return document.toByteArray(1);
-}
-
 void SheetPlanView::mousePressEvent(QMouseEvent* event) {
+  picked_ = -1;
   if (!DrawingLoaded() || !(paper_.width() > 0) || !(paper_.height() > 0) || !paperKnown_) return;
   const QPointF press = event->position();
   double best = kPickRadius;
@@ -235,7 +198,7 @@ void SheetPlanView::mouseReleaseEvent(QMouseEvent* event) {
   const double dy = (release.y() - pressAt_.y()) * record_.pageMm[1] / paper_.height();
   DrawingSheetDimension& dimension = record_.dimensions[picked_];
   bool moved = false;
-  const QByteArray bytes = MoveDimension(svg_, GroupIdOf(dimension, picked_), dimension.kind, dx, dy, moved);
+  const QByteArray bytes = MoveDimensionInSvg(svg_, GroupIdOf(dimension, picked_), dimension.kind, dx, dy, moved);
   if (moved) {
     dimension.atMm[0] += dx;
     dimension.atMm[1] += dy;
@@ -259,8 +222,10 @@ bool SheetPlanView::PrintDrawing(QPrinter& printer, QString& why) {
   }
   const double pageWidth = record_.pageMm[0];
   const double pageHeight = record_.pageMm[1];
-  printer.setPageSize(QPageSize(QSizeF(pageWidth, pageHeight), QPageSize::Millimeter, QString(),
-                                QPageSize::FuzzyMatch));
+  // The size goes in upright and the orientation turns it, so a wide sheet is not
+  // turned twice.
+  printer.setPageSize(QPageSize(QSizeF(std::min(pageWidth, pageHeight), std::max(pageWidth, pageHeight)),
+                                QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch));
   printer.setPageOrientation(pageWidth > pageHeight ? QPageLayout::Landscape : QPageLayout::Portrait);
   // No margins, so the drawing comes out at its stated scale, as the PDF export does.
   printer.setFullPage(true);

@@ -20,7 +20,7 @@ using DrawingSheetTestKit::WriteFile;
 namespace {
 
 // The ENTITIES section's body: what lies between its head and its end.
-QString EntitiesOf(const QByteArray& dxf) {
+QString DxfEntitiesOf(const QByteArray& dxf) {
   const QString text = QString::fromUtf8(dxf);
   const QString head = QStringLiteral("0\nSECTION\n2\nENTITIES\n");
   const int from = text.indexOf(head);
@@ -30,7 +30,7 @@ QString EntitiesOf(const QByteArray& dxf) {
 }
 
 // The table of line types: what lies between the TABLES head and its end.
-QString LineTypesOf(const QByteArray& dxf) {
+QString DxfLineTypesOf(const QByteArray& dxf) {
   const QString text = QString::fromUtf8(dxf);
   const QString head = QStringLiteral("0\nSECTION\n2\nTABLES\n");
   const int from = text.indexOf(head);
@@ -40,10 +40,10 @@ QString LineTypesOf(const QByteArray& dxf) {
 }
 
 // A 100 by 100 mm sheet holding body, loaded in a view.
-struct Sheet {
+struct DrawingExportSheet {
   QTemporaryDir dir;
   SheetPlanView view{nullptr};
-  explicit Sheet(const QString& body, double width = 100, double height = 100) {
+  explicit DrawingExportSheet(const QString& body, double width = 100, double height = 100) {
     view.Show(PageOf(width, height));
     const QString path = dir.filePath(QStringLiteral("sheet.svg"));
     WriteFile(path, SvgPage(width, height, body));
@@ -52,18 +52,18 @@ struct Sheet {
   QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
 };
 
-QString LineText(const char* layer, const char* type, const char* x1, const char* y1, const char* x2,
+QString DxfLineText(const char* layer, const char* type, const char* x1, const char* y1, const char* x2,
                  const char* y2) {
   return QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
       .arg(QString::fromLatin1(layer), QString::fromLatin1(type), QString::fromLatin1(x1), QString::fromLatin1(y1),
            QString::fromLatin1(x2), QString::fromLatin1(y2));
 }
 
-QString SquareLines(const char* layer) {
-  return LineText(layer, "CONTINUOUS", "10.000000", "90.000000", "20.000000", "90.000000") +
-         LineText(layer, "CONTINUOUS", "20.000000", "90.000000", "20.000000", "80.000000") +
-         LineText(layer, "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000") +
-         LineText(layer, "CONTINUOUS", "10.000000", "80.000000", "10.000000", "90.000000");
+QString DxfSquareLines(const char* layer) {
+  return DxfLineText(layer, "CONTINUOUS", "10.000000", "90.000000", "20.000000", "90.000000") +
+         DxfLineText(layer, "CONTINUOUS", "20.000000", "90.000000", "20.000000", "80.000000") +
+         DxfLineText(layer, "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000") +
+         DxfLineText(layer, "CONTINUOUS", "10.000000", "80.000000", "10.000000", "90.000000");
 }
 
 }  // namespace
@@ -85,7 +85,7 @@ class DrawingSheetExportTest : public QObject {
     QFETCH(bool, loaded);
     QFETCH(QString, file);
     QFETCH(QString, why);
-    Sheet sheet(QStringLiteral("<line x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\" stroke=\"black\"/>"));
+    DrawingExportSheet sheet(QStringLiteral("<line x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\" stroke=\"black\"/>"));
     if (!loaded) sheet.view.Clear();
     QString said;
     QVERIFY(!sheet.view.ExportDrawing(sheet.dir.filePath(file), said));
@@ -94,7 +94,7 @@ class DrawingSheetExportTest : public QObject {
   }
 
   void SvgIsWrittenAsHeldWhateverTheSuffixCase() {
-    Sheet sheet(QStringLiteral("<circle cx=\"5\" cy=\"5\" r=\"2\"/>"));
+    DrawingExportSheet sheet(QStringLiteral("<circle cx=\"5\" cy=\"5\" r=\"2\"/>"));
     QString why;
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("copy.SVG"), why), qPrintable(why));
     QCOMPARE(ReadFile(sheet.Path("copy.SVG")), sheet.view.SvgBytes());
@@ -103,7 +103,7 @@ class DrawingSheetExportTest : public QObject {
   }
 
   void AFailedWriteLeavesTheEarlierFileWhole() {
-    Sheet sheet(QStringLiteral("<image x=\"0\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,"
+    DrawingExportSheet sheet(QStringLiteral("<image x=\"0\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,"
                                "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\"/>"
                                "<line x1=\"1\" y1=\"1\" x2=\"9\" y2=\"9\" stroke=\"black\"/>"));
     const QString earlier = sheet.Path("earlier.dxf");
@@ -123,7 +123,7 @@ class DrawingSheetExportTest : public QObject {
     QTest::addColumn<QString>("body");
     QTest::addColumn<QString>("entities");
     QTest::newRow("line") << "<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\" stroke=\"black\"/>"
-                          << LineText("DRAWING", "CONTINUOUS", "10.000000", "80.000000", "30.000000", "60.000000");
+                          << DxfLineText("DRAWING", "CONTINUOUS", "10.000000", "80.000000", "30.000000", "60.000000");
     QTest::newRow("circle")
         << "<circle cx=\"50\" cy=\"40\" r=\"5\" stroke=\"black\" fill=\"none\"/>"
         << "0\nCIRCLE\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbCircle\n10\n50.000000\n20\n60.000000\n40\n"
@@ -137,27 +137,27 @@ class DrawingSheetExportTest : public QObject {
         << "0\nELLIPSE\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbEllipse\n10\n50.000000\n20\n60.000000\n11\n"
            "0.000000\n21\n-5.000000\n40\n0.400000000\n41\n0\n42\n6.283185307180\n";
     QTest::newRow("closed polygon") << "<polygon points=\"10,10 20,10 20,20 10,20\" stroke=\"black\" fill=\"none\"/>"
-                                    << SquareLines("DRAWING");
+                                    << DxfSquareLines("DRAWING");
     QTest::newRow("polyline")
         << "<polyline points=\"10,10 20,10 20,20 10,20\" stroke=\"black\" fill=\"none\"/>"
-        << LineText("DRAWING", "CONTINUOUS", "10.000000", "90.000000", "20.000000", "90.000000") +
-               LineText("DRAWING", "CONTINUOUS", "20.000000", "90.000000", "20.000000", "80.000000") +
-               LineText("DRAWING", "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000");
+        << DxfLineText("DRAWING", "CONTINUOUS", "10.000000", "90.000000", "20.000000", "90.000000") +
+               DxfLineText("DRAWING", "CONTINUOUS", "20.000000", "90.000000", "20.000000", "80.000000") +
+               DxfLineText("DRAWING", "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000");
     QTest::newRow("white fill without pen") << "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"white\"/>"
                                             << "";
     QTest::newRow("black fill without pen") << "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"black\"/>"
-                                            << SquareLines("HIDDEN");
+                                            << DxfSquareLines("HIDDEN");
     QTest::newRow("nothing visible") << "<g/>" << "";
   }
   void DxfEntitiesOfSmallDrawings() {
     QFETCH(QString, body);
     QFETCH(QString, entities);
-    Sheet sheet(body);
+    DrawingExportSheet sheet(body);
     QString why;
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("out.dxf"), why), qPrintable(why));
     const QByteArray dxf = ReadFile(sheet.Path("out.dxf"));
-    QCOMPARE(EntitiesOf(dxf), entities);
-    QCOMPARE(LineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n0\n"));
+    QCOMPARE(DxfEntitiesOf(dxf), entities);
+    QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n0\n"));
   }
 
   void DashedPensGetLineTypesInTextOrder() {
@@ -171,22 +171,23 @@ class DrawingSheetExportTest : public QObject {
     // Ten more patterns: the eleventh name, W11, sorts before W2.
     for (int i = 1; i <= 10; ++i) {
       QPen pen(Qt::black, 1);
-      pen.setDashPattern({double(i), 1});
+      pen.setDashPattern({double(i), 3});
       painter.setPen(pen);
       painter.drawLine(QPointF(0, 10 + i), QPointF(10, 10 + i));
     }
     painter.end();
     const QByteArray dxf = device.Engine().FileText();
-    const QString entities = EntitiesOf(dxf);
-    QVERIFY(entities.startsWith(LineText("HIDDEN", "W1", "0.000000", "100.000000", "10.000000", "100.000000") +
-                                LineText("HIDDEN", "W1", "0.000000", "95.000000", "10.000000", "95.000000") +
-                                LineText("HIDDEN", "W2", "0.000000", "89.000000", "10.000000", "89.000000")));
-    const QString tables = LineTypesOf(dxf);
-    QVERIFY(tables.startsWith(QStringLiteral(
+    const QString entities = DxfEntitiesOf(dxf);
+    QVERIFY(entities.startsWith(DxfLineText("HIDDEN", "W1", "0.000000", "100.000000", "10.000000", "100.000000") +
+                                DxfLineText("HIDDEN", "W1", "0.000000", "95.000000", "10.000000", "95.000000") +
+                                DxfLineText("HIDDEN", "W2", "0.000000", "89.000000", "10.000000", "89.000000")));
+    const QString tables = DxfLineTypesOf(dxf);
+    const QString head = QStringLiteral(
         "0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n11\n"
         "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW1\n70\n0\n3\nDrawing line pattern\n"
         "72\n65\n73\n2\n40\n3.000000\n49\n2.000000\n74\n0\n49\n-1.000000\n74\n0\n"
-        "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW10\n")));
+        "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW10\n");
+    QCOMPARE(tables.left(head.size()), head);
     QVERIFY(tables.indexOf(QStringLiteral("2\nW11\n")) < tables.indexOf(QStringLiteral("2\nW2\n")));
   }
 
@@ -204,7 +205,7 @@ class DrawingSheetExportTest : public QObject {
     painter.drawText(QPointF(0, 0), QStringLiteral("tiny"));
     painter.restore();
     painter.end();
-    QCOMPARE(EntitiesOf(device.Engine().FileText()),
+    QCOMPARE(DxfEntitiesOf(device.Engine().FileText()),
              QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n10.000000\n20\n80.000000\n40\n"
                             "5.000000\n1\ntwo lines\n50\n0\n"
                             "0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n10.000000\n20\n80.000000\n40\n"
@@ -223,8 +224,8 @@ class DrawingSheetExportTest : public QObject {
     painter.drawLine(QPointF(5, 5), QPointF(5 + 5e-8, 5));  // shorter than 1e-7: not written
     painter.drawPolyline(QPolygonF{QPointF(7, 7)});         // one point: nothing
     painter.end();
-    QCOMPARE(EntitiesOf(device.Engine().FileText()),
-             LineText("DRAWING", "CONTINUOUS", "1.000000", "297.000000", "2.000000", "297.000000"));
+    QCOMPARE(DxfEntitiesOf(device.Engine().FileText()),
+             DxfLineText("DRAWING", "CONTINUOUS", "1.000000", "297.000000", "2.000000", "297.000000"));
   }
 
   // Clipped strokes are cut as lines: the part inside stays, nothing closes them.
@@ -239,9 +240,11 @@ class DrawingSheetExportTest : public QObject {
     curve.cubicTo(QPointF(30, 20), QPointF(70, 20), QPointF(90, 20));
     painter.drawPath(curve);
     painter.end();
-    const QString entities = EntitiesOf(device.Engine().FileText());
-    QVERIFY(entities.startsWith(LineText("DRAWING", "CONTINUOUS", "10.000000", "50.000000", "50.000000", "50.000000") +
-                                QStringLiteral("0\nLWPOLYLINE\n")));
+    const QString entities = DxfEntitiesOf(device.Engine().FileText());
+    const QString head =
+        DxfLineText("DRAWING", "CONTINUOUS", "10.000000", "50.000000", "50.000000", "50.000000") +
+        QStringLiteral("0\nLWPOLYLINE\n");
+    QCOMPARE(entities.left(head.size()), head);
     QCOMPARE(entities.count(QStringLiteral("0\nLINE\n")), 1);
     QCOMPARE(entities.count(QStringLiteral("0\nLWPOLYLINE\n")), 1);
     // The curve's last vertex is where it leaves the clip, not back at its start.
@@ -251,7 +254,7 @@ class DrawingSheetExportTest : public QObject {
   // The whole drawing read back by another program: entities, layers, line types and
   // coordinates as written.
   void DxfReadsBackInEzdxf() {
-    Sheet sheet(QStringLiteral(
+    DrawingExportSheet sheet(QStringLiteral(
         "<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\" stroke=\"black\"/>"
         "<line x1=\"10\" y1=\"50\" x2=\"90\" y2=\"50\" stroke=\"black\" stroke-width=\"0.5\" stroke-dasharray=\"4,2\"/>"
         "<circle cx=\"50\" cy=\"40\" r=\"5\" stroke=\"black\" fill=\"none\"/>"
@@ -269,8 +272,10 @@ class DrawingSheetExportTest : public QObject {
       kinds << QStringLiteral("%1 %2 %3").arg(o.value("type").toString(), o.value("layer").toString(),
                                              o.value("linetype").toString());
     }
-    QCOMPARE(kinds, (QStringList{"LINE DRAWING CONTINUOUS", "LINE HIDDEN W1", "CIRCLE DRAWING CONTINUOUS",
-                                 "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2", "TEXT ANNOTATION "}));
+    QCOMPARE(kinds.join(u'|'), QStringList({"LINE DRAWING CONTINUOUS", "LINE HIDDEN W1", "CIRCLE DRAWING CONTINUOUS",
+                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2",
+                                            "TEXT ANNOTATION "})
+                                   .join(u'|'));
     auto near = [](const QJsonValue& point, double x, double y) {
       const QJsonArray xy = point.toArray();
       return std::abs(xy.at(0).toDouble() - x) < 1e-6 && std::abs(xy.at(1).toDouble() - y) < 1e-6;
@@ -303,7 +308,7 @@ class DrawingSheetExportTest : public QObject {
   void PdfIsOnePageOfTheSheet() {
     QFETCH(double, width);
     QFETCH(double, height);
-    Sheet sheet(QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"black\"/>"
+    DrawingExportSheet sheet(QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"black\"/>"
                                "<rect x=\"0\" y=\"0\" width=\"%3\" height=\"%4\" fill=\"white\"/>")
                     .arg(width)
                     .arg(height)

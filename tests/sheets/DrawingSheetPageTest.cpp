@@ -23,14 +23,14 @@ using SheetsTestKit::ValueOf;
 
 namespace {
 
-DrawingSheetRecord ReadSheet(const QJsonObject& json) {
+DrawingSheetRecord DrawingSheetOf(const QJsonObject& json) {
   DrawingSheetRecord record;
   QString why;
   if (!ReadDrawingSheetRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
   return record;
 }
 
-QJsonObject Bracket() {
+QJsonObject DrawingBracketJson() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.caddrawsheet.json"));
 }
 
@@ -42,7 +42,7 @@ QStringList DrawingBlock(const DrawingSheetPage& page, const QString& heading) {
   return PartSheetsTestKit::SaidBlock(page.WhatItSays(), heading, kDrawingHeadings);
 }
 
-QPushButton* ButtonOf(QWidget& page, const QString& handId) {
+QPushButton* DrawingButton(QWidget& page, const QString& handId) {
   for (QPushButton* button : page.findChildren<QPushButton*>()) {
     if (KeskTest::HandIdOf(button) == handId) return button;
   }
@@ -54,14 +54,14 @@ const QStringList kDrawingButtons{"drawing.fit-page", "drawing.zoom-in", "drawin
 
 // The bracket record in a folder, with its SVG beside it under the file name the
 // record gives (the record names it inside a folder that does not exist).
-struct BracketBeside {
+struct DrawingBracketBeside {
   QTemporaryDir dir;
   QString recordPath;
   DrawingSheetRecord record;
-  BracketBeside() {
-    QJsonObject json = Bracket();
+  DrawingBracketBeside() {
+    QJsonObject json = DrawingBracketJson();
     json["svg"] = QJsonObject{{"path", "drawings/out/bracket-sheet.svg"}, {"sha256", "02"}};
-    record = ReadSheet(json);
+    record = DrawingSheetOf(json);
     recordPath = dir.filePath(QStringLiteral("bracket-sheet.caddrawsheet.json"));
     WriteFile(recordPath, "{}");
     WriteFile(dir.filePath(QStringLiteral("bracket-sheet.svg")),
@@ -81,7 +81,7 @@ class DrawingSheetPageTest : public QObject {
 
   void DrawsEveryBlockInOrder() {
     DrawingSheetPage page(nullptr);
-    page.Show(ReadSheet(Bracket()), QString());
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
     QStringList headings;
     for (const QString& heading : kDrawingHeadings) {
       if (page.WhatItSays().contains(heading)) headings << heading;
@@ -104,11 +104,11 @@ class DrawingSheetPageTest : public QObject {
 
   void WithoutAFileThePageShowsTheLayoutPreview() {
     DrawingSheetPage page(nullptr);
-    page.Show(ReadSheet(Bracket()), QString());
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
     QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("Layout preview"));
     QVERIFY(page.WhatItSays().contains(QStringLiteral("Layout preview: drawing file unavailable")));
     for (const QString& id : kDrawingButtons) {
-      QPushButton* button = ButtonOf(page, id);
+      QPushButton* button = DrawingButton(page, id);
       QVERIFY2(button, qPrintable(id));
       QVERIFY2(!button->isEnabled(), qPrintable(id));
     }
@@ -121,13 +121,13 @@ class DrawingSheetPageTest : public QObject {
   }
 
   void TheSvgIsReadBesideTheRecordUnderItsOwnName() {
-    BracketBeside beside;
+    DrawingBracketBeside beside;
     DrawingSheetPage page(nullptr);
     page.Show(beside.record, beside.recordPath);
     QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("Technical drawing"));
     QVERIFY(page.DrawingView()->DrawingLoaded());
     QCOMPARE(page.DrawingView()->toolTip(), DrawingSheetPage::kWhyDrawing);
-    for (const QString& id : kDrawingButtons) QVERIFY2(ButtonOf(page, id)->isEnabled(), qPrintable(id));
+    for (const QString& id : kDrawingButtons) QVERIFY2(DrawingButton(page, id)->isEnabled(), qPrintable(id));
     QVERIFY(page.WhatItSays().contains(QStringLiteral("Technical drawing: projected geometry and annotations")));
 
     // A second Show makes a new view; a refusal leaves none.
@@ -164,7 +164,7 @@ class DrawingSheetPageTest : public QObject {
     QFETCH(int, cell);
     QFETCH(QString, text);
     QFETCH(QColor, colour);
-    QJsonObject json = Bracket();
+    QJsonObject json = DrawingBracketJson();
     QJsonArray dimensions = json["dimensions"].toArray();
     QJsonObject dimension = dimensions[0].toObject();
     if (path == QLatin1String("ref") || path == QLatin1String("token")) {
@@ -177,7 +177,7 @@ class DrawingSheetPageTest : public QObject {
     dimensions[0] = dimension;
     json["dimensions"] = dimensions;
     DrawingSheetPage page(nullptr);
-    page.Show(ReadSheet(json), QString());
+    page.Show(DrawingSheetOf(json), QString());
     const QList<QLabel*> cells = CellsOf(page, row);
     QVERIFY2(cells.size() == 5, qPrintable(row));
     if (!text.isEmpty()) QCOMPARE(cells[cell]->text(), text);
@@ -194,27 +194,27 @@ class DrawingSheetPageTest : public QObject {
   void ScaleReasonOnlyForTheExactWordFit() {
     QFETCH(QString, rule);
     QFETCH(bool, fit);
-    QJsonObject json = Bracket();
+    QJsonObject json = DrawingBracketJson();
     json["scaleRule"] = rule;
     DrawingSheetPage page(nullptr);
-    page.Show(ReadSheet(json), QString());
+    page.Show(DrawingSheetOf(json), QString());
     QWidget* row = page.findChild<QWidget*>(QStringLiteral("DrawingSheetScale"));
     QVERIFY(row);
     QCOMPARE(row->toolTip().contains(QStringLiteral("the spec named no number")), fit);
   }
 
   void NoDimensionIsOneDashRow() {
-    QJsonObject json = Bracket();
+    QJsonObject json = DrawingBracketJson();
     json["dimensions"] = QJsonArray();
     DrawingSheetPage page(nullptr);
-    page.Show(ReadSheet(json), QString());
+    page.Show(DrawingSheetOf(json), QString());
     QCOMPARE(DrawingBlock(page, QStringLiteral("Dimensions")), QStringList{QStringLiteral("dimensions  -")});
     QVERIFY(!page.findChild<QWidget*>(QStringLiteral("DrawingSheetWhere_Edge1")));
   }
 
   void ZoomStepsOnTheViewsMinimumSize() {
     DrawingSheetPage page(nullptr);
-    page.Show(ReadSheet(Bracket()), QString());
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
     SheetPlanView* view = page.DrawingView();
     auto size = [view] { return QSize(view->minimumWidth(), view->minimumHeight()); };
     QCOMPARE(size(), QSize(0, 340));
@@ -235,7 +235,7 @@ class DrawingSheetPageTest : public QObject {
   }
 
   void ExportButtonsAskAndSayWhatHappened() {
-    BracketBeside beside;
+    DrawingBracketBeside beside;
     DrawingSheetPage page(nullptr);
     page.Show(beside.record, beside.recordPath);
     QStringList asked;
@@ -245,17 +245,17 @@ class DrawingSheetPageTest : public QObject {
       return answer;
     });
     const QString before = page.InfoLine();
-    ButtonOf(page, QStringLiteral("drawing.export-svg"))->click();
+    DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
     QCOMPARE(asked, (QStringList{"Export SVG drawing", "drawing.svg", "SVG (*.svg)"}));
     QCOMPARE(page.InfoLine(), before);  // cancelled: nothing changes
 
     answer = beside.dir.filePath(QStringLiteral("out.dxf"));
-    ButtonOf(page, QStringLiteral("drawing.export-dxf"))->click();
+    DrawingButton(page, QStringLiteral("drawing.export-dxf"))->click();
     QCOMPARE(page.InfoLine(), QStringLiteral("Exported %1").arg(answer));
     QVERIFY(ReadFile(answer).endsWith("0\nENDSEC\n0\nEOF\n"));
 
     answer = beside.dir.filePath(QStringLiteral("out.png"));
-    ButtonOf(page, QStringLiteral("drawing.export-pdf"))->click();
+    DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
     QCOMPARE(page.InfoLine(), QStringLiteral("Choose PDF, SVG or DXF."));
   }
 };

@@ -1,6 +1,7 @@
 #include "DrawingSheetTestKit.h"
 #include "KeskTest.h"
 
+#include "sheets/DrawingSheetMove.h"
 #include "sheets/DrawingSheetPage.h"
 
 #include <QDomDocument>
@@ -20,7 +21,7 @@ namespace {
 const QColor kPlanBackground(0x1a, 0x1a, 0x1a);
 const QColor kPlanPaper(0x24, 0x24, 0x24);
 
-void PressAt(QWidget& widget, QEvent::Type type, const QPointF& at) {
+void PlanMouse(QWidget& widget, QEvent::Type type, const QPointF& at) {
   QMouseEvent event(type, at, widget.mapToGlobal(at), Qt::LeftButton,
                     type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(&widget, &event);
@@ -28,7 +29,7 @@ void PressAt(QWidget& widget, QEvent::Type type, const QPointF& at) {
 
 // Dimension groups for the drags: each holds three lines and one text, and one group
 // id appears twice.
-const QString kDragBody = QStringLiteral(
+const QString kPlanDragBody = QStringLiteral(
     "<g id=\"dimL\"><line x1=\"10\" y1=\"10\" x2=\"20\" y2=\"10\"/><line x1=\"10\" y1=\"12\" x2=\"20\" y2=\"12\"/>"
     "<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\"/><text x=\"15\" y=\"8\">10</text></g>"
     "<g id=\"dimL\"><line x1=\"30\" y1=\"30\" x2=\"40\" y2=\"30\"/><text x=\"35\">again</text></g>"
@@ -45,6 +46,7 @@ struct SquarePlan {
   explicit SquarePlan(const QList<DrawingSheetDimension>& dimensions, const QString& body = QString()) {
     DrawingSheetRecord record = PageOf(100, 100);
     record.dimensions = dimensions;
+    view.setMinimumSize(0, 0);
     view.resize(216, 216);
     view.Show(record);
     const QString path = dir.filePath(QStringLiteral("sheet.svg"));
@@ -56,7 +58,7 @@ struct SquarePlan {
 };
 
 // Every (element, attribute) of the groups with that id, in document order.
-QStringList GroupAttributes(const QByteArray& svg, const QString& id) {
+QStringList PlanGroupAttributes(const QByteArray& svg, const QString& id) {
   QDomDocument document;
   if (!document.setContent(svg, false)) return {QStringLiteral("not XML")};
   QStringList out;
@@ -120,26 +122,28 @@ class DrawingSheetPlanTest : public QObject {
 
   void PreviewCountsFollowTheRecord() {
     QTemporaryDir dir;
-    DrawingSheetRecord record = PageOf(297, 210);
+    // A 100 mm page in 216 px: two pixels to the millimetre from (8, 8).
+    DrawingSheetRecord record = PageOf(100, 100);
     DrawingSheetView front;
     front.name = QStringLiteral("front");
-    front.atMm = {80, 120};
-    front.cellMm = {140, 100};
-    front.widthMm = 50;
-    front.heightMm = 20;
+    front.atMm = {50, 50};
+    front.cellMm = {40, 30};
+    front.widthMm = 20;
+    front.heightMm = 10;
     record.views = {front, front, front};
-    record.dimensions = {DimensionAt(80, 140), DimensionAt(10, 10)};
+    record.dimensions = {DimensionAt(80, 90), DimensionAt(10, 10)};
     SheetPlanView view(nullptr);
-    view.resize(613, 400);
+    view.setMinimumSize(0, 0);
+    view.resize(216, 216);
     view.Show(record);
     view.PaintOnceForACount();
     QCOMPARE(view.ViewsDrawn(), 3);
     QCOMPARE(view.LinesDrawn(), 2);
-    // The view's rectangle is drawn in #c0c0c0 where the record puts it.
-    const double s = 384.0 / 210.0;
+    // The view's rectangle is drawn in #c0c0c0 where the record puts it: its left
+    // edge at 40 mm, halfway down at 50 mm.
     const QImage image = view.grab().toImage();
-    const QPointF left = view.PaperRect().topLeft() + QPointF((80 - 25) * s, 120 * s);
-    QCOMPARE(image.pixelColor(left.toPoint()), QColor(0xc0, 0xc0, 0xc0));
+    QCOMPARE(image.pixelColor(88, 108), QColor(0xc0, 0xc0, 0xc0));
+    QCOMPARE(image.pixelColor(98, 108), kPlanPaper);
 
     // With no page nothing is drawn and nothing counted.
     DrawingSheetRecord bare = record;
@@ -151,13 +155,13 @@ class DrawingSheetPlanTest : public QObject {
 
     // A loaded drawing is counted as the record's views and dimensions, and drawn white.
     const QString path = dir.filePath(QStringLiteral("s.svg"));
-    QVERIFY(WriteFile(path, SvgPage(297, 210, QStringLiteral("<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" stroke=\"black\"/>"))));
+    QVERIFY(WriteFile(path, SvgPage(100, 100, QStringLiteral("<line x1=\"0\" y1=\"0\" x2=\"1\" y2=\"1\" stroke=\"black\"/>"))));
     view.Show(record);
     QVERIFY(view.LoadDrawing(path));
     view.PaintOnceForACount();
     QCOMPARE(view.ViewsDrawn(), 3);
     QCOMPARE(view.LinesDrawn(), 2);
-    QCOMPARE(view.grab().toImage().pixelColor(306, 200), QColor(Qt::white));
+    QCOMPARE(view.grab().toImage().pixelColor(108, 108), QColor(Qt::white));
 
     view.Clear();
     QVERIFY(!view.DrawingLoaded());
@@ -196,7 +200,7 @@ class DrawingSheetPlanTest : public QObject {
     for (const QPointF& h : handles) dimensions << DimensionAt(h.x(), h.y());
     SquarePlan plan(dimensions);
     const QPointF at = plan.Handle(50, 50) + press;
-    PressAt(plan.view, QEvent::MouseButtonPress, at);
+    PlanMouse(plan.view, QEvent::MouseButtonPress, at);
     QCOMPARE(plan.view.PickedDimension(), picked);
   }
 
@@ -223,9 +227,9 @@ class DrawingSheetPlanTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, group);
     QFETCH(QStringList, after);
-    SquarePlan plan({DimensionAt(20, 20, QStringLiteral("other")), DimensionAt(50, 50, svgId, kind)}, kDragBody);
-    const QStringList otherBefore = GroupAttributes(plan.view.SvgBytes(), QStringLiteral("other"));
-    PressAt(plan.view, QEvent::MouseButtonPress, plan.Handle(50, 50));
+    SquarePlan plan({DimensionAt(20, 20, QStringLiteral("other")), DimensionAt(50, 50, svgId, kind)}, kPlanDragBody);
+    const QStringList otherBefore = PlanGroupAttributes(plan.view.SvgBytes(), QStringLiteral("other"));
+    PlanMouse(plan.view, QEvent::MouseButtonPress, plan.Handle(50, 50));
     QCOMPARE(plan.view.PickedDimension(), 1);
     // Nothing moves until the release.
     const QByteArray before = plan.view.SvgBytes();
@@ -233,34 +237,34 @@ class DrawingSheetPlanTest : public QObject {
                      Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&plan.view, &move);
     QCOMPARE(plan.view.SvgBytes(), before);
-    PressAt(plan.view, QEvent::MouseButtonRelease, plan.Handle(55, 51));
+    PlanMouse(plan.view, QEvent::MouseButtonRelease, plan.Handle(55, 51));
     QCOMPARE(plan.view.PickedDimension(), -1);
-    QCOMPARE(GroupAttributes(plan.view.SvgBytes(), group), after);
-    QCOMPARE(GroupAttributes(plan.view.SvgBytes(), QStringLiteral("other")), otherBefore);
+    QCOMPARE(PlanGroupAttributes(plan.view.SvgBytes(), group), after);
+    QCOMPARE(PlanGroupAttributes(plan.view.SvgBytes(), QStringLiteral("other")), otherBefore);
     QCOMPARE(plan.view.Record().dimensions[1].atMm[0], 55.0);
     QCOMPARE(plan.view.Record().dimensions[1].atMm[1], 51.0);
     QVERIFY(plan.view.DrawingLoaded());
     // The next press finds the dimension at its new place.
-    PressAt(plan.view, QEvent::MouseButtonPress, plan.Handle(55, 51));
+    PlanMouse(plan.view, QEvent::MouseButtonPress, plan.Handle(55, 51));
     QCOMPARE(plan.view.PickedDimension(), 1);
   }
 
   void AReleaseWithoutAMoveStillRewritesTheSvg() {
-    SquarePlan plan({DimensionAt(50, 50, QStringLiteral("dimL"))}, kDragBody);
+    SquarePlan plan({DimensionAt(50, 50, QStringLiteral("dimL"))}, kPlanDragBody);
     const QByteArray before = plan.view.SvgBytes();
-    const QStringList values = GroupAttributes(before, QStringLiteral("dimL"));
-    PressAt(plan.view, QEvent::MouseButtonPress, plan.Handle(50, 50));
-    PressAt(plan.view, QEvent::MouseButtonRelease, plan.Handle(50, 50));
+    const QStringList values = PlanGroupAttributes(before, QStringLiteral("dimL"));
+    PlanMouse(plan.view, QEvent::MouseButtonPress, plan.Handle(50, 50));
+    PlanMouse(plan.view, QEvent::MouseButtonRelease, plan.Handle(50, 50));
     QVERIFY(plan.view.SvgBytes() != before);
     // The text without y now holds it as written: 0.
-    QCOMPARE(GroupAttributes(plan.view.SvgBytes(), QStringLiteral("dimL")), values);
+    QCOMPARE(PlanGroupAttributes(plan.view.SvgBytes(), QStringLiteral("dimL")), values);
     QVERIFY(plan.view.SvgBytes().contains("y=\"0\""));
   }
 
   void BytesThatAreNotXmlAreLeftAsTheyAre() {
     bool moved = true;
     const QByteArray broken("<svg><g id=\"dim0\"><line x1=\"1\"");
-    QCOMPARE(SheetPlanView::MoveDimension(broken, QStringLiteral("dim0"), QStringLiteral("length"), 1, 1, moved), broken);
+    QCOMPARE(MoveDimensionInSvg(broken, QStringLiteral("dim0"), QStringLiteral("length"), 1, 1, moved), broken);
     QVERIFY(!moved);
   }
 
