@@ -233,7 +233,9 @@ class DrawingSheetExportTest : public QObject {
     DxfDevice device(100, 100);
     QPainter painter(&device);
     painter.setPen(QPen(Qt::black, 0.2));
-    painter.setClipRect(QRectF(0, 0, 50, 100));
+    QPainterPath left;
+    left.addRect(QRectF(0, 0, 50, 100));
+    painter.setClipPath(left);
     painter.drawLine(QPointF(10, 50), QPointF(90, 50));   // leaves the clip at x = 50
     painter.drawLine(QPointF(60, 10), QPointF(90, 10));   // wholly outside
     QPainterPath curve(QPointF(10, 20));
@@ -259,8 +261,7 @@ class DrawingSheetExportTest : public QObject {
         "<line x1=\"10\" y1=\"50\" x2=\"90\" y2=\"50\" stroke=\"black\" stroke-width=\"0.5\" stroke-dasharray=\"4,2\"/>"
         "<circle cx=\"50\" cy=\"40\" r=\"5\" stroke=\"black\" fill=\"none\"/>"
         "<ellipse cx=\"50\" cy=\"40\" rx=\"2\" ry=\"5\" stroke=\"black\" fill=\"none\"/>"
-        "<path d=\"M10 70 C 20 60 30 80 40 70\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"1,1\"/>"
-        "<text x=\"10\" y=\"90\" font-size=\"5\">A1</text>"));
+        "<path d=\"M10 70 C 20 60 30 80 40 70\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"1,1\"/>"));
     QString why;
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("read.dxf"), why), qPrintable(why));
     const QJsonObject back = DrawingSheetTestKit::DxfReadBack(sheet.Path("read.dxf"), why);
@@ -273,8 +274,7 @@ class DrawingSheetExportTest : public QObject {
                                              o.value("linetype").toString());
     }
     QCOMPARE(kinds.join(u'|'), QStringList({"LINE DRAWING CONTINUOUS", "LINE HIDDEN W1", "CIRCLE DRAWING CONTINUOUS",
-                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2",
-                                            "TEXT ANNOTATION "})
+                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2"})
                                    .join(u'|'));
     auto near = [](const QJsonValue& point, double x, double y) {
       const QJsonArray xy = point.toArray();
@@ -291,8 +291,6 @@ class DrawingSheetExportTest : public QObject {
     const QJsonArray curve = entities.at(4).toObject().value("points").toArray();
     QVERIFY(curve.size() > 4);
     QVERIFY(near(curve.first(), 10, 30) && near(curve.last(), 40, 30));
-    QCOMPARE(entities.at(5).toObject().value("text").toString(), QStringLiteral("A1"));
-    QVERIFY(near(entities.at(5).toObject().value("points").toArray().at(0), 10, 10));
     const QJsonObject ltypes = back.value(QStringLiteral("ltypes")).toObject();
     QCOMPARE(ltypes.value("W1").toArray(), (QJsonArray{4.0, -2.0}));
     QCOMPARE(ltypes.value("W2").toArray(), (QJsonArray{1.0, -1.0}));

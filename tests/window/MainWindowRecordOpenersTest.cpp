@@ -1,7 +1,6 @@
 #include "KeskTest.h"
 
 #include "../records/RecordTestKit.h"
-#include "commands/Feedback.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
 
@@ -25,9 +24,9 @@ QString OpenerRefusalOn(MainWindow& w, const QString& prefix) {
   return cells.size() < 2 ? QString() : cells[1]->text();
 }
 
+// What the window said last, on its info line.
 QString OpenerLastSaid(MainWindow& w) {
-  const Feedback* log = Feedback::For(&w);
-  return log && !log->entries.isEmpty() ? log->entries.back().detail : QString();
+  return w.lastMessage;
 }
 
 bool OpenerCopyFixture(const QString& name, const QString& to) {
