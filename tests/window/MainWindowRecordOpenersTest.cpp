@@ -1,6 +1,8 @@
 #include "KeskTest.h"
 
 #include "../records/RecordTestKit.h"
+#include "records/StudyConverge.h"
+#include "window/ConvergenceBeside.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
 
@@ -178,6 +180,50 @@ class MainWindowRecordOpenersTest : public QObject {
     w.DrawingSheetDialog();
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
     QVERIFY(w.DrawingSheetPageShowing());
+  }
+
+  // The stress record's convergence series is read only from a regular file inside the
+  // record's own folder; otherwise the reason says why nothing was read.
+  void ConvergenceIsReadOnlyBesideTheRecord_data() {
+    QTest::addColumn<QJsonValue>("convergence");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("reason");  // its start
+    QTest::newRow("none") << QJsonValue() << false << "";
+    QTest::newRow("beside") << QJsonValue(QJsonObject{{"record", "bracket.cadconverge.json"}}) << true << "";
+    QTest::newRow("missing") << QJsonValue(QJsonObject{{"record", "gone.cadconverge.json"}}) << false
+                             << "gone.cadconverge.json could not be opened: ";
+    QTest::newRow("a folder") << QJsonValue(QJsonObject{{"record", "sub"}}) << false << "sub could not be opened: ";
+    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"record", "text.cadconverge.json"}}) << false
+                              << "text.cadconverge.json is not JSON";
+    QTest::newRow("leading out") << QJsonValue(QJsonObject{{"record", "../outside.cadconverge.json"}}) << false
+                                 << "../outside.cadconverge.json lies outside ";
+  }
+  void ConvergenceIsReadOnlyBesideTheRecord() {
+    QFETCH(QJsonValue, convergence);
+    QFETCH(bool, read);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("study/sub")));
+    const QString folder = dir.filePath(QStringLiteral("study"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              folder + QStringLiteral("/bracket.cadconverge.json")));
+    // The same series one folder up, where a name leading out would find it.
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              dir.filePath(QStringLiteral("outside.cadconverge.json"))));
+    QFile text(folder + QStringLiteral("/text.cadconverge.json"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not json at all");
+    text.close();
+    QJsonObject record;
+    if (!convergence.isUndefined() && !convergence.isNull()) record.insert(QStringLiteral("convergence"), convergence);
+    StudyConverge series;
+    series.name = QStringLiteral("left over");
+    QString said = QStringLiteral("left over");
+    QCOMPARE(ReadConvergenceBeside(folder + QStringLiteral("/bracket.cadstress.json"), record, series, said),
+             read);
+    QVERIFY2(reason.isEmpty() ? said.isEmpty() : said.startsWith(reason), qPrintable(said));
+    QCOMPARE(series.meshes.size(), read ? 3 : 0);
+    if (!read) QCOMPARE(series.name, QString());
   }
 };
 
