@@ -25,19 +25,18 @@ void DrawingBenchApp() {
   }();
 }
 
-// segments short strokes on an A3 sheet, as one path of moves and lines.
+// segments short strokes on an A3 sheet, a thousand to a path: the SVG reader cuts
+// path data it finds too long.
 QByteArray DrawingBenchSheet(int segments) {
-  QByteArray d;
-  d.reserve(segments * 40);
+  QByteArray svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"420mm\" height=\"297mm\" viewBox=\"0 0 420 297\">";
   for (int i = 0; i < segments; ++i) {
+    if (i % 1000 == 0) svg += (i == 0 ? "" : "\"/>") + QByteArray("<path fill=\"none\" stroke=\"black\" stroke-width=\"0.25\" d=\"");
     const double x = 10 + (i % 400);
     const double y = 10 + (i / 400) % 270;
-    d += "M" + QByteArray::number(x, 'f', 2) + " " + QByteArray::number(y, 'f', 2) + "L" +
-         QByteArray::number(x + 0.7, 'f', 2) + " " + QByteArray::number(y + 0.4, 'f', 2);
+    svg += "M" + QByteArray::number(x, 'f', 2) + " " + QByteArray::number(y, 'f', 2) + "L" +
+           QByteArray::number(x + 0.7, 'f', 2) + " " + QByteArray::number(y + 0.4, 'f', 2);
   }
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"420mm\" height=\"297mm\" viewBox=\"0 0 420 297\">"
-         "<path fill=\"none\" stroke=\"black\" stroke-width=\"0.25\" d=\"" +
-         d + "\"/></svg>";
+  return svg + "\"/></svg>";
 }
 
 void BM_DrawingAsDxf(benchmark::State& state) {
