@@ -1,9 +1,10 @@
 // "cad faces --of <STEP>": the subshapes of a STEP file the stand-in wrote (a box of
 // sizes read from its description), in the form the New Joint dialog reads: six flat
-// faces with "token", "ref", "sizeMm", "axis" and "centreMm".
+// faces with "token", "ref", "sizeMm", "axis" and "centreMm", then the box's twelve
+// edges with "kind" "edge", "token", "ref" and "lengthMm".
 //
 //   KESK_STANDIN_FACES_CURVED  a count: adds that many curved faces and two edges after
-//                              the six flat ones, so that the window's counts can be seen
+//                              the box's faces and edges, so that the window's counts can be seen
 
 #include "Verbs.h"
 
@@ -47,6 +48,12 @@ int CadFaces(const QStringList& args) {
       Flat(1, x * y, {0, 0, -1}, {x / 2, y / 2, 0}), Flat(2, x * y, {0, 0, 1}, {x / 2, y / 2, z}),
       Flat(3, x * z, {0, -1, 0}, {x / 2, 0, z / 2}), Flat(4, x * z, {0, 1, 0}, {x / 2, y, z / 2}),
       Flat(5, y * z, {-1, 0, 0}, {0, y / 2, z / 2}), Flat(6, y * z, {1, 0, 0}, {x, y / 2, z / 2})};
+  const double edgeLengths[3] = {x, y, z};
+  for (int i = 0; i < 12; ++i)
+    listed.append(QJsonObject{{"kind", "edge"},
+                              {"token", QStringLiteral("edge:b%1").arg(i + 1)},
+                              {"ref", QStringLiteral("Edge%1").arg(i + 1)},
+                              {"lengthMm", edgeLengths[i / 4]}});
   const int curved = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_CURVED");
   for (int i = 0; i < curved; ++i)
     listed.append(QJsonObject{{"kind", "face"},
@@ -57,7 +64,7 @@ int CadFaces(const QStringList& args) {
   if (curved > 0)
     for (int i = 0; i < 2; ++i)
       listed.append(QJsonObject{{"kind", "edge"}, {"token", QStringLiteral("edge:e%1").arg(i + 1)},
-                                {"ref", QStringLiteral("Edge%1").arg(i + 1)}});
+                                {"ref", QStringLiteral("Edge%1").arg(13 + i)}});
   Verbs::PrintJson(QJsonObject{{"of", path}, {"listed", listed}});
   return 0;
 }

@@ -347,10 +347,10 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
 }
 
 Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs,
-               bool linesOnOut) {
+               bool linesOnOut, const QString& folder) {
   const QString engine = Locate();
   const QString verb = args.isEmpty() ? QString() : args.first();
-  const QString root = S().projectRoot;
+  const QString root = folder.isEmpty() ? S().projectRoot : folder;
   if (Refused(owner, engine, args, root, done)) return {};
 
   QProcess* child = NewChild(owner);
@@ -725,11 +725,16 @@ EngineReply RunJson(const QList<QString>& args, int timeoutMs) {
 // Streamed runs and running children
 
 Running RunStreaming(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs) {
-  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, false);
+  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, false, QString());
+}
+
+Running RunStreamingIn(QObject* owner, const QString& folder, const QList<QString>& args, OnLine onLine, Done done,
+                       int timeoutMs) {
+  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, false, folder);
 }
 
 Running RunStreamingOut(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs) {
-  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, true);
+  return Stream(owner, args, std::move(onLine), std::move(done), timeoutMs, true, QString());
 }
 
 bool Running::Alive() const {

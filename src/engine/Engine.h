@@ -61,6 +61,9 @@ struct Running {
 };
 
 Running RunStreaming(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs);
+// The same in folder (the project root when empty), leaving the project root alone.
+Running RunStreamingIn(QObject* owner, const QString& folder, const QList<QString>& args, OnLine onLine, Done done,
+                       int timeoutMs);
 Running RunStreamingOut(QObject* owner, const QList<QString>& args, OnLine onLine, Done done, int timeoutMs);
 
 void StopAll();

@@ -29,6 +29,7 @@
 #include "common/FieldRecord.h"
 #include "project/ModelRows.h"
 #include "window/PartSession.h"
+#include "engine/Engine.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -430,6 +431,66 @@ class MainWindow : public QMainWindow {
   int lastDocumentId = 0;
   int beganDocument = 0;  // the document the last BeginDocument began or brought forward
   int frontDocument = 0;  // the id of the document in front; 0 for Home
+
+  // ---- runs family: the starters of engine runs on specs and parts, record kinds and
+  //      their openers (MainWindowRunsParts.cpp, MainWindowRunsPrepare.cpp,
+  //      MainWindowAssemble.cpp, MainWindowOpeners.cpp) ----
+  // A standard part by its designation, written into the project folder under name.
+  void BuildStandardPart(const QString& designation, const QString& name);
+  void StandardPartDialog();
+  // The open part sectioned or patterned; extra: the verb's arguments after the file.
+  void SectionPart(const QString& partPath, const QStringList& extra);
+  void SectionDialog();
+  void PatternPart(const QString& partPath, const QStringList& extra);
+  void PatternDialog();
+  // Solves an assembly spec, streamed, one at a time; rig asks for its rig as well.
+  void Assemble(const QString& specPath, bool rig);
+  void AssembleDialog();
+  void AssembleWithRigDialog();
+  // Runs a rig spec's physics once; local asks for a run on this machine.
+  void RunRig(const QString& specPath, bool local);
+  void RunRigDialog();
+  // Asks the engine for the open part's faces before the drawing sheet is made.
+  void DrawSheetDialog();
+  // Asks the engine once for its material names; again only after a failed answer.
+  void AskMaterialNames();
+  // The suffixes of the record kinds this window opens, in table order.
+  QStringList RecordKindsThisWindowOpens() const;
+  // The File menu's "Open Results..." and its parts: the filters it offers, and the
+  // file chosen handed to its opener.
+  void OpenAnyRecordDialog();
+  static QStringList OpenRecordFilters();
+  void OpenChosenRecord(const QString& path);
+  void OpenThermalRecordFile(const QString& path);
+  void ThermalDialog();
+  void OpenRouteRecordFile(const QString& path);
+  void RouteDialog();
+  void OpenAssemblyRecordFile(const QString& path);
+  void OpenMediaFile(const QString& path);
+  void MediaDialog();
+  void OpenRenderRecordFile(const QString& path);
+  void OpenMeshRecordFile(const QString& path);
+  // The "Open Results by Type" entries: label, command id (also the hand id), the kind's
+  // suffix and the dialog that asks for one file of it; a dialog whose page has not
+  // joined the window yet is none and its entry refuses in words.
+  struct RecordDialogRow {
+    const char* label;
+    const char* id;
+    const char* suffix;
+    void (MainWindow::*dialog)();
+  };
+  static const QList<RecordDialogRow>& RecordDialogTable();
+  // Runs the entry with that command id; false when no entry has it.
+  bool RunRecordDialog(const QString& id);
+  // "%1 is not built in this window yet" said under title: the one refusal of a step
+  // whose page, panel or dialog has not joined the window.
+  void SayNotBuilt(const QString& title, const QString& what);
+
+  QString openPath;  // the solid that sections, patterns and drawings work on; set by NoteWhatIsOpen
+  Engine::Running assemblyRun;  // the assembly child started last
+  QStringList materialNames;  // the engine's material names a body may take
+  bool materialNamesAsked = false;
+  // ---- end runs ----
 
   // ---- Workspaces, tool rows and the navigation bar (workspaces family:
   //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----

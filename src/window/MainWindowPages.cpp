@@ -20,6 +20,7 @@
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
+#include "window/RecordDigests.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -122,6 +123,8 @@ RecordDoors* MainWindow::AddDoors(QWidget* row, QHBoxLayout* rowLayout, QWidget*
   rowLayout->addWidget(recordDoors);
   recordDoors->hide();
   connect(details, &QPushButton::toggled, recordDoors, &QWidget::setVisible);
+  // The page's digests stay folded behind the same button.
+  new DigestFold(sheet, details);
   doors.append(recordDoors);
   connect(recordDoors, &RecordDoors::SourceAsked, this, [this](const QString& path) { ShowSourceOf(path, QString()); });
   connect(recordDoors, &RecordDoors::Opened, this,

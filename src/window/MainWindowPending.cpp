@@ -28,11 +28,6 @@ bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
   return false;
 }
 
-bool MainWindow::OpenRecordFileByKind(const QString& path, QString& reason) {
-  reason = QStringLiteral("This window cannot open the record %1 yet.").arg(path);
-  return false;
-}
-
 bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
   return false;

@@ -9,6 +9,7 @@
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "project/History.h"
+#include "records/RecordsOnDisk.h"
 #include "window/DisplayNames.h"
 
 #include <QAction>
@@ -26,17 +27,6 @@ namespace {
 
 const QColor kGrey(138, 143, 152);
 const QColor kLightGrey(192, 192, 192);
-
-// A record as the engine wrote it; an empty object when it cannot be read. Only a
-// regular file is read: a path from an engine reply may name a FIFO.
-QJsonObject RecordOnDisk(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.isFile()) return {};
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return {};
-  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
-  return document.isObject() ? document.object() : QJsonObject();
-}
 
 QAction* CommandIn(const QList<QAction*>& actions, const QString& id) {
   for (QAction* action : actions) {

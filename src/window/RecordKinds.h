@@ -1,18 +1,35 @@
 #pragma once
 
 // The record kinds the window knows by the suffix of their file names, as other
-// panels are told of them: the content browser names files by this list.
+// panels are told of them (the content browser names files by this list), with the
+// window's opener of each.
 
 #include <QList>
 #include <QString>
 
+class MainWindow;
+
 struct RecordKindWords {
-  QString suffix;  // without dots and without ".json": "cadthermal"
-  QString phrase;  // the kind named for a person, with its article: "a thermal record"
+  QString suffix;      // without dots and without ".json": "cadthermal"
+  QString phrase;      // the kind named for a person, with its article: "a thermal record"
   bool opens = false;  // this window has a page that opens the kind
 
   bool operator==(const RecordKindWords&) const = default;
 };
+
+// One row of the window's record kind table. A kind the window opens has a refusal
+// title and names the page it shows on; its opener is none while that page has not
+// joined the window. Kinds without a title cannot be opened here.
+struct RecordDoor {
+  const char* suffix;
+  const char* phrase;
+  void (MainWindow::*opener)(const QString& path);
+  const char* title;
+  const char* page;
+};
+
+// The twenty rows, in table order; the first eighteen are kinds the window opens.
+const QList<RecordDoor>& RecordDoorTable();
 
 // The window's twenty record kinds in table order; the first eighteen have openers.
 QList<RecordKindWords> RecordKindTable();

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMessageBox>
 
 QJsonObject RecordIn(const EngineReply& reply, const QString& member) {
   // A reply that did not run holds no answer, whatever text it carries.
@@ -19,4 +20,11 @@ QByteArray StepStamp(const QString& path) {
   const QFileInfo file(path);
   return QByteArray::number(file.size()) + ':' +
          QByteArray::number(file.lastModified().toMSecsSinceEpoch());
+}
+
+void WarnInKeskBox(QWidget* parent, const QString& sentence) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kesk"), sentence, QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->open();
 }

@@ -17,3 +17,9 @@ QJsonObject RecordIn(const EngineReply& reply, const QString& member);
 // "size:mtime-ms" of the file (UTC milliseconds since the epoch); any change of size or
 // modification time changes it. Compared as bytes.
 QByteArray StepStamp(const QString& path);
+
+class QWidget;
+
+// A warning box titled "Kesk" with the sentence as plain text that waits for nobody:
+// the answer's handler goes on while it shows.
+void WarnInKeskBox(QWidget* parent, const QString& sentence);

@@ -247,11 +247,11 @@ class MainWindowDocksTest : public QObject {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("said");
     QTest::newRow("choose in viewport") << "choose" << "No part called Pin is drawn in the viewport.";
-    QTest::newRow("open a record") << "record" << "This window cannot open the record study.json yet.";
+    QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
     QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
     QTest::newRow("sketch on a plane") << "sketch" << "This window cannot start a sketch on XZ yet.";
     QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
-    QTest::newRow("results from the browser") << "results" << "This window cannot open the record r.json yet.";
+    QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
     QTest::newRow("project file") << "project" << "This window cannot open the project file p.kesk yet.";
     QTest::newRow("editor") << "editor" << "This window cannot open s.json in the editor yet.";
     QTest::newRow("build") << "build" << "s\tpart\tbusy: building";

@@ -1,0 +1,58 @@
+// Folding the digests of a record page of 5,000 labels (a tenth of them digest rows,
+// a tenth holding a digest in their text): one application should fit in a 16 ms frame.
+#include "window/RecordDigests.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+QApplication& DigestBenchApp() {
+  static std::unique_ptr<QApplication> app = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kesk_bench_window";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QApplication>(argc, argv);
+  }();
+  return *app;
+}
+
+void FoldDigestsOnAPage(benchmark::State& state) {
+  DigestBenchApp();
+  const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+  QWidget page;
+  auto* layout = new QVBoxLayout(&page);
+  int labels = 0;
+  for (int row = 0; labels < 5000; ++row) {
+    auto* line = new QWidget(&page);
+    auto* rowLayout = new QHBoxLayout(line);
+    const bool digestRow = row % 10 == 0;
+    rowLayout->addWidget(
+        new QLabel(digestRow ? QStringLiteral("Spec digest") : QStringLiteral("volume"), line));
+    rowLayout->addWidget(new QLabel(
+        row % 10 == 5 ? QStringLiteral("part.step sha256 ") + hex : QStringLiteral("12 mm3"), line));
+    layout->addWidget(line);
+    labels += 2;
+  }
+  QPushButton details;
+  auto* fold = new DigestFold(&page, &details);
+  bool shown = false;
+  for (auto _ : state) {
+    shown = !shown;
+    const QSignalBlocker quiet(&details);
+    details.setChecked(shown);
+    fold->Apply();
+  }
+}
+
+}  // namespace
+
+BENCHMARK(FoldDigestsOnAPage)->Unit(benchmark::kMillisecond);

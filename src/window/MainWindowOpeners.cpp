@@ -1,0 +1,198 @@
+// Opening record files by their kind: the record kind table's openers, the "Open
+// Results..." dialog and its filters, the "Open Results by Type" entries, and the
+// thermal, route, assembly and media openers with their dialogs. A step whose page,
+// panel or dialog has not joined the window refuses in words under its own title.
+
+#include "window/MainWindow.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+// "Thermal record" from "a thermal record": the phrase less its article, first
+// letter upper-cased.
+QString KindFilterName(const QString& phrase) {
+  const int space = phrase.indexOf(u' ');
+  QString name = space < 0 ? phrase : phrase.mid(space + 1);
+  if (!name.isEmpty()) name[0] = name.at(0).toUpper();
+  return name;
+}
+
+// The table row that names this record file, or null.
+const RecordDoor* RecordDoorFor(const QString& fileName) {
+  for (const RecordDoor& door : RecordDoorTable())
+    if (fileName.endsWith(QStringLiteral(".%1.json").arg(QLatin1String(door.suffix)), Qt::CaseSensitive))
+      return &door;
+  return nullptr;
+}
+
+}  // namespace
+
+void MainWindow::SayNotBuilt(const QString& title, const QString& what) {
+  SayRefused(title, QStringLiteral("%1 is not built in this window yet").arg(what));
+}
+
+QStringList MainWindow::RecordKindsThisWindowOpens() const {
+  QStringList suffixes;
+  for (const RecordKindWords& kind : RecordKindsThisWindowKnows())
+    if (kind.opens) suffixes << kind.suffix;
+  return suffixes;
+}
+
+bool MainWindow::OpenRecordFileByKind(const QString& path, QString& reason) {
+  const QString fileName = QFileInfo(path).fileName();
+  const RecordDoor* door = RecordDoorFor(fileName);
+  if (!door) {
+    reason = QStringLiteral("%1 cannot be opened here.").arg(fileName);
+    return false;
+  }
+  if (!door->title) {
+    reason = QStringLiteral("%1 is %2 and cannot be opened here.").arg(fileName, QLatin1String(door->phrase));
+    return false;
+  }
+  // The kind is one this window opens; until its page joins the window the opener's
+  // place refuses under the opener's own title, as the opener would report.
+  if (door->opener)
+    (this->*door->opener)(path);
+  else
+    SayNotBuilt(QLatin1String(door->title), QLatin1String(door->page));
+  return true;
+}
+
+QStringList MainWindow::OpenRecordFilters() {
+  QStringList patterns;
+  QStringList kinds;
+  for (const RecordDoor& door : RecordDoorTable()) {
+    if (!door.title) continue;
+    const QString suffix = QLatin1String(door.suffix);
+    patterns << QStringLiteral("*.%1.json").arg(suffix);
+    kinds << QStringLiteral("%1 (*.%2.json)").arg(KindFilterName(QLatin1String(door.phrase)), suffix);
+  }
+  patterns << QStringLiteral("*.render.json") << QStringLiteral("*.meshedit.json");
+  QStringList filters;
+  filters << QStringLiteral("All records (%1)").arg(patterns.join(u' '));
+  filters << QStringLiteral("Study results (*.cadstress.json *.cadthermal.json)");
+  filters << kinds;
+  filters << QStringLiteral("Render record (*.render.json)")
+          << QStringLiteral("Mesh record (*.meshedit.json)");
+  return filters;
+}
+
+void MainWindow::OpenAnyRecordDialog() {
+  const QStringList filters = OpenRecordFilters();
+  QString selected = filters.first();
+  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open Record"), projectRoot,
+                                                      filters.join(QStringLiteral(";;")), &selected);
+  if (!chosen.isEmpty()) OpenChosenRecord(chosen);
+}
+
+void MainWindow::OpenChosenRecord(const QString& path) {
+  // Render and mesh records are not in the kind table, so they are tested first.
+  if (path.endsWith(QLatin1String(".render.json"), Qt::CaseSensitive)) {
+    OpenRenderRecordFile(path);
+    return;
+  }
+  if (path.endsWith(QLatin1String(".meshedit.json"), Qt::CaseSensitive)) {
+    OpenMeshRecordFile(path);
+    return;
+  }
+  QString reason;
+  if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
+}
+
+void MainWindow::OpenRenderRecordFile(const QString& path) {
+  Q_UNUSED(path);
+  SayNotBuilt(QStringLiteral("Opening render results"), QStringLiteral("The render sheet"));
+}
+
+void MainWindow::OpenMeshRecordFile(const QString& path) {
+  Q_UNUSED(path);
+  SayNotBuilt(QStringLiteral("Opening mesh results"), QStringLiteral("The mesh editor"));
+}
+
+// ---- The thermal, route, assembly and media openers ----
+// Each shows its record on a page of its own; until that page joins the window the
+// opener refuses under its title, and the record doors, result panel, viewport and
+// model tree stay as they were.
+
+void MainWindow::OpenThermalRecordFile(const QString& path) {
+  Q_UNUSED(path);
+  SayNotBuilt(QStringLiteral("Opening thermal results"), QStringLiteral("The thermal sheet"));
+}
+
+void MainWindow::ThermalDialog() {
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open a thermal record"), projectRoot,
+                                   QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"));
+  if (!chosen.isEmpty()) OpenThermalRecordFile(chosen);
+}
+
+void MainWindow::OpenRouteRecordFile(const QString& path) {
+  Q_UNUSED(path);
+  SayNotBuilt(QStringLiteral("Opening route results"), QStringLiteral("The route sheet"));
+}
+
+void MainWindow::RouteDialog() {
+  const QString chosen =
+      QFileDialog::getOpenFileName(this, QStringLiteral("Open a route record"), projectRoot,
+                                   QStringLiteral("Route records (*.cadroute.json);;All Files (*)"));
+  if (!chosen.isEmpty()) OpenRouteRecordFile(chosen);
+}
+
+void MainWindow::OpenAssemblyRecordFile(const QString& path) {
+  Q_UNUSED(path);
+  SayNotBuilt(QStringLiteral("Opening assembly results"), QStringLiteral("The assembly sheet"));
+}
+
+void MainWindow::OpenMediaFile(const QString& path) {
+  Q_UNUSED(path);
+  SayNotBuilt(QStringLiteral("Opening the media file"), QStringLiteral("The media panel"));
+}
+
+void MainWindow::MediaDialog() {
+  // Its filter is the media panel's list of formats.
+  SayNotBuilt(QStringLiteral("Open a media file"), QStringLiteral("The media panel"));
+}
+
+// ---- Open Results by Type ----
+
+const QList<MainWindow::RecordDialogRow>& MainWindow::RecordDialogTable() {
+  // Dialogs that are none arrive with the pages they open onto.
+  static const QList<RecordDialogRow> kRecordDialogs{
+      {"Open Stress Results...", "file.open-stress-record", "cadstress", nullptr},
+      {"Open Thermal Results...", "file.open-thermal-record", "cadthermal", &MainWindow::ThermalDialog},
+      {"Open Sensitivity Record...", "file.open-sensitivity-record", "cadsensitivity", nullptr},
+      {"Open Physics Record...", "file.open-physics-record", "physics", nullptr},
+      {"Open Sweep Record...", "file.open-sweep-record", "sweep", nullptr},
+      {"Open Assembly Record...", "file.open-assembly-record", "cadasm", nullptr},
+      {"Open Route Record...", "file.open-route-record", "cadroute", &MainWindow::RouteDialog},
+      {"Open Build Record...", "file.open-build-record", "cadbuild", nullptr},
+      {"Open Part Record...", "file.open-part-record", "partbuild", nullptr},
+      {"Open Section Record...", "file.open-section-record", "cadsection", nullptr},
+      {"Open Measurement Record...", "file.open-measurement-record", "ruzezidora", nullptr},
+      {"Open Drawing Sheet Record...", "file.open-drawing-sheet-record", "caddrawsheet", nullptr},
+      {"Open Layout Record...", "file.open-layout-record", "caddraft", nullptr},
+      {"Open Surface Record...", "file.open-surface-record", "cadsurface", nullptr},
+      {"Open Sheet Metal Record...", "file.open-sheet-metal-record", "cadsheetmetal", nullptr},
+      {"Open Milling Record...", "file.open-milling-record", "cadcam", nullptr},
+      {"Open Still Record...", "file.open-still-record", "videostill", nullptr},
+      {"Open Cut Record...", "file.open-cut-record", "videocut", nullptr},
+  };
+  return kRecordDialogs;
+}
+
+bool MainWindow::RunRecordDialog(const QString& id) {
+  for (const RecordDialogRow& row : RecordDialogTable()) {
+    if (QLatin1String(row.id) != id) continue;
+    if (row.dialog) {
+      (this->*row.dialog)();
+      return true;
+    }
+    // Every entry's suffix is a row of the kind table that the window opens.
+    const RecordDoor* door = RecordDoorFor(QStringLiteral("x.%1.json").arg(QLatin1String(row.suffix)));
+    SayNotBuilt(QLatin1String(row.label), QLatin1String(door->page));
+    return true;
+  }
+  return false;
+}

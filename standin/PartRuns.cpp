@@ -1,0 +1,367 @@
+// The one-shot runs the window starts on parts and specs, each working in the folder
+// it runs in:
+//
+//   parts build DESIGNATION --out DIR --name NAME [--json]
+//       a standard part as a box sized from the designation ("M6x20": 6 by 6 by 20 mm,
+//       else a 10 mm cube): NAME.stl, NAME.step, NAME.cadbuild.json and the standard
+//       part record NAME.partbuild.json in DIR; with --json {"build", "record"}.
+//   cad section PART [--plane AXIS=MM | --at X,Y,Z --normal X,Y,Z] [--name NAME] [--json]
+//       the section of a box part the stand-in wrote: NAME.cadsection.json (NAME the
+//       part's base name unless given) and the outline as NAME.svg; the record with --json.
+//   cad pattern PART --count N (--step X,Y,Z | --axis ... ) [--name NAME] [--json]
+//       N copies of the part along the step: NAME.cadpattern.json and NAME.step.
+//   simulate SPEC [--host local] [--json]
+//       one run of a rig spec, writing nothing: {"run"} on standard output.
+//   cad assemble SPEC [--rig] [--json]
+//       solves an assembly spec ({"parts": [{"name", "path", "atMm"}], "joints": [...]}),
+//       one progress line per part on standard error, then the assembly record
+//       (NAME.cadasm.json, NAME the spec's base name) on one line of standard output.
+//
+// Test behaviour, unset by default:
+//   KESK_STANDIN_SIMULATE_SKIP   "1": the run is skipped because a remote host failed,
+//                                naming "ssh://" (ignored with --host local)
+//   KESK_STANDIN_RUNS_REFUSE     a sentence: every run here says it and exits 1
+
+#include "RecordWriter.h"
+#include "Verbs.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace {
+
+bool RunRefused() {
+  const QString refuse = qEnvironmentVariable("KESK_STANDIN_RUNS_REFUSE");
+  if (refuse.isEmpty()) return false;
+  Verbs::Say(refuse);
+  return true;
+}
+
+QString Value(const QStringList& operands, const QString& option) {
+  const int at = operands.indexOf(option);
+  return at >= 0 ? operands.value(at + 1) : QString();
+}
+
+bool SaveAs(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    Verbs::Say(QStringLiteral("could not write %1: %2").arg(path, file.errorString()));
+    return false;
+  }
+  return true;
+}
+
+QString ShaOf(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// The box a STEP file the stand-in wrote describes; false when it is none.
+bool BoxOf(const QString& path, double size[3]) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  static const QRegularExpression box(
+      QStringLiteral("a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm"));
+  const QRegularExpressionMatch m = box.match(QString::fromUtf8(file.read(4096)));
+  if (!m.hasMatch()) return false;
+  for (int i = 0; i < 3; ++i) size[i] = m.captured(i + 1).toDouble();
+  return true;
+}
+
+QJsonArray Numbers(const double v[3]) {
+  return QJsonArray{v[0], v[1], v[2]};
+}
+
+// ---- parts build ----
+
+int PartsBuild(const QStringList& args) {
+  if (RunRefused()) return 1;
+  const QStringList operands = Verbs::Operands(args, 2);
+  const QString designation = operands.value(0);
+  const QString out = Value(operands, QStringLiteral("--out"));
+  const QString name = Value(operands, QStringLiteral("--name"));
+  if (designation.isEmpty() || designation.startsWith('-') || out.isEmpty() || name.isEmpty()) {
+    Verbs::Say(QStringLiteral("parts build takes a designation, --out and a folder, --name and a name"));
+    return 2;
+  }
+  static const QRegularExpression metric(QStringLiteral("^M([0-9.]+)x([0-9.]+)$"));
+  const QRegularExpressionMatch m = metric.match(designation);
+  double size[3] = {10, 10, 10};
+  if (m.hasMatch()) size[0] = size[1] = m.captured(1).toDouble(), size[2] = m.captured(2).toDouble();
+  const QDir folder(out);
+  QJsonObject build;
+  QString why;
+  if (!RecordWriter::WriteBuiltBox(folder, name, size, build, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+  const QString recordName = name + QStringLiteral(".partbuild.json");
+  const QJsonObject record{
+      {"designation", designation},
+      {"family", m.hasMatch() ? "socket head cap screw" : "block"},
+      {"standard", m.hasMatch() ? "ISO 4762" : "none"},
+      {"title", QStringLiteral("%1 as the stand-in builds it").arg(designation)},
+      {"dimensions", QJsonArray{QJsonObject{{"symbol", "d"},
+                                            {"means", "diameter"},
+                                            {"valueMm", size[0]},
+                                            {"standard", "stand-in"},
+                                            {"establishedBy", QJsonArray{"the designation"}}},
+                                QJsonObject{{"symbol", "l"},
+                                            {"means", "length"},
+                                            {"valueMm", size[2]},
+                                            {"standard", "stand-in"},
+                                            {"establishedBy", QJsonArray{"the designation"}}}}},
+      {"geometryIs", "a box of the part's diameter and length"},
+      {"geometryIsNot", QJsonArray{"no head, no thread"}},
+      {"build", build},
+      {"mismatches", QJsonArray()},
+      {"record", QJsonObject{{"path", recordName}}}};
+  if (!SaveAs(folder.filePath(recordName), QJsonDocument(record).toJson())) return 1;
+  if (Verbs::WantsJson(args))
+    Verbs::PrintJson(QJsonObject{{"build", build}, {"record", QJsonObject{{"path", recordName}}}});
+  Verbs::Say(QStringLiteral("built %1 as %2").arg(designation, name));
+  return 0;
+}
+
+// ---- cad section ----
+
+int CadSection(const QStringList& args) {
+  if (RunRefused()) return 1;
+  const QStringList operands = Verbs::Operands(args, 2);
+  const QString part = operands.value(0);
+  double size[3];
+  if (part.isEmpty() || !BoxOf(part, size)) {
+    Verbs::Say(QStringLiteral("%1 holds no solid the stand-in can section").arg(part));
+    return 1;
+  }
+  QString name = Value(operands, QStringLiteral("--name"));
+  if (name.isEmpty()) name = QFileInfo(part).completeBaseName();
+  while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
+  if (name.isEmpty() || name.contains('/')) {
+    Verbs::Say(QStringLiteral("%1 is not a name for a section").arg(name));
+    return 2;
+  }
+  // Cut across Z: the outline is the box's X by Y rectangle.
+  const double w = size[0], h = size[1];
+  const QByteArray svg =
+      QStringLiteral(
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %1 %2\">\n"
+          "<path d=\"M 0 0 L %1 0 L %1 %2 L 0 %2 Z\" fill=\"none\" stroke=\"black\"/>\n</svg>\n")
+          .arg(w)
+          .arg(h)
+          .toUtf8();
+  if (!SaveAs(name + QStringLiteral(".svg"), svg)) return 1;
+  const double at[3] = {w / 2, h / 2, size[2] / 2};
+  const double normal[3] = {0, 0, 1};
+  const double centroid[3] = {w / 2, h / 2, size[2] / 2};
+  QFile partFile(part);
+  partFile.open(QIODevice::ReadOnly);
+  const QJsonObject record{
+      {"name", name},
+      {"engine", "kesk stand-in"},
+      {"of", QJsonObject{{"path", QFileInfo(part).fileName()}, {"sha256", ShaOf(partFile.readAll())}}},
+      {"svg", QJsonObject{{"path", name + QStringLiteral(".svg")}, {"sha256", ShaOf(svg)}}},
+      {"plane", QJsonObject{{"atMm", Numbers(at)}, {"normal", Numbers(normal)}, {"offsetMm", size[2] / 2}}},
+      {"loops", QJsonArray{QJsonObject{{"closed", true}, {"lengthMm", 2 * (w + h)}, {"outlinePoints", 4}}}},
+      {"areaMm2", w * h},
+      {"perimeterMm", 2 * (w + h)},
+      {"extentsMm", QJsonArray{w, h}},
+      {"centroidMm", Numbers(centroid)},
+      {"reachMm", QJsonArray{0, size[2]}},
+      {"measured", QJsonObject{{"engine", "kesk stand-in"},
+                               {"solids", 1},
+                               {"closed", true},
+                               {"volumeMm3", w * h * size[2]},
+                               {"sizeMm", Numbers(size)}}},
+      {"askedFor", QJsonArray::fromStringList(operands.mid(1))},
+      {"mismatches", QJsonArray()}};
+  if (!SaveAs(name + QStringLiteral(".cadsection.json"), QJsonDocument(record).toJson())) return 1;
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
+  return 0;
+}
+
+// ---- cad pattern ----
+
+int CadPattern(const QStringList& args) {
+  if (RunRefused()) return 1;
+  const QStringList operands = Verbs::Operands(args, 2);
+  const QString part = operands.value(0);
+  double size[3];
+  if (part.isEmpty() || !BoxOf(part, size)) {
+    Verbs::Say(QStringLiteral("%1 holds no solid the stand-in can pattern").arg(part));
+    return 1;
+  }
+  const int count = Value(operands, QStringLiteral("--count")).toInt();
+  if (count < 1 || count > 10000) {
+    Verbs::Say(QStringLiteral("a pattern takes --count and 1 to 10000 copies"));
+    return 2;
+  }
+  QString name = Value(operands, QStringLiteral("--name"));
+  if (name.isEmpty()) name = QFileInfo(part).completeBaseName() + QStringLiteral("-pattern");
+  while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
+  if (name.isEmpty() || name.contains('/')) {
+    Verbs::Say(QStringLiteral("%1 is not a name for a pattern").arg(name));
+    return 2;
+  }
+  double step[3] = {size[0] * 2, 0, 0};
+  const QStringList given = Value(operands, QStringLiteral("--step")).split(',');
+  if (given.size() == 3)
+    for (int i = 0; i < 3; ++i) step[i] = given.at(i).toDouble();
+  QJsonArray copies;
+  for (int i = 0; i < count; ++i) {
+    const double offset[3] = {i * step[0], i * step[1], i * step[2]};
+    copies.append(QJsonObject{{"index", i + 1}, {"offsetMm", Numbers(offset)}, {"turnedDeg", 0.0}});
+  }
+  const QByteArray solid = QStringLiteral(
+                               "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: %1 copies of a box "
+                               "of %2 x %3 x %4 mm, no solid data'),'2;1');\nENDSEC;\nEND-ISO-10303-21;\n")
+                               .arg(count)
+                               .arg(size[0])
+                               .arg(size[1])
+                               .arg(size[2])
+                               .toUtf8();
+  if (!SaveAs(name + QStringLiteral(".step"), solid)) return 1;
+  const QJsonObject record{
+      {"name", name},
+      {"engine", "kesk stand-in"},
+      {"kind", "linear"},
+      {"of", QJsonObject{{"path", QFileInfo(part).fileName()}}},
+      {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(solid)}}},
+      {"measured", QJsonObject{{"solids", count}, {"volumeMm3", count * size[0] * size[1] * size[2]}}},
+      {"copies", copies}};
+  if (!SaveAs(name + QStringLiteral(".cadpattern.json"), QJsonDocument(record).toJson())) return 1;
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
+  return 0;
+}
+
+// ---- simulate ----
+
+int Simulate(const QStringList& args) {
+  if (RunRefused()) return 1;
+  const QStringList operands = Verbs::Operands(args, 1);
+  const QString spec = operands.value(0);
+  if (spec.isEmpty() || !QFileInfo(spec).isFile()) {
+    Verbs::Say(QStringLiteral("%1 is not a file here, so there is no rig to run").arg(spec));
+    return 1;
+  }
+  const bool local = Value(operands, QStringLiteral("--host")) == QLatin1String("local");
+  if (!local && qEnvironmentVariable("KESK_STANDIN_SIMULATE_SKIP") == QLatin1String("1")) {
+    const QString why =
+        QStringLiteral("the compute host ssh://rig.example did not answer, so the run was skipped");
+    if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"skipped", why}});
+    Verbs::Say(why);
+    return 1;
+  }
+  const QJsonObject run{{"seed", 1},
+                        {"timeStepS", 0.001},
+                        {"steps", 1000},
+                        {"simulatedS", 1.0},
+                        {"gravityMps2", 9.81},
+                        {"fellOver", false},
+                        {"host", local ? "local" : "default"},
+                        {"engine", "kesk stand-in"}};
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"run", run}});
+  return 0;
+}
+
+// ---- cad assemble ----
+
+int CadAssemble(const QStringList& args) {
+  if (RunRefused()) return 1;
+  const QStringList operands = Verbs::Operands(args, 2);
+  const QString specPath = operands.value(0);
+  QFile specFile(specPath);
+  if (specPath.isEmpty() || !QFileInfo(specPath).isFile() || !specFile.open(QIODevice::ReadOnly)) {
+    Verbs::Say(QStringLiteral("%1 is not a file here, so there is no assembly to solve").arg(specPath));
+    return 1;
+  }
+  const QByteArray specBytes = specFile.read(4 << 20);
+  const QJsonObject spec = QJsonDocument::fromJson(specBytes).object();
+  const QJsonArray asked = spec.value("parts").toArray();
+  if (asked.isEmpty()) {
+    Verbs::Say(QStringLiteral("%1 places no parts").arg(specPath));
+    return 1;
+  }
+  QString name = QFileInfo(specPath).completeBaseName();
+  while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
+  if (name.isEmpty()) name = QStringLiteral("assembly");
+  QJsonArray parts;
+  double volume = 0;
+  for (int i = 0; i < asked.size(); ++i) {
+    const QJsonObject p = asked.at(i).toObject();
+    Verbs::Say(
+        QStringLiteral("placing %1 of %2: %3").arg(i + 1).arg(asked.size()).arg(p.value("name").toString()));
+    double size[3] = {0, 0, 0};
+    const bool box = BoxOf(p.value("path").toString(), size);
+    const double partVolume = box ? size[0] * size[1] * size[2] : 0;
+    volume += partVolume;
+    const QJsonArray at =
+        p.value("atMm").toArray().size() == 3 ? p.value("atMm").toArray() : QJsonArray{0, 0, 0};
+    parts.append(QJsonObject{{"name", p.value("name").toString()},
+                             {"kind", "part"},
+                             {"path", p.value("path").toString()},
+                             {"builtHere", false},
+                             {"askedAtMm", at},
+                             {"atMm", at},
+                             {"turnedDeg", 0.0},
+                             {"movedBySolver", false},
+                             {"grounded", i == 0},
+                             {"connected", i > 0},
+                             {"solids", box ? 1 : 0},
+                             {"volumeMm3", partVolume}});
+  }
+  QJsonArray joints;
+  for (const QJsonValue& v : spec.value("joints").toArray()) {
+    const QJsonObject j = v.toObject();
+    joints.append(QJsonObject{{"id", j.value("id").toString()},
+                              {"name", j.value("name").toString()},
+                              {"kind", j.value("kind").toString()},
+                              {"a", j.value("a").toString()},
+                              {"b", j.value("b").toString()},
+                              {"satisfied", true},
+                              {"leftFree", "nothing"},
+                              {"residual", "0 mm"}});
+  }
+  Verbs::Say(QStringLiteral("solved %1 joints").arg(joints.size()));
+  const QByteArray step = QStringLiteral(
+                              "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: the assembly %1, "
+                              "no solid data'),'2;1');\nENDSEC;\nEND-ISO-10303-21;\n")
+                              .arg(name)
+                              .toUtf8();
+  const QByteArray document = "kesk stand-in document of " + name.toUtf8() + '\n';
+  if (!SaveAs(name + QStringLiteral(".step"), step) || !SaveAs(name + QStringLiteral(".FCStd"), document))
+    return 1;
+  QJsonObject record{
+      {"name", name},
+      {"specSha256", ShaOf(specBytes)},
+      {"engine", "kesk stand-in"},
+      {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(step)}}},
+      {"document", QJsonObject{{"path", name + QStringLiteral(".FCStd")}, {"sha256", ShaOf(document)}}},
+      {"stepStampFlattened", true},
+      {"documentByteStable", false},
+      {"parts", parts},
+      {"joints", joints},
+      {"measured",
+       QJsonObject{
+           {"engine", "kesk stand-in"}, {"solids", parts.size()}, {"closed", true}, {"volumeMm3", volume}}},
+      {"askedFor", QJsonArray{QStringLiteral("%1 parts").arg(parts.size())}},
+      {"mismatches", QJsonArray()}};
+  if (operands.contains(QStringLiteral("--rig")))
+    record.insert("rig", QJsonObject{{"bodies", parts.size()}, {"joints", joints.size()}});
+  if (!SaveAs(name + QStringLiteral(".cadasm.json"), QJsonDocument(record).toJson())) return 1;
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
+  return 0;
+}
+
+const Verbs::Registration partsBuild({"parts", "build"}, PartsBuild);
+const Verbs::Registration cadSection({"cad", "section"}, CadSection);
+const Verbs::Registration cadPattern({"cad", "pattern"}, CadPattern);
+const Verbs::Registration simulate({"simulate"}, Simulate);
+const Verbs::Registration cadAssemble({"cad", "assemble"}, CadAssemble);
+
+}  // namespace
