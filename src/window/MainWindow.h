@@ -860,6 +860,7 @@ class MainWindow : public QMainWindow {
   void CadSectionDialog();
   void SweepDialog();
   void StudyRecordDialog();
+  void AssemblyDialog();
   // Asks for a record file to open: (parent, title, folder, filter), empty when
   // cancelled. The file dialog unless a test puts its own answer here.
   std::function<QString(QWidget*, const QString&, const QString&, const QString&)> askRecordFile;

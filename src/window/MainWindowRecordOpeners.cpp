@@ -51,11 +51,6 @@ std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
   return [page](const QString& heading, const QString& why) { page->SayRefused(heading, why); };
 }
 
-// The sentence of a kind whose page arrives with a later part of the window.
-QString OpenerNotBuilt(const char* what) {
-  return QStringLiteral("%1 is not built in this window yet").arg(QString::fromLatin1(what));
-}
-
 }  // namespace
 
 void MainWindow::OpenOnPage(QWidget* page, const QString& path, const QString& heading,
@@ -138,23 +133,23 @@ void MainWindow::OpenCadSectionRecordFile(const QString& path) {
 // The pages of these kinds arrive with later parts of the window; until then each
 // opener says so under its heading rather than doing nothing.
 void MainWindow::OpenPhysicsRecordFile(const QString&) {
-  SayRefused(QStringLiteral("Opening physics results"), OpenerNotBuilt("The physics sheet"));
+  SayNotBuilt(QStringLiteral("Opening physics results"), QStringLiteral("The physics sheet"));
 }
 
 void MainWindow::OpenVideoStillRecordFile(const QString&) {
-  SayRefused(QStringLiteral("Opening still"), OpenerNotBuilt("The still sheet"));
+  SayNotBuilt(QStringLiteral("Opening still"), QStringLiteral("The still sheet"));
 }
 
 void MainWindow::OpenVideoCutRecordFile(const QString&) {
-  SayRefused(QStringLiteral("Opening cut"), OpenerNotBuilt("The cut sheet"));
+  SayNotBuilt(QStringLiteral("Opening cut"), QStringLiteral("The cut sheet"));
 }
 
 void MainWindow::OpenSweepRecordFile(const QString&) {
-  SayRefused(QStringLiteral("Opening sweep results"), OpenerNotBuilt("The sweep sheet"));
+  SayNotBuilt(QStringLiteral("Opening sweep results"), QStringLiteral("The sweep sheet"));
 }
 
 void MainWindow::OpenStudyRecordFile(const QString&) {
-  SayRefused(QStringLiteral("Opening stress results"), OpenerNotBuilt("The stress results sheet"));
+  SayNotBuilt(QStringLiteral("Opening stress results"), QStringLiteral("The stress sheet"));
 }
 
 void MainWindow::AskAndOpen(const QString& title, const QString& filter,
@@ -244,4 +239,9 @@ void MainWindow::SweepDialog() {
 void MainWindow::StudyRecordDialog() {
   AskAndOpen(QStringLiteral("Open a stress record"), QStringLiteral("Stress records (*.cadstress.json);;All Files (*)"),
              &MainWindow::OpenStudyRecordFile);
+}
+
+void MainWindow::AssemblyDialog() {
+  AskAndOpen(QStringLiteral("Open an assembly record"),
+             QStringLiteral("Assembly records (*.cadasm.json);;All Files (*)"), &MainWindow::OpenAssemblyRecordFile);
 }

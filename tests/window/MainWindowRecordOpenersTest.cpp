@@ -4,6 +4,7 @@
 #include "records/StudyConverge.h"
 #include "window/ConvergenceBeside.h"
 #include "window/DisplayNames.h"
+#include "sheets/DrawingSheetPage.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -144,7 +145,7 @@ class MainWindowRecordOpenersTest : public QObject {
     QTest::newRow("still") << "still" << "The still sheet is not built in this window yet";
     QTest::newRow("cut") << "cut" << "The cut sheet is not built in this window yet";
     QTest::newRow("sweep") << "sweep" << "The sweep sheet is not built in this window yet";
-    QTest::newRow("stress") << "stress" << "The stress results sheet is not built in this window yet";
+    QTest::newRow("stress") << "stress" << "The stress sheet is not built in this window yet";
   }
   void KindsWithoutTheirPageSaySo() {
     QFETCH(QString, kind);
@@ -180,6 +181,15 @@ class MainWindowRecordOpenersTest : public QObject {
     w.DrawingSheetDialog();
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
     QVERIFY(w.DrawingSheetPageShowing());
+
+    // Opened by its kind, the record reaches the same page.
+    w.ShowDrawingSheetPage(false);
+    w.lastMessage.clear();
+    QString reason;
+    QVERIFY(w.OpenRecordFileByKind(answer, reason));
+    QVERIFY(w.DrawingSheetPageShowing());
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QVERIFY(w.drawingSheet->DrawingView());
   }
 
   // The stress record's convergence series is read only from a regular file inside the
