@@ -4,6 +4,7 @@
 // only: the viewport runs these on its mesh-reading worker threads, so nothing
 // here holds shared or static state.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -49,6 +50,11 @@ inline Vec3 Cross(const Vec3& a, const Vec3& b) {
 }
 inline float Length(const Vec3& v) {
   return v.length();
+}
+// Widens the box lo..hi to take p.
+inline void GrowBox(Vec3& lo, Vec3& hi, const Vec3& p) {
+  lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+  hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
 }
 
 // One corner of one triangle.

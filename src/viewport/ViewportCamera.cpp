@@ -17,11 +17,6 @@
 
 namespace {
 
-void Grow(Vec3& min, Vec3& max, const Vec3& p) {
-  min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
-  max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
-}
-
 float HalfDiagonal(const Vec3& min, const Vec3& max) {
   return (max - min).length() * 0.5f;
 }
@@ -49,14 +44,14 @@ bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
   bool found = false;
   for (const ViewportPart& part : parts) {
     if (!part.hasBox || part.hidden || part.layerHidden) continue;
-    Grow(lo, hi, part.boxMin + part.atMm);
-    Grow(lo, hi, part.boxMax + part.atMm);
+    GrowBox(lo, hi, part.boxMin + part.atMm);
+    GrowBox(lo, hi, part.boxMax + part.atMm);
     found = true;
   }
   if (FieldDrawn() && drawn.vertices.size() > 2) {
     const Vec3 offset = parts.empty() ? Vec3{} : parts[0].atMm;
-    Grow(lo, hi, drawn.boxMin + offset);
-    Grow(lo, hi, drawn.boxMax + offset);
+    GrowBox(lo, hi, drawn.boxMin + offset);
+    GrowBox(lo, hi, drawn.boxMax + offset);
     found = true;
   }
   bool grew = false;

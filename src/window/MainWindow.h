@@ -58,6 +58,14 @@ struct Placement;
 class CadCamSheet;
 class CadDraftSheet;
 class SheetMetalPage;
+// drawing: the record pages the openers fill
+class CadBuildPage;
+class CadSectionPage;
+class CadSurfaceSheet;
+class DrawingSheetPage;
+class MeasureSheet;
+class PartBuildSheet;
+class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
 class MainToolbar;
@@ -1008,22 +1016,6 @@ class MainWindow : public QMainWindow {
   void SaveProjectDialog();
   void SaveProjectAsDialog();
   void PrintDialog();
-  void StudyRecordDialog();
-  void SensitivityDialog();
-  void PhysicsDialog();
-  void SweepDialog();
-  void AssemblyDialog();
-  void CadBuildDialog();
-  void PartBuildDialog();
-  void CadSectionDialog();
-  void MeasureDialog();
-  void DrawingSheetDialog();
-  void CadDraftDialog();
-  void CadSurfaceDialog();
-  void SheetMetalDialog();
-  void CadCamDialog();
-  void VideoStillDialog();
-  void VideoCutDialog();
   void ExportHandPartByHand();
   bool CloseDocument(int index, QString& reason, bool force);
   bool SwitchToDocument(int index, QString& reason);
@@ -1071,6 +1063,61 @@ class MainWindow : public QMainWindow {
   bool panelMaximised = false;
   bool focusMode = false;
   // ---- end menus ----
+  // ---- drawing: record openers by kind (MainWindowRecordOpeners.cpp) ----
+  // Each reads one record file strictly, shows it on its kind's page (or the reader's
+  // refusal there), brings the page forward, points the record doors at the file and
+  // says "Opened <display name>". Nothing happens while the page does not exist.
+  void OpenMeasureRecordFile(const QString& path);
+  void OpenPartBuildRecordFile(const QString& path);
+  void OpenCadCamRecordFile(const QString& path);
+  void OpenCadSurfaceRecordFile(const QString& path);
+  void OpenCadDraftRecordFile(const QString& path);
+  void OpenDrawingSheetRecordFile(const QString& path);
+  void OpenSheetMetalRecordFile(const QString& path);
+  void OpenCadBuildRecordFile(const QString& path);
+  void OpenSensitivityRecordFile(const QString& path);
+  void OpenCadSectionRecordFile(const QString& path);
+  // Kinds whose pages arrive with later parts of the window: each refuses under its
+  // heading with the shared sentence.
+  void OpenPhysicsRecordFile(const QString& path);
+  void OpenVideoStillRecordFile(const QString& path);
+  void OpenVideoCutRecordFile(const QString& path);
+  void OpenSweepRecordFile(const QString& path);
+  void OpenStudyRecordFile(const QString& path);
+  // The open-record dialogs: a file asked for in the project folder, then its opener.
+  void PhysicsDialog();
+  void MeasureDialog();
+  void VideoStillDialog();
+  void VideoCutDialog();
+  void PartBuildDialog();
+  void CadCamDialog();
+  void CadSurfaceDialog();
+  void CadDraftDialog();
+  void DrawingSheetDialog();
+  void SheetMetalDialog();
+  void CadBuildDialog();
+  void SensitivityDialog();
+  void CadSectionDialog();
+  void SweepDialog();
+  void StudyRecordDialog();
+  void AssemblyDialog();
+  // Asks for a record file to open: (parent, title, folder, filter), empty when
+  // cancelled. The file dialog unless a test puts its own answer here.
+  std::function<QString(QWidget*, const QString&, const QString&, const QString&)> askRecordFile;
+  // The common road of an opener: read the file as one JSON object, let read fill the
+  // page (false with why when the reader refuses), or show the refusal on the page.
+  void OpenOnPage(QWidget* page, const QString& path, const QString& heading,
+                  const std::function<bool(const QJsonObject&, QString&)>& read,
+                  const std::function<void(const QString&, const QString&)>& refuse, void (MainWindow::*bring)(bool));
+  void AskAndOpen(const QString& title, const QString& filter, void (MainWindow::*opener)(const QString&));
+  // The real sheets of the record pages, made with the page table.
+  DrawingSheetPage* drawingSheet = nullptr;
+  MeasureSheet* measureSheet = nullptr;
+  PartBuildSheet* partBuildSheet = nullptr;
+  CadSurfaceSheet* cadSurfaceSheet = nullptr;
+  CadBuildPage* cadBuildSheet = nullptr;
+  SensitivityPage* sensitivitySheet = nullptr;
+  CadSectionPage* cadSectionSheet = nullptr;
 
  signals:
   void ParametersChanged();

@@ -19,22 +19,6 @@ void MainWindow::OpenPartDialog() { RefuseNotBuilt(QStringLiteral("Open Part..."
 void MainWindow::SaveProjectDialog() { RefuseNotBuilt(QStringLiteral("Save")); }
 void MainWindow::SaveProjectAsDialog() { RefuseNotBuilt(QStringLiteral("Save As...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
-void MainWindow::StudyRecordDialog() { RefuseNotBuilt(QStringLiteral("Open Stress Results...")); }
-void MainWindow::SensitivityDialog() { RefuseNotBuilt(QStringLiteral("Open Sensitivity Record...")); }
-void MainWindow::PhysicsDialog() { RefuseNotBuilt(QStringLiteral("Open Physics Record...")); }
-void MainWindow::SweepDialog() { RefuseNotBuilt(QStringLiteral("Open Sweep Record...")); }
-void MainWindow::AssemblyDialog() { RefuseNotBuilt(QStringLiteral("Open Assembly Record...")); }
-void MainWindow::CadBuildDialog() { RefuseNotBuilt(QStringLiteral("Open Build Record...")); }
-void MainWindow::PartBuildDialog() { RefuseNotBuilt(QStringLiteral("Open Part Record...")); }
-void MainWindow::CadSectionDialog() { RefuseNotBuilt(QStringLiteral("Open Section Record...")); }
-void MainWindow::MeasureDialog() { RefuseNotBuilt(QStringLiteral("Open Measurement Record...")); }
-void MainWindow::DrawingSheetDialog() { RefuseNotBuilt(QStringLiteral("Open Drawing Sheet Record...")); }
-void MainWindow::CadDraftDialog() { RefuseNotBuilt(QStringLiteral("Open Layout Record...")); }
-void MainWindow::CadSurfaceDialog() { RefuseNotBuilt(QStringLiteral("Open Surface Record...")); }
-void MainWindow::SheetMetalDialog() { RefuseNotBuilt(QStringLiteral("Open Sheet Metal Record...")); }
-void MainWindow::CadCamDialog() { RefuseNotBuilt(QStringLiteral("Open Milling Record...")); }
-void MainWindow::VideoStillDialog() { RefuseNotBuilt(QStringLiteral("Open Still Record...")); }
-void MainWindow::VideoCutDialog() { RefuseNotBuilt(QStringLiteral("Open Cut Record...")); }
 void MainWindow::ExportHandPartByHand() { RefuseNotBuilt(QStringLiteral("Export STEP")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }

@@ -7,6 +7,7 @@
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"

@@ -9,6 +9,14 @@
 #include "sheets/MaterialsSheet.h"
 #include "sheets/SheetMetalPage.h"
 #include "sheets/SheetRows.h"
+// drawing: the record pages the openers fill
+#include "sheets/CadBuildPage.h"
+#include "sheets/CadSectionPage.h"
+#include "sheets/CadSurfaceSheet.h"
+#include "sheets/DrawingSheetPage.h"
+#include "sheets/MeasureSheet.h"
+#include "sheets/PartBuildSheet.h"
+#include "sheets/SensitivityPage.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
@@ -72,6 +80,13 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::cadCamPage) return cadCamSheet = new CadCamSheet(centreColumn);
   if (page == &MainWindow::cadDraftPage) return cadDraftSheet = new CadDraftSheet(centreColumn);
   if (page == &MainWindow::sheetMetalPage) return sheetMetalSheet = new SheetMetalPage(centreColumn);
+  if (page == &MainWindow::drawingSheetPage) return drawingSheet = new DrawingSheetPage(centreColumn);
+  if (page == &MainWindow::measurePage) return measureSheet = new MeasureSheet(centreColumn);
+  if (page == &MainWindow::partBuildPage) return partBuildSheet = new PartBuildSheet(centreColumn);
+  if (page == &MainWindow::cadSurfacePage) return cadSurfaceSheet = new CadSurfaceSheet(centreColumn);
+  if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(centreColumn);
+  if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(centreColumn);
+  if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(centreColumn);
   return nullptr;
 }
 

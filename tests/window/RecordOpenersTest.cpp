@@ -44,11 +44,10 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("said");
     const QString notBuilt = QStringLiteral("%1 is not built in this window yet");
-    QTest::newRow("build record") << "/p/bracket.cadbuild.json" << true << notBuilt.arg("The build page");
+    QTest::newRow("stress record") << "/p/bracket.cadstress.json" << true << notBuilt.arg("The stress sheet");
     QTest::newRow("suffix in capitals")
         << "/p/bracket.CADBUILD.json" << false << "bracket.CADBUILD.json cannot be opened here.";
-    QTest::newRow("drawing sheet, not drawing")
-        << "/p/a.caddrawsheet.json" << true << notBuilt.arg("The drawing sheet page");
+    QTest::newRow("physics") << "/p/a.physics.json" << true << notBuilt.arg("The physics sheet");
     QTest::newRow("drawing") << "/p/a.caddraw.json" << false
                              << "a.caddraw.json is a drawing record and cannot be opened here.";
     QTest::newRow("pattern") << "/p/a.cadpattern.json" << false
@@ -195,9 +194,16 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(suffixes, opens);
     QCOMPARE(QLatin1String(MainWindow::RecordDialogTable().first().id),
              QLatin1String("file.open-stress-record"));
-    // An entry whose dialog has not joined the window says so.
+    // An entry runs its dialog; cancelled, nothing is opened or said.
+    QStringList asked;
+    w.askRecordFile = [&asked](QWidget*, const QString& title, const QString&, const QString&) {
+      asked << title;
+      return QString();
+    };
+    w.lastMessage.clear();
     QVERIFY(w.RunRecordDialog("file.open-build-record"));
-    QCOMPARE(w.lastMessage, QStringLiteral("The build page is not built in this window yet"));
+    QCOMPARE(asked, QStringList{"Open a build record"});
+    QCOMPARE(w.lastMessage, QString());
     QVERIFY(!w.RunRecordDialog("file.open-nothing"));
   }
 

@@ -1,0 +1,48 @@
+// The DXF export of any SVG the renderer accepts: the file is group-code pairs, a
+// whole number on one line and its value on the next, and ends with EOF; or the
+// export refuses with its sentence.
+
+#include "FuzzTarget.h"
+#include "sheets/DrawingSheetDxf.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QList>
+#include <QSvgRenderer>
+
+namespace {
+
+// Text needs a GUI application; one offscreen application serves every input.
+void DxfFuzzApplication() {
+  static QGuiApplication* application = [] {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "drawing_dxf";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);
+  }();
+  (void)application;
+}
+
+}  // namespace
+
+KESK_FUZZ_TARGET(drawing_dxf) {
+  DxfFuzzApplication();
+  QSvgRenderer renderer;
+  if (!renderer.load(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size))) || !renderer.isValid()) return;
+  QByteArray bytes;
+  QString why;
+  if (!DrawingAsDxf(renderer, 210, 297, bytes, why)) {
+    KESK_FUZZ_EXPECT(!why.isEmpty());
+    return;
+  }
+  KESK_FUZZ_EXPECT(bytes.endsWith("0\nEOF\n"));
+  QList<QByteArray> lines = bytes.split('\n');
+  lines.removeLast();  // after the final line feed
+  KESK_FUZZ_EXPECT(lines.size() % 2 == 0);
+  for (qsizetype i = 0; i < lines.size(); i += 2) {
+    bool number = false;
+    lines[i].toInt(&number);
+    KESK_FUZZ_EXPECT(number);
+  }
+}

@@ -1,0 +1,489 @@
+#include "sheets/DrawingSheetPage.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "common/RecordFields.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using RecordFields::kNone;
+
+QString DrawingFigure(double value, const char* unit) {
+  return FigureAt(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
+}
+
+QString DrawingAskSavePath(QWidget* parent, const QString& caption, const QString& proposed,
+                           const QString& filter) {
+  return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+}
+
+}  // namespace
+
+const QString DrawingSheetPage::kWhyPlan = QStringLiteral(
+    "the sheet itself, out of the record's own numbers: the paper is pageMm, each rectangle is a view at "
+    "views[].atMm sized views[].widthMm by views[].heightMm, and each line runs between dimensions[].fromMm and "
+    "dimensions[].toMm. It is not the SVG the seam wrote.");
+const QString DrawingSheetPage::kWhyDrawing = QStringLiteral(
+    "The technical drawing shown here is the SVG used for export. Dimensions can be repositioned on the page.");
+const QString DrawingSheetPage::kWhyView = QStringLiteral(
+    "the view's own name is on the left. Then its centre on the page, its size at this scale, the most it can be at "
+    "this scale from the measured bounding box, its visible edge count and its view direction.");
+const QString DrawingSheetPage::kWhyDimension = QStringLiteral(
+    "what the dimension is of is on the left. Then the kernel's measurement of that subshape (the figure on the "
+    "sheet), TechDraw's measurement of its projection, their difference, and where the line runs.");
+const QString DrawingSheetPage::kWhyAbsent = QStringLiteral(
+    "the dimension the spec asked for and the seam did not place, then the seam's own sentence for why. It is not in "
+    "the placed table at all, so nothing here is a figure of nought.");
+
+DrawingSheetPage::DrawingSheetPage(QWidget* parent)
+    : QWidget(parent),
+      frame_(this, "DrawingSheetPageInfo", "drawing sheet page", QStringLiteral("DrawingSheet")),
+      askPath_(DrawingAskSavePath) {}
+
+DrawingSheetPage::~DrawingSheetPage() = default;
+
+void DrawingSheetPage::Clear() {
+  frame_.Clear();
+  view_ = nullptr;
+}
+
+QString DrawingSheetPage::InfoLine() const {
+  return frame_.InfoLine();
+}
+
+QString DrawingSheetPage::WhatItSays() const {
+  return frame_.WhatItSays();
+}
+
+bool DrawingSheetPage::FocusControl(const QString& name, QString& said) {
+  return frame_.FocusControl(name, said);
+}
+
+void DrawingSheetPage::Heading(const QString& text) {
+  frame_.Heading(text);
+}
+
+QLabel* DrawingSheetPage::Row(const QString& label, const QString& value, const QColor& ink) {
+  return frame_.Row(label, value, ink);
+}
+
+QLabel* DrawingSheetPage::ReasonedRow(const QString& objectName, const QString& label, const QString& value,
+                                      const QString& reason, const QColor& ink) {
+  return frame_.ReasonedRow(objectName, label, value, reason, ink);
+}
+
+void DrawingSheetPage::SayRefused(const QString& heading, const QString& why) {
+  view_ = nullptr;
+  frame_.SayRefused(heading, why);
+}
+
+void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& recordPath) {
+  Clear();
+  DrawDrawing(record, recordPath);
+  DrawSheetRows(record);
+  DrawQualifications(record);
+  DrawEngineSays(record);
+  DrawPage(record);
+  DrawViews(record);
+  DrawDimensions(record);
+  DrawAbsent(record);
+  DrawTitleBlock(record);
+  DrawMeasured(record);
+  DrawFiles(record);
+  DrawUnshown(record);
+  frame_.Finish();
+}
+
+void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& recordPath) {
+  Heading(QStringLiteral("The drawing"));
+  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("svg"), OrNone(r.svgPath),
+              QStringLiteral("the file the seam drew the sheet into, as the run recorded its path relative to the "
+                             "project root"),
+              kInkValue);
+  frame_.DrawOnDisk(QStringLiteral("DrawingSheetSvgOnDisk"), recordPath, r.svgPath, QStringLiteral("drawing"));
+
+  // A new view for every record: the old one went with the cleared rows.
+  view_ = new SheetPlanView(frame_.Body());
+  view_->setObjectName(QStringLiteral("DrawingSheetPlan"));
+  view_->setProperty("handId", QStringLiteral("drawing.canvas"));
+  view_->Show(r);
+  // The SVG is looked for beside the record under its own file name: the folders the
+  // run recorded are not followed.
+  bool loaded = false;
+  if (!recordPath.isEmpty() && !r.svgPath.isEmpty()) {
+    const QString name = QFileInfo(r.svgPath).fileName();
+    loaded = !name.isEmpty() && view_->LoadDrawing(QFileInfo(recordPath).dir().filePath(name));
+  }
+  ReasonedRow(QStringLiteral("DrawingSheetSvgNotDrawn"), QStringLiteral("Preview"),
+              loaded ? QStringLiteral("Technical drawing") : QStringLiteral("Layout preview"),
+              loaded ? QStringLiteral("The projected geometry, dimensions and title block in the SVG export.")
+                     : QStringLiteral("The drawing SVG is unavailable; only record placements can be shown."),
+              loaded ? kInkSoft : kInkDim);
+  frame_.Body()->layout()->addWidget(view_);
+
+  auto [zoomRow, zoomLine] = SheetRows::OpenLine(frame_.Body());
+  const struct {
+    const char* text;
+    const char* id;
+    void (DrawingSheetPage::*act)();
+  } zooms[] = {{"Fit Page", "drawing.fit-page", &DrawingSheetPage::FitPage},
+               {"Zoom In", "drawing.zoom-in", &DrawingSheetPage::ZoomIn},
+               {"Zoom Out", "drawing.zoom-out", &DrawingSheetPage::ZoomOut}};
+  for (const auto& zoom : zooms) {
+    auto* button = new QPushButton(QString::fromLatin1(zoom.text), zoomRow);
+    HandId(button, QString::fromLatin1(zoom.id));
+    button->setEnabled(loaded);
+    connect(button, &QPushButton::clicked, this, zoom.act);
+    zoomLine->addWidget(button);
+  }
+  zoomLine->addStretch(1);
+  frame_.Body()->layout()->addWidget(zoomRow);
+
+  auto [exportRow, exportLine] = SheetRows::OpenLine(frame_.Body());
+  for (const QString& format : {QStringLiteral("PDF"), QStringLiteral("SVG"), QStringLiteral("DXF")}) {
+    auto* button = new QPushButton(QStringLiteral("Export %1...").arg(format), exportRow);
+    HandId(button, QStringLiteral("drawing.export-%1").arg(format.toLower()));
+    button->setEnabled(loaded);
+    connect(button, &QPushButton::clicked, this, [this, format] { ExportAs(format); });
+    exportLine->addWidget(button);
+  }
+  exportLine->addStretch(1);
+  frame_.PlaceRow(exportRow, loaded ? QStringLiteral("Technical drawing: projected geometry and annotations")
+                                    : QStringLiteral("Layout preview: drawing file unavailable"));
+
+  TakesTabFocusForItsReason(view_);
+  Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : kWhyPlan);
+}
+
+void DrawingSheetPage::FitPage() {
+  if (!view_) return;
+  view_->setMinimumHeight(340);
+  view_->setMinimumWidth(0);
+  view_->update();
+}
+
+void DrawingSheetPage::Zoom(double factor) {
+  if (!view_) return;
+  const int n = static_cast<int>(view_->minimumHeight() * factor);
+  if (n < 340) {
+    view_->setMinimumHeight(340);
+    view_->setMinimumWidth(0);
+  } else if (n > 2000) {
+    view_->setMinimumHeight(2000);
+    view_->setMinimumWidth(2828);
+  } else {
+    view_->setMinimumHeight(n);
+    view_->setMinimumWidth(n == 340 ? 0 : static_cast<int>(n * 1.414));
+  }
+  view_->update();
+}
+
+void DrawingSheetPage::ZoomIn() {
+  Zoom(1.5);
+}
+
+void DrawingSheetPage::ZoomOut() {
+  Zoom(0.6666666666666666);
+}
+
+void DrawingSheetPage::ExportAs(const QString& format) {
+  if (!view_) return;
+  const QString word = format.toLower();
+  const QString path = askPath_(this, QStringLiteral("Export %1 drawing").arg(format),
+                                QStringLiteral("drawing.%1").arg(word), QStringLiteral("%1 (*.%2)").arg(format, word));
+  if (path.isEmpty()) return;
+  QString why;
+  if (view_->ExportDrawing(path, why))
+    frame_.Info()->setText(QStringLiteral("Exported %1").arg(path));
+  else
+    frame_.Info()->setText(why);
+}
+
+void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Drawing sheet"));
+  ReasonedRow(QStringLiteral("DrawingSheetName"), QStringLiteral("name"), r.name,
+              QStringLiteral("the name the spec gave this sheet, which is what the drawing files beside it are "
+                             "called"),
+              kInkBright);
+  ReasonedRow(QStringLiteral("DrawingSheetOf"), QStringLiteral("of"), r.ofPath,
+              QStringLiteral("the solid every view below is a projection of, as the run recorded its path relative "
+                             "to the project root"),
+              kInkValue);
+  Row(QStringLiteral("engine"), r.engine, kInkSoft);
+  ReasonedRow(QStringLiteral("DrawingSheetTechDraw"), QStringLiteral("techdraw"), r.techDraw,
+              QStringLiteral("TechDraw has no version of its own: it ships inside FreeCAD, so this names the build "
+                             "whose TechDraw projected the views and measured them"),
+              kInkSoft);
+  Row(QStringLiteral("recorded"), OrNone(r.recordedAt), kInkDim);
+}
+
+void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
+  frame_.DrawQualifications(DrawingSheetQualifications(r));
+}
+
+void DrawingSheetPage::DrawEngineSays(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Method"));
+  frame_.DrawList(
+      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
+                QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
+                QStringLiteral("every view came out the size the measured geometry predicts, and every placed "
+                               "dimension agrees with the kernel")},
+      r.mismatches);
+  frame_.DrawList(
+      SheetList{QStringLiteral("asked for"), QStringLiteral("AskedFor"), kInkValue,
+                QStringLiteral("the engine's own sentence, unchanged. It is what the spec asked before TechDraw ran, "
+                               "and the columns below are what came back afterwards."),
+                QStringLiteral("AskedFor"), QStringLiteral("Requested"), QStringLiteral("nothing"), kInkDim,
+                QStringLiteral("the spec only asked for the drawing, so every figure below is a measurement, not a "
+                               "check")},
+      r.askedFor);
+}
+
+void DrawingSheetPage::DrawPage(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("The page"));
+  ReasonedRow(QStringLiteral("DrawingSheetPaper"), QStringLiteral("paper"), SheetPageText(r),
+              QStringLiteral("the sheet the spec asked for and how big that paper is in millimetres. Every placement "
+                             "below is measured from its top left corner."),
+              kInkBright);
+  ReasonedRow(QStringLiteral("DrawingSheetScale"), QStringLiteral("scale"), SheetScaleText(r),
+              r.scaleRule == QLatin1String("fit")
+                  ? QStringLiteral("the scale, and the rule that chose it: the spec named no number, so the seam took "
+                                   "the largest preferred scale every view fits the sheet at")
+                  : QStringLiteral("the scale, and the rule that chose it: the spec named this number, and the seam "
+                                   "checked every view fits the sheet at it"),
+              kInkBright);
+  ReasonedRow(QStringLiteral("DrawingSheetArrangement"), QStringLiteral("arrangement"), OrNone(r.arrangement),
+              QStringLiteral("how the views are laid out. A grid is neither first nor third angle. A view's direction "
+                             "below says which side it shows, not its position."),
+              kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetViewCount"), QStringLiteral("views"), QString::number(r.views.size()),
+              QStringLiteral("how many views are on the page, counted off the record's own list"), kInkValue);
+}
+
+void DrawingSheetPage::Columns(const QList<QString>& heads, const QList<int>& widths, int firstWidth,
+                               int numberColumns) {
+  auto [row, line] = SheetRows::OpenLine(frame_.Body());
+  line->addWidget(SheetRows::NameCell(row, QString(), false, firstWidth <= 0 ? 160 : firstWidth), 0);
+  QString said;
+  for (int i = 0; i < heads.size(); ++i) {
+    const bool last = i == heads.size() - 1;
+    const int width = last || i >= widths.size() ? 0 : widths[i];
+    line->addWidget(SheetRows::HeadCell(row, heads[i], width, i < numberColumns), last ? 1 : 0);
+    said += (i == 0 ? QStringLiteral("  %1") : QStringLiteral("    %1")).arg(heads[i]);
+  }
+  frame_.PlaceRow(row, said);
+}
+
+void DrawingSheetPage::ViewRow(const DrawingSheetView& view) {
+  const QString size = SheetViewSizeText(view);
+  const QString expected = SheetViewExpectedText(view);
+  const QString where = QStringLiteral("%1    %2 edge(s), looking along %3")
+                            .arg(SheetViewAtText(view), QString::number(view.edgesVisible), SheetViewLookText(view));
+  auto [row, line] = SheetRows::OpenLine(frame_.Body());
+  line->addWidget(SheetRows::NameCell(row, view.name, false, viewNameWidth_), 0);
+  line->addWidget(SheetRows::NumberCell(row, size, kInkBright, viewFigureWidth_), 0);
+  line->addWidget(SheetRows::NumberCell(row, expected, kInkValue, viewFigureWidth_), 0);
+  QLabel* value = SheetRows::ValueCell(row, where, kInkValue);
+  line->addWidget(value, 1);
+  frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4").arg(view.name, size, expected, where));
+  frame_.Mark(value, QStringLiteral("DrawingSheetView_%1").arg(view.name), kWhyView);
+}
+
+void DrawingSheetPage::DrawViews(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Views, drawn and bounded"));
+  const QFontMetrics metrics(font());
+  int nameWidth = metrics.horizontalAdvance(QStringLiteral("xxxxxxxxxx"));
+  int figureWidth = metrics.horizontalAdvance(QStringLiteral("000 by 000 mm"));
+  for (const DrawingSheetView& view : r.views) {
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(view.name));
+    figureWidth = std::max({figureWidth, metrics.horizontalAdvance(SheetViewSizeText(view)),
+                            metrics.horizontalAdvance(SheetViewExpectedText(view))});
+  }
+  const int nn = metrics.horizontalAdvance(QStringLiteral("nn"));
+  viewNameWidth_ = nameWidth + nn;
+  viewFigureWidth_ = figureWidth + nn;
+  Columns({QStringLiteral("drawn"), QStringLiteral("at most"), QStringLiteral("where it sits, and which way it looks")},
+          {viewFigureWidth_, viewFigureWidth_}, viewNameWidth_, 2);
+  for (const DrawingSheetView& view : r.views) ViewRow(view);
+}
+
+void DrawingSheetPage::DimensionRow(const DrawingSheetDimension& dimension) {
+  const QString of = SheetDimensionOfText(dimension);
+  const QString kernel = SheetKernelText(dimension);
+  const QString techDraw = SheetTechDrawText(dimension);
+  const QString apart = SheetAgreementText(dimension);
+  const QString token = dimension.subshapeToken.isEmpty() ? dimension.of : dimension.subshapeToken;
+  const QString ref = dimension.subshapeRef.isEmpty() ? dimension.of : dimension.subshapeRef;
+  auto [row, line] = SheetRows::OpenLine(frame_.Body());
+  line->addWidget(SheetRows::NameCell(row, of, false, dimensionNameWidth_), 0);
+  line->addWidget(SheetRows::NumberCell(row, kernel, kInkBright, dimensionFigureWidth_), 0);
+  line->addWidget(SheetRows::NumberCell(row, techDraw, kInkValue, dimensionFigureWidth_), 0);
+  line->addWidget(
+      SheetRows::NumberCell(row, apart, dimension.agreementMm == 0 ? kInkValue : kInkDim, dimensionFigureWidth_), 0);
+  QLabel* value = SheetRows::ValueCell(row, token, kInkDim);
+  line->addWidget(value, 1);
+  frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4    %5").arg(of, kernel, techDraw, apart, token));
+  frame_.Mark(value, QStringLiteral("DrawingSheetDimension_%1_%2").arg(ref, dimension.kind), kWhyDimension);
+}
+
+void DrawingSheetPage::DrawDimensions(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Dimensions"));
+  if (r.dimensions.isEmpty()) {
+    ReasonedRow(QStringLiteral("DrawingSheetDimensions"), QStringLiteral("dimensions"), kNone,
+                QStringLiteral("the record places no dimension on this sheet; a dash is an empty list and not a "
+                               "dimension of nought. Anything the spec asked for and the seam would not place is under "
+                               "Not placed below."),
+                kInkDim);
+    return;
+  }
+  const QFontMetrics metrics(font());
+  int nameWidth = metrics.horizontalAdvance(QStringLiteral("diameter of Edge00, front"));
+  int figureWidth = metrics.horizontalAdvance(QStringLiteral("000 mm"));
+  for (const DrawingSheetDimension& dimension : r.dimensions) {
+    nameWidth = std::max(nameWidth, metrics.horizontalAdvance(SheetDimensionOfText(dimension)));
+    figureWidth = std::max({figureWidth, metrics.horizontalAdvance(SheetKernelText(dimension)),
+                            metrics.horizontalAdvance(SheetTechDrawText(dimension)),
+                            metrics.horizontalAdvance(SheetAgreementText(dimension))});
+  }
+  const int nn = metrics.horizontalAdvance(QStringLiteral("nn"));
+  dimensionNameWidth_ = nameWidth + nn;
+  dimensionFigureWidth_ = figureWidth + nn;
+  Columns({QStringLiteral("kernel"), QStringLiteral("techdraw"), QStringLiteral("apart"),
+           QStringLiteral("the name that survives a rebuild")},
+          {dimensionFigureWidth_, dimensionFigureWidth_, dimensionFigureWidth_}, dimensionNameWidth_, 3);
+  for (const DrawingSheetDimension& dimension : r.dimensions) DimensionRow(dimension);
+  for (const DrawingSheetDimension& dimension : r.dimensions) {
+    ReasonedRow(QStringLiteral("DrawingSheetWhere_%1")
+                    .arg(dimension.subshapeRef.isEmpty() ? dimension.of : dimension.subshapeRef),
+                SheetDimensionOfText(dimension), SheetDimensionWhereText(dimension),
+                QStringLiteral("where the figure sits on the page, then the two ends of its line, in page millimetres "
+                               "from the top left"),
+                kInkDim);
+  }
+}
+
+void DrawingSheetPage::AbsentRow(const DrawingSheetAbsent& absent, int number) {
+  ReasonedRow(QStringLiteral("DrawingSheetAbsent%1").arg(number), SheetAbsentOfText(absent), absent.why,
+              QStringLiteral("%1 %2").arg(kWhyAbsent, SheetRows::kEngineSentenceUnchanged), kInkDim);
+}
+
+void DrawingSheetPage::DrawAbsent(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Not Placed"));
+  if (r.absent.isEmpty()) {
+    ReasonedRow(QStringLiteral("DrawingSheetAbsentNone"), QStringLiteral("not placed"), QStringLiteral("nothing"),
+                QStringLiteral("every dimension the spec asked for is in the table above"), kInkValue);
+    return;
+  }
+  for (int i = 0; i < r.absent.size(); ++i) AbsentRow(r.absent[i], i + 1);
+}
+
+void DrawingSheetPage::DrawTitleBlock(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Title block"));
+  Row(QStringLiteral("drawing"), r.titleDrawing, kInkBright);
+  Row(QStringLiteral("sheet"), r.titleSheet, kInkValue);
+  Row(QStringLiteral("scale"), r.titleScale, kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetTitleUnits"), QStringLiteral("units"), r.titleUnits,
+              QStringLiteral("the unit every figure on the sheet and on this page is in. It is on the block itself, "
+                             "which is where a drawing states it."),
+              kInkValue);
+  Row(QStringLiteral("of"), r.titleOf, kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetTitleOfSha"), QStringLiteral("Part checksum"), r.titleOfSha256,
+              QStringLiteral("the digest of the solid when the sheet was drawn. It proves which part the sheet shows"),
+              kInkDim);
+  Row(QStringLiteral("drawn at"), OrNone(r.titleDrawnAt), kInkDim);
+  Row(QStringLiteral("drawn with"), r.titleDrawnWith, kInkSoft);
+  const struct {
+    const char* word;
+    bool has;
+    const QString& text;
+  } optional[] = {{"part", r.hasPart, r.part},
+                  {"number", r.hasNumber, r.number},
+                  {"material", r.hasMaterial, r.material},
+                  {"finish", r.hasFinish, r.finish},
+                  {"drawn by", r.hasDrawnBy, r.drawnBy}};
+  for (const auto& field : optional) {
+    const QString word = QString::fromLatin1(field.word);
+    ReasonedRow(QStringLiteral("DrawingSheetTitle_%1").arg(word), word, SheetTitleFieldText(field.has, field.text),
+                field.has ? QStringLiteral("what the spec named for this field of the block, printed unchanged")
+                          : QStringLiteral("the spec named nothing for this field, so the block on the paper carries "
+                                           "no line for it either; a dash is a field the record does not hold"),
+                field.has ? kInkValue : kInkDim);
+  }
+}
+
+void DrawingSheetPage::DrawMeasured(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("Source"));
+  Row(QStringLiteral("measured with"), r.measuredEngine, kInkSoft);
+  ReasonedRow(QStringLiteral("DrawingSheetSolids"), QStringLiteral("solids"), QString::number(r.solids),
+              QStringLiteral("how many solids the kernel found in the file the sheet was drawn from"), kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetClosed"), QStringLiteral("closed"), SheetFrame::YesNo(r.closed),
+              QStringLiteral("whether what was drawn bounds a volume. An open shell can be projected and cannot be "
+                             "printed or machined as it stands."),
+              r.closed ? kInkValue : kInkDim);
+  ReasonedRow(QStringLiteral("DrawingSheetVolume"), QStringLiteral("volume"),
+              r.hasVolume ? DrawingFigure(r.volumeMm3, "mm3") : kNone,
+              r.hasVolume ? QStringLiteral("what the kernel measured the solid to hold")
+                          : QStringLiteral("the shape holds no solid, so the record carries no volume for it; a dash "
+                                           "is a field written as null and not a volume of nought"),
+              r.hasVolume ? kInkValue : kInkDim);
+  Row(QStringLiteral("area"), DrawingFigure(r.areaMm2, "mm2"), kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetBox"), QStringLiteral("Bounding Box"),
+              r.hasSize ? FigureJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by "),
+                                        QStringLiteral("mm"), 6, Figures::Zeros::Trim)
+                        : kNone,
+              QStringLiteral("the box the kernel measured. Each view's at-most figure above is two of these three "
+                             "times the scale. That checks the view's size."),
+              r.hasSize ? kInkBright : kInkDim);
+  Row(QStringLiteral("Centre of Mass"),
+      r.hasCentre ? FigureJoined3(r.centreOfMassMm[0], r.centreOfMassMm[1], r.centreOfMassMm[2], QStringLiteral(", "),
+                                  QStringLiteral("mm"), 6, Figures::Zeros::Trim)
+                  : kNone,
+      r.hasCentre ? kInkValue : kInkDim);
+}
+
+void DrawingSheetPage::DrawFiles(const DrawingSheetRecord& r) {
+  Heading(QStringLiteral("The files it wrote"));
+  ReasonedRow(QStringLiteral("DrawingSheetSpecSha"), QStringLiteral("Definition checksum"), r.specSha256,
+              QStringLiteral("the digest of the sheet spec. Two runs of one sheet with equal digests were asked the "
+                             "same question"),
+              kInkDim);
+  ReasonedRow(QStringLiteral("DrawingSheetSvgSha"), QStringLiteral("svg sha256"), r.svgSha256,
+              QStringLiteral("the digest of the drawing as the run recorded it. Nothing here opened that file to "
+                             "check it still hashes to this."),
+              kInkDim);
+  ReasonedRow(QStringLiteral("DrawingSheetDocument"), QStringLiteral("document"), r.documentPath,
+              QStringLiteral("the FreeCAD page the seam left behind, which is the sheet as a document rather than as "
+                             "a drawing"),
+              kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetDocumentSha"), QStringLiteral("document sha256"), r.documentSha256,
+              QStringLiteral("the digest of that document as the run recorded it"), kInkDim);
+  ReasonedRow(QStringLiteral("DrawingSheetByteStable"), QStringLiteral("byte stable"),
+              SheetFrame::YesNo(r.documentByteStable),
+              QStringLiteral("the record's own field. A FreeCAD document is a zip that stamps each entry with its "
+                             "write time. Two runs of one sheet differ; the digest above is this run's."),
+              r.documentByteStable ? kInkValue : kInkSoft);
+  for (int i = 0; i < r.relations.size(); ++i) {
+    const RecordRelation& relation = r.relations[i];
+    ReasonedRow(QStringLiteral("DrawingSheetRelation%1").arg(i + 1), i == 0 ? QStringLiteral("relations") : QString(),
+                QStringLiteral("%1  %2  %3").arg(relation.from, relation.kind, relation.to),
+                QStringLiteral("what the drawing stands on, in the record's three parts. Approving the sheet pins its "
+                               "source file"),
+                kInkValue);
+  }
+}
+
+void DrawingSheetPage::DrawUnshown(const DrawingSheetRecord& r) {
+  frame_.DrawUnshown(r.unshown + r.innerUnshown);
+}

@@ -1,0 +1,247 @@
+// The record openers by kind and their open-record dialogs: a record file read
+// strictly onto the page of its kind, or the reader's refusal shown there.
+
+#include "window/MainWindow.h"
+
+#include "common/Sidecar.h"
+#include "records/CadBuildRecord.h"
+#include "records/CadCamRecord.h"
+#include "records/CadDraftRecord.h"
+#include "records/CadSectionRecord.h"
+#include "records/CadSurfaceRecord.h"
+#include "records/DrawingSheetRecord.h"
+#include "records/MeasureRecord.h"
+#include "records/PartBuildRecord.h"
+#include "records/SensitivityRecord.h"
+#include "records/SheetMetalRecord.h"
+#include "sheets/CadBuildPage.h"
+#include "sheets/CadCamSheet.h"
+#include "sheets/CadDraftSheet.h"
+#include "sheets/CadSectionPage.h"
+#include "sheets/CadSurfaceSheet.h"
+#include "sheets/DrawingSheetPage.h"
+#include "sheets/MeasureSheet.h"
+#include "sheets/PartBuildSheet.h"
+#include "sheets/SensitivityPage.h"
+#include "sheets/SheetMetalPage.h"
+#include "window/DisplayNames.h"
+
+#include <QFileDialog>
+
+namespace {
+
+// The reading and showing of one kind: a fresh record per call, its strict reader,
+// then the page's Show, with the record file's path for the pages that look beside it.
+template <typename Record, typename Page>
+std::function<bool(const QJsonObject&, QString&)> OpenerReads(Page* page, const QString& path,
+                                                              bool (*reader)(const QJsonObject&, Record&, QString&)) {
+  return [page, path, reader](const QJsonObject& object, QString& why) {
+    Record record;
+    if (!reader(object, record, why)) return false;
+    if constexpr (requires(Page* p, const Record& r, const QString& s) { p->Show(r, s); })
+      page->Show(record, path);
+    else
+      page->Show(record);
+    return true;
+  };
+}
+
+template <typename Page>
+std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
+  return [page](const QString& heading, const QString& why) { page->SayRefused(heading, why); };
+}
+
+}  // namespace
+
+void MainWindow::OpenOnPage(QWidget* page, const QString& path, const QString& heading,
+                            const std::function<bool(const QJsonObject&, QString&)>& read,
+                            const std::function<void(const QString&, const QString&)>& refuse,
+                            void (MainWindow::*bring)(bool)) {
+  if (!page) return;
+  QJsonObject object;
+  QString why;
+  if (!Sidecar::OpenObject(path, object, why) || !read(object, why)) {
+    refuse(heading, why);
+    (this->*bring)(true);
+    return;
+  }
+  (this->*bring)(true);
+  NoteRecordOpen(path);
+  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+}
+
+void MainWindow::OpenMeasureRecordFile(const QString& path) {
+  OpenOnPage(measureSheet, path, QStringLiteral("Opening measurement"),
+             OpenerReads(measureSheet, path, &ReadRuzEzidoraRecord), OpenerRefuses(measureSheet),
+             &MainWindow::ShowMeasureSheet);
+}
+
+void MainWindow::OpenPartBuildRecordFile(const QString& path) {
+  OpenOnPage(partBuildSheet, path, QStringLiteral("Opening part results"),
+             OpenerReads(partBuildSheet, path, &ReadPartBuildRecord), OpenerRefuses(partBuildSheet),
+             &MainWindow::ShowPartBuildSheet);
+}
+
+void MainWindow::OpenCadCamRecordFile(const QString& path) {
+  OpenOnPage(cadCamSheet, path, QStringLiteral("Opening milling results"),
+             OpenerReads(cadCamSheet, path, &ReadCadCamRecord), OpenerRefuses(cadCamSheet),
+             &MainWindow::ShowCadCamSheet);
+}
+
+void MainWindow::OpenCadSurfaceRecordFile(const QString& path) {
+  OpenOnPage(cadSurfaceSheet, path, QStringLiteral("Opening surface results"),
+             OpenerReads(cadSurfaceSheet, path, &ReadCadSurfaceRecord), OpenerRefuses(cadSurfaceSheet),
+             &MainWindow::ShowCadSurfaceSheet);
+}
+
+void MainWindow::OpenCadDraftRecordFile(const QString& path) {
+  OpenOnPage(cadDraftSheet, path, QStringLiteral("Opening layout"),
+             OpenerReads(cadDraftSheet, path, &ReadCadDraftRecord), OpenerRefuses(cadDraftSheet),
+             &MainWindow::ShowCadDraftSheet);
+}
+
+void MainWindow::OpenDrawingSheetRecordFile(const QString& path) {
+  OpenOnPage(drawingSheet, path, QStringLiteral("Opening drawing"),
+             OpenerReads(drawingSheet, path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet),
+             &MainWindow::ShowDrawingSheetPage);
+}
+
+void MainWindow::OpenSheetMetalRecordFile(const QString& path) {
+  OpenOnPage(sheetMetalSheet, path, QStringLiteral("Opening sheet metal results"),
+             OpenerReads(sheetMetalSheet, path, &ReadSheetMetalRecord), OpenerRefuses(sheetMetalSheet),
+             &MainWindow::ShowSheetMetalPage);
+}
+
+void MainWindow::OpenCadBuildRecordFile(const QString& path) {
+  OpenOnPage(cadBuildSheet, path, QStringLiteral("Opening build results"),
+             OpenerReads(cadBuildSheet, path, &ReadCadBuildRecord), OpenerRefuses(cadBuildSheet),
+             &MainWindow::ShowCadBuildPage);
+}
+
+void MainWindow::OpenSensitivityRecordFile(const QString& path) {
+  OpenOnPage(sensitivitySheet, path, QStringLiteral("Opening sensitivity results"),
+             OpenerReads(sensitivitySheet, path, &ReadSensitivityRecord), OpenerRefuses(sensitivitySheet),
+             &MainWindow::ShowSensitivityPage);
+}
+
+void MainWindow::OpenCadSectionRecordFile(const QString& path) {
+  OpenOnPage(cadSectionSheet, path, QStringLiteral("Opening section"),
+             OpenerReads(cadSectionSheet, path, &ReadCadSectionRecord), OpenerRefuses(cadSectionSheet),
+             &MainWindow::ShowCadSectionPage);
+}
+
+// The pages of these kinds arrive with later parts of the window; until then each
+// opener says so under its heading rather than doing nothing.
+void MainWindow::OpenPhysicsRecordFile(const QString&) {
+  SayNotBuilt(QStringLiteral("Opening physics results"), QStringLiteral("The physics sheet"));
+}
+
+void MainWindow::OpenVideoStillRecordFile(const QString&) {
+  SayNotBuilt(QStringLiteral("Opening still"), QStringLiteral("The still sheet"));
+}
+
+void MainWindow::OpenVideoCutRecordFile(const QString&) {
+  SayNotBuilt(QStringLiteral("Opening cut"), QStringLiteral("The cut sheet"));
+}
+
+void MainWindow::OpenSweepRecordFile(const QString&) {
+  SayNotBuilt(QStringLiteral("Opening sweep results"), QStringLiteral("The sweep sheet"));
+}
+
+void MainWindow::OpenStudyRecordFile(const QString&) {
+  SayNotBuilt(QStringLiteral("Opening stress results"), QStringLiteral("The stress sheet"));
+}
+
+void MainWindow::AskAndOpen(const QString& title, const QString& filter,
+                            void (MainWindow::*opener)(const QString&)) {
+  const QString path = askRecordFile ? askRecordFile(this, title, projectRoot, filter)
+                                     : QFileDialog::getOpenFileName(this, title, projectRoot, filter);
+  if (path.isEmpty()) return;
+  (this->*opener)(path);
+}
+
+void MainWindow::PhysicsDialog() {
+  AskAndOpen(QStringLiteral("Open a physics record"), QStringLiteral("Physics records (*.physics.json);;All Files (*)"),
+             &MainWindow::OpenPhysicsRecordFile);
+}
+
+void MainWindow::MeasureDialog() {
+  AskAndOpen(QStringLiteral("Open a measurement record"),
+             QStringLiteral("Measurement records (*.ruzezidora.json);;All Files (*)"),
+             &MainWindow::OpenMeasureRecordFile);
+}
+
+void MainWindow::VideoStillDialog() {
+  AskAndOpen(QStringLiteral("Open a still record"), QStringLiteral("Still records (*.videostill.json);;All Files (*)"),
+             &MainWindow::OpenVideoStillRecordFile);
+}
+
+void MainWindow::VideoCutDialog() {
+  AskAndOpen(QStringLiteral("Open a cut record"), QStringLiteral("Cut records (*.videocut.json);;All Files (*)"),
+             &MainWindow::OpenVideoCutRecordFile);
+}
+
+void MainWindow::PartBuildDialog() {
+  AskAndOpen(QStringLiteral("Open a part record"), QStringLiteral("Part records (*.partbuild.json);;All Files (*)"),
+             &MainWindow::OpenPartBuildRecordFile);
+}
+
+void MainWindow::CadCamDialog() {
+  AskAndOpen(QStringLiteral("Open a milling record"), QStringLiteral("Milling records (*.cadcam.json);;All Files (*)"),
+             &MainWindow::OpenCadCamRecordFile);
+}
+
+void MainWindow::CadSurfaceDialog() {
+  AskAndOpen(QStringLiteral("Open a surface record"),
+             QStringLiteral("Surface records (*.cadsurface.json);;All Files (*)"),
+             &MainWindow::OpenCadSurfaceRecordFile);
+}
+
+void MainWindow::CadDraftDialog() {
+  AskAndOpen(QStringLiteral("Open a layout record"), QStringLiteral("Layout records (*.caddraft.json);;All Files (*)"),
+             &MainWindow::OpenCadDraftRecordFile);
+}
+
+void MainWindow::DrawingSheetDialog() {
+  AskAndOpen(QStringLiteral("Open a drawing sheet record"),
+             QStringLiteral("Drawing sheet records (*.caddrawsheet.json);;All Files (*)"),
+             &MainWindow::OpenDrawingSheetRecordFile);
+}
+
+void MainWindow::SheetMetalDialog() {
+  AskAndOpen(QStringLiteral("Open a sheet metal record"),
+             QStringLiteral("Sheet metal records (*.cadsheetmetal.json);;All Files (*)"),
+             &MainWindow::OpenSheetMetalRecordFile);
+}
+
+void MainWindow::CadBuildDialog() {
+  AskAndOpen(QStringLiteral("Open a build record"), QStringLiteral("Build records (*.cadbuild.json);;All Files (*)"),
+             &MainWindow::OpenCadBuildRecordFile);
+}
+
+void MainWindow::SensitivityDialog() {
+  AskAndOpen(QStringLiteral("Open a sensitivity record"),
+             QStringLiteral("Sensitivity records (*.cadsensitivity.json);;All Files (*)"),
+             &MainWindow::OpenSensitivityRecordFile);
+}
+
+void MainWindow::CadSectionDialog() {
+  AskAndOpen(QStringLiteral("Open a section record"),
+             QStringLiteral("Section records (*.cadsection.json);;All Files (*)"),
+             &MainWindow::OpenCadSectionRecordFile);
+}
+
+void MainWindow::SweepDialog() {
+  AskAndOpen(QStringLiteral("Open a sweep record"), QStringLiteral("Sweep records (*.sweep.json);;All Files (*)"),
+             &MainWindow::OpenSweepRecordFile);
+}
+
+void MainWindow::StudyRecordDialog() {
+  AskAndOpen(QStringLiteral("Open a stress record"), QStringLiteral("Stress records (*.cadstress.json);;All Files (*)"),
+             &MainWindow::OpenStudyRecordFile);
+}
+
+void MainWindow::AssemblyDialog() {
+  AskAndOpen(QStringLiteral("Open an assembly record"),
+             QStringLiteral("Assembly records (*.cadasm.json);;All Files (*)"), &MainWindow::OpenAssemblyRecordFile);
+}

@@ -1,0 +1,340 @@
+#include "DrawingSheetTestKit.h"
+#include "KeskTest.h"
+
+#include "sheets/DrawingSheetDxf.h"
+#include "sheets/DrawingSheetPage.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QJsonArray>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTest>
+
+using DrawingSheetTestKit::PageOf;
+using DrawingSheetTestKit::ReadFile;
+using DrawingSheetTestKit::SvgPage;
+using DrawingSheetTestKit::WriteFile;
+
+namespace {
+
+// The ENTITIES section's body: what lies between its head and its end.
+QString DxfEntitiesOf(const QByteArray& dxf) {
+  const QString text = QString::fromUtf8(dxf);
+  const QString head = QStringLiteral("0\nSECTION\n2\nENTITIES\n");
+  const int from = text.indexOf(head);
+  const int to = text.lastIndexOf(QStringLiteral("0\nENDSEC\n0\nEOF\n"));
+  if (from < 0 || to < from) return QStringLiteral("no entities section");
+  return text.mid(from + head.size(), to - from - head.size());
+}
+
+// The table of line types: what lies between the TABLES head and its end.
+QString DxfLineTypesOf(const QByteArray& dxf) {
+  const QString text = QString::fromUtf8(dxf);
+  const QString head = QStringLiteral("0\nSECTION\n2\nTABLES\n");
+  const int from = text.indexOf(head);
+  const int to = text.indexOf(QStringLiteral("0\nENDTAB\n0\nENDSEC\n"));
+  if (from < 0 || to < from) return QStringLiteral("no tables section");
+  return text.mid(from + head.size(), to - from - head.size());
+}
+
+// A 100 by 100 mm sheet holding body, loaded in a view.
+struct DrawingExportSheet {
+  QTemporaryDir dir;
+  SheetPlanView view{nullptr};
+  explicit DrawingExportSheet(const QString& body, double width = 100, double height = 100) {
+    view.Show(PageOf(width, height));
+    const QString path = dir.filePath(QStringLiteral("sheet.svg"));
+    WriteFile(path, SvgPage(width, height, body));
+    if (!view.LoadDrawing(path)) qFatal("the test SVG did not load");
+  }
+  QString Path(const char* name) const { return dir.filePath(QString::fromLatin1(name)); }
+};
+
+QString DxfLineText(const char* layer, const char* type, const char* x1, const char* y1, const char* x2,
+                 const char* y2) {
+  return QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
+      .arg(QString::fromLatin1(layer), QString::fromLatin1(type), QString::fromLatin1(x1), QString::fromLatin1(y1),
+           QString::fromLatin1(x2), QString::fromLatin1(y2));
+}
+
+QString DxfSquareLines(const char* layer) {
+  return DxfLineText(layer, "CONTINUOUS", "10.000000", "90.000000", "20.000000", "90.000000") +
+         DxfLineText(layer, "CONTINUOUS", "20.000000", "90.000000", "20.000000", "80.000000") +
+         DxfLineText(layer, "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000") +
+         DxfLineText(layer, "CONTINUOUS", "10.000000", "80.000000", "10.000000", "90.000000");
+}
+
+}  // namespace
+
+class DrawingSheetExportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void RefusesBeforeWritingAnything_data() {
+    QTest::addColumn<bool>("loaded");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no drawing, even a png") << false << "out.png" << "The drawing SVG is unavailable.";
+    QTest::newRow("no drawing, a pdf") << false << "out.pdf" << "The drawing SVG is unavailable.";
+    QTest::newRow("png") << true << "out.png" << "Choose PDF, SVG or DXF.";
+    QTest::newRow("no suffix") << true << "out" << "Choose PDF, SVG or DXF.";
+  }
+  void RefusesBeforeWritingAnything() {
+    QFETCH(bool, loaded);
+    QFETCH(QString, file);
+    QFETCH(QString, why);
+    DrawingExportSheet sheet(QStringLiteral("<line x1=\"1\" y1=\"1\" x2=\"2\" y2=\"2\" stroke=\"black\"/>"));
+    if (!loaded) sheet.view.Clear();
+    QString said;
+    QVERIFY(!sheet.view.ExportDrawing(sheet.dir.filePath(file), said));
+    QCOMPARE(said, why);
+    QVERIFY(!QFile::exists(sheet.dir.filePath(file)));
+  }
+
+  void SvgIsWrittenAsHeldWhateverTheSuffixCase() {
+    DrawingExportSheet sheet(QStringLiteral("<circle cx=\"5\" cy=\"5\" r=\"2\"/>"));
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("copy.SVG"), why), qPrintable(why));
+    QCOMPARE(ReadFile(sheet.Path("copy.SVG")), sheet.view.SvgBytes());
+    QVERIFY(sheet.view.ExportDrawing(sheet.Path("upper.DXF"), why));
+    QVERIFY(ReadFile(sheet.Path("upper.DXF")).startsWith("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS"));
+  }
+
+  void AFailedWriteLeavesTheEarlierFileWhole() {
+    DrawingExportSheet sheet(QStringLiteral("<image x=\"0\" y=\"0\" width=\"10\" height=\"10\" xlink:href=\"data:image/png;base64,"
+                               "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==\"/>"
+                               "<line x1=\"1\" y1=\"1\" x2=\"9\" y2=\"9\" stroke=\"black\"/>"));
+    const QString earlier = sheet.Path("earlier.dxf");
+    QVERIFY(WriteFile(earlier, "kept"));
+    QString why;
+    QVERIFY(!sheet.view.ExportDrawing(earlier, why));
+    QCOMPARE(why, QStringLiteral("This drawing contains a raster image; DXF export requires vector geometry."));
+    QCOMPARE(ReadFile(earlier), QByteArray("kept"));
+    // A folder that does not exist gives the file's own error text.
+    why.clear();
+    QVERIFY(!sheet.view.ExportDrawing(sheet.Path("no/such/folder.svg"), why));
+    QVERIFY(!why.isEmpty());
+  }
+
+  // Golden ENTITIES sections of small SVGs on a 100 mm page (the y flip is 100).
+  void DxfEntitiesOfSmallDrawings_data() {
+    QTest::addColumn<QString>("body");
+    QTest::addColumn<QString>("entities");
+    QTest::newRow("line") << "<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\" stroke=\"black\"/>"
+                          << DxfLineText("DRAWING", "CONTINUOUS", "10.000000", "80.000000", "30.000000", "60.000000");
+    QTest::newRow("circle")
+        << "<circle cx=\"50\" cy=\"40\" r=\"5\" stroke=\"black\" fill=\"none\"/>"
+        << "0\nCIRCLE\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbCircle\n10\n50.000000\n20\n60.000000\n40\n"
+           "5.000000\n";
+    QTest::newRow("wide ellipse")
+        << "<ellipse cx=\"50\" cy=\"40\" rx=\"5\" ry=\"2\" stroke=\"black\" fill=\"none\"/>"
+        << "0\nELLIPSE\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbEllipse\n10\n50.000000\n20\n60.000000\n11\n"
+           "5.000000\n21\n0.000000\n40\n0.400000000\n41\n0\n42\n6.283185307180\n";
+    QTest::newRow("tall ellipse")
+        << "<ellipse cx=\"50\" cy=\"40\" rx=\"2\" ry=\"5\" stroke=\"black\" fill=\"none\"/>"
+        << "0\nELLIPSE\n100\nAcDbEntity\n8\nDRAWING\n6\nCONTINUOUS\n100\nAcDbEllipse\n10\n50.000000\n20\n60.000000\n11\n"
+           "0.000000\n21\n-5.000000\n40\n0.400000000\n41\n0\n42\n6.283185307180\n";
+    QTest::newRow("closed polygon") << "<polygon points=\"10,10 20,10 20,20 10,20\" stroke=\"black\" fill=\"none\"/>"
+                                    << DxfSquareLines("DRAWING");
+    QTest::newRow("polyline")
+        << "<polyline points=\"10,10 20,10 20,20 10,20\" stroke=\"black\" fill=\"none\"/>"
+        << DxfLineText("DRAWING", "CONTINUOUS", "10.000000", "90.000000", "20.000000", "90.000000") +
+               DxfLineText("DRAWING", "CONTINUOUS", "20.000000", "90.000000", "20.000000", "80.000000") +
+               DxfLineText("DRAWING", "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000");
+    QTest::newRow("white fill without pen") << "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"white\"/>"
+                                            << "";
+    QTest::newRow("black fill without pen") << "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"black\"/>"
+                                            << DxfSquareLines("HIDDEN");
+    QTest::newRow("nothing visible") << "<g/>" << "";
+  }
+  void DxfEntitiesOfSmallDrawings() {
+    QFETCH(QString, body);
+    QFETCH(QString, entities);
+    DrawingExportSheet sheet(body);
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("out.dxf"), why), qPrintable(why));
+    const QByteArray dxf = ReadFile(sheet.Path("out.dxf"));
+    QCOMPARE(DxfEntitiesOf(dxf), entities);
+    QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n0\n"));
+  }
+
+  void DashedPensGetLineTypesInTextOrder() {
+    DxfDevice device(100, 100);
+    QPainter painter(&device);
+    QPen dashed(Qt::black, 0.5);
+    dashed.setDashPattern({4, 2});
+    painter.setPen(dashed);
+    painter.drawLine(QPointF(0, 0), QPointF(10, 0));
+    painter.drawLine(QPointF(0, 5), QPointF(10, 5));  // the same pattern: the same line type
+    // Ten more patterns: the eleventh name, W11, sorts before W2.
+    for (int i = 1; i <= 10; ++i) {
+      QPen pen(Qt::black, 1);
+      pen.setDashPattern({double(i), 3});
+      painter.setPen(pen);
+      painter.drawLine(QPointF(0, 10 + i), QPointF(10, 10 + i));
+    }
+    painter.end();
+    const QByteArray dxf = device.Engine().FileText();
+    const QString entities = DxfEntitiesOf(dxf);
+    QVERIFY(entities.startsWith(DxfLineText("HIDDEN", "W1", "0.000000", "100.000000", "10.000000", "100.000000") +
+                                DxfLineText("HIDDEN", "W1", "0.000000", "95.000000", "10.000000", "95.000000") +
+                                DxfLineText("HIDDEN", "W2", "0.000000", "89.000000", "10.000000", "89.000000")));
+    const QString tables = DxfLineTypesOf(dxf);
+    const QString head = QStringLiteral(
+        "0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n11\n"
+        "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW1\n70\n0\n3\nDrawing line pattern\n"
+        "72\n65\n73\n2\n40\n3.000000\n49\n2.000000\n74\n0\n49\n-1.000000\n74\n0\n"
+        "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW10\n");
+    QCOMPARE(tables.left(head.size()), head);
+    QVERIFY(tables.indexOf(QStringLiteral("2\nW11\n")) < tables.indexOf(QStringLiteral("2\nW2\n")));
+  }
+
+  void TextIsOneLineAtLeastHalfAMillimetreHigh() {
+    DxfDevice device(100, 100);
+    QPainter painter(&device);
+    QFont font;
+    font.setPixelSize(10);
+    painter.setFont(font);
+    painter.save();
+    painter.translate(10, 20);
+    painter.scale(0.5, 0.5);
+    painter.drawText(QPointF(0, 0), QStringLiteral("two\nlines"));
+    painter.scale(0.06, 0.06);  // 10 px at 0.03: 0.3 mm
+    painter.drawText(QPointF(0, 0), QStringLiteral("tiny"));
+    painter.restore();
+    painter.end();
+    QCOMPARE(DxfEntitiesOf(device.Engine().FileText()),
+             QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n10.000000\n20\n80.000000\n40\n"
+                            "5.000000\n1\ntwo lines\n50\n0\n"
+                            "0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n10.000000\n20\n80.000000\n40\n"
+                            "0.500000\n1\ntiny\n50\n0\n"));
+  }
+
+  void TheDeviceRoundsThePageAndFlipsByItsExactHeight() {
+    DxfDevice device(420.4, 297.5);
+    QCOMPARE(device.width(), 420);
+    QCOMPARE(device.height(), 298);
+    QCOMPARE(device.widthMM(), 420);
+    QCOMPARE(device.logicalDpiX(), 96);
+    QPainter painter(&device);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawLine(QPointF(1, 0.5), QPointF(2, 0.5));
+    painter.drawLine(QPointF(5, 5), QPointF(5 + 5e-8, 5));  // shorter than 1e-7: not written
+    painter.drawPolyline(QPolygonF{QPointF(7, 7)});         // one point: nothing
+    painter.end();
+    QCOMPARE(DxfEntitiesOf(device.Engine().FileText()),
+             DxfLineText("DRAWING", "CONTINUOUS", "1.000000", "297.000000", "2.000000", "297.000000"));
+  }
+
+  // Clipped strokes are cut as lines: the part inside stays, nothing closes them.
+  void ClippedLinesStayOpen() {
+    DxfDevice device(100, 100);
+    QPainter painter(&device);
+    painter.setPen(QPen(Qt::black, 0.2));
+    QPainterPath left;
+    left.addRect(QRectF(0, 0, 50, 100));
+    painter.setClipPath(left);
+    painter.drawLine(QPointF(10, 50), QPointF(90, 50));   // leaves the clip at x = 50
+    painter.drawLine(QPointF(60, 10), QPointF(90, 10));   // wholly outside
+    QPainterPath curve(QPointF(10, 20));
+    curve.cubicTo(QPointF(30, 20), QPointF(70, 20), QPointF(90, 20));
+    painter.drawPath(curve);
+    painter.end();
+    const QString entities = DxfEntitiesOf(device.Engine().FileText());
+    const QString head =
+        DxfLineText("DRAWING", "CONTINUOUS", "10.000000", "50.000000", "50.000000", "50.000000") +
+        QStringLiteral("0\nLWPOLYLINE\n");
+    QCOMPARE(entities.left(head.size()), head);
+    QCOMPARE(entities.count(QStringLiteral("0\nLINE\n")), 1);
+    QCOMPARE(entities.count(QStringLiteral("0\nLWPOLYLINE\n")), 1);
+    // The curve's last vertex is where it leaves the clip, not back at its start.
+    QVERIFY(entities.endsWith(QStringLiteral("10\n50.000000\n20\n80.000000\n")));
+  }
+
+  // The whole drawing read back by another program: entities, layers, line types and
+  // coordinates as written.
+  void DxfReadsBackInEzdxf() {
+    DrawingExportSheet sheet(QStringLiteral(
+        "<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\" stroke=\"black\"/>"
+        "<line x1=\"10\" y1=\"50\" x2=\"90\" y2=\"50\" stroke=\"black\" stroke-width=\"0.5\" stroke-dasharray=\"4,2\"/>"
+        "<circle cx=\"50\" cy=\"40\" r=\"5\" stroke=\"black\" fill=\"none\"/>"
+        "<ellipse cx=\"50\" cy=\"40\" rx=\"2\" ry=\"5\" stroke=\"black\" fill=\"none\"/>"
+        "<path d=\"M10 70 C 20 60 30 80 40 70\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"1,1\"/>"));
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("read.dxf"), why), qPrintable(why));
+    const QJsonObject back = DrawingSheetTestKit::DxfReadBack(sheet.Path("read.dxf"), why);
+    QVERIFY2(!back.isEmpty(), qPrintable(why));
+    const QJsonArray entities = back.value(QStringLiteral("entities")).toArray();
+    QStringList kinds;
+    for (const QJsonValue& e : entities) {
+      const QJsonObject o = e.toObject();
+      kinds << QStringLiteral("%1 %2 %3").arg(o.value("type").toString(), o.value("layer").toString(),
+                                             o.value("linetype").toString());
+    }
+    QCOMPARE(kinds.join(u'|'), QStringList({"LINE DRAWING CONTINUOUS", "LINE HIDDEN W1", "CIRCLE DRAWING CONTINUOUS",
+                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2"})
+                                   .join(u'|'));
+    auto near = [](const QJsonValue& point, double x, double y) {
+      const QJsonArray xy = point.toArray();
+      return std::abs(xy.at(0).toDouble() - x) < 1e-6 && std::abs(xy.at(1).toDouble() - y) < 1e-6;
+    };
+    const QJsonArray line = entities.at(0).toObject().value("points").toArray();
+    QVERIFY(near(line.at(0), 10, 80) && near(line.at(1), 30, 60));
+    const QJsonArray dashed = entities.at(1).toObject().value("points").toArray();
+    QVERIFY(near(dashed.at(0), 10, 50) && near(dashed.at(1), 90, 50));
+    QVERIFY(near(entities.at(2).toObject().value("points").toArray().at(0), 50, 60));
+    QCOMPARE(entities.at(2).toObject().value("radius").toDouble(), 5.0);
+    QVERIFY(near(entities.at(3).toObject().value("major"), 0, -5));
+    QCOMPARE(entities.at(3).toObject().value("ratio").toDouble(), 0.4);
+    const QJsonArray curve = entities.at(4).toObject().value("points").toArray();
+    QVERIFY(curve.size() > 4);
+    QVERIFY(near(curve.first(), 10, 30) && near(curve.last(), 40, 30));
+    const QJsonObject ltypes = back.value(QStringLiteral("ltypes")).toObject();
+    QCOMPARE(ltypes.value("W1").toArray(), (QJsonArray{4.0, -2.0}));
+    QCOMPARE(ltypes.value("W2").toArray(), (QJsonArray{1.0, -1.0}));
+  }
+
+  void PdfIsOnePageOfTheSheet_data() {
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("height");
+    QTest::newRow("420 by 297") << 420.0 << 297.0;
+    QTest::newRow("210 by 297") << 210.0 << 297.0;
+    QTest::newRow("square") << 150.0 << 150.0;
+  }
+  void PdfIsOnePageOfTheSheet() {
+    QFETCH(double, width);
+    QFETCH(double, height);
+    DrawingExportSheet sheet(QStringLiteral("<rect x=\"0\" y=\"0\" width=\"%1\" height=\"%2\" fill=\"black\"/>"
+                               "<rect x=\"0\" y=\"0\" width=\"%3\" height=\"%4\" fill=\"white\"/>")
+                    .arg(width)
+                    .arg(height)
+                    .arg(width / 2)
+                    .arg(height / 2),
+                width, height);
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("out.Pdf"), why), qPrintable(why));
+    const QSizeF points = DrawingSheetTestKit::PdfPageSize(sheet.Path("out.Pdf"), why);
+    QVERIFY2(!points.isEmpty(), qPrintable(why));
+    QVERIFY2(std::abs(points.width() - width * 72 / 25.4) < 1.5, qPrintable(QString::number(points.width())));
+    QVERIFY2(std::abs(points.height() - height * 72 / 25.4) < 1.5, qPrintable(QString::number(points.height())));
+    const QImage page = DrawingSheetTestKit::PdfPage(sheet.Path("out.Pdf"), sheet.dir.path(), 20, why);
+    QVERIFY2(!page.isNull(), qPrintable(why));
+    QVERIFY(qGray(page.pixel(page.width() / 4, page.height() / 4)) > 200);
+    QVERIFY(qGray(page.pixel(page.width() - 2, page.height() - 2)) < 60);
+    QVERIFY(qGray(page.pixel(page.width() * 3 / 4, page.height() / 4)) < 60);
+  }
+
+  void ClipSegmentKeepsOnlyTheInside() {
+    QPainterPath ring;
+    ring.addRect(QRectF(0, 0, 10, 10));
+    ring.addRect(QRectF(3, 3, 4, 4));  // a hole under the odd-even rule
+    const QList<QLineF> pieces = ClipSegment(QPointF(-5, 5), QPointF(15, 5), ring);
+    QCOMPARE(pieces, (QList<QLineF>{QLineF(0, 5, 3, 5), QLineF(7, 5, 10, 5)}));
+    QVERIFY(ClipSegment(QPointF(20, 20), QPointF(30, 30), ring).isEmpty());
+  }
+};
+
+KESK_TEST(DrawingSheetExportTest)
+#include "DrawingSheetExportTest.moc"

@@ -1,0 +1,264 @@
+#include "DrawingSheetTestKit.h"
+#include "KeskTest.h"
+#include "PartSheetsTestKit.h"
+#include "SheetsTestKit.h"
+
+#include "../records/RecordTestKit.h"
+#include "common/Figures.h"
+#include "sheets/DrawingSheetPage.h"
+#include "sheets/SheetRows.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using DrawingSheetTestKit::ReadFile;
+using DrawingSheetTestKit::SvgPage;
+using DrawingSheetTestKit::WriteFile;
+using SheetsTestKit::CellsOf;
+using SheetsTestKit::ValueOf;
+
+namespace {
+
+DrawingSheetRecord DrawingSheetOf(const QJsonObject& json) {
+  DrawingSheetRecord record;
+  QString why;
+  if (!ReadDrawingSheetRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
+  return record;
+}
+
+QJsonObject DrawingBracketJson() {
+  return RecordTestKit::Fixture(QStringLiteral("bracket.caddrawsheet.json"));
+}
+
+const QStringList kDrawingHeadings{"The drawing", "Drawing sheet", "This window adds", "Method", "The page",
+                                   "Views, drawn and bounded", "Dimensions", "Not Placed", "Title block", "Source",
+                                   "The files it wrote", "Not shown on this page"};
+
+QStringList DrawingBlock(const DrawingSheetPage& page, const QString& heading) {
+  return PartSheetsTestKit::SaidBlock(page.WhatItSays(), heading, kDrawingHeadings);
+}
+
+QPushButton* DrawingButton(QWidget& page, const QString& handId) {
+  for (QPushButton* button : page.findChildren<QPushButton*>()) {
+    if (KeskTest::HandIdOf(button) == handId) return button;
+  }
+  return nullptr;
+}
+
+const QStringList kDrawingButtons{"drawing.fit-page", "drawing.zoom-in", "drawing.zoom-out",
+                                  "drawing.export-pdf", "drawing.export-svg", "drawing.export-dxf"};
+
+// The bracket record in a folder, with its SVG beside it under the file name the
+// record gives (the record names it inside a folder that does not exist).
+struct DrawingBracketBeside {
+  QTemporaryDir dir;
+  QString recordPath;
+  DrawingSheetRecord record;
+  DrawingBracketBeside() {
+    QJsonObject json = DrawingBracketJson();
+    json["svg"] = QJsonObject{{"path", "drawings/out/bracket-sheet.svg"}, {"sha256", "02"}};
+    record = DrawingSheetOf(json);
+    recordPath = dir.filePath(QStringLiteral("bracket-sheet.caddrawsheet.json"));
+    WriteFile(recordPath, "{}");
+    WriteFile(dir.filePath(QStringLiteral("bracket-sheet.svg")),
+              SvgPage(297, 210,
+                      QStringLiteral("<g id=\"dim1\"><line x1=\"55\" y1=\"135\" x2=\"105\" y2=\"135\" stroke=\"black\"/>"
+                                     "<text x=\"80\" y=\"140\">100</text></g>")));
+  }
+};
+
+}  // namespace
+
+class DrawingSheetPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Figures::Now() = Figures::Setting(); }
+
+  void DrawsEveryBlockInOrder() {
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
+    QStringList headings;
+    for (const QString& heading : kDrawingHeadings) {
+      if (page.WhatItSays().contains(heading)) headings << heading;
+    }
+    QCOMPARE(headings, kDrawingHeadings);
+    QCOMPARE(DrawingBlock(page, QStringLiteral("Views, drawn and bounded")).first(),
+             QStringLiteral("  drawn    at most    where it sits, and which way it looks"));
+    QCOMPARE(DrawingBlock(page, QStringLiteral("Dimensions")).first(),
+             QStringLiteral("  kernel    techdraw    apart    the name that survives a rebuild"));
+    QVERIFY(page.findChild<QWidget*>(QStringLiteral("DrawingSheetView_front")));
+    QVERIFY(page.findChild<QWidget*>(QStringLiteral("DrawingSheetDimension_Edge1_length")));
+    QVERIFY(page.findChild<QWidget*>(QStringLiteral("DrawingSheetWhere_Edge1")));
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetAbsent1"))->text(), QStringLiteral("the face is not round"));
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetTitle_drawn by"))->text(), QStringLiteral("-"));
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetByteStable"))->text(), QStringLiteral("no"));
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetByteStable"))->styleSheet(), SheetRows::Ink(QColor(0xc8, 0xc8, 0xc8)));
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetMismatches"))->text(), QStringLiteral("No problems"));
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetAskedFor1"))->text(), QStringLiteral("a front and a top view"));
+  }
+
+  void WithoutAFileThePageShowsTheLayoutPreview() {
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("Layout preview"));
+    QVERIFY(page.WhatItSays().contains(QStringLiteral("Layout preview: drawing file unavailable")));
+    for (const QString& id : kDrawingButtons) {
+      QPushButton* button = DrawingButton(page, id);
+      QVERIFY2(button, qPrintable(id));
+      QVERIFY2(!button->isEnabled(), qPrintable(id));
+    }
+    SheetPlanView* view = page.DrawingView();
+    QVERIFY(view);
+    QCOMPARE(view->objectName(), QStringLiteral("DrawingSheetPlan"));
+    QCOMPARE(KeskTest::HandIdOf(view), QStringLiteral("drawing.canvas"));
+    QVERIFY(!view->DrawingLoaded());
+    QCOMPARE(view->toolTip(), DrawingSheetPage::kWhyPlan);
+  }
+
+  void TheSvgIsReadBesideTheRecordUnderItsOwnName() {
+    DrawingBracketBeside beside;
+    DrawingSheetPage page(nullptr);
+    page.Show(beside.record, beside.recordPath);
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("Technical drawing"));
+    QVERIFY(page.DrawingView()->DrawingLoaded());
+    QCOMPARE(page.DrawingView()->toolTip(), DrawingSheetPage::kWhyDrawing);
+    for (const QString& id : kDrawingButtons) QVERIFY2(DrawingButton(page, id)->isEnabled(), qPrintable(id));
+    QVERIFY(page.WhatItSays().contains(QStringLiteral("Technical drawing: projected geometry and annotations")));
+
+    // A second Show makes a new view; a refusal leaves none.
+    QPointer<SheetPlanView> first = page.DrawingView();
+    page.Show(beside.record, beside.recordPath);
+    QVERIFY(page.DrawingView() != first.data());
+    page.SayRefused(QStringLiteral("Opening drawing"), QStringLiteral("why"));
+    QVERIFY(!page.DrawingView());
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetRefused"))->text(), QStringLiteral("why"));
+  }
+
+  void CellColoursFollowTheData_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("cell");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QColor>("colour");
+    const QColor value(0xc0, 0xc0, 0xc0);
+    const QColor dim(0x8a, 0x8f, 0x98);
+    QTest::newRow("agreement 0") << "agreementMm" << QJsonValue(0) << "DrawingSheetDimension_Edge1_length" << 3
+                                 << "" << value;
+    QTest::newRow("agreement 0.0001") << "agreementMm" << QJsonValue(0.0001) << "DrawingSheetDimension_Edge1_length"
+                                      << 3 << "" << dim;
+    QTest::newRow("no ref") << "ref" << QJsonValue("") << "DrawingSheetDimension_Edge1_length" << 4 << "edge:l1"
+                            << dim;
+    QTest::newRow("no token") << "token" << QJsonValue("") << "DrawingSheetDimension_Edge1_length" << 4 << "Edge1"
+                              << dim;
+  }
+  void CellColoursFollowTheData() {
+    QFETCH(QString, path);
+    QFETCH(QJsonValue, value);
+    QFETCH(QString, row);
+    QFETCH(int, cell);
+    QFETCH(QString, text);
+    QFETCH(QColor, colour);
+    QJsonObject json = DrawingBracketJson();
+    QJsonArray dimensions = json["dimensions"].toArray();
+    QJsonObject dimension = dimensions[0].toObject();
+    if (path == QLatin1String("ref") || path == QLatin1String("token")) {
+      QJsonObject subshape = dimension["subshape"].toObject();
+      subshape[path] = value;
+      dimension["subshape"] = subshape;
+    } else {
+      dimension[path] = value;
+    }
+    dimensions[0] = dimension;
+    json["dimensions"] = dimensions;
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(json), QString());
+    const QList<QLabel*> cells = CellsOf(page, row);
+    QVERIFY2(cells.size() == 5, qPrintable(row));
+    if (!text.isEmpty()) QCOMPARE(cells[cell]->text(), text);
+    QCOMPARE(cells[cell]->styleSheet(), SheetRows::Ink(colour));
+  }
+
+  void ScaleReasonOnlyForTheExactWordFit_data() {
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<bool>("fit");
+    QTest::newRow("fit") << "fit" << true;
+    QTest::newRow("Fit") << "Fit" << false;
+    QTest::newRow("fit and a blank") << "fit " << false;
+  }
+  void ScaleReasonOnlyForTheExactWordFit() {
+    QFETCH(QString, rule);
+    QFETCH(bool, fit);
+    QJsonObject json = DrawingBracketJson();
+    json["scaleRule"] = rule;
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(json), QString());
+    QWidget* row = page.findChild<QWidget*>(QStringLiteral("DrawingSheetScale"));
+    QVERIFY(row);
+    QCOMPARE(row->toolTip().contains(QStringLiteral("the spec named no number")), fit);
+  }
+
+  void NoDimensionIsOneDashRow() {
+    QJsonObject json = DrawingBracketJson();
+    json["dimensions"] = QJsonArray();
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(json), QString());
+    QCOMPARE(DrawingBlock(page, QStringLiteral("Dimensions")), QStringList{QStringLiteral("dimensions  -")});
+    QVERIFY(!page.findChild<QWidget*>(QStringLiteral("DrawingSheetWhere_Edge1")));
+  }
+
+  void ZoomStepsOnTheViewsMinimumSize() {
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
+    SheetPlanView* view = page.DrawingView();
+    auto size = [view] { return QSize(view->minimumWidth(), view->minimumHeight()); };
+    QCOMPARE(size(), QSize(0, 340));
+    const QList<QSize> zoomingIn{{721, 510}, {1081, 765}, {1621, 1147}, {2432, 1720}, {2828, 2000}, {2828, 2000}};
+    for (const QSize& expected : zoomingIn) {
+      page.ZoomIn();
+      QCOMPARE(size(), expected);
+    }
+    page.ZoomOut();
+    QCOMPARE(size(), QSize(1884, 1333));
+    page.FitPage();
+    QCOMPARE(size(), QSize(0, 340));
+    page.ZoomIn();
+    page.ZoomOut();
+    QCOMPARE(size(), QSize(0, 340));  // 510 back to exactly 340
+    page.ZoomOut();
+    QCOMPARE(size(), QSize(0, 340));
+  }
+
+  void ExportButtonsAskAndSayWhatHappened() {
+    DrawingBracketBeside beside;
+    DrawingSheetPage page(nullptr);
+    page.Show(beside.record, beside.recordPath);
+    QStringList asked;
+    QString answer;
+    page.SetAskPath([&](QWidget*, const QString& caption, const QString& proposed, const QString& filter) {
+      asked << caption << proposed << filter;
+      return answer;
+    });
+    const QString before = page.InfoLine();
+    DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
+    QCOMPARE(asked, (QStringList{"Export SVG drawing", "drawing.svg", "SVG (*.svg)"}));
+    QCOMPARE(page.InfoLine(), before);  // cancelled: nothing changes
+
+    answer = beside.dir.filePath(QStringLiteral("out.dxf"));
+    DrawingButton(page, QStringLiteral("drawing.export-dxf"))->click();
+    QCOMPARE(page.InfoLine(), QStringLiteral("Exported %1").arg(answer));
+    QVERIFY(ReadFile(answer).endsWith("0\nENDSEC\n0\nEOF\n"));
+
+    answer = beside.dir.filePath(QStringLiteral("out.png"));
+    DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
+    QCOMPARE(page.InfoLine(), QStringLiteral("Choose PDF, SVG or DXF."));
+  }
+};
+
+KESK_TEST(DrawingSheetPageTest)
+#include "DrawingSheetPageTest.moc"

@@ -1,0 +1,241 @@
+#include "KeskTest.h"
+
+#include "../records/RecordTestKit.h"
+#include "records/StudyConverge.h"
+#include "window/ConvergenceBeside.h"
+#include "window/DisplayNames.h"
+#include "sheets/DrawingSheetPage.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using RecordOpener = void (MainWindow::*)(const QString&);
+
+// The page's refusal row's value; empty when the page shows no refusal.
+QString OpenerRefusalOn(MainWindow& w, const QString& prefix) {
+  QWidget* row = w.findChild<QWidget*>(prefix + QStringLiteral("Refused"));
+  if (!row) return QString();
+  const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  return cells.size() < 2 ? QString() : cells[1]->text();
+}
+
+// What the window said last, on its info line.
+QString OpenerLastSaid(MainWindow& w) {
+  return w.lastMessage;
+}
+
+bool OpenerCopyFixture(const QString& name, const QString& to) {
+  const QJsonDocument document = RecordTestKit::FixtureDocument(name);
+  QFile file(to);
+  return file.open(QIODevice::WriteOnly) && file.write(document.toJson()) > 0;
+}
+
+}  // namespace
+
+class MainWindowRecordOpenersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void OpensEachKindOntoItsPage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("other");  // a record of another kind, which the reader refuses
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("heading");
+    const struct {
+      const char* kind;
+      const char* fixture;
+      const char* other;
+      const char* prefix;
+      const char* heading;
+    } kinds[] = {
+        {"measure", "bracket.ruzezidora.json", "plate.caddraft.json", "Measure", "Opening measurement"},
+        {"part build", "m6.partbuild.json", "plate.caddraft.json", "PartBuild", "Opening part results"},
+        {"milling", "plate.cadcam.json", "bracket.cadbuild.json", "CadCam", "Opening milling results"},
+        {"surface", "panel.cadsurface.json", "plate.caddraft.json", "CadSurface", "Opening surface results"},
+        {"layout", "plate.caddraft.json", "plate.cadcam.json", "CadDraft", "Opening layout"},
+        {"drawing", "bracket.caddrawsheet.json", "plate.caddraft.json", "DrawingSheet", "Opening drawing"},
+        {"sheet metal", "bracket.cadsheetmetal.json", "plate.caddraft.json", "SheetMetal",
+         "Opening sheet metal results"},
+        {"build", "bracket.cadbuild.json", "plate.caddraft.json", "CadBuild", "Opening build results"},
+        {"sensitivity", "bracket.cadsensitivity.json", "plate.caddraft.json", "Sensitivity",
+         "Opening sensitivity results"},
+        {"section", "shaft.cadsection.json", "plate.caddraft.json", "CadSection", "Opening section"},
+    };
+    for (const auto& k : kinds) {
+      QTest::newRow(k.kind) << QString::fromLatin1(k.kind)
+                            << QString::fromLatin1(k.fixture) << QString::fromLatin1(k.other)
+                            << QString::fromLatin1(k.prefix) << QString::fromLatin1(k.heading);
+    }
+  }
+  void OpensEachKindOntoItsPage() {
+    QFETCH(QString, kind);
+    QFETCH(QString, fixture);
+    QFETCH(QString, other);
+    QFETCH(QString, prefix);
+    QFETCH(QString, heading);
+    const QMap<QString, RecordOpener> openers{
+        {"measure", &MainWindow::OpenMeasureRecordFile},
+        {"part build", &MainWindow::OpenPartBuildRecordFile},
+        {"milling", &MainWindow::OpenCadCamRecordFile},
+        {"surface", &MainWindow::OpenCadSurfaceRecordFile},
+        {"layout", &MainWindow::OpenCadDraftRecordFile},
+        {"drawing", &MainWindow::OpenDrawingSheetRecordFile},
+        {"sheet metal", &MainWindow::OpenSheetMetalRecordFile},
+        {"build", &MainWindow::OpenCadBuildRecordFile},
+        {"sensitivity", &MainWindow::OpenSensitivityRecordFile},
+        {"section", &MainWindow::OpenCadSectionRecordFile},
+    };
+    const RecordOpener open = openers.value(kind);
+    QTemporaryDir dir;
+    MainWindow w;
+    const int viewport = w.centreStack->currentIndex();
+
+    // Good: the page comes forward with the record and no refusal; "Opened" and the
+    // display name, never the path.
+    const QString good = dir.filePath(fixture);
+    QVERIFY(OpenerCopyFixture(fixture, good));
+    (w.*open)(good);
+    const int page = w.centreStack->currentIndex();
+    QVERIFY(page != viewport);
+    QCOMPARE(OpenerRefusalOn(w, prefix), QString());
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(good)));
+    QVERIFY(!OpenerLastSaid(w).contains(dir.path()));
+
+    // Missing, not JSON, another kind: the same page, the refusal on it, nothing said.
+    const QString said = OpenerLastSaid(w);
+    const QString notJson = dir.filePath(QStringLiteral("text.json"));
+    QFile text(notJson);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("this is not JSON");
+    text.close();
+    const QString wrong = dir.filePath(QStringLiteral("wrong.json"));
+    QVERIFY(OpenerCopyFixture(other, wrong));
+    const QList<QPair<QString, QString>> refusals{
+        {dir.filePath(QStringLiteral("missing.json")), QStringLiteral("missing.json  unopened  because  ")},
+        {notJson, QStringLiteral("text.json  not JSON  because  ")},
+        {wrong, QString()},
+    };
+    for (const auto& [path, starts] : refusals) {
+      w.centreStack->setCurrentIndex(viewport);
+      (w.*open)(path);
+      QCOMPARE(w.centreStack->currentIndex(), page);
+      const QString refusal = OpenerRefusalOn(w, prefix);
+      QVERIFY2(!refusal.isEmpty(), qPrintable(path));
+      QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
+      QCOMPARE(OpenerLastSaid(w), said);
+    }
+    bool headed = false;
+    for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
+    QVERIFY2(headed, qPrintable(heading));
+  }
+
+  void KindsWithoutTheirPageSaySo_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("physics") << "physics" << "The physics sheet is not built in this window yet";
+    QTest::newRow("still") << "still" << "The still sheet is not built in this window yet";
+    QTest::newRow("cut") << "cut" << "The cut sheet is not built in this window yet";
+    QTest::newRow("sweep") << "sweep" << "The sweep sheet is not built in this window yet";
+    QTest::newRow("stress") << "stress" << "The stress sheet is not built in this window yet";
+  }
+  void KindsWithoutTheirPageSaySo() {
+    QFETCH(QString, kind);
+    QFETCH(QString, said);
+    const QMap<QString, RecordOpener> openers{{"physics", &MainWindow::OpenPhysicsRecordFile},
+                                        {"still", &MainWindow::OpenVideoStillRecordFile},
+                                        {"cut", &MainWindow::OpenVideoCutRecordFile},
+                                        {"sweep", &MainWindow::OpenSweepRecordFile},
+                                        {"stress", &MainWindow::OpenStudyRecordFile}};
+    MainWindow w;
+    (w.*openers.value(kind))(QStringLiteral("/nowhere/x.json"));
+    QCOMPARE(OpenerLastSaid(w), said);
+  }
+
+  void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.projectRoot = dir.path();
+    QStringList asked;
+    QString answer;
+    w.askRecordFile = [&](QWidget*, const QString& title, const QString& folder, const QString& filter) {
+      asked << title << folder << filter;
+      return answer;
+    };
+    const QString before = OpenerLastSaid(w);
+    w.DrawingSheetDialog();
+    QCOMPARE(asked, (QStringList{"Open a drawing sheet record", dir.path(),
+                                 "Drawing sheet records (*.caddrawsheet.json);;All Files (*)"}));
+    QCOMPARE(OpenerLastSaid(w), before);  // cancelled: no opener ran
+
+    answer = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), answer));
+    w.DrawingSheetDialog();
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QVERIFY(w.DrawingSheetPageShowing());
+
+    // Opened by its kind, the record reaches the same page.
+    w.ShowDrawingSheetPage(false);
+    w.lastMessage.clear();
+    QString reason;
+    QVERIFY(w.OpenRecordFileByKind(answer, reason));
+    QVERIFY(w.DrawingSheetPageShowing());
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(answer)));
+    QVERIFY(w.drawingSheet->DrawingView());
+  }
+
+  // The stress record's convergence series is read only from a regular file inside the
+  // record's own folder; otherwise the reason says why nothing was read.
+  void ConvergenceIsReadOnlyBesideTheRecord_data() {
+    QTest::addColumn<QJsonValue>("convergence");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("reason");  // its start
+    QTest::newRow("none") << QJsonValue() << false << "";
+    QTest::newRow("beside") << QJsonValue(QJsonObject{{"record", "bracket.cadconverge.json"}}) << true << "";
+    QTest::newRow("missing") << QJsonValue(QJsonObject{{"record", "gone.cadconverge.json"}}) << false
+                             << "gone.cadconverge.json could not be opened: ";
+    QTest::newRow("a folder") << QJsonValue(QJsonObject{{"record", "sub"}}) << false << "sub could not be opened: ";
+    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"record", "text.cadconverge.json"}}) << false
+                              << "text.cadconverge.json is not JSON";
+    QTest::newRow("leading out") << QJsonValue(QJsonObject{{"record", "../outside.cadconverge.json"}}) << false
+                                 << "../outside.cadconverge.json lies outside ";
+  }
+  void ConvergenceIsReadOnlyBesideTheRecord() {
+    QFETCH(QJsonValue, convergence);
+    QFETCH(bool, read);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("study/sub")));
+    const QString folder = dir.filePath(QStringLiteral("study"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              folder + QStringLiteral("/bracket.cadconverge.json")));
+    // The same series one folder up, where a name leading out would find it.
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              dir.filePath(QStringLiteral("outside.cadconverge.json"))));
+    QFile text(folder + QStringLiteral("/text.cadconverge.json"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not json at all");
+    text.close();
+    QJsonObject record;
+    if (!convergence.isUndefined() && !convergence.isNull()) record.insert(QStringLiteral("convergence"), convergence);
+    StudyConverge series;
+    series.name = QStringLiteral("left over");
+    QString said = QStringLiteral("left over");
+    QCOMPARE(ReadConvergenceBeside(folder + QStringLiteral("/bracket.cadstress.json"), record, series, said),
+             read);
+    QVERIFY2(reason.isEmpty() ? said.isEmpty() : said.startsWith(reason), qPrintable(said));
+    QCOMPARE(series.meshes.size(), read ? 3 : 0);
+    if (!read) QCOMPARE(series.name, QString());
+  }
+};
+
+KESK_TEST(MainWindowRecordOpenersTest)
+#include "MainWindowRecordOpenersTest.moc"
