@@ -22,11 +22,20 @@
 //   KESK_STANDIN_REFUSE        refuses to get ready: the first line is {"stopped": <this text>}
 //   KESK_STANDIN_CRASH         "1": dies by SIGKILL when the first request comes
 //   KESK_STANDIN_IGNORE_STOP   "1": ignores "session.stop" and the end of its input
+//   KESK_STANDIN_LOG           appends every request line it takes to this file
+//   KESK_STANDIN_MOVED_LOADS   refuses this many part.load requests of a spec, each naming the
+//                              first face or edge token in the spec as moved and the same token
+//                              with its index one up as the nearest; a spec with no token is
+//                              refused naming a face it does not hold
 
 #include "PartPreview.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,6 +48,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -58,6 +68,8 @@ struct Behaviour {
   QString refuse;
   bool crash = false;
   bool ignoreStop = false;
+  int movedLoads = 0;
+  QString log;
 };
 
 Behaviour ReadBehaviour() {
@@ -79,6 +91,8 @@ Behaviour ReadBehaviour() {
   b.refuse = qEnvironmentVariable("KESK_STANDIN_REFUSE");
   b.crash = qEnvironmentVariable("KESK_STANDIN_CRASH") == "1";
   b.ignoreStop = qEnvironmentVariable("KESK_STANDIN_IGNORE_STOP") == "1";
+  b.movedLoads = int(number("KESK_STANDIN_MOVED_LOADS", 0));
+  b.log = qEnvironmentVariable("KESK_STANDIN_LOG");
   return b;
 }
 
@@ -182,6 +196,10 @@ class Session {
     const QJsonObject request = document.object();
     const QJsonValue id = request.value("id");
     ++requests;
+    if (!b.log.isEmpty()) {
+      QFile log(b.log);
+      if (log.open(QIODevice::Append)) log.write(line + '\n');
+    }
     if (b.crash) std::raise(SIGKILL);
     if (request.value("op").toString() == "session.stop") {
       if (b.ignoreStop) return false;
@@ -206,7 +224,20 @@ class Session {
   QJsonObject Answer(const QJsonObject& request) {
     const QString op = request.value("op").toString();
     if (kind == "part" && op == "part.load") {
+      // A STEP file in the session's folder loads as a box named after it.
+      if (request.value("step").isString()) {
+        const QString step = request.value("step").toString();
+        if (!QFileInfo(QDir::current().filePath(step)).isFile())
+          return Refusal(QString("the STEP file %1 is not in the session's folder").arg(step));
+        spec = QJsonObject{{"name", QFileInfo(step).completeBaseName()},
+                           {"solid", QJsonObject{{"kind", "step"}, {"file", step}}}};
+        return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+      }
       if (!request.value("spec").isObject()) return Refusal("the stand-in loads a part only from a spec");
+      if (movedRefused < b.movedLoads) {
+        ++movedRefused;
+        return Refusal(MovedReference(request.value("spec")));
+      }
       spec = request.value("spec").toObject();
       return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
     }
@@ -244,6 +275,27 @@ class Session {
           {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
     }
     return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
+  }
+
+  // The refusal of a load whose spec names a face or edge that has moved.
+  static QString MovedReference(const QJsonValue& spec) {
+    static const QRegularExpression token(
+        "^((?:face|edge):[A-Za-z]+:[-0-9.e]+:[-0-9.e,]+:[-0-9.e,]*:[^:\\s]*:)([0-9]+)$");
+    QString found;
+    std::function<void(const QJsonValue&)> look = [&](const QJsonValue& v) {
+      if (!found.isEmpty()) return;
+      if (v.isString() && token.match(v.toString()).hasMatch()) found = v.toString();
+      if (v.isArray())
+        for (const QJsonValue& each : v.toArray()) look(each);
+      if (v.isObject())
+        for (const QJsonValue& each : v.toObject()) look(each);
+    };
+    look(spec);
+    if (found.isEmpty()) found = "face:Plane:1:0,0,0:0,0,1:-:99";
+    const QRegularExpressionMatch m = token.match(found);
+    const QString nearest = m.captured(1) + QString::number(m.captured(2).toInt() + 1);
+    return QString("the %1 (%2) the spec refers to has moved; the nearest %1 of that geometry and direction is %3")
+        .arg(found.section(':', 0, 0), found, nearest);
   }
 
   static QJsonObject Done(const QJsonObject& done) { return QJsonObject{{"alive", true}, {"done", done}}; }
@@ -307,6 +359,7 @@ class Session {
   std::vector<Due> pending;
   std::vector<QByteArray> reversed;
   int requests = 0;
+  int movedRefused = 0;  // loads refused for a moved reference so far
   QJsonObject spec;
   QString sketch;
   QJsonArray datums;  // the datums added on the part in hand

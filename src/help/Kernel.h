@@ -19,3 +19,8 @@ void NoteAnswer(const QString& said, const QString& record, const QString& verb)
 Said LastSaid();
 
 }  // namespace Kernel
+
+// A path as it may be shown or shared: relative to the open project, under the source
+// tree as "<source tree>/...", under the home folder as its file name alone, "none"
+// when empty, else unchanged.
+QString PathForEvidence(const QString& path);

@@ -643,7 +643,52 @@ class MainWindow : public QMainWindow {
     QString lastMessage;
   };
   QMap<int, ParkedPart> parkedParts;  // by document id
+  // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
+  void HandmakePart(const QString& path);
+  // Opens the project sketch of that base name as a part that pads it by heightMm.
+  void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
+  // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
+  void RestartKernel();
+  // Brings the document with that id to the front, with its parked session and part;
+  // false with why when the document in front cannot be left or no such document is open.
+  bool RestoreDocument(int id, QString& why);
   // ---- end session ----
+
+  // ---- handchain family: the part session's requests and answers, and the geometry
+  //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
+  void AskPartLoad(const QJsonObject& spec);
+  // A STEP file by its name in the session's folder.
+  void AskPartLoadStep(const QString& file);
+  // tries: how many moved references were followed before this request.
+  void AskPartLoadRequest(const QJsonObject& request, int tries);
+  // then runs after the answer is taken, refused or not.
+  void AskPartSpec(const std::function<void()>& then);
+  // then runs after the preview and the subshapes are in; never when the preview fails.
+  void AskPartPreview(const std::function<void()>& then = {});
+  void AskPartSubshapes(const std::function<void()>& then);
+  void PreviewAgain();
+  void TookHandAnswer(const QJsonObject& answer);
+  // The live preview of the spec editor's settled text of the file at path.
+  void PreviewEditedSpec(const QString& path, const QString& text);
+  void SendWaitingSpecEdit();
+  // The spec as compact JSON: equal specs give equal bytes.
+  static QByteArray SpecBytes(const QJsonObject& spec);
+  // The geometry row and the four actions that follow the part session's state.
+  void NoteKernelRow();
+  bool editPreviewBusy = false;
+  bool editPreviewWaiting = false;
+  QString waitingSpecEdit;
+  QString handRefusal;      // the last refusal of a hand edit, "Solver Output" in Properties
+  QString sayAfterPreview;  // said once the next preview and its subshapes are in
+  QString revisionNote;     // carried by the next committed hand revision
+  bool frameOnPreview = false;
+  // The menus' actions that follow the session; each is skipped while it is absent.
+  QPointer<QAction> openForEditingAction;
+  QPointer<QAction> previewAction;
+  QPointer<QAction> restartAction;
+  QPointer<QAction> exportStepAction;
+  // ---- end handchain ----
+
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

@@ -21,10 +21,6 @@ bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   return false;
 }
 
-void MainWindow::TookHandRefusal(const QString& reason) {
-  SayEngine(reason, true);
-}
-
 bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
   if (viewport && viewport->SelectPartNamed(name)) return true;
   reason = QStringLiteral("No part called %1 is drawn in the viewport.").arg(name);

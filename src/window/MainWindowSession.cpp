@@ -4,6 +4,8 @@
 
 #include "window/MainWindow.h"
 
+#include "common/Figures.h"
+#include "common/ImportRecord.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -12,7 +14,10 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
 
 #include <csignal>
 #include <memory>
@@ -96,6 +101,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
     const QString engine = guarded->EngineNamed();
     if (!engine.isEmpty())
       Kernel::NoteAnswer(engine, QString(), QStringLiteral("the part open on the kernel"));
+    NoteKernelRow();
   });
   connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
     if (guarded && session != guarded) {
@@ -103,6 +109,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
         if (parked.session == guarded) parked.lastMessage = reason;
       return;
     }
+    NoteKernelRow();
     lastMessage = reason;
     if (infoLine) {
       ShowOnInfoLine(reason);
@@ -154,6 +161,7 @@ bool MainWindow::BeginHandSession(const QFileInfo& file, const QString& name) {
   if (!StartPartSessionIn(file.absolutePath(), partName)) return false;
   partInHand.specFile = file.absoluteFilePath();
   SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  NoteKernelRow();
   return true;
 }
 
@@ -165,6 +173,7 @@ void MainWindow::OpenEmptySession(const QString& folder, const QString& name) {
   ShowSectionSheet(false);
   if (auto* tree = qobject_cast<OutlinerPanel*>(outliner)) tree->ShowEmptyPart(partInHand.name);
   SayEngine(QStringLiteral("%1: no features yet").arg(partInHand.name), false);
+  NoteKernelRow();
 }
 
 bool MainWindow::SessionForNewBody(QString& why) {
@@ -212,4 +221,109 @@ QString MainWindow::NewUntitledProject(QString& why) const {
     return QString();
   }
   return candidate;
+}
+
+void MainWindow::HandmakePart(const QString& path) {
+  const QFileInfo file(path);
+  const QString title = QStringLiteral("Opening %1").arg(file.fileName());
+  const QString unreadable = QStringLiteral("%1 could not be opened for reading").arg(PathForEvidence(path));
+  if (ReaderForOpenPart(path) == OpenPartReader::Step) {
+    if (!file.isFile()) {
+      SayRefused(title, unreadable);
+      return;
+    }
+    if (BeginHandSession(file, QString())) AskPartLoadStep(file.fileName());
+    return;
+  }
+  QFile spec(path);
+  if (!spec.open(QIODevice::ReadOnly)) {
+    SayRefused(title, unreadable);
+    return;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(spec.readAll(), &error);
+  spec.close();
+  if (!document.isObject()) {
+    // Text that parses as some other JSON value has no parse error of its own.
+    const QString said = error.error == QJsonParseError::NoError ? QStringLiteral("not one JSON object")
+                                                                  : error.errorString();
+    SayRefused(title, QStringLiteral("%1 could not be read (byte %2: %3).")
+                          .arg(file.fileName(), QString::number(error.offset), said));
+    return;
+  }
+  const QJsonObject object = document.object();
+  if (BeginHandSession(file, object.value(QStringLiteral("name")).toString())) AskPartLoad(object);
+}
+
+void MainWindow::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
+  if (projectRoot.isEmpty()) return;
+  const QString fileName = sketch + QStringLiteral(".sketch.json");
+  const QString sketchPath = QDir(projectRoot).filePath(fileName);
+  if (!QFileInfo(sketchPath).isFile()) return;
+  // A sketch still open in the viewport is put down before its pad opens.
+  if (viewport) viewport->StopSketch();
+  const QString name = NextPartName();
+  if (!StartPartSessionIn(projectRoot, name)) return;
+  partInHand.specFile = sketchPath;
+  partInHand.paddedSketch = sketch;
+  partInHand.padHeightMm = heightMm;
+  frameOnPreview = true;
+  SayEngine(QStringLiteral("Opening %1 as a %2 mm pad").arg(fileName, Figures::Shortest(heightMm)), false);
+  NoteKernelRow();
+  AskPartLoad(QJsonObject{{QStringLiteral("name"), name},
+                          {QStringLiteral("solid"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("pad")},
+                                                               {QStringLiteral("sketch"), fileName},
+                                                               {QStringLiteral("heightMm"), heightMm}}}});
+}
+
+void MainWindow::RestartKernel() {
+  if (partInHand.specFile.isEmpty()) return;
+  if (partInHand.paddedSketch.isEmpty()) {
+    HandmakePart(partInHand.specFile);
+    return;
+  }
+  // A padded part is not its sketch file: it comes back from the spec the session last
+  // handed over, or is padded again when it never handed one over.
+  const PartOnSession before = partInHand;
+  if (before.spec.isEmpty()) {
+    OpenPaddedSketchOnKernel(before.paddedSketch, before.padHeightMm);
+    return;
+  }
+  if (!StartPartSessionIn(before.folder, before.name)) return;
+  partInHand.specFile = before.specFile;
+  partInHand.paddedSketch = before.paddedSketch;
+  partInHand.padHeightMm = before.padHeightMm;
+  SayEngine(QStringLiteral("Opening ") + before.name, false);
+  NoteKernelRow();
+  AskPartLoad(before.spec);
+}
+
+bool MainWindow::RestoreDocument(int id, QString& why) {
+  if (!DocumentById(id)) {
+    why = QStringLiteral("No document %1 is open.").arg(id);
+    return false;
+  }
+  if (id == frontDocument) return true;
+  if (!CanLeaveDocument(why)) return false;
+  // The document in front keeps its session, part and last message with its tab.
+  if (session) {
+    ParkedPart parked;
+    parked.session = session;
+    parked.hand = partInHand;
+    parked.lastMessage = lastMessage;
+    parkedParts.insert(frontDocument, parked);
+    session = nullptr;
+  }
+  frontDocument = id;
+  const ParkedPart back = parkedParts.take(id);
+  session = back.session;
+  partInHand = back.hand;
+  lastMessage = back.lastMessage;
+  partSpec = partInHand.spec;
+  subshapes = partInHand.subshapes;
+  partName = partInHand.name;
+  handAt = partInHand.historyAt;
+  handOf = partInHand.historyOf;
+  NoteKernelRow();
+  return true;
 }

@@ -46,12 +46,8 @@ void MainWindow::BuildSpecPage(QWidget* parent) {
   specPage.index = centreStack->addWidget(specEditor);
   connect(specEditor, &SpecEditor::Saved, this, &MainWindow::SpecSaved);
   connect(specEditor, &SpecEditor::BuildAsked, this, &MainWindow::SpecRunAsked);
-  // The live preview of an edited spec comes with the part in hand; until then nothing
-  // will answer a settled text, so the editor is not left waiting for it.
-  connect(specEditor, &SpecEditor::TextSettled, this, [this] {
-    specEditor->AnswerLanded();
-    specEditor->NoteEngineColumn();
-  });
+  // Every settled text is previewed live on the part session.
+  connect(specEditor, &SpecEditor::TextSettled, this, &MainWindow::PreviewEditedSpec);
 }
 
 void MainWindow::SpecSaved(const QString& path, const QString& before) {

@@ -32,4 +32,8 @@ struct PartOnSession {
   bool committing = false;
   bool commitAgain = false;
   bool editorPreview = false;
+  // The project sketch a padded part was opened from, by its base name, and the pad's
+  // height; a restart pads it again rather than reading the sketch file as a spec.
+  QString paddedSketch;
+  double padHeightMm = 0;
 };

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -883,4 +884,44 @@ QJsonObject NodeForNumbers(const QString& kind, double size) {
     return QJsonObject();
   }
   return node;
+}
+
+// ---------------------------------------------------------------------------
+// Moved references
+
+namespace {
+
+const QRegularExpression& MovedReferenceSentence() {
+  static const QString token =
+      QStringLiteral("(?:face|edge):[A-Za-z]+:[-0-9.e]+:[-0-9.e,]+:[-0-9.e,]*:[^:\\s]*:[0-9]+");
+  static const QRegularExpression sentence(
+      QStringLiteral("\\((%1)\\)[^;]*; the nearest (?:face|edge) of that geometry and direction is (%1)").arg(token));
+  return sentence;
+}
+
+QJsonValue MovedReferenceReplaced(const QJsonValue& value, const QString& from, const QString& to) {
+  if (value.isString()) return value.toString() == from ? QJsonValue(to) : value;
+  if (value.isArray()) {
+    QJsonArray array = value.toArray();
+    for (qsizetype i = 0; i < array.size(); ++i) array.replace(i, MovedReferenceReplaced(array.at(i), from, to));
+    return array;
+  }
+  if (value.isObject()) {
+    QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) *it = MovedReferenceReplaced(*it, from, to);
+    return object;
+  }
+  return value;
+}
+
+}  // namespace
+
+bool FollowMovedReference(const QString& reason, QJsonObject& spec) {
+  if (spec.isEmpty()) return false;
+  const QRegularExpressionMatch match = MovedReferenceSentence().match(reason);
+  if (!match.hasMatch()) return false;
+  const QJsonObject rewritten = MovedReferenceReplaced(spec, match.captured(1), match.captured(2)).toObject();
+  if (rewritten.isEmpty() || rewritten == spec) return false;
+  spec = rewritten;
+  return true;
 }

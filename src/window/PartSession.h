@@ -244,3 +244,14 @@ QJsonObject NodeForFootprint(const QString& kind, const Vec3& first, const Vec3&
 
 // The node the numbers form opens on, from one size; empty for kinds it cannot type.
 QJsonObject NodeForNumbers(const QString& kind, double size);
+
+// ---------------------------------------------------------------------------
+// Moved references
+//
+// A load the part session refused because a face or edge it names has moved says the
+// token that no longer exists in brackets and, after it, the nearest token of the same
+// geometry and direction. The spec is rewritten by replacing every JSON text value equal
+// to the old token with the new one; a value that merely begins with it is another
+// subshape and stays. False, leaving spec alone, when the reason names no moved
+// reference or the spec would not change.
+bool FollowMovedReference(const QString& reason, QJsonObject& spec);

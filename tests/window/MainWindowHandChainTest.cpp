@@ -1,0 +1,493 @@
+#include "KeskTest.h"
+
+#include "engine/EngineSession.h"
+#include "project/SpecEditor.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Sets a stand-in switch for the sessions a test opens, and takes it back.
+class HandChainEnv {
+ public:
+  HandChainEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~HandChainEnv() { qunsetenv(name); }
+  HandChainEnv(const HandChainEnv&) = delete;
+  HandChainEnv& operator=(const HandChainEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+void WriteHandChainFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+// The requests the stand-in took, in order, as JSON objects without their ids.
+QList<QJsonObject> HandChainRequests(const QString& log) {
+  QList<QJsonObject> out;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    QJsonObject request = QJsonDocument::fromJson(line).object();
+    request.remove("id");
+    out.append(request);
+  }
+  return out;
+}
+
+QStringList HandChainOps(const QList<QJsonObject>& requests) {
+  QStringList ops;
+  for (const QJsonObject& request : requests) ops << request.value("op").toString();
+  return ops;
+}
+
+const QJsonObject kChainSpec{{"name", "bracket"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+
+const QString kFaceOne = "face:Plane:200:10,5,5:0,0,1:-:1";
+const QString kFaceTwelve = "face:Plane:200:10,5,5:0,0,1:-:12";
+
+}  // namespace
+
+class MainWindowHandChainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A part spec opened by hand runs load, spec, preview and subshapes, each after the
+  // answer to the one before, and ends with the geometry row ready.
+  void SpecRunsTheWholeChain_data() {
+    QTest::addColumn<bool>("withViewport");
+    QTest::newRow("viewport") << true;
+    QTest::newRow("no viewport") << false;
+  }
+  void SpecRunsTheWholeChain() {
+    QFETCH(bool, withViewport);
+    QTemporaryDir folder;
+    HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    const QString path = folder.filePath("bracket.cadspec.json");
+    WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
+    MainWindow window;
+    if (!withViewport) delete window.viewport.data();
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(path);
+    QCOMPARE(window.lastMessage, QString("Opening bracket.cadspec.json"));
+    QVERIFY(loaded.wait(20000));
+
+    QCOMPARE(HandChainOps(HandChainRequests(folder.filePath("requests.log"))),
+             (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes"}));
+    const PartOnSession& hand = window.partInHand;
+    QCOMPARE(hand.name, QString("bracket"));
+    QCOMPARE(hand.specFile, path);
+    QCOMPARE(hand.spec, kChainSpec);
+    QCOMPARE(hand.loadedBytes, MainWindow::SpecBytes(kChainSpec));
+    QCOMPARE(hand.historyAt, 1);
+    QCOMPARE(hand.nodeAddress, QString("solid"));
+    QCOMPARE(hand.faceRuns.size(), 6);
+    QCOMPARE(hand.subshapes.size(), 26);
+    QVERIFY(hand.loadMs >= 0 && hand.previewMs >= 0 && hand.subshapesMs >= 0);
+    QVERIFY(window.lastMessage.isEmpty());
+    QVERIFY(window.kernelRow->text().startsWith(QString("Geometry  pid %1  ready ").arg(window.session->KernelPid())));
+    if (withViewport) QCOMPARE(window.viewport->TriangleCount(), qint64(12));
+  }
+
+  void StepFileLoadsByName() {
+    QTemporaryDir folder;
+    HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    WriteHandChainFile(folder.filePath("plate.step"), "ISO-10303-21;\n");
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(folder.filePath("plate.step"));
+    QVERIFY(loaded.wait(20000));
+    const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.first(), (QJsonObject{{"op", "part.load"}, {"step", "plate.step"}}));
+    QCOMPARE(window.partInHand.name, QString("plate"));
+    QCOMPARE(window.partInHand.subshapes.size(), 26);
+  }
+
+  // Files that cannot be opened start no session and say why.
+  void UnreadablePartFiles_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("missing spec") << "gone.cadspec.json" << QByteArray() << "%1/gone.cadspec.json could not be opened for reading";
+    QTest::newRow("missing step") << "gone.step" << QByteArray() << "%1/gone.step could not be opened for reading";
+    QTest::newRow("broken") << "broken.json" << QByteArray("{\"name\": ") << "broken.json could not be read (byte 9: unterminated object).";
+    QTest::newRow("array") << "list.json" << QByteArray("[1, 2]") << "list.json could not be read (byte 0: not one JSON object).";
+  }
+  void UnreadablePartFiles() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    // Outside the home folder, so the path is shown whole.
+    QTemporaryDir folder(QDir::tempPath() + "/handchain-XXXXXX");
+    if (!bytes.isEmpty()) WriteHandChainFile(folder.filePath(file), bytes);
+    MainWindow window;
+    window.HandmakePart(folder.filePath(file));
+    QVERIFY(!window.session);
+    QCOMPARE(window.lastMessage, said.contains("%1") ? said.arg(folder.path()) : said);
+  }
+
+  // Only whole text values equal to the moved token are replaced.
+  void FollowMovedReferenceRewrites_data() {
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<bool>("rewritten");
+    QTest::addColumn<QJsonObject>("expected");
+    const QString moved = "the face (%1) has moved; the nearest face of that geometry and direction is %2";
+    const QString three = "face:Plane:200:10,5,5:0,0,1:-:3";
+    const QJsonObject both{{"solid", QJsonObject{{"kind", "fillet"}, {"faces", QJsonArray{kFaceOne, kFaceTwelve}},
+                                                 {"note", kFaceOne + " and more"}}}};
+    const QJsonObject bothAfter{{"solid", QJsonObject{{"kind", "fillet"}, {"faces", QJsonArray{three, kFaceTwelve}},
+                                                      {"note", kFaceOne + " and more"}}}};
+    QTest::newRow("prefix of another token stays") << moved.arg(kFaceOne, three) << both << true << bothAfter;
+    QTest::newRow("no sentence") << "the box is too thin" << both << false << both;
+    QTest::newRow("token not in spec") << moved.arg("face:Plane:1:0,0,0:0,0,1:-:7", three) << both << false << both;
+    QTest::newRow("empty spec") << moved.arg(kFaceOne, three) << QJsonObject() << false << QJsonObject();
+    const QString edge = "edge:Line:20:10,0,0:1,0,0:-:4";
+    const QString edgeTo = "edge:Line:20:10,0,0:1,0,0:-:5";
+    QTest::newRow("edge")
+        << QString("an edge (%1) is gone from the body; the nearest edge of that geometry and direction is %2").arg(edge, edgeTo)
+        << QJsonObject{{"edge", edge}} << true << QJsonObject{{"edge", edgeTo}};
+  }
+  void FollowMovedReferenceRewrites() {
+    QFETCH(QString, reason);
+    QFETCH(QJsonObject, spec);
+    QFETCH(bool, rewritten);
+    QFETCH(QJsonObject, expected);
+    QCOMPARE(FollowMovedReference(reason, spec), rewritten);
+    QCOMPARE(spec, expected);
+  }
+
+  // A load refused for moved references is sent again, at most eight times, carrying
+  // only the op and the rewritten spec.
+  void MovedReferencesAreFollowed_data() {
+    QTest::addColumn<int>("refusals");
+    QTest::addColumn<int>("loads");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("one") << 1 << 2 << true;
+    QTest::newRow("eight") << 8 << 9 << true;
+    QTest::newRow("nine") << 9 << 9 << false;
+  }
+  void MovedReferencesAreFollowed() {
+    QFETCH(int, refusals);
+    QFETCH(int, loads);
+    QFETCH(bool, opened);
+    QTemporaryDir folder;
+    HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    HandChainEnv moved("KESK_STANDIN_MOVED_LOADS", QByteArray::number(refusals));
+    QJsonObject spec = kChainSpec;
+    spec.insert("round", kFaceOne);
+    const QString path = folder.filePath("bracket.cadspec.json");
+    WriteHandChainFile(path, QJsonDocument(spec).toJson());
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+
+    const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
+    QCOMPARE(HandChainOps(requests).count("part.load"), loads);
+    QCOMPARE(requests.at(1).keys(), (QStringList{"op", "spec"}));
+    QCOMPARE(requests.at(1).value("spec").toObject().value("round").toString(),
+             QString("face:Plane:200:10,5,5:0,0,1:-:2"));
+    if (opened) {
+      QCOMPARE(window.revisionNote, QString("%1 updated to follow the moved geometry")
+                                        .arg(refusals == 1 ? QString("1 feature reference")
+                                                           : QString("%1 feature references").arg(refusals)));
+      QCOMPARE(window.partInHand.spec.value("round").toString(),
+               QString("face:Plane:200:10,5,5:0,0,1:-:%1").arg(refusals + 1));
+    } else {
+      QCOMPARE(HandChainOps(requests), QStringList(loads, "part.load"));
+      QCOMPARE(window.lastMessage,
+               QString("the face (face:Plane:200:10,5,5:0,0,1:-:9) the spec refers "
+                       "to has moved; the nearest face of that geometry and direction is "
+                       "face:Plane:200:10,5,5:0,0,1:-:10"));
+      QVERIFY(window.partInHand.spec.isEmpty());
+      QVERIFY(window.revisionNote.isEmpty());
+    }
+  }
+
+  // On an ended session every request is refused at once: a refused preview stops
+  // before its continuation, a refused subshapes request still runs it.
+  void RefusalsOfAnEndedSession() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    window.session->End("the kernel went away", false);
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+
+    bool previewed = false;
+    window.AskPartPreview([&] { previewed = true; });
+    QTRY_COMPARE(loaded.count(), 1);
+    QVERIFY(!previewed);
+    QCOMPARE(window.lastMessage, QString("the kernel went away"));
+
+    bool named = false;
+    window.partInHand.spec = kChainSpec;
+    window.AskPartSubshapes([&] { named = true; });
+    QTRY_VERIFY(named);
+    QCOMPARE(loaded.count(), 2);
+
+    // A refused spec request empties the spec and keeps the reason.
+    bool specified = false;
+    window.AskPartSpec([&] { specified = true; });
+    QTRY_VERIFY(specified);
+    QVERIFY(window.partInHand.spec.isEmpty());
+    QCOMPARE(window.handRefusal, QString("the kernel went away"));
+  }
+
+  void NothingWithoutASession() {
+    MainWindow window;
+    bool ran = false;
+    window.AskPartSpec([&] { ran = true; });
+    window.AskPartPreview([&] { ran = true; });
+    window.AskPartSubshapes([&] { ran = true; });
+    window.PreviewAgain();
+    QCoreApplication::processEvents();
+    QVERIFY(!ran);
+  }
+
+  // The sentence waiting for a preview is said once, after the subshapes are in.
+  void SaidAfterThePreview() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bracket.cadspec.json");
+    WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    window.sayAfterPreview = "the fillet is in";
+    QStringList heard;
+    bool done = false;
+    window.AskPartPreview([&] {
+      heard << window.lastMessage;
+      done = true;
+    });
+    QVERIFY(window.sayAfterPreview == "the fillet is in");
+    QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
+    QCOMPARE(heard, QStringList{"the fillet is in"});
+    QVERIFY(window.sayAfterPreview.isEmpty());
+  }
+
+  // Texts that settle while a live preview is in flight: only the newest is sent, once
+  // the one in flight is answered; the baseline bytes are the file as saved.
+  void LivePreviewSendsTheNewestText() {
+    QTemporaryDir folder;
+    HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    const QString path = folder.filePath("bracket.cadspec.json");
+    WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
+    MainWindow window;
+    QVERIFY(window.specEditor);
+    QString why;
+    // Opening the file settles its text at once: that preview is answered first.
+    QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && !window.editPreviewBusy, 20000);
+    QFile::remove(folder.filePath("requests.log"));
+    QStringList texts;
+    for (int size = 1; size <= 3; ++size) {
+      QJsonObject spec = kChainSpec;
+      spec.insert("solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{size, size, size}}});
+      texts << QString::fromUtf8(QJsonDocument(spec).toJson(QJsonDocument::Compact));
+    }
+    window.PreviewEditedSpec(path, texts[0]);
+    QVERIFY(window.editPreviewBusy);
+    window.PreviewEditedSpec(path, texts[1]);
+    window.PreviewEditedSpec(path, texts[2]);
+    QCOMPARE(window.waitingSpecEdit, texts[2]);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.editPreviewBusy && !window.editPreviewWaiting &&
+                                 window.partInHand.subshapes.size() == 26,
+                             20000);
+    QList<QJsonObject> loads;
+    for (const QJsonObject& request : HandChainRequests(folder.filePath("requests.log")))
+      if (request.value("op") == "part.load") loads << request;
+    QCOMPARE(loads.size(), 2);
+    QCOMPARE(QJsonDocument(loads[0].value("spec").toObject()).toJson(QJsonDocument::Compact), texts[0].toUtf8());
+    QCOMPARE(QJsonDocument(loads[1].value("spec").toObject()).toJson(QJsonDocument::Compact), texts[2].toUtf8());
+    QCOMPARE(window.partInHand.loadedBytes, MainWindow::SpecBytes(kChainSpec));
+    QCOMPARE(window.partInHand.specFile, path);
+  }
+
+  // A live preview of a file that is not the part in hand parks the front session with
+  // its tab and starts one in the file's folder, named after the file.
+  void LivePreviewOfAnotherFileParksTheFront() {
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkpath("other"));
+    const QString path = folder.filePath("other/lever.cadspec.json");
+    WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
+    MainWindow window;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QPointer<EngineSession> alpha = window.session;
+    const int alphaDocument = window.frontDocument;
+    QString why;
+    // Opening the file in the editor settles its text, which previews it at once.
+    QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
+    QVERIFY(window.editPreviewBusy);
+    QVERIFY(alpha && alpha->alive);
+    QCOMPARE(window.parkedParts.value(alphaDocument).session.data(), alpha.data());
+    QVERIFY(window.session != alpha);
+    QCOMPARE(window.partInHand.name, QString("lever.cadspec"));
+    QCOMPARE(window.session->folder, folder.filePath("other"));
+    QCOMPARE(window.partInHand.specFile, path);
+  }
+
+  void LivePreviewRefusesOtherTexts_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("assembly") << "rig.json" << "{\"parts\": [], \"joints\": []}"
+                              << "this file is a spec for kesk cad assemble, and a live preview is built through the "
+                                 "part session only";
+    QTest::newRow("not json") << "part.json" << "{\"solid\": " << "this is not JSON yet";
+  }
+  void LivePreviewRefusesOtherTexts() {
+    QFETCH(QString, file);
+    QFETCH(QString, text);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    WriteHandChainFile(folder.filePath(file), text.toUtf8());
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.specEditor->Open(folder.filePath(file), "test", why), qPrintable(why));
+    window.PreviewEditedSpec(folder.filePath(file), text);
+    QVERIFY(!window.session);
+    QVERIFY(!window.editPreviewBusy);
+    QVERIFY2(window.specEditor->EngineLine().contains(said), qPrintable(window.specEditor->EngineLine()));
+  }
+
+  // A padded sketch says its height in the fewest places, and a restart loads the spec
+  // the session handed back, never the sketch file.
+  void PaddedSketchOpensAndRestarts_data() {
+    QTest::addColumn<double>("height");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("whole") << 5.0 << "5";
+    QTest::newRow("two places") << 2.25 << "2.25";
+    QTest::newRow("tenth") << 0.1 << "0.1";
+  }
+  void PaddedSketchOpensAndRestarts() {
+    QFETCH(double, height);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    HandChainEnv log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    WriteHandChainFile(folder.filePath("profile.sketch.json"), "{}");
+    MainWindow window;
+    window.OpenPaddedSketchOnKernel("profile", height);
+    QVERIFY(!window.session);
+    window.projectRoot = folder.path();
+    window.OpenPaddedSketchOnKernel("missing", height);
+    QVERIFY(!window.session);
+
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.OpenPaddedSketchOnKernel("profile", height);
+    QCOMPARE(window.lastMessage, QString("Opening profile.sketch.json as a %1 mm pad").arg(said));
+    QCOMPARE(window.partInHand.name, QString("Part1"));
+    QVERIFY(loaded.wait(20000));
+    const QJsonObject padded = window.partInHand.spec;
+    QCOMPARE(padded.value("solid").toObject().value("heightMm").toDouble(), height);
+
+    window.session->End("the kernel went away", false);
+    QFile::remove(folder.filePath("requests.log"));
+    window.RestartKernel();
+    QVERIFY(loaded.wait(20000));
+    const QList<QJsonObject> requests = HandChainRequests(folder.filePath("requests.log"));
+    QVERIFY(!requests.isEmpty());
+    QCOMPARE(requests.first(), (QJsonObject{{"op", "part.load"}, {"spec", padded}}));
+    QCOMPARE(window.partInHand.specFile, folder.filePath("profile.sketch.json"));
+  }
+
+  // The geometry row and the four actions in each state of the part session.
+  void GeometryRowFollowsTheSession() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.previewAction = new QAction(&window);
+    window.exportStepAction = new QAction(&window);
+    window.restartAction = new QAction(&window);
+    window.openForEditingAction = new QAction(&window);
+    const auto row = [&] {
+      return QStringList{window.kernelRow->text(),
+                         window.previewAction->isEnabled() ? window.previewAction->text() : window.previewAction->toolTip(),
+                         window.exportStepAction->isEnabled() ? window.exportStepAction->text()
+                                                              : window.exportStepAction->toolTip(),
+                         window.restartAction->isEnabled() ? "restart" : window.restartAction->toolTip()};
+    };
+    window.NoteKernelRow();
+    QCOMPARE(row(), (QStringList{"", "No part open.", "no part is open on a kernel session in this window",
+                                 "no kernel session has been opened in this window"}));
+    QVERIFY(window.openForEditingAction->isEnabled());
+    QCOMPARE(window.openForEditingAction->text(), QString("Open..."));
+
+    {
+      HandChainEnv slow("KESK_STANDIN_READY_MS", "3000");
+      QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    }
+    window.NoteKernelRow();
+    QCOMPARE(row(), (QStringList{"Geometry  starting", "No part open.", "the session has not handed back a spec yet",
+                                 "this window's kernel session is still up"}));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 20000);
+    window.session->ready.insert("startedMs", 812.5);
+    window.partInHand.lastAnswer = QJsonObject{{"parameters", QJsonArray()}};
+    window.partInHand.spec = kChainSpec;
+    window.NoteKernelRow();
+    QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 812.50 ms").arg(window.session->KernelPid()),
+                                 "Preview alpha", "Export STEP of alpha", "this window's kernel session is still up"}));
+    QCOMPARE(window.kernelRow->toolTip(),
+             QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
+    QCOMPARE(window.exportStepAction->toolTip(), QString("Export alpha as STEP and STL."));
+    window.exportBusy = true;
+    window.NoteKernelRow();
+    QCOMPARE(window.exportStepAction->statusTip(), QString("an export of this part is running"));
+    window.exportBusy = false;
+
+    // Ended: the sentence whole on the label, on one line as Preview's reason.
+    window.session->End("the kernel\n  went   away", false);
+    QCOMPARE(window.kernelRow->text(), QString("Geometry  stopped"));
+    QCOMPARE(window.kernelRow->toolTip(), QString("the kernel\n  went   away"));
+    QCOMPARE(window.kernelRow->styleSheet(), QString("color: #8a8f98;"));
+    QCOMPARE(row().mid(1), (QStringList{"the kernel went away", "no part is open on a kernel session in this window",
+                                        "the part in this window was never saved to a file, so there is no file to reopen"}));
+    window.partInHand.specFile = folder.filePath("alpha.cadspec.json");
+    window.NoteKernelRow();
+    QCOMPARE(row().at(3), QString("restart"));
+    QCOMPARE(window.restartAction->statusTip(), QString());
+  }
+
+  // A parked document comes back to the front with its session, part and last message.
+  void RestoreDocumentSwapsTheParts() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
+    QPointer<EngineSession> alpha = window.session;
+    const int alphaDocument = window.frontDocument;
+    window.lastMessage = "alpha said";
+    QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
+    QPointer<EngineSession> beta = window.session;
+    const int betaDocument = window.frontDocument;
+    window.lastMessage = "beta said";
+
+    QString why;
+    QVERIFY(window.RestoreDocument(alphaDocument, why));
+    QCOMPARE(window.session.data(), alpha.data());
+    QCOMPARE(window.partInHand.name, QString("alpha"));
+    QCOMPARE(window.lastMessage, QString("alpha said"));
+    QCOMPARE(window.parkedParts.value(betaDocument).session.data(), beta.data());
+    QVERIFY(!window.parkedParts.contains(alphaDocument));
+
+    QVERIFY(!window.RestoreDocument(99, why));
+    QCOMPARE(why, QString("No document 99 is open."));
+  }
+};
+
+KESK_TEST(MainWindowHandChainTest)
+#include "MainWindowHandChainTest.moc"
