@@ -481,11 +481,28 @@ void Preferences::NoteAutosave(const Unfinished& note) {
   Store().sync();
 }
 
+namespace {
+
+// ".<base name>" + the autosave suffix beside the project file; the base name is the
+// file's name less ".keskproj.json", else its complete base name.
+QString AutosaveBesideProject(const QString& project) {
+  const QFileInfo info(project);
+  const QString suffix = QStringLiteral(".keskproj.json");
+  const QString name = info.fileName();
+  const QString base = name.endsWith(suffix) ? name.left(name.size() - suffix.size()) : info.completeBaseName();
+  return QDir(info.absolutePath()).filePath(QLatin1Char('.') + base + kAutosaveSuffix);
+}
+
+}  // namespace
+
 void Preferences::ForgetAutosave(qint64 id) {
   const QString group = QStringLiteral("recovery/%1").arg(id);
   const QString file = Store().value(group + QStringLiteral("/autosave")).toString();
-  // The note is only a text in a shared file; it may delete nothing but an autosave.
-  if (file.endsWith(kAutosaveSuffix)) QFile::remove(file);
+  const QString project = Store().value(group + QStringLiteral("/project")).toString();
+  // The note is only a text in a shared file; it may delete nothing but the autosave
+  // of its own project file, beside that file.
+  if (!file.isEmpty() && !project.isEmpty() && QFileInfo(file).absoluteFilePath() == AutosaveBesideProject(project))
+    QFile::remove(file);
   Store().remove(group);
   Store().sync();
 }

@@ -614,6 +614,43 @@ class MainWindow : public QMainWindow {
   std::function<QString()> locateEngine;
   // ---- end tree ----
 
+  // ---- projectlife family: opening, showing, saving and leaving projects
+  //      (MainWindowProjectLife*.cpp) ----
+  void OpenProjectDialog();
+  void TakeSampleDialog();
+  // Drops the last project's state when newFolder is another folder.
+  void LeaveTheLastProject(const QString& newFolder);
+  // "Projects/last" when the window may remember it, and first in the recent list.
+  void RememberLastProject(const QString& file);
+  bool ShowItem(const ProjectItem& item, QString& reason);
+  void OpenPartDialog();
+  bool SaveProject(QString& reason);
+  bool SaveProjectAs(const QString& file, QString& reason);
+  void SaveProjectAt(const QString& target);
+  void SaveProjectDialog();
+  void SaveProjectAsDialog();
+  void ForgetOwnAutosave();
+  // True when the working set may be dropped: saved, discarded, or nothing unsaved.
+  bool KeepWorkFirst();
+  // Asks where to write the project file; empty when cancelled.
+  QString AskSaveProjectPath();
+  // The save wait's tick.
+  void SaveWaitTick();
+  // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
+  // stands (the save at the end of a wait that ran out).
+  bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
+  // Appends a row to the Properties: grey or light grey value, the tip on both columns.
+  void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
+  bool showingItem = false;
+  bool reopening = false;
+  QTimer* saveWaitTimer = nullptr;
+  qint64 saveWaitStartedMs = 0;
+  // The longest a save waits for the part, and the delay before an opened assembly is
+  // framed; tests shorten them.
+  qint64 saveWaitLimitMs = 120000;
+  int frameAfterOpenMs = 300;
+  // ---- end projectlife ----
+
   // ---- session family: opening, keeping and closing the part session
   //      (MainWindowSession.cpp) ----
   // How CloseDoor disposes of a session: by the event loop, or at once (only the

@@ -70,16 +70,6 @@ void MainWindow::TookMeasurePick(const PartSubshape& subshape, bool alt) {
   SayEngine(QStringLiteral("This window cannot measure %1 yet.").arg(subshape.token), true);
 }
 
-bool MainWindow::OpenPart(const QString& path, QString& reason) {
-  reason = QStringLiteral("This window cannot open the part %1 yet.").arg(path);
-  return false;
-}
-
-bool MainWindow::OpenProjectFile(const QString& path, QString& reason) {
-  reason = QStringLiteral("This window cannot open the project file %1 yet.").arg(path);
-  return false;
-}
-
 bool MainWindow::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   Q_UNUSED(why);
   reason = QStringLiteral("This window cannot open %1 in the editor yet.").arg(path);
@@ -101,6 +91,3 @@ void MainWindow::ShowHandDetails() {
   detailsShowFeature = PropertiesShowFeature();
 }
 
-void MainWindow::LoadProject(const QString& path) {
-  SayEngine(QStringLiteral("This window cannot open the project %1 yet.").arg(QDir::toNativeSeparators(path)), true);
-}
