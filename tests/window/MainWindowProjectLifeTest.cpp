@@ -4,6 +4,7 @@
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -334,6 +335,31 @@ class MainWindowProjectLifeTest : public QObject {
                                          "because none has been chosen yet."));
     QCOMPARE(window.unsaved, unsavedAfter);
     QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
+  }
+
+  // Only the spec editor holds changes: the question is still asked, and Save writes
+  // the editor's text before anything else.
+  void theSpecEditorAloneIsWorkToAskAbout() {
+    QTemporaryDir dir;
+    const QString spec = dir.filePath("bracket.cadspec.json");
+    WriteLifeFile(spec, "{}");
+    MainWindow window;
+    SpecEditor editor(&window);
+    QString why;
+    QVERIFY2(editor.Open(spec, QStringLiteral("test"), why), qPrintable(why));
+    editor.Type(QStringLiteral("{\"name\": \"bracket\"}"));
+    QVERIFY(editor.dirty);
+    window.specEditor = &editor;
+    QString informative;
+    AnswerBox(QMessageBox::Save, &informative);
+    QVERIFY(window.KeepWorkFirst());
+    QVERIFY(informative.endsWith(
+        QStringLiteral("\nThe spec editor holds changes to bracket.cadspec.json that are not on disk; Save writes them too.")));
+    QVERIFY(!editor.dirty);
+    QFile written(spec);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("{\"name\": \"bracket\"}"));
+    window.specEditor = nullptr;
   }
 
   void closingWithCancelKeepsTheWindow() {
