@@ -478,6 +478,7 @@ void Preferences::NoteAutosave(const Unfinished& note) {
   Store().setValue(group + QStringLiteral("project"), note.project);
   Store().setValue(group + QStringLiteral("at"), note.at);
   Store().setValue(group + QStringLiteral("items"), note.items);
+  if (note.started > 0) Store().setValue(group + QStringLiteral("started"), note.started);
   Store().sync();
 }
 
@@ -507,6 +508,19 @@ void Preferences::ForgetAutosave(qint64 id) {
   Store().sync();
 }
 
+qint64 Preferences::ProcessStarted(qint64 id) {
+  if (id <= 0) return 0;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  // The command name may hold blanks and brackets: the fields start after its last ')'.
+  const qsizetype close = line.lastIndexOf(')');
+  if (close < 0) return 0;
+  const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+  // After the name come state (field 3) and on; the start time is field 22.
+  return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
+}
+
 QList<Preferences::Unfinished> Preferences::LeftUnfinished() const {
   Store().sync();
   Store().beginGroup(QStringLiteral("recovery"));
@@ -519,14 +533,22 @@ QList<Preferences::Unfinished> Preferences::LeftUnfinished() const {
     bool isNumber = false;
     qint64 id = g.toLongLong(&isNumber);
     if (!isNumber) id = 0;
-    if (id == self || ProcessAlive(id)) continue;
     const QString group = QStringLiteral("recovery/%1/").arg(g);
+    const qint64 started = Store().value(group + QStringLiteral("started"), 0).toLongLong();
+    // A note is this window's own, or a running window's, only when the process with
+    // its id started when the note says; a note without a start time goes by id alone.
+    if (started > 0) {
+      if ((id == self || ProcessAlive(id)) && ProcessStarted(id) == started) continue;
+    } else if (id == self || ProcessAlive(id)) {
+      continue;
+    }
     Unfinished note;
     note.id = id;
     note.autosave = Store().value(group + QStringLiteral("autosave")).toString();
     note.project = Store().value(group + QStringLiteral("project")).toString();
     note.at = Store().value(group + QStringLiteral("at")).toString();
     note.items = Store().value(group + QStringLiteral("items"), 0).toInt();
+    note.started = started;
     if (!QFileInfo::exists(note.autosave)) continue;
     kept << note;
   }

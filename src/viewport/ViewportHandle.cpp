@@ -49,7 +49,7 @@ bool NearIdentity(const Mat3& m) {
   return true;
 }
 
-void Grow(Vec3& lo, Vec3& hi, const Vec3& p) {
+void HandleGrowBox(Vec3& lo, Vec3& hi, const Vec3& p) {
   lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
   hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
 }
@@ -469,7 +469,7 @@ void ViewportWidget::BakeTurn(ViewportPart& part) {
     for (size_t i = from; i < to; ++i) {
       mesh.vertices[i].position = m * rest.mesh.vertices[i].position;
       mesh.vertices[i].normal = Unit(normals * rest.mesh.vertices[i].normal);
-      Grow(los[k], his[k], mesh.vertices[i].position);
+      HandleGrowBox(los[k], his[k], mesh.vertices[i].position);
     }
     for (size_t i = edgeCount * k / threads; i < edgeCount * (k + 1) / threads; ++i) {
       MeshEdge& edge = p.edges.edges[i];
@@ -485,8 +485,8 @@ void ViewportWidget::BakeTurn(ViewportPart& part) {
   for (std::thread& worker : workers) worker.join();
   Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
   for (unsigned k = 0; k < threads; ++k) {
-    Grow(lo, hi, los[k]);
-    Grow(lo, hi, his[k]);
+    HandleGrowBox(lo, hi, los[k]);
+    HandleGrowBox(lo, hi, his[k]);
   }
   if (mesh.vertices.empty()) Placing::TurnedBox(rest.boxMin, rest.boxMax, m, lo, hi);
   mesh.boxMin = lo;

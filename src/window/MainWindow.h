@@ -21,6 +21,7 @@
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
+#include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
 #include "window/Arrangement.h"
@@ -649,6 +650,21 @@ class MainWindow : public QMainWindow {
   // framed; tests shorten them.
   qint64 saveWaitLimitMs = 120000;
   int frameAfterOpenMs = 300;
+  // Autosave and recovery (MainWindowPreferences.cpp).
+  QString AutosaveFileFor(QString* projectFile = nullptr) const;
+  bool AutosaveNow(QString& reason);
+  void RestartAutosave();
+  // Makes the autosave timer once and starts it.
+  void WireAutosave();
+  void AutosaveTick();
+  void OfferRecovery();
+  bool RecoverNewest(QString& reason);
+  // Recovers the autosave of that note: the one a person was shown.
+  bool RecoverNote(const Preferences::Unfinished& note, QString& reason);
+  QStringList RecoveryOffered() const;
+  int AutosaveProbe(const QString& folder, int intervalMs);
+  QTimer* autosaveTimer = nullptr;
+  int autosaveProbeMs = 0;
   // ---- end projectlife ----
 
   // ---- session family: opening, keeping and closing the part session

@@ -9,7 +9,7 @@
 #include "help/Kernel.h"
 #include "help/Samples.h"
 #include "project/History.h"
-#include "project/TopAssembly.h"
+#include "window/TopAssembly.h"
 #include "viewport/ViewportWidget.h"
 #include "window/Workspaces.h"
 

@@ -6,7 +6,7 @@
 
 #include "common/ImportRecord.h"
 #include "project/OutlinerPanel.h"
-#include "project/TopAssembly.h"
+#include "window/TopAssembly.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "project/TopAssembly.h"
+#include "window/TopAssembly.h"
 
 #include "common/Sidecar.h"
 

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
-#include "ProjectTestKit.h"
+#include "../project/ProjectTestKit.h"
 
-#include "project/TopAssembly.h"
+#include "window/TopAssembly.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

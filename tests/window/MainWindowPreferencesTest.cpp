@@ -1,0 +1,254 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+void PutAutosaveFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+// A note of a window that no longer runs (no process has so high an id), its
+// autosave on disk.
+Preferences::Unfinished DeadNote(const QString& folder, qint64 id, const QString& base, const QString& at, int items) {
+  Preferences::Unfinished note;
+  note.id = id;
+  note.project = QDir(folder).filePath(base + ".keskproj.json");
+  note.autosave = QDir(folder).filePath("." + base + ".keskproj.autosave.json");
+  note.at = at;
+  note.items = items;
+  PutAutosaveFile(note.autosave, "{}");
+  Preferences::The()->NoteAutosave(note);
+  return note;
+}
+
+ProjectItem MeshItem(const QString& name, const QString& path) {
+  ProjectItem item;
+  item.name = name;
+  item.kind = QStringLiteral("mesh");
+  item.path = path;
+  return item;
+}
+
+QAbstractButton* ButtonWithHandId(QMessageBox* box, const QString& id) {
+  for (QAbstractButton* button : box->buttons())
+    if (KeskTest::HandIdOf(button) == id) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+class MainWindowPreferencesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Preferences::The()->Store().remove("recovery");
+    Preferences::The()->Store().sync();
+  }
+
+  void whereTheAutosaveGoes_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("autosave");
+    QTest::addColumn<QString>("project");
+    QTest::newRow("project file") << "/w/gantry.keskproj.json" << "" << "/w/.gantry.keskproj.autosave.json"
+                                  << "/w/gantry.keskproj.json";
+    QTest::newRow("suffix in capitals") << "/w/Gantry.KESKPROJ.JSON" << "" << "/w/.Gantry.KESKPROJ.keskproj.autosave.json"
+                                        << "/w/Gantry.KESKPROJ.JSON";
+    QTest::newRow("never saved, in rig") << "" << "/w/rig" << "/w/rig/.rig.keskproj.autosave.json"
+                                         << "/w/rig/rig.keskproj.json";
+    QTest::newRow("read from an autosave") << "/w/rig/.rig.keskproj.autosave.json" << "/w/rig"
+                                           << "/w/rig/.rig.keskproj.autosave.json" << "/w/rig/rig.keskproj.json";
+    QTest::newRow("nowhere") << "" << "" << "" << "untouched";
+  }
+
+  void whereTheAutosaveGoes() {
+    QFETCH(QString, path);
+    QFETCH(QString, root);
+    QFETCH(QString, autosave);
+    QFETCH(QString, project);
+    MainWindow window;
+    window.workingSet.path = path;
+    window.projectRoot = root;
+    QString stands = "untouched";
+    QCOMPARE(window.AutosaveFileFor(&stands), autosave);
+    QCOMPARE(stands, project);
+  }
+
+  void theAutosaveRefuses_data() {
+    QTest::addColumn<bool>("items");
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("empty") << false << true << "/w" << "Project is empty.";
+    QTest::newRow("saved") << true << false << "/w" << "No changes since the last save.";
+    QTest::newRow("nowhere") << true << true << "" << "No project folder open. Use Save Project As.";
+  }
+
+  void theAutosaveRefuses() {
+    QFETCH(bool, items);
+    QFETCH(bool, unsaved);
+    QFETCH(QString, root);
+    QFETCH(QString, reason);
+    MainWindow window;
+    // Assist work alone does not count as something to autosave.
+    window.workingSet.assist = QJsonObject{{"turns", 3}};
+    if (items) window.workingSet.items.append(MeshItem("a", "a.stl"));
+    window.unsaved = unsaved;
+    window.projectRoot = root;
+    QString why;
+    QVERIFY(!window.AutosaveNow(why));
+    QCOMPARE(why, reason);
+  }
+
+  void theAutosaveIsACopyAndNotedUnderThisProcess() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("rig");
+    PutAutosaveFile(folder + "/a.stl", "solid");
+    MainWindow window;
+    window.projectRoot = folder;
+    window.RememberProduced("a", "mesh", folder + "/a.stl", "", "", "", "opened", "", "", "");
+    const Project before = window.workingSet;
+    QString why;
+    QVERIFY2(window.AutosaveNow(why), qPrintable(why));
+    const QString autosave = folder + "/.rig.keskproj.autosave.json";
+    Project written;
+    QVERIFY(written.Read(autosave, why));
+    QCOMPARE(written.name, QStringLiteral("rig"));
+    QCOMPARE(written.open, QStringLiteral("mesh:a"));
+    QCOMPARE(window.workingSet, before);
+    QVERIFY(window.unsaved);
+    QVERIFY(!QFile::exists(folder + "/rig.keskproj.json"));
+    const QString group = QStringLiteral("recovery/%1/").arg(QCoreApplication::applicationPid());
+    QCOMPARE(Preferences::The()->Store().value(group + "autosave").toString(), autosave);
+    QCOMPARE(Preferences::The()->Store().value(group + "project").toString(), folder + "/rig.keskproj.json");
+    // This window's own note is never offered to itself.
+    QVERIFY(window.RecoveryOffered().isEmpty());
+  }
+
+  void theRecoveryBoxOffersTheNewestAndDiscardsOnlyIt_data() {
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("one") << 1 << "1 item";
+    QTest::newRow("four digits") << 1234 << "1234 items";
+    QTest::newRow("five digits") << 12345 << "12,345 items";
+  }
+
+  void theRecoveryBoxOffersTheNewestAndDiscardsOnlyIt() {
+    QFETCH(int, items);
+    QFETCH(QString, count);
+    QTemporaryDir dir;
+    const Preferences::Unfinished older = DeadNote(dir.path(), 999999901, "old", "2024-01-01T10:00:00.000Z", 2);
+    const Preferences::Unfinished newer = DeadNote(dir.path(), 999999902, "gantry", "2024-03-04T05:06:07.000Z", items);
+    MainWindow window;
+    QCOMPARE(window.RecoveryOffered(),
+             (QStringList{QStringLiteral("offer gantry.keskproj.json .gantry.keskproj.autosave.json %1").arg(items),
+                          "offer old.keskproj.json .old.keskproj.autosave.json 2"}));
+    window.OfferRecovery();
+    auto* box = window.findChild<QMessageBox*>("RecoverProjectBox");
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Recover Project"));
+    QCOMPARE(box->text(), QStringLiteral("gantry was not saved when Kesk last closed."));
+    const QString at = QDateTime::fromString(newer.at, Qt::ISODateWithMs).toLocalTime().toString("yyyy-MM-dd HH:mm");
+    QCOMPARE(box->informativeText(),
+             QStringLiteral("Autosave from %1 contains %2. Recover opens it and saves it as gantry.keskproj.json. "
+                            "Discard deletes the autosave. 1 more autosaves follow.")
+                 .arg(at, count));
+    QCOMPARE(box->buttons().size(), 2);
+    QAbstractButton* discard = ButtonWithHandId(box, "recovery.discard");
+    QVERIFY(discard && ButtonWithHandId(box, "recovery.recover"));
+    discard->click();
+    QVERIFY(!QFile::exists(newer.autosave));
+    QVERIFY(QFile::exists(older.autosave));
+    QCOMPARE(window.RecoveryOffered(), QStringList{"offer old.keskproj.json .old.keskproj.autosave.json 2"});
+  }
+
+  // A note under this very process id is another window's when it was written by a
+  // process that started at another time: the id was given out again.
+  void aNoteIsOwnOnlyWhenIdAndStartTimeMatch_data() {
+    QTest::addColumn<qint64>("started");
+    QTest::addColumn<bool>("offered");
+    QTest::newRow("this process") << Preferences::ProcessStarted(QCoreApplication::applicationPid()) << false;
+    QTest::newRow("an earlier holder of the id") << qint64(1) << true;
+    QTest::newRow("no start time kept") << qint64(0) << false;
+  }
+
+  void aNoteIsOwnOnlyWhenIdAndStartTimeMatch() {
+    QFETCH(qint64, started);
+    QFETCH(bool, offered);
+    QVERIFY(Preferences::ProcessStarted(QCoreApplication::applicationPid()) > 0);
+    QTemporaryDir dir;
+    Preferences::Unfinished note;
+    note.id = QCoreApplication::applicationPid();
+    note.project = dir.filePath("p.keskproj.json");
+    note.autosave = dir.filePath(".p.keskproj.autosave.json");
+    note.at = "2024-01-01T00:00:00.000Z";
+    note.started = started;
+    PutAutosaveFile(note.autosave, "{}");
+    Preferences::The()->NoteAutosave(note);
+    QCOMPARE(Preferences::The()->LeftUnfinished().size(), offered ? 1 : 0);
+  }
+
+  void recoveringOpensTheAutosaveAndSavesItAsTheProject() {
+    QTemporaryDir dir;
+    PutAutosaveFile(dir.filePath("a.stl"), "solid");
+    Project autosaved;
+    autosaved.items.append(MeshItem("a", "a.stl"));
+    const QString autosave = dir.filePath(".desk.keskproj.autosave.json");
+    QString why;
+    QVERIFY(autosaved.Write(autosave, "test", why));
+    Preferences::Unfinished note;
+    note.id = 999999903;
+    note.project = dir.filePath("desk.keskproj.json");
+    note.autosave = autosave;
+    note.at = "2024-01-01T00:00:00.000Z";
+    note.items = 1;
+    Preferences::The()->NoteAutosave(note);
+    MainWindow window;
+    QVERIFY2(window.RecoverNewest(why), qPrintable(why));
+    QVERIFY(QFile::exists(note.project));
+    QVERIFY(!QFile::exists(autosave));
+    QCOMPARE(window.workingSet.path, note.project);
+    QVERIFY(!window.unsaved);
+    QVERIFY(!window.RecoverNewest(why));
+    QCOMPARE(why, QStringLiteral("No autosave to recover."));
+  }
+
+  void theTimerFollowsThePreferencesAndTheProbe() {
+    MainWindow window;
+    window.WireAutosave();
+    Preferences::The()->SetAutosave(true);
+    Preferences::The()->SetAutosaveMinutes(0);
+    window.RestartAutosave();
+    QCOMPARE(window.autosaveTimer->interval(), 60000);
+    Preferences::The()->SetAutosaveMinutes(500);
+    window.RestartAutosave();
+    QCOMPARE(window.autosaveTimer->interval(), 120 * 60000);
+    Preferences::The()->SetAutosave(false);
+    window.RestartAutosave();
+    QVERIFY(!window.autosaveTimer->isActive());
+    QTemporaryDir dir;
+    QCOMPARE(window.AutosaveProbe(dir.path(), 10), 2);
+    PutAutosaveFile(dir.filePath("probe.stl"), "solid");
+    QCOMPARE(window.AutosaveProbe(dir.path(), 10), 0);
+    QCOMPARE(window.autosaveTimer->interval(), 50);
+    QVERIFY(window.autosaveTimer->isActive());
+  }
+};
+
+KESK_TEST(MainWindowPreferencesTest)
+#include "MainWindowPreferencesTest.moc"
