@@ -115,20 +115,36 @@ class MainWindowProjectLifeTest : public QObject {
         "bench contains 2 project files: a.keskproj.json, b.keskproj.json. Open one from the Content Browser.")));
   }
 
+  void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened_data() {
+    QTest::addColumn<QString>("asked");  // the assembly a caller asked for, relative to the temporary folder
+    QTest::addColumn<QString>("drawn");  // the part name the opened record draws
+    QTest::newRow("the top record") << "" << "arm";
+    QTest::newRow("the asked record of this folder") << "rig/side.cadasm.json" << "leg";
+    QTest::newRow("an asked record of another folder is ignored") << "other/side.cadasm.json" << "arm";
+  }
+
   void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened() {
+    QFETCH(QString, asked);
+    QFETCH(QString, drawn);
     QTemporaryDir dir;
     const QString folder = dir.filePath("rig");
     WriteLifeMesh(folder + "/arm.stl");
-    // The top record is the one no other names; sub.cadasm.json is named by rig.
+    // The top record is the one no other names; sub.cadasm.json is named by top.
     WriteLifeFile(folder + "/sub.cadasm.json", R"({"parts":[{"name":"arm","path":"arm.stl"}]})");
     WriteLifeFile(folder + "/top.cadasm.json",
-                  R"({"parts":[{"name":"arm","path":"arm.stl"},{"name":"sub","path":"sub.cadasm.json"},{"name":"pad","path":"arm.stl"}]})");
+                  R"({"parts":[{"name":"arm","path":"arm.stl"},{"name":"sub","path":"sub.cadasm.json"}]})");
+    WriteLifeFile(folder + "/side.cadasm.json", R"({"parts":[{"name":"leg","path":"arm.stl"}]})");
+    WriteLifeFile(dir.filePath("other/side.cadasm.json"), R"({"parts":[{"name":"leg","path":"../rig/arm.stl"}]})");
+    // Named after the folder: the top record whatever its size.
+    QVERIFY(QFile::rename(folder + "/top.cadasm.json", folder + "/rig.cadasm.json"));
     MainWindow window;
     window.remembersLast = true;
     window.frameAfterOpenMs = 0;
+    window.pendingAssembly = asked.isEmpty() ? QString() : dir.filePath(asked);
     const QStringList recentBefore = Preferences::The()->Recent();
     window.LoadProject(folder);
     QCOMPARE(window.projectRoot, folder);
+    QVERIFY(window.pendingAssembly.isEmpty());
     QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
     QCOMPARE(Preferences::The()->Recent(), recentBefore);
     const auto workspaceNow = [&window] {
@@ -136,6 +152,7 @@ class MainWindowProjectLifeTest : public QObject {
     };
     QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);
+    QCOMPARE(QString(window.viewport->Parts().front().name).section('/', -1), drawn);
   }
 
   void openingAProjectFileRestoresAndReportsWhatItCouldNot_data() {
