@@ -33,8 +33,8 @@ QString AutosaveBaseName(const QString& projectFile) {
 }
 
 QString AutosaveItemCount(int items) {
-  return QStringLiteral("%1 item%2").arg(Figures::Grouped(QString::number(items)),
-                                        items == 1 ? QString() : QStringLiteral("s"));
+  return QStringLiteral("%1 item%2")
+      .arg(Figures::Grouped(QString::number(items)), items == 1 ? QString() : QStringLiteral("s"));
 }
 
 }  // namespace
@@ -126,10 +126,12 @@ void MainWindow::OfferRecovery() {
   box->setWindowTitle(QStringLiteral("Recover Project"));
   box->setTextFormat(Qt::PlainText);
   box->setText(QStringLiteral("%1 was not saved when Kesk last closed.").arg(AutosaveBaseName(note.project)));
-  const QString at =
-      QDateTime::fromString(note.at, Qt::ISODateWithMs).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  const QString at = QDateTime::fromString(note.at, Qt::ISODateWithMs)
+                         .toLocalTime()
+                         .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   QString informative =
-      QStringLiteral("Autosave from %1 contains %2. Recover opens it and saves it as %3. Discard deletes the autosave.")
+      QStringLiteral(
+          "Autosave from %1 contains %2. Recover opens it and saves it as %3. Discard deletes the autosave.")
           .arg(at, AutosaveItemCount(note.items), QFileInfo(note.project).fileName());
   if (notes.size() > 1)
     informative += QStringLiteral(" %1 more autosaves follow.").arg(QString::number(notes.size() - 1));

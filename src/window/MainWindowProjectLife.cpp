@@ -9,8 +9,8 @@
 #include "help/Kernel.h"
 #include "help/Samples.h"
 #include "project/History.h"
-#include "window/TopAssembly.h"
 #include "viewport/ViewportWidget.h"
+#include "window/TopAssembly.h"
 #include "window/Workspaces.h"
 
 #include <QDir>
@@ -29,7 +29,9 @@ const QString kOpeningProjectFile = QStringLiteral("Opening the project file");
 
 // One folder whatever form it was given in: relative or absolute, with or without
 // "." and ".." steps.
-QString ProjectLifeSameFolder(const QString& folder) { return QDir::cleanPath(QFileInfo(folder).absoluteFilePath()); }
+QString ProjectLifeSameFolder(const QString& folder) {
+  return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
 
 // Copies a folder's files and subfolders into a new folder; false with a sentence.
 bool ProjectLifeCopyTree(const QString& from, const QString& to, QString& why) {
@@ -38,13 +40,15 @@ bool ProjectLifeCopyTree(const QString& from, const QString& to, QString& why) {
     return false;
   }
   const QDir source(from);
-  for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
     const QString target = QDir(to).filePath(entry.fileName());
     if (entry.isSymLink()) continue;  // a link in a shipped folder is never followed out of it
     if (entry.isDir()) {
       if (!ProjectLifeCopyTree(entry.filePath(), target, why)) return false;
     } else if (!QFile::copy(entry.filePath(), target)) {
-      why = QStringLiteral("%1 could not be copied to %2").arg(entry.fileName(), QDir::toNativeSeparators(to));
+      why =
+          QStringLiteral("%1 could not be copied to %2").arg(entry.fileName(), QDir::toNativeSeparators(to));
       return false;
     }
   }
@@ -66,7 +70,8 @@ bool CopyFirstRunSample(const QString& chosen, QString& copiedTo, QString& why) 
     return false;
   }
   QString target = QDir(chosen).filePath(sample->id);
-  for (int n = 2; QFileInfo::exists(target); ++n) target = QDir(chosen).filePath(QStringLiteral("%1 %2").arg(sample->id).arg(n));
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = QDir(chosen).filePath(QStringLiteral("%1 %2").arg(sample->id).arg(n));
   if (!ProjectLifeCopyTree(Samples::ShippedDir(*sample), target, why)) return false;
   copiedTo = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
   return true;
@@ -80,22 +85,25 @@ void MainWindow::LoadProject(const QString& folder) {
   Engine::SetProjectRoot(folder);
   NoteProjectState();
 
-  const QStringList files =
-      QDir(folder).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.keskproj.json")},
+                                                   QDir::Files | QDir::CaseSensitive, QDir::Name);
   if (files.size() == 1) {
     QString reason;
     if (OpenProjectFile(QDir(folder).filePath(files.first()), reason)) return;
     SayRefused(kOpeningProjectFile, reason);
   } else if (files.size() > 1) {
-    SayRefused(kOpeningProjectFile, QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
-                                        .arg(QDir(folder).dirName(), QString::number(files.size()),
-                                             files.join(QStringLiteral(", "))));
+    SayRefused(
+        kOpeningProjectFile,
+        QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
+            .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", "))));
   } else {
-    if (remembersLast) LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
+    if (remembersLast)
+      LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
     const QString asked = pendingAssembly;
     pendingAssembly.clear();
     QString assembly;
-    if (!asked.isEmpty() && ProjectLifeSameFolder(QFileInfo(asked).absolutePath()) == ProjectLifeSameFolder(folder))
+    if (!asked.isEmpty() &&
+        ProjectLifeSameFolder(QFileInfo(asked).absolutePath()) == ProjectLifeSameFolder(folder))
       assembly = asked;
     else
       assembly = TopAssemblyRecordIn(folder);
@@ -105,7 +113,8 @@ void MainWindow::LoadProject(const QString& folder) {
         reopening = true;
         const bool drawn = viewport && viewport->OpenPart(assembly, why);
         reopening = false;
-        if (!drawn && !why.isEmpty()) SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(assembly).fileName()), why);
+        if (!drawn && !why.isEmpty())
+          SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(assembly).fileName()), why);
         SetWorkspace(QStringLiteral("Assemble"));
         QTimer::singleShot(frameAfterOpenMs, this, [this] {
           if (viewport) viewport->FrameAll();
@@ -117,7 +126,8 @@ void MainWindow::LoadProject(const QString& folder) {
   ReadProjectFolders(nullptr);
 }
 
-void MainWindow::AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light) {
+void MainWindow::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
+                                  bool light) {
   QTreeWidget* tree = PropertiesTree();
   if (!tree) return;
   auto* row = new QTreeWidgetItem(tree, {property, value});
@@ -143,12 +153,12 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   history->Forget();
   undoSteps.clear();
   redoSteps.clear();
-  history->DidPermanently(QStringLiteral("Open %1").arg(fileName),
-                          QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
-                              .arg(fileName, QString::number(workingSet.items.size()),
-                                   QString::number(workingSet.placements.size()), workingSet.writtenAt,
-                                   workingSet.writtenBy),
-                          QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
+  history->DidPermanently(
+      QStringLiteral("Open %1").arg(fileName),
+      QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
+          .arg(fileName, QString::number(workingSet.items.size()),
+               QString::number(workingSet.placements.size()), workingSet.writtenAt, workingSet.writtenBy),
+      QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
   const QList<StaleNote> notes = workingSet.CheckAgainstDisk();
   Q_UNUSED(notes);
   for (const ProjectItem& item : std::as_const(workingSet.items))
@@ -184,13 +194,15 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);
   if (restored > 0) {
     const QString plural = restored == 1 ? QString() : QStringLiteral("s");
-    AppendProjectRow(QStringLiteral("Positions restored"),
-                     QStringLiteral("%1 part%2").arg(QString::number(restored), plural),
-                     QStringLiteral("%1 part%2 restored to their saved position").arg(QString::number(restored), plural),
-                     true);
+    AppendProjectRow(
+        QStringLiteral("Positions restored"),
+        QStringLiteral("%1 part%2").arg(QString::number(restored), plural),
+        QStringLiteral("%1 part%2 restored to their saved position").arg(QString::number(restored), plural),
+        true);
   }
   for (const QString& message : std::as_const(lost))
-    AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message, false);
+    AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
+                     false);
 
   ReadProjectFolders(nullptr);
   RememberLastProject(file);
@@ -235,7 +247,8 @@ void MainWindow::OpenProjectDialog() {
 }
 
 void MainWindow::TakeSampleDialog() {
-  const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Copy the Sample Into"), QDir::homePath());
+  const QString chosen =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Copy the Sample Into"), QDir::homePath());
   if (chosen.isEmpty()) return;
   QString copiedTo;
   QString why;

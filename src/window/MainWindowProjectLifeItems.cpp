@@ -6,8 +6,8 @@
 
 #include "common/ImportRecord.h"
 #include "project/OutlinerPanel.h"
-#include "window/TopAssembly.h"
 #include "viewport/ViewportWidget.h"
+#include "window/TopAssembly.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -58,7 +58,8 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
       reason = QStringLiteral("%1 did not read as a %2 record").arg(fileName, item.kind);
       return false;
     }
-    reason = QStringLiteral("%1 is a %2 record, which this window cannot show in its panels yet").arg(fileName, item.kind);
+    reason = QStringLiteral("%1 is a %2 record, which this window cannot show in its panels yet")
+                 .arg(fileName, item.kind);
     return false;
   }
   if (item.kind == QLatin1String("sketch")) {
@@ -66,7 +67,8 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return false;
   }
   if (item.kind == QLatin1String("import")) {
-    reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.").arg(item.name, fileName);
+    reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.")
+                 .arg(item.name, fileName);
     return false;
   }
   if (item.kind == QLatin1String("rig")) {
@@ -89,7 +91,8 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
   }
   const bool assembly = info.fileName().endsWith(QLatin1String(".cadasm.json"));
   if (!showingItem && !reopening &&
-      !BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file, reason))
+      !BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"), info.fileName(), file,
+                     reason))
     return false;
   if (!viewport) {
     reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(info.fileName());
@@ -102,8 +105,8 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
   const QString step = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".step"));
   const QString solid = QFileInfo::exists(step) ? step : QString();
   if (!showingItem) {
-    RememberProduced(info.completeBaseName(), QStringLiteral("mesh"), info.absoluteFilePath(), QString(), QString(), solid,
-                     QStringLiteral("opened"), QString(), QString(), QString());
+    RememberProduced(info.completeBaseName(), QStringLiteral("mesh"), info.absoluteFilePath(), QString(),
+                     QString(), solid, QStringLiteral("opened"), QString(), QString(), QString());
   }
   return true;
 }

@@ -29,7 +29,9 @@ bool ProjectLifeHasContent(const Project& project) {
   return !project.items.isEmpty() || !project.placements.isEmpty() || !project.arrangement.isEmpty();
 }
 
-QString ProjectLifePlural(qsizetype n) { return n == 1 ? QString() : QStringLiteral("s"); }
+QString ProjectLifePlural(qsizetype n) {
+  return n == 1 ? QString() : QStringLiteral("s");
+}
 
 }  // namespace
 
@@ -47,7 +49,9 @@ bool MainWindow::SaveProject(QString& reason) {
   return false;
 }
 
-bool MainWindow::SaveProjectAs(const QString& file, QString& reason) { return SaveProjectTo(file, false, reason); }
+bool MainWindow::SaveProjectAs(const QString& file, QString& reason) {
+  return SaveProjectTo(file, false, reason);
+}
 
 bool MainWindow::SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason) {
   const bool sessionUp = session && session->alive;
@@ -119,13 +123,17 @@ void MainWindow::SaveWaitTick() {
   // project file holds it.
   QString reason;
   if (SaveProjectTo(target, true, reason)) {
-    SayEngine(QStringLiteral("%1 still saving after 120 s. Saved the last version on disk.").arg(partInHand.name), true);
+    SayEngine(
+        QStringLiteral("%1 still saving after 120 s. Saved the last version on disk.").arg(partInHand.name),
+        true);
   } else {
     QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
   }
 }
 
-void MainWindow::SaveProjectDialog() { SaveProjectAt(QString()); }
+void MainWindow::SaveProjectDialog() {
+  SaveProjectAt(QString());
+}
 
 QString MainWindow::AskSaveProjectPath() {
   QString start = projectRoot;
@@ -133,7 +141,8 @@ QString MainWindow::AskSaveProjectPath() {
   if (start.isEmpty()) start = QDir::currentPath();
   QString name = workingSet.name;
   if (name.isEmpty() && !projectRoot.isEmpty()) name = QDir(projectRoot).dirName();
-  const QString proposed = name.isEmpty() ? start : QDir(start).filePath(name + QStringLiteral(".keskproj.json"));
+  const QString proposed =
+      name.isEmpty() ? start : QDir(start).filePath(name + QStringLiteral(".keskproj.json"));
   return QFileDialog::getSaveFileName(this, QStringLiteral("Save Project As"), proposed,
                                       QStringLiteral("Kesk projects (*.keskproj.json)"));
 }
@@ -149,7 +158,9 @@ void MainWindow::SaveProjectAsDialog() {
   if (!SaveProjectAs(path, reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
 }
 
-void MainWindow::ForgetOwnAutosave() { Preferences::The()->ForgetAutosave(QCoreApplication::applicationPid()); }
+void MainWindow::ForgetOwnAutosave() {
+  Preferences::The()->ForgetAutosave(QCoreApplication::applicationPid());
+}
 
 bool MainWindow::KeepWorkFirst() {
   // The spec editor's text is work no file holds as much as the project's.
@@ -158,10 +169,11 @@ bool MainWindow::KeepWorkFirst() {
   const qsizetype items = workingSet.items.size();
   const qsizetype acts = history ? history->acts.size() : 0;
   if (nobodyHere) {
-    std::fprintf(stderr,
-                 "nothing was written on the way out: %d item(s) and %d act(s) in this window are in no file. Only a "
-                 "person at the window can answer that.\n",
-                 int(items), int(acts));
+    std::fprintf(
+        stderr,
+        "nothing was written on the way out: %d item(s) and %d act(s) in this window are in no file. Only a "
+        "person at the window can answer that.\n",
+        int(items), int(acts));
     std::fflush(stderr);
     return true;
   }
@@ -169,12 +181,15 @@ bool MainWindow::KeepWorkFirst() {
       workingSet.path.isEmpty()
           ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
           : QStringLiteral("Saving writes %1, in %2.")
-                .arg(QFileInfo(workingSet.path).fileName(), QFileInfo(workingSet.path).absoluteDir().dirName());
+                .arg(QFileInfo(workingSet.path).fileName(),
+                     QFileInfo(workingSet.path).absoluteDir().dirName());
   const QString editorLine =
-      editorDirty ? QStringLiteral("\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
+      editorDirty ? QStringLiteral(
+                        "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
                         .arg(QFileInfo(specEditor->path).fileName())
                   : QString();
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"), QStringLiteral("Unsaved work in this window"),
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
+                  QStringLiteral("Unsaved work in this window"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
   box.setObjectName(QStringLiteral("UnsavedWorkBox"));
   box.setTextFormat(Qt::PlainText);

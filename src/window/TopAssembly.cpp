@@ -41,7 +41,8 @@ QString TopAssemblyRecordIn(const QString& folder) {
   const QFileInfoList files =
       dir.entryInfoList({QStringLiteral("*.cadasm.json")}, QDir::Files | QDir::CaseSensitive, QDir::Name);
   QSet<QString> named;
-  for (const QFileInfo& file : files) named.unite(TopAssemblySubsNamedBy(AssemblyRecordOnDisk(file.filePath()), dir));
+  for (const QFileInfo& file : files)
+    named.unite(TopAssemblySubsNamedBy(AssemblyRecordOnDisk(file.filePath()), dir));
   const QString own = dir.dirName() + QStringLiteral(".cadasm.json");
   QString largest;
   qint64 largestBytes = -1;

@@ -23,7 +23,8 @@ void PutAutosaveFile(const QString& path, const QByteArray& bytes) {
 
 // A note of a window that no longer runs (no process has so high an id), its
 // autosave on disk.
-Preferences::Unfinished DeadNote(const QString& folder, qint64 id, const QString& base, const QString& at, int items) {
+Preferences::Unfinished DeadNote(const QString& folder, qint64 id, const QString& base, const QString& at,
+                                 int items) {
   Preferences::Unfinished note;
   note.id = id;
   note.project = QDir(folder).filePath(base + ".keskproj.json");
@@ -65,15 +66,26 @@ class MainWindowPreferencesTest : public QObject {
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("autosave");
     QTest::addColumn<QString>("project");
-    QTest::newRow("project file") << "/w/gantry.keskproj.json" << "" << "/w/.gantry.keskproj.autosave.json"
+    QTest::newRow("project file") << "/w/gantry.keskproj.json"
+                                  << ""
+                                  << "/w/.gantry.keskproj.autosave.json"
                                   << "/w/gantry.keskproj.json";
-    QTest::newRow("suffix in capitals") << "/w/Gantry.KESKPROJ.JSON" << "" << "/w/.Gantry.KESKPROJ.keskproj.autosave.json"
+    QTest::newRow("suffix in capitals") << "/w/Gantry.KESKPROJ.JSON"
+                                        << ""
+                                        << "/w/.Gantry.KESKPROJ.keskproj.autosave.json"
                                         << "/w/Gantry.KESKPROJ.JSON";
-    QTest::newRow("never saved, in rig") << "" << "/w/rig" << "/w/rig/.rig.keskproj.autosave.json"
+    QTest::newRow("never saved, in rig") << ""
+                                         << "/w/rig"
+                                         << "/w/rig/.rig.keskproj.autosave.json"
                                          << "/w/rig/rig.keskproj.json";
-    QTest::newRow("read from an autosave") << "/w/rig/.rig.keskproj.autosave.json" << "/w/rig"
-                                           << "/w/rig/.rig.keskproj.autosave.json" << "/w/rig/rig.keskproj.json";
-    QTest::newRow("nowhere") << "" << "" << "" << "untouched";
+    QTest::newRow("read from an autosave") << "/w/rig/.rig.keskproj.autosave.json"
+                                           << "/w/rig"
+                                           << "/w/rig/.rig.keskproj.autosave.json"
+                                           << "/w/rig/rig.keskproj.json";
+    QTest::newRow("nowhere") << ""
+                             << ""
+                             << ""
+                             << "untouched";
   }
 
   void whereTheAutosaveGoes() {
@@ -94,9 +106,12 @@ class MainWindowPreferencesTest : public QObject {
     QTest::addColumn<bool>("unsaved");
     QTest::addColumn<QString>("root");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("empty") << false << true << "/w" << "Project is empty.";
-    QTest::newRow("saved") << true << false << "/w" << "No changes since the last save.";
-    QTest::newRow("nowhere") << true << true << "" << "No project folder open. Use Save Project As.";
+    QTest::newRow("empty") << false << true << "/w"
+                           << "Project is empty.";
+    QTest::newRow("saved") << true << false << "/w"
+                           << "No changes since the last save.";
+    QTest::newRow("nowhere") << true << true << ""
+                             << "No project folder open. Use Save Project As.";
   }
 
   void theAutosaveRefuses() {
@@ -152,22 +167,27 @@ class MainWindowPreferencesTest : public QObject {
     QFETCH(int, items);
     QFETCH(QString, count);
     QTemporaryDir dir;
-    const Preferences::Unfinished older = DeadNote(dir.path(), 999999901, "old", "2024-01-01T10:00:00.000Z", 2);
-    const Preferences::Unfinished newer = DeadNote(dir.path(), 999999902, "gantry", "2024-03-04T05:06:07.000Z", items);
+    const Preferences::Unfinished older =
+        DeadNote(dir.path(), 999999901, "old", "2024-01-01T10:00:00.000Z", 2);
+    const Preferences::Unfinished newer =
+        DeadNote(dir.path(), 999999902, "gantry", "2024-03-04T05:06:07.000Z", items);
     MainWindow window;
     QCOMPARE(window.RecoveryOffered(),
-             (QStringList{QStringLiteral("offer gantry.keskproj.json .gantry.keskproj.autosave.json %1").arg(items),
-                          "offer old.keskproj.json .old.keskproj.autosave.json 2"}));
+             (QStringList{
+                 QStringLiteral("offer gantry.keskproj.json .gantry.keskproj.autosave.json %1").arg(items),
+                 "offer old.keskproj.json .old.keskproj.autosave.json 2"}));
     window.OfferRecovery();
     auto* box = window.findChild<QMessageBox*>("RecoverProjectBox");
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Recover Project"));
     QCOMPARE(box->text(), QStringLiteral("gantry was not saved when Kesk last closed."));
-    const QString at = QDateTime::fromString(newer.at, Qt::ISODateWithMs).toLocalTime().toString("yyyy-MM-dd HH:mm");
-    QCOMPARE(box->informativeText(),
-             QStringLiteral("Autosave from %1 contains %2. Recover opens it and saves it as gantry.keskproj.json. "
-                            "Discard deletes the autosave. 1 more autosaves follow.")
-                 .arg(at, count));
+    const QString at =
+        QDateTime::fromString(newer.at, Qt::ISODateWithMs).toLocalTime().toString("yyyy-MM-dd HH:mm");
+    QCOMPARE(
+        box->informativeText(),
+        QStringLiteral("Autosave from %1 contains %2. Recover opens it and saves it as gantry.keskproj.json. "
+                       "Discard deletes the autosave. 1 more autosaves follow.")
+            .arg(at, count));
     QCOMPARE(box->buttons().size(), 2);
     QAbstractButton* discard = ButtonWithHandId(box, "recovery.discard");
     QVERIFY(discard && ButtonWithHandId(box, "recovery.recover"));

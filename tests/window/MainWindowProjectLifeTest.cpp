@@ -34,9 +34,10 @@ void WriteLifeFile(const QString& path, const QByteArray& bytes) {
 
 // One triangle as an ASCII STL: a mesh the viewport draws.
 void WriteLifeMesh(const QString& path) {
-  WriteLifeFile(path, "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
-                      "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 10 0 0\nvertex 10 10 0\n"
-                      "vertex 0 10 0\nendloop\nendfacet\nendsolid t\n");
+  WriteLifeFile(path,
+                "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 10 0 0\nvertex 10 10 0\n"
+                "vertex 0 10 0\nendloop\nendfacet\nendsolid t\n");
 }
 
 ProjectItem LifeItem(const QString& name, const QString& kind, const QString& path) {
@@ -111,16 +112,20 @@ class MainWindowProjectLifeTest : public QObject {
     window.LoadProject(folder);
     QCOMPARE(window.projectRoot, folder);
     QVERIFY(window.workingSet.path.isEmpty());
-    QVERIFY(Warnings(window).contains(QStringLiteral(
-        "bench contains 2 project files: a.keskproj.json, b.keskproj.json. Open one from the Content Browser.")));
+    QVERIFY(
+        Warnings(window).contains(QStringLiteral("bench contains 2 project files: a.keskproj.json, "
+                                                 "b.keskproj.json. Open one from the Content Browser.")));
   }
 
   void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened_data() {
     QTest::addColumn<QString>("asked");  // the assembly a caller asked for, relative to the temporary folder
     QTest::addColumn<QString>("drawn");  // the part name the opened record draws
-    QTest::newRow("the top record") << "" << "arm";
-    QTest::newRow("the asked record of this folder") << "rig/side.cadasm.json" << "leg";
-    QTest::newRow("an asked record of another folder is ignored") << "other/side.cadasm.json" << "arm";
+    QTest::newRow("the top record") << ""
+                                    << "arm";
+    QTest::newRow("the asked record of this folder") << "rig/side.cadasm.json"
+                                                     << "leg";
+    QTest::newRow("an asked record of another folder is ignored") << "other/side.cadasm.json"
+                                                                  << "arm";
   }
 
   void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened() {
@@ -134,7 +139,8 @@ class MainWindowProjectLifeTest : public QObject {
     WriteLifeFile(folder + "/top.cadasm.json",
                   R"({"parts":[{"name":"arm","path":"arm.stl"},{"name":"sub","path":"sub.cadasm.json"}]})");
     WriteLifeFile(folder + "/side.cadasm.json", R"({"parts":[{"name":"leg","path":"arm.stl"}]})");
-    WriteLifeFile(dir.filePath("other/side.cadasm.json"), R"({"parts":[{"name":"leg","path":"../rig/arm.stl"}]})");
+    WriteLifeFile(dir.filePath("other/side.cadasm.json"),
+                  R"({"parts":[{"name":"leg","path":"../rig/arm.stl"}]})");
     // Named after the folder: the top record whatever its size.
     QVERIFY(QFile::rename(folder + "/top.cadasm.json", folder + "/rig.cadasm.json"));
     MainWindow window;
@@ -148,7 +154,8 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
     QCOMPARE(Preferences::The()->Recent(), recentBefore);
     const auto workspaceNow = [&window] {
-      return window.workspaces && window.workspaces->started ? window.workspaces->current : window.pendingWorkspace;
+      return window.workspaces && window.workspaces->started ? window.workspaces->current
+                                                             : window.pendingWorkspace;
     };
     QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);
@@ -166,7 +173,8 @@ class MainWindowProjectLifeTest : public QObject {
                        "Position lost|bolt|" + lostTip};
     QTest::newRow("open names no item")
         << "mesh:gone" << true
-        << QStringList{"Not shown|-|this project names no item as the one that was open, so nothing was drawn"};
+        << QStringList{
+               "Not shown|-|this project names no item as the one that was open, so nothing was drawn"};
     QTest::newRow("no items") << "" << false << QStringList{};
   }
 
@@ -183,7 +191,8 @@ class MainWindowProjectLifeTest : public QObject {
     placed.atMm = Vec3{5, 6, 7};
     PlacedPart lost = placed;
     lost.part = "bolt 12";
-    const QList<ProjectItem> items = withItems ? QList<ProjectItem>{LifeItem("plate", "mesh", "plate.stl")} : QList<ProjectItem>{};
+    const QList<ProjectItem> items =
+        withItems ? QList<ProjectItem>{LifeItem("plate", "mesh", "plate.stl")} : QList<ProjectItem>{};
     const QString file = WriteLifeProject(dir.path(), "plate.keskproj.json", items, open, {placed, lost});
 
     MainWindow window;
@@ -248,11 +257,17 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing") << "mesh" << "gone.stl" << QByteArray() << "thing points at %D/gone.stl, which is not on disk";
-    QTest::newRow("rig") << "rig" << "r.json" << QByteArray("{}") << "thing is a rig with no results. Use File > Run Rig.";
-    QTest::newRow("import") << "import" << "i.step" << QByteArray("x")
+    QTest::newRow("missing") << "mesh"
+                             << "gone.stl" << QByteArray()
+                             << "thing points at %D/gone.stl, which is not on disk";
+    QTest::newRow("rig") << "rig"
+                         << "r.json" << QByteArray("{}")
+                         << "thing is a rig with no results. Use File > Run Rig.";
+    QTest::newRow("import") << "import"
+                            << "i.step" << QByteArray("x")
                             << "thing was imported from i.step. Import it again to see the import results.";
-    QTest::newRow("not an assembly") << "assembly" << "a.cadasm.json" << QByteArray("[1]")
+    QTest::newRow("not an assembly") << "assembly"
+                                     << "a.cadasm.json" << QByteArray("[1]")
                                      << "a.cadasm.json did not read as an assembly record";
   }
 
@@ -294,7 +309,8 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.SaveProject(reason));
     QCOMPARE(reason, QStringLiteral("Project is empty. Create or open a part first."));
     QVERIFY(!window.SaveProjectAs("/tmp/x.keskproj.json", reason));
-    QCOMPARE(reason, QStringLiteral("there is nothing in this project to save: open or build something first"));
+    QCOMPARE(reason,
+             QStringLiteral("there is nothing in this project to save: open or build something first"));
   }
 
   void savingAsElsewhereNamesTheProjectAndKeepsTheFolder() {
@@ -348,8 +364,9 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     QCOMPARE(window.KeepWorkFirst(), answer);
-    QCOMPARE(informative, QStringLiteral("1 item and 1 act in this project.\nSaving will ask where to put a project file, "
-                                         "because none has been chosen yet."));
+    QCOMPARE(informative,
+             QStringLiteral("1 item and 1 act in this project.\nSaving will ask where to put a project file, "
+                            "because none has been chosen yet."));
     QCOMPARE(window.unsaved, unsavedAfter);
     QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
   }
@@ -370,8 +387,9 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::Save, &informative);
     QVERIFY(window.KeepWorkFirst());
-    QVERIFY(informative.endsWith(
-        QStringLiteral("\nThe spec editor holds changes to bracket.cadspec.json that are not on disk; Save writes them too.")));
+    QVERIFY(
+        informative.endsWith(QStringLiteral("\nThe spec editor holds changes to bracket.cadspec.json that "
+                                            "are not on disk; Save writes them too.")));
     QVERIFY(!editor.dirty);
     QFile written(spec);
     QVERIFY(written.open(QIODevice::ReadOnly));
@@ -410,8 +428,9 @@ class MainWindowProjectLifeTest : public QObject {
     QFile read(captured);
     QVERIFY(read.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(read.readAll()),
-             QStringLiteral("nothing was written on the way out: 1 item(s) and 1 act(s) in this window are in no file. "
-                            "Only a person at the window can answer that.\n"));
+             QStringLiteral(
+                 "nothing was written on the way out: 1 item(s) and 1 act(s) in this window are in no file. "
+                 "Only a person at the window can answer that.\n"));
   }
 
   void aSaveThatOutwaitsTheExportWritesTheLastFileThenSaysSo() {
@@ -434,7 +453,8 @@ class MainWindowProjectLifeTest : public QObject {
     QTRY_VERIFY(window.pendingSaveTarget.isEmpty());
     QVERIFY(QFile::exists(target));
     QVERIFY(!window.unsaved);
-    QCOMPARE(window.lastMessage, QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
+    QCOMPARE(window.lastMessage,
+             QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
   }
 };

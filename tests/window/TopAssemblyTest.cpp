@@ -1,5 +1,5 @@
-#include "KeskTest.h"
 #include "../project/ProjectTestKit.h"
+#include "KeskTest.h"
 
 #include "window/TopAssembly.h"
 
@@ -19,10 +19,12 @@ class TopAssemblyTest : public QObject {
     const QString sub = R"({"parts":[{"path":"sub.cadasm.json"}]})";
     QTest::newRow("none") << QStringList{"a.stl={}"} << QString();
     QTest::newRow("named after the folder wins over a larger one")
-        << QStringList{"cell.cadasm.json={}", "big.cadasm.json={\"parts\":[{\"path\":\"x.stl\"},{\"path\":\"y.stl\"}]}"}
+        << QStringList{"cell.cadasm.json={}",
+                       "big.cadasm.json={\"parts\":[{\"path\":\"x.stl\"},{\"path\":\"y.stl\"}]}"}
         << "cell.cadasm.json";
     QTest::newRow("largest of those not named by another")
-        << QStringList{"frame.cadasm.json=" + sub, "sub.cadasm.json={\"parts\":[{\"path\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.stl\"}]}"}
+        << QStringList{"frame.cadasm.json=" + sub,
+                       "sub.cadasm.json={\"parts\":[{\"path\":\"aaaaaaaaaaaaaaaaaaaaaaaaaaaaaa.stl\"}]}"}
         << "frame.cadasm.json";
     QTest::newRow("a sub-assembly named after the folder is still a sub-assembly")
         << QStringList{"top.cadasm.json={\"parts\":[{\"path\":\"cell.cadasm.json\"}]}", "cell.cadasm.json={}"}
