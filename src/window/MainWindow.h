@@ -74,6 +74,7 @@ class QFileInfo;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QKeySequence;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
@@ -665,6 +666,14 @@ class MainWindow : public QMainWindow {
   int AutosaveProbe(const QString& folder, int intervalMs);
   QTimer* autosaveTimer = nullptr;
   int autosaveProbeMs = 0;
+  // Preference wiring and the recent projects (MainWindowPreferences.cpp).
+  void WirePreferences();
+  void PreferencesGroupChanged(const QString& group);
+  void FillRecentMenu();
+  // Sets a command's shortcut and keeps it in the layout settings; empty on success,
+  // else the refusal sentence.
+  QString SetCommandShortcut(const QString& id, const QKeySequence& sequence);
+  QPointer<QMenu> recentMenu;
   // ---- end projectlife ----
 
   // ---- session family: opening, keeping and closing the part session

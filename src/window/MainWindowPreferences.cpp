@@ -8,13 +8,21 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 
+#include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
+
 #include <QAbstractButton>
+#include <QAction>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -207,4 +215,143 @@ int MainWindow::AutosaveProbe(const QString& folder, int intervalMs) {
   WireAutosave();
   RestartAutosave();
   return 0;
+}
+
+namespace {
+
+// The path with the home folder written "~", only where a "/" follows it.
+QString RecentTip(const QString& path) {
+  const QString home = QDir::homePath();
+  if (path.startsWith(home + QLatin1Char('/'))) return QLatin1Char('~') + path.mid(home.size());
+  return path;
+}
+
+void RecentWhy(QAction* action, const QString& why, const QString& tip) {
+  action->setProperty("handWhy", why);
+  action->setStatusTip(tip);
+  action->setToolTip(tip);
+}
+
+// Every action of a menu and its submenus that carries a hand id.
+void CommandsUnder(const QList<QAction*>& actions, QList<QAction*>& found) {
+  for (QAction* action : actions) {
+    if (QMenu* menu = action->menu()) CommandsUnder(menu->actions(), found);
+    if (!action->property("handId").toString().isEmpty() && !found.contains(action)) found << action;
+  }
+}
+
+}  // namespace
+
+void MainWindow::WirePreferences() {
+  connect(Preferences::The(), &Preferences::Changed, this, &MainWindow::PreferencesGroupChanged);
+  WireAutosave();
+  QMenu* file = nullptr;
+  for (QAction* action : menuBar()->actions())
+    if (action->menu() && action->text() == QLatin1String("&File")) file = action->menu();
+  if (file && !recentMenu) {
+    QAction* before = nullptr;
+    const QList<QAction*> entries = file->actions();
+    for (qsizetype i = 0; i + 1 < entries.size(); ++i)
+      if (entries.at(i)->text() == QLatin1String("Open Sample...")) before = entries.at(i + 1);
+    recentMenu = new QMenu(QStringLiteral("Recent Projects"), file);
+    if (before)
+      file->insertMenu(before, recentMenu);
+    else
+      file->addMenu(recentMenu);
+    connect(recentMenu, &QMenu::aboutToShow, this, &MainWindow::FillRecentMenu);
+    FillRecentMenu();
+  }
+  QSettings& layout = LayoutStore();
+  layout.beginGroup(QStringLiteral("Shortcuts"));
+  const QStringList ids = layout.childKeys();
+  for (const QString& id : ids) {
+    if (QAction* action = Command(id))
+      action->setShortcut(QKeySequence::fromString(layout.value(id).toString(), QKeySequence::PortableText));
+  }
+  layout.endGroup();
+}
+
+void MainWindow::PreferencesGroupChanged(const QString& group) {
+  if (group == QLatin1String("display")) {
+    if (viewport) viewport->LookChanged();
+  } else if (group == QLatin1String("units")) {
+    if (viewport) viewport->update();
+    RefreshStatus();
+    const OpenDocument* front = DocumentById(frontDocument);
+    if (front && front->path.endsWith(QLatin1String(".json"))) {
+      // The record's sheet shows its figures in the new units, in the same tab.
+      QString ignored;
+      reopening = true;
+      OpenRecordFileByKind(front->path, ignored);
+      reopening = false;
+    }
+  } else if (group == QLatin1String("files")) {
+    RestartAutosave();
+    FillRecentMenu();
+  } else if (group == QLatin1String("recent")) {
+    FillRecentMenu();
+  }
+}
+
+void MainWindow::FillRecentMenu() {
+  FillStartRecent();
+  if (!recentMenu) return;
+  recentMenu->clear();
+  const QStringList recent = Preferences::The()->Recent();
+  int n = 0;
+  for (const QString& path : recent) {
+    ++n;
+    const bool there = QFileInfo::exists(path);
+    QString text = QStringLiteral("%1  %2").arg(QString::number(n), QFileInfo(path).fileName());
+    if (!there) text += QStringLiteral("  (missing)");
+    QAction* entry = recentMenu->addAction(text);
+    entry->setProperty("handId", QStringLiteral("file.recent.%1").arg(n));
+    entry->setEnabled(there);
+    entry->setToolTip(RecentTip(path));
+    if (!there) {
+      entry->setProperty("handWhy", QStringLiteral("Project not found."));
+      entry->setStatusTip(QStringLiteral("Project not found."));
+    }
+    connect(entry, &QAction::triggered, this, [this, path] {
+      QString reason;
+      if (!OpenProjectFile(path, reason)) SayRefused(QStringLiteral("Opening a recent project"), reason);
+    });
+  }
+  if (recent.isEmpty()) {
+    const bool off = Preferences::The()->RecentCount() == 0;
+    QAction* none =
+        recentMenu->addAction(off ? QStringLiteral("Recent List Off") : QStringLiteral("No Recent Projects"));
+    none->setProperty("handId", QStringLiteral("file.recent.none"));
+    none->setEnabled(false);
+    const QString why = off ? QStringLiteral("Preferences > Files keeps no recent projects")
+                            : QStringLiteral("no project has been opened or saved here yet");
+    RecentWhy(none, why, why);
+  }
+  recentMenu->addSeparator();
+  QAction* clear = recentMenu->addAction(QStringLiteral("Clear Recent"));
+  clear->setProperty("handId", QStringLiteral("file.recent.clear"));
+  clear->setEnabled(!recent.isEmpty());
+  if (recent.isEmpty())
+    RecentWhy(clear, QStringLiteral("the list is empty"), QStringLiteral("List is empty."));
+  connect(clear, &QAction::triggered, this, [] { Preferences::The()->ClearRecent(); });
+}
+
+QString MainWindow::SetCommandShortcut(const QString& id, const QKeySequence& sequence) {
+  QAction* action = Command(id);
+  if (!action) return QStringLiteral("No command of that name.");
+  if (!sequence.isEmpty()) {
+    QList<QAction*> commands;
+    CommandsUnder(menuBar()->actions(), commands);
+    for (QAction* other : std::as_const(commands)) {
+      if (other == action || other->shortcut() != sequence) continue;
+      QString label = other->text();
+      label.remove(QStringLiteral("..."));
+      return QStringLiteral("%1 is %2's shortcut: clear it there first.")
+          .arg(sequence.toString(QKeySequence::NativeText), label);
+    }
+  }
+  action->setShortcut(sequence);
+  LayoutStore().setValue(QStringLiteral("Shortcuts/%1").arg(id),
+                         sequence.toString(QKeySequence::PortableText));
+  return QString();
 }

@@ -1,13 +1,19 @@
 #include "KeskTest.h"
 
 #include "common/Preferences.h"
+#include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -267,6 +273,89 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(window.AutosaveProbe(dir.path(), 10), 0);
     QCOMPARE(window.autosaveTimer->interval(), 50);
     QVERIFY(window.autosaveTimer->isActive());
+  }
+  void theRecentProjectsSubmenu() {
+    QTemporaryDir dir;
+    const QString home = QDir::homePath();
+    const QString first = home + "/desk/a.keskproj.json";
+    const QString missing = dir.filePath("gone.keskproj.json");
+    const QString third = home + "x/b.keskproj.json";  // begins with the home folder's name only
+    PutAutosaveFile(first, "{}");
+    PutAutosaveFile(third, "{}");
+    Preferences::The()->ClearRecent();
+    Preferences::The()->SetRecentCount(4);
+    for (const QString& path : {third, missing, first}) Preferences::The()->NoteRecent(path);
+    MainWindow window;
+    QMenu* file = window.menuBar()->addMenu("&File");
+    file->addAction("Open Sample...");
+    QAction* quit = file->addAction("Quit");
+    window.WirePreferences();
+    QVERIFY(window.recentMenu);
+    QCOMPARE(file->actions().indexOf(window.recentMenu->menuAction()), file->actions().indexOf(quit) - 1);
+    QStringList said;
+    for (QAction* entry : window.recentMenu->actions()) {
+      if (entry->isSeparator()) continue;
+      said << QStringLiteral("%1|%2|%3|%4|%5")
+                  .arg(KeskTest::HandIdOf(entry), entry->text(), entry->isEnabled() ? "on" : "off",
+                       entry->toolTip(), entry->statusTip());
+    }
+    QCOMPARE(said, (QStringList{"file.recent.1|1  a.keskproj.json|on|~/desk/a.keskproj.json|",
+                                "file.recent.2|2  gone.keskproj.json  (missing)|off|" + missing +
+                                    "|Project not found.",
+                                "file.recent.3|3  b.keskproj.json|on|" + third + "|",
+                                "file.recent.clear|Clear Recent|on|Clear Recent|"}));
+
+    // Cleared, the lists follow the change.
+    window.recentMenu->actions().last()->trigger();
+    QTRY_COMPARE(window.recentMenu->actions().first()->text(), QStringLiteral("No Recent Projects"));
+    Preferences::The()->SetRecentCount(0);
+    window.FillRecentMenu();
+    QAction* none = window.recentMenu->actions().first();
+    QCOMPARE(none->text(), QStringLiteral("Recent List Off"));
+    QVERIFY(!none->isEnabled());
+    QCOMPARE(none->property("handWhy").toString(),
+             QStringLiteral("Preferences > Files keeps no recent projects"));
+    QAction* clear = window.recentMenu->actions().last();
+    QVERIFY(!clear->isEnabled());
+    QCOMPARE(clear->statusTip(), QStringLiteral("List is empty."));
+    QCOMPARE(clear->property("handWhy").toString(), QStringLiteral("the list is empty"));
+  }
+
+  void aShortcutHeldByAnotherCommandIsRefused() {
+    MainWindow window;
+    CommandRegistry* registry = CommandRegistry::For(&window);
+    for (const char* id : {"test.first", "test.second"}) {
+      UserCommand command;
+      command.id = id;
+      command.label = QStringLiteral("%1 Thing...").arg(id);
+      command.run = [] {};
+      QCOMPARE(registry->Register(command), QString());
+    }
+    QMenu* menu = window.menuBar()->addMenu("&Tools");
+    menu->addAction(window.Command("test.first"));
+    window.Command("test.first")->setProperty("handId", "test.first");
+    menu->addAction(window.Command("test.second"));
+    window.Command("test.second")->setProperty("handId", "test.second");
+    QCOMPARE(window.SetCommandShortcut("test.first", QKeySequence("Ctrl+K")), QString());
+    QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QStringLiteral("Ctrl+K"));
+    QCOMPARE(window.SetCommandShortcut("test.second", QKeySequence("Ctrl+K")),
+             QKeySequence("Ctrl+K").toString(QKeySequence::NativeText) +
+                 " is test.first Thing's shortcut: clear it there first.");
+    QVERIFY(window.Command("test.second")->shortcut().isEmpty());
+    QCOMPARE(window.SetCommandShortcut("test.nothing", QKeySequence("Ctrl+J")),
+             QStringLiteral("No command of that name."));
+    QCOMPARE(window.SetCommandShortcut("test.first", QKeySequence()), QString());
+    QVERIFY(LayoutStore().contains("Shortcuts/test.first"));
+    QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QString());
+  }
+  // New units reopen the record in front in its own tab, never in a new one.
+  void newUnitsReopenTheRecordInFrontInPlace() {
+    MainWindow window;
+    QVERIFY(window.BeginDocument("record", "study", "/w/study.json"));
+    window.PreferencesGroupChanged("units");
+    QCOMPARE(window.documents.size(), 1);
+    QCOMPARE(window.DocumentById(window.frontDocument)->path, QStringLiteral("/w/study.json"));
+    QVERIFY(!window.reopening);
   }
 };
 
