@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -150,14 +151,24 @@ void MainWindow::OfferRecovery() {
   discard->setProperty("handId", QStringLiteral("recovery.discard"));
   box->setDefaultButton(recover);
   box->setWindowModality(Qt::WindowModal);
-  connect(box, &QMessageBox::buttonClicked, this, [this, note, recover, discard](QAbstractButton* clicked) {
-    if (clicked == recover) {
-      QString reason;
-      if (!RecoverNote(note, reason)) SayRefused(QStringLiteral("Recovering the project"), reason);
-    } else if (clicked == discard) {
-      Preferences::The()->ForgetAutosave(note.id);
-    }
-  });
+  // One answer per box, taken once the box is gone: the recovery opens and saves a
+  // project, and a click may be delivered again while that work runs.
+  auto answered = std::make_shared<bool>(false);
+  connect(box, &QMessageBox::buttonClicked, this,
+          [this, note, recover, discard, answered](QAbstractButton* clicked) {
+            if (*answered) return;
+            *answered = true;
+            const bool recovering = clicked == recover;
+            if (!recovering && clicked != discard) return;
+            QTimer::singleShot(0, this, [this, note, recovering] {
+              if (!recovering) {
+                Preferences::The()->ForgetAutosave(note.id);
+                return;
+              }
+              QString reason;
+              if (!RecoverNote(note, reason)) SayRefused(QStringLiteral("Recovering the project"), reason);
+            });
+          });
   box->open();
 }
 

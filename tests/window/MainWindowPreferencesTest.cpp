@@ -198,7 +198,7 @@ class MainWindowPreferencesTest : public QObject {
     QAbstractButton* discard = ButtonWithHandId(box, "recovery.discard");
     QVERIFY(discard && ButtonWithHandId(box, "recovery.recover"));
     discard->click();
-    QVERIFY(!QFile::exists(newer.autosave));
+    QTRY_VERIFY(!QFile::exists(newer.autosave));
     QVERIFY(QFile::exists(older.autosave));
     QCOMPARE(window.RecoveryOffered(), QStringList{"offer old.keskproj.json .old.keskproj.autosave.json 2"});
   }
@@ -229,7 +229,15 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(Preferences::The()->LeftUnfinished().size(), offered ? 1 : 0);
   }
 
+  void recoveringOpensTheAutosaveAndSavesItAsTheProject_data() {
+    QTest::addColumn<bool>("box");
+    QTest::newRow("asked") << false;
+    QTest::newRow("through the box") << true;
+  }
+
   void recoveringOpensTheAutosaveAndSavesItAsTheProject() {
+    QFETCH(bool, box);
+    const bool throughTheBox = box;
     QTemporaryDir dir;
     PutAutosaveFile(dir.filePath("a.stl"), "solid");
     Project autosaved;
@@ -245,7 +253,19 @@ class MainWindowPreferencesTest : public QObject {
     note.items = 1;
     Preferences::The()->NoteAutosave(note);
     MainWindow window;
-    QVERIFY2(window.RecoverNewest(why), qPrintable(why));
+    if (throughTheBox) {
+      window.OfferRecovery();
+      auto* box = window.findChild<QMessageBox*>("RecoverProjectBox");
+      QVERIFY(box);
+      // A click delivered twice recovers once.
+      ButtonWithHandId(box, "recovery.recover")->click();
+      emit box->buttonClicked(ButtonWithHandId(box, "recovery.recover"));
+      QTRY_VERIFY(QFile::exists(note.project));
+      QCoreApplication::processEvents();
+      QVERIFY(!window.lastWarning);
+    } else {
+      QVERIFY2(window.RecoverNewest(why), qPrintable(why));
+    }
     QVERIFY(QFile::exists(note.project));
     QVERIFY(!QFile::exists(autosave));
     QCOMPARE(window.workingSet.path, note.project);
