@@ -93,6 +93,8 @@ int main(int argc, char** argv) {
   // 17 - 21. The path named on the command line (StartupPath) or else the project open
   // last, recovery of autosaved work and the model's hand are wired here as the project
   // and hand families land. The AI setup is offered once the window has settled.
+  window.WirePreferences();
+  window.OfferRecovery();
   QTimer::singleShot(1500, &window, [&window] { window.OfferAiSetupOnFirstRun(); });
 
   // 22. The event loop; the window goes first on the way out.

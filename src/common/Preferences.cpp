@@ -478,16 +478,47 @@ void Preferences::NoteAutosave(const Unfinished& note) {
   Store().setValue(group + QStringLiteral("project"), note.project);
   Store().setValue(group + QStringLiteral("at"), note.at);
   Store().setValue(group + QStringLiteral("items"), note.items);
+  if (note.started > 0) Store().setValue(group + QStringLiteral("started"), note.started);
   Store().sync();
 }
+
+namespace {
+
+// ".<base name>" + the autosave suffix beside the project file; the base name is the
+// file's name less ".keskproj.json", else its complete base name.
+QString AutosaveBesideProject(const QString& project) {
+  const QFileInfo info(project);
+  const QString suffix = QStringLiteral(".keskproj.json");
+  const QString name = info.fileName();
+  const QString base = name.endsWith(suffix) ? name.left(name.size() - suffix.size()) : info.completeBaseName();
+  return QDir(info.absolutePath()).filePath(QLatin1Char('.') + base + kAutosaveSuffix);
+}
+
+}  // namespace
 
 void Preferences::ForgetAutosave(qint64 id) {
   const QString group = QStringLiteral("recovery/%1").arg(id);
   const QString file = Store().value(group + QStringLiteral("/autosave")).toString();
-  // The note is only a text in a shared file; it may delete nothing but an autosave.
-  if (file.endsWith(kAutosaveSuffix)) QFile::remove(file);
+  const QString project = Store().value(group + QStringLiteral("/project")).toString();
+  // The note is only a text in a shared file; it may delete nothing but the autosave
+  // of its own project file, beside that file.
+  if (!file.isEmpty() && !project.isEmpty() && QFileInfo(file).absoluteFilePath() == AutosaveBesideProject(project))
+    QFile::remove(file);
   Store().remove(group);
   Store().sync();
+}
+
+qint64 Preferences::ProcessStarted(qint64 id) {
+  if (id <= 0) return 0;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  // The command name may hold blanks and brackets: the fields start after its last ')'.
+  const qsizetype close = line.lastIndexOf(')');
+  if (close < 0) return 0;
+  const QList<QByteArray> fields = line.mid(close + 1).simplified().split(' ');
+  // After the name come state (field 3) and on; the start time is field 22.
+  return fields.size() > 19 ? fields.at(19).toLongLong() : 0;
 }
 
 QList<Preferences::Unfinished> Preferences::LeftUnfinished() const {
@@ -502,14 +533,22 @@ QList<Preferences::Unfinished> Preferences::LeftUnfinished() const {
     bool isNumber = false;
     qint64 id = g.toLongLong(&isNumber);
     if (!isNumber) id = 0;
-    if (id == self || ProcessAlive(id)) continue;
     const QString group = QStringLiteral("recovery/%1/").arg(g);
+    const qint64 started = Store().value(group + QStringLiteral("started"), 0).toLongLong();
+    // A note is this window's own, or a running window's, only when the process with
+    // its id started when the note says; a note without a start time goes by id alone.
+    if (started > 0) {
+      if ((id == self || ProcessAlive(id)) && ProcessStarted(id) == started) continue;
+    } else if (id == self || ProcessAlive(id)) {
+      continue;
+    }
     Unfinished note;
     note.id = id;
     note.autosave = Store().value(group + QStringLiteral("autosave")).toString();
     note.project = Store().value(group + QStringLiteral("project")).toString();
     note.at = Store().value(group + QStringLiteral("at")).toString();
     note.items = Store().value(group + QStringLiteral("items"), 0).toInt();
+    note.started = started;
     if (!QFileInfo::exists(note.autosave)) continue;
     kept << note;
   }

@@ -45,7 +45,12 @@ class Preferences : public QObject {
     QString project;
     QString at;
     int items = 0;
+    // When the writing process started (clock ticks since boot); 0 when unknown. A
+    // process id alone may since have been given to another process.
+    qint64 started = 0;
   };
+  // The start time of the process with that id as NoteAutosave keeps it; 0 when unknown.
+  static qint64 ProcessStarted(qint64 id);
 
   ViewLook look;
 

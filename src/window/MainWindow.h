@@ -21,6 +21,7 @@
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
+#include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
 #include "window/Arrangement.h"
@@ -86,6 +87,7 @@ struct EngineReply;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QKeySequence;
 class QStackedWidget;
 class QTimer;
 class QToolBar;
@@ -687,6 +689,66 @@ class MainWindow : public QMainWindow {
   // this elsewhere.
   std::function<QString()> locateEngine;
   // ---- end tree ----
+
+  // ---- projectlife family: opening, showing, saving and leaving projects
+  //      (MainWindowProjectLife*.cpp) ----
+  void OpenProjectDialog();
+  void TakeSampleDialog();
+  // Drops the last project's state when newFolder is another folder.
+  void LeaveTheLastProject(const QString& newFolder);
+  // "Projects/last" when the window may remember it, and first in the recent list.
+  void RememberLastProject(const QString& file);
+  bool ShowItem(const ProjectItem& item, QString& reason);
+  void OpenPartDialog();
+  bool SaveProject(QString& reason);
+  bool SaveProjectAs(const QString& file, QString& reason);
+  void SaveProjectAt(const QString& target);
+  void SaveProjectDialog();
+  void SaveProjectAsDialog();
+  void ForgetOwnAutosave();
+  // True when the working set may be dropped: saved, discarded, or nothing unsaved.
+  bool KeepWorkFirst();
+  // Asks where to write the project file; empty when cancelled.
+  QString AskSaveProjectPath();
+  // The save wait's tick.
+  void SaveWaitTick();
+  // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
+  // stands (the save at the end of a wait that ran out).
+  bool SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason);
+  // Appends a row to the Properties: grey or light grey value, the tip on both columns.
+  void AppendProjectRow(const QString& property, const QString& value, const QString& tip, bool light);
+  bool showingItem = false;
+  bool reopening = false;
+  QTimer* saveWaitTimer = nullptr;
+  qint64 saveWaitStartedMs = 0;
+  // The longest a save waits for the part, and the delay before an opened assembly is
+  // framed; tests shorten them.
+  qint64 saveWaitLimitMs = 120000;
+  int frameAfterOpenMs = 300;
+  // Autosave and recovery (MainWindowPreferences.cpp).
+  QString AutosaveFileFor(QString* projectFile = nullptr) const;
+  bool AutosaveNow(QString& reason);
+  void RestartAutosave();
+  // Makes the autosave timer once and starts it.
+  void WireAutosave();
+  void AutosaveTick();
+  void OfferRecovery();
+  bool RecoverNewest(QString& reason);
+  // Recovers the autosave of that note: the one a person was shown.
+  bool RecoverNote(const Preferences::Unfinished& note, QString& reason);
+  QStringList RecoveryOffered() const;
+  int AutosaveProbe(const QString& folder, int intervalMs);
+  QTimer* autosaveTimer = nullptr;
+  int autosaveProbeMs = 0;
+  // Preference wiring and the recent projects (MainWindowPreferences.cpp).
+  void WirePreferences();
+  void PreferencesGroupChanged(const QString& group);
+  void FillRecentMenu();
+  // Sets a command's shortcut and keeps it in the layout settings; empty on success,
+  // else the refusal sentence.
+  QString SetCommandShortcut(const QString& id, const QKeySequence& sequence);
+  QPointer<QMenu> recentMenu;
+  // ---- end projectlife ----
 
   // ---- session family: opening, keeping and closing the part session
   //      (MainWindowSession.cpp) ----

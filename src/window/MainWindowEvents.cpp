@@ -98,14 +98,6 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   });
 }
 
-void MainWindow::closeEvent(QCloseEvent* event) {
-  if (workspaces) {
-    workspaces->Capture();
-    workspaces->Store();
-  }
-  QMainWindow::closeEvent(event);
-}
-
 QMenu* MainWindow::createPopupMenu() {
   QMenu* menu = QMainWindow::createPopupMenu();
   if (!menu || !workspaceBar) return menu;

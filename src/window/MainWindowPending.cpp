@@ -61,16 +61,6 @@ void MainWindow::TookMeasurePick(const PartSubshape& subshape, bool alt) {
   SayEngine(QStringLiteral("This window cannot measure %1 yet.").arg(subshape.token), true);
 }
 
-bool MainWindow::OpenPart(const QString& path, QString& reason) {
-  reason = QStringLiteral("This window cannot open the part %1 yet.").arg(path);
-  return false;
-}
-
-bool MainWindow::OpenProjectFile(const QString& path, QString& reason) {
-  reason = QStringLiteral("This window cannot open the project file %1 yet.").arg(path);
-  return false;
-}
-
 bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
   reason = QStringLiteral("This window cannot add a %1 to the part yet.").arg(node.value(QLatin1String("kind")).toString());
   return false;
@@ -86,6 +76,3 @@ void MainWindow::ShowHandDetails() {
   detailsShowFeature = PropertiesShowFeature();
 }
 
-void MainWindow::LoadProject(const QString& path) {
-  SayEngine(QStringLiteral("This window cannot open the project %1 yet.").arg(QDir::toNativeSeparators(path)), true);
-}

@@ -158,15 +158,19 @@ class PreferencesRecentTest : public QObject, public PreferencesFixture {
   }
 
   void forgetDeletesOnlyAnAutosave() {
-    const Preferences::Unfinished autosave = Note(41, "a.keskproj.autosave.json", "2024");
+    // The notes stand for p.keskproj.json: only its own autosave, beside it, may go.
+    const Preferences::Unfinished autosave = Note(41, ".p.keskproj.autosave.json", "2024");
     prefs->NoteAutosave(autosave);
     Preferences::Unfinished foreign = Note(42, "thesis.txt", "2024");
     prefs->NoteAutosave(foreign);
     prefs->NoteAutosave(Note(43, "never-made.keskproj.autosave.json", "2024", false));
+    const Preferences::Unfinished another = Note(44, ".other.keskproj.autosave.json", "2024");
+    prefs->NoteAutosave(another);
 
-    for (qint64 id : {41, 42, 43}) prefs->ForgetAutosave(id);
+    for (qint64 id : {41, 42, 43, 44}) prefs->ForgetAutosave(id);
     QVERIFY(!QFile::exists(autosave.autosave));
     QVERIFY(QFile::exists(foreign.autosave));
+    QVERIFY(QFile::exists(another.autosave));
     prefs->Store().beginGroup("recovery");
     QVERIFY(prefs->Store().childGroups().isEmpty());
     prefs->Store().endGroup();

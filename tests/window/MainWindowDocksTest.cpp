@@ -258,7 +258,7 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("sketch on a plane") << "sketch" << "This window cannot start a sketch on XZ yet.";
     QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
-    QTest::newRow("project file") << "project" << "This window cannot open the project file p.kesk yet.";
+    QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
     QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
     QTest::newRow("build") << "build" << "s\tpart\tbusy: building";
   }
@@ -296,7 +296,7 @@ class MainWindowDocksTest : public QObject {
     const Feedback::Entry& last = Feedback::For(&w)->entries.back();
     QCOMPARE(last.level, Feedback::Error);
     // The log words it for a person; the file name stays out of the line.
-    QCOMPARE(last.text, QStringLiteral("This window cannot open the part."));
+    QCOMPARE(last.text, QStringLiteral("could not open."));
   }
 
   void TheModelTreeAsksTheWindowForItsEyes() {

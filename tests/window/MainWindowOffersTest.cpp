@@ -47,8 +47,7 @@ class MainWindowOffersTest : public QObject {
     QTest::newRow("the shipped sample") << Samples::ShippedDir(*bracket);
   }
 
-  // The new project cannot be loaded yet: that is said, the sample stays as it was with
-  // no part added to it, and no empty project folder is left behind.
+  // The new part goes into a new untitled project, never into the sample.
   void SampleOrNoProjectStartsAnUntitledOne() {
     QFETCH(QString, open);
     QTemporaryDir home;
@@ -57,12 +56,10 @@ class MainWindowOffersTest : public QObject {
     w.projectRoot = open;
     w.NewEmptyPart();
     const QString untitled = home.filePath(QStringLiteral("Projects/Untitled"));
-    QCOMPARE(w.lastMessage, QStringLiteral("This window cannot open the project %1 yet.").arg(untitled));
-    QVERIFY(!QFileInfo::exists(untitled));
-    QVERIFY(QFileInfo(home.filePath(QStringLiteral("Projects"))).isDir());
-    QVERIFY(w.lastWarning);
-    QVERIFY(!w.session);
-    QCOMPARE(w.projectRoot, open);
+    QVERIFY(QFileInfo(untitled).isDir());
+    QCOMPARE(w.projectRoot, untitled);
+    QVERIFY(w.session);
+    QCOMPARE(w.partInHand.folder, untitled);
   }
 
   void SamplesAreCopiedUnderTheDocumentsFolder() {

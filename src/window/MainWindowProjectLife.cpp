@@ -1,0 +1,266 @@
+// Taking up a project: from a folder, from a project file, through the Open Project
+// dialog or as a copy of the shipped sample; and leaving the last project behind
+// when the new one lies in another folder.
+
+#include "window/MainWindow.h"
+
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "help/Kernel.h"
+#include "help/Samples.h"
+#include "project/History.h"
+#include "viewport/ViewportWidget.h"
+#include "window/TopAssembly.h"
+#include "window/Workspaces.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QColor kProjectLifeGrey(138, 143, 152);
+const QColor kProjectLifeLightGrey(192, 192, 192);
+const QString kOpeningProjectFile = QStringLiteral("Opening the project file");
+
+// One folder whatever form it was given in: relative or absolute, with or without
+// "." and ".." steps.
+QString ProjectLifeSameFolder(const QString& folder) {
+  return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// Copies a folder's files and subfolders into a new folder; false with a sentence.
+bool ProjectLifeCopyTree(const QString& from, const QString& to, QString& why) {
+  if (!QDir().mkpath(to)) {
+    why = QStringLiteral("%1 could not be made").arg(QDir::toNativeSeparators(to));
+    return false;
+  }
+  const QDir source(from);
+  for (const QFileInfo& entry :
+       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+    const QString target = QDir(to).filePath(entry.fileName());
+    if (entry.isSymLink()) continue;  // a link in a shipped folder is never followed out of it
+    if (entry.isDir()) {
+      if (!ProjectLifeCopyTree(entry.filePath(), target, why)) return false;
+    } else if (!QFile::copy(entry.filePath(), target)) {
+      why =
+          QStringLiteral("%1 could not be copied to %2").arg(entry.fileName(), QDir::toNativeSeparators(to));
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// The gantry sample copied into a new folder under chosen: "<id>", else "<id> 2" and
+// up, so that an earlier copy is never written over.
+bool CopyFirstRunSample(const QString& chosen, QString& copiedTo, QString& why) {
+  const Sample* sample = Samples::Find(QStringLiteral("gantry"));
+  if (!sample || !Samples::Shipped(*sample)) {
+    why = QStringLiteral("The gantry sample is not installed with this program.");
+    return false;
+  }
+  if (!QFileInfo(chosen).isDir()) {
+    why = QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(chosen));
+    return false;
+  }
+  QString target = QDir(chosen).filePath(sample->id);
+  for (int n = 2; QFileInfo::exists(target); ++n)
+    target = QDir(chosen).filePath(QStringLiteral("%1 %2").arg(sample->id).arg(n));
+  if (!ProjectLifeCopyTree(Samples::ShippedDir(*sample), target, why)) return false;
+  copiedTo = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
+  return true;
+}
+
+void MainWindow::LoadProject(const QString& folder) {
+  if (!KeepWorkFirst()) return;
+  ShowFirstRunPage(false);
+  LeaveTheLastProject(folder);
+  projectRoot = folder;
+  Engine::SetProjectRoot(folder);
+  NoteProjectState();
+
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.keskproj.json")},
+                                                   QDir::Files | QDir::CaseSensitive, QDir::Name);
+  if (files.size() == 1) {
+    QString reason;
+    if (OpenProjectFile(QDir(folder).filePath(files.first()), reason)) return;
+    SayRefused(kOpeningProjectFile, reason);
+  } else if (files.size() > 1) {
+    SayRefused(
+        kOpeningProjectFile,
+        QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
+            .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", "))));
+  } else {
+    if (remembersLast)
+      LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
+    const QString asked = pendingAssembly;
+    pendingAssembly.clear();
+    QString assembly;
+    if (!asked.isEmpty() &&
+        ProjectLifeSameFolder(QFileInfo(asked).absolutePath()) == ProjectLifeSameFolder(folder))
+      assembly = asked;
+    else
+      assembly = TopAssemblyRecordIn(folder);
+    if (!assembly.isEmpty()) {
+      ReadProjectFolders([this, assembly] {
+        QString why;
+        reopening = true;
+        const bool drawn = viewport && viewport->OpenPart(assembly, why);
+        reopening = false;
+        if (!drawn && !why.isEmpty())
+          SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(assembly).fileName()), why);
+        SetWorkspace(QStringLiteral("Assemble"));
+        QTimer::singleShot(frameAfterOpenMs, this, [this] {
+          if (viewport) viewport->FrameAll();
+        });
+      });
+      return;
+    }
+  }
+  ReadProjectFolders(nullptr);
+}
+
+void MainWindow::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
+                                  bool light) {
+  QTreeWidget* tree = PropertiesTree();
+  if (!tree) return;
+  auto* row = new QTreeWidgetItem(tree, {property, value});
+  row->setToolTip(0, tip);
+  row->setToolTip(1, tip);
+  row->setForeground(1, light ? kProjectLifeLightGrey : kProjectLifeGrey);
+}
+
+bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
+  Project read;
+  if (!read.Read(file, reason)) return false;
+  ShowFirstRunPage(false);
+  if (!KeepWorkFirst()) {
+    reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
+    return false;
+  }
+  LeaveTheLastProject(read.Directory());
+  workingSet = read;
+  projectRoot = read.Directory();
+  Engine::SetProjectRoot(projectRoot);
+
+  const QString fileName = QFileInfo(file).fileName();
+  history->Forget();
+  undoSteps.clear();
+  redoSteps.clear();
+  history->DidPermanently(
+      QStringLiteral("Open %1").arg(fileName),
+      QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
+          .arg(fileName, QString::number(workingSet.items.size()),
+               QString::number(workingSet.placements.size()), workingSet.writtenAt, workingSet.writtenBy),
+      QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
+  const QList<StaleNote> notes = workingSet.CheckAgainstDisk();
+  Q_UNUSED(notes);
+  for (const ProjectItem& item : std::as_const(workingSet.items))
+    Kernel::NoteAnswer(item.engine, workingSet.Resolve(item.record), item.producedBy);
+
+  shownItemKey.clear();
+  QString why;
+  const ProjectItem* open = workingSet.Find(workingSet.open);
+  if (open) {
+    const ProjectItem shown = *open;
+    if (ShowItem(shown, why)) shownItemKey = shown.key();
+  } else if (!workingSet.items.isEmpty()) {
+    why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
+  }
+
+  int restored = 0;
+  QStringList lost;
+  for (const PlacedPart& placed : workingSet.PlacementsFor(shownItemKey)) {
+    const int index = viewport ? viewport->IndexOfPart(placed.part) : -1;
+    if (index < 0) {
+      lost << QStringLiteral("%1 is not a part of what is on screen").arg(placed.part);
+      continue;
+    }
+    viewport->SetPlacement(index, placed.atMm);
+    if (Length(placed.rotateDeg) > 0) viewport->SetTurn(index, placed.rotateDeg);
+    ++restored;
+  }
+
+  QString arrangementWhy;
+  if (!workingSet.arrangement.isEmpty()) arrangement.FromJson(workingSet.arrangement, arrangementWhy);
+  NoteSavedPoint();
+  if (QTreeWidget* tree = PropertiesTree()) tree->clear();
+  if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);
+  if (restored > 0) {
+    const QString plural = restored == 1 ? QString() : QStringLiteral("s");
+    AppendProjectRow(
+        QStringLiteral("Positions restored"),
+        QStringLiteral("%1 part%2").arg(QString::number(restored), plural),
+        QStringLiteral("%1 part%2 restored to their saved position").arg(QString::number(restored), plural),
+        true);
+  }
+  for (const QString& message : std::as_const(lost))
+    AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
+                     false);
+
+  ReadProjectFolders(nullptr);
+  RememberLastProject(file);
+  emit ProjectLoaded();
+  return true;
+}
+
+void MainWindow::RememberLastProject(const QString& file) {
+  const QString absolute = QFileInfo(file).absoluteFilePath();
+  if (remembersLast) LayoutStore().setValue(QStringLiteral("Projects/last"), absolute);
+  Preferences::The()->NoteRecent(absolute);
+}
+
+void MainWindow::LeaveTheLastProject(const QString& newFolder) {
+  if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
+  workingSet = Project();
+  history->Forget();
+  undoSteps.clear();
+  redoSteps.clear();
+  NoteSavedPoint();
+  savedMark = 0;
+
+  if (viewport) viewport->HideField();
+  if (resultDock) resultDock->hide();
+
+  // Every document but the first goes, newest first.
+  while (documents.size() > 1) {
+    const int id = documents.takeLast().id;
+    if (parkedParts.contains(id)) {
+      CloseDoor(parkedParts[id].session, DoorDelete::Later);
+      parkedParts.remove(id);
+    }
+  }
+  if (!documents.isEmpty() && !DocumentById(frontDocument)) frontDocument = documents.first().id;
+  NoteProjectState();
+}
+
+void MainWindow::OpenProjectDialog() {
+  const QString start = projectRoot.isEmpty() ? Preferences::The()->ProjectFolder() : projectRoot;
+  const QString chosen = QFileDialog::getExistingDirectory(this, QStringLiteral("Open Project"), start);
+  if (!chosen.isEmpty()) LoadProject(chosen);
+}
+
+void MainWindow::TakeSampleDialog() {
+  const QString chosen =
+      QFileDialog::getExistingDirectory(this, QStringLiteral("Copy the Sample Into"), QDir::homePath());
+  if (chosen.isEmpty()) return;
+  QString copiedTo;
+  QString why;
+  if (!CopyFirstRunSample(chosen, copiedTo, why)) {
+    SayRefused(QStringLiteral("Copying the sample"), why);
+    return;
+  }
+  const Sample* sample = Samples::Find(QStringLiteral("gantry"));
+  history->DidPermanently(
+      QStringLiteral("Copy the sample into %1").arg(QDir(copiedTo).dirName()),
+      QStringLiteral("the gantry sample was copied from %1 to %2")
+          .arg(QDir::cleanPath(sample ? Samples::ShippedDir(*sample) : QString()), copiedTo),
+      QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
+  LoadProject(copiedTo);
+}

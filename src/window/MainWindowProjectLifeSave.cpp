@@ -1,0 +1,236 @@
+// Saving the working set to its project file, waiting while the part in hand is
+// being written, and the one question about unsaved work before the window drops it.
+
+#include "window/MainWindow.h"
+
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "project/SpecEditor.h"
+#include "window/Workspaces.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+const QString kSaveWarningTitle = QStringLiteral("Kesk");
+
+bool ProjectLifeHasContent(const Project& project) {
+  return !project.items.isEmpty() || !project.placements.isEmpty() || !project.arrangement.isEmpty();
+}
+
+QString ProjectLifePlural(qsizetype n) {
+  return n == 1 ? QString() : QStringLiteral("s");
+}
+
+}  // namespace
+
+bool MainWindow::SaveProject(QString& reason) {
+  if (!ProjectLifeHasContent(workingSet)) {
+    reason = QStringLiteral("Project is empty. Create or open a part first.");
+    return false;
+  }
+  if (!workingSet.path.isEmpty()) return SaveProjectAs(workingSet.path, reason);
+  if (!projectRoot.isEmpty()) {
+    const QString folder = QDir(projectRoot).dirName();
+    return SaveProjectAs(QDir(projectRoot).filePath(folder + QStringLiteral(".keskproj.json")), reason);
+  }
+  reason = QStringLiteral("No project folder. Use Save Project As.");
+  return false;
+}
+
+bool MainWindow::SaveProjectAs(const QString& file, QString& reason) {
+  return SaveProjectTo(file, false, reason);
+}
+
+bool MainWindow::SaveProjectTo(const QString& file, bool evenWhileWriting, QString& reason) {
+  const bool sessionUp = session && session->alive;
+  if (!evenWhileWriting && sessionUp && (partInHand.committing || exportBusy || partInHand.spec.isEmpty())) {
+    reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
+    return false;
+  }
+  if (!ProjectLifeHasContent(workingSet)) {
+    reason = QStringLiteral("there is nothing in this project to save: open or build something first");
+    return false;
+  }
+  if (workingSet.name.isEmpty()) workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+  workingSet.open = shownItemKey;
+  if (!workingSet.Write(file, ShellSays(), reason)) return false;
+  if (projectRoot.isEmpty()) {
+    projectRoot = QFileInfo(file).absolutePath();
+    Engine::SetProjectRoot(projectRoot);
+  }
+  NoteSavedPoint();
+  RememberLastProject(file);
+  ForgetOwnAutosave();
+  SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(file).fileName()), false);
+  return true;
+}
+
+void MainWindow::SaveProjectAt(const QString& target) {
+  if (PartBeingWritten()) {
+    if (!pendingSaveTarget.isEmpty()) return;
+    QString chosen = !target.isEmpty() ? target : workingSet.path;
+    if (chosen.isEmpty()) chosen = AskSaveProjectPath();
+    if (chosen.isEmpty()) return;
+    pendingSaveTarget = chosen;
+    SayEngine(QStringLiteral("Waiting for %1 to finish saving.").arg(partInHand.name), false);
+    if (!saveWaitTimer) {
+      saveWaitTimer = new QTimer(this);
+      saveWaitTimer->setInterval(250);
+      connect(saveWaitTimer, &QTimer::timeout, this, &MainWindow::SaveWaitTick);
+    }
+    saveWaitStartedMs = QDateTime::currentMSecsSinceEpoch();
+    saveWaitTimer->start();
+    NoteProjectState();
+    return;
+  }
+  QString reason;
+  if (target.isEmpty()) {
+    if (workingSet.path.isEmpty()) {
+      SaveProjectAsDialog();
+      return;
+    }
+    if (!SaveProject(reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+    return;
+  }
+  if (!SaveProjectAs(target, reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+}
+
+void MainWindow::SaveWaitTick() {
+  const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - saveWaitStartedMs;
+  const bool ranOut = elapsed > saveWaitLimitMs;
+  if (PartBeingWritten() && !ranOut) return;
+  saveWaitTimer->stop();
+  const QString target = pendingSaveTarget;
+  pendingSaveTarget.clear();
+  NoteProjectState();
+  if (!ranOut) {
+    SaveProjectAt(target);
+    return;
+  }
+  // The part's last file on disk is what the project points at: say so only once the
+  // project file holds it.
+  QString reason;
+  if (SaveProjectTo(target, true, reason)) {
+    SayEngine(
+        QStringLiteral("%1 still saving after 120 s. Saved the last version on disk.").arg(partInHand.name),
+        true);
+  } else {
+    QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+  }
+}
+
+void MainWindow::SaveProjectDialog() {
+  SaveProjectAt(QString());
+}
+
+QString MainWindow::AskSaveProjectPath() {
+  QString start = projectRoot;
+  if (start.isEmpty()) start = Preferences::The()->ProjectFolder();
+  if (start.isEmpty()) start = QDir::currentPath();
+  QString name = workingSet.name;
+  if (name.isEmpty() && !projectRoot.isEmpty()) name = QDir(projectRoot).dirName();
+  const QString proposed =
+      name.isEmpty() ? start : QDir(start).filePath(name + QStringLiteral(".keskproj.json"));
+  return QFileDialog::getSaveFileName(this, QStringLiteral("Save Project As"), proposed,
+                                      QStringLiteral("Kesk projects (*.keskproj.json)"));
+}
+
+void MainWindow::SaveProjectAsDialog() {
+  const QString path = AskSaveProjectPath();
+  if (path.isEmpty()) return;
+  if (PartBeingWritten()) {
+    SaveProjectAt(path);
+    return;
+  }
+  QString reason;
+  if (!SaveProjectAs(path, reason)) QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+}
+
+void MainWindow::ForgetOwnAutosave() {
+  Preferences::The()->ForgetAutosave(QCoreApplication::applicationPid());
+}
+
+bool MainWindow::KeepWorkFirst() {
+  // The spec editor's text is work no file holds as much as the project's.
+  const bool editorDirty = specEditor && specEditor->dirty;
+  if (!unsaved && !editorDirty) return true;
+  const qsizetype items = workingSet.items.size();
+  const qsizetype acts = history ? history->acts.size() : 0;
+  if (nobodyHere) {
+    std::fprintf(
+        stderr,
+        "nothing was written on the way out: %d item(s) and %d act(s) in this window are in no file. Only a "
+        "person at the window can answer that.\n",
+        int(items), int(acts));
+    std::fflush(stderr);
+    return true;
+  }
+  const QString where =
+      workingSet.path.isEmpty()
+          ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
+          : QStringLiteral("Saving writes %1, in %2.")
+                .arg(QFileInfo(workingSet.path).fileName(),
+                     QFileInfo(workingSet.path).absoluteDir().dirName());
+  const QString editorLine =
+      editorDirty ? QStringLiteral(
+                        "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
+                        .arg(QFileInfo(specEditor->path).fileName())
+                  : QString();
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
+                  QStringLiteral("Unsaved work in this window"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+  box.setObjectName(QStringLiteral("UnsavedWorkBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(QStringLiteral("%1 item%2 and %3 act%4 in this project.\n%5")
+                             .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
+                                  ProjectLifePlural(acts), where + editorLine));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  const int answer = box.exec();
+  if (answer == QMessageBox::Discard) {
+    NoteSavedPoint();
+    return true;
+  }
+  if (answer != QMessageBox::Save) return false;
+  if (editorDirty) {
+    QString why;
+    if (!specEditor->Save(why)) {
+      QMessageBox::warning(this, kSaveWarningTitle, why, QMessageBox::Ok);
+      return false;
+    }
+  }
+  if (!unsaved) return true;
+  if (!workingSet.path.isEmpty() || !projectRoot.isEmpty()) {
+    QString reason;
+    if (SaveProject(reason)) return true;
+    QMessageBox::warning(this, kSaveWarningTitle, reason, QMessageBox::Ok);
+    return false;
+  }
+  SaveProjectAsDialog();
+  return !unsaved;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (!KeepWorkFirst()) {
+    event->ignore();
+    return;
+  }
+  if (!nobodyHere && workspaces) {
+    workspaces->Capture();
+    workspaces->Store();
+  }
+  ForgetOwnAutosave();
+  QMainWindow::closeEvent(event);
+}

@@ -1,0 +1,463 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "common/Preferences.h"
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "project/SpecEditor.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <unistd.h>
+
+namespace {
+
+void WriteLifeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+// One triangle as an ASCII STL: a mesh the viewport draws.
+void WriteLifeMesh(const QString& path) {
+  WriteLifeFile(path,
+                "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 10 0 0\nvertex 10 10 0\n"
+                "vertex 0 10 0\nendloop\nendfacet\nendsolid t\n");
+}
+
+ProjectItem LifeItem(const QString& name, const QString& kind, const QString& path) {
+  ProjectItem item;
+  item.name = name;
+  item.kind = kind;
+  item.path = path;
+  return item;
+}
+
+// Writes a project file into folder holding items, open naming the shown item.
+QString WriteLifeProject(const QString& folder, const QString& fileName, const QList<ProjectItem>& items,
+                         const QString& open, const QList<PlacedPart>& placements = {}) {
+  Project project;
+  project.items = items;
+  project.open = open;
+  project.placements = placements;
+  const QString file = QDir(folder).filePath(fileName);
+  QString why;
+  if (!project.Write(file, QStringLiteral("test"), why)) qFatal("cannot write project: %s", qPrintable(why));
+  return file;
+}
+
+QStringList PropertyRows(MainWindow& window) {
+  QStringList rows;
+  QTreeWidget* tree = window.details;
+  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    rows << QStringLiteral("%1|%2|%3").arg(row->text(0), row->text(1), row->toolTip(1));
+  }
+  return rows;
+}
+
+QStringList Warnings(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
+  return said;
+}
+
+// Answers the next modal message box with button, keeping its informative text.
+void AnswerBox(QMessageBox::StandardButton button, QString* informative) {
+  QTimer::singleShot(0, [button, informative] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (informative) *informative = box->informativeText();
+    box->button(button)->click();
+  });
+}
+
+// A window holding one unsaved mesh item in folder.
+void GiveUnsavedWork(MainWindow& window, const QString& folder) {
+  const QString mesh = QDir(folder).filePath("plate.stl");
+  WriteLifeMesh(mesh);
+  window.projectRoot = folder;
+  window.RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
+  QVERIFY(window.unsaved);
+}
+
+}  // namespace
+
+class MainWindowProjectLifeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QDir().mkpath(folder);
+    WriteLifeProject(folder, "a.keskproj.json", {}, "");
+    WriteLifeProject(folder, "b.keskproj.json", {}, "");
+    MainWindow window;
+    window.LoadProject(folder);
+    QCOMPARE(window.projectRoot, folder);
+    QVERIFY(window.workingSet.path.isEmpty());
+    QVERIFY(
+        Warnings(window).contains(QStringLiteral("bench contains 2 project files: a.keskproj.json, "
+                                                 "b.keskproj.json. Open one from the Content Browser.")));
+  }
+
+  void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened_data() {
+    QTest::addColumn<QString>("asked");  // the assembly a caller asked for, relative to the temporary folder
+    QTest::addColumn<QString>("drawn");  // the part name the opened record draws
+    QTest::newRow("the top record") << ""
+                                    << "arm";
+    QTest::newRow("the asked record of this folder") << "rig/side.cadasm.json"
+                                                     << "leg";
+    QTest::newRow("an asked record of another folder is ignored") << "other/side.cadasm.json"
+                                                                  << "arm";
+  }
+
+  void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened() {
+    QFETCH(QString, asked);
+    QFETCH(QString, drawn);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("rig");
+    WriteLifeMesh(folder + "/arm.stl");
+    // The top record is the one no other names; sub.cadasm.json is named by top.
+    WriteLifeFile(folder + "/sub.cadasm.json", R"({"parts":[{"name":"arm","path":"arm.stl"}]})");
+    WriteLifeFile(folder + "/top.cadasm.json",
+                  R"({"parts":[{"name":"arm","path":"arm.stl"},{"name":"sub","path":"sub.cadasm.json"}]})");
+    WriteLifeFile(folder + "/side.cadasm.json", R"({"parts":[{"name":"leg","path":"arm.stl"}]})");
+    WriteLifeFile(dir.filePath("other/side.cadasm.json"),
+                  R"({"parts":[{"name":"leg","path":"../rig/arm.stl"}]})");
+    // Named after the folder: the top record whatever its size.
+    QVERIFY(QFile::rename(folder + "/top.cadasm.json", folder + "/rig.cadasm.json"));
+    MainWindow window;
+    window.remembersLast = true;
+    window.frameAfterOpenMs = 0;
+    window.pendingAssembly = asked.isEmpty() ? QString() : dir.filePath(asked);
+    const QStringList recentBefore = Preferences::The()->Recent();
+    window.LoadProject(folder);
+    QCOMPARE(window.projectRoot, folder);
+    QVERIFY(window.pendingAssembly.isEmpty());
+    QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
+    QCOMPARE(Preferences::The()->Recent(), recentBefore);
+    const auto workspaceNow = [&window] {
+      return window.workspaces && window.workspaces->started ? window.workspaces->current
+                                                             : window.pendingWorkspace;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);
+    QCOMPARE(QString(window.viewport->Parts().front().name).section('/', -1), drawn);
+  }
+
+  void openingAProjectFileRestoresAndReportsWhatItCouldNot_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("withItems");
+    QTest::addColumn<QStringList>("rows");
+    const QString lostTip = QStringLiteral("bolt 12 is not a part of what is on screen");
+    QTest::newRow("shown, one placed, one lost")
+        << "mesh:plate" << true
+        << QStringList{"Positions restored|1 part|1 part restored to their saved position",
+                       "Position lost|bolt|" + lostTip};
+    QTest::newRow("open names no item")
+        << "mesh:gone" << true
+        << QStringList{
+               "Not shown|-|this project names no item as the one that was open, so nothing was drawn"};
+    QTest::newRow("no items") << "" << false << QStringList{};
+  }
+
+  void openingAProjectFileRestoresAndReportsWhatItCouldNot() {
+    QFETCH(QString, open);
+    QFETCH(bool, withItems);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("plate.stl");
+    WriteLifeMesh(mesh);
+    PlacedPart placed;
+    placed.item = "mesh:plate";
+    placed.part = mesh;
+    placed.atMm = Vec3{5, 6, 7};
+    PlacedPart lost = placed;
+    lost.part = "bolt 12";
+    const QList<ProjectItem> items =
+        withItems ? QList<ProjectItem>{LifeItem("plate", "mesh", "plate.stl")} : QList<ProjectItem>{};
+    const QString file = WriteLifeProject(dir.path(), "plate.keskproj.json", items, open, {placed, lost});
+
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.OpenProjectFile(file, reason), qPrintable(reason));
+    QCOMPARE(PropertyRows(window), rows);
+    QCOMPARE(window.projectRoot, dir.path());
+    QCOMPARE(window.workingSet.path, file);
+    QVERIFY(!window.unsaved);
+    // The one act is the open, and nothing can be taken back.
+    QCOMPARE(window.history->acts.size(), 1);
+    QCOMPARE(window.history->acts.first().title, QStringLiteral("Open plate.keskproj.json"));
+    QVERIFY(!window.history->acts.first().undoable);
+    QVERIFY(!window.history->Undo());
+    QCOMPARE(Preferences::The()->Recent().value(0), file);
+    if (open == "mesh:plate") {
+      QCOMPARE(window.shownItemKey, QStringLiteral("mesh:plate"));
+      const int index = window.viewport->IndexOfPart(mesh);
+      QVERIFY(index >= 0);
+      QCOMPARE(window.viewport->PlacementOf(index), (Vec3{5, 6, 7}));
+      // Shown as an item: no second item for the mesh.
+      QCOMPARE(window.workingSet.items.size(), 1);
+    }
+  }
+
+  void anUnreadableProjectFileLeavesTheWindowAsItWas() {
+    QTemporaryDir dir;
+    WriteLifeFile(dir.filePath("bad.keskproj.json"), "not json");
+    MainWindow window;
+    window.projectRoot = "/elsewhere";
+    QString reason;
+    QVERIFY(!window.OpenProjectFile(dir.filePath("bad.keskproj.json"), reason));
+    QVERIFY(!reason.isEmpty());
+    QCOMPARE(window.projectRoot, QStringLiteral("/elsewhere"));
+  }
+
+  void reopeningTheSameFolderKeepsTabsAndAnotherClosesThem() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("one");
+    const QString second = dir.filePath("two");
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    const QString file = WriteLifeProject(first, "one.keskproj.json", {}, "");
+    MainWindow window;
+    QString reason;
+    QVERIFY(window.OpenProjectFile(file, reason));
+    window.BeginDocument("part", "a", "/a");
+    window.BeginDocument("part", "b", "/b");
+    // A relative spelling of the same folder is the same folder.
+    QDir::setCurrent(dir.path());
+    QVERIFY(window.OpenProjectFile("one/./one.keskproj.json", reason));
+    QCOMPARE(window.documents.size(), 2);
+    window.LoadProject(second);
+    QCOMPARE(window.documents.size(), 1);
+    QCOMPARE(window.documents.first().name, QStringLiteral("a"));
+    QVERIFY(window.workingSet.path.isEmpty());
+    QCOMPARE(window.savedMark, 0);
+  }
+
+  void aRefusedItemNamesItsReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "mesh"
+                             << "gone.stl" << QByteArray()
+                             << "thing points at %D/gone.stl, which is not on disk";
+    QTest::newRow("rig") << "rig"
+                         << "r.json" << QByteArray("{}")
+                         << "thing is a rig with no results. Use File > Run Rig.";
+    QTest::newRow("import") << "import"
+                            << "i.step" << QByteArray("x")
+                            << "thing was imported from i.step. Import it again to see the import results.";
+    QTest::newRow("not an assembly") << "assembly"
+                                     << "a.cadasm.json" << QByteArray("[1]")
+                                     << "a.cadasm.json did not read as an assembly record";
+  }
+
+  void aRefusedItemNamesItsReason() {
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (!bytes.isEmpty()) WriteLifeFile(dir.filePath(path), bytes);
+    MainWindow window;
+    window.workingSet.path = dir.filePath("p.keskproj.json");
+    QString why;
+    QVERIFY(!window.ShowItem(LifeItem("thing", kind, path), why));
+    QCOMPARE(why, reason.replace("%D", dir.path()));
+    QVERIFY(!window.showingItem);
+  }
+
+  void aMeshOpenedByHandIsKeptWithTheStepBesideIt() {
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("a.b.stl"));
+    WriteLifeFile(dir.filePath("a.b.step"), "ISO-10303-21;");
+    MainWindow window;
+    window.workingSet.path = dir.filePath("p.keskproj.json");
+    QString why;
+    QVERIFY2(window.OpenPart(dir.filePath("a.b.stl"), why), qPrintable(why));
+    const ProjectItem* item = window.workingSet.Find("mesh:a.b");
+    QVERIFY(item);
+    QCOMPARE(item->solid, QStringLiteral("a.b.step"));
+    QCOMPARE(item->producedBy, QStringLiteral("opened"));
+    QVERIFY(window.OpenPart(dir.filePath("a.b.stl"), why));
+    QCOMPARE(window.workingSet.items.size(), 1);
+    QCOMPARE(window.history->acts.last().title, QStringLiteral("Update a.b in the project"));
+  }
+
+  void savingRefusesAnEmptyProject() {
+    MainWindow window;
+    QString reason;
+    QVERIFY(!window.SaveProject(reason));
+    QCOMPARE(reason, QStringLiteral("Project is empty. Create or open a part first."));
+    QVERIFY(!window.SaveProjectAs("/tmp/x.keskproj.json", reason));
+    QCOMPARE(reason,
+             QStringLiteral("there is nothing in this project to save: open or build something first"));
+  }
+
+  void savingAsElsewhereNamesTheProjectAndKeepsTheFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("work");
+    QDir().mkpath(folder);
+    MainWindow window;
+    GiveUnsavedWork(window, folder);
+    QString reason;
+    const QString file = dir.filePath("a.b.keskproj.json");
+    QVERIFY2(window.SaveProjectAs(file, reason), qPrintable(reason));
+    QCOMPARE(window.workingSet.name, QStringLiteral("a"));
+    QCOMPARE(window.projectRoot, folder);
+    QVERIFY(!window.unsaved);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(window.workingSet.open, QStringLiteral("mesh:plate"));
+  }
+
+  void aRefusedWriteKeepsTheWorkUnsavedAndTheOldFile() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    QString reason;
+    QVERIFY(QDir().mkpath(dir.filePath("taken.keskproj.json")));
+    QVERIFY(!window.SaveProjectAs(dir.filePath("taken.keskproj.json"), reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(window.unsaved);
+    QVERIFY(QFileInfo(dir.filePath("taken.keskproj.json")).isDir());
+  }
+
+  void theUnsavedWorkQuestion_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("unsavedAfter");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << true << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("save") << int(QMessageBox::Save) << true << false << true;
+  }
+
+  void theUnsavedWorkQuestion() {
+    QFETCH(int, button);
+    QFETCH(bool, answer);
+    QFETCH(bool, unsavedAfter);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("desk");
+    QDir().mkpath(folder);
+    MainWindow window;
+    GiveUnsavedWork(window, folder);
+    QString informative;
+    AnswerBox(QMessageBox::StandardButton(button), &informative);
+    QCOMPARE(window.KeepWorkFirst(), answer);
+    QCOMPARE(informative,
+             QStringLiteral("1 item and 1 act in this project.\nSaving will ask where to put a project file, "
+                            "because none has been chosen yet."));
+    QCOMPARE(window.unsaved, unsavedAfter);
+    QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
+  }
+
+  // Only the spec editor holds changes: the question is still asked, and Save writes
+  // the editor's text before anything else.
+  void theSpecEditorAloneIsWorkToAskAbout() {
+    QTemporaryDir dir;
+    const QString spec = dir.filePath("bracket.cadspec.json");
+    WriteLifeFile(spec, "{}");
+    MainWindow window;
+    SpecEditor editor(&window);
+    QString why;
+    QVERIFY2(editor.Open(spec, QStringLiteral("test"), why), qPrintable(why));
+    editor.Type(QStringLiteral("{\"name\": \"bracket\"}"));
+    QVERIFY(editor.dirty);
+    window.specEditor = &editor;
+    QString informative;
+    AnswerBox(QMessageBox::Save, &informative);
+    QVERIFY(window.KeepWorkFirst());
+    QVERIFY(
+        informative.endsWith(QStringLiteral("\nThe spec editor holds changes to bracket.cadspec.json that "
+                                            "are not on disk; Save writes them too.")));
+    QVERIFY(!editor.dirty);
+    QFile written(spec);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("{\"name\": \"bracket\"}"));
+    window.specEditor = nullptr;
+  }
+
+  void closingWithCancelKeepsTheWindow() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    AnswerBox(QMessageBox::Cancel, nullptr);
+    QCloseEvent event;
+    QApplication::sendEvent(&window, &event);
+    QVERIFY(!event.isAccepted());
+    QVERIFY(window.unsaved);
+  }
+
+  void nobodyAtTheWindowIsToldOnStandardError() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    window.nobodyHere = true;
+    const QString captured = dir.filePath("stderr.txt");
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE* sink = fopen(qPrintable(captured), "w");
+    dup2(fileno(sink), 2);
+    const bool answer = window.KeepWorkFirst();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    QVERIFY(answer);
+    QVERIFY(window.unsaved);
+    QFile read(captured);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(read.readAll()),
+             QStringLiteral(
+                 "nothing was written on the way out: 1 item(s) and 1 act(s) in this window are in no file. "
+                 "Only a person at the window can answer that.\n"));
+  }
+
+  void aSaveThatOutwaitsTheExportWritesTheLastFileThenSaysSo() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    EngineSession part(nullptr);
+    part.alive = true;
+    window.session = &part;
+    window.exportBusy = true;
+    window.partInHand.name = "gear";
+    window.saveWaitLimitMs = 0;
+    const QString target = dir.filePath("gear.keskproj.json");
+    window.SaveProjectAt(target);
+    QCOMPARE(window.pendingSaveTarget, target);
+    QCOMPARE(window.lastMessage, QStringLiteral("Waiting for gear to finish saving."));
+    // A second save while one waits changes nothing.
+    window.SaveProjectAt(dir.filePath("other.keskproj.json"));
+    QCOMPARE(window.pendingSaveTarget, target);
+    QTRY_VERIFY(window.pendingSaveTarget.isEmpty());
+    QVERIFY(QFile::exists(target));
+    QVERIFY(!window.unsaved);
+    QCOMPARE(window.lastMessage,
+             QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
+    window.session = nullptr;
+  }
+};
+
+KESK_GL_TEST(MainWindowProjectLifeTest)
+#include "MainWindowProjectLifeTest.moc"
