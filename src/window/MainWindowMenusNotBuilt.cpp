@@ -35,7 +35,6 @@ void MainWindow::SheetMetalDialog() { RefuseNotBuilt(QStringLiteral("Open Sheet 
 void MainWindow::CadCamDialog() { RefuseNotBuilt(QStringLiteral("Open Milling Record...")); }
 void MainWindow::VideoStillDialog() { RefuseNotBuilt(QStringLiteral("Open Still Record...")); }
 void MainWindow::VideoCutDialog() { RefuseNotBuilt(QStringLiteral("Open Cut Record...")); }
-void MainWindow::ExportHandPartByHand() { RefuseNotBuilt(QStringLiteral("Export STEP")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
 void MainWindow::ResetAllLayouts() { RefuseNotBuilt(QStringLiteral("Reset All Layouts")); }
