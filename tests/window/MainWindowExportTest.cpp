@@ -3,6 +3,7 @@
 #include "common/FileNames.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -317,6 +318,41 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(offered, QString("bracket"));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved housing"), 20000);
     QVERIFY(QFileInfo::exists(folder.filePath("housing.step")));
+  }
+
+  // Entering a study workspace exports the part in hand only when nothing is open yet.
+  void StudyWorkspaceExportsWhenNothingIsOpen_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("strength") << "Strength" << "" << true;
+    QTest::newRow("thermal") << "Thermal" << "" << true;
+    QTest::newRow("thermal, a STEP open") << "Thermal" << "/parts/bracket.step" << false;
+    QTest::newRow("another workspace") << "Modeling" << "" << false;
+  }
+  void StudyWorkspaceExportsWhenNothingIsOpen() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, open);
+    QFETCH(bool, exports);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    QVERIFY(window.workspaces);
+    QVERIFY(OpenForExport(window, specPath, log));
+    window.openPath = open;
+    window.workspaces->current = workspace;
+    window.lastMessage.clear();
+    window.ExportForStudyWhenNeeded();
+    if (!exports) {
+      QVERIFY(window.lastMessage.isEmpty());
+      QVERIFY(!window.exportBusy);
+      return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    QCOMPARE(ExportOps(log), QStringList{"part.export"});
   }
 
   void SpecFileForStepKeepsInnerDots_data() {
