@@ -27,6 +27,9 @@
 //                              first face or edge token in the spec as moved and the same token
 //                              with its index one up as the nearest; a spec with no token is
 //                              refused naming a face it does not hold
+//   KESK_STANDIN_EXPORT_OUTSIDE a path: part.export writes its STEP there, outside the
+//                              session's folder, and answers that path
+//   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
 #include "PartPreview.h"
 #include "Verbs.h"
@@ -70,6 +73,8 @@ struct Behaviour {
   bool ignoreStop = false;
   int movedLoads = 0;
   QString log;
+  QString exportOutside;
+  bool exportSilent = false;
 };
 
 Behaviour ReadBehaviour() {
@@ -93,6 +98,8 @@ Behaviour ReadBehaviour() {
   b.ignoreStop = qEnvironmentVariable("KESK_STANDIN_IGNORE_STOP") == "1";
   b.movedLoads = int(number("KESK_STANDIN_MOVED_LOADS", 0));
   b.log = qEnvironmentVariable("KESK_STANDIN_LOG");
+  b.exportOutside = qEnvironmentVariable("KESK_STANDIN_EXPORT_OUTSIDE");
+  b.exportSilent = qEnvironmentVariable("KESK_STANDIN_EXPORT_SILENT") == "1";
   return b;
 }
 
@@ -209,6 +216,7 @@ class Session {
       Emit(Compact(last));
       return true;
     }
+    if (b.exportSilent && request.value("op").toString() == "part.export") return false;
     QByteArray answer;
     if (requests == 1 && b.firstAnswerSet) {
       answer = b.firstAnswer;
@@ -249,6 +257,17 @@ class Session {
       return PartPreview::Preview(spec, done, why) ? Done(done) : Refusal(why);
     }
     if (kind == "part" && op == "part.subshapes") return Done(PartPreview::Subshapes(spec));
+    if (kind == "part" && op == "part.set") {
+      QString why;
+      if (!SetAt(request.value("address").toString(), request.value("value"), why)) return Refusal(why);
+      return Done(QJsonObject{{"spec", spec}, {"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+    }
+    if (kind == "part" && op == "part.export") {
+      QString step;
+      QString why;
+      if (!ExportPart(step, why)) return Refusal(why);
+      return Done(QJsonObject{{"stepFile", step}});
+    }
     if (kind == "part" && op == "part.node") {
       QString why;
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
@@ -275,6 +294,65 @@ class Session {
           {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
     }
     return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
+  }
+
+  // Sets the value at a dotted address of the spec's objects; the last object must exist.
+  bool SetAt(const QString& address, const QJsonValue& value, QString& why) {
+    if (spec.isEmpty()) {
+      why = "no part is loaded";
+      return false;
+    }
+    const QStringList keys = address.split('.');
+    if (address.isEmpty() || keys.contains(QString())) {
+      why = QString("the spec has no value at \"%1\"").arg(address);
+      return false;
+    }
+    std::function<bool(QJsonObject&, int)> put = [&](QJsonObject& at, int i) {
+      if (i == keys.size() - 1) {
+        at.insert(keys[i], value);
+        return true;
+      }
+      if (!at.value(keys[i]).isObject()) return false;
+      QJsonObject inner = at.value(keys[i]).toObject();
+      if (!put(inner, i + 1)) return false;
+      at.insert(keys[i], inner);
+      return true;
+    };
+    if (!put(spec, 0)) {
+      why = QString("the spec has no value at \"%1\"").arg(address);
+      return false;
+    }
+    return true;
+  }
+
+  // Writes <name>.step, <name>.stl and <name>.cadbuild.json in the session's folder (the
+  // STEP elsewhere when the test asks for it) and gives the STEP's path.
+  bool ExportPart(QString& step, QString& why) {
+    if (spec.isEmpty()) {
+      why = "no part is loaded";
+      return false;
+    }
+    QString name = spec.value("name").toString();
+    if (name.isEmpty()) name = "part";
+    if (name.contains('/') || name.startsWith('.')) {
+      why = QString("the part name \"%1\" cannot name a file").arg(name);
+      return false;
+    }
+    const QDir here = QDir::current();
+    step = b.exportOutside.isEmpty() ? here.absoluteFilePath(name + ".step") : b.exportOutside;
+    const auto write = [&](const QString& path, const QByteArray& bytes) {
+      QFile file(path);
+      if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size()) return true;
+      why = QString("%1 could not be written").arg(path);
+      return false;
+    };
+    const QByteArray body = "ISO-10303-21;\nHEADER;\nFILE_NAME('" + name.toUtf8() + "');\nENDSEC;\nDATA;\n" +
+                            Compact(spec) + "\nENDSEC;\nEND-ISO-10303-21;\n";
+    if (!write(step, body)) return false;
+    if (!write(here.absoluteFilePath(name + ".stl"), "solid " + name.toUtf8() + "\nendsolid " + name.toUtf8() + "\n"))
+      return false;
+    const QJsonObject record{{"kind", "cad build"}, {"name", name}, {"step", name + ".step"}, {"stl", name + ".stl"}};
+    return write(here.absoluteFilePath(name + ".cadbuild.json"), QJsonDocument(record).toJson());
   }
 
   // The refusal of a load whose spec names a face or edge that has moved.

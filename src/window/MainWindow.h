@@ -708,8 +708,6 @@ class MainWindow : public QMainWindow {
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
   bool KeepWorkFirst();
-  // Asks where to write the project file; empty when cancelled.
-  QString AskSaveProjectPath();
   // The save wait's tick.
   void SaveWaitTick();
   // SaveProjectAs; with evenWhileWriting the part's last file on disk is taken as it
@@ -834,6 +832,30 @@ class MainWindow : public QMainWindow {
   // Notes a STEP file the person chose as what is open; false with why otherwise.
   bool SelectSolid(const QString& path, QString& why);
   // ---- end opennow ----
+
+  // ---- export family: the part in hand written as files (MainWindowExport.cpp) ----
+  // Sets what to the title every refusal of the export is said under; false, said, when
+  // the part cannot be exported now.
+  bool HandCanBeExported(QString& what);
+  // Exports the part in hand, or finds it unchanged since its last export; then gets
+  // the STEP path once the file is there, never after a refusal or a failure.
+  void ExportHandPart(std::function<void(const QString& stepPath)> then);
+  // The spec file name beside a STEP file, without its folder.
+  static QString SpecFileForStep(const QString& step);
+  // The File menu's Export STEP: a dialog for the name, then the export.
+  void ExportHandPartByHand();
+  // The Export STEP dialog's name taken: a new name is given to the part first.
+  void ExportHandPartNamed(const QString& typed);
+  // Writes the spec text, indented, beside the STEP; false with why, the file as it was.
+  bool WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why);
+  // The Drawing Sheet command: a part with a solid is exported before the dialog opens.
+  void OpenDrawingSheet();
+  // A study workspace entered with a part in hand that is no file yet exports it.
+  void ExportForStudyWhenNeeded();
+  QString exportedStep;      // the STEP last exported from the part in hand; empty after a rename
+  QByteArray exportedSpec;   // the spec text that export sent
+  QByteArray exportedStamp;  // the STEP's stamp right after that export
+  // ---- end export ----
 
   // ---- sessionfolders family: the project's part files and its save path
   //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----
@@ -1071,14 +1093,8 @@ class MainWindow : public QMainWindow {
   void RefuseNotBuilt(const QString& what);
   static QString NotBuiltSentence(const QString& what);
   void NewPartDialog();
-  void OpenProjectDialog();
-  void OpenSampleDialog();
-  void OpenPartDialog();
   void OpenSample(const QString& id);
-  void SaveProjectDialog();
-  void SaveProjectAsDialog();
   void PrintDialog();
-  void ExportHandPartByHand();
   bool CloseDocument(int index, QString& reason, bool force);
   bool SwitchToDocument(int index, QString& reason);
   void ToggleMaximisePanel();

@@ -13,13 +13,7 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 
 // Declared with the offers family, which defines it when it lands.
 void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
-void MainWindow::OpenProjectDialog() { RefuseNotBuilt(QStringLiteral("Open Project...")); }
-void MainWindow::OpenSampleDialog() { RefuseNotBuilt(QStringLiteral("Open Sample...")); }
-void MainWindow::OpenPartDialog() { RefuseNotBuilt(QStringLiteral("Open Part...")); }
-void MainWindow::SaveProjectDialog() { RefuseNotBuilt(QStringLiteral("Save")); }
-void MainWindow::SaveProjectAsDialog() { RefuseNotBuilt(QStringLiteral("Save As...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
-void MainWindow::ExportHandPartByHand() { RefuseNotBuilt(QStringLiteral("Export STEP")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
 void MainWindow::ResetAllLayouts() { RefuseNotBuilt(QStringLiteral("Reset All Layouts")); }

@@ -10,7 +10,7 @@
 #include "help/Samples.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
-#include "window/TopAssembly.h"
+#include "records/RecordsOnDisk.h"
 #include "window/Workspaces.h"
 
 #include <QDir>

@@ -7,7 +7,7 @@
 #include "common/ImportRecord.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/TopAssembly.h"
+#include "records/RecordsOnDisk.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -38,7 +38,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
   const QString folder = QFileInfo(file).absolutePath();
 
   if (item.kind == QLatin1String("assembly")) {
-    const QJsonObject record = AssemblyRecordOnDisk(file);
+    const QJsonObject record = RecordOnDisk(file);
     if (record.isEmpty()) {
       reason = QStringLiteral("%1 did not read as an assembly record").arg(fileName);
       return false;
@@ -54,7 +54,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return true;
   }
   if (item.kind == QLatin1String("section") || item.kind == QLatin1String("pattern")) {
-    if (AssemblyRecordOnDisk(file).isEmpty()) {
+    if (RecordOnDisk(file).isEmpty()) {
       reason = QStringLiteral("%1 did not read as a %2 record").arg(fileName, item.kind);
       return false;
     }

@@ -135,18 +135,6 @@ void MainWindow::SaveProjectDialog() {
   SaveProjectAt(QString());
 }
 
-QString MainWindow::AskSaveProjectPath() {
-  QString start = projectRoot;
-  if (start.isEmpty()) start = Preferences::The()->ProjectFolder();
-  if (start.isEmpty()) start = QDir::currentPath();
-  QString name = workingSet.name;
-  if (name.isEmpty() && !projectRoot.isEmpty()) name = QDir(projectRoot).dirName();
-  const QString proposed =
-      name.isEmpty() ? start : QDir(start).filePath(name + QStringLiteral(".keskproj.json"));
-  return QFileDialog::getSaveFileName(this, QStringLiteral("Save Project As"), proposed,
-                                      QStringLiteral("Kesk projects (*.keskproj.json)"));
-}
-
 void MainWindow::SaveProjectAsDialog() {
   const QString path = AskSaveProjectPath();
   if (path.isEmpty()) return;

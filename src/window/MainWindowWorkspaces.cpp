@@ -45,6 +45,8 @@ void MainWindow::WireWorkspaces() {
       if (toolRow) toolRow->NoteFilter(QString());
     }
   });
+  // A study workspace needs the part in hand as a file.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) { ExportForStudyWhenNeeded(); });
   // W4.
   connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
   // W5: the SLM button's place in the navigation bar stays invisible.

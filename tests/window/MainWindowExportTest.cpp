@@ -1,0 +1,372 @@
+#include "KeskTest.h"
+
+#include "common/FileNames.h"
+#include "engine/EngineSession.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Sets a stand-in switch for the sessions a test opens, and takes it back.
+class ExportEnv {
+ public:
+  ExportEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~ExportEnv() { qunsetenv(name); }
+  ExportEnv(const ExportEnv&) = delete;
+  ExportEnv& operator=(const ExportEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+void WriteExportFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray ReadExportFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The requests the stand-in took after the part was loaded, as JSON objects without ids.
+QList<QJsonObject> ExportRequests(const QString& log) {
+  QList<QJsonObject> out;
+  for (const QByteArray& line : ReadExportFile(log).split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    QJsonObject request = QJsonDocument::fromJson(line).object();
+    request.remove("id");
+    out.append(request);
+  }
+  return out;
+}
+
+QStringList ExportOps(const QString& log) {
+  QStringList ops;
+  for (const QJsonObject& request : ExportRequests(log)) ops << request.value("op").toString();
+  return ops;
+}
+
+const QJsonObject kExportSpec{{"name", "bracket"},
+                              {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+
+// Opens a part file on the stand-in and waits until the whole load chain is in; the
+// request log starts empty afterwards.
+bool OpenForExport(MainWindow& window, const QString& path, const QString& log) {
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.HandmakePart(path);
+  if (!loaded.wait(20000)) return false;
+  QFile::remove(log);
+  return !window.partInHand.spec.isEmpty();
+}
+
+}  // namespace
+
+class MainWindowExportTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The first export writes the STEP and the spec beside it; a second with nothing changed
+  // writes nothing and still hands over the path; touching the STEP writes again.
+  void ExportsOnceThenOnlyAfterTheFileChanged() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    QVERIFY(OpenForExport(window, specPath, log));
+
+    const QString step = QDir(folder.path()).absoluteFilePath("bracket.step");
+    QStringList handed;
+    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    QCOMPARE(window.lastMessage, QString("Exporting bracket..."));
+    QVERIFY(window.PartBeingWritten());
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    QCOMPARE(handed, QStringList{step});
+    QVERIFY(!window.exportBusy);
+    QVERIFY(ReadExportFile(step).startsWith("ISO-10303-21;"));
+    QCOMPARE(QJsonDocument::fromJson(ReadExportFile(specPath)).object(), kExportSpec);
+    QCOMPARE(window.partInHand.specFile, specPath);
+    QCOMPARE(window.openPath, step);
+    QCOMPARE(ExportOps(log), QStringList{"part.export"});
+
+    window.openPath.clear();
+    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    QCOMPARE(window.lastMessage,
+             QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
+    QCOMPARE(handed, (QStringList{step, step}));
+    QCOMPARE(window.openPath, step);
+    QCOMPARE(ExportOps(log), QStringList{"part.export"});
+
+    // A STEP changed on disk is no longer the export it was.
+    {
+      QFile file(step);
+      QVERIFY(file.open(QIODevice::Append));
+      file.write("/* touched */\n");
+    }
+    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 20000);
+    QCOMPARE(ExportOps(log), (QStringList{"part.export", "part.export"}));
+    QCOMPARE(window.lastMessage, QString("Saved bracket"));
+  }
+
+  // Refused before anything is sent, each under the same title.
+  void RefusesBeforeSending_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no session") << "none" << "No part open.";
+    QTest::newRow("no spec yet") << "not ready" << "Part not ready. Wait for the rebuild to finish.";
+    QTest::newRow("export in flight") << "busy" << "Export already running.";
+  }
+  void RefusesBeforeSending() {
+    QFETCH(QString, state);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    if (state != "none") QVERIFY(OpenForExport(window, specPath, log));
+    if (state == "not ready") window.partInHand.spec = QJsonObject();
+    if (state == "busy") window.exportBusy = true;
+    bool handed = false;
+    window.ExportHandPart([&handed](const QString&) { handed = true; });
+    QCOMPARE(window.lastMessage, said);
+    QVERIFY(!handed);
+    QVERIFY(ExportOps(log).isEmpty());
+    QVERIFY(!QFileInfo::exists(folder.filePath("bracket.step")));
+  }
+
+  // An export never answered keeps the part counted as being written and refuses a second.
+  void AnExportInFlightHoldsTheNext() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    ExportEnv silent("KESK_STANDIN_EXPORT_SILENT", "1");
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    QVERIFY(OpenForExport(window, specPath, log));
+    window.ExportHandPart({});
+    QTRY_COMPARE_WITH_TIMEOUT(ExportOps(log), QStringList{"part.export"}, 20000);
+    QVERIFY(window.exportBusy);
+    QVERIFY(window.PartBeingWritten());
+    window.ExportHandPart({});
+    QCOMPARE(window.lastMessage, QString("Export already running."));
+    QCOMPARE(ExportOps(log), QStringList{"part.export"});
+  }
+
+  // A STEP the engine names outside the part's and the project's folders is not taken:
+  // nothing is noted as open, no spec is written beside it, the continuation never runs.
+  void StepOutsideTheFoldersIsNotTaken() {
+    QTemporaryDir folder;
+    QTemporaryDir elsewhere;
+    const QString log = folder.filePath("requests.log");
+    const QString outside = elsewhere.filePath("bracket.step");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    ExportEnv away("KESK_STANDIN_EXPORT_OUTSIDE", outside.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QVERIFY(OpenForExport(window, specPath, log));
+    bool handed = false;
+    window.ExportHandPart([&handed](const QString&) { handed = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(!window.exportBusy, 20000);
+    QCOMPARE(window.lastMessage,
+             QString("Export failed: %1 is outside the part's folder and the project folder").arg(outside));
+    QVERIFY(!handed);
+    QVERIFY(window.exportedStep.isEmpty());
+    QVERIFY(window.openPath.isEmpty());
+    QVERIFY(!QFileInfo::exists(elsewhere.filePath("bracket.cadspec.json")));
+    QCOMPARE(window.partInHand.specFile, specPath);
+  }
+
+  // A spec beside the STEP that is not the part's own file is someone else's history:
+  // the STEP is exported, the spec left whole and the outcome says so.
+  void AnotherPartsSpecBesideIsLeftWhole() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString step = QDir(folder.path()).absoluteFilePath("plate.step");
+    WriteExportFile(step, "ISO-10303-21;\n");
+    const QByteArray foreign = "{\n  \"name\": \"plate\", \"kept\": \"by hand\"\n}\n";
+    WriteExportFile(folder.filePath("plate.cadspec.json"), foreign);
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QVERIFY(OpenForExport(window, step, log));
+    const int itemsBefore = window.workingSet.items.size();
+    QStringList handed;
+    window.ExportHandPart([&handed](const QString& path) { handed << path; });
+    QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{step}, 20000);
+    QCOMPARE(window.lastMessage, QString("Saved plate as a solid only; its history was not kept: plate.cadspec.json "
+                                         "already holds the spec of another part and was left as it was"));
+    QCOMPARE(ReadExportFile(folder.filePath("plate.cadspec.json")), foreign);
+    QCOMPARE(window.partInHand.specFile, step);
+    QCOMPARE(window.workingSet.items.size(), itemsBefore);
+    QCOMPARE(window.openPath, step);
+  }
+
+  // In a project the export is recorded with the STL, the spec, the build record and the STEP.
+  void RecordsTheFilesInTheProject() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QVERIFY(OpenForExport(window, specPath, log));
+    window.ExportHandPart({});
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    const int at = window.workingSet.IndexOf("part:bracket");
+    QVERIFY(at >= 0);
+    const ProjectItem& item = window.workingSet.items.at(at);
+    const QDir dir(folder.path());
+    QCOMPARE(item.path, window.workingSet.Stow(dir.absoluteFilePath("bracket.stl")));
+    QCOMPARE(item.spec, window.workingSet.Stow(specPath));
+    QCOMPARE(item.record, window.workingSet.Stow(dir.absoluteFilePath("bracket.cadbuild.json")));
+    QCOMPARE(item.solid, window.workingSet.Stow(dir.absoluteFilePath("bracket.step")));
+    QCOMPARE(item.producedBy, QString("part export"));
+    QCOMPARE(item.engine, QString("Kesk stand-in engine"));
+  }
+
+  // The name typed in the Export STEP dialog: unchanged or blank exports at once; a new one
+  // is given to the part first; one that cannot be a file name is refused unsent.
+  void TypedNames_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("ops");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("unchanged") << "bracket" << QStringList{"part.export"} << "bracket.step";
+    QTest::newRow("only spaces") << "   " << QStringList{"part.export"} << "bracket.step";
+    QTest::newRow("new name") << "  housing " << QStringList{"part.set", "part.spec", "part.export"}
+                              << "housing.step";
+    QTest::newRow("a path") << "../housing" << QStringList{} << "";
+    QTest::newRow("an option") << "-housing" << QStringList{} << "";
+  }
+  void TypedNames() {
+    QFETCH(QString, typed);
+    QFETCH(QStringList, ops);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    QVERIFY(OpenForExport(window, specPath, log));
+    window.exportedStep = "/earlier/bracket.step";
+    window.ExportHandPartNamed(typed);
+    if (file.isEmpty()) {
+      QString why;
+      QVERIFY(!FileNameIsSafe(typed.trimmed(), why));
+      QCOMPARE(window.lastMessage, why);
+      QVERIFY(ExportOps(log).isEmpty());
+      QCOMPARE(window.partInHand.spec, kExportSpec);
+      return;
+    }
+    const QString name = QFileInfo(file).completeBaseName();
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved %1").arg(name), 20000);
+    QCOMPARE(ExportOps(log), ops);
+    if (ops.first() == "part.set")
+      QCOMPARE(ExportRequests(log).first(),
+               (QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "housing"}}));
+    QCOMPARE(window.partInHand.name, name);
+    QCOMPARE(window.exportedStep, QDir(folder.path()).absoluteFilePath(file));
+    QCOMPARE(window.partInHand.specFile, QDir(folder.path()).absoluteFilePath(name + ".cadspec.json"));
+  }
+
+  // The dialog offers the part's name and hands the typed one on.
+  void DialogTakesTheTypedName() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    QVERIFY(OpenForExport(window, specPath, log));
+    QString offered;
+    QTimer::singleShot(0, &window, [&offered] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (auto* edit : dialog->findChildren<QLineEdit*>()) {
+        if (edit->property("handId").toString() != "export-step.name") continue;
+        offered = edit->text();
+        edit->setText("housing");
+      }
+      auto* box = dialog->findChild<QDialogButtonBox*>();
+      if (box) box->button(QDialogButtonBox::Ok)->click();
+    });
+    window.ExportHandPartByHand();
+    QCOMPARE(offered, QString("bracket"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved housing"), 20000);
+    QVERIFY(QFileInfo::exists(folder.filePath("housing.step")));
+  }
+
+  // Entering a study workspace exports the part in hand only when nothing is open yet.
+  void StudyWorkspaceExportsWhenNothingIsOpen_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("exports");
+    QTest::newRow("strength") << "Strength" << "" << true;
+    QTest::newRow("thermal") << "Thermal" << "" << true;
+    QTest::newRow("thermal, a STEP open") << "Thermal" << "/parts/bracket.step" << false;
+    QTest::newRow("another workspace") << "Modeling" << "" << false;
+  }
+  void StudyWorkspaceExportsWhenNothingIsOpen() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, open);
+    QFETCH(bool, exports);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString specPath = folder.filePath("bracket.cadspec.json");
+    WriteExportFile(specPath, QJsonDocument(kExportSpec).toJson());
+    MainWindow window;
+    QVERIFY(window.workspaces);
+    QVERIFY(OpenForExport(window, specPath, log));
+    window.openPath = open;
+    window.workspaces->current = workspace;
+    window.lastMessage.clear();
+    window.ExportForStudyWhenNeeded();
+    if (!exports) {
+      QVERIFY(window.lastMessage.isEmpty());
+      QVERIFY(!window.exportBusy);
+      return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    QCOMPARE(ExportOps(log), QStringList{"part.export"});
+  }
+
+  void SpecFileForStepKeepsInnerDots_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("spec");
+    QTest::newRow("plain") << "/parts/bracket.step" << "bracket.cadspec.json";
+    QTest::newRow("inner dot") << "plate.thin.step" << "plate.thin.cadspec.json";
+  }
+  void SpecFileForStepKeepsInnerDots() {
+    QFETCH(QString, step);
+    QFETCH(QString, spec);
+    QCOMPARE(MainWindow::SpecFileForStep(step), spec);
+  }
+};
+
+KESK_TEST(MainWindowExportTest)
+#include "MainWindowExportTest.moc"
