@@ -6,6 +6,7 @@
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
