@@ -151,7 +151,7 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(entry->shortcut().toString(), shortcut);
     QCOMPARE(entry->property("keskMenuGap").toBool(), gap);
     QCOMPARE(entry->isEnabled(), why.isEmpty());
-    QCOMPARE(entry->toolTip() == label ? QString() : entry->toolTip(), why);
+    QCOMPARE(entry->statusTip(), why);
     if (gap) QVERIFY(!entry->isVisible());
   }
 
@@ -392,7 +392,8 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(w.findChildren<QDialog*>().size(), 1);
     QFile runs(log);
     QVERIFY(runs.open(QIODevice::ReadOnly));
-    QCOMPARE(runs.readAll().count('\n'), 1);
+    // The window asks the engine other things as it starts: only version runs count.
+    QCOMPARE(runs.readAll().count(R"("args":["version"])"), 1);
     runs.close();
     // Closed, it is gone; the next one is new and reads again.
     first->close();
