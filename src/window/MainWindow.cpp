@@ -1,4 +1,6 @@
 #include "window/MainWindow.h"
+
+#include "assist/ModelHand.h"
 #include "common/Explain.h"
 
 #include "commands/PlainText.h"
@@ -61,6 +63,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 20. The status bar.
   BuildStatusBar();
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
+  hand = new ModelHand(this);
   BuildToolRow();
   // 23. The main toolbar.
   Mark("BuildMainToolbar");

@@ -56,6 +56,7 @@
 
 class AiSetupWizard;
 struct Placement;
+struct NavPreset;
 class CadCamSheet;
 class CadDraftSheet;
 class SheetMetalPage;
@@ -82,6 +83,7 @@ class ModelHand;
 class NavCube;
 class PlanDock;
 class QDockWidget;
+class QDialog;
 class QFileInfo;
 struct EngineReply;
 class QHBoxLayout;
@@ -1108,6 +1110,27 @@ class MainWindow : public QMainWindow {
   QString WhyNoExtrudeFromSketch() const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
   bool SetToolHubWanted(bool on);
+  // Targets of the later menus whose own parts of the window have not landed.
+  bool PressScan(const QString& name, QString& why);
+  bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
+  void ShowMeshPanel();
+  bool ChooseMeshOperation(const QString& name, QString& why);
+  void OpenSettingsWindow(const QString& section, const QString& find);
+  void NewJointDialog();
+  void NewJointOfKind(const QString& kind);
+  void EditRigDialog();
+  bool PlayOpenPoses(QString& why);
+  bool ShowPoseFrameOfOpen(int frame, QString& why);
+  QString WhereNewThingsGo() const;
+  void ShowRenderPanel();
+  void NewDraftLayoutDialog();
+  void OpenCamJob();
+  void ProfileToolpathDialog();
+  void ShowCommandSearch();
+  void ShowMassProperties();
+  bool ShowConnectionsOfWhatIsOpen(QString& why);
+  void ShowMacrosPage(bool show);
+  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
 
   // The why-not table, the label index (absent until the first index walk) and the
   // entries the File menu borrows from other menus.
@@ -1196,6 +1219,52 @@ class MainWindow : public QMainWindow {
   CadBuildPage* cadBuildSheet = nullptr;
   SensitivityPage* sensitivitySheet = nullptr;
   CadSectionPage* cadSectionSheet = nullptr;
+
+  // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
+  //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
+  // The New Surface form with one make word chosen; what was typed made into a surface.
+  void NewSurfaceOfMake(const QString& make);
+  // Writes nothing for a name that cannot be a file name in folder.
+  bool MakeSurface(const QJsonObject& spec, const QString& folder, QString& why);
+  // Runs the New Surface form; true when accepted. A test puts its own answer here.
+  std::function<bool(QDialog* form)> runSurfaceForm;
+  // The pose track read beside the open record: whether one is open, why not when it
+  // could not be read, and its number of frames.
+  bool posesBesideOpen = false;
+  QString posesBesideWhy;
+  int posesBesideFrames = 0;
+  QString WhyNoPosesOpen() const;
+  // The CAM dock's Open CAM Job action, null until the dock is built; the CAM entries
+  // are greyed with its reason.
+  QPointer<QAction> openCamJobAction;
+  QString WhyNoCamJob() const;
+  // The Assist workspace brought forward, unless it is in front or there are none.
+  void ShowAssistWorkspace();
+  // The Assist page's widget in the centre stack; null before it is added.
+  QWidget* AssistPageNow() const;
+  // One line asked of the person (title, label); false when cancelled.
+  bool AskAssistant(const QString& title, const QString& label, QString& typed);
+  bool PressAssistAttach(QString& why);
+  // Allow Assistant Control toggled: the preference, then the hand's listening.
+  void SwitchAssistantControl(bool on);
+  // The manual's chapters: label (two blanks after the number) and file name.
+  static const QList<QPair<QString, QString>>& HelpChapters();
+  // What Mouse Controls says about a preset.
+  static QString MouseControlsText(const NavPreset& preset);
+  // The About window: one at a time; it asks the engine for its version.
+  void ShowAbout();
+  QPointer<QDialog> aboutWindow;
+  int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
+  // The uninstall window; returns it when modeless, else null once it has closed.
+  QDialog* OpenUninstall(bool modeless);
+  // What the uninstall stops before removing the program: the hand, then every run.
+  void StopEverythingForUninstall();
+  // The render panel when it has joined the window; null until then.
+  QWidget* RenderPanelNow() const;
+  // Asks for a directory of frames (caption, start); empty when cancelled. A test puts
+  // its own answer here.
+  std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
+  // ---- end later menus ----
 
  signals:
   void ParametersChanged();

@@ -56,3 +56,69 @@ bool MainWindow::SetToolHubWanted(bool) {
   // There is no tool hub in this window yet: nothing to show or hide.
   return false;
 }
+
+// Targets of the Surface, Mesh, Assembly and Motion menus.
+bool MainWindow::PressScan(const QString&, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("The scan workbench"));
+  return false;
+}
+
+bool MainWindow::OpenStudyRow(bool, const QString&, bool, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Showing a study row"));
+  return false;
+}
+
+void MainWindow::ShowMeshPanel() { RefuseNotBuilt(QStringLiteral("The mesh panel")); }
+
+bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
+  // Without a mesh panel there is nothing to choose in, and the panel's own refusal
+  // has been said already: nothing more is said.
+  why.clear();
+  return false;
+}
+
+void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
+  RefuseNotBuilt(QStringLiteral("The settings window"));
+}
+void MainWindow::NewJointDialog() { RefuseNotBuilt(QStringLiteral("New Joint...")); }
+void MainWindow::NewJointOfKind(const QString&) { RefuseNotBuilt(QStringLiteral("The joint form")); }
+void MainWindow::EditRigDialog() { RefuseNotBuilt(QStringLiteral("Drives and Limits...")); }
+
+bool MainWindow::PlayOpenPoses(QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Playing a pose track"));
+  return false;
+}
+
+bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Showing a pose frame"));
+  return false;
+}
+
+QString MainWindow::WhereNewThingsGo() const { return QString(); }
+
+// Targets of the Render and Media menus.
+void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
+
+// Targets of the Drawing and CAM menus.
+void MainWindow::NewDraftLayoutDialog() { RefuseNotBuilt(QStringLiteral("New Draft Layout...")); }
+void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
+void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
+
+// Targets of the Tools and AI menus.
+void MainWindow::ShowCommandSearch() { RefuseNotBuilt(QStringLiteral("Command Search...")); }
+void MainWindow::ShowMassProperties() { RefuseNotBuilt(QStringLiteral("Mass Properties...")); }
+void MainWindow::OpenAiModels() { RefuseNotBuilt(QStringLiteral("AI Models...")); }
+void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
+void MainWindow::ShowSlmHubEstimate() { RefuseNotBuilt(QStringLiteral("The cost estimate")); }
+void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
+
+bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Joints"));
+  return false;
+}
+
+// Targets of the Help menu.
+bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("The manual"));
+  return false;
+}

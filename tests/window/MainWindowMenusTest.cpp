@@ -210,9 +210,10 @@ class MainWindowMenusTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QMenu* motion = w.MenuNamed(QStringLiteral("Motion"));
-    QAction* film = w.MenuAct(motion, QStringLiteral("Film..."), QStringLiteral("motion.film"), {}, {});
-    QAction* sheet = w.MenuAct(w.MenuNamed(QStringLiteral("Drawing")), QStringLiteral("Drawing Sheet..."),
-                               QStringLiteral("part.drawing-sheet"), {}, {});
+    // The Motion and Drawing menus bring their own Film... and Drawing Sheet....
+    QAction* film = w.Command(QStringLiteral("motion.film"));
+    QAction* sheet = w.Command(QStringLiteral("part.drawing-sheet"));
+    QVERIFY(film && sheet);
     QAction* cam = w.MenuAct(w.MenuNamed(QStringLiteral("CAM")), QStringLiteral("Open CAM Job"),
                              QStringLiteral("part.cam-job"), {}, {});
     w.LendFilmToMedia();

@@ -56,17 +56,17 @@ class MainWindowOpenNowTest : public QObject {
     const QString none = "No solid part is open";
     window.NoteWhatIsOpen(QString(), QString());
     QCOMPARE(OpenNowCommandsSaid(window),
-             (QStringList{"Section...|" + none, "Pattern...|" + none, "part.drawing-sheet|" + none,
+             (QStringList{"Section...|" + none, "Pattern...|" + none, "Drawing Sheet...|" + none,
                           "Profile Toolpath...|" + none, "Sensitivity...|" + none, "Joints|" + none}));
     window.NoteWhatIsOpen(QString(), "export the part first: File > Export > Export STEP");
     QCOMPARE(OpenNowCommandsSaid(window).first(),
              QString("Section...|export the part first: File > Export > Export STEP"));
     // The drawing sheet gives its own reason, whatever the caller said.
-    QCOMPARE(OpenNowCommandsSaid(window).at(2), "part.drawing-sheet|" + none);
+    QCOMPARE(OpenNowCommandsSaid(window).at(2), "Drawing Sheet...|" + none);
 
     window.NoteWhatIsOpen("/parts/plate.step", QString());
     QCOMPARE(window.openPath, QString("/parts/plate.step"));
-    QCOMPARE(OpenNowCommandsSaid(window), (QStringList{"Section...", "Pattern...", "part.drawing-sheet",
+    QCOMPARE(OpenNowCommandsSaid(window), (QStringList{"Section...", "Pattern...", "Drawing Sheet...",
                                                        "Profile Toolpath...", "Sensitivity...", "Joints"}));
     QCOMPARE(window.Command("part.section")->statusTip(), QString());
   }

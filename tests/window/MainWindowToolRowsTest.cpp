@@ -141,6 +141,8 @@ class MainWindowToolRowsTest : public QObject {
     Services services(w);
     AddMenu(w, "Part", {"Pattern...", "Section..."});
     // The Part menu's own entry comes first in the bar, so the index holds it.
+    // Nothing is open, so the entry starts greyed; here it can run.
+    w.MenuItem("Pattern...")->setEnabled(true);
     QSignalSpy pattern(w.MenuItem("Pattern..."), &QAction::triggered);
     emit w.toolRow->Chose("Pattern");
     QCOMPARE(pattern.count(), 1);
@@ -273,12 +275,11 @@ class MainWindowToolRowsTest : public QObject {
                            "Test/Drives and Limits", "Test/Play", "Open Part", "Strength/Material", "Strength/Mesh",
                            "Strength/Restraint", "Strength/Load", "Strength/Run", "Strength/Stress Record",
                            "Thermal/Thermal Record", "Media/Media", "Media/Still Record", "Probe", "Min/Max",
-                           "Assemble/Physics Record"}) {
+                           "Assemble/Physics Record", "Assemble/Connections"}) {
       QVERIFY2(row->Find(id), id);
     }
     // Missing menu entries, panels and actions leave only their own entries out.
-    for (const char* id : {"Assemble/Connections", "Strength/Give Up", "Thermal/Run",
-                           "Media/Give Up", "Strength/Sensitivity"}) {
+    for (const char* id : {"Strength/Give Up", "Thermal/Run", "Media/Give Up", "Strength/Sensitivity"}) {
       QVERIFY2(!row->Find(id), id);
     }
     QCOMPARE(row->Find("Strength/Run")->label, QStringLiteral("Solve"));

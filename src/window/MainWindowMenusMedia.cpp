@@ -1,0 +1,62 @@
+// The Media menu: the Media workspace, the engine settings of the media verbs,
+// loudness, a directory of frames into a film, and stopping what the media panel runs.
+#include "window/MainWindow.h"
+
+#include "window/MainWindowMenusKit.h"
+#include "window/Workspaces.h"
+
+#include <QFileDialog>
+#include <QMenu>
+#include <QMenuBar>
+
+void MainWindow::BuildMediaMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("M&edia"));
+  MenuAct(menu, QStringLiteral("Media Workspace"), QStringLiteral("media.workspace"),
+          [this] {
+            if (workspaces) workspaces->SwitchTo(QStringLiteral("Media"));
+          },
+          {});
+  MenuAct(menu, QStringLiteral("Probe Video..."), QStringLiteral("media.probe-video"),
+          [this] { OpenSettingsWindow(QStringLiteral("media.video"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Still Frame..."), QStringLiteral("media.still-frame"),
+          [this] { OpenSettingsWindow(QStringLiteral("media.still"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Cut Clip..."), QStringLiteral("media.cut-clip"),
+          [this] { OpenSettingsWindow(QStringLiteral("media.cut"), QString()); }, {});
+  // The media panel has not joined this window: its runs do nothing and say nothing.
+  const auto noPanel = [](QString& why) {
+    why.clear();
+    return false;
+  };
+  MenuTry(menu, QStringLiteral("Measure Loudness"), QStringLiteral("media.loudness"),
+          QStringLiteral("Measuring loudness"), noPanel, &MenusKit::NoEngine);
+  menu->addSeparator();
+  MenuTry(
+      menu, QStringLiteral("Open Frames..."), QStringLiteral("media.open-frames"), QStringLiteral("Opening frames"),
+      [this](QString& why) {
+        const QString caption = QStringLiteral("Open a directory of frames");
+        const QString folder = askFramesFolder ? askFramesFolder(caption, projectRoot)
+                                               : QFileDialog::getExistingDirectory(this, caption, projectRoot,
+                                                                                   QFileDialog::ShowDirsOnly);
+        why.clear();
+        if (folder.isEmpty()) return true;
+        if (workspaces) workspaces->SwitchTo(QStringLiteral("Media"));
+        return false;
+      },
+      {});
+  MenuTry(menu, QStringLiteral("Frames into Video"), QStringLiteral("media.frames-into-video"),
+          QStringLiteral("Assembling the frames"), noPanel, &MenusKit::NoEngine);
+  menu->addSeparator();
+  MenuAct(menu, QStringLiteral("Transcribe..."), QStringLiteral("media.transcribe"),
+          [this] { OpenSettingsWindow(QStringLiteral("media.transcribe"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Speak Text..."), QStringLiteral("media.speak"),
+          [this] { OpenSettingsWindow(QStringLiteral("media.speak"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Voices..."), QStringLiteral("media.voices"),
+          [this] { OpenSettingsWindow(QStringLiteral("media.speech"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Stop"), QStringLiteral("media.stop"), [] {},
+          [] { return QStringLiteral("nothing is running"); });
+  menu->addSeparator();
+  MenuGap(menu, QStringLiteral("Filters and Effects"), QStringLiteral("media.filters-and-effects"),
+          QStringLiteral("Not available: video cuts scale and level loudness only."));
+  MenuGap(menu, QStringLiteral("Re-encode"), QStringLiteral("media.re-encode"),
+          QStringLiteral("Not available: a cut copies the video stream without re-encoding."));
+}

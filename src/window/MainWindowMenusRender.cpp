@@ -1,0 +1,95 @@
+// The Render menu: the render panel, starting and stopping a render, the panel's
+// camera, lighting and look chosen from the menu, the render server settings and
+// looking for Blender again.
+#include "window/MainWindow.h"
+
+#include "assist/ModelHand.h"
+#include "window/MainWindowMenusKit.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+struct RenderMenuChoiceRow {
+  const char* label;
+  const char* box;
+  QStringList choices;
+};
+
+const QList<RenderMenuChoiceRow>& RenderMenuChoices() {
+  static const QList<RenderMenuChoiceRow> kRows{
+      {"Camera", "RenderViewBox", {"Current View", "Iso", "Top", "Front", "Right"}},
+      {"Lighting", "RenderLightsBox", {"Studio", "Sun", "Soft"}},
+      {"Look", "RenderLookBox", {"From Card", "Metal", "Plastic", "Rubber"}}};
+  return kRows;
+}
+
+}  // namespace
+
+QWidget* MainWindow::RenderPanelNow() const {
+  // The render panel joins the window with its own part; until then there is none.
+  return findChild<QWidget*>(QStringLiteral("RenderPanel"));
+}
+
+void MainWindow::BuildRenderMenuItems() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Render"));
+  MenuAct(menu, QStringLiteral("Render Picture"), QStringLiteral("render.open-panel"), [this] { ShowRenderPanel(); },
+          {});
+  MenuTry(
+      menu, QStringLiteral("Render Now"), QStringLiteral("render.render-now"), QStringLiteral("Rendering"),
+      [this](QString& why) {
+        ShowRenderPanel();
+        why.clear();
+        return false;
+      },
+      &MenusKit::NoEngine);
+  // Without a render panel nothing renders, so the entry stays greyed and its run,
+  // reached by a stale refresh, has nothing to stop.
+  MenuAct(menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"), [] {},
+          [] { return QStringLiteral("nothing is rendering"); });
+  menu->addSeparator();
+  for (const RenderMenuChoiceRow& row : RenderMenuChoices()) {
+    const QString label = QString::fromLatin1(row.label);
+    const QString box = QString::fromLatin1(row.box);
+    QMenu* submenu = menu->addMenu(label);
+    auto* group = new QActionGroup(submenu);
+    group->setExclusive(true);
+    for (const QString& choice : row.choices) {
+      QAction* action = MenuTry(
+          submenu, choice, QStringLiteral("render.%1.%2").arg(ModelHand::Slug(label), ModelHand::Slug(choice)),
+          QStringLiteral("Setting the %1").arg(label.toLower()),
+          [this](QString& why) {
+            ShowRenderPanel();
+            why.clear();
+            return false;
+          },
+          {});
+      action->setCheckable(true);
+      group->addAction(action);
+    }
+    connect(submenu, &QMenu::aboutToShow, this, [this, submenu, box] {
+      const QWidget* panel = RenderPanelNow();
+      const QComboBox* found = panel ? panel->findChild<QComboBox*>(box) : nullptr;
+      for (QAction* entry : submenu->actions()) {
+        if (!entry->isCheckable()) continue;
+        // An exclusive group keeps one tick; lifting it lets every entry go unticked.
+        QActionGroup* choices = entry->actionGroup();
+        if (choices) choices->setExclusive(false);
+        entry->setChecked(found && entry->text() == found->currentText());
+        if (choices) choices->setExclusive(true);
+      }
+    });
+  }
+  menu->addSeparator();
+  MenuAct(menu, QStringLiteral("Render Server..."), QStringLiteral("render.open-server-settings"),
+          [this] { OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
+          [this] {
+            ShowRenderPanel();
+            ShowOnInfoLine(QStringLiteral("Looking for Blender..."));
+          },
+          {});
+}

@@ -1,0 +1,85 @@
+// The Surface menu: the New Surface form in its three ways of making a surface, the
+// scan workbench's commands by name, and what surfaces cannot do; with the check that
+// keeps a typed surface name inside its folder.
+#include "window/MainWindow.h"
+
+#include "assist/ModelHand.h"
+#include "common/FileNames.h"
+#include "forms/SurfaceForm.h"
+
+#include <QComboBox>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QStringList& SurfaceMenuScanNames() {
+  static const QStringList kNames{
+      QStringLiteral("Import Scan"),     QStringLiteral("Curve on Scan"),
+      QStringLiteral("Section Curve"),   QStringLiteral("Fit Surface"),
+      QStringLiteral("Loft"),            QStringLiteral("Sew"),
+      QStringLiteral("Control Points"),  QStringLiteral("Increase Control Points"),
+      QStringLiteral("Decrease Control Points"), QStringLiteral("Deviation"),
+      QStringLiteral("Zebra"),           QStringLiteral("Curvature")};
+  return kNames;
+}
+
+// Picks the make word in the form's make chooser; the first item when none has it.
+void SurfaceMenuChooseMake(SurfaceForm* form, const QString& make) {
+  for (QComboBox* box : form->findChildren<QComboBox*>()) {
+    if (box->property("handId").toString() != QLatin1String("surface-form.make")) continue;
+    const int at = box->findData(make, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    box->setCurrentIndex(at >= 0 ? at : 0);
+  }
+}
+
+}  // namespace
+
+void MainWindow::BuildSurfaceMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("Sur&face"));
+  static const QList<QPair<QString, QString>> kMakes{
+      {QStringLiteral("Filling..."), QStringLiteral("fill")},
+      {QStringLiteral("Fill Boundary Curves..."), QStringLiteral("gap")},
+      {QStringLiteral("Loft Through Sections..."), QStringLiteral("loft")}};
+  static const QStringList kMakeIds{QStringLiteral("file.new-surface"), QStringLiteral("surface.fill-boundary-curves"),
+                                    QStringLiteral("surface.loft-through-sections")};
+  for (int i = 0; i < kMakes.size(); ++i) {
+    const QString make = kMakes[i].second;
+    MenuAct(menu, kMakes[i].first, kMakeIds[i], [this, make] { NewSurfaceOfMake(make); }, {});
+  }
+  menu->addSeparator();
+  for (const QString& name : SurfaceMenuScanNames()) {
+    const QString label = name == QLatin1String("Import Scan") ? QStringLiteral("Import Scan...") : name;
+    MenuTry(
+        menu, label, QStringLiteral("surface.") + ModelHand::Slug(name), name,
+        [this, name](QString& why) { return PressScan(name, why); },
+        // The scan workbench has not joined this window, so none of its buttons can
+        // be pressed; its panel answers here once it lands.
+        [] { return QStringLiteral("the scan panel is not built yet"); });
+  }
+  menu->addSeparator();
+  const QString surfacesOnly = QStringLiteral("Not available: surfaces fill a ring of curves, close a gap or loft only.");
+  for (const QString& label : {QStringLiteral("Blend Curve"), QStringLiteral("Extend Face"), QStringLiteral("Surface Cut")})
+    MenuGap(menu, label, QStringLiteral("surface.") + ModelHand::Slug(label), surfacesOnly);
+}
+
+void MainWindow::NewSurfaceOfMake(const QString& make) {
+  SurfaceForm form(this);
+  SurfaceMenuChooseMake(&form, make);
+  const bool accepted = runSurfaceForm ? runSurfaceForm(&form) : form.exec() == QDialog::Accepted;
+  if (!accepted) return;
+  QString why;
+  if (!MakeSurface(SurfaceSpecJson(form.wanted), WhereNewThingsGo(), why))
+    SayRefused(QStringLiteral("Making a surface"), why);
+}
+
+bool MainWindow::MakeSurface(const QJsonObject& spec, const QString& folder, QString& why) {
+  // The name becomes "<name>.surface.json" in the folder: a name that could climb out
+  // of it, or hide the file, is refused before anything is written.
+  QString path;
+  const QString name = spec.value(QStringLiteral("name")).toString();
+  if (!FileNameIsSafe(name, why)) return false;
+  if (!folder.isEmpty() && !FileInFolder(folder, name + QStringLiteral(".surface.json"), path, why)) return false;
+  why = NotBuiltSentence(QStringLiteral("Making a surface"));
+  return false;
+}
