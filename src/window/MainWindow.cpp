@@ -62,6 +62,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildStatusBar();
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
   BuildToolRow();
+  WireSelection();
   // 23. The main toolbar.
   Mark("BuildMainToolbar");
 
