@@ -72,6 +72,7 @@ class History;
 class ModelHand;
 class NavCube;
 class PlanDock;
+class QDialog;
 class QDockWidget;
 class QFileInfo;
 struct EngineReply;
@@ -928,6 +929,12 @@ class MainWindow : public QMainWindow {
   QList<int> pickedEdges;    // every picked edge, the picked edge first
   QString edgeNotNamed;      // why a clicked edge has no name the engine takes; empty when none
   QString statusNote;        // shown by the status bar in place of the part name while set
+  // The keyboard shortcuts window, opened or brought forward (MainWindowShortcuts.cpp).
+  void ShowKeyboardShortcuts();
+  // "key\tcommand\tcontext" for every action's primary shortcut and the viewport's own
+  // keys, sorted by code point.
+  QStringList ShortcutsSaid() const;
+  QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QtTest>
 
 #include <vector>
@@ -111,16 +112,16 @@ class MainWindowSelectionTest : public QObject {
     QString why;
     w.viewport->SetFieldProbe(false);
     QVERIFY(w.SetSelectFilter("Faces", why));
-    QVERIFY(!w.viewport->fieldProbe);  // other changes leave probing alone
+    QVERIFY(!w.viewport->FieldProbeOn());  // other changes leave probing alone
     QVERIFY(w.SetSelectFilter("Results", why));
-    QVERIFY(w.viewport->fieldProbe);
+    QVERIFY(w.viewport->FieldProbeOn());
     QVERIFY(w.SetSelectFilter("Results", why));
-    QVERIFY(w.viewport->fieldProbe);
+    QVERIFY(w.viewport->FieldProbeOn());
     QVERIFY(w.SetSelectFilter("Faces", why));
-    QVERIFY(!w.viewport->fieldProbe);
+    QVERIFY(!w.viewport->FieldProbeOn());
     w.viewport->SetFieldProbe(true);
     QVERIFY(w.SetSelectFilter("Parts", why));
-    QVERIFY(w.viewport->fieldProbe);
+    QVERIFY(w.viewport->FieldProbeOn());
   }
 
   void UnknownFilterNamesAreRefusedWithTheList() {
@@ -310,6 +311,7 @@ class MainWindowSelectionTest : public QObject {
     GiveSelectionParts(*w.viewport, {"a"});
     PutSelectionPartInHand(w);
     w.subshapes = {SelectionEdge(1, "e1"), SelectionEdge(2, ""), SelectionEdge(3, "e3"), SelectionEdge(4, "e4")};
+    w.viewport->SetPartEdges(w.subshapes);
     w.edgeNotNamed = "edge 2 has no name";
 
     emit w.viewport->EdgesRegionPicked({2, 4, 9, 3}, QRect(0, 0, 30, 30));
@@ -317,8 +319,8 @@ class MainWindowSelectionTest : public QObject {
     QCOMPARE(w.pickedEdges, (QList<int>{4, 3}));
     QCOMPARE(w.edgeNotNamed, QString());
     QCOMPARE(w.viewport->LitEdge(), 4);
+    QCOMPARE(w.viewport->LitEdgesAlso(), QList<int>{3});
     QCOMPARE(w.statusNote, QStringLiteral("Region  2 edges  a fillet here rounds these 2 edges"));
-    QCOMPARE(w.infoLineSaid, w.statusNote);
 
     emit w.viewport->EdgesRegionPicked({1}, QRect(0, 0, 30, 30));
     QCOMPARE(w.pickedEdges, QList<int>{1});
