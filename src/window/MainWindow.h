@@ -925,10 +925,10 @@ class MainWindow : public QMainWindow {
   // "Face F3 of part (region 40 x 25 px)"; empty with no faces.
   static QString RegionLabel(const QString& part, const QList<int>& faces, const QSize& region);
   bool regionArmed = false;
-  int pickedEdge = -1;       // the part session's edge number picked; -1 when none
-  QList<int> pickedEdges;    // every picked edge, the picked edge first
-  QString edgeNotNamed;      // why a clicked edge has no name the engine takes; empty when none
-  QString statusNote;        // shown by the status bar in place of the part name while set
+  int pickedEdge = -1;     // the part session's edge number picked; -1 when none
+  QList<int> pickedEdges;  // every picked edge, the picked edge first
+  QString edgeNotNamed;    // why a clicked edge has no name the engine takes; empty when none
+  QString statusNote;      // shown by the status bar in place of the part name while set
   // The keyboard shortcuts window, opened or brought forward (MainWindowShortcuts.cpp).
   void ShowKeyboardShortcuts();
   // "key\tcommand\tcontext" for every action's primary shortcut and the viewport's own

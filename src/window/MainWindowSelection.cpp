@@ -17,7 +17,7 @@ struct SelectionFilterRow {
   const char* name;
   ViewportWidget::PickFilter pick;
   ViewportWidget::Scope scope;
-  int regionTakes;       // 0 faces, 1 parts, 2 edges
+  int regionTakes;        // 0 faces, 1 parts, 2 edges
   const char* rowButton;  // the tool row's filter button that is down; empty for none
 };
 
@@ -26,10 +26,14 @@ const QList<SelectionFilterRow>& SelectionFilterTable() {
   using P = ViewportWidget::PickFilter;
   using S = ViewportWidget::Scope;
   static const QList<SelectionFilterRow> rows{
-      {"All", P::Any, S::All, 0, ""},          {"Geometry", P::Any, S::Model, 0, ""},
-      {"Faces", P::Face, S::Model, 0, "Face"}, {"Edges", P::Edge, S::Model, 2, "Edge"},
-      {"Vertices", P::Vertex, S::Model, 0, "Vertex"}, {"Sketches", P::Any, S::Sketches, 0, ""},
-      {"Parts", P::Body, S::Model, 1, "Body"},  {"Results", P::Any, S::Results, 0, ""},
+      {"All", P::Any, S::All, 0, ""},
+      {"Geometry", P::Any, S::Model, 0, ""},
+      {"Faces", P::Face, S::Model, 0, "Face"},
+      {"Edges", P::Edge, S::Model, 2, "Edge"},
+      {"Vertices", P::Vertex, S::Model, 0, "Vertex"},
+      {"Sketches", P::Any, S::Sketches, 0, ""},
+      {"Parts", P::Body, S::Model, 1, "Body"},
+      {"Results", P::Any, S::Results, 0, ""},
   };
   return rows;
 }
@@ -135,7 +139,8 @@ bool MainWindow::ArmRegionSelect(QString& reason) {
   if (selectFilter == QLatin1String("Vertices") || selectFilter == QLatin1String("Sketches") ||
       selectFilter == QLatin1String("Results")) {
     reason = QStringLiteral(
-                 "Region selects faces, edges or parts; the filter is %1. Choose All, Geometry, Faces, Edges or Parts.")
+                 "Region selects faces, edges or parts; the filter is %1. Choose All, Geometry, Faces, Edges "
+                 "or Parts.")
                  .arg(selectFilter);
     return false;
   }
@@ -158,14 +163,15 @@ bool MainWindow::ArmRegionSelect(QString& reason) {
   ArmRegion(true);
   ShowOnInfoLine(QStringLiteral("Region  %1  %2  drag over the %3 to take")
                      .arg(SelectionShapeWord(viewport->regionShape),
-                          viewport->regionCrossing ? QStringLiteral("crossing") : QStringLiteral("window"), noun));
+                          viewport->regionCrossing ? QStringLiteral("crossing") : QStringLiteral("window"),
+                          noun));
   NoteMainToolbar();
   return true;
 }
 
 bool MainWindow::SetRegionShapeNamed(const QString& name, QString& reason) {
-  static const QStringList shapes{QStringLiteral("Rectangle"), QStringLiteral("Circle"), QStringLiteral("Lasso"),
-                                  QStringLiteral("Paint")};
+  static const QStringList shapes{QStringLiteral("Rectangle"), QStringLiteral("Circle"),
+                                  QStringLiteral("Lasso"), QStringLiteral("Paint")};
   const qsizetype at = shapes.indexOf(name);
   if (at < 0) {
     reason = QStringLiteral("%1 is not a region shape. Use Rectangle, Circle, Lasso or Paint.").arg(name);
@@ -189,10 +195,11 @@ void MainWindow::TookPartsRegion(const QList<int>& parts, const QRect& region) {
                             names.join(QStringLiteral(", "))));
   } else {
     const bool crossing = viewport && viewport->regionCrossing;
-    SayEngine(QStringLiteral("Region  %1 x %2 px  0 parts  %3")
-                  .arg(QString::number(region.width()), QString::number(region.height()),
-                       crossing ? QStringLiteral("none touches it") : QStringLiteral("none lies wholly inside it")),
-              true);
+    SayEngine(
+        QStringLiteral("Region  %1 x %2 px  0 parts  %3")
+            .arg(QString::number(region.width()), QString::number(region.height()),
+                 crossing ? QStringLiteral("none touches it") : QStringLiteral("none lies wholly inside it")),
+        true);
   }
   NoteMainToolbar();
 }
@@ -245,7 +252,8 @@ void MainWindow::WireSelection() {
     bool number = false;
     const int key = args.value(0).toInt(&number);
     if (!number) {
-      why = QStringLiteral("Key %1 is not a pick mode. Use 1 to 4: vertex, edge, face, body.").arg(args.value(0));
+      why = QStringLiteral("Key %1 is not a pick mode. Use 1 to 4: vertex, edge, face, body.")
+                .arg(args.value(0));
       return false;
     }
     return PickModeByKey(key, why);

@@ -15,7 +15,8 @@
 QString MainWindow::SelectionNamed() const {
   if (!viewport) return QString();
   // One picked edge has no reading of its own: the face or the part says more.
-  if (pickedEdges.size() > 1 && pickedEdge > 0) return Count(pickedEdges.size(), QStringLiteral("edge"), QString());
+  if (pickedEdges.size() > 1 && pickedEdge > 0)
+    return Count(pickedEdges.size(), QStringLiteral("edge"), QString());
   const QList<int> faces = viewport->PickedFaces();
   if (faces.size() > 1) return Count(faces.size(), QStringLiteral("face"), QString());
   if (const auto* tree = qobject_cast<const OutlinerPanel*>(outliner)) {
@@ -29,7 +30,8 @@ QString MainWindow::SelectionNamed() const {
 }
 
 bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
-  const QString refused = QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name);
+  const QString refused =
+      QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name);
   if (!viewport) {
     reason = refused;
     return false;
@@ -81,14 +83,18 @@ bool MainWindow::UsePickFilter(const QString& name, QString& reason) {
     return true;
   }
   if (toolRow && toolRow->PressView(name)) return true;
-  reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body").arg(name);
+  reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body")
+               .arg(name);
   return false;
 }
 
-QString MainWindow::PickFilterSaid() const { return toolRow ? toolRow->FilterSaid() : QString(); }
+QString MainWindow::PickFilterSaid() const {
+  return toolRow ? toolRow->FilterSaid() : QString();
+}
 
 QString MainWindow::PickMarkNow() const {
-  return QStringLiteral("%1|%2").arg(QString::number(viewport ? viewport->LitFace() : -1), QString::number(pickedEdge));
+  return QStringLiteral("%1|%2").arg(QString::number(viewport ? viewport->LitFace() : -1),
+                                     QString::number(pickedEdge));
 }
 
 QString MainWindow::RegionLabel(const QString& part, const QList<int>& faces, const QSize& region) {
@@ -96,6 +102,7 @@ QString MainWindow::RegionLabel(const QString& part, const QList<int>& faces, co
   QStringList names;
   for (int face : faces) names << QStringLiteral("F%1").arg(face);
   return QStringLiteral("%1 %2 of %3 (region %4 x %5 px)")
-      .arg(faces.size() == 1 ? QStringLiteral("Face") : QStringLiteral("Faces"), names.join(QStringLiteral(", ")), part,
-           QString::number(region.width()), QString::number(region.height()));
+      .arg(faces.size() == 1 ? QStringLiteral("Face") : QStringLiteral("Faces"),
+           names.join(QStringLiteral(", ")), part, QString::number(region.width()),
+           QString::number(region.height()));
 }

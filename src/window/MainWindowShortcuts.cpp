@@ -24,13 +24,26 @@ struct ShortcutsViewportKey {
 
 // The keys the viewport handles itself; no action carries them.
 const ShortcutsViewportKey kShortcutsViewportKeys[] = {
-    {"Alt+1", "Pick Vertices"},    {"Alt+2", "Pick Edges"},   {"Alt+3", "Pick Faces"},
-    {"Alt+4", "Pick Bodies"},      {"Num+0", "Iso View"},     {"Num+1", "Front View"},
-    {"Num+3", "Right View"},       {"Num+7", "Top View"},     {"Num+5", "Perspective or Orthographic"},
-    {"0", "Iso View"},             {"1", "Front View"},       {"2", "Top View"},
-    {"3", "Right View"},           {"4", "Back View"},        {"5", "Bottom View"},
-    {"6", "Left View"},            {"Ctrl+Alt+1", "Back View"}, {"Ctrl+Alt+3", "Left View"},
-    {"Ctrl+Alt+7", "Bottom View"}, {"Esc", "Clear Selection"},
+    {"Alt+1", "Pick Vertices"},
+    {"Alt+2", "Pick Edges"},
+    {"Alt+3", "Pick Faces"},
+    {"Alt+4", "Pick Bodies"},
+    {"Num+0", "Iso View"},
+    {"Num+1", "Front View"},
+    {"Num+3", "Right View"},
+    {"Num+7", "Top View"},
+    {"Num+5", "Perspective or Orthographic"},
+    {"0", "Iso View"},
+    {"1", "Front View"},
+    {"2", "Top View"},
+    {"3", "Right View"},
+    {"4", "Back View"},
+    {"5", "Bottom View"},
+    {"6", "Left View"},
+    {"Ctrl+Alt+1", "Back View"},
+    {"Ctrl+Alt+3", "Left View"},
+    {"Ctrl+Alt+7", "Bottom View"},
+    {"Esc", "Clear Selection"},
 };
 
 void FillShortcutsList(QTreeWidget* list, const QStringList& lines, const QString& typed) {
@@ -66,7 +79,7 @@ QStringList MainWindow::ShortcutsSaid() const {
     }
     if (toolbarCommands.contains(action))
       context = context == QLatin1String("Window") ? QStringLiteral("Main Toolbar")
-                                                    : context + QStringLiteral(", Main Toolbar");
+                                                   : context + QStringLiteral(", Main Toolbar");
     QString command = action->text().remove(QLatin1Char('&')).remove(QStringLiteral("..."));
     const QVariant title = action->property("toolbarTitle");
     if (title.isValid()) command = title.toString();

@@ -37,16 +37,16 @@ class MainWindowSelectionReadoutsTest : public QObject {
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
   void SelectionNamedInItsOrder_data() {
-    QTest::addColumn<QList<int>>("edges");   // picked edges, the picked edge first
-    QTest::addColumn<QList<int>>("faces");   // picked faces
-    QTest::addColumn<int>("lit");            // a lit face after the picks; 0 none
-    QTest::addColumn<QString>("group");      // a group selected by name; empty none
-    QTest::addColumn<int>("part");           // a part selected; -1 none
+    QTest::addColumn<QList<int>>("edges");  // picked edges, the picked edge first
+    QTest::addColumn<QList<int>>("faces");  // picked faces
+    QTest::addColumn<int>("lit");           // a lit face after the picks; 0 none
+    QTest::addColumn<QString>("group");     // a group selected by name; empty none
+    QTest::addColumn<int>("part");          // a part selected; -1 none
     QTest::addColumn<QString>("named");
     QTest::newRow("nothing") << QList<int>{} << QList<int>{} << 0 << "" << -1 << "";
     QTest::newRow("edges first") << QList<int>{4, 5, 6} << QList<int>{2, 3} << 0 << "" << 0 << "3 edges";
-    QTest::newRow("edge 0 first is no edge reading") << QList<int>{0, 5, 6} << QList<int>{2, 3} << 0 << "" << 0
-                                                     << "2 faces";
+    QTest::newRow("edge 0 first is no edge reading")
+        << QList<int>{0, 5, 6} << QList<int>{2, 3} << 0 << "" << 0 << "2 faces";
     QTest::newRow("one edge reads on") << QList<int>{4} << QList<int>{} << 0 << "" << 1 << "Bracket";
     QTest::newRow("lit face over part") << QList<int>{} << QList<int>{} << 12 << "" << 1 << "Face 12";
     QTest::newRow("part") << QList<int>{} << QList<int>{} << 0 << "" << 0 << "Base";
@@ -98,7 +98,8 @@ class MainWindowSelectionReadoutsTest : public QObject {
 
     for (const QString& name : QStringList{"rig", "box", "lid.stl", "Ri"}) {
       QVERIFY(!w.SelectPartNamed(name, why));
-      QCOMPARE(why, QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name));
+      QCOMPARE(why,
+               QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name));
     }
   }
 
@@ -128,7 +129,8 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QCOMPARE(w.PickFilterSaid(), QStringLiteral("Any"));
     QCOMPARE(int(w.viewport->PickFilterNow()), 0);
     QVERIFY(!w.UsePickFilter("Vertices", why));
-    QCOMPARE(why, QStringLiteral("there is no view bar button called Vertices; the filter is Vertex, Edge, Face, Body"));
+    QCOMPARE(why, QStringLiteral(
+                      "there is no view bar button called Vertices; the filter is Vertex, Edge, Face, Body"));
   }
 
   void PickMarkFollowsThePick() {

@@ -42,7 +42,8 @@ void MakeSelectionFilterChoices(MainWindow& w) {
   QAction* filter = w.MakeCommand("select.filter", "All", QString(), false, [] {});
   w.mainToolbar->AddCommand(filter, "Filter", "select.filter", false, false);
   auto* menu = new QMenu(&w);
-  for (const QString& name : QStringList{"All", "Geometry", "Faces", "Edges", "Vertices", "Sketches", "Parts", "Results"})
+  for (const QString& name :
+       QStringList{"All", "Geometry", "Faces", "Edges", "Vertices", "Sketches", "Parts", "Results"})
     w.MakeChoice(menu, "select.filter." + name.toLower(), name, [] {});
 }
 
@@ -129,9 +130,10 @@ class MainWindowSelectionTest : public QObject {
     for (const QString& name : QStringList{"faces", "FACES", "Any", ""}) {
       QString why;
       QVERIFY(!w.SetSelectFilter(name, why));
-      QCOMPARE(why, QStringLiteral("%1 is not a filter. Filters: All, Geometry, Faces, Edges, Vertices, Sketches, "
-                                   "Parts, Results")
-                        .arg(name));
+      QCOMPARE(why,
+               QStringLiteral("%1 is not a filter. Filters: All, Geometry, Faces, Edges, Vertices, Sketches, "
+                              "Parts, Results")
+                   .arg(name));
       QCOMPARE(w.selectFilter, QStringLiteral("All"));
     }
   }
@@ -166,7 +168,8 @@ class MainWindowSelectionTest : public QObject {
       QString why;
       w.lastMessage.clear();
       QVERIFY(!w.PickModeByKey(key, why));
-      QCOMPARE(why, QStringLiteral("Key %1 is not a pick mode. Use 1 to 4: vertex, edge, face, body.").arg(key));
+      QCOMPARE(why,
+               QStringLiteral("Key %1 is not a pick mode. Use 1 to 4: vertex, edge, face, body.").arg(key));
       QCOMPARE(w.lastMessage, QString());  // said by the caller, not here
     }
   }
@@ -202,8 +205,8 @@ class MainWindowSelectionTest : public QObject {
                               << "Region selects faces, edges or parts; the filter is Sketches. Choose All, "
                                  "Geometry, Faces, Edges or Parts."
                               << 0;
-    QTest::newRow("edges not in hand") << "Edges" << QStringList{"a", "b"} << false
-                                       << "No part open. Open a part to select edges." << 0;
+    QTest::newRow("edges not in hand")
+        << "Edges" << QStringList{"a", "b"} << false << "No part open. Open a part to select edges." << 0;
     QTest::newRow("edges in hand") << "Edges" << QStringList{"a"} << true << drag.arg("edges") << 2;
     QTest::newRow("faces in hand") << "Faces" << QStringList{"a"} << true << drag.arg("faces") << 0;
     QTest::newRow("faces no session") << "Faces" << QStringList{"a", "b"} << false << drag.arg("parts") << 1;
@@ -288,9 +291,10 @@ class MainWindowSelectionTest : public QObject {
     QTest::addColumn<bool>("warning");
     QTest::newRow("one") << QList<int>{1} << false << "Region  1 part  Bracket" << false;
     QTest::newRow("two") << QList<int>{2, 0} << false << "Region  2 parts  Lid, Base" << false;
-    QTest::newRow("none window") << QList<int>{} << false << "Region  40 x 25 px  0 parts  none lies wholly inside it"
-                                 << true;
-    QTest::newRow("none crossing") << QList<int>{} << true << "Region  40 x 25 px  0 parts  none touches it" << true;
+    QTest::newRow("none window") << QList<int>{} << false
+                                 << "Region  40 x 25 px  0 parts  none lies wholly inside it" << true;
+    QTest::newRow("none crossing") << QList<int>{} << true << "Region  40 x 25 px  0 parts  none touches it"
+                                   << true;
   }
   void PartsTakenByARegion() {
     QFETCH(QList<int>, taken);
@@ -310,7 +314,8 @@ class MainWindowSelectionTest : public QObject {
     MainWindow w;
     GiveSelectionParts(*w.viewport, {"a"});
     PutSelectionPartInHand(w);
-    w.subshapes = {SelectionEdge(1, "e1"), SelectionEdge(2, ""), SelectionEdge(3, "e3"), SelectionEdge(4, "e4")};
+    w.subshapes = {SelectionEdge(1, "e1"), SelectionEdge(2, ""), SelectionEdge(3, "e3"),
+                   SelectionEdge(4, "e4")};
     w.viewport->SetPartEdges(w.subshapes);
     w.edgeNotNamed = "edge 2 has no name";
 

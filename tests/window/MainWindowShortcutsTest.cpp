@@ -100,9 +100,11 @@ class MainWindowShortcutsTest : public QObject {
     bool clear = false;
     for (int i = 0; i < rows->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = rows->topLevelItem(i);
-      QVERIFY(item->text(0).contains("esc", Qt::CaseInsensitive) || item->text(1).contains("esc", Qt::CaseInsensitive) ||
+      QVERIFY(item->text(0).contains("esc", Qt::CaseInsensitive) ||
+              item->text(1).contains("esc", Qt::CaseInsensitive) ||
               item->text(2).contains("esc", Qt::CaseInsensitive));
-      if (item->text(0) == "Esc" && item->text(1) == "Clear Selection" && item->text(2) == "Viewport") clear = true;
+      if (item->text(0) == "Esc" && item->text(1) == "Clear Selection" && item->text(2) == "Viewport")
+        clear = true;
     }
     QVERIFY(clear);
     search->setText("   ");
