@@ -129,6 +129,8 @@ class ToolRow : public QToolBar {
   void Watch(QObject* control);
   void AnswerAlsoTo(QObject* control, QObject* source);
   void NoteFilter(const QString& filter);
+  // The pick-filter button that is down ("Vertex", "Edge", "Face", "Body"), or "Any".
+  QString FilterSaid() const;
   void NoteProjection(bool orthographic);
   void SetDisplayRows(const QList<QAction*>& rows);
   void SetChecked(const QString& id, bool on);

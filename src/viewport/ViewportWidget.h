@@ -608,6 +608,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QString FieldProbeTextAt(int node) const;
   void SetFieldMarkers(bool on);
   void SetFieldProbe(bool on);
+  bool FieldProbeOn() const { return fieldProbe; }
   void SetElementPeak(const QString& name, double value);
   int ProbedNode() const { return probedNode; }
   int FieldVertexCount() const { return fieldVertexCount; }

@@ -65,6 +65,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
   hand = new ModelHand(this);
   BuildToolRow();
+  WireSelection();
   // 23. The main toolbar.
   Mark("BuildMainToolbar");
 

@@ -82,6 +82,7 @@ class History;
 class ModelHand;
 class NavCube;
 class PlanDock;
+class QDialog;
 class QDockWidget;
 class QDialog;
 class QFileInfo;
@@ -989,6 +990,46 @@ class MainWindow : public QMainWindow {
   static QString ConnectionLine(int sessions);
   // The undo history's actor while the hand acts ("plan" or "model") and after.
   static QString ActorWhile(bool acting, const QString& handActor);
+
+  // ---- selection family: the selection filter, pick-mode keys, region selection and
+  //      the edge pick regions share with measuring (MainWindowSelection.cpp) ----
+  // Makes a filter current by its exact name; refuses an unknown name, or one whose
+  // toolbar choice is greyed, with that choice's reason.
+  bool SetSelectFilter(const QString& name, QString& reason);
+  // The filter name of a pick-mode key 1 to 4; empty for any other key.
+  static QString PickModeOfKey(int key);
+  bool PickModeByKey(int key, QString& reason);
+  void SetRegionCrossingOn(bool crossing);
+  // Arms a region drag for the current filter and the part in hand.
+  bool ArmRegionSelect(QString& reason);
+  // The shape stays set even when arming then refuses.
+  bool SetRegionShapeNamed(const QString& name, QString& reason);
+  void TookPartsRegion(const QList<int>& parts, const QRect& region);
+  void TookEdgesRegion(const QList<int>& edges, const QRect& region);
+  // Turns the Region tool on or off; arming it stands measuring down.
+  void ArmRegion(bool on);
+  // The tool row's services and the viewport's region signals for this family.
+  void WireSelection();
+  // The short name of what is selected; empty when nothing is.
+  QString SelectionNamed() const;
+  // The tool row's pick filter down now; empty without a tool row.
+  QString PickFilterSaid() const;
+  // "%1|%2": the lit face and the picked edge; equal marks mean the pick did not change.
+  QString PickMarkNow() const;
+  // "Face F3 of part (region 40 x 25 px)"; empty with no faces.
+  static QString RegionLabel(const QString& part, const QList<int>& faces, const QSize& region);
+  bool regionArmed = false;
+  int pickedEdge = -1;     // the part session's edge number picked; -1 when none
+  QList<int> pickedEdges;  // every picked edge, the picked edge first
+  QString edgeNotNamed;    // why a clicked edge has no name the engine takes; empty when none
+  QString statusNote;      // shown by the status bar in place of the part name while set
+  // The keyboard shortcuts window, opened or brought forward (MainWindowShortcuts.cpp).
+  void ShowKeyboardShortcuts();
+  // "key\tcommand\tcontext" for every action's primary shortcut and the viewport's own
+  // keys, sorted by code point.
+  QStringList ShortcutsSaid() const;
+  QPointer<QDialog> shortcutsWindow;
+  // ---- end selection ----
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the

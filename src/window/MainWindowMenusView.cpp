@@ -292,9 +292,3 @@ void MainWindow::BuildViewMenu() {
 
   connect(menu, &QMenu::aboutToShow, this, &MainWindow::NoteWhatCanBeDrawn);
 }
-
-bool MainWindow::UsePickFilter(const QString& name, QString& reason) {
-  if (toolRow && toolRow->PressView(name)) return true;
-  reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body").arg(name);
-  return false;
-}

@@ -21,12 +21,6 @@ bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   return false;
 }
 
-bool MainWindow::SelectPartNamed(const QString& name, QString& reason) {
-  if (viewport && viewport->SelectPartNamed(name)) return true;
-  reason = QStringLiteral("No part called %1 is drawn in the viewport.").arg(name);
-  return false;
-}
-
 bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
   return false;

@@ -252,7 +252,8 @@ class MainWindowDocksTest : public QObject {
   void TreeAndContentRequestsSay_data() {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("said");
-    QTest::newRow("choose in viewport") << "choose" << "No part called Pin is drawn in the viewport.";
+    QTest::newRow("choose in viewport") << "choose"
+                                        << "nothing called Pin is in the viewport, so it could not be selected";
     QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
     QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
     QTest::newRow("sketch on a plane") << "sketch" << "This window cannot start a sketch on XZ yet.";
