@@ -356,10 +356,10 @@ class MainWindowPreferencesTest : public QObject {
     window.Command("test.first")->setProperty("handId", "test.first");
     menu->addAction(window.Command("test.second"));
     window.Command("test.second")->setProperty("handId", "test.second");
-    QCOMPARE(window.SetCommandShortcut("test.first", QKeySequence("Ctrl+K")), QString());
-    QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QStringLiteral("Ctrl+K"));
-    QCOMPARE(window.SetCommandShortcut("test.second", QKeySequence("Ctrl+K")),
-             QKeySequence("Ctrl+K").toString(QKeySequence::NativeText) +
+    QCOMPARE(window.SetCommandShortcut("test.first", QKeySequence("Ctrl+Alt+F9")), QString());
+    QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QStringLiteral("Ctrl+Alt+F9"));
+    QCOMPARE(window.SetCommandShortcut("test.second", QKeySequence("Ctrl+Alt+F9")),
+             QKeySequence("Ctrl+Alt+F9").toString(QKeySequence::NativeText) +
                  " is test.first Thing's shortcut: clear it there first.");
     QVERIFY(window.Command("test.second")->shortcut().isEmpty());
     QCOMPARE(window.SetCommandShortcut("test.nothing", QKeySequence("Ctrl+J")),
