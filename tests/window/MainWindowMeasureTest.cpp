@@ -167,6 +167,22 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.pickedEdges, (QList<int>{6}));
   }
 
+  // Picks name the edges of the part in front, so a part opened beside it starts with none.
+  void PicksAreNotKeptWhenThePartIsParked() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    window.subshapes = MeasureEdges();
+    window.TookEdgePickHeld(1, false, "", Qt::NoModifier);
+    window.unnamedEdgeKind = "crease";
+    window.pickedVertex = 4;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QCOMPARE(window.pickedEdge, -1);
+    QVERIFY(window.pickedEdges.isEmpty());
+    QVERIFY(window.unnamedEdgeKind.isEmpty());
+    QCOMPARE(window.pickedVertex, -1);
+  }
+
   // The Measure tool's picks ask the part session in turn; a finished measurement stands
   // the tool down, a single length or area keeps it armed for the second pick.
   void MeasureFlows_data() {
