@@ -100,20 +100,24 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   }
   const QString title = handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(partName) : handStepTitle;
   handStepTitle.clear();
+  // The step belongs to the part whose session made it: with another part in front, its
+  // session's own history is not this step's to travel.
+  const QPointer<EngineSession> made = session;
+  const QString part = partName;
+  const auto travel = [this, made, part](bool back, QString& why) {
+    if (session != made) {
+      why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
+                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+      return false;
+    }
+    replayingHand = true;
+    if (back ? UndoHandEdit(why) : RedoHandEdit(why)) return true;
+    replayingHand = false;
+    return false;
+  };
   PushUserStep(
-      title, true,
-      [this](QString& why) {
-        replayingHand = true;
-        if (UndoHandEdit(why)) return true;
-        replayingHand = false;
-        return false;
-      },
-      [this](QString& why) {
-        replayingHand = true;
-        if (RedoHandEdit(why)) return true;
-        replayingHand = false;
-        return false;
-      });
+      title, true, [travel](QString& why) { return travel(true, why); },
+      [travel](QString& why) { return travel(false, why); });
 }
 
 bool MainWindow::TravelHandHistory(const QString& op, QString& reason) {

@@ -215,6 +215,21 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(why, QString("No part open."));
   }
 
+  // A hand step stays with its part: with another part in front it refuses and stays.
+  void HandStepRefusesForAnotherPart() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+    QCOMPARE(window.UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QString why;
+    QVERIFY(!window.UndoOne(why));
+    QCOMPARE(why, QString("bracket is not the part in front; bring its tab to the front first."));
+    QCOMPARE(window.UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(!window.replayingHand);
+  }
+
   // An edit on the session becomes one user step; Undo sends the session back and its
   // answer makes no new step; Redo brings the edit again.
   void HandEditIsUndoneAndRedoneOnTheSession() {
