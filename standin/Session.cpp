@@ -239,6 +239,7 @@ class Session {
           return Refusal(QString("the STEP file %1 is not in the session's folder").arg(step));
         spec = QJsonObject{{"name", QFileInfo(step).completeBaseName()},
                            {"solid", QJsonObject{{"kind", "step"}, {"file", step}}}};
+        StartEdits();
         return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
       }
       if (!request.value("spec").isObject()) return Refusal("the stand-in loads a part only from a spec");
@@ -247,6 +248,7 @@ class Session {
         return Refusal(MovedReference(request.value("spec")));
       }
       spec = request.value("spec").toObject();
+      StartEdits();
       return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
     }
     if (kind == "part" && op == "part.spec")
@@ -254,13 +256,23 @@ class Session {
     if (kind == "part" && op == "part.preview") {
       QJsonObject done;
       QString why;
+      // With an edit: the part as the edit would leave it, and that spec as the candidate.
+      if (request.value("edit").isObject()) {
+        const QJsonObject edit = request.value("edit").toObject();
+        QJsonObject candidate = spec;
+        if (edit.value("op").toString() != "part.node") return Refusal("the stand-in previews part.node edits only");
+        if (!PartPreview::Wrap(candidate, edit, why) || !PartPreview::Preview(candidate, done, why))
+          return Refusal(why);
+        done.insert("candidateSpec", candidate);
+        return Done(done);
+      }
       return PartPreview::Preview(spec, done, why) ? Done(done) : Refusal(why);
     }
     if (kind == "part" && op == "part.subshapes") return Done(PartPreview::Subshapes(spec));
     if (kind == "part" && op == "part.set") {
       QString why;
       if (!SetAt(request.value("address").toString(), request.value("value"), why)) return Refusal(why);
-      return Done(QJsonObject{{"spec", spec}, {"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+      return Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}});
     }
     if (kind == "part" && op == "part.export") {
       QString step;
@@ -271,7 +283,16 @@ class Session {
     if (kind == "part" && op == "part.node") {
       QString why;
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
-      return Done(QJsonObject{{"spec", spec}, {"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+      return Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}});
+    }
+    // travelling the part's edit history
+    if (kind == "part" && (op == "part.undo" || op == "part.redo")) {
+      const bool back = op == "part.undo";
+      if (back ? editAt <= 1 : editAt >= int(edits.size()))
+        return Refusal(back ? "there is no earlier edit to go back to" : "there is no later edit to go forward to");
+      editAt += back ? -1 : 1;
+      spec = edits[editAt - 1];
+      return Done(QJsonObject{{"spec", spec}, {"history", EditHistory()}});
     }
     // measuring and datums on the part in hand
     if (kind == "part" && op == "part.measure") {
@@ -354,6 +375,22 @@ class Session {
     const QJsonObject record{{"kind", "cad build"}, {"name", name}, {"step", name + ".step"}, {"stl", name + ".stl"}};
     return write(here.absoluteFilePath(name + ".cadbuild.json"), QJsonDocument(record).toJson());
   }
+
+  void StartEdits() {
+    edits = {spec};
+    editAt = 1;
+  }
+
+  // Records the spec now in force as a new edit, dropping the edits taken back.
+  QJsonObject TookEdit() {
+    if (edits.isEmpty()) StartEdits();
+    while (int(edits.size()) > editAt) edits.removeLast();
+    edits.append(spec);
+    editAt = int(edits.size());
+    return EditHistory();
+  }
+
+  QJsonObject EditHistory() const { return QJsonObject{{"at", editAt}, {"of", int(edits.size())}}; }
 
   // The refusal of a load whose spec names a face or edge that has moved.
   static QString MovedReference(const QJsonValue& spec) {
@@ -439,6 +476,10 @@ class Session {
   int requests = 0;
   int movedRefused = 0;  // loads refused for a moved reference so far
   QJsonObject spec;
+  // The part session's edit history: the spec after each load or edit, and the
+  // position (from 1) of the spec in force.
+  QList<QJsonObject> edits;
+  int editAt = 0;
   QString sketch;
   QJsonArray datums;  // the datums added on the part in hand
 };

@@ -30,6 +30,8 @@
 #include "common/FieldRecord.h"
 #include "project/ModelRows.h"
 #include "window/PartSession.h"
+#include "window/MeasureWords.h"
+#include "engine/EngineSession.h"
 #include "engine/Engine.h"
 
 #include <QElapsedTimer>
@@ -100,6 +102,10 @@ class QTreeWidgetItem;
 class QListWidget;
 class QAction;
 class QVBoxLayout;
+class QDialog;
+class QFormLayout;
+class QPlainTextEdit;
+class QPushButton;
 class RecordDock;
 class RecordDoors;
 class ResultPanel;
@@ -922,7 +928,8 @@ class MainWindow : public QMainWindow {
   void ShowPartInPanels(const QString& name);
   void TookEdgePick(int edge, bool nearEdge, const QString& kind);
   void TookRegionPick(const QRect& rect, const QList<int>& faces);
-  void TookMeasurePick(const PartSubshape& subshape, bool alt);
+  // False when the subshape has no token, so nothing can be measured of it.
+  bool TookMeasurePick(const PartSubshape& subshape, bool alt);
   bool OpenPart(const QString& path, QString& reason);
   bool OpenProjectFile(const QString& path, QString& reason);
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
@@ -980,9 +987,6 @@ class MainWindow : public QMainWindow {
   QMenu* viewMenu = nullptr;
   QMenu* windowMenu = nullptr;
   QAction* frameSelectionAction = nullptr;
-  // Titles of the user steps that can be undone and redone, newest last.
-  QStringList undoSteps;
-  QStringList redoSteps;
   QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<QWidget> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
@@ -1030,6 +1034,94 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
+  // ---- measure family: user steps and the hand's own undo and redo
+  //      (MainWindowUndo*.cpp) ----
+  // One thing the person did as one act, with what takes it back and does it again.
+  struct UserStep {
+    QString title;
+    bool absorbsActs = false;  // history acts right after it fold into it (hand edits)
+    qint64 madeAtMs = 0;
+    int foldedActs = 0;
+    std::function<bool(QString& why)> undo;
+    std::function<bool(QString& why)> redo;
+  };
+  // The steps in force and the steps taken back, newest last.
+  QList<UserStep> userUndo;
+  QList<UserStep> userRedo;
+  bool replayingStep = false;  // while a step's own undo or redo runs
+  bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
+  QString handStepTitle;       // the title the edit on its way announced; empty for none
+  void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                    std::function<bool(QString&)> redo);
+  bool UndoUserStep(QString& why);
+  bool RedoUserStep(QString& why);
+  void ForgetUserSteps();
+  QString UndoTitleNow() const;
+  QString RedoTitleNow() const;
+  // Called with the session's history before and after each hand answer that carries it.
+  void NoteHandStep(int oldAt, int oldOf, int at, int of);
+  bool TravelHandHistory(const QString& op, QString& reason);
+  bool UndoHandEdit(QString& reason);
+  bool RedoHandEdit(QString& reason);
+  // Edit > Undo and Edit > Redo: user steps, then the part session, then the history.
+  bool UndoOne(QString& reason);
+  bool RedoOne(QString& reason);
+  // Edge picks and the Measure tool's two picks on the part in hand
+  // (MainWindowMeasure*.cpp).
+  QString unnamedEdgeKind;  // the kind of a drawn edge that is no edge of the part, "-" unknown
+  bool measureOn = false;
+  QString measureWhat;  // "distance", "angle", "radius", "diameter"; empty: the picks decide
+  bool measureFirstHeld = false;
+  bool measureSecondHeld = false;
+  PartSubshape measureFirst;
+  PartSubshape measureSecond;
+  bool measuredOk = false;
+  PartMeasured measured;
+  QString measureNote;
+  quint64 measureAsked = 0;  // the number of the latest measure request; older answers are not drawn
+  // The edge pick with the keys held at the click (TookEdgePick reads them from the viewport).
+  void TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& drawnEdgeKind, Qt::KeyboardModifiers held);
+  // Drops the picked edges and the edge-not-named note and puts their lights out.
+  void ForgetEdgePick();
+  void AskPartMeasure(const QString& what, const QString& a, const QString& b);
+  void TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer, const QString& reason);
+  MeasuredBounds MeasuredBoundsOfWhatIsOpen() const;
+  void StandDownMeasure();
+  void ForgetMeasurePicks();
+  void LightMeasurePicks();
+  static QStringList EdgeNotNamedCells(const QString& note);
+  static QString EdgeNotNamedSaid(const QString& note);
+  QString EdgeNotNamedSaid() const;
+  // Preview tools: small window-modal panels over the viewport that preview an edit of
+  // the part in hand on its session and load the previewed spec on Apply
+  // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections
+  // and its pending answers keep it.
+  struct PreviewTool {
+    QPointer<QDialog> dialog;
+    QVBoxLayout* column = nullptr;
+    QFormLayout* form = nullptr;
+    QPlainTextEdit* report = nullptr;
+    QPushButton* apply = nullptr;
+    QTimer* timer = nullptr;
+    QPointer<EngineSession> session;
+    QByteArray specBytes;
+    qint32 sequence = 0;
+    bool waiting = false;
+    bool closed = false;
+    bool applied = false;
+    QJsonObject candidate;
+  };
+  int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
+  std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
+  void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
+  void AddPreviewButtons(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);
+  bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const;
+  // 0: a good preview of the current values, its candidate taken; 1: refused; 2: nothing taken.
+  int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent, const EngineSession::Answer& answer);
+  // The change step every preview tool runs when a value changes: the candidate is gone
+  // and a preview is scheduled.
+  void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool);
+  // ---- end measure ----
 
   // ---- menus family: the menu bar, its framework, index and rows, the File, View,
   //      Window, Part and Part Design menus (MainWindowMenus*.cpp), the import and the

@@ -95,9 +95,9 @@ void MainWindow::NoteHomeChrome() {
 void MainWindow::RefreshEditMenu() {
   const bool handHistory = session && session->alive && handOf > 1;
   if (undoAction) {
-    if (!undoSteps.isEmpty()) {
+    if (!userUndo.isEmpty()) {
       undoAction->setEnabled(true);
-      undoAction->setText(QStringLiteral("Undo %1").arg(undoSteps.last()));
+      undoAction->setText(QStringLiteral("Undo %1").arg(UndoTitleNow()));
     } else if (handHistory && handAt > 1) {
       undoAction->setEnabled(true);
       undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")
@@ -108,9 +108,9 @@ void MainWindow::RefreshEditMenu() {
     }
   }
   if (redoAction) {
-    if (!redoSteps.isEmpty()) {
+    if (!userRedo.isEmpty()) {
       redoAction->setEnabled(true);
-      redoAction->setText(QStringLiteral("Redo %1").arg(redoSteps.last()));
+      redoAction->setText(QStringLiteral("Redo %1").arg(RedoTitleNow()));
     } else if (handHistory && handAt < handOf) {
       redoAction->setEnabled(true);
       redoAction->setText(QStringLiteral("Redo the last change to %1  (%2 / %3)")

@@ -202,10 +202,13 @@ void MainWindow::TookHandAnswer(const QJsonObject& answer) {
   partInHand.parameters = answer.value(QStringLiteral("parameters")).toArray();
   const QJsonObject history = answer.value(QStringLiteral("history")).toObject();
   if (!history.isEmpty()) {
+    const int oldAt = partInHand.historyAt;
+    const int oldOf = partInHand.historyOf;
     partInHand.historyAt = history.value(QStringLiteral("at")).toInt();
     partInHand.historyOf = history.value(QStringLiteral("of")).toInt();
     handAt = partInHand.historyAt;
     handOf = partInHand.historyOf;
+    NoteHandStep(oldAt, oldOf, handAt, handOf);
   }
 }
 

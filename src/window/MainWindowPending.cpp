@@ -39,20 +39,9 @@ void MainWindow::NoteSubject(const QString& text, const QString& source) {
 
 void MainWindow::ShowHandInPanels() {}
 
-void MainWindow::TookEdgePick(int edge, bool nearEdge, const QString& kind) {
-  Q_UNUSED(nearEdge);
-  Q_UNUSED(kind);
-  SayEngine(QStringLiteral("This window cannot take edge %1 yet.").arg(edge), true);
-}
-
 void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   Q_UNUSED(rect);
   SayEngine(QStringLiteral("This window cannot take a region of %1 faces yet.").arg(faces.size()), true);
-}
-
-void MainWindow::TookMeasurePick(const PartSubshape& subshape, bool alt) {
-  Q_UNUSED(alt);
-  SayEngine(QStringLiteral("This window cannot measure %1 yet.").arg(subshape.token), true);
 }
 
 bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {

@@ -151,8 +151,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 
   const QString fileName = QFileInfo(file).fileName();
   history->Forget();
-  undoSteps.clear();
-  redoSteps.clear();
+  ForgetUserSteps();
   history->DidPermanently(
       QStringLiteral("Open %1").arg(fileName),
       QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
@@ -220,8 +219,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (projectRoot.isEmpty() || ProjectLifeSameFolder(projectRoot) == ProjectLifeSameFolder(newFolder)) return;
   workingSet = Project();
   history->Forget();
-  undoSteps.clear();
-  redoSteps.clear();
+  ForgetUserSteps();
   NoteSavedPoint();
   savedMark = 0;
 

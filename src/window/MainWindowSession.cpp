@@ -54,6 +54,9 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
     parked.session = session;
     parked.hand = partInHand;
     parked.lastMessage = lastMessage;
+    // Picks name the edges of the part in front; they are not kept with its tab.
+    pickedVertex = -1;
+    ForgetEdgePick();
     parkedParts.insert(before, parked);
     session = nullptr;
   }
@@ -311,6 +314,9 @@ bool MainWindow::RestoreDocument(int id, QString& why) {
     parked.session = session;
     parked.hand = partInHand;
     parked.lastMessage = lastMessage;
+    // Picks name the edges of the part in front; they are not kept with its tab.
+    pickedVertex = -1;
+    ForgetEdgePick();
     parkedParts.insert(frontDocument, parked);
     session = nullptr;
   }

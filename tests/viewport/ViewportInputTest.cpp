@@ -18,6 +18,13 @@ using namespace ViewportFixtures;
 
 namespace {
 
+// A pointer move delivered to the view itself: QTest's move goes through the X
+// server's cursor, which a loaded machine may deliver after the test has looked.
+void InputPointerMoveTo(ViewportWidget& view, const QPoint& at, Qt::MouseButtons held) {
+  QMouseEvent move(QEvent::MouseMove, QPointF(at), view.mapToGlobal(QPointF(at)), Qt::NoButton, held, Qt::NoModifier);
+  QApplication::sendEvent(&view, &move);
+}
+
 QList<PartFaceRun> SixFaces() {
   QList<PartFaceRun> runs;
   for (int f = 0; f < 6; ++f) runs.append({f + 1, 2 * f, 2});
@@ -97,7 +104,7 @@ class ViewportInputTest : public QObject {
     const QPoint from = PixelIntOf(view, {-20, 20, 0});
     const QPoint to = from + QPoint(0, 30);
     QTest::mousePress(&view, Qt::LeftButton, Qt::ShiftModifier, from);
-    QTest::mouseMove(&view, to);
+    InputPointerMoveTo(view, to, Qt::LeftButton);
     QTest::mouseRelease(&view, Qt::LeftButton, Qt::ShiftModifier, to);
     QCOMPARE(acts.count(), 1);
     const QJsonObject act = acts.last().at(0).toJsonObject();
@@ -120,7 +127,7 @@ class ViewportInputTest : public QObject {
     const QPoint from = around.topLeft() - QPoint(5, 5);
     const QPoint to = around.bottomRight() + QPoint(5, 5);
     QTest::mousePress(&view, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&view, to);
+    InputPointerMoveTo(view, to, Qt::LeftButton);
     QCOMPARE(view.RegionRect(), QRect(from, to));
     const QImage image = view.grabFramebuffer();
     const QColor band =
@@ -195,7 +202,7 @@ class ViewportInputTest : public QObject {
     const QPoint from = PixelIntOf(view, {-4 * step, 2 * step, 0});
     const QPoint to = PixelIntOf(view, {-2 * step, 3 * step, 0});
     QTest::mousePress(&view, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&view, to);
+    InputPointerMoveTo(view, to, Qt::LeftButton);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
     QCOMPARE(finished.count() + refused.count(), 1);
     if (!refused.isEmpty()) QFAIL(qPrintable(refused.last().at(0).toString()));
@@ -219,7 +226,7 @@ class ViewportInputTest : public QObject {
     view.ArmPlacement("box", 10);
     QSignalSpy finished(&view, &ViewportWidget::PlaceFinished);
     // Hovering shows the body and its readout where a click would stand it.
-    QTest::mouseMove(&view, PixelIntOf(view, {13, -26, 0}));
+    InputPointerMoveTo(view, PixelIntOf(view, {13, -26, 0}), Qt::NoButton);
     using Rows = QList<QPair<QString, QString>>;
     QCOMPARE(view.PlaceReadoutRows(), (Rows{{"Kind", "box"},
                                             {"sizeMm", "20.00 x 20.00 x 20.00 mm"},
@@ -274,7 +281,7 @@ class ViewportInputTest : public QObject {
                                             float(b.x()), float(b.y()));
     QVERIFY(raw > 10);
     QTest::mousePress(&view, Qt::LeftButton, {}, a);
-    QTest::mouseMove(&view, b);
+    InputPointerMoveTo(view, b, Qt::LeftButton);
     QCOMPARE(moved.count(), 1);
     const float snapped = Gizmo::SnapToGrid(raw, view.GridStepMm());
     QCOMPARE(view.MoveReadoutText(), Figure(double(snapped), "mm", 4) + "  Grid");
@@ -288,8 +295,8 @@ class ViewportInputTest : public QObject {
     // With Ctrl held nothing snaps, and a right press puts the part back unsaid.
     QVERIFY(view.HandleDragPixels(GizmoAxis::Z, 30, from, to, why));
     QTest::mousePress(&view, Qt::LeftButton, {}, from.toPoint());
-    QTest::mouseMove(&view, to.toPoint());
-    QTest::mouseMove(&view, to.toPoint() + QPoint(0, -1));
+    InputPointerMoveTo(view, to.toPoint(), Qt::LeftButton);
+    InputPointerMoveTo(view, to.toPoint() + QPoint(0, -1), Qt::LeftButton);
     QMouseEvent held(QEvent::MouseMove, QPointF(to.toPoint() + QPoint(0, -2)), view.mapToGlobal(QPointF(0, 0)),
                      Qt::NoButton, Qt::LeftButton, Qt::ControlModifier);
     QApplication::sendEvent(&view, &held);
@@ -311,7 +318,7 @@ class ViewportInputTest : public QObject {
     TurnHandle::RingPoints(view.HandlePoint(), view.HandleScale(), view.HandleFrame(), 2, ring);
     QTest::mousePress(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[3]));
     QCOMPARE(view.DraggedRing(), 2);
-    QTest::mouseMove(&view, PixelIntOf(view, ring[9]));
+    InputPointerMoveTo(view, PixelIntOf(view, ring[9]), Qt::LeftButton);
     QVERIFY2(std::fabs(view.TurnOf(0).z - 90) < 1e-3f, qPrintable(QString::number(view.TurnOf(0).z)));
     QTest::keyClick(&view, Qt::Key_Escape);
     QCOMPARE(view.TurnOf(0), Vec3{});
@@ -319,7 +326,7 @@ class ViewportInputTest : public QObject {
     QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[9]));
     QCOMPARE(turned.count(), 0);
     QTest::mousePress(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[3]));
-    QTest::mouseMove(&view, PixelIntOf(view, ring[9]));
+    InputPointerMoveTo(view, PixelIntOf(view, ring[9]), Qt::LeftButton);
     QTest::mouseRelease(&view, Qt::LeftButton, {}, PixelIntOf(view, ring[9]));
     QCOMPARE(turned.count(), 1);
     QVERIFY(std::fabs(turned.last().at(3).value<Vec3>().z - 90) < 1e-3f);
@@ -468,3 +475,4 @@ class ViewportInputTest : public QObject {
 
 KESK_GL_TEST(ViewportInputTest)
 #include "ViewportInputTest.moc"
+

@@ -118,8 +118,10 @@ class MainWindowChromeTest : public QObject {
     EngineSession* part = nullptr;
     if (setUp == QLatin1String("act")) w.history->Did(QStringLiteral("Save spec"), QString(), [] { return true; }, [] { return true; });
     if (setUp == QLatin1String("steps")) {
-      w.undoSteps = {QStringLiteral("Place Box"), QStringLiteral("Move Gear")};
-      w.redoSteps = {QStringLiteral("Turn Shaft")};
+      const auto none = [](QString&) { return true; };
+      w.PushUserStep(QStringLiteral("Place Box"), false, none, none);
+      w.PushUserStep(QStringLiteral("Move Gear"), false, none, none);
+      w.userRedo.append(MainWindow::UserStep{QStringLiteral("Turn Shaft"), false, 0, 0, none, none});
     }
     if (setUp.startsWith(QLatin1String("hand"))) {
       part = new EngineSession(&w);

@@ -119,10 +119,15 @@ class MainWindowWiringTest : public QObject {
     w.viewport->measureArmed = true;
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
     w.TookFacePick(3, 1);
-    QCOMPARE(w.lastMessage, QStringLiteral("This window cannot measure Solid2 yet."));
+    // A solid as the first pick waits for its pair; the face then makes the pair.
+    QVERIFY(w.measureFirstHeld && !w.measureSecondHeld);
+    QCOMPARE(w.measureFirst.kind, QStringLiteral("solid"));
+    QCOMPARE(w.measureFirst.token, QStringLiteral("Solid2"));
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
     w.TookFacePick(3, 1);
-    QCOMPARE(w.lastMessage, QStringLiteral("This window cannot measure face-token yet."));
+    QVERIFY(w.measureSecondHeld);
+    QCOMPARE(w.measureSecond.token, QStringLiteral("face-token"));
+    QCOMPARE(w.measureNote, QStringLiteral("no part is open in this session, so nothing was measured"));
   }
 
   void VertexPick() {
@@ -228,7 +233,8 @@ class MainWindowWiringTest : public QObject {
     QTest::newRow("placement refused") << "place" << "The box needs a second corner." << true;
     QTest::newRow("sketch drew nothing") << "nothing" << "Nothing was drawn: the points coincide." << true;
     QTest::newRow("sketch shape drawn") << "shape" << "Line drawn." << false;
-    QTest::newRow("edge pick") << "edge" << "This window cannot take edge 7 yet." << true;
+    // Edge 7 is no edge of the part (there is none): the drawn edge's kind is said.
+    QTest::newRow("edge pick") << "edge" << "picked  line  edge  -  takes  -" << false;
     QTest::newRow("region pick") << "region" << "This window cannot take a region of 2 faces yet." << true;
     // Placing the body is the part session's; until it can, its refusal is said.
     QTest::newRow("placement finished") << "placed" << "This window cannot add a box to the part yet." << true;

@@ -1,0 +1,265 @@
+// Clicks on the part in hand as edge picks and measurements: the picked edges and
+// what the info line says of them, the Measure tool's two picks, the part session's
+// measurement of them, and the readout cells of an edge the engine cannot name.
+
+#include "window/MainWindow.h"
+
+#include "commands/ToolRow.h"
+#include "common/Figures.h"
+#include "engine/EngineSession.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QJsonObject>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+// How far either side of an untokened edge's length another edge still counts as alike.
+constexpr double kMeasureLikeLengthMm = 0.1;
+
+// The face a measure pick stands for: its own for a face, none otherwise.
+int MeasurePickFace(bool held, const PartSubshape& pick) {
+  return held && pick.kind == QLatin1String("face") ? pick.index : -1;
+}
+
+int MeasurePickIndexOf(bool held, const PartSubshape& pick, const QString& kind) {
+  return held && pick.kind == kind ? pick.index : -1;
+}
+
+}  // namespace
+
+QString EdgeCount(int n) {
+  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("edge") : QStringLiteral("edges"));
+}
+
+void MainWindow::TookEdgePick(int edge, bool onDrawnEdge, const QString& drawnEdgeKind) {
+  TookEdgePickHeld(edge, onDrawnEdge, drawnEdgeKind,
+                   viewport ? Qt::KeyboardModifiers(viewport->PickModifiers()) : Qt::NoModifier);
+}
+
+void MainWindow::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& drawnEdgeKind,
+                                  Qt::KeyboardModifiers held) {
+  const bool adding =
+      viewport && (held & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0 && edge > 0;
+  const QList<int> kept = pickedEdges;
+  pickedVertex = -1;
+  unnamedEdgeKind.clear();
+  pickedEdge = -1;
+  pickedEdges.clear();
+
+  const PartSubshape* found = edge > 0 ? EdgeByIndex(subshapes, edge) : nullptr;
+  if (adding && !kept.isEmpty() && found && !found->token.isEmpty()) {
+    pickedEdges = kept;
+    if (pickedEdges.contains(edge))
+      pickedEdges.removeAll(edge);
+    else
+      pickedEdges.append(edge);
+    pickedEdge = pickedEdges.isEmpty() ? -1 : pickedEdges.last();
+    viewport->LightEdge(pickedEdge, pickedEdges);
+    lastMessage = QStringLiteral("Selected %1").arg(Count(pickedEdges.size(), QStringLiteral("edge"),
+                                                          QStringLiteral("edges")));
+    ShowOnInfoLine(lastMessage);
+    ShowHandInPanels();
+    RefreshStatus();
+    return;
+  }
+
+  if (found) {
+    pickedEdge = edge;
+    if (!found->token.isEmpty())
+      pickedEdges = {edge};
+    else
+      pickedEdges = EdgesInBracket(subshapes, found->sizeMm - kMeasureLikeLengthMm,
+                                   found->sizeMm + kMeasureLikeLengthMm);
+  } else if (onDrawnEdge) {
+    unnamedEdgeKind = drawnEdgeKind.isEmpty() ? QStringLiteral("-") : drawnEdgeKind;
+  }
+  if (viewport) {
+    viewport->LightEdge(pickedEdge, pickedEdges);
+    if (onDrawnEdge) viewport->LightFace(-1);
+  }
+  QString sentence;
+  if (found) {
+    const QString length = FigureAt(found->sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep);
+    sentence = pickedEdges.size() <= 1
+                   ? QStringLiteral("Edge: %1 %2").arg(found->geometry, length)
+                   : QStringLiteral("Edges: %1 x %2 %3").arg(QString::number(pickedEdges.size()), found->geometry,
+                                                             length);
+  } else {
+    sentence = EdgeNotNamedSaid();
+  }
+  if (infoLine) {
+    if (!sentence.isEmpty()) ShowOnInfoLine(sentence);
+    infoLine->setToolTip(sentence);
+  }
+  lastMessage = sentence;
+  ShowHandInPanels();
+  RefreshStatus();
+  if (measureOn && found) TookMeasurePick(*found, (held & Qt::AltModifier) != 0);
+}
+
+void MainWindow::ForgetEdgePick() {
+  pickedEdge = -1;
+  pickedEdges.clear();
+  unnamedEdgeKind.clear();
+  if (viewport) viewport->LightEdge(-1, {});
+}
+
+bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
+  if (picked.token.isEmpty()) return false;
+  if (measureFirstHeld && !measureSecondHeld) {
+    measureSecond = picked;
+    measureSecondHeld = true;
+    LightMeasurePicks();
+    AskPartMeasure(MeasureWhatForPair(asAngle || measureWhat == QLatin1String("angle")), measureFirst.token,
+                   measureSecond.token);
+    return true;
+  }
+  ForgetMeasurePicks();
+  measureFirst = picked;
+  measureFirstHeld = true;
+  LightMeasurePicks();
+  if (picked.kind == QLatin1String("vertex") || picked.kind == QLatin1String("solid")) {
+    // A point or a whole solid has no measure of its own; it waits for its pair.
+    measuredOk = false;
+    measureNote.clear();
+    ShowHandDetails();
+    return true;
+  }
+  const QString what = measureWhat == QLatin1String("diameter") || measureWhat == QLatin1String("radius")
+                           ? measureWhat
+                           : MeasureWhatForOne(picked);
+  AskPartMeasure(what, picked.token, QString());
+  return true;
+}
+
+void MainWindow::AskPartMeasure(const QString& what, const QString& a, const QString& b) {
+  const quint64 asked = ++measureAsked;
+  if (!session || !session->alive) {
+    measureNote = session && !session->reason.isEmpty() ? session->reason : ToolRow::WhyNoMeasurePart();
+    measuredOk = false;
+    SayEngine(measureNote, true);
+    ShowHandInPanels();
+    return;
+  }
+  QJsonObject request{{QStringLiteral("op"), QStringLiteral("part.measure")},
+                      {QStringLiteral("what"), what},
+                      {QStringLiteral("a"), a}};
+  if (!b.isEmpty()) request.insert(QStringLiteral("b"), b);
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> on(session);
+  session->Ask(request, [window, on, asked, what](const EngineSession::Answer& answer) {
+    // Only the answer to the latest request on the session in front is drawn: picks made
+    // since have asked again.
+    if (!window || window->session != on || window->measureAsked != asked) return;
+    window->TookMeasureAnswer(what, answer.done, answer.answer, answer.reason);
+  });
+}
+
+void MainWindow::TookMeasureAnswer(const QString& what, bool done, const QJsonObject& answer, const QString& reason) {
+  if (!done) {
+    measureNote = reason;
+    measuredOk = false;
+    SayEngine(reason, true);
+    NoteKernelRow();
+    ShowHandInPanels();
+    return;
+  }
+  measureNote.clear();
+  measuredOk = ReadPartMeasured(answer, measured);
+  if (viewport) {
+    if (measuredOk)
+      viewport->ShowMeasurement(measured);
+    else
+      viewport->ClearMeasurement();
+  }
+  if (measuredOk) {
+    lastMessage = QStringLiteral("measure  %1  %2  basis  %3%4")
+                      .arg(measured.what, MeasuredValueText(measured), measured.basis,
+                           measureSecondHeld ? QString() : QStringLiteral("  b  -"));
+    if (infoLine) {
+      ShowOnInfoLine(lastMessage);
+      infoLine->setToolTip(lastMessage);
+    }
+    // A pair, a radius or a diameter is a finished measurement; a single length or
+    // area keeps the tool armed for the second pick.
+    if (measureSecondHeld || what == QLatin1String("radius") || what == QLatin1String("diameter"))
+      StandDownMeasure();
+  } else {
+    measureNote = QStringLiteral("the part session answered the %1 without the figure a measurement is, so nothing "
+                                 "was measured")
+                      .arg(what);
+    SayEngine(measureNote, true);
+  }
+  NoteKernelRow();
+  ShowHandInPanels();
+  RefreshStatus();
+}
+
+MeasuredBounds MainWindow::MeasuredBoundsOfWhatIsOpen() const {
+  MeasuredBounds bounds;
+  Vec3 low;
+  Vec3 high;
+  if (!viewport || !viewport->WorldBounds(low, high)) return bounds;
+  const std::array<double, 3> lo{double(low.x), double(low.y), double(low.z)};
+  const std::array<double, 3> hi{double(high.x), double(high.y), double(high.z)};
+  bool extent = false;
+  for (int i = 0; i < 3; ++i) extent = extent || hi[i] - lo[i] > 0;
+  if (!extent) return bounds;
+  bounds.found = true;
+  bounds.lowMm = lo;
+  bounds.highMm = hi;
+  return bounds;
+}
+
+void MainWindow::StandDownMeasure() {
+  if (!measureOn) return;
+  measureOn = false;
+  if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), false);
+  if (viewport) {
+    viewport->measureArmed = false;
+    viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
+  }
+}
+
+void MainWindow::ForgetMeasurePicks() {
+  measureFirstHeld = false;
+  measureSecondHeld = false;
+  measureFirst = PartSubshape();
+  measureSecond = PartSubshape();
+  measuredOk = false;
+  measured = PartMeasured();
+  if (!measureNote.isEmpty()) measureNote.clear();
+  if (!viewport) return;
+  viewport->ClearMeasurement();
+  viewport->LightVertex(-1, -1);
+  viewport->LightEdge(-1, {});
+  viewport->LightFaceAlso(-1);
+  // While the tool is armed the face under the first click stays lit.
+  if (!measureOn) viewport->LightFace(-1);
+}
+
+void MainWindow::LightMeasurePicks() {
+  if (!viewport) return;
+  viewport->LightFace(MeasurePickFace(measureFirstHeld, measureFirst));
+  viewport->LightFaceAlso(MeasurePickFace(measureSecondHeld, measureSecond));
+  const int secondEdge = MeasurePickIndexOf(measureSecondHeld, measureSecond, QStringLiteral("edge"));
+  viewport->LightEdge(MeasurePickIndexOf(measureFirstHeld, measureFirst, QStringLiteral("edge")),
+                      secondEdge >= 0 ? QList<int>{secondEdge} : QList<int>());
+  viewport->LightVertex(MeasurePickIndexOf(measureFirstHeld, measureFirst, QStringLiteral("vertex")),
+                        MeasurePickIndexOf(measureSecondHeld, measureSecond, QStringLiteral("vertex")));
+}
+
+QStringList MainWindow::EdgeNotNamedCells(const QString& note) {
+  if (note.isEmpty()) return {};
+  return {QStringLiteral("picked\t%1").arg(note), QStringLiteral("edge\t-"), QStringLiteral("takes\t-")};
+}
+
+QString MainWindow::EdgeNotNamedSaid(const QString& note) {
+  QStringList cells = EdgeNotNamedCells(note);
+  for (QString& cell : cells) cell.replace(QLatin1Char('\t'), QStringLiteral("  "));
+  return cells.join(QStringLiteral("  "));
+}
+
+QString MainWindow::EdgeNotNamedSaid() const { return EdgeNotNamedSaid(unnamedEdgeKind); }

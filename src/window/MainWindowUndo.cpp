@@ -1,0 +1,186 @@
+// The person's Undo and Redo: the user steps (one per act, whatever took part in it),
+// the part session's own edit history travelled by "part.undo" and "part.redo", and
+// Edit > Undo and Redo, which try the user steps, then the session, then the history.
+
+#include "window/MainWindow.h"
+
+#include "engine/EngineSession.h"
+#include "project/History.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+// Why the part session cannot take a request: its end sentence, else that none is open.
+QString UndoSessionGone(const EngineSession* session) {
+  if (session && !session->reason.isEmpty()) return session->reason;
+  return QStringLiteral("No part open.");
+}
+
+}  // namespace
+
+void MainWindow::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                              std::function<bool(QString&)> redo) {
+  UserStep step;
+  step.title = title;
+  step.absorbsActs = absorbsActs;
+  step.madeAtMs = QDateTime::currentMSecsSinceEpoch();
+  step.undo = std::move(undo);
+  step.redo = std::move(redo);
+  userUndo.append(std::move(step));
+  userRedo.clear();
+  RefreshEditMenu();
+}
+
+bool MainWindow::UndoUserStep(QString& why) {
+  if (userUndo.isEmpty()) return false;
+  UserStep step = userUndo.takeLast();
+  replayingStep = true;
+  const bool ok = step.undo(why);
+  if (ok && history) {
+    for (int i = 0; i < step.foldedActs; ++i) history->Undo();
+  }
+  replayingStep = false;
+  if (!ok) {
+    userUndo.append(std::move(step));
+    return false;
+  }
+  const QString title = step.title;
+  userRedo.append(std::move(step));
+  SayEngine(QStringLiteral("Undo %1").arg(title), false);
+  RefreshEditMenu();
+  return true;
+}
+
+bool MainWindow::RedoUserStep(QString& why) {
+  if (userRedo.isEmpty()) return false;
+  UserStep step = userRedo.takeLast();
+  replayingStep = true;
+  const bool ok = step.redo(why);
+  if (ok && history) {
+    for (int i = 0; i < step.foldedActs; ++i) history->Redo();
+  }
+  replayingStep = false;
+  if (!ok) {
+    userRedo.append(std::move(step));
+    return false;
+  }
+  const QString title = step.title;
+  userUndo.append(std::move(step));
+  SayEngine(QStringLiteral("Redo %1").arg(title), false);
+  RefreshEditMenu();
+  return true;
+}
+
+void MainWindow::ForgetUserSteps() {
+  userUndo.clear();
+  userRedo.clear();
+  RefreshEditMenu();
+}
+
+QString MainWindow::UndoTitleNow() const { return userUndo.isEmpty() ? QString() : userUndo.last().title; }
+
+QString MainWindow::RedoTitleNow() const { return userRedo.isEmpty() ? QString() : userRedo.last().title; }
+
+void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
+  if (replayingHand) {
+    replayingHand = false;
+    handStepTitle.clear();
+    return;
+  }
+  // Only an edit that moved the history forward to its end is the person's new act; the
+  // first answer of a session only loads the part.
+  if (!(at == of && at > oldAt && oldOf > 0)) {
+    handStepTitle.clear();
+    return;
+  }
+  const QString title = handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(partName) : handStepTitle;
+  handStepTitle.clear();
+  // The step belongs to the part whose session made it: with another part in front, its
+  // session's own history is not this step's to travel.
+  const QPointer<EngineSession> made = session;
+  const QString part = partName;
+  const auto travel = [this, made, part](bool back, QString& why) {
+    if (session != made) {
+      why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
+                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+      return false;
+    }
+    replayingHand = true;
+    if (back ? UndoHandEdit(why) : RedoHandEdit(why)) return true;
+    replayingHand = false;
+    return false;
+  };
+  PushUserStep(
+      title, true, [travel](QString& why) { return travel(true, why); },
+      [travel](QString& why) { return travel(false, why); });
+}
+
+bool MainWindow::TravelHandHistory(const QString& op, QString& reason) {
+  if (!session || !session->alive) {
+    reason = UndoSessionGone(session);
+    return false;
+  }
+  handRefusal.clear();
+  partInHand.spec = QJsonObject();
+  NoteProjectState();
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> asked(session);
+  session->Ask(QJsonObject{{QStringLiteral("op"), op}}, [window, asked](const EngineSession::Answer& answer) {
+    // An answer for a session no longer in front belongs to no part here.
+    if (!window || !window->session || window->session != asked) return;
+    if (!answer.done) {
+      window->TookHandRefusal(answer.reason);
+      return;
+    }
+    window->TookHandAnswer(answer.answer);
+    window->AskPartSpec([window] {
+      if (window) window->AskPartPreview();
+    });
+  });
+  return true;
+}
+
+bool MainWindow::UndoHandEdit(QString& reason) { return TravelHandHistory(QStringLiteral("part.undo"), reason); }
+
+bool MainWindow::RedoHandEdit(QString& reason) { return TravelHandHistory(QStringLiteral("part.redo"), reason); }
+
+bool MainWindow::UndoOne(QString& reason) {
+  if (!userUndo.isEmpty()) return UndoUserStep(reason);
+  if (session && session->alive && partInHand.historyOf > 1 && partInHand.historyAt > 1) return UndoHandEdit(reason);
+  if (history && !history->undoStack.isEmpty()) {
+    const QString title = history->NextUndoTitle();
+    if (history->Undo()) {
+      MarkChanged();
+      SayEngine(QStringLiteral("Undo: %1").arg(title), false);
+      return true;
+    }
+    // The act's own step refused (its file changed meanwhile): not a success.
+    reason = QStringLiteral("%1 could not be taken back.").arg(title);
+    return false;
+  }
+  reason = history ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet");
+  return false;
+}
+
+bool MainWindow::RedoOne(QString& reason) {
+  if (!userRedo.isEmpty()) return RedoUserStep(reason);
+  if (session && session->alive && partInHand.historyAt < partInHand.historyOf) return RedoHandEdit(reason);
+  if (history && !history->redoStack.isEmpty()) {
+    const QString title = history->NextRedoTitle();
+    if (history->Redo()) {
+      MarkChanged();
+      SayEngine(QStringLiteral("Redo: %1").arg(title), false);
+      return true;
+    }
+    // The act's own step refused (its file changed meanwhile): not a success.
+    reason = QStringLiteral("%1 could not be done again.").arg(title);
+    return false;
+  }
+  reason = history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet");
+  return false;
+}

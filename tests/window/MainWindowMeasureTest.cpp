@@ -1,0 +1,371 @@
+#include "KeskTest.h"
+
+#include "engine/EngineSession.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class MeasureEnv {
+ public:
+  MeasureEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~MeasureEnv() { qunsetenv(name); }
+  MeasureEnv(const MeasureEnv&) = delete;
+  MeasureEnv& operator=(const MeasureEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+PartSubshape MeasureEdge(int index, const QString& geometry, double sizeMm, const QString& token) {
+  PartSubshape edge;
+  edge.kind = "edge";
+  edge.index = index;
+  edge.geometry = geometry;
+  edge.sizeMm = sizeMm;
+  edge.token = token;
+  return edge;
+}
+
+// Edge 1 has no token and 25 mm: edges 2 (0.1 longer) and 4 (0.1 shorter) are alike, 3
+// (0.11 longer) is not.
+QList<PartSubshape> MeasureEdges() {
+  return {MeasureEdge(1, "Line", 25, ""),       MeasureEdge(2, "Line", 25.1, "edge:2"),
+          MeasureEdge(3, "Line", 25.11, "edge:3"), MeasureEdge(4, "Line", 24.9, "edge:4"),
+          MeasureEdge(5, "Circle", 10, ""),     MeasureEdge(6, "Line", 30, "edge:6")};
+}
+
+// The measure requests the stand-in took, as "what a b".
+QStringList MeasureAsks(const QString& log) {
+  QStringList asks;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return asks;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QJsonObject request = QJsonDocument::fromJson(line).object();
+    if (request.value("op").toString() != "part.measure") continue;
+    QStringList words{request.value("what").toString(), request.value("a").toString()};
+    if (request.contains("b")) words << request.value("b").toString();
+    asks << words.join(' ');
+  }
+  return asks;
+}
+
+bool OpenMeasureBox(MainWindow& window, const QTemporaryDir& folder) {
+  const QString path = folder.filePath("plate.cadspec.json");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}})
+                 .toJson());
+  file.close();
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.HandmakePart(path);
+  return loaded.wait(20000) && window.session && window.session->alive && !window.subshapes.isEmpty();
+}
+
+// The n-th subshape of a kind that the part session named, counted from 0.
+PartSubshape MeasureNth(const MainWindow& window, const QString& kind, int n) {
+  for (const PartSubshape& each : window.subshapes) {
+    if (each.kind == kind && n-- == 0) return each;
+  }
+  return {};
+}
+
+}  // namespace
+
+class MainWindowMeasureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void EdgeCountNeverGroups_data() {
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("one") << 1 << "1 edge";
+    QTest::newRow("none") << 0 << "0 edges";
+    QTest::newRow("many") << 12345 << "12345 edges";
+  }
+  void EdgeCountNeverGroups() {
+    QFETCH(int, n);
+    QFETCH(QString, said);
+    QCOMPARE(EdgeCount(n), said);
+  }
+
+  // A plain click takes the edge, or for an edge without a token every edge of like
+  // length; a drawn edge the part does not name says what it was.
+  void PlainEdgePicks_data() {
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<bool>("onDrawnEdge");
+    QTest::addColumn<QString>("drawnKind");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QList<int>>("set");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("tokened edge") << 6 << true << "" << 6 << QList<int>{6} << "Edge: Line 30.0000 mm";
+    QTest::newRow("like lengths, bounds included")
+        << 1 << false << "" << 1 << QList<int>{1, 2, 4} << "Edges: 3 x Line 25.0000 mm";
+    QTest::newRow("untokened alone in its bracket")
+        << 5 << false << "" << 5 << QList<int>{5} << "Edge: Circle 10.0000 mm";
+    QTest::newRow("drawn silhouette")
+        << -1 << true << "silhouette" << -1 << QList<int>{} << "picked  silhouette  edge  -  takes  -";
+    QTest::newRow("drawn edge of no kind") << 0 << true << "" << -1 << QList<int>{} << "picked  -  edge  -  takes  -";
+    QTest::newRow("beside the edges") << -1 << false << "" << -1 << QList<int>{} << "";
+    QTest::newRow("an edge the part does not name") << 99 << false << "" << -1 << QList<int>{} << "";
+  }
+  void PlainEdgePicks() {
+    QFETCH(int, edge);
+    QFETCH(bool, onDrawnEdge);
+    QFETCH(QString, drawnKind);
+    QFETCH(int, picked);
+    QFETCH(QList<int>, set);
+    QFETCH(QString, said);
+    MainWindow window;
+    window.subshapes = MeasureEdges();
+    window.pickedEdges = {3};
+    window.pickedVertex = 7;
+    window.TookEdgePickHeld(edge, onDrawnEdge, drawnKind, Qt::NoModifier);
+    QCOMPARE(window.pickedEdge, picked);
+    QCOMPARE(window.pickedEdges, set);
+    QCOMPARE(window.pickedVertex, -1);
+    QCOMPARE(window.lastMessage, said);
+    if (!said.isEmpty()) QCOMPARE(window.infoLine->toolTip(), said);
+    QCOMPARE(window.EdgeNotNamedSaid().isEmpty(), !said.startsWith("picked"));
+  }
+
+  // Shift, Control or Meta add a tokened edge to a set that is not empty, and take an
+  // edge already in it out again, down to none.
+  void ModifiersAddAndRemove() {
+    MainWindow window;
+    window.subshapes = MeasureEdges();
+    window.TookEdgePickHeld(2, false, "", Qt::ShiftModifier);  // empty set: a plain pick
+    QCOMPARE(window.pickedEdges, (QList<int>{2}));
+    QCOMPARE(window.lastMessage, QString("Edge: Line 25.1000 mm"));
+    window.TookEdgePickHeld(6, false, "", Qt::ControlModifier);
+    QCOMPARE(window.pickedEdges, (QList<int>{2, 6}));
+    QCOMPARE(window.pickedEdge, 6);
+    QCOMPARE(window.lastMessage, QString("Selected 2 edges"));
+    window.TookEdgePickHeld(2, false, "", Qt::MetaModifier);
+    QCOMPARE(window.pickedEdges, (QList<int>{6}));
+    QCOMPARE(window.lastMessage, QString("Selected 1 edge"));
+    window.TookEdgePickHeld(6, false, "", Qt::ShiftModifier);
+    QCOMPARE(window.pickedEdges, QList<int>{});
+    QCOMPARE(window.pickedEdge, -1);
+    QCOMPARE(window.lastMessage, QString("Selected 0 edges"));
+
+    // An untokened edge is never added: it falls back to a plain pick; Alt adds nothing.
+    window.TookEdgePickHeld(6, false, "", Qt::NoModifier);
+    window.TookEdgePickHeld(1, false, "", Qt::ShiftModifier);
+    QCOMPARE(window.pickedEdges, (QList<int>{1, 2, 4}));
+    window.TookEdgePickHeld(6, false, "", Qt::AltModifier);
+    QCOMPARE(window.pickedEdges, (QList<int>{6}));
+  }
+
+  // Picks name the edges of the part in front, so a part opened beside it starts with none.
+  void PicksAreNotKeptWhenThePartIsParked() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    window.subshapes = MeasureEdges();
+    window.TookEdgePickHeld(1, false, "", Qt::NoModifier);
+    window.unnamedEdgeKind = "crease";
+    window.pickedVertex = 4;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QCOMPARE(window.pickedEdge, -1);
+    QVERIFY(window.pickedEdges.isEmpty());
+    QVERIFY(window.unnamedEdgeKind.isEmpty());
+    QCOMPARE(window.pickedVertex, -1);
+  }
+
+  // The Measure tool's picks ask the part session in turn; a finished measurement stands
+  // the tool down, a single length or area keeps it armed for the second pick.
+  void MeasureFlows_data() {
+    QTest::addColumn<QStringList>("picks");  // kind and number among that kind
+    QTest::addColumn<bool>("alt");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QStringList>("asked");  // with a, b standing for the first and second tokens
+    QTest::addColumn<bool>("armedAfter");
+    QTest::newRow("area, then distance to an edge")
+        << QStringList{"face 0", "edge 0"} << false << "" << QStringList{"area a", "distance a b"} << false;
+    QTest::newRow("Alt makes the pair an angle")
+        << QStringList{"face 0", "face 2"} << true << "" << QStringList{"area a", "angle a b"} << false;
+    QTest::newRow("the menu's angle") << QStringList{"face 0", "face 2"} << false << "angle"
+                                      << QStringList{"area a", "angle a b"} << false;
+    QTest::newRow("a vertex first asks nothing")
+        << QStringList{"vertex 0", "face 1"} << false << "" << QStringList{"distance a b"} << false;
+    QTest::newRow("a single length stays armed")
+        << QStringList{"edge 0"} << false << "" << QStringList{"length a"} << true;
+  }
+  void MeasureFlows() {
+    QFETCH(QStringList, picks);
+    QFETCH(bool, alt);
+    QFETCH(QString, menu);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, armedAfter);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    MeasureEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    window.measureOn = true;
+    window.measureWhat = menu;
+    QStringList tokens;
+    for (int i = 0; i < picks.size(); ++i) {
+      const PartSubshape pick = MeasureNth(window, picks[i].section(' ', 0, 0), picks[i].section(' ', 1).toInt());
+      QVERIFY(!pick.token.isEmpty());
+      tokens << pick.token;
+      QVERIFY(window.TookMeasurePick(pick, alt && i == 1));
+    }
+    QStringList expected;
+    for (const QString& ask : asked) {
+      QStringList words = ask.split(' ');
+      for (int w = 1; w < words.size(); ++w) words[w] = tokens.value(words[w] == "a" ? 0 : 1);
+      expected << words.join(' ');
+    }
+    const QString last = asked.last().section(' ', 0, 0);
+    QTRY_VERIFY(window.measuredOk);
+    QCOMPARE(window.measured.what, last);
+    QCOMPARE(MeasureAsks(log), expected);
+    QCOMPARE(window.measureOn, armedAfter);
+    QVERIFY(window.lastMessage.startsWith(QString("measure  %1  ").arg(last)));
+    QCOMPARE(window.lastMessage.endsWith("  b  -"), picks.size() == 1);
+    QVERIFY(window.measureNote.isEmpty());
+  }
+
+  // Answers to picks made since are not drawn: the stand-in gives back each two answers
+  // in reverse order, so the pair's distance comes before the single face's area, and
+  // the area must not replace it.
+  void OlderMeasureAnswerIsNotDrawn() {
+    QTemporaryDir folder;
+    MeasureEnv reversed("KESK_STANDIN_REVERSE", "2");
+    MainWindow window;
+    QVERIFY(window.StartPartSessionIn(folder.path(), "plate"));
+    QList<PartSubshape> faces;
+    int back = 0;
+    const QJsonObject spec{{"name", "plate"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    window.session->Ask(QJsonObject{{"op", "part.load"}, {"spec", spec}},
+                        [&back](const EngineSession::Answer&) { ++back; });
+    window.session->Ask(QJsonObject{{"op", "part.subshapes"}}, [&back, &faces](const EngineSession::Answer& answer) {
+      ++back;
+      for (const QJsonValue& each : answer.answer.value("listed").toArray()) {
+        const QJsonObject shape = each.toObject();
+        if (shape.value("kind").toString() != "face") continue;
+        PartSubshape face;
+        face.kind = "face";
+        face.index = shape.value("index").toInt();
+        face.token = shape.value("token").toString();
+        faces << face;
+      }
+    });
+    QTRY_COMPARE(back, 2);
+    QVERIFY(faces.size() >= 2);
+
+    window.measureOn = true;
+    QVERIFY(window.TookMeasurePick(faces[0], false));
+    QVERIFY(window.TookMeasurePick(faces[1], false));
+    // Two more requests come back after both measure answers were handled.
+    for (int i = 0; i < 2; ++i)
+      window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&back](const EngineSession::Answer&) { ++back; });
+    QTRY_COMPARE(back, 4);
+    QVERIFY(window.measuredOk);
+    QCOMPARE(window.measured.what, QString("distance"));
+    QCOMPARE(window.measured.tokens, (QStringList{faces[0].token, faces[1].token}));
+  }
+
+  void MeasureWithNoPartOpen() {
+    MainWindow window;
+    window.measureOn = true;
+    PartSubshape face;
+    face.kind = "face";
+    face.index = 3;
+    face.token = "face:Plane:200:10,5,5:0,0,1:-:3";
+    QVERIFY(window.TookMeasurePick(face, false));
+    QCOMPARE(window.measureNote, QString("no part is open in this session, so nothing was measured"));
+    QVERIFY(!window.measuredOk);
+    QVERIFY(window.measureFirstHeld);
+    // A subshape without a token changes nothing.
+    PartSubshape untokened = face;
+    untokened.token.clear();
+    QVERIFY(!window.TookMeasurePick(untokened, false));
+    QCOMPARE(window.measureFirst.token, face.token);
+  }
+
+  // A readable radius or diameter stands the tool down; an unreadable answer says so.
+  void MeasureAnswersAndStandingDown_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QJsonObject>("answer");
+    QTest::addColumn<bool>("armedAfter");
+    QTest::addColumn<QString>("note");
+    const QJsonArray one{QJsonObject{{"kind", "edge"}, {"token", "edge:Circle:1"}}};
+    QTest::newRow("diameter") << "diameter"
+                              << QJsonObject{{"what", "diameter"}, {"value", 12.0}, {"unit", "mm"}, {"subshapes", one}}
+                              << false << "";
+    QTest::newRow("radius") << "radius"
+                            << QJsonObject{{"what", "radius"}, {"value", 6.0}, {"unit", "mm"}, {"subshapes", one}}
+                            << false << "";
+    QTest::newRow("length") << "length"
+                            << QJsonObject{{"what", "length"}, {"value", 6.0}, {"unit", "mm"}, {"subshapes", one}}
+                            << true << "";
+    QTest::newRow("no figure") << "diameter" << QJsonObject{{"what", "diameter"}, {"subshapes", one}} << true
+                               << "the part session answered the diameter without the figure a measurement is, so "
+                                  "nothing was measured";
+  }
+  void MeasureAnswersAndStandingDown() {
+    QFETCH(QString, what);
+    QFETCH(QJsonObject, answer);
+    QFETCH(bool, armedAfter);
+    QFETCH(QString, note);
+    MainWindow window;
+    window.measureOn = true;
+    window.viewport->measureArmed = true;
+    window.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
+    window.TookMeasureAnswer(what, true, answer, QString());
+    QCOMPARE(window.measureOn, armedAfter);
+    QCOMPARE(window.viewport->measureArmed, armedAfter);
+    QCOMPARE(window.viewport->PickFilterNow(),
+             armedAfter ? ViewportWidget::PickFilter::Edge : ViewportWidget::PickFilter::Any);
+    QCOMPARE(window.measureNote, note);
+    QCOMPARE(window.measuredOk, note.isEmpty());
+  }
+
+  // A flat plate has extent in two axes and is found; a single point has none.
+  void BoundsNeedExtent_data() {
+    QTest::addColumn<float>("highX");
+    QTest::addColumn<float>("highZ");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("flat plate") << 40.0f << 0.0f << true;
+    QTest::newRow("single point") << 0.0f << 0.0f << false;
+  }
+  void BoundsNeedExtent() {
+    QFETCH(float, highX);
+    QFETCH(float, highZ);
+    QFETCH(bool, found);
+    MainWindow window;
+    QVERIFY(!window.MeasuredBoundsOfWhatIsOpen().found);
+    ViewportPart part;
+    part.name = "plate";
+    part.hasBox = true;
+    part.boxMin = {0, 0, 0};
+    part.boxMax = {highX, highX * 0.75f, highZ};
+    std::vector<ViewportPart> parts;
+    parts.push_back(part);
+    window.viewport->TakeParts(std::move(parts));
+    const MeasuredBounds bounds = window.MeasuredBoundsOfWhatIsOpen();
+    QCOMPARE(bounds.found, found);
+    if (!found) return;
+    QCOMPARE(bounds.lowMm[0], 0.0);
+    QCOMPARE(bounds.highMm[0], 40.0);
+    QCOMPARE(bounds.highMm[1], 30.0);
+    QCOMPARE(bounds.highMm[2], 0.0);
+  }
+};
+
+KESK_TEST(MainWindowMeasureTest)
+#include "MainWindowMeasureTest.moc"

@@ -1,0 +1,281 @@
+#include "KeskTest.h"
+
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "window/MainWindow.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class UndoEnv {
+ public:
+  UndoEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~UndoEnv() { qunsetenv(name); }
+  UndoEnv(const UndoEnv&) = delete;
+  UndoEnv& operator=(const UndoEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+const QJsonObject kUndoSpec{{"name", "bracket"},
+                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+
+// The ops the stand-in took, in order.
+QStringList UndoOps(const QString& log) {
+  QStringList ops;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return ops;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.trimmed().isEmpty()) ops << QJsonDocument::fromJson(line).object().value("op").toString();
+  }
+  return ops;
+}
+
+// Opens the bracket on a part session and waits until the whole chain is through.
+bool OpenUndoBracket(MainWindow& window, const QTemporaryDir& folder) {
+  const QString path = folder.filePath("bracket.cadspec.json");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(kUndoSpec).toJson());
+  file.close();
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.HandmakePart(path);
+  return loaded.wait(20000) && window.session && window.session->alive;
+}
+
+// A step that counts its calls and refuses while told to.
+struct CountedStep {
+  int undos = 0;
+  int redos = 0;
+  bool refuse = false;
+};
+
+void PushCountedStep(MainWindow& window, const QString& title, CountedStep* counted) {
+  window.PushUserStep(
+      title, false,
+      [counted](QString& why) {
+        if (counted->refuse) {
+          why = "the file changed meanwhile";
+          return false;
+        }
+        ++counted->undos;
+        return true;
+      },
+      [counted](QString& why) {
+        if (counted->refuse) {
+          why = "the file changed meanwhile";
+          return false;
+        }
+        ++counted->redos;
+        return true;
+      });
+}
+
+}  // namespace
+
+class MainWindowUndoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Steps move between the lists, a refused step stays where it was, and a new step
+  // empties what could be redone.
+  void UserStepsMoveBetweenTheLists() {
+    MainWindow window;
+    CountedStep first;
+    CountedStep second;
+    PushCountedStep(window, "Colour bracket red", &first);
+    PushCountedStep(window, "Mesh", &second);
+    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+
+    QString why;
+    QVERIFY(window.UndoUserStep(why));
+    QCOMPARE(second.undos, 1);
+    QCOMPARE(first.undos, 0);
+    QCOMPARE(window.lastMessage, QString("Undo Mesh"));
+    QCOMPARE(window.RedoTitleNow(), QString("Mesh"));
+
+    first.refuse = true;
+    QVERIFY(!window.UndoUserStep(why));
+    QCOMPARE(why, QString("the file changed meanwhile"));
+    QCOMPARE(window.UndoTitleNow(), QString("Colour bracket red"));
+    QCOMPARE(window.RedoTitleNow(), QString("Mesh"));
+
+    QVERIFY(window.RedoUserStep(why));
+    QCOMPARE(second.redos, 1);
+    QCOMPARE(window.lastMessage, QString("Redo Mesh"));
+    QVERIFY(window.userRedo.isEmpty());
+
+    QVERIFY(window.UndoUserStep(why));
+    CountedStep third;
+    PushCountedStep(window, "Colour bracket none", &third);
+    why = "untouched";
+    QVERIFY(!window.RedoUserStep(why));
+    QCOMPARE(why, QString("untouched"));
+    QCOMPARE(second.redos, 1);
+  }
+
+  // Edit > Undo and Redo choose by the user steps, then the session's history position,
+  // then the window's history of acts.
+  void EditUndoRedoRouting_data() {
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<bool>("userStep");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("of");
+    QTest::addColumn<QString>("goesTo");
+    QTest::newRow("undo at 1 of 3 falls to the history") << true << false << 1 << 3 << "history";
+    QTest::newRow("undo at 2 of 3 goes to the session") << true << false << 2 << 3 << "part.undo";
+    QTest::newRow("undo at 2 of 2 goes to the session") << true << false << 2 << 2 << "part.undo";
+    QTest::newRow("undo with a user step takes it first") << true << true << 2 << 3 << "user";
+    QTest::newRow("redo at 1 of 3 goes to the session") << false << false << 1 << 3 << "part.redo";
+    QTest::newRow("redo at 3 of 3 falls to the history") << false << false << 3 << 3 << "history";
+    QTest::newRow("redo with a user step takes it first") << false << true << 1 << 3 << "user";
+  }
+  void EditUndoRedoRouting() {
+    QFETCH(bool, undo);
+    QFETCH(bool, userStep);
+    QFETCH(int, at);
+    QFETCH(int, of);
+    QFETCH(QString, goesTo);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    const int requestsBefore = int(UndoOps(log).size());
+
+    int actUndone = 0;
+    int actRedone = 0;
+    window.history->Did("Rename bracket", "", [&actUndone] { return ++actUndone > 0; },
+                        [&actRedone] { return ++actRedone > 0; });
+    if (!undo) QVERIFY(window.history->Undo());
+    actUndone = 0;
+    CountedStep counted;
+    if (userStep) {
+      PushCountedStep(window, "Colour bracket red", &counted);
+      if (!undo) {
+        QString ignored;
+        QVERIFY(window.UndoUserStep(ignored));
+        counted.undos = 0;
+      }
+    }
+    window.partInHand.historyAt = at;
+    window.partInHand.historyOf = of;
+
+    QString why;
+    QVERIFY(undo ? window.UndoOne(why) : window.RedoOne(why));
+    if (goesTo == "user") {
+      QCOMPARE(undo ? counted.undos : counted.redos, 1);
+    } else if (goesTo == "history") {
+      QCOMPARE(undo ? actUndone : actRedone, 1);
+      QCOMPARE(window.lastMessage, QString(undo ? "Undo: Rename bracket" : "Redo: Rename bracket"));
+      // Taking back the only act since the open leaves the project as it was opened.
+      QCOMPARE(window.unsaved, !undo);
+    } else {
+      QTRY_COMPARE(UndoOps(log).mid(requestsBefore).value(0), goesTo);
+    }
+    if (goesTo != "history") QCOMPARE(undo ? actUndone : actRedone, 0);
+    if (goesTo != "part.undo" && goesTo != "part.redo") {
+      // Nothing went to the session: the spec it handed back is still held.
+      QCOMPARE(window.partInHand.spec, kUndoSpec);
+    }
+  }
+
+  // With nothing anywhere, the reason is the Edit menu's label; with the session gone,
+  // the hand's own travels say why.
+  void NothingToUndoOrRedo() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.UndoOne(why));
+    QCOMPARE(why, QString("Undo  -  nothing to undo yet"));
+    QVERIFY(!window.RedoOne(why));
+    QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
+    QVERIFY(!window.UndoHandEdit(why));
+    QCOMPARE(why, QString("No part open."));
+  }
+
+  void EndedSessionGivesItsSentence() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.session->alive = false;
+    window.session->reason = "the part session stopped: the kernel crashed";
+    QString why;
+    QVERIFY(!window.UndoHandEdit(why));
+    QCOMPARE(why, QString("the part session stopped: the kernel crashed"));
+    window.session->reason.clear();
+    QVERIFY(!window.RedoHandEdit(why));
+    QCOMPARE(why, QString("No part open."));
+  }
+
+  // A hand step stays with its part: with another part in front it refuses and stays.
+  void HandStepRefusesForAnotherPart() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+    QCOMPARE(window.UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(window.StartPartSessionIn(folder.path(), "other"));
+    QString why;
+    QVERIFY(!window.UndoOne(why));
+    QCOMPARE(why, QString("bracket is not the part in front; bring its tab to the front first."));
+    QCOMPARE(window.UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(!window.replayingHand);
+  }
+
+  // An edit on the session becomes one user step; Undo sends the session back and its
+  // answer makes no new step; Redo brings the edit again.
+  void HandEditIsUndoneAndRedoneOnTheSession() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    QVERIFY(window.userUndo.isEmpty());
+
+    window.handStepTitle = "Round bracket";
+    QPointer<MainWindow> guard(&window);
+    bool answered = false;
+    const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"of", QJsonObject{{"kind", "$here"}}}};
+    window.session->Ask(QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+                        [guard, &answered](const EngineSession::Answer& answer) {
+                          if (guard && answer.done) guard->TookHandAnswer(answer.answer);
+                          answered = true;
+                        });
+    QTRY_VERIFY(answered);
+    QCOMPARE(window.UndoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.handStepTitle.isEmpty());
+
+    QString why;
+    QVERIFY(window.UndoOne(why));
+    QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
+    QTRY_COMPARE(window.partInHand.spec, kUndoSpec);
+    QCOMPARE(window.partInHand.historyAt, 1);
+    QCOMPARE(window.partInHand.historyOf, 2);
+    QVERIFY(window.userUndo.isEmpty());
+    QCOMPARE(window.RedoTitleNow(), QString("Round bracket"));
+
+    QVERIFY(window.RedoOne(why));
+    QTRY_COMPARE(window.partInHand.historyAt, 2);
+    QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("fillet"));
+    QCOMPARE(window.UndoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.userRedo.isEmpty());
+
+    // The naming of faces that follows every drawing of the part is the chain's own.
+    QStringList ops = UndoOps(log);
+    ops.removeAll("part.subshapes");
+    QVERIFY2(ops.mid(ops.indexOf("part.node")) ==
+             (QStringList{"part.node", "part.undo", "part.spec", "part.preview", "part.redo", "part.spec",
+                          "part.preview"}), qPrintable(ops.join(' ')));
+  }
+};
+
+KESK_TEST(MainWindowUndoTest)
+#include "MainWindowUndoTest.moc"
