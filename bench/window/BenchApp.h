@@ -1,7 +1,12 @@
 #pragma once
 
+#include "viewport/ViewportWidget.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QSurfaceFormat>
+
+#include <benchmark/benchmark.h>
 
 // The one application of the window benchmarks: each benchmark may run first, so
 // each asks for it here. Under an X server the viewport benchmarks draw there, with
@@ -23,4 +28,19 @@ inline QApplication& BenchApp() {
     return new QApplication(argc, argv);
   }();
   return *app;
+}
+
+// Shows the view at 1280 x 800 and waits up to 10 s for its drawing check; false, with
+// the benchmark skipped, where there is no OpenGL 3.3 core context.
+inline bool BenchViewShown(ViewportWidget& view, benchmark::State& state) {
+  view.resize(1280, 800);
+  view.show();
+  QElapsedTimer waited;
+  waited.start();
+  while (!view.DrawingWasChecked() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
+  if (!view.DrawingWasChecked() || !view.verdict.canDraw) {
+    state.SkipWithError("no OpenGL 3.3 core context here");
+    return false;
+  }
+  return true;
 }

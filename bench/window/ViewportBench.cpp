@@ -39,15 +39,7 @@ ViewportPart PartOf(Mesh mesh) {
 void Orbit(benchmark::State& state, std::vector<ViewportPart>&& parts) {
   BenchApp();
   ViewportWidget view;
-  view.resize(1280, 800);
-  view.show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!view.DrawingWasChecked() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (!view.DrawingWasChecked() || !view.verdict.canDraw) {
-    state.SkipWithError("no OpenGL 3.3 core context here");
-    return;
-  }
+  if (!BenchViewShown(view, state)) return;
   const qint64 triangles = [&] {
     view.TakeParts(std::move(parts));
     return view.TriangleCount();

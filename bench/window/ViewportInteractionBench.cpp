@@ -100,15 +100,7 @@ FieldRecord InteractionSolverMesh(int n) {
 void BM_FrameWithSolverMesh(benchmark::State& state) {
   BenchApp();
   ViewportWidget view;
-  view.resize(1280, 800);
-  view.show();
-  QElapsedTimer waited;
-  waited.start();
-  while (!view.DrawingWasChecked() && waited.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 50);
-  if (!view.DrawingWasChecked() || !view.verdict.canDraw) {
-    state.SkipWithError("no OpenGL 3.3 core context here");
-    return;
-  }
+  if (!BenchViewShown(view, state)) return;
   std::vector<ViewportPart> parts(1);
   parts[0].name = "plate";
   parts[0].mesh = GenerateBenchmarkPlane(10, 10, 200);

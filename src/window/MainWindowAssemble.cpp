@@ -17,6 +17,21 @@
 
 namespace {
 
+// The spec as the engine's operand and its document begun and marked busy; false
+// once the refusal has been said.
+bool BeginAssemblyRun(MainWindow& w, const QString& title, const QString& kind, const QString& busy,
+                      const QFileInfo& spec, QString& operand, int& document) {
+  QString why;
+  if (!Engine::Operand(spec.fileName(), operand, why)) {
+    w.SayRefused(title, why);
+    return false;
+  }
+  if (!w.BeginDocument(kind, spec.completeBaseName(), spec.filePath())) return false;
+  document = w.beganDocument;
+  w.DocumentBusy(document, true, busy);
+  return true;
+}
+
 constexpr int kAssembleTimeoutMs = 300000;
 constexpr int kRigTimeoutMs = 300000;
 
@@ -30,14 +45,9 @@ void MainWindow::Assemble(const QString& specPath, bool rig) {
   }
   const QFileInfo spec(specPath);
   QString operand;
-  QString why;
-  if (!Engine::Operand(spec.fileName(), operand, why)) {
-    SayRefused(title, why);
+  int document = 0;
+  if (!BeginAssemblyRun(*this, title, QStringLiteral("assembly"), QStringLiteral("assembling"), spec, operand, document))
     return;
-  }
-  if (!BeginDocument(QStringLiteral("assembly"), spec.completeBaseName(), specPath)) return;
-  const int document = beganDocument;
-  DocumentBusy(document, true, QStringLiteral("assembling"));
   SayEngine(QStringLiteral("Assembling %1").arg(spec.fileName()), false);
   // The assistant's list of acts notes the assembly once its state joins the window;
   // until then there is no act to close.
@@ -85,14 +95,10 @@ void MainWindow::RunRig(const QString& specPath, bool local) {
   const QString title = QStringLiteral("Run Rig");
   const QFileInfo spec(specPath);
   QString operand;
-  QString why;
-  if (!Engine::Operand(spec.fileName(), operand, why)) {
-    SayRefused(title, why);
+  int document = 0;
+  if (!BeginAssemblyRun(*this, title, QStringLiteral("rig run"), QStringLiteral("running the rig"), spec, operand,
+                        document))
     return;
-  }
-  if (!BeginDocument(QStringLiteral("rig run"), spec.completeBaseName(), specPath)) return;
-  const int document = beganDocument;
-  DocumentBusy(document, true, QStringLiteral("running the rig"));
   SayEngine(QStringLiteral("running %1").arg(spec.fileName()), false);
   QStringList args{QStringLiteral("simulate"), operand};
   if (local) args << QStringLiteral("--host") << QStringLiteral("local");
