@@ -328,3 +328,18 @@ Mesh GenerateBenchmarkPlane(int columns, int rows, float size) {
   }
   return mesh;
 }
+
+std::uint64_t EdgeSampleStamp(const std::vector<MeshEdge>& edges) {
+  std::uint64_t stamp = 1469598103934665603ull;
+  const size_t n = edges.size();
+  const size_t samples = std::min<size_t>(n, 64);
+  for (size_t k = 0; k < samples; ++k) {
+    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
+    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
+      std::uint32_t bits = 0;
+      std::memcpy(&bits, &f, sizeof bits);
+      stamp = (stamp ^ bits) * 1099511628211ull;
+    }
+  }
+  return stamp;
+}

@@ -92,6 +92,10 @@ struct MeshEdges {
   double buildMs = 0;
 };
 
+// A stamp of up to 64 edges sampled across the set: a set rewritten in place (a turn
+// baked into it) gets another stamp, so caches keyed on the set's storage notice.
+std::uint64_t EdgeSampleStamp(const std::vector<MeshEdge>& edges);
+
 // Appends the triangles of an ASCII or binary STL file to mesh and widens its
 // box. False with one sentence in reason on failure; the reason is untouched
 // on success.

@@ -609,32 +609,12 @@ void ViewportWidget::SetPointPickArmed(bool on) {
   update();
 }
 
-namespace {
-
-// A sample of the edges tells a set rewritten in place (a hand turn baked into it).
-std::uint64_t SnapEdgeStamp(const std::vector<MeshEdge>& edges) {
-  std::uint64_t stamp = 1469598103934665603ull;
-  const size_t n = edges.size();
-  const size_t samples = std::min<size_t>(n, 64);
-  for (size_t k = 0; k < samples; ++k) {
-    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
-    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
-      std::uint32_t bits = 0;
-      std::memcpy(&bits, &f, sizeof bits);
-      stamp = (stamp ^ bits) * 1099511628211ull;
-    }
-  }
-  return stamp;
-}
-
-}  // namespace
-
 const std::vector<float>& ViewportWidget::SnapPixelsNow(size_t index, const Mat4& vp, float w, float h) const {
   if (snapPixels.size() != parts.size()) snapPixels.resize(parts.size());
   const ViewportPart& part = parts[index];
   const std::vector<MeshEdge>& edges = Holder(part).edges.edges;
   SnapPixels& cache = snapPixels[index];
-  const std::uint64_t stamp = SnapEdgeStamp(edges);
+  const std::uint64_t stamp = EdgeSampleStamp(edges);
   const bool same = cache.storage == edges.data() && cache.count == edges.size() && cache.stamp == stamp &&
                     cache.w == w && cache.h == h && cache.at == part.atMm && cache.turned == part.turned &&
                     (!part.turned || cache.turn == part.turn) &&

@@ -445,18 +445,8 @@ bool ViewportWidget::NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec
 const std::vector<float>& ViewportWidget::EdgePixelsNow(const ViewportPart& part, const Vec3& eye, const Mat4& vp,
                                                         float w, float h) const {
   const std::vector<MeshEdge>& edges = part.edges.edges;
-  // A sample of the edges tells a set rewritten in place (a hand turn baked into it).
-  std::uint64_t stamp = 1469598103934665603ull;
   const size_t n = edges.size();
-  const size_t samples = std::min<size_t>(n, 64);
-  for (size_t k = 0; k < samples; ++k) {
-    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
-    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
-      std::uint32_t bits = 0;
-      std::memcpy(&bits, &f, sizeof bits);
-      stamp = (stamp ^ bits) * 1099511628211ull;
-    }
-  }
+  const std::uint64_t stamp = EdgeSampleStamp(edges);
   EdgePixels& cache = edgePixels;
   const bool same = cache.storage == edges.data() && cache.count == n && cache.stamp == stamp && cache.w == w &&
                     cache.h == h && cache.at == part.atMm && cache.eye == eye &&

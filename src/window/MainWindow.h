@@ -786,6 +786,8 @@ class MainWindow : public QMainWindow {
     QString lastMessage;
   };
   QMap<int, ParkedPart> parkedParts;  // by document id
+  // The session, part and last message in front go with the tab of document.
+  void ParkFrontPartWith(int document);
   // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
   void HandmakePart(const QString& path);
   // Opens the project sketch of that base name as a part that pads it by heightMm.

@@ -40,6 +40,18 @@ PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
   return held;
 }
 
+void MainWindow::ParkFrontPartWith(int document) {
+  ParkedPart parked;
+  parked.session = session;
+  parked.hand = partInHand;
+  parked.lastMessage = lastMessage;
+  // Picks name the edges of the part in front; they are not kept with its tab.
+  pickedVertex = -1;
+  ForgetEdgePick();
+  parkedParts.insert(document, parked);
+  session = nullptr;
+}
+
 bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) {
   const int before = frontDocument;
   QString why;
@@ -49,17 +61,7 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   }
   // The document that was in front keeps its session, its part and its last message
   // with its tab; the session goes on running.
-  if (frontDocument != before && session) {
-    ParkedPart parked;
-    parked.session = session;
-    parked.hand = partInHand;
-    parked.lastMessage = lastMessage;
-    // Picks name the edges of the part in front; they are not kept with its tab.
-    pickedVertex = -1;
-    ForgetEdgePick();
-    parkedParts.insert(before, parked);
-    session = nullptr;
-  }
+  if (frontDocument != before && session) ParkFrontPartWith(before);
   StopPartSession();
 
   partInHand = PartOnSession();
@@ -309,17 +311,7 @@ bool MainWindow::RestoreDocument(int id, QString& why) {
   if (id == frontDocument) return true;
   if (!CanLeaveDocument(why)) return false;
   // The document in front keeps its session, part and last message with its tab.
-  if (session) {
-    ParkedPart parked;
-    parked.session = session;
-    parked.hand = partInHand;
-    parked.lastMessage = lastMessage;
-    // Picks name the edges of the part in front; they are not kept with its tab.
-    pickedVertex = -1;
-    ForgetEdgePick();
-    parkedParts.insert(frontDocument, parked);
-    session = nullptr;
-  }
+  if (session) ParkFrontPartWith(frontDocument);
   frontDocument = id;
   const ParkedPart back = parkedParts.take(id);
   session = back.session;
