@@ -269,11 +269,13 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(window.userRedo.isEmpty());
 
     // The naming of faces that follows every drawing of the part is the chain's own.
-    QStringList ops = UndoOps(log);
-    ops.removeAll("part.subshapes");
-    QVERIFY2(ops.mid(ops.indexOf("part.node")) ==
-             (QStringList{"part.node", "part.undo", "part.spec", "part.preview", "part.redo", "part.spec",
-                          "part.preview"}), qPrintable(ops.join(' ')));
+    // The redo's chain goes on after the spec has come back: wait for its last request.
+    const auto opsSoFar = [&log] {
+      QStringList ops = UndoOps(log);
+      ops.removeAll("part.subshapes");
+      return ops.mid(ops.indexOf("part.node")).join(' ');
+    };
+    QTRY_COMPARE(opsSoFar(), QString("part.node part.undo part.spec part.preview part.redo part.spec part.preview"));
   }
 };
 
