@@ -363,6 +363,8 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     emit PointPicked(point, kind);
     return;
   }
+  // With sketches or results in scope a click leaves the parts and their faces alone.
+  if (!ScopeTakesParts()) return;
   SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
   if (faceRuns.empty()) return;
   const PickFilter filter = PickFilterNow();

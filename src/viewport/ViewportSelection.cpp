@@ -230,7 +230,8 @@ void ViewportWidget::PreselectPart(const QPointF& pointer) {
   if (partPickMs > 6 && now - partPickAt < 120) return;
   QElapsedTimer timer;
   timer.start();
-  const int found = PartUnderPixel(float(pointer.x()), float(pointer.y()));
+  // Parts are lit under the pointer only while clicks may take them.
+  const int found = ScopeTakesParts() ? PartUnderPixel(float(pointer.x()), float(pointer.y())) : -1;
   partPickAt = now;
   partPickMs = double(timer.nsecsElapsed()) / 1e6;
   if (found == hoveredPart) return;

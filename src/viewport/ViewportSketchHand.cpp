@@ -140,9 +140,33 @@ bool ViewportWidget::SketchReleased(QMouseEvent* e) {
     LandStroke(landed, hit, StrokeDistanceMm(strokeFromRaw, p));
     return true;
   }
-  if (sketchTool == SketchTool::Select && moved <= 3)
-    return PickSketchMark(e->position(), e->modifiers() & Qt::ShiftModifier);
-  return false;
+  // A Select click on the sketch takes a mark, else the entity under it; with the
+  // scope on the model alone the click goes on to the parts.
+  if (sketchTool != SketchTool::Select || moved > 3 || scopeNow == Scope::Model) return false;
+  const bool add = e->modifiers() & Qt::ShiftModifier;
+  if (PickSketchMark(e->position(), add)) return true;
+  PickSketchEntity(e->position(), add);
+  return true;
+}
+
+void ViewportWidget::PickSketchEntity(const QPointF& pixel, bool add) {
+  SketchPointMm p;
+  int found = -1;
+  if (SketchPointUnderPixel(float(pixel.x()), float(pixel.y()), p)) {
+    const double reachMm = 8.0 * MillimetresPerPixel(camera, std::max(height(), 1));
+    int id = -1;
+    if (sketch.NearestEntity(p, reachMm, id)) found = id;
+  }
+  if (add) {
+    if (found >= 0 && !sketchPicks.removeOne(found)) sketchPicks.append(found);
+  } else {
+    // A plain click starts the selection afresh: a mark picked before lets go too.
+    sketchPicks.clear();
+    sketchMarksPicked.clear();
+    if (found >= 0) sketchPicks.append(found);
+  }
+  update();
+  emit SketchPicked();
 }
 
 bool ViewportWidget::SketchKeyPressed(QKeyEvent* e) {

@@ -717,6 +717,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   const SketchSolution& SketchSolutionNow() const { return sketchSolution; }
   bool SketchWasTouched() const { return sketchTouched; }
   void SetSketchPicks(const QList<int>& picks);
+  QList<int> SketchPicksNow() const { return sketchPicks; }
+  // The Select tool's click on the sketch away from any mark: the entity within 8 pixels.
+  void PickSketchEntity(const QPointF& pixel, bool add);
   void SetHoverSnap(const SketchSnapHit& hit);
   void SetStroke(const SketchPointMm& from, const SketchPointMm& to, const SketchRef& startRef);
   void DrawSnapGlyph(QPainter& painter);

@@ -97,6 +97,35 @@ class ViewportInputTest : public QObject {
     QCOMPARE(acts.last().at(0).toJsonObject().value("ctrl").toBool(), true);
   }
 
+  void aClickTakesPartsOnlyWhileTheScopeHoldsThem_data() {
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<bool>("takes");
+    QTest::newRow("all") << int(ViewportWidget::Scope::All) << true;
+    QTest::newRow("model") << int(ViewportWidget::Scope::Model) << true;
+    QTest::newRow("sketches") << int(ViewportWidget::Scope::Sketches) << false;
+    QTest::newRow("results") << int(ViewportWidget::Scope::Results) << false;
+  }
+
+  void aClickTakesPartsOnlyWhileTheScopeHoldsThem() {
+    QFETCH(int, scope);
+    QFETCH(bool, takes);
+    ViewportWidget view;
+    ShowCube(view);
+    view.SetScope(ViewportWidget::Scope(scope));
+    QSignalSpy faces(&view, &ViewportWidget::FacePicked);
+    QSignalSpy selected(&view, &ViewportWidget::PartSelected);
+    QSignalSpy edges(&view, &ViewportWidget::EdgePicked);
+    const QPoint top = PixelIntOf(view, {20, 20, 40});
+    view.SetLastPartPickMs(0);
+    view.PreselectPart(QPointF(top));
+    QCOMPARE(view.HoveredPart(), takes ? 0 : -1);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, top);
+    QCOMPARE(selected.count(), takes ? 1 : 0);
+    QCOMPARE(edges.count(), takes ? 1 : 0);
+    QCOMPARE(faces.count(), takes ? 1 : 0);
+    QCOMPARE(view.LitFace(), takes ? 2 : -1);
+  }
+
   void aDragOverTheGroundReportsBothPoints() {
     ViewportWidget view;
     ShowCube(view);

@@ -73,6 +73,31 @@ class ViewportSketchHandTest : public QObject {
     return nullptr;
   }
 
+  // A line along u and an upright one, each with its glyph, drawn by a frame.
+  void DrawTwoTiedLines(int& along, int& upright) {
+    SketchDoc& sketch = view->SketchNow();
+    along = sketch.AddLine({-40, 0}, {0, 0});
+    upright = sketch.AddLine({30, -20}, {30, 20});
+    SketchConstraint flat;
+    flat.kind = "Horizontal";
+    flat.refs = {{along, SketchAt::Whole}};
+    sketch.AddConstraint(flat);
+    SketchConstraint standing;
+    standing.kind = "Vertical";
+    standing.refs = {{upright, SketchAt::Whole}};
+    sketch.AddConstraint(standing);
+    view->SetSketchTool(SketchTool::Select);
+    view->FrameSketchView();
+    view->update();
+    QTRY_COMPARE(view->SketchMarks().size(), 2);
+  }
+
+  bool OnAMark(const QPoint& pixel) const {
+    for (const ViewportWidget::SketchMark& mark : view->SketchMarks())
+      if (mark.rect.contains(pixel)) return true;
+    return false;
+  }
+
  private slots:
   void initTestCase() {
     QSurfaceFormat format;
@@ -312,6 +337,60 @@ class ViewportSketchHandTest : public QObject {
     // With no stroke, Backspace is the window's Delete.
     QTest::keyClick(view, Qt::Key_Backspace);
     QCOMPARE(deleted.count(), 1);
+  }
+
+  void aSelectClickAfterAMarkPicksTheEntity() {
+    int along = 0, upright = 0;
+    DrawTwoTiedLines(along, upright);
+    QCOMPARE(view->SketchMarks().size(), 2);
+    QSignalSpy picked(view, &ViewportWidget::SketchPicked);
+    QSignalSpy parts(view, &ViewportWidget::PartSelected);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->SketchMarks()[0].rect.center().toPoint());
+    QCOMPARE(view->SketchFiguresPicked(), QList<int>{0});
+    const QPoint onAlong = Pixel({-30, 0}), onUpright = Pixel({30, -15});
+    QVERIFY(!OnAMark(onAlong) && !OnAMark(onUpright));
+    // The line lets the glyph go and is the only pick.
+    QTest::mouseClick(view, Qt::LeftButton, {}, onAlong);
+    QCOMPARE(view->SketchPicksNow(), QList<int>{along});
+    QCOMPARE(view->SketchFiguresPicked(), QList<int>{});
+    // Shift adds and takes away; a Shift click on nothing changes nothing.
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, onUpright);
+    QCOMPARE(view->SketchPicksNow(), (QList<int>{along, upright}));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, onAlong);
+    QCOMPARE(view->SketchPicksNow(), QList<int>{upright});
+    const QPoint empty = Pixel({-20, 15});
+    QVERIFY(!OnAMark(empty));
+    QTest::mouseClick(view, Qt::LeftButton, Qt::ShiftModifier, empty);
+    QCOMPARE(view->SketchPicksNow(), QList<int>{upright});
+    // A plain click on nothing empties the picks.
+    QTest::mouseClick(view, Qt::LeftButton, {}, empty);
+    QCOMPARE(view->SketchPicksNow(), QList<int>{});
+    QCOMPARE(picked.count(), 6);
+    QCOMPARE(parts.count(), 0);
+  }
+
+  void aSketchClickNeedsTheSketchesInScope_data() {
+    QTest::addColumn<int>("scope");
+    QTest::addColumn<bool>("takes");
+    QTest::newRow("all") << int(ViewportWidget::Scope::All) << true;
+    QTest::newRow("model") << int(ViewportWidget::Scope::Model) << false;
+    QTest::newRow("sketches") << int(ViewportWidget::Scope::Sketches) << true;
+    QTest::newRow("results") << int(ViewportWidget::Scope::Results) << true;
+  }
+
+  void aSketchClickNeedsTheSketchesInScope() {
+    QFETCH(int, scope);
+    QFETCH(bool, takes);
+    int along = 0, upright = 0;
+    DrawTwoTiedLines(along, upright);
+    QCOMPARE(view->SketchMarks().size(), 2);
+    view->SetScope(ViewportWidget::Scope(scope));
+    QSignalSpy picked(view, &ViewportWidget::SketchPicked);
+    QTest::mouseClick(view, Qt::LeftButton, {}, view->SketchMarks()[1].rect.center().toPoint());
+    QCOMPARE(view->SketchFiguresPicked(), takes ? QList<int>{1} : QList<int>{});
+    QTest::mouseClick(view, Qt::LeftButton, {}, Pixel({30, -15}));
+    QCOMPARE(view->SketchPicksNow(), takes ? QList<int>{upright} : QList<int>{});
+    QCOMPARE(picked.count(), takes ? 2 : 0);
   }
 
   void theKeptViewIsTheFirstOne() {
