@@ -6,7 +6,11 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -190,6 +194,39 @@ class MainWindowDocumentsTest : public QObject {
     window.LeaveTheLastProject(dir.filePath("two"));
     QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
     QCOMPARE(DocumentNames(window), (QStringList{"a", "b"}));
+  }
+
+  // Save writes the part through the engine first; its tab closes once the file is in.
+  void saveExportsThePartThenClosesItsTab() {
+    QTemporaryDir dir;
+    const QJsonObject opened{{"name", "bracket"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    const QString specPath = dir.filePath("bracket.cadspec.json");
+    {
+      QFile file(specPath);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QJsonDocument(opened).toJson());
+    }
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(specPath);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(window.CurrentDocument(), 1);
+    QJsonObject changed = opened;
+    changed["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 10, 5}}};
+    window.partInHand.spec = changed;
+    window.partInHand.source = QJsonObject();
+    const QPointer<EngineSession> held = window.session.data();
+    AnswerDocumentBox("Save", nullptr, nullptr);
+    QString why;
+    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    QCOMPARE(window.documents.size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(window.documents.isEmpty(), 20000);
+    QCOMPARE(window.CurrentDocument(), 0);
+    QTRY_VERIFY(held.isNull());
+    QFile beside(specPath);
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(beside.readAll()).object(), changed);
   }
 };
 
