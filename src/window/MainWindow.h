@@ -430,6 +430,18 @@ class MainWindow : public QMainWindow {
   void DocumentBusy(int id, bool busy, const QString& what);
   const OpenDocument* DocumentById(int id) const;
   QStringList DocumentsSaid() const;
+  // ---- documents: switching and closing tabs (MainWindowDocuments.cpp). Tab 0 is Home,
+  //      tab i the document at list position i - 1.
+  bool SwitchToDocument(int tab, QString& why);
+  // Closes a tab, asking first about a part whose edits no file holds unless
+  // withoutQuestion; true also when a Save started that closes the tab once it is done.
+  bool CloseDocument(int tab, QString& why, bool withoutQuestion);
+  int TabOfDocument(int id) const;
+  // True when the part on a live session s has a spec that differs from the one its
+  // file was last written from.
+  static bool HandUnwritten(const PartOnSession& hand, const EngineSession* s);
+  bool RemoveDocumentAt(int tab, QString& why);
+  // ---- end documents
 
   // Every record page's doors follow the record on show and share the editor's refusal.
   void NoteRecordOpen(const QString& path);
@@ -1232,8 +1244,6 @@ class MainWindow : public QMainWindow {
   void NewPartDialog();
   void OpenSample(const QString& id);
   void PrintDialog();
-  bool CloseDocument(int index, QString& reason, bool force);
-  bool SwitchToDocument(int index, QString& reason);
   void ToggleMaximisePanel();
   void ToggleFocusMode();
   void ResetAllLayouts();

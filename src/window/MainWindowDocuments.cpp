@@ -4,6 +4,12 @@
 
 #include "window/MainWindow.h"
 
+#include "common/HandId.h"
+
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+
 namespace {
 
 // A title no open document has: the name, else the name with the kind's suffix, else
@@ -86,4 +92,103 @@ QStringList MainWindow::DocumentsSaid() const {
     lines << line;
   }
   return lines;
+}
+
+int MainWindow::TabOfDocument(int id) const {
+  for (int i = 0; i < documents.size(); ++i)
+    if (documents[i].id == id) return i + 1;
+  return -1;
+}
+
+bool MainWindow::HandUnwritten(const PartOnSession& hand, const EngineSession* s) {
+  if (!s || !s->alive || hand.spec.isEmpty()) return false;
+  return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
+}
+
+bool MainWindow::SwitchToDocument(int tab, QString& why) {
+  if (tab < 0 || tab > documents.size()) {
+    why = QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.")
+              .arg(QString::number(tab), QString::number(documents.size()));
+    return false;
+  }
+  if (tab == CurrentDocument()) return true;
+  if (!RestoreDocument(tab == 0 ? 0 : documents[tab - 1].id, why)) return false;
+  if (tab == 0) NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  return true;
+}
+
+bool MainWindow::RemoveDocumentAt(int tab, QString& why) {
+  const int id = documents[tab - 1].id;
+  if (id == frontDocument) {
+    // The tab before it comes to the front; the closed one's session is parked on the way.
+    if (!RestoreDocument(tab > 1 ? documents[tab - 2].id : 0, why)) return false;
+    if (tab == 1) NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  }
+  documents.removeAt(tab - 1);
+  if (parkedParts.contains(id)) {
+    CloseDoor(parkedParts[id].session, DoorDelete::Later);
+    parkedParts.remove(id);
+  }
+  return true;
+}
+
+bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
+  if (tab == 0) {
+    why = QStringLiteral("Home cannot be closed.");
+    return false;
+  }
+  if (tab < 0 || tab > documents.size()) {
+    why = QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.")
+              .arg(QString::number(tab), QString::number(documents.size()));
+    return false;
+  }
+  const OpenDocument document = documents[tab - 1];
+  const bool front = document.id == frontDocument;
+  if (front && !CanLeaveDocument(why)) return false;
+  if (document.busy) {
+    why = QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
+    return false;
+  }
+  const PartOnSession hand = front ? partInHand : parkedParts.value(document.id).hand;
+  const EngineSession* held = front ? session.data() : parkedParts.value(document.id).session.data();
+  if (withoutQuestion || !HandUnwritten(hand, held)) return RemoveDocumentAt(tab, why);
+
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
+                  QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, this);
+  box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(
+      QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the tab without "
+                     "saving.")
+          .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
+               hand.exported ? QStringLiteral("the last export") : QStringLiteral("it was opened")));
+  QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+  QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+  QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+  HandId(save, QStringLiteral("documents.close.save"));
+  HandId(discard, QStringLiteral("documents.close.discard"));
+  HandId(cancel, QStringLiteral("documents.close.cancel"));
+  box.setDefaultButton(save);
+  box.setEscapeButton(cancel);
+  box.exec();
+  if (box.clickedButton() == discard) {
+    const int at = TabOfDocument(document.id);
+    return at < 1 || RemoveDocumentAt(at, why);
+  }
+  if (box.clickedButton() != save) {
+    why = QStringLiteral("Cancelled");
+    return false;
+  }
+  if (!front && !SwitchToDocument(TabOfDocument(document.id), why)) return false;
+  // Tab numbers may change before the export is done: the tab is found again by its id.
+  QPointer<MainWindow> window(this);
+  const int id = document.id;
+  ExportHandPart([window, id](const QString&) {
+    if (!window) return;
+    const int at = window->TabOfDocument(id);
+    if (at < 0) return;
+    QString refused;
+    if (!window->CloseDocument(at, refused, true)) window->SayRefused(QStringLiteral("Closing the document"), refused);
+  });
+  return true;
 }

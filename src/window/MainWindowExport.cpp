@@ -147,6 +147,7 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
           const QString specPath = QFileInfo(step).absoluteDir().filePath(SpecFileForStep(step));
           hand.specFile = specPath;
           hand.loadedBytes = specText;
+          hand.exported = true;
           if (!w->projectRoot.isEmpty() && !w->reopeningItems) {
             const QString stl = ExportSiblingPath(step, QStringLiteral(".stl"));
             const QString record = ExportSiblingPath(step, QStringLiteral(".cadbuild.json"));

@@ -23,16 +23,6 @@ void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Shee
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
 
-bool MainWindow::CloseDocument(int, QString& reason, bool) {
-  reason = NotBuiltSentence(QStringLiteral("Closing the document"));
-  return false;
-}
-
-bool MainWindow::SwitchToDocument(int, QString& reason) {
-  reason = NotBuiltSentence(QStringLiteral("Switching document"));
-  return false;
-}
-
 bool MainWindow::AddAnyBody(QString& why) {
   why = NotBuiltSentence(QStringLiteral("Adding a body"));
   return false;

@@ -226,15 +226,12 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
 
-  // Every document but the first goes, newest first.
-  while (documents.size() > 1) {
-    const int id = documents.takeLast().id;
-    if (parkedParts.contains(id)) {
-      CloseDoor(parkedParts[id].session, DoorDelete::Later);
-      parkedParts.remove(id);
-    }
+  // Every document but the first goes, newest first; a part with edits no file holds
+  // asks its own question, and a tab that stays is left as it is.
+  for (int tab = int(documents.size()); tab > 1; --tab) {
+    QString why;
+    CloseDocument(tab, why, false);
   }
-  if (!documents.isEmpty() && !DocumentById(frontDocument)) frontDocument = documents.first().id;
   NoteProjectState();
 }
 

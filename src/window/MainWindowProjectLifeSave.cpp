@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
 #include <cstdio>
@@ -93,6 +94,20 @@ void MainWindow::SaveProjectAt(const QString& target) {
     saveWaitStartedMs = QDateTime::currentMSecsSinceEpoch();
     saveWaitTimer->start();
     NoteProjectState();
+    return;
+  }
+  // A project saved before the latest edit of the part reached its file would point at
+  // an older part: write the part first, then the project that names it.
+  if (!exportBusy && !partInHand.committing && HandUnwritten(partInHand, session)) {
+    QString chosen = !target.isEmpty() ? target : workingSet.path;
+    if (chosen.isEmpty()) chosen = AskSaveProjectPath();
+    if (chosen.isEmpty()) return;
+    QPointer<MainWindow> window(this);
+    ExportHandPart([window, chosen](const QString&) {
+      if (!window) return;
+      QString why;
+      if (!window->SaveProjectAs(chosen, why)) QMessageBox::warning(window, kSaveWarningTitle, why, QMessageBox::Ok);
+    });
     return;
   }
   QString reason;

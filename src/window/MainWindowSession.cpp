@@ -304,7 +304,8 @@ void MainWindow::RestartKernel() {
 }
 
 bool MainWindow::RestoreDocument(int id, QString& why) {
-  if (!DocumentById(id)) {
+  // Id 0 is Home: the front document is parked and the window holds no part.
+  if (id != 0 && !DocumentById(id)) {
     why = QStringLiteral("No document %1 is open.").arg(id);
     return false;
   }

@@ -29,6 +29,7 @@ struct PartOnSession {
   double previewMs = -1;
   double subshapesMs = -1;
   QByteArray loadedBytes;
+  bool exported = false;  // loadedBytes is the text of this window's own export
   bool committing = false;
   bool commitAgain = false;
   bool editorPreview = false;

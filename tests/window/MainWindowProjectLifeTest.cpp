@@ -14,6 +14,9 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -456,6 +459,62 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.lastMessage,
              QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
+  }
+
+  // A save from the menu writes the part in hand first when its spec changed since its
+  // file was written, and writes the project only after that export; an unchanged part
+  // is saved at once without asking the engine for anything.
+  void aSaveExportsAChangedPartFirst() {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("requests.log");
+    qputenv("KESK_STANDIN_LOG", log.toUtf8());
+    const QJsonObject opened{{"name", "bracket"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    const QString specPath = dir.filePath("bracket.cadspec.json");
+    WriteLifeFile(specPath, QJsonDocument(opened).toJson());
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(specPath);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!window.partInHand.spec.isEmpty());
+    QFile::remove(log);
+
+    const QString target = dir.filePath("desk.keskproj.json");
+    window.SaveProjectAt(target);
+    QVERIFY(QFile::exists(target));
+    QVERIFY(!window.unsaved);
+    QVERIFY(!QFile::exists(log));
+
+    QJsonObject changed = opened;
+    changed["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 5}}};
+    window.partInHand.spec = changed;
+    window.partInHand.source = QJsonObject();
+    window.MarkChanged();
+    QFile::remove(target);
+    window.SaveProjectAt(target);
+    // The project waits for the export it asked for.
+    QVERIFY(window.exportBusy);
+    QVERIFY(!QFile::exists(target));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
+    qunsetenv("KESK_STANDIN_LOG");
+    QVERIFY(!window.unsaved);
+    QCOMPARE(window.partInHand.loadedBytes, QJsonDocument(changed).toJson(QJsonDocument::Compact));
+    QFile beside(specPath);
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(beside.readAll()).object(), changed);
+    QFile requests(log);
+    QVERIFY(requests.open(QIODevice::ReadOnly));
+    QStringList ops;
+    for (const QByteArray& line : requests.readAll().split('\n'))
+      if (!line.trimmed().isEmpty()) ops << QJsonDocument::fromJson(line).object().value("op").toString();
+    QCOMPARE(ops, QStringList{"part.export"});
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(target, why), qPrintable(why));
+    QStringList names;
+    for (const ProjectItem& item : saved.items) names << item.name;
+    QVERIFY2(names.contains("bracket"), qPrintable(names.join(",")));
   }
 };
 
