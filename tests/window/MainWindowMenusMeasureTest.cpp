@@ -103,6 +103,7 @@ class MainWindowMenusMeasureTest : public QObject {
     QFETCH(QString, said);
     MainWindow window;
     window.subshapes = {MeasureMenuEdge(1, true)};
+    window.NoteMenu(MeasureMenuOf(window));
     window.viewport->SetPickFilter(ViewportWidget::PickFilter::Face);
     window.measureWhat = "angle";
     if (circularHeld) {
