@@ -1106,6 +1106,15 @@ class MainWindow : public QMainWindow {
   static QStringList EdgeNotNamedCells(const QString& note);
   static QString EdgeNotNamedSaid(const QString& note);
   QString EdgeNotNamedSaid() const;
+  // The Measure tool turned on or off from the tool row, the menu or the keys; arming and
+  // disarming both start from no picks.
+  void ArmMeasure(bool on);
+  bool PressMeasure(QString& why);
+  // The measurement, the two picks and the picked edge as "label\tvalue" lines.
+  QStringList MeasureSaid() const;
+  QStringList MeasurePicksSaid() const;
+  QStringList PickedEdgeSaid() const;
+  QString pickedEdgeRadius;  // the fillet radius noted for the picked edge; empty when none
   // Preview tools: small window-modal panels over the viewport that preview an edit of
   // the part in hand on its session and load the previewed spec on Apply
   // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections

@@ -18,9 +18,15 @@ namespace {
 // How far either side of an untokened edge's length another edge still counts as alike.
 constexpr double kMeasureLikeLengthMm = 0.1;
 
-// The face a measure pick stands for: its own for a face, none otherwise.
+QString MeasureSaidOr(bool held, const QString& value) { return held ? value : QStringLiteral("-"); }
+
+// The face a measure pick stands for: its own for a face, the face it was picked through
+// for a solid, none otherwise.
 int MeasurePickFace(bool held, const PartSubshape& pick) {
-  return held && pick.kind == QLatin1String("face") ? pick.index : -1;
+  if (!held) return -1;
+  if (pick.kind == QLatin1String("face")) return pick.index;
+  if (pick.kind == QLatin1String("solid")) return pick.pickedFace;
+  return -1;
 }
 
 int MeasurePickIndexOf(bool held, const PartSubshape& pick, const QString& kind) {
@@ -263,3 +269,51 @@ QString MainWindow::EdgeNotNamedSaid(const QString& note) {
 }
 
 QString MainWindow::EdgeNotNamedSaid() const { return EdgeNotNamedSaid(unnamedEdgeKind); }
+
+void MainWindow::ArmMeasure(bool on) {
+  if (on == measureOn) return;
+  measureOn = on;
+  if (toolRow) toolRow->SetChecked(QStringLiteral("Measure"), on);
+  if (viewport) viewport->measureArmed = on;
+  ForgetMeasurePicks();
+  lastMessage = on ? QStringLiteral("measure  armed  a  -  b  -") : QString();
+  if (infoLine && !lastMessage.isEmpty()) {
+    ShowOnInfoLine(lastMessage);
+    infoLine->setToolTip(lastMessage);
+  }
+  ShowHandInPanels();
+  RefreshStatus();
+}
+
+bool MainWindow::PressMeasure(QString& why) {
+  if (!toolRow) {
+    why = QStringLiteral("this window has no tool row in it");
+    return false;
+  }
+  return toolRow->Press(QStringLiteral("Measure"), why);
+}
+
+QStringList MainWindow::MeasureSaid() const { return measuredOk ? MeasuredRows(measured) : QStringList(); }
+
+QStringList MainWindow::MeasurePicksSaid() const {
+  return {QStringLiteral("a\t%1").arg(MeasureSaidOr(measureFirstHeld, measureFirst.token)),
+          QStringLiteral("b\t%1").arg(MeasureSaidOr(measureSecondHeld, measureSecond.token))};
+}
+
+QStringList MainWindow::PickedEdgeSaid() const {
+  const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
+  if (!edge) return EdgeNotNamedCells(unnamedEdgeKind);
+  const QString mm = QStringLiteral("mm");
+  QStringList lines{QStringLiteral("picked edge\t%1").arg(edge->token),
+                    QStringLiteral("edge length\t%1").arg(FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep)),
+                    QStringLiteral("radius\t%1").arg(pickedEdgeRadius),
+                    QStringLiteral("takes\t%1").arg(EdgeCount(int(pickedEdges.size())))};
+  if (edge->token.isEmpty()) {
+    // Only the number of the lower end stands before "to"; the unit follows the upper.
+    const QString low =
+        FigureAt(edge->sizeMm - kMeasureLikeLengthMm, mm, 2, Figures::Zeros::Keep).section(QLatin1Char(' '), 0, 0);
+    const QString high = FigureAt(edge->sizeMm + kMeasureLikeLengthMm, mm, 2, Figures::Zeros::Keep);
+    lines << QStringLiteral("range\t%1 to %2").arg(low, high);
+  }
+  return lines;
+}

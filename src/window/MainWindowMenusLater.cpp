@@ -8,7 +8,6 @@
 
 void MainWindow::BuildEditMenu() { menuBar()->addMenu(QStringLiteral("&Edit")); }
 void MainWindow::BuildSketchMenu() { menuBar()->addMenu(QStringLiteral("&Sketch")); }
-void MainWindow::BuildMeasureMenu() { menuBar()->addMenu(QStringLiteral("&Measure")); }
 
 void MainWindow::BuildAnalysisMenu() {
   menuBar()->addMenu(QStringLiteral("A&nalysis"));

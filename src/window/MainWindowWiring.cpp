@@ -102,6 +102,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
     PartSubshape picked = *subshape;
     if (viewport->PickFilterNow() == ViewportWidget::PickFilter::Body && subshape->solidIndex > 0) {
       picked.kind = QStringLiteral("solid");
+      picked.pickedFace = subshape->index;
       picked.index = subshape->solidIndex;
       picked.token = QStringLiteral("Solid%1").arg(subshape->solidIndex);
     }

@@ -81,6 +81,7 @@ struct PartSubshape {
   std::array<double, 3> curveCentreMm{};
   bool hasRadius = false;
   double radiusMm = 0;
+  int pickedFace = -1;             // a body pick: the face it was picked through
 };
 
 // Reads the session's subshape list. One element without a kind or a token empties

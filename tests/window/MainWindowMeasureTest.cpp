@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -12,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -78,6 +80,23 @@ PartSubshape MeasureNth(const MainWindow& window, const QString& kind, int n) {
     if (each.kind == kind && n-- == 0) return each;
   }
   return {};
+}
+
+bool MeasureButtonDown(MainWindow& window) {
+  const ToolRowButton* entry = window.toolRow->Find("Measure");
+  return entry && entry->button && entry->button->isChecked();
+}
+
+// "face 3", "edge 4", "vertex 2" or "solid 2 7" (body 2 picked through face 7) as a
+// measure pick with a token.
+PartSubshape MeasurePickOf(const QString& said) {
+  const QStringList words = said.split(' ');
+  PartSubshape pick;
+  pick.kind = words.value(0);
+  pick.index = words.value(1).toInt();
+  pick.pickedFace = words.size() > 2 ? words.value(2).toInt() : -1;
+  pick.token = QString("%1:%2").arg(pick.kind, words.value(1));
+  return pick;
 }
 
 }  // namespace
@@ -364,6 +383,195 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(bounds.highMm[0], 40.0);
     QCOMPARE(bounds.highMm[1], 30.0);
     QCOMPARE(bounds.highMm[2], 0.0);
+  }
+
+  // What the two picks name is lit, and stale lights from before go out.
+  void LightsFollowPicks_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("faceAlso");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QList<int>>("edgesAlso");
+    QTest::newRow("no picks") << "" << "" << -1 << -1 << -1 << QList<int>{};
+    QTest::newRow("only the second, a face") << "" << "face 5" << -1 << 5 << -1 << QList<int>{};
+    QTest::newRow("two edges") << "edge 4" << "edge 9" << -1 << -1 << 4 << QList<int>{9};
+    QTest::newRow("a body lights the face it was picked through")
+        << "solid 2 5" << "vertex 3" << 5 << -1 << -1 << QList<int>{};
+    QTest::newRow("face then edge") << "face 3" << "edge 6" << 3 << -1 << -1 << QList<int>{6};
+  }
+  void LightsFollowPicks() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(int, face);
+    QFETCH(int, faceAlso);
+    QFETCH(int, edge);
+    QFETCH(QList<int>, edgesAlso);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    window.viewport->LightFace(1);
+    window.viewport->LightFaceAlso(2);
+    window.viewport->LightEdge(1, {2});
+    QCOMPARE(window.viewport->LitFace(), 1);  // the box's faces and edges are there to light
+    window.measureFirstHeld = !first.isEmpty();
+    window.measureFirst = MeasurePickOf(first);
+    window.measureSecondHeld = !second.isEmpty();
+    window.measureSecond = MeasurePickOf(second);
+    window.LightMeasurePicks();
+    QCOMPARE(window.viewport->LitFace(), face);
+    QCOMPARE(window.viewport->LitFaceAlso(), faceAlso);
+    QCOMPARE(window.viewport->LitEdge(), edge);
+    QCOMPARE(window.viewport->LitEdgesAlso(), edgesAlso);
+  }
+
+  // Forgetting drops picks, measurement and note and puts the lights out, all but the
+  // first lit face while the tool is armed.
+  void ForgetKeepsTheFirstFaceWhileArmed_data() {
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<int>("face");
+    QTest::newRow("armed") << true << 3;
+    QTest::newRow("off") << false << -1;
+  }
+  void ForgetKeepsTheFirstFaceWhileArmed() {
+    QFETCH(bool, armed);
+    QFETCH(int, face);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    window.measureOn = armed;
+    window.measureFirstHeld = window.measureSecondHeld = true;
+    window.measureFirst = MeasurePickOf("face 3");
+    window.measureSecond = MeasurePickOf("edge 4");
+    window.measuredOk = true;
+    window.measured.what = "distance";
+    window.measureNote = "refused";
+    window.LightMeasurePicks();
+    window.viewport->LightFaceAlso(2);
+    window.ForgetMeasurePicks();
+    QVERIFY(!window.measureFirstHeld);
+    QVERIFY(!window.measureSecondHeld);
+    QVERIFY(window.measureFirst.token.isEmpty());
+    QVERIFY(!window.measuredOk);
+    QVERIFY(window.measured.what.isEmpty());
+    QVERIFY(window.measureNote.isEmpty());
+    QCOMPARE(window.viewport->LitFace(), face);
+    QCOMPARE(window.viewport->LitFaceAlso(), -1);
+    QCOMPARE(window.viewport->LitEdge(), -1);
+    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
+  }
+
+  // Standing down when the tool is off touches nothing, not even the pick filter; when
+  // on, it unchecks the button and picks anything again, and keeps the picks.
+  void StandingDown() {
+    MainWindow window;
+    window.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);
+    window.StandDownMeasure();
+    QCOMPARE(window.viewport->PickFilterNow(), ViewportWidget::PickFilter::Edge);
+
+    window.ArmMeasure(true);
+    window.measureFirstHeld = true;
+    window.measureFirst = MeasurePickOf("face 3");
+    window.StandDownMeasure();
+    QVERIFY(!window.measureOn);
+    QVERIFY(!window.viewport->measureArmed);
+    QVERIFY(!MeasureButtonDown(window));
+    QCOMPARE(window.viewport->PickFilterNow(), ViewportWidget::PickFilter::Any);
+    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\tface:3", "b\t-"}));
+  }
+
+  // Arming and disarming start from no picks, keep the button, the viewport and the
+  // window agreed, and say the armed state once; the tool row's service does the same.
+  void ArmingFromEveryWay() {
+    MainWindow window;
+    window.measureFirstHeld = true;
+    window.measureFirst = MeasurePickOf("edge 2");
+    window.ArmMeasure(true);
+    QVERIFY(window.measureOn);
+    QVERIFY(window.viewport->measureArmed);
+    QVERIFY(MeasureButtonDown(window));
+    QVERIFY(!window.measureFirstHeld);
+    QCOMPARE(window.lastMessage, QString("measure  armed  a  -  b  -"));
+    QCOMPARE(window.infoLine->toolTip(), QString("measure  armed  a  -  b  -"));
+    window.lastMessage = "something else";
+    window.ArmMeasure(true);  // already armed: nothing is said again
+    QCOMPARE(window.lastMessage, QString("something else"));
+
+    QString why;
+    QVERIFY(window.CallService("ArmMeasure", {"false"}, why));
+    QVERIFY(!window.measureOn);
+    QVERIFY(!window.viewport->measureArmed);
+    QVERIFY(!MeasureButtonDown(window));
+    QVERIFY(window.lastMessage.isEmpty());
+  }
+
+  // A refused press says the row's reason; a window without a tool row says so.
+  void PressingMeasure() {
+    MainWindow window;
+    QString why;
+    window.toolRow->Note("Measure", false, "no part is open in this session, so nothing was measured");
+    QVERIFY(!window.PressMeasure(why));
+    QCOMPARE(why, QString("no part is open in this session, so nothing was measured"));
+    QVERIFY(!window.measureOn);
+
+    ToolRow* row = window.toolRow;
+    window.toolRow = nullptr;
+    QVERIFY(!window.PressMeasure(why));
+    QCOMPARE(why, QString("this window has no tool row in it"));
+    window.toolRow = row;
+  }
+
+  void MeasureReadouts() {
+    MainWindow window;
+    QCOMPARE(window.MeasureSaid(), QStringList());
+    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
+    window.measureSecondHeld = true;
+    window.measureSecond = MeasurePickOf("edge 4");
+    QCOMPARE(window.MeasurePicksSaid(), (QStringList{"a\t-", "b\tedge:4"}));
+    const QJsonArray one{QJsonObject{{"kind", "edge"}, {"token", "edge:Circle:1"}}};
+    window.TookMeasureAnswer("radius", true,
+                             QJsonObject{{"what", "radius"}, {"value", 6.0}, {"unit", "mm"}, {"subshapes", one}},
+                             QString());
+    QVERIFY(window.measuredOk);
+    QCOMPARE(window.MeasureSaid(), MeasuredRows(window.measured));
+    QCOMPARE(window.MeasureSaid().first(), QString("what\tradius"));
+  }
+
+  // A tokened edge gives four lines; an untokened one five, its range's lower end cut
+  // to its number; no edge gives the not-named cells.
+  void PickedEdgeReadout_data() {
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<QList<int>>("taken");
+    QTest::addColumn<QString>("unnamed");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("tokened") << 6 << QList<int>{6} << ""
+                             << QStringList{"picked edge\tedge:6", "edge length\t30.0000 mm", "radius\t2",
+                                            "takes\t1 edge"};
+    QTest::newRow("untokened, with its like edges")
+        << 7 << QList<int>{7} << ""
+        << QStringList{"picked edge\t", "edge length\t12.4500 mm", "radius\t2", "takes\t1 edge",
+                       "range\t12.35 to 12.55 mm"};
+    QTest::newRow("three taken") << 1 << QList<int>{1, 2, 4} << ""
+                                 << QStringList{"picked edge\t", "edge length\t25.0000 mm", "radius\t2",
+                                                "takes\t3 edges", "range\t24.90 to 25.10 mm"};
+    QTest::newRow("a drawn edge the part does not name")
+        << -1 << QList<int>{} << "silhouette" << QStringList{"picked\tsilhouette", "edge\t-", "takes\t-"};
+    QTest::newRow("number zero is none") << 0 << QList<int>{} << "" << QStringList{};
+    QTest::newRow("an edge the part lacks") << 99 << QList<int>{99} << "" << QStringList{};
+  }
+  void PickedEdgeReadout() {
+    QFETCH(int, edge);
+    QFETCH(QList<int>, taken);
+    QFETCH(QString, unnamed);
+    QFETCH(QStringList, said);
+    MainWindow window;
+    window.subshapes = MeasureEdges();
+    window.subshapes << MeasureEdge(7, "Line", 12.45, "");
+    window.pickedEdge = edge;
+    window.pickedEdges = taken;
+    window.unnamedEdgeKind = unnamed;
+    window.pickedEdgeRadius = "2";
+    QCOMPARE(window.PickedEdgeSaid(), said);
   }
 };
 

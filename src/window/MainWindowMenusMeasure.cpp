@@ -1,0 +1,77 @@
+// The Measure menu: each entry starts the Measure tool for one kind of measurement on
+// the part in hand, or copies the last measurement; the menu also gives the tool row's
+// Measure button its service.
+#include "window/MainWindow.h"
+
+#include "viewport/ViewportWidget.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
+
+void MainWindow::BuildMeasureMenu() {
+  toolRowServices.insert(QStringLiteral("ArmMeasure"), [this](const QStringList& args, QString&) {
+    ArmMeasure(args.value(0) == QLatin1String("true"));
+    return true;
+  });
+
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Measure"));
+  // Nothing can be picked before the part session has named the subshapes of the part.
+  const WhyNotFn partRule = [this] {
+    return subshapes.isEmpty() ? QStringLiteral("Open a part to measure.") : QString();
+  };
+  // Arms the tool from no picks (whatever was measured before goes), sets what the next
+  // picks are for and what clicks pick.
+  const auto start = [this](const QString& what, ViewportWidget::PickFilter filter, const QString& sentence) {
+    ArmMeasure(true);
+    ForgetMeasurePicks();
+    measureWhat = what;
+    if (viewport) viewport->SetPickFilter(filter);
+    SayEngine(sentence, false);
+  };
+  MenuAct(
+      menu, QStringLiteral("Distance"), QStringLiteral("measure.distance"),
+      [start] {
+        start(QStringLiteral("distance"), ViewportWidget::PickFilter::Any,
+              QStringLiteral("Pick A and B to measure their distance."));
+      },
+      partRule);
+  MenuAct(
+      menu, QStringLiteral("Minimum Distance Between Bodies"), QStringLiteral("measure.minimum-distance"),
+      [start] {
+        start(QStringLiteral("distance"), ViewportWidget::PickFilter::Body,
+              QStringLiteral("Pick two bodies to measure their minimum distance."));
+      },
+      partRule);
+  MenuAct(
+      menu, QStringLiteral("Angle"), QStringLiteral("measure.angle"),
+      [start] {
+        start(QStringLiteral("angle"), ViewportWidget::PickFilter::Edge,
+              QStringLiteral("Pick two straight edges to measure the angle."));
+      },
+      partRule);
+  for (const auto& [label, what] : {std::pair{QStringLiteral("Radius"), QStringLiteral("radius")},
+                                    std::pair{QStringLiteral("Diameter"), QStringLiteral("diameter")}}) {
+    MenuAct(
+        menu, label, QStringLiteral("measure.%1").arg(what),
+        [this, start, what] {
+          measureWhat = what;
+          // A circular edge already held as the first pick is measured at once.
+          if (measureFirstHeld && measureFirst.hasRadius) {
+            AskPartMeasure(what, measureFirst.token, QString());
+            return;
+          }
+          start(what, ViewportWidget::PickFilter::Edge,
+                QStringLiteral("Pick a circular edge to measure its %1.").arg(what));
+        },
+        partRule);
+  }
+  MenuAct(
+      menu, QStringLiteral("Copy Measurement"), QStringLiteral("measure.copy"),
+      [this] {
+        QGuiApplication::clipboard()->setText(MeasuredValueText(measured));
+        SayEngine(QStringLiteral("Measurement copied."), false);
+      },
+      [this] { return measuredOk ? QString() : QStringLiteral("No measurement to copy"); });
+}
