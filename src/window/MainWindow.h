@@ -529,6 +529,8 @@ class MainWindow : public QMainWindow {
   void WireWorkspaces();
   // The navigation bar's preset box moved to the preset in use, with its tip.
   void NoteNavigationBox();
+  // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
+  void ResetAllLayouts();
   // Works the subject out again and has the tool row follow it and the workspace.
   void NoteSubjectNow();
   void NoteSketchClose(bool open);
@@ -1255,7 +1257,6 @@ class MainWindow : public QMainWindow {
   void PrintDialog();
   void ToggleMaximisePanel();
   void ToggleFocusMode();
-  void ResetAllLayouts();
   bool AddAnyBody(QString& why);
   void ShowParameters();
   void ConstructDialog(const QString& kind);

@@ -16,7 +16,6 @@ void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from 
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
-void MainWindow::ResetAllLayouts() { RefuseNotBuilt(QStringLiteral("Reset All Layouts")); }
 void MainWindow::ShowParameters() { RefuseNotBuilt(QStringLiteral("Change Parameters...")); }
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
 

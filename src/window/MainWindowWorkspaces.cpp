@@ -158,3 +158,21 @@ void MainWindow::NoteNavigationBox() {
   }
   navPreset->setToolTip(navPreset->currentData(Qt::ToolTipRole).toString());
 }
+
+void MainWindow::ResetAllLayouts() {
+  int reset = 0;
+  QStringList failures;
+  for (const QString& name : workspaces ? workspaces->Names() : QStringList()) {
+    if (!workspaces->IsBuiltIn(name)) continue;
+    QString reason;
+    if (workspaces->ResetToBuiltIn(name, reason))
+      ++reset;
+    else
+      failures << QStringLiteral("%1: %2").arg(name, reason);
+  }
+  if (!failures.isEmpty()) {
+    SayRefused(QStringLiteral("Resetting layouts"), failures.join(QLatin1Char('\n')));
+    return;
+  }
+  ShowOnInfoLine(QStringLiteral("%1 layouts reset").arg(reset));
+}

@@ -137,6 +137,21 @@ class MainWindowMenusViewTest : public QObject {
     QCOMPARE(messages, 1);
   }
 
+  // Reset All Layouts puts back the built-in workspaces only and counts them.
+  void ResetAllLayoutsCountsTheBuiltInOnes() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QString why;
+    QVERIFY(w.workspaces->SaveAs(QStringLiteral("Mine"), why));
+    int builtIn = 0;
+    for (const QString& name : w.workspaces->Names()) builtIn += w.workspaces->IsBuiltIn(name) ? 1 : 0;
+    QVERIFY(builtIn > 0);
+    EntryById(&w, "window.reset-all-layouts")->trigger();
+    QCOMPARE(w.infoLine->text(), QStringLiteral("%1 layouts reset").arg(builtIn));
+    QVERIFY(w.workspaces->Has(QStringLiteral("Mine")));
+    QVERIFY(w.workspaces->Remove(QStringLiteral("Mine"), why));
+  }
+
   void WindowMenuActsOnTheWorkspaceCurrentAtOpening() {
     MainWindow w;
     w.NobodyIsHere();
