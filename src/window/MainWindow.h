@@ -110,6 +110,8 @@ class RecordDock;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
+class SectionView;
+struct ImportRecord;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
@@ -1379,8 +1381,6 @@ class MainWindow : public QMainWindow {
   //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
   // The New Surface form with one make word chosen; what was typed made into a surface.
   void NewSurfaceOfMake(const QString& make);
-  // Writes nothing for a name that cannot be a file name in folder.
-  bool MakeSurface(const QJsonObject& spec, const QString& folder, QString& why);
   // Runs the New Surface form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runSurfaceForm;
   // The pose track read beside the open record: whether one is open, why not when it
@@ -1420,6 +1420,48 @@ class MainWindow : public QMainWindow {
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
   // ---- end later menus ----
+
+  // ---- answers family: spec verb runs, the part-level verbs, the build, import,
+  //      assembly, rig, section and pattern answers, the Properties head pass and the
+  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRuns*.cpp,
+  //      MainWindowImport.cpp, MainWindowAssemble.cpp, MainWindowDetails*.cpp) ----
+  // The opener of a record kind, given the record's path.
+  using RecordOpener = void (MainWindow::*)(const QString& path);
+  // Writes spec as fileName in folder and runs the verb on it there; the record
+  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
+  void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
+                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
+  // The six verbs that write one record from one spec: (part or folder, spec).
+  void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
+  void SensitivityOfPart(const QString& part, const QJsonObject& spec);
+  void FoldSheetMetal(const QString& folder, const QJsonObject& spec);
+  void MakeSurface(const QString& folder, const QJsonObject& spec);
+  void DraftLayout(const QString& folder, const QJsonObject& spec);
+  void MillProfile(const QString& part, const QJsonObject& spec);
+  void NewSurfaceDialog();
+  void SensitivityOfPartDialog();
+  // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
+  std::function<bool(QDialog* form)> runDraftLayoutForm;
+  // The answers of the runs that build, section and pattern a part.
+  void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document);
+  void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                        const QString& folder, int document);
+  void TookSection(const EngineReply& reply, const QFileInfo& solid);
+  void TookPattern(const EngineReply& reply, const QFileInfo& solid);
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document);
+  void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
+  // The panel fillers: every row of the Model Tree and the Properties, in order.
+  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec);
+  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state);
+  void ShowSectionInPanels(const QJsonObject& record, const QString& folder);
+  void ShowPatternInPanels(const QJsonObject& record, const QString& folder);
+  // Empties the Model Tree as a plain tree, with the geometry check of what it drew.
+  void EmptyModelTreePlain();
+  // The Technical group of the Properties head pass.
+  void NoteDetailsTechnical();
+  // The section sheet's view of the outline.
+  SectionView* sectionView = nullptr;
+  // ---- end answers ----
 
  signals:
   void ParametersChanged();

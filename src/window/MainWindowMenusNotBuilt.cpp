@@ -83,13 +83,10 @@ bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
   return false;
 }
 
-QString MainWindow::WhereNewThingsGo() const { return QString(); }
-
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
 // Targets of the Drawing and CAM menus.
-void MainWindow::NewDraftLayoutDialog() { RefuseNotBuilt(QStringLiteral("New Draft Layout...")); }
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
