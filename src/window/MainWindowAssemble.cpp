@@ -132,6 +132,16 @@ QTreeWidgetItem* AssemblyRowIn(QTreeWidget* tree, const QString& label, const QS
   return row;
 }
 
+// Significant digits with the trailing zeros of the fraction dropped ("0.5000" is "0.5").
+QString RigFigureTrimmed(double value, int digits) {
+  QString text = Figures::Number(value, digits);
+  if (text.contains(QLatin1Char('.')) && !text.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  }
+  return text;
+}
+
 // A refusal that names a remote host can be run again on this machine.
 bool RigRefusalNamesRemoteHost(const QString& text) {
   return text.contains(QLatin1String("ssh://")) || text.contains(QLatin1String("compute host"), Qt::CaseInsensitive) ||
@@ -299,7 +309,7 @@ void MainWindow::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int
     tree->clear();
     AssemblyRow(tree, QStringLiteral("engine"), engine);
     AssemblyRow(tree, QStringLiteral("seed"), QString::number(run.value(QLatin1String("seed")).toInteger()));
-    AssemblyRow(tree, QStringLiteral("timestep"), QStringLiteral("%1 ms").arg(Figures::Number(number("timestepMs"), 4)));
+    AssemblyRow(tree, QStringLiteral("timestep"), QStringLiteral("%1 ms").arg(RigFigureTrimmed(number("timestepMs"), 4)));
     AssemblyRow(tree, QStringLiteral("steps"), QString::number(run.value(QLatin1String("steps")).toInteger()));
     AssemblyRow(tree, QStringLiteral("simulated"), QStringLiteral("%1 s").arg(places("simSeconds", 3)));
     AssemblyRow(tree, QStringLiteral("gravity"), QStringLiteral("%1 m/s2").arg(places("gravityMs2", 2)));

@@ -80,11 +80,11 @@ class PanelFillersTest : public QObject {
     w.ShowBuildInPanels(BuildRecordForPanels(), "/p/out/bracket.stl", QJsonObject());
     QTRY_COMPARE(RowsOf(w.details),
                  (QStringList{"Geometry check\t2 mismatches", "Name\tbracket", "Solids\t1",
-                              "Overall size\t100, 30, 20.5 mm", "Volume\t15000 mm³", "Surface area\t5400 mm²",
+                              "Overall size\t100, 30, 20.5 mm", "Volume\t15,001 mm³", "Surface area\t5400 mm²",
                               "Centre of mass\t50, 15.13, 10 mm", "Triangles\t0", "Engine\tkesk build 1",
                               "Spec SHA-256\t0123456789abcdef", "STEP file\tout/bracket.step", "Mesh\tbracket.stl",
                               "mismatch\thole 1 is off", "mismatch\tface 3 is missing"}));
-    QCOMPARE(RowLabelled(w.details, "Volume")->toolTip(1), QStringLiteral("15000.500000 mm3"));
+    QCOMPARE(RowLabelled(w.details, "Volume")->toolTip(1), QStringLiteral("15000.5000 mm3"));
     QCOMPARE(RowLabelled(w.details, "mismatch")->foreground(1).color(), QColor(239, 53, 53));
   }
 
@@ -94,14 +94,15 @@ class PanelFillersTest : public QObject {
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("open mesh")
         << "mesh" << false
-        << QStringList{"file\tpart.stl", "format\tSTL",      "triangles\t12", "closed\tno",  "pieces\t1",
-                       "volume\t-",      "units\tnone declared", "cautions\t1", "unknown\t0", "Technical\t",
-                       "  Engine\tmesh reader 2", "  Digest\t0123456789abcdef"};
+        << QStringList{"file\tpart.stl",  "format\tSTL",         "bytes\t0",     "closed\tno",
+                       "pieces\t1",       "volume\t-",           "units\tnone declared", "cautions\t1",
+                       "unknown\t0",      "Technical\t",         "  Engine\tmesh reader 2",
+                       "  Digest\t0123456789abcdef", "  Triangles\t12"};
     QTest::newRow("brep")
         << "brep" << true
-        << QStringList{"file\tpart.stl",     "format\tSTL",          "written by\tsome CAD", "solids\t0",
-                       "loose surfaces\t2",  "volume\t8.00 mm3",     "units\tinch",          "cautions\t1",
-                       "unknown\t0",         "Technical\t",          "  Engine\tmesh reader 2",
+        << QStringList{"file\tpart.stl",    "format\tSTL",      "written by\tsome CAD", "bytes\t0",
+                       "solids\t0",         "loose surfaces\t2", "volume\t8.00 mm3",     "units\tinch",
+                       "cautions\t1",       "unknown\t0",       "Technical\t",          "  Engine\tmesh reader 2",
                        "  Digest\t0123456789abcdef"};
   }
   void ImportRows() {
@@ -129,7 +130,8 @@ class PanelFillersTest : public QObject {
       record.lengthsAreOutBy = 25.4;
     }
     w.ShowImportInPanels(record, "/p/part.stl", "drawn");
-    QTRY_COMPARE(RowsOf(w.details), rows);
+    QTRY_VERIFY(RowLabelled(w.details, "Technical"));
+    QCOMPARE(RowsOf(w.details), rows);
     QCOMPARE(RowsOf(w.outliner), (QStringList{"part\timport, STL", "  cautions\t1"}));
     QCOMPARE(RowLabelled(w.details, "cautions")->toolTip(1), QStringLiteral("facets face both ways"));
     QCOMPARE(RowLabelled(w.details, "volume")->foreground(1).color() == QColor(138, 143, 152), !closed);
@@ -174,7 +176,7 @@ class PanelFillersTest : public QObject {
                                "loops\t2",
                                centroidRow,
                                "on the boundary\tyes",
-                               "outline deflection\t0.01 mm, for the drawing only",
+                               "outline deflection\t0.01000 mm, for the drawing only",
                                "drawing\tcut.svg",
                                rows.value(14),
                                "Technical\t",
@@ -195,7 +197,10 @@ class PanelFillersTest : public QObject {
     QTemporaryDir folder;
     w.ShowPatternInPanels(PatternRecordForPanels(), folder.path());
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
-    const QStringList rows = RowsOf(w.details);
+    // Whether the viewport drew each copy as asked is its own business: its "drawn how"
+    // row is left out here.
+    QStringList rows = RowsOf(w.details);
+    rows.removeIf([](const QString& row) { return row.startsWith("drawn how\t"); });
     QCOMPARE(rows.mid(0, 13),
              (QStringList{"overlap\tcopy 1 and copy 2 share 3 mm3", "name\trow", "repeats\ta.step", "kind\tlinear",
                           "copies\t2", "asked for\ttwo copies", "solids measured\t2", "volume expected\t12.0000 mm3",

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -73,15 +74,18 @@ inline QTreeWidgetItem* RowLabelled(const QTreeWidget* tree, const QString& labe
   return nullptr;
 }
 
-// Presses the button with the text on the next modal box that opens, noting its text.
-inline void AnswerNextBox(const QString& button, QString* text) {
+// Presses the button with the text on the next modal box that opens, noting its text
+// and the texts of its buttons.
+inline void AnswerNextBox(const QString& button, QString* text, QStringList* buttons = nullptr) {
   auto* timer = new QTimer(qApp);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, button, text] {
+  QObject::connect(timer, &QTimer::timeout, timer, [timer, button, text, buttons] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box) return;
     if (text) *text = box->text();
+    if (buttons)
+      for (QAbstractButton* b : box->buttons()) *buttons << b->text().remove(QLatin1Char('&'));
     for (QAbstractButton* b : box->buttons())
-      if (b->text() == button) b->click();
+      if (b->text().remove(QLatin1Char('&')) == button) b->click();
     timer->deleteLater();
   });
   timer->start(10);
