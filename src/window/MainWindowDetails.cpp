@@ -10,6 +10,7 @@
 #include "window/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
+#include <QHash>
 #include <QSet>
 #include <QTreeWidget>
 
@@ -37,6 +38,38 @@ const QSet<QString>& DetailsTechnicalKeys() {
 
 bool DetailsRowTagged(const QTreeWidgetItem* row) {
   return !row->data(0, kHeadTagRole).toString().isEmpty();
+}
+
+// A top-level row with what the view keeps of it: whether it is open and spans the row.
+struct DetailsTopRow {
+  QTreeWidgetItem* item = nullptr;
+  bool open = false;
+  bool spanned = false;
+};
+
+// Takes every top-level row out at once. Taking rows one at a time costs a pass over
+// the rest for each, which a panel of thousands of rows cannot afford.
+QList<DetailsTopRow> TakeDetailsTopRows(QTreeWidget* tree) {
+  QList<DetailsTopRow> rows;
+  rows.reserve(tree->topLevelItemCount());
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = tree->topLevelItem(i);
+    rows.append({item, item->isExpanded(), item->isFirstColumnSpanned()});
+  }
+  tree->invisibleRootItem()->takeChildren();
+  return rows;
+}
+
+// Puts the rows back at the top level in their new order, as open and spanning as they were.
+void PutDetailsTopRows(QTreeWidget* tree, const QList<DetailsTopRow>& rows) {
+  QList<QTreeWidgetItem*> items;
+  items.reserve(rows.size());
+  for (const DetailsTopRow& row : rows) items << row.item;
+  tree->addTopLevelItems(items);
+  for (const DetailsTopRow& row : rows) {
+    if (row.spanned) row.item->setFirstColumnSpanned(true);
+    if (row.open) row.item->setExpanded(true);
+  }
 }
 
 }  // namespace
@@ -84,25 +117,38 @@ void MainWindow::NoteDetailsHead() {
 
   NoteDetailsTechnical();
 
+  // Rows after a heading go under it, up to the next heading, the Technical group or a
+  // row of the pass's own; the rest keep their places.
+  QList<DetailsTopRow> kept;
+  QHash<QTreeWidgetItem*, QList<QTreeWidgetItem*>> gathered;
+  QList<QTreeWidgetItem*> headings;
   QTreeWidgetItem* heading = nullptr;
-  for (int i = 0; i < tree->topLevelItemCount();) {
+  bool moving = false;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
     QTreeWidgetItem* row = tree->topLevelItem(i);
     if (DetailsHeadings().contains(row->text(0))) {
-      row->setData(0, kHeadingRowRole, true);
-      row->setFlags(Qt::ItemIsEnabled);
-      if (!row->data(0, kOpenedOnceRole).toBool()) {
-        row->setExpanded(true);
-        row->setData(0, kOpenedOnceRole, true);
-      }
       heading = row;
-      ++i;
+      headings << row;
     } else if (row->data(0, kTechnicalGroupRole).toBool() || DetailsRowTagged(row)) {
       heading = nullptr;
-      ++i;
     } else if (heading) {
-      heading->addChild(tree->takeTopLevelItem(i));
-    } else {
-      ++i;
+      gathered[heading] << row;
+      moving = true;
+      continue;
+    }
+    kept.append({row, row->isExpanded(), row->isFirstColumnSpanned()});
+  }
+  if (moving) {
+    tree->invisibleRootItem()->takeChildren();
+    for (auto it = gathered.cbegin(); it != gathered.cend(); ++it) it.key()->addChildren(it.value());
+    PutDetailsTopRows(tree, kept);
+  }
+  for (QTreeWidgetItem* row : std::as_const(headings)) {
+    row->setData(0, kHeadingRowRole, true);
+    row->setFlags(Qt::ItemIsEnabled);
+    if (!row->data(0, kOpenedOnceRole).toBool()) {
+      row->setExpanded(true);
+      row->setData(0, kOpenedOnceRole, true);
     }
   }
 
@@ -124,38 +170,35 @@ void MainWindow::NoteDetailsTechnical() {
     if (DetailsRowTagged(row) || (row->flags() & Qt::ItemIsEditable)) continue;
     if (DetailsTechnicalKeys().contains(row->text(0))) noted << row;
   }
+  if (!group && noted.isEmpty()) return;
+  const bool groupLast = group && tree->topLevelItem(tree->topLevelItemCount() - 1) == group;
+  if (noted.isEmpty() && groupLast) {
+    if (group->childCount() == 0) delete tree->takeTopLevelItem(tree->topLevelItemCount() - 1);
+    else group->setExpanded(technicalOpen);
+    return;
+  }
   if (!group) {
-    if (noted.isEmpty()) return;
     group = new QTreeWidgetItem(QStringList{QStringLiteral("Technical")});
     group->setForeground(0, DetailInk::Heading());
     group->setData(0, kTechnicalGroupRole, true);
     group->setData(0, kHeadingRowRole, true);
     group->setFlags(Qt::ItemIsEnabled);
-    tree->addTopLevelItem(group);
-    group->setFirstColumnSpanned(true);
   }
-  // The noted rows are taken out in one sweep from the end, so that the pass stays
-  // linear in the number of rows however many of them are technical.
-  if (!noted.isEmpty()) {
-    const QSet<QTreeWidgetItem*> moving(noted.cbegin(), noted.cend());
-    for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
-      if (moving.contains(tree->topLevelItem(i))) tree->takeTopLevelItem(i);
-    for (QTreeWidgetItem* row : std::as_const(noted)) {
-      const QString key = row->text(0);
-      row->setToolTip(0, key);
-      row->setText(0, TechnicalLabel(key));
-      group->addChild(row);
-    }
+  const QSet<QTreeWidgetItem*> moving(noted.cbegin(), noted.cend());
+  QList<DetailsTopRow> rows = TakeDetailsTopRows(tree);
+  rows.removeIf([&moving, group](const DetailsTopRow& row) { return row.item == group || moving.contains(row.item); });
+  for (QTreeWidgetItem* row : std::as_const(noted)) {
+    const QString key = row->text(0);
+    row->setToolTip(0, key);
+    row->setText(0, TechnicalLabel(key));
   }
+  group->addChildren(noted);
   if (group->childCount() == 0) {
-    delete tree->takeTopLevelItem(tree->indexOfTopLevelItem(group));
+    delete group;
+    PutDetailsTopRows(tree, rows);
     return;
   }
-  const int at = tree->indexOfTopLevelItem(group);
-  if (at != tree->topLevelItemCount() - 1) {
-    tree->takeTopLevelItem(at);
-    tree->addTopLevelItem(group);
-    group->setFirstColumnSpanned(true);
-  }
+  rows.append({group, false, true});
+  PutDetailsTopRows(tree, rows);
   group->setExpanded(technicalOpen);
 }

@@ -139,6 +139,8 @@ class SpecVerbRunsTest : public QObject {
     QVERIFY(w.lastWarning);
     QCOMPARE(RunsOf("cad").size(), runs);
     QVERIFY(!w.DrawingSheetPageShowing());
+    // Nobody is here: no box waits for an answer.
+    QVERIFY(!QApplication::activeModalWidget());
     QVERIFY(w.workingSet.items.isEmpty());
     QCOMPARE(int(w.history->acts.size()), actsBefore);
     // Nothing was written outside the part's folder, and a refused name wrote nothing.
