@@ -1,6 +1,8 @@
 #include "RunAnswersTestKit.h"
 
 #include "common/FileNames.h"
+#include "forms/DraftLayoutForm.h"
+#include "forms/SurfaceForm.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
 
@@ -196,6 +198,40 @@ class SpecVerbRunsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral(R"({"engine":"stand-in cad sheetmetal","wrote":null})"),
                               10000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
+  }
+
+  void TheNewFormsWriteWhereNewThingsGo_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("surface") << "surface" << true << QStringList{"s1.cadsurface.json", "s1.surface.json"};
+    QTest::newRow("draft layout") << "draft" << true << QStringList{"s1.caddraft.json", "s1.draft.json"};
+    QTest::newRow("draft layout cancelled") << "draft" << false << QStringList();
+  }
+  void TheNewFormsWriteWhereNewThingsGo() {
+    QFETCH(QString, form);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, files);
+    QTemporaryDir root;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = root.path();
+    w.runSurfaceForm = [accepted](QDialog* dialog) {
+      auto* surface = qobject_cast<SurfaceForm*>(dialog);
+      surface->wanted.name = QStringLiteral("s1");
+      surface->wanted.make = QStringLiteral("fill");
+      return accepted;
+    };
+    w.runDraftLayoutForm = [accepted](QDialog* dialog) {
+      qobject_cast<DraftLayoutForm*>(dialog)->wanted.name = QStringLiteral("s1");
+      return accepted;
+    };
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    if (form == "surface") w.NewSurfaceDialog();
+    if (form == "draft") w.NewDraftLayoutDialog();
+    if (accepted) QVERIFY(loaded.wait(30000));
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), files);
+    QCOMPARE(RunsOf("cad").size(), accepted ? 1 : 0);
   }
 
   void NewThingsGoToTheProjectElseTheCurrentFolder() {
