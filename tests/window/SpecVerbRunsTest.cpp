@@ -234,6 +234,36 @@ class SpecVerbRunsTest : public QObject {
     QCOMPARE(RunsOf("cad").size(), accepted ? 1 : 0);
   }
 
+  void TheSpecBesideAStepIsWrittenIndented_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("written");  // empty when nothing may be written
+    QTest::addColumn<QString>("why");
+    QTest::newRow("compact spec") << "bracket.step" << QByteArray(R"({"name":"bracket","solid":{}})")
+                                  << "bracket.cadspec.json" << QString();
+    QTest::newRow("a revision") << "bracket.rev2.step" << QByteArray(R"({"name":"bracket"})")
+                                << "bracket.rev2.cadspec.json" << QString();
+    QTest::newRow("not an object") << "bracket.step" << QByteArray("[1, 2]") << QString()
+                                   << "Part not ready. Wait for the rebuild to finish.";
+  }
+  void TheSpecBesideAStepIsWrittenIndented() {
+    QFETCH(QString, step);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, written);
+    QFETCH(QString, why);
+    QTemporaryDir root;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString said;
+    QCOMPARE(w.WriteSpecBesideStep(root.filePath(step), bytes, said), written.isEmpty() ? false : true);
+    QCOMPARE(said, why);
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList{written});
+    if (written.isEmpty()) return;
+    QFile file(root.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Indented));
+  }
+
   void NewThingsGoToTheProjectElseTheCurrentFolder() {
     MainWindow w;
     w.nobodyHere = true;
