@@ -133,6 +133,14 @@ class RunAnswersTest : public QObject {
     // The panels show the build object; the mismatches beside it open the record's sheet.
     QCOMPARE(RowLabelled(w.details, "Mesh")->text(1), QStringLiteral("m.stl"));
     QVERIFY(!RowLabelled(w.details, "mismatch"));
+    // With its record on disk, the mismatches bring the record's sheet forward.
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/m6.partbuild.json"), root.filePath("m.partbuild.json")));
+    QJsonObject withRecord = answered;
+    withRecord.insert("record", QJsonObject{{"path", "m.partbuild.json"}});
+    w.TookStandardPart(ReplyOf(0, withRecord), "M6x20", "m", root.path(), 0);
+    QCOMPARE(w.buildsAnswered, 3);
+    QVERIFY(w.PartBuildSheetShowing());
+    QCOMPARE(QFileInfo(w.workingSet.items.at(0).record).fileName(), QStringLiteral("m.partbuild.json"));
   }
 
   void AssemblyRowsInOrder() {
