@@ -1,6 +1,7 @@
 #include "RunAnswersTestKit.h"
 
 #include "common/ImportRecord.h"
+#include "project/Project.h"
 #include "window/MainWindow.h"
 
 #include <QStackedWidget>
@@ -188,6 +189,25 @@ class PanelFillersTest : public QObject {
     if (area.isNull()) QCOMPARE(RowLabelled(w.details, "area")->toolTip(0), QStringLiteral("Section is open. No area."));
     QCOMPARE(RowsOf(w.outliner), (QStringList{"cut\tsection", "  loop 1\tclosed, 40.000 mm round, 64 points in the drawing",
                                               "  loop 2\topen, no bounded area, 12.500 mm round, 7 points in the drawing"}));
+    QCOMPARE(w.centreStack->currentIndex(), 2);
+  }
+
+  void AReopenedSectionItemFillsThePanels() {
+    QTemporaryDir dir;
+    WriteFileForRun(dir.filePath("cut.cadsection.json"),
+                    QJsonDocument(SectionRecordForPanels(QJsonValue(5.0), QJsonArray{1, 2, 3})).toJson());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.workingSet.path = dir.filePath("p.keskproj.json");
+    ProjectItem item;
+    item.name = "cut";
+    item.kind = "section";
+    item.path = "cut.cadsection.json";
+    QString why;
+    QVERIFY2(w.ShowItem(item, why), qPrintable(why));
+    QTRY_VERIFY(RowLabelled(w.details, "Technical"));
+    QCOMPARE(RowLabelled(w.details, "area")->text(1), QStringLiteral("5.0000 mm2"));
+    QCOMPARE(RowLabelled(w.details, "centroid")->text(1), QStringLiteral("1.000, 2.000, 3.000 mm"));
     QCOMPARE(w.centreStack->currentIndex(), 2);
   }
 
