@@ -1,6 +1,7 @@
 #include "RunAnswersTestKit.h"
 
 #include "project/History.h"
+#include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 
 #include <QDataStream>
@@ -292,6 +293,7 @@ class RunAnswersTest : public QObject {
     // Without its marker the reply is a refusal titled after the solid.
     w.TookPattern(ReplyOf(0, QJsonObject{{"name", "row"}}, "no copies"), QFileInfo(root.filePath("a.step")));
     QCOMPARE(w.lastMessage, QStringLiteral("no copies"));
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Pattern of a.step"));
     QCOMPARE(loaded.size(), 2);
     QCOMPARE(w.workingSet.items.size(), 1);
   }
