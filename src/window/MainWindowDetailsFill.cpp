@@ -217,12 +217,15 @@ void MainWindow::ShowSectionInPanels(const QJsonObject& record, const QString& f
     DetailRow(tree, QStringLiteral("name"), RecordFields::Text(record, "name"));
     DetailRow(tree, QStringLiteral("cut from"), FillerPath(record, "of"));
     DetailRow(tree, QStringLiteral("plane at"), ThreeMmOrNotGiven(plane.value(QLatin1String("atMm")).toArray()));
-    // The normal has no unit: the preferred length unit's shown form is taken off.
-    const QString lengthUnit = Figures::DisplayUnit(
-        Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).unit);
-    QString normal = ThreeMmOrNotGiven(plane.value(QLatin1String("normal")).toArray());
-    normal.remove(QLatin1Char(' ') + lengthUnit);
-    DetailRow(tree, QStringLiteral("plane normal"), normal);
+    // The normal is a direction, not a length: its three numbers are shown as they are,
+    // never converted to the preferred length unit.
+    const QJsonArray normal = plane.value(QLatin1String("normal")).toArray();
+    DetailRow(tree, QStringLiteral("plane normal"),
+              normal.size() <= 2 ? QStringLiteral("not given")
+                                 : QStringList{Figures::Places(normal.at(0).toDouble(), 3, Figures::Zeros::Keep),
+                                               Figures::Places(normal.at(1).toDouble(), 3, Figures::Zeros::Keep),
+                                               Figures::Places(normal.at(2).toDouble(), 3, Figures::Zeros::Keep)}
+                                       .join(QStringLiteral(", ")));
     DetailRow(tree, QStringLiteral("plane offset"),
               QStringLiteral("%1 along that normal")
                   .arg(FigureAt(plane.value(QLatin1String("offsetMm")).toDouble(), QStringLiteral("mm"), 3,

@@ -1,5 +1,6 @@
 #include "RunAnswersTestKit.h"
 
+#include "common/Figures.h"
 #include "common/ImportRecord.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
@@ -190,6 +191,20 @@ class PanelFillersTest : public QObject {
     QCOMPARE(RowsOf(w.outliner), (QStringList{"cut\tsection", "  loop 1\tclosed, 40.000 mm round, 64 points in the drawing",
                                               "  loop 2\topen, no bounded area, 12.500 mm round, 7 points in the drawing"}));
     QCOMPARE(w.centreStack->currentIndex(), 2);
+  }
+
+  void ANormalIsNoLength() {
+    // In inches the plane's place is converted and its normal is not.
+    Figures::Now().system = Figures::System::Inches;
+    MainWindow w;
+    w.nobodyHere = true;
+    QTemporaryDir folder;
+    w.ShowSectionInPanels(SectionRecordForPanels(QJsonValue(1.0), QJsonValue()), folder.path());
+    const QString normal = RowLabelled(w.details, "plane normal")->text(1);
+    const QString at = RowLabelled(w.details, "plane at")->text(1);
+    Figures::Now().system = Figures::System::Millimetres;
+    QCOMPARE(normal, QStringLiteral("0.000, 0.000, 1.000"));
+    QVERIFY2(at.endsWith(" in"), qPrintable(at));
   }
 
   void AReopenedSectionItemFillsThePanels() {
