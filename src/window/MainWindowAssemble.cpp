@@ -1,9 +1,8 @@
 // The assembly and rig runs: an assembly spec solved by the streamed assembly verb,
 // one at a time, its lines on the info line as they come; a rig spec's physics run
 // once, here or on this machine when asked. Both are document jobs run in the spec's
-// own folder. Their results are shown by the assembly and physics pages when those
-// join the window; until then an answer frees the document and is said under the
-// run's title.
+// own folder. Their answers fill the model tree and the Properties panel and remember
+// what was run; a rig refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
 

@@ -1,9 +1,8 @@
 // The one-shot runs that make a part or prepare one: a standard part built into the
 // project folder, a section or a pattern of the open part, the open part's faces
 // before a drawing sheet, and the engine's material names. Each runs in its own
-// folder and leaves the engine's project root alone. Their answers are shown by the
-// result pages when those join the window; until then an answer frees what the run
-// held and is said under the run's title.
+// folder and leaves the engine's project root alone. The standard part, section and
+// pattern answers fill the side panels and remember what the engine wrote.
 
 #include "window/MainWindow.h"
 
