@@ -4,6 +4,7 @@
 #include "forms/DraftLayoutForm.h"
 #include "forms/SurfaceForm.h"
 #include "project/History.h"
+#include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 
 #include <QSignalSpy>
@@ -139,6 +140,8 @@ class SpecVerbRunsTest : public QObject {
     if (runs > 0) QVERIFY(loaded.wait(30000));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
+    // Refused under the part's file name, not the spec's name.
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Drawing sheet of bracket.step"));
     QCOMPARE(RunsOf("cad").size(), runs);
     QVERIFY(!w.DrawingSheetPageShowing());
     // Nobody is here: no box waits for an answer.
