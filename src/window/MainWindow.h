@@ -1442,3 +1442,6 @@ class MainWindow : public QMainWindow {
   void NoteBusy();
   void NoteMessagesButton();
 };
+
+// New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
+bool OffersFolderIsASample(const QString& folder);
