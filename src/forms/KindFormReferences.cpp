@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kSpecsVisitedAtMost = 400;
 constexpr qint64 kSpecBytesAtMost = 4194304;
+constexpr int kSketchWalkFilesAtMost = 20000;
 
 // The part specs of a folder, full paths sorted: its own "*.json" files with one
 // suffix whose "solid" is a spec node.
@@ -52,13 +53,21 @@ QStringList PartSpecsIn(const QString& folder) {
   return found;
 }
 
-// Every "*.sketch.json" below a folder, relative to it and sorted.
+// Every "*.sketch.json" below a folder, relative to it and sorted. A folder as large
+// as a home folder would hold the window for as long as its walk takes, so the walk
+// offers at most as many sketches as the shape row visits specs, and looks at a
+// bounded number of files.
 QStringList SketchFilesIn(const QString& folder) {
   QStringList found;
   if (folder.isEmpty()) return found;
   const QDir top(folder);
-  QDirIterator walk(folder, {QStringLiteral("*.sketch.json")}, QDir::Files, QDirIterator::Subdirectories);
-  while (walk.hasNext()) found.append(top.relativeFilePath(walk.next()));
+  QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+  for (int visited = 0; visited < kSketchWalkFilesAtMost && found.size() < kSpecsVisitedAtMost && walk.hasNext();
+       ++visited) {
+    const QString path = walk.next();
+    if (walk.fileName().endsWith(QLatin1String(".sketch.json"), Qt::CaseInsensitive))
+      found.append(top.relativeFilePath(path));
+  }
   std::sort(found.begin(), found.end());
   return found;
 }

@@ -205,6 +205,13 @@ class ReferenceRowsTest : public QObject {
     QCOMPARE(sketch->planeBox->toolTip(), QString("the outline is deep/er/b.sketch.json's"));
     QCOMPARE(Read(pad, "sketch"), QString(R"("deep/er/b.sketch.json")"));
 
+    // A crowded tree offers at most 400 sketches.
+    QTemporaryDir crowded;
+    for (int i = 0; i < 401; ++i)
+      QVERIFY(WriteFile(QDir(crowded.path()).filePath(QString("s%1.sketch.json").arg(i)), "{}"));
+    place.whereNewThingsGo = crowded.path();
+    QCOMPARE(KindForm("pad", place, "new-part").RowOf("sketch")->fromBox->count(), 1 + 400);
+
     // Corners typed: an optional row left empty adds nothing; a required one refuses.
     KindForm emboss("emboss", KindFormPlace(), "new-part");
     QVERIFY(emboss.Set("sketch", "  ", why));
