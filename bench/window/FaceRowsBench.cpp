@@ -87,8 +87,9 @@ void BM_SketchRowWalk100000Files(benchmark::State& state) {
     const QString sub = QString("d%1/e%2").arg(d % 10).arg(d);
     QDir(tree.path()).mkpath(sub);
     for (int f = 0; f < 1000; ++f) {
-      QFile file(QDir(tree.path()).filePath(
-          QString("%1/f%2.%3").arg(sub).arg(f).arg(f % 50 == 0 ? "sketch.json" : "json")));
+      QFile file(
+          QDir(tree.path())
+              .filePath(QString("%1/f%2.%3").arg(sub).arg(f).arg(f % 50 == 0 ? "sketch.json" : "json")));
       file.open(QIODevice::WriteOnly);
     }
   }
@@ -119,7 +120,8 @@ void BM_FillFaces300Nodes5000Faces(benchmark::State& state) {
   TakeFaceRowsCatalogue();
   QJsonObject solid{{"kind", "fuse"}};
   for (int i = 0; i < 299; ++i)
-    solid.insert(QString("m%1").arg(i, 3, 10, QChar('0')), QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}});
+    solid.insert(QString("m%1").arg(i, 3, 10, QChar('0')),
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}});
   KindFormPlace place;
   place.mode = KindFormPlace::Feature;
   place.spec = QJsonObject{{"solid", solid}};

@@ -106,7 +106,9 @@ PartMaker::PartMaker(QWidget* parent, const QString& folder) : QDialog(parent) {
 
 PartMaker::~PartMaker() = default;
 
-QStringList PartMaker::Kinds() { return KindTable::Shared().names; }
+QStringList PartMaker::Kinds() {
+  return KindTable::Shared().names;
+}
 
 bool PartMaker::ChooseKind(const QString& kindName) {
   for (int i = 0; i < kindList->count(); ++i) {
@@ -148,7 +150,8 @@ void PartMaker::Fill() {
   }
 
   const bool failed = table.stage == KindTable::Failed;
-  auto* placeholder = new QListWidgetItem(failed ? QStringLiteral("no kinds") : QStringLiteral("reading..."), kindList);
+  auto* placeholder =
+      new QListWidgetItem(failed ? QStringLiteral("no kinds") : QStringLiteral("reading..."), kindList);
   placeholder->setFlags(Qt::NoItemFlags);
   placeholder->setToolTip(table.Progress());
   title->setText(failed ? QStringLiteral("No answer from the engine") : QStringLiteral("Reading the kinds"));
@@ -189,7 +192,8 @@ bool PartMaker::Write(QString& why) {
   const QString name = nameEdit->text().trimmed();
   if (!allowed.match(name).hasMatch()) {
     why = QStringLiteral(
-              "Part name  \"%1\" is refused: a letter or digit, then up to 31 letters, digits, dashes or underscores")
+              "Part name  \"%1\" is refused: a letter or digit, then up to 31 letters, digits, dashes or "
+              "underscores")
               .arg(name.left(40));
     return false;
   }

@@ -24,16 +24,17 @@ void MainWindow::NewPartDialog() {
       // The unsaved-work question was cancelled, or the load refused: the folder made
       // for nothing goes again while it is still empty.
       QDir().rmdir(untitled);
-      SayRefused(act, QStringLiteral("No new part was started: %1 is still open, and a sample's folder takes no "
-                                     "new parts.")
-                          .arg(QDir(folder).dirName()));
+      SayRefused(act,
+                 QStringLiteral("No new part was started: %1 is still open, and a sample's folder takes no "
+                                "new parts.")
+                     .arg(QDir(folder).dirName()));
       return;
     }
     folder = projectRoot;
   }
   if (folder.isEmpty()) {
-    const QString built =
-        QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Built")));
+    const QString built = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Built")));
     folder = QFileInfo(built).isDir() ? built : QDir::currentPath();
   }
   PartMaker maker(this, folder);

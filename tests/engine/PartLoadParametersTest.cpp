@@ -19,7 +19,8 @@ class PartLoadParametersTest : public QObject {
   void loadListsTheSpecsParameters_data() {
     QTest::addColumn<QString>("declared");
     QTest::addColumn<QString>("listed");
-    QTest::newRow("none") << "" << "[]";
+    QTest::newRow("none") << ""
+                          << "[]";
     QTest::newRow("number and with unit")
         << R"("parameters": {"w": {"value": 12.5, "unit": "mm"}, "n": 4, "bad": "x"},)"
         << R"([{"name":"n","unit":"","value":4},{"name":"w","unit":"mm","value":12.5}])";
@@ -30,12 +31,14 @@ class PartLoadParametersTest : public QObject {
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, kPart);
     const QJsonObject spec =
-        QJsonDocument::fromJson(QString(R"({%1 "name": "p", "solid": {"kind": "box"}})").arg(declared).toUtf8())
+        QJsonDocument::fromJson(
+            QString(R"({%1 "name": "p", "solid": {"kind": "box"}})").arg(declared).toUtf8())
             .object();
     QVERIFY(!spec.isEmpty());
     const EngineSession::Answer load = AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", spec}});
     QVERIFY2(load.done, qPrintable(load.reason));
-    QCOMPARE(QString::fromUtf8(QJsonDocument(load.answer.value("parameters").toArray()).toJson(QJsonDocument::Compact)),
+    QCOMPARE(QString::fromUtf8(
+                 QJsonDocument(load.answer.value("parameters").toArray()).toJson(QJsonDocument::Compact)),
              listed);
   }
 };

@@ -58,7 +58,9 @@ bool Shown(KindForm& form, const QString& field) {
   return row && row->widget && !row->widget->isHidden();
 }
 
-QString Typed(KindForm& form, const QString& field) { return form.RowOf(field)->edit->text(); }
+QString Typed(KindForm& form, const QString& field) {
+  return form.RowOf(field)->edit->text();
+}
 
 QStringList FormLabels(KindForm& form) {
   auto* layout = form.findChild<QFormLayout*>();
@@ -79,7 +81,8 @@ class FaceChoicesTest : public QObject {
  private slots:
   void initTestCase() {
     QString why;
-    QVERIFY2(KindTable::Shared().Take(QJsonDocument::fromJson(kFaceCatalogue).object(), why), qPrintable(why));
+    QVERIFY2(KindTable::Shared().Take(QJsonDocument::fromJson(kFaceCatalogue).object(), why),
+             qPrintable(why));
   }
 
   void order_data() {
@@ -89,15 +92,16 @@ class FaceChoicesTest : public QObject {
     QTest::addColumn<bool>("withRoles");
     QTest::addColumn<QStringList>("values");
     const QStringList roles{"top", "bottom"};
-    const QStringList nodes{"node:solid.of:top",   "node:solid.of:bottom",   "node:solid.of.a:top",
-                            "node:solid.of.a:bottom", "node:solid.of.b:top", "node:solid.of.b:bottom"};
+    const QStringList nodes{"node:solid.of:top",      "node:solid.of:bottom", "node:solid.of.a:top",
+                            "node:solid.of.a:bottom", "node:solid.of.b:top",  "node:solid.of.b:bottom"};
     QTest::newRow("nothing picked") << kFused << roles << "" << true
                                     << QStringList{"top", "bottom"} + nodes + QStringList{"f1", "f2"};
-    QTest::newRow("flat face picked") << kFused << roles << "f2" << true
-                                      << QStringList{"f2", "top", "bottom"} + nodes + QStringList{"f1"};
-    QTest::newRow("curved face picked, no roles row") << kFused << roles << "f3" << false
-                                                      << QStringList{"f3", "f1", "f2"};
-    QTest::newRow("catalogue without roles") << kFused << QStringList() << "" << true << QStringList{"f1", "f2"};
+    QTest::newRow("flat face picked")
+        << kFused << roles << "f2" << true << QStringList{"f2", "top", "bottom"} + nodes + QStringList{"f1"};
+    QTest::newRow("curved face picked, no roles row")
+        << kFused << roles << "f3" << false << QStringList{"f3", "f1", "f2"};
+    QTest::newRow("catalogue without roles")
+        << kFused << QStringList() << "" << true << QStringList{"f1", "f2"};
     QTest::newRow("kind-less shape") << R"({"a": {"kind": "box"}})" << roles << "" << true
                                      << QStringList{"top", "bottom", "f1", "f2"};
     QTest::newRow("unknown pick") << "{}" << QStringList() << "zz" << true << QStringList{"f1", "f2"};
@@ -117,9 +121,11 @@ class FaceChoicesTest : public QObject {
         FaceChoices(FormsTestKit::Json(kFused), "solid.of", {"top"}, Plate(), "f3", true);
     QCOMPARE(choices[0].text, QString("Face3, Cylinder 94.24778 mm2, picked"));
     QCOMPARE(choices[0].explanation, QString("the face picked in the viewport, by its token"));
-    QCOMPARE(choices[1].explanation,
-             QString("the flat face of the shape under it that faces top most, and of those the one standing furthest "
-                     "that way; it is found again on every build"));
+    QCOMPARE(
+        choices[1].explanation,
+        QString(
+            "the flat face of the shape under it that faces top most, and of those the one standing furthest "
+            "that way; it is found again on every build"));
     QVERIFY(choices[2].text.endsWith(", top"));
     QVERIFY(choices[2].explanation.startsWith("the top face of "));
     QVERIFY(choices[2].explanation.endsWith(" as that node made it, at solid.of"));
@@ -165,7 +171,8 @@ class FaceChoicesTest : public QObject {
     place.spec = QJsonObject{{"solid", FormsTestKit::Json(kFused)}};
     KindForm form("hole", place, "feature");
     QCOMPARE(form.ChildUnder(), QJsonObject());
-    QCOMPARE(form.FaceTexts("face"), (QStringList{"top", "bottom", "Face1, Plane 1200 mm2", "Face2, Plane 500 mm2"}));
+    QCOMPARE(form.FaceTexts("face"),
+             (QStringList{"top", "bottom", "Face1, Plane 1200 mm2", "Face2, Plane 500 mm2"}));
   }
 
   void pickOfAnUnknownToken() {
@@ -197,10 +204,10 @@ class FaceChoicesTest : public QObject {
     QCOMPARE(extent->currentText(), QString("Through All"));
     auto label = [](const char* field) { return FieldLabel("hole", field); };
     // Standard and Type first, Extent right above the depth, the drill rows last.
-    QCOMPARE(FormLabels(form), (QStringList{"Standard", "Type", label("thread"), label("fit"), "Extent",
-                                            label("depthMm"), label("threadDepthMm"), label("counterboreMm"),
-                                            label("countersinkMm"), label("pointMm"), label("face"), label("of"),
-                                            "Drill", "Drill table"}));
+    QCOMPARE(FormLabels(form),
+             (QStringList{"Standard", "Type", label("thread"), label("fit"), "Extent", label("depthMm"),
+                          label("threadDepthMm"), label("counterboreMm"), label("countersinkMm"),
+                          label("pointMm"), label("face"), label("of"), "Drill", "Drill table"}));
     QVERIFY(!Shown(form, "fit") && !Shown(form, "depthMm") && !Shown(form, "threadDepthMm"));
     QVERIFY(!Shown(form, "counterboreMm") && !Shown(form, "countersinkMm") && Shown(form, "thread"));
     QCOMPARE(Typed(form, "depthMm"), QString("110 mm"));
@@ -283,7 +290,8 @@ class FaceChoicesTest : public QObject {
       if (model->item(i)->isEnabled()) enabled << thread->itemText(i);
     }
     QCOMPARE(enabled, (QStringList{"1/4-20 UNC", "#10-32 UNF"}));
-    QVERIFY(table->isRowHidden(0) && table->isRowHidden(1) && !table->isRowHidden(2) && !table->isRowHidden(3));
+    QVERIFY(table->isRowHidden(0) && table->isRowHidden(1) && !table->isRowHidden(2) &&
+            !table->isRowHidden(3));
     QCOMPARE(Hand<QLabel>(&form, "feature.hole.drill")->text(), QString("6.6 mm, 1/4-20 UNC clearance"));
     // Back to metric with an inch size chosen: the thread falls to None.
     standard->setCurrentText("ISO metric");
@@ -318,7 +326,8 @@ class FaceChoicesTest : public QObject {
     QCOMPARE(second->value(), 12.5);  // from the edge at y = 0
     const QStringList labels = FormLabels(form);
     const qsizetype at = labels.indexOf("Distance from edge 1");
-    QCOMPARE(labels.mid(at, 3), (QStringList{"Distance from edge 1", "Distance from edge 2", FieldLabel("hole", "pointMm")}));
+    QCOMPARE(labels.mid(at, 3),
+             (QStringList{"Distance from edge 1", "Distance from edge 2", FieldLabel("hole", "pointMm")}));
 
     first->setValue(5);  // 5 mm from the same edge, on the picked side
     QCOMPARE(Typed(form, "pointMm"), QString("25 mm, 12.5 mm, 0 mm"));

@@ -12,8 +12,9 @@
 
 namespace FaceRowsTestKit {
 
-inline PartSubshape Shape(const QString& kind, int index, const QString& geometry, const QString& token, double size,
-                          std::array<double, 3> centre, bool hasAxis = false, std::array<double, 3> axis = {0, 0, 0}) {
+inline PartSubshape Shape(const QString& kind, int index, const QString& geometry, const QString& token,
+                          double size, std::array<double, 3> centre, bool hasAxis = false,
+                          std::array<double, 3> axis = {0, 0, 0}) {
   PartSubshape shape;
   shape.kind = kind;
   shape.index = index;

@@ -130,17 +130,25 @@ class PartMakerTest : public QObject {
   void names_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("file");  // empty: refused
-    QTest::newRow("start") << "part" << "part";
-    QTest::newRow("one character") << "p" << "p";
-    QTest::newRow("mixed") << " A-b_9 " << "A-b_9";
+    QTest::newRow("start") << "part"
+                           << "part";
+    QTest::newRow("one character") << "p"
+                                   << "p";
+    QTest::newRow("mixed") << " A-b_9 "
+                           << "A-b_9";
     QTest::newRow("32") << QString(32, 'x') << QString(32, 'x');
     QTest::newRow("33") << QString(33, 'x') << "";
-    QTest::newRow("leading dash") << "-part" << "";
-    QTest::newRow("leading underscore") << "_part" << "";
-    QTest::newRow("blank inside") << "a part" << "";
-    QTest::newRow("dot") << "part.v2" << "";
+    QTest::newRow("leading dash") << "-part"
+                                  << "";
+    QTest::newRow("leading underscore") << "_part"
+                                        << "";
+    QTest::newRow("blank inside") << "a part"
+                                  << "";
+    QTest::newRow("dot") << "part.v2"
+                         << "";
     QTest::newRow("non-ascii") << QString::fromUtf8("pärt") << "";
-    QTest::newRow("empty") << "  " << "";
+    QTest::newRow("empty") << "  "
+                           << "";
   }
   void names() {
     QFETCH(QString, typed);
@@ -179,8 +187,10 @@ class PartMakerTest : public QObject {
   void folderRefusals_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("why");
-    QTest::newRow("empty") << "   " << "Written into  no folder";
-    QTest::newRow("missing") << " /nowhere/at/all " << "Written into  no folder at /nowhere/at/all";
+    QTest::newRow("empty") << "   "
+                           << "Written into  no folder";
+    QTest::newRow("missing") << " /nowhere/at/all "
+                             << "Written into  no folder at /nowhere/at/all";
   }
   void folderRefusals() {
     QFETCH(QString, typed);

@@ -35,7 +35,8 @@ QString Read(const KindForm& form, const QString& field) {
   QString why;
   const QJsonObject node = form.Node(why);
   if (node.isEmpty()) return "refused: " + why;
-  return node.contains(field) ? Compact(QJsonObject{{"v", node.value(field)}}).mid(5).chopped(1) : "(left out)";
+  return node.contains(field) ? Compact(QJsonObject{{"v", node.value(field)}}).mid(5).chopped(1)
+                              : "(left out)";
 }
 
 bool WriteFile(const QString& path, const QByteArray& bytes) {
@@ -43,7 +44,9 @@ bool WriteFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QByteArray Spec(const QString& kind) { return QString(R"({"name": "p", "solid": {"kind": "%1"}})").arg(kind).toUtf8(); }
+QByteArray Spec(const QString& kind) {
+  return QString(R"({"name": "p", "solid": {"kind": "%1"}})").arg(kind).toUtf8();
+}
 
 QStringList Entries(QComboBox* box) {
   QStringList texts;
@@ -87,7 +90,8 @@ class ReferenceRowsTest : public QObject {
     // A later pick does not move the plane the row was built on.
     optional.TakePick("f9", {1, 1, 1});
     QCOMPARE(Read(optional, "plane"), QString(R"({"normal":[0,0,1],"originMm":[10,0,7]})"));
-    QVERIFY(!Entries(KindForm("cut", KindFormPlace(), "feature").RowOf("plane")->box).contains("Picked face"));
+    QVERIFY(
+        !Entries(KindForm("cut", KindFormPlace(), "feature").RowOf("plane")->box).contains("Picked face"));
   }
 
   void namesRows() {
@@ -96,7 +100,7 @@ class ReferenceRowsTest : public QObject {
     KindForm form("fillet", place, "feature");
     QListWidget* edges = form.RowOf("edges")->list;
     QCOMPARE(FormsTestKit::Rows(edges), (QStringList{"Edge3, Line 30 mm, picked", "Edge1, Line 30 mm",
-                                                    "Edge2, Line 40 mm", "Edge4, Line 40 mm"}));
+                                                     "Edge2, Line 40 mm", "Edge4, Line 40 mm"}));
     QCOMPARE(edges->item(0)->checkState(), Qt::Checked);
     QCOMPARE(edges->item(1)->checkState(), Qt::Unchecked);
     QCOMPARE(Read(form, "edges"), QString(R"(["e3"])"));
@@ -158,7 +162,8 @@ class ReferenceRowsTest : public QObject {
     QVERIFY(WriteFile(dir.filePath("b.json"), R"({"solid": []})"));
     QCOMPARE(Read(form, "of"), QString("refused: %1  b.json holds no solid").arg(FieldLabel("cut", "of")));
     QVERIFY(QFile::remove(dir.filePath("b.json")));
-    QVERIFY(Read(form, "of").startsWith(QString("refused: %1  b.json could not be read: ").arg(FieldLabel("cut", "of"))));
+    QVERIFY(Read(form, "of")
+                .startsWith(QString("refused: %1  b.json could not be read: ").arg(FieldLabel("cut", "of"))));
   }
 
   void shapeRowOfAnEmptyOrCrowdedFolder() {
@@ -192,14 +197,17 @@ class ReferenceRowsTest : public QObject {
     place.whereNewThingsGo = folder.path();
     KindForm pad("pad", place, "new-part");
     const KindForm::Row* sketch = pad.RowOf("sketch");
-    QCOMPARE(Entries(sketch->fromBox), (QStringList{"Corners typed", "a.sketch.json", "deep/er/b.sketch.json"}));
+    QCOMPARE(Entries(sketch->fromBox),
+             (QStringList{"Corners typed", "a.sketch.json", "deep/er/b.sketch.json"}));
     QCOMPARE(Entries(sketch->planeBox), (QStringList{"XY", "XZ", "YZ"}));
     QString why;
     QVERIFY(pad.Set("sketch", "0, 0; 10, 0; 10, 5", why));
     QVERIFY(pad.Set("sketch.plane", "XZ", why));
     QJsonArray outline;
     QVERIFY(OutlineFromCorners("0, 0; 10, 0; 10, 5", outline, why));
-    QCOMPARE(Read(pad, "sketch"), Compact(QJsonObject{{"v", QJsonObject{{"entities", outline}, {"plane", "XZ"}}}}).mid(5).chopped(1));
+    QCOMPARE(
+        Read(pad, "sketch"),
+        Compact(QJsonObject{{"v", QJsonObject{{"entities", outline}, {"plane", "XZ"}}}}).mid(5).chopped(1));
     QVERIFY(pad.Set("sketch.from", "deep/er/b.sketch.json", why));
     QVERIFY(!sketch->edit->isEnabled() && !sketch->planeBox->isEnabled());
     QCOMPARE(sketch->planeBox->toolTip(), QString("the outline is deep/er/b.sketch.json's"));

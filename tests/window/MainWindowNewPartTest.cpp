@@ -82,9 +82,10 @@ class MainWindowNewPartTest : public QObject {
     w.NewPartDialog();
     QVERIFY(asked);
     QCOMPARE(w.projectRoot, sample);
-    QCOMPARE(w.lastMessage, QString("No new part was started: %1 is still open, and a sample's folder takes no new "
-                                    "parts.")
-                                .arg(QDir(sample).dirName()));
+    QCOMPARE(w.lastMessage,
+             QString("No new part was started: %1 is still open, and a sample's folder takes no new "
+                     "parts.")
+                 .arg(QDir(sample).dirName()));
     // The untitled folder made for the new part is gone again.
     const QDir projects(QDir::home().filePath("Documents/Kesk Projects"));
     QVERIFY(projects.exists());
