@@ -31,6 +31,7 @@
 //                              session's folder, and answers that path
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
+#include "PartParameters.h"
 #include "PartPreview.h"
 #include "Verbs.h"
 
@@ -249,7 +250,7 @@ class Session {
       }
       spec = request.value("spec").toObject();
       StartEdits();
-      return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});

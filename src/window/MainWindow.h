@@ -1484,3 +1484,6 @@ class MainWindow : public QMainWindow {
   void NoteBusy();
   void NoteMessagesButton();
 };
+
+// New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
+bool OffersFolderIsASample(const QString& folder);

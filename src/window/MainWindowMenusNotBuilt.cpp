@@ -12,7 +12,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
