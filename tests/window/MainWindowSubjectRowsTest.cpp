@@ -89,8 +89,10 @@ class MainWindowSubjectRowsTest : public QObject {
     RowsUnits units(Figures::System(system), decimals);
     MainWindow window;
     RowsPart(window, RowsHole(depth), 0, true);
-    window.partInHand.lastAnswer =
-        QJsonObject{{"measured", QJsonObject{{"sizeMm", QJsonArray{largest / 2, largest, 1}}}}};
+    if (largest > 0) {
+      window.partInHand.lastAnswer =
+          QJsonObject{{"measured", QJsonObject{{"sizeMm", QJsonArray{largest / 2, largest, 1}}}}};
+    }
     window.SayFacesOfNode();
     const QString row = SolidRowName(RowsHole(depth));
     QCOMPARE(window.nodeSentence, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
