@@ -49,6 +49,29 @@ class MainWindowFieldsTest : public QObject {
     QCOMPARE(reason, QString("field  -"));
   }
 
+  // Forgetting the result empties the window's field and its paths but leaves the
+  // viewport's drawing to the callers that take it off.
+  void forgettingTheResultKeepsTheDrawing() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    MainWindow window;
+    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.fieldRecord.read);
+    window.shownStudyKind = "Strength";
+    window.stressRecordPath = folder.filePath("bracket.cadstress.json");
+    window.ForgetTheResult("Result closed.");
+    QVERIFY(!window.fieldRecord.read);
+    QCOMPARE(window.fieldPath, QString());
+    QCOMPARE(window.fieldMeshPath, QString());
+    QCOMPARE(window.shownStudyKind, QString());
+    QCOMPARE(window.stressRecordPath, QString());
+    QVERIFY(window.viewport->FieldShown());
+    QString reason;
+    QVERIFY(!window.CallService("PickFieldColumn", {"0"}, reason));
+    QCOMPARE(reason, QString("field  -"));
+  }
+
   // A sidecar that is missing, or named outside the record's folder, is kept as the
   // field's reason, which drawing hands back; the mesh is not opened for it.
   void unreadSidecarsGiveTheirSentence_data() {

@@ -121,6 +121,9 @@ class StudyFaceDoorsTest : public QObject {
     QString reason;
     QVERIFY(!window.OpenStudyFaceTask("restraint", reason));
     QCOMPARE(reason, QString("this window has no Strength panel"));
+    reason.clear();
+    QVERIFY(!window.CallService("TakeFaceIntoStudy", {"restraint", "pin"}, reason));
+    QCOMPARE(reason, QString("this window has no Strength panel"));
   }
 
   // The picked faces as the doors name them, on a part whose four triangles are faces 1
