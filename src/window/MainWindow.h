@@ -1475,9 +1475,9 @@ class MainWindow : public QMainWindow {
   int studySheetPage = -1;    // the Results dock's stress and thermal pages (-1: not added)
   int thermalSheetPage = -1;
   // The faces-by-node run's answer or refusal for the selected node.
-  QString selectedNodeAddress;
-  FacesByNode nodeFacesAnswer;
-  QString nodeFacesRefusal;
+  QString heldNode;
+  FacesByNode facesByNode;
+  QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
   // ---- end results ----
 

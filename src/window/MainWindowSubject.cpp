@@ -34,7 +34,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
     facts.partsInView = int(viewport->Parts().size());
     facts.partName = viewport->PartName();
   }
-  facts.specNode = selectedNodeAddress.isEmpty() ? partInHand.nodeAddress : selectedNodeAddress;
+  facts.specNode = heldNode.isEmpty() ? partInHand.nodeAddress : heldNode;
   if (pickedEdge >= 1) {
     facts.pickedEdge = pickedEdge;
     if (const PartSubshape* edge = EdgeByIndex(subshapes, pickedEdge)) facts.edgeToken = edge->token;

@@ -38,19 +38,19 @@ QString SubjectRowsHoleDepth(double depthMm, double largest) {
 }  // namespace
 
 void MainWindow::SayFacesOfNode() {
-  const QString address = selectedNodeAddress;
+  const QString address = heldNode;
   const QJsonObject node = NodeAt(partSpec, address);
   const QString rowName = SolidRowName(node);
-  if (!nodeFacesRefusal.isEmpty()) {
-    nodeSentence = QStringLiteral("%1  %2").arg(rowName, nodeFacesRefusal);
+  if (!nodeFacesWhy.isEmpty()) {
+    nodeSentence = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
     if (!nodeRenewing) SayEngine(nodeSentence, true);
     nodeRenewing = false;
     return;
   }
   int missing = 0;
-  const QList<int> faces = FacesOfNodeOn(nodeFacesAnswer, address, subshapes, missing);
+  const QList<int> faces = FacesOfNodeOn(facesByNode, address, subshapes, missing);
   if (viewport) viewport->LightNodeFaces(faces);
-  QString said = NodeFacesSaid(nodeFacesAnswer, address, rowName);
+  QString said = NodeFacesSaid(facesByNode, address, rowName);
   if (node.value(QLatin1String("kind")).toString() == QLatin1String("hole")) {
     // The window holds no timeline strip of its own yet, so the hole is named by its row.
     said = QStringLiteral("%1: %2 %3, %4")

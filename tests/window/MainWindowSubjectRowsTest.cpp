@@ -40,15 +40,15 @@ PartSubshape RowsFace(int index, double area) {
 // face 2 of the part and `unnamed` faces the part does not have.
 void RowsPart(MainWindow& window, const QJsonObject& cut, int unnamed, bool subshapesKnown) {
   window.partSpec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}, {"cut", cut}}}};
-  window.selectedNodeAddress = "solid.cut";
+  window.heldNode = "solid.cut";
   NodeFaceList node;
   node.address = "solid.cut";
   node.kind = cut.value("kind").toString();
   node.faces = {RowsFace(2, 30)};
   for (int i = 0; i < unnamed; ++i) node.faces.append(RowsFace(10 + i, 7));
   node.areaMm2 = 30;
-  window.nodeFacesAnswer = FacesByNode();
-  window.nodeFacesAnswer.nodes = {node};
+  window.facesByNode = FacesByNode();
+  window.facesByNode.nodes = {node};
   window.subshapes = subshapesKnown ? QList<PartSubshape>{RowsFace(1, 5), RowsFace(2, 30)} : QList<PartSubshape>();
 }
 
@@ -124,7 +124,7 @@ class MainWindowSubjectRowsTest : public QObject {
     MainWindow window;
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, 0, true);
-    window.nodeFacesRefusal = "the faces run timed out";
+    window.nodeFacesWhy = "the faces run timed out";
     window.nodeRenewing = true;
     window.SayFacesOfNode();
     const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
