@@ -191,6 +191,19 @@ class MainWindowSubjectRowsTest : public QObject {
     QVERIFY(window.lastWarning);
   }
 
+  // The Visible row hides and shows every part the viewport holds.
+  void visibleRow() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.viewport->OpenPart(folder.filePath("bracket.stl"), reason), qPrintable(reason));
+    window.OnBodyVisibleToggled(false);
+    QVERIFY(window.viewport->PartHidden(0));
+    window.OnBodyVisibleToggled(true);
+    QVERIFY(!window.viewport->PartHidden(0));
+  }
+
   // Showing the materials page twice keeps the page first left, so leaving goes back.
   void materialsPageTwice() {
     MainWindow window;
