@@ -1,9 +1,17 @@
 #include "window/MainWindow.h"
 
+#include "viewport/ViewportWidget.h"
+
 // The tool row's ways into the results family: drawing a result column and giving
-// picked faces a study role.
+// picked faces a study role; and the subject following the viewport's picks.
 
 void MainWindow::WireResults() {
+  // After the viewport's own pick handlers, which note what was picked first.
+  if (viewport) {
+    connect(viewport, &ViewportWidget::FacePicked, this, [this] { NoteSubjectNow(); });
+    connect(viewport, &ViewportWidget::EdgePicked, this, [this] { NoteSubjectNow(); });
+    connect(viewport, &ViewportWidget::SketchPicked, this, [this] { NoteSubjectNow(); });
+  }
   toolRowServices.insert(QStringLiteral("PickFieldColumn"), [this](const QStringList& args, QString& why) {
     bool number = false;
     const int column = args.value(0).toInt(&number);

@@ -70,7 +70,10 @@ class MainWindowSubjectTest : public QObject {
     QVERIFY2(window.viewport->ShowPreview(folder.filePath("bracket.stl"), "bracket", ResultsTetraRuns(), reason),
              qPrintable(reason));
     window.subshapes = {ResultsFace(2, "Plane", "face:2", 50, 1)};
+    QSignalSpy changed(&window, &MainWindow::SubjectChanged);
     window.viewport->SelectFaces({2});
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Face);
     facts = window.SubjectFactsNow();
     QCOMPARE(facts.pickedSinceResult, withField);
     QCOMPARE(facts.pickedFace, 2);
