@@ -21,7 +21,8 @@ namespace {
 // The largest overall size of the part in hand as its session measured it; 0 unknown.
 double SubjectRowsLargestSize(const QJsonObject& lastAnswer) {
   double largest = 0;
-  const QJsonArray size = lastAnswer.value(QLatin1String("measured")).toObject().value(QLatin1String("sizeMm")).toArray();
+  const QJsonObject measured = lastAnswer.value(QLatin1String("measured")).toObject();
+  const QJsonArray size = measured.value(QLatin1String("sizeMm")).toArray();
   for (const QJsonValue& each : size) largest = std::max(largest, each.toDouble());
   return largest;
 }
