@@ -115,6 +115,7 @@ struct ImportRecord;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
+struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -1462,6 +1463,64 @@ class MainWindow : public QMainWindow {
   // The section sheet's view of the outline.
   SectionView* sectionView = nullptr;
   // ---- end answers ----
+  // ---- results family: study settling, field sidecars, study faces, subject facts, the
+  //      faces of nodes and the Properties row makers (MainWindowStudy*.cpp,
+  //      MainWindowFields*.cpp, MainWindowSubject*.cpp) ----
+  // The field sidecar beside a study record read into the window, its first column drawn.
+  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile);
+  // Draws a column of the window's field on the part; false with a short reason.
+  bool PickFieldColumn(int column, QString& reason);
+  bool PickFieldNamed(const QString& name, QString& reason);
+  // Shows or hides a study's results page of the Results dock.
+  void ShowStudySheet(bool show);
+  void ShowThermalSheet(bool show);
+  // Takes every trace of a shown result away but the field drawn on the viewport.
+  void ForgetTheResult(const QString& reason);
+  // Why faces cannot be given that study task (thermal role) now; empty when they can.
+  QString WhyNoFaceDoor(const QString& task) const;
+  QString WhyNoThermalFaceDoor(const QString& role) const;
+  // The subshape of the viewport's last picked face, or null with reason.
+  const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
+  const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
+  QStringList PickedFaceTokens() const;
+  // Picked faces into the stress study as task, with the support kind.
+  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
+  bool OpenStudyFaceTask(const QString& task, QString& reason);
+  bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
+  // The facts of what the window shows now, for the subject and the tool row.
+  SubjectFacts SubjectFactsNow() const;
+  // The assistant's subject follows the model tree's current row.
+  void RefreshSubject();
+  // The faces the selected spec node leaves, lit and said.
+  void SayFacesOfNode();
+  // The Properties row makers the fillers share, and the body rows' handlers.
+  QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
+  static QString ThreeMmTrimmed(const QJsonArray& three);
+  void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
+  QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
+  void OnBodyMaterialChosen(const QString& data);
+  void OnBodyAppearanceChosen(const QString& data);
+  void OnBodyVisibleToggled(bool checked);
+  // The tool row's services of this family.
+  void WireResults();
+  // The body colour of the part in hand (body colours family); refused until it lands.
+  bool ColourSelection(const QString& colour, QString& reason);
+  QString shownStudyKind;  // "Strength", "Thermal" or empty: the kind of the result shown
+  QString fieldReason;     // why the window's field did not read
+  QString fieldPath;       // the field sidecar read last, absolute
+  QString fieldMeshPath;   // the part's mesh beside it, kept only when it exists
+  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read
+  QString fieldPickMark;      // the pick mark when the field was read
+  QString stressRecordPath;   // the stress record shown last; empty when none
+  QString thermalRecordPath;  // the thermal record shown last; empty when none
+  int studySheetPage = -1;    // the Results dock's stress and thermal pages (-1: not added)
+  int thermalSheetPage = -1;
+  // The faces-by-node run's answer or refusal for the selected node.
+  QString heldNode;
+  FacesByNode facesByNode;
+  QString nodeFacesWhy;
+  bool subjectNoted = false;  // subjectNow holds a subject that was announced
+  // ---- end results ----
 
  signals:
   void ParametersChanged();

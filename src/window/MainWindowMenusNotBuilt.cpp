@@ -107,3 +107,10 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
   return false;
 }
+
+// Declared with the results family; the body colours family defines it when it lands.
+bool MainWindow::ColourSelection(const QString& colour, QString& reason) {
+  Q_UNUSED(colour);
+  reason = NotBuiltSentence(QStringLiteral("Body colour"));
+  return false;
+}

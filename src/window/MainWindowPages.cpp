@@ -316,7 +316,6 @@ void MainWindow::ShowImportSheet(bool show) {
 }
 bool MainWindow::ImportSheetShowing() const { return PageShowing(importPage); }
 
-void MainWindow::ShowMaterialsSheet(bool show) { ShowPage(materialsPage, show, true); }
 bool MainWindow::MaterialsSheetShowing() const { return PageShowing(materialsPage); }
 
 #define KESK_SHEET_PAIR(Show, Showing, member)                      \
