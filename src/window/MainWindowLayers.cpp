@@ -173,8 +173,15 @@ void MainWindow::TookArrangementFromProject() {
 
 void MainWindow::ApplyArrangement() {
   arrangedParts = viewport ? viewport->PartNames() : QStringList();
+  // Each part's layer, found once: the first layer that lists the part, as LayerOf
+  // finds it, else layer "0".
+  QHash<QString, const Layer*> layerOfPart;
+  for (const Layer& layer : std::as_const(arrangement.layers))
+    for (const QString& part : layer.parts)
+      if (!layerOfPart.contains(part)) layerOfPart.insert(part, &layer);
+  const Layer* zero = arrangement.FindLayer(QStringLiteral("0"));
   for (int index = 0; index < arrangedParts.size(); ++index) {
-    const Layer* layer = arrangement.FindLayer(arrangement.LayerOf(arrangedParts.at(index)));
+    const Layer* layer = layerOfPart.value(arrangedParts.at(index), zero);
     if (!layer) continue;
     const Vec3 colour{float(layer->colour.redF()), float(layer->colour.greenF()), float(layer->colour.blueF())};
     viewport->SetPartLayerState(index, !layer->visible, layer->locked, layer->name != QLatin1String("0"), colour);

@@ -89,6 +89,11 @@ void MainWindow::ShowSelectByName() {
     rows->clear();
     const QString wanted = search->text().trimmed();
     SelectByNameCounts counts;
+    // The first face of each number, as FaceByIndex finds it, looked up once.
+    QHash<int, const PartSubshape*> faceOf;
+    for (const PartSubshape& shape : std::as_const(partInHand.subshapes))
+      if (shape.kind == QLatin1String("face") && !faceOf.contains(shape.index)) faceOf.insert(shape.index, &shape);
+    rows->setUpdatesEnabled(false);
     for (const QString& member : SelectableMembers()) {
       const qsizetype colon = member.indexOf(QLatin1Char(':'));
       const QString kind = member.left(colon);
@@ -112,7 +117,7 @@ void MainWindow::ShowSelectByName() {
         if (!whole) number = 0;
         row->setText(0, QStringLiteral("Face %1").arg(rest));
         row->setText(1, QStringLiteral("Face"));
-        if (const PartSubshape* face = FaceByIndex(partInHand.subshapes, number))
+        if (const PartSubshape* face = faceOf.value(number))
           row->setText(2, QStringLiteral("%1  %2").arg(Figure(face->sizeMm, QStringLiteral("mm2"), 4), face->geometry));
         ++counts.faces;
       } else {
@@ -125,6 +130,7 @@ void MainWindow::ShowSelectByName() {
                          row->text(2).contains(wanted, Qt::CaseInsensitive);
       row->setHidden(!shown);
     }
+    rows->setUpdatesEnabled(true);
     rows->resizeColumnToContents(0);
     count->setText(QStringLiteral("%1 parts, %2 faces, %3 nodes")
                        .arg(QString::number(counts.parts), QString::number(counts.faces),
