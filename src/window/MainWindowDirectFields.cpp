@@ -31,6 +31,11 @@ bool FieldNeedsUnits(const QString& address, const QString& value) {
 
 }  // namespace
 
+QString MainWindow::CarriedFieldSaid(const QString& address, const QString& value, int carried) {
+  return QStringLiteral("%1 = %2, with %3 feature%4 built on it carried")
+      .arg(address, value, QString::number(carried), carried == 1 ? QString() : QStringLiteral("s"));
+}
+
 bool MainWindow::SetPartField(const QString& address, const QString& value, QString& reason) {
   if (!session || !session->alive) {
     reason = FieldSessionGone(session);
@@ -52,10 +57,7 @@ bool MainWindow::SetPartField(const QString& address, const QString& value, QStr
   if (plain) {
     const HandModelling::CarriedEdit carried = HandModelling::CarriedField(partInHand.spec, address, number);
     if (!carried.spec.isEmpty()) {
-      const QString sentence = QStringLiteral("%1 = %2, with %3 feature%4 built on it carried")
-                                   .arg(address, trimmed, QString::number(carried.carried),
-                                        carried.carried == 1 ? QString() : QStringLiteral("s"));
-      return LoadCarriedSpec(carried.spec, sentence, reason);
+      return LoadCarriedSpec(carried.spec, CarriedFieldSaid(address, trimmed, carried.carried), reason);
     }
   }
   handStepTitle = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);

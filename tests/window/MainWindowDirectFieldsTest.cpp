@@ -93,6 +93,13 @@ class MainWindowDirectFieldsTest : public QObject {
     QCOMPARE(sent, why.isEmpty());
   }
 
+  void CarriedSentence() {
+    QCOMPARE(MainWindow::CarriedFieldSaid("solid.a.atMm[0]", "7", 1),
+             QString("solid.a.atMm[0] = 7, with 1 feature built on it carried"));
+    QCOMPARE(MainWindow::CarriedFieldSaid("solid.a.sizeMm[2]", "12.5", 2),
+             QString("solid.a.sizeMm[2] = 12.5, with 2 features built on it carried"));
+  }
+
   void DragRefusals_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("axis");
