@@ -50,7 +50,7 @@ void BM_SelectByNameRefill(benchmark::State& state) {
     face.index = i;
     face.geometry = i % 2 ? QStringLiteral("Plane") : QStringLiteral("Cylinder");
     face.sizeMm = 10.0 + i;
-    face.token = QStringLiteral("face:%1:%2:0,0,0:0,0,1:-:%3").arg(face.geometry, QString::number(face.sizeMm)).arg(i);
+    face.token = QStringLiteral("face:%1:%2:0,0,0:0,0,1:-:%3").arg(face.geometry, QString::number(face.sizeMm), QString::number(i));
     window.partInHand.subshapes.append(face);
   }
   window.ShowSelectByName();

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 
 #include "assist/ModelHand.h"
+#include "common/Explain.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 
@@ -302,7 +303,7 @@ void MainWindow::RebuildSetsMenu() {
                                   NoteMainToolbar();
                                 });
     entry->setChecked(name == chosenSet);
-    entry->setToolTip(set.members.join(QStringLiteral(", ")));
+    entry->setToolTip(PlainTip(set.members.join(QStringLiteral(", "))));
   }
   if (arrangement.sets.isEmpty()) {
     QAction* none = menu->addAction(QStringLiteral("No Sets"));
