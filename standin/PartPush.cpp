@@ -37,7 +37,8 @@ bool Sketch(QJsonObject& spec, QString& open, const QJsonObject& request, QJsonO
     }
     open = name;
     done = QJsonObject{{"sketch", name}, {"xAxisMm", QJsonArray{1, 0, 0}}, {"yAxisMm", QJsonArray{0, 1, 0}}};
-    if (qEnvironmentVariable("KESK_STANDIN_SKETCH_NO_ORIGIN") != "1") done.insert("originMm", QJsonArray{0, 0, 10});
+    if (qEnvironmentVariable("KESK_STANDIN_SKETCH_NO_ORIGIN") != "1")
+      done.insert("originMm", QJsonArray{0, 0, 10});
     return true;
   }
   if (how == "pad" || how == "pocket") {
@@ -56,7 +57,9 @@ bool Sketch(QJsonObject& spec, QString& open, const QJsonObject& request, QJsonO
       return false;
     }
     const QJsonObject tool{{"kind", "extrude"}, {"sketch", name}, {"entities", entities}, {"depthMm", depth}};
-    spec.insert("solid", QJsonObject{{"kind", how == "pad" ? "fuse" : "cut"}, {"a", spec.value("solid")}, {"b", tool}});
+    spec.insert(
+        "solid",
+        QJsonObject{{"kind", how == "pad" ? "fuse" : "cut"}, {"a", spec.value("solid")}, {"b", tool}});
     edited = true;
     done = QJsonObject{{"spec", spec}};
     return true;

@@ -28,7 +28,8 @@ void BM_ApplyArrangement(benchmark::State& state) {
     window.arrangement.AddLayer(name, MainWindow::NextLayerColour(layer), why);
     QStringList onLayer;
     // Every layer takes its share; the rest stay on layer 0.
-    for (int i = layer - 1; i < partCount; i += layerCount + 1) onLayer << QStringLiteral("parts/part-%1.step").arg(i);
+    for (int i = layer - 1; i < partCount; i += layerCount + 1)
+      onLayer << QStringLiteral("parts/part-%1.step").arg(i);
     window.arrangement.Assign(onLayer, name, why);
     window.arrangement.SetLocked(name, layer % 3 == 0, why);
   }
@@ -50,7 +51,8 @@ void BM_SelectByNameRefill(benchmark::State& state) {
     face.index = i;
     face.geometry = i % 2 ? QStringLiteral("Plane") : QStringLiteral("Cylinder");
     face.sizeMm = 10.0 + i;
-    face.token = QStringLiteral("face:%1:%2:0,0,0:0,0,1:-:%3").arg(face.geometry, QString::number(face.sizeMm), QString::number(i));
+    face.token = QStringLiteral("face:%1:%2:0,0,0:0,0,1:-:%3")
+                     .arg(face.geometry, QString::number(face.sizeMm), QString::number(i));
     window.partInHand.subshapes.append(face);
   }
   window.ShowSelectByName();

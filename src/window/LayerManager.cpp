@@ -24,7 +24,14 @@
 
 namespace {
 
-enum LayerManagerColumn { kLayerName = 0, kLayerShown, kLayerLocked, kLayerColour, kLayerParts, kLayerCurrent };
+enum LayerManagerColumn {
+  kLayerName = 0,
+  kLayerShown,
+  kLayerLocked,
+  kLayerColour,
+  kLayerParts,
+  kLayerCurrent
+};
 
 QIcon LayerManagerSwatch(const QColor& colour) {
   QPixmap swatch(12, 12);
@@ -134,27 +141,28 @@ void MainWindow::ShowLayerManager() {
   };
   auto chosen = [rows] { return rows->currentItem() ? rows->currentItem()->text(kLayerName) : QString(); };
 
-  connect(rows, &QTreeWidget::itemChanged, dialog, [this, rows, state, outcome](QTreeWidgetItem* row, int column) {
-    if (state->filling) return;
-    const int at = rows->indexOfTopLevelItem(row);
-    if (at < 0 || at >= arrangement.layers.size()) return;
-    const QString old = arrangement.layers.at(at).name;
-    QString why;
-    if (column == kLayerName) {
-      const QString typed = row->text(kLayerName);
-      if (typed == old) return;
-      const bool done = ChangeLayer(old, QStringLiteral("name"), typed, why);
-      outcome(done, QStringLiteral("renamed %1").arg(typed), why);
-    } else if (column == kLayerShown || column == kLayerLocked) {
-      const bool on = row->checkState(column) == Qt::Checked;
-      const bool shown = column == kLayerShown;
-      const bool done = ChangeLayer(old, shown ? QStringLiteral("shown") : QStringLiteral("locked"),
-                                    on ? QStringLiteral("on") : QStringLiteral("off"), why);
-      const QString word = shown ? (on ? QStringLiteral("shown") : QStringLiteral("hidden"))
-                                 : (on ? QStringLiteral("locked") : QStringLiteral("unlocked"));
-      outcome(done, QStringLiteral("layer %1 %2").arg(old, word), why);
-    }
-  });
+  connect(rows, &QTreeWidget::itemChanged, dialog,
+          [this, rows, state, outcome](QTreeWidgetItem* row, int column) {
+            if (state->filling) return;
+            const int at = rows->indexOfTopLevelItem(row);
+            if (at < 0 || at >= arrangement.layers.size()) return;
+            const QString old = arrangement.layers.at(at).name;
+            QString why;
+            if (column == kLayerName) {
+              const QString typed = row->text(kLayerName);
+              if (typed == old) return;
+              const bool done = ChangeLayer(old, QStringLiteral("name"), typed, why);
+              outcome(done, QStringLiteral("renamed %1").arg(typed), why);
+            } else if (column == kLayerShown || column == kLayerLocked) {
+              const bool on = row->checkState(column) == Qt::Checked;
+              const bool shown = column == kLayerShown;
+              const bool done = ChangeLayer(old, shown ? QStringLiteral("shown") : QStringLiteral("locked"),
+                                            on ? QStringLiteral("on") : QStringLiteral("off"), why);
+              const QString word = shown ? (on ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                                         : (on ? QStringLiteral("locked") : QStringLiteral("unlocked"));
+              outcome(done, QStringLiteral("layer %1 %2").arg(old, word), why);
+            }
+          });
   connect(newLayer, &QPushButton::clicked, dialog, [this, dialog, state, outcome] {
     const int count = int(arrangement.layers.size());
     QString typed = QStringLiteral("Layer %1").arg(count);
@@ -162,8 +170,8 @@ void MainWindow::ShowLayerManager() {
     if (menuAsk.text) {
       ok = menuAsk.text(QStringLiteral("New Layer"), QStringLiteral("Name"), typed);
     } else {
-      typed = QInputDialog::getText(dialog, QStringLiteral("New Layer"), QStringLiteral("Name"), QLineEdit::Normal,
-                                    typed, &ok);
+      typed = QInputDialog::getText(dialog, QStringLiteral("New Layer"), QStringLiteral("Name"),
+                                    QLineEdit::Normal, typed, &ok);
     }
     if (!ok) return;
     state->chooseNext = typed.trimmed();

@@ -103,7 +103,8 @@ bool MainWindow::DragHandle(const QString& part, const QString& axis, double mm,
   NoteSubjectNow();
   if (!viewport->MoveArmed() && toolRow && !toolRow->Press(QStringLiteral("Move"), reason)) {
     // A button greyed for the subject in hand carries no reason of its own.
-    if (reason.isEmpty()) reason = QStringLiteral("the Move button cannot be pressed for what is selected now");
+    if (reason.isEmpty())
+      reason = QStringLiteral("the Move button cannot be pressed for what is selected now");
     return false;
   }
   QPointF from, to;

@@ -35,8 +35,8 @@ std::array<double, 3> DirectMinus(const std::array<double, 3>& a, const std::arr
   return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
 }
 
-QDoubleSpinBox* DirectNumber(QWidget* parent, const QString& id, double low, double high, const QString& suffix,
-                             double start) {
+QDoubleSpinBox* DirectNumber(QWidget* parent, const QString& id, double low, double high,
+                             const QString& suffix, double start) {
   auto* box = new QDoubleSpinBox(parent);
   box->setDecimals(4);
   box->setRange(low, high);
@@ -73,7 +73,8 @@ const PartSubshape* DirectFaceOf(const QList<PartSubshape>& shapes, const QVaria
 QString MainWindow::RowOf(const PartSubshape& subshape) {
   const bool face = subshape.kind == QLatin1String("face");
   return QStringLiteral("%1%2, %3 %4")
-      .arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"), QString::number(subshape.index), subshape.geometry,
+      .arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"), QString::number(subshape.index),
+           subshape.geometry,
            Figure(subshape.sizeMm, face ? QStringLiteral("mm2") : QStringLiteral("mm"), 4));
 }
 
@@ -81,7 +82,8 @@ QList<PartSubshape> MainWindow::EdgesInPlane(const QList<PartSubshape>& subshape
   QList<PartSubshape> edges;
   if (face.geometry != QLatin1String("Plane") || !face.hasAxis) return edges;
   for (const PartSubshape& edge : subshapes) {
-    if (edge.kind != QLatin1String("edge") || edge.geometry != QLatin1String("Line") || !edge.hasAxis) continue;
+    if (edge.kind != QLatin1String("edge") || edge.geometry != QLatin1String("Line") || !edge.hasAxis)
+      continue;
     if (std::abs(DirectDot(edge.axis, face.axis)) < kDirectInPlane &&
         std::abs(DirectDot(DirectMinus(edge.centreMm, face.centreMm), face.axis)) < kDirectInPlane)
       edges.append(edge);
@@ -101,8 +103,8 @@ bool MainWindow::PartInHandEditable(QString& reason) const {
   }
   if (partInHand.spec.isEmpty()) {
     reason = QStringLiteral(
-        "the part in hand has no spec to add a feature to: a part read from a STEP file is not edited, and a spec "
-        "still on its way is not edited either");
+        "the part in hand has no spec to add a feature to: a part read from a STEP file is not edited, "
+        "and a spec still on its way is not edited either");
     return false;
   }
   return true;
@@ -175,12 +177,16 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
   const std::array<double, 3> start =
       planar ? std::array<double, 3>{5 * picked.axis[0], 5 * picked.axis[1], 5 * picked.axis[2]}
              : std::array<double, 3>{5, 0, 0};
-  auto* moveX = DirectNumber(dialog, QStringLiteral("move-x"), -100000, 100000, QStringLiteral(" mm"), start[0]);
-  auto* moveY = DirectNumber(dialog, QStringLiteral("move-y"), -100000, 100000, QStringLiteral(" mm"), start[1]);
-  auto* moveZ = DirectNumber(dialog, QStringLiteral("move-z"), -100000, 100000, QStringLiteral(" mm"), start[2]);
+  auto* moveX =
+      DirectNumber(dialog, QStringLiteral("move-x"), -100000, 100000, QStringLiteral(" mm"), start[0]);
+  auto* moveY =
+      DirectNumber(dialog, QStringLiteral("move-y"), -100000, 100000, QStringLiteral(" mm"), start[1]);
+  auto* moveZ =
+      DirectNumber(dialog, QStringLiteral("move-z"), -100000, 100000, QStringLiteral(" mm"), start[2]);
   auto* angle = DirectNumber(dialog, QStringLiteral("angle"), -89, 89, QStringLiteral(" deg"), 5);
   auto* edge = DirectList(dialog, QStringLiteral("edge"));
-  auto* distance = DirectNumber(dialog, QStringLiteral("distance"), -100000, 100000, QStringLiteral(" mm"), 1);
+  auto* distance =
+      DirectNumber(dialog, QStringLiteral("distance"), -100000, 100000, QStringLiteral(" mm"), 1);
 
   QFormLayout* form = tool->form;
   form->addRow(blend ? QStringLiteral("First face") : QStringLiteral("Face"), faceList);
@@ -194,16 +200,20 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
     form->addRow(QStringLiteral("About edge"), edge);
   }
   if (offset) form->addRow(QStringLiteral("Distance"), distance);
-  for (QWidget* widget : std::initializer_list<QWidget*>{secondList, method, moveX, moveY, moveZ, angle, edge, distance})
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{secondList, method, moveX, moveY, moveZ, angle, edge, distance})
     if (form->indexOf(widget) < 0) widget->hide();
   const QString note =
-      move     ? QStringLiteral("A flat face moves by the part of the move across it; a curved face moves with the "
-                                "feature it belongs to. A positive turn tilts the face out of the part.")
-      : offset ? QStringLiteral("Positive moves the face out along its normal; the faces beside it are extended to "
-                                "meet it.")
-      : blend  ? QStringLiteral("Joins the two faces with a surface tangent to the faces beyond their edges.")
-               : QStringLiteral("Removes a round, a chamfer, a hole or a boss and closes the gap with the faces "
-                                "around it.");
+      move ? QStringLiteral(
+                 "A flat face moves by the part of the move across it; a curved face moves with the "
+                 "feature it belongs to. A positive turn tilts the face out of the part.")
+      : offset ? QStringLiteral(
+                     "Positive moves the face out along its normal; the faces beside it are extended to "
+                     "meet it.")
+      : blend ? QStringLiteral("Joins the two faces with a surface tangent to the faces beyond their edges.")
+              : QStringLiteral(
+                    "Removes a round, a chamfer, a hole or a boss and closes the gap with the faces "
+                    "around it.");
   auto* noteLabel = new QLabel(note, dialog);
   noteLabel->setWordWrap(true);
   tool->column->addWidget(noteLabel);
@@ -223,16 +233,18 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
     PreviewToolChanged(tool);
     if (!move) return;
     const bool turning = method->currentIndex() == 1;
-    for (QWidget* row : {static_cast<QWidget*>(moveX), static_cast<QWidget*>(moveY), static_cast<QWidget*>(moveZ)})
+    for (QWidget* row :
+         {static_cast<QWidget*>(moveX), static_cast<QWidget*>(moveY), static_cast<QWidget*>(moveZ)})
       form->setRowVisible(row, !turning);
     form->setRowVisible(angle, turning);
     form->setRowVisible(edge, turning);
   };
-  auto send = [this, tool, kind, shapes, blend, move, faceList, secondList, method, moveX, moveY, moveZ, angle, edge,
-               distance] {
+  auto send = [this, tool, kind, shapes, blend, move, faceList, secondList, method, moveX, moveY, moveZ,
+               angle, edge, distance] {
     if (tool->closed || tool->waiting) return;
     if (!PreviewToolCurrent(tool)) {
-      if (tool->report) tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
+      if (tool->report)
+        tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
       return;
     }
     HandModelling::DirectAsk ask;
@@ -242,7 +254,8 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
     ask.turn = move && method->currentIndex() == 1;
     ask.moveMm = {moveX->value(), moveY->value(), moveZ->value()};
     ask.turnDeg = angle->value();
-    ask.aboutEdge = edge->count() > 0 ? DirectTokenOf(shapes, QStringLiteral("edge"), edge->currentData()) : QString();
+    ask.aboutEdge =
+        edge->count() > 0 ? DirectTokenOf(shapes, QStringLiteral("edge"), edge->currentData()) : QString();
     ask.distanceMm = distance->value();
     if (ask.turn && ask.aboutEdge.isEmpty()) {
       if (tool->report)
@@ -253,18 +266,19 @@ bool MainWindow::OpenDirectTool(const QString& kind, QString& reason) {
     tool->waiting = true;
     const qint32 sent = tool->sequence;
     QPointer<MainWindow> window(this);
-    tool->session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")},
-                                   {QStringLiteral("edit"), HandModelling::DirectEdit(ask)}},
-                       [window, tool, sent](const EngineSession::Answer& answer) {
-                         if (!window) return;
-                         if (window->TakePreviewAnswer(tool, sent, answer) != 0) return;
-                         if (tool->report) tool->report->setPlainText(HandModelling::DirectReport(answer.answer));
-                         if (!tool->apply) return;
-                         const bool can = !tool->candidate.isEmpty();
-                         tool->apply->setEnabled(can);
-                         tool->apply->setToolTip(can ? QString()
-                                                     : QStringLiteral("The preview did not return a candidate part."));
-                       });
+    tool->session->Ask(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")},
+                    {QStringLiteral("edit"), HandModelling::DirectEdit(ask)}},
+        [window, tool, sent](const EngineSession::Answer& answer) {
+          if (!window) return;
+          if (window->TakePreviewAnswer(tool, sent, answer) != 0) return;
+          if (tool->report) tool->report->setPlainText(HandModelling::DirectReport(answer.answer));
+          if (!tool->apply) return;
+          const bool can = !tool->candidate.isEmpty();
+          tool->apply->setEnabled(can);
+          tool->apply->setToolTip(can ? QString()
+                                      : QStringLiteral("The preview did not return a candidate part."));
+        });
   };
   connect(tool->timer, &QTimer::timeout, dialog, send);
   for (QDoubleSpinBox* box : {moveX, moveY, moveZ, angle, distance})

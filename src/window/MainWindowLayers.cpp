@@ -41,7 +41,9 @@ bool LayersSwitchOf(const QString& value, bool& on) {
   return false;
 }
 
-QString LayersColourText(const QColor& colour) { return colour.name(QColor::HexRgb).toLower(); }
+QString LayersColourText(const QColor& colour) {
+  return colour.name(QColor::HexRgb).toLower();
+}
 
 }  // namespace
 
@@ -51,9 +53,9 @@ bool MainWindow::CreateSelectionSet(const QString& name, QString& reason) {
   if (!arrangement.AddSet(name, members, reason)) return false;
   const QString trimmed = name.trimmed();
   chosenSet = trimmed;
-  ArrangementChanged(QStringLiteral("Create Selection Set %1").arg(trimmed),
-                     QStringLiteral("selection set %1 holds %2").arg(trimmed, members.join(QStringLiteral(", "))),
-                     before);
+  ArrangementChanged(
+      QStringLiteral("Create Selection Set %1").arg(trimmed),
+      QStringLiteral("selection set %1 holds %2").arg(trimmed, members.join(QStringLiteral(", "))), before);
   return true;
 }
 
@@ -84,22 +86,26 @@ bool MainWindow::NewLayer(const QString& name, const QColor& colour, QString& re
   return true;
 }
 
-bool MainWindow::ChangeLayer(const QString& layer, const QString& what, const QString& value, QString& reason) {
+bool MainWindow::ChangeLayer(const QString& layer, const QString& what, const QString& value,
+                             QString& reason) {
   const QJsonObject before = arrangement.ToJson();
   QString said;
   if (what == QLatin1String("shown") || what == QLatin1String("locked")) {
     bool on = false;
     if (!LayersSwitchOf(value, on)) {
-      reason = QStringLiteral("\"%1\" is neither on nor off; write on, true, 1 or yes, or off, false, 0 or no")
-                   .arg(value);
+      reason =
+          QStringLiteral("\"%1\" is neither on nor off; write on, true, 1 or yes, or off, false, 0 or no")
+              .arg(value);
       return false;
     }
     if (what == QLatin1String("shown")) {
       if (!arrangement.SetVisible(layer, on, reason)) return false;
-      said = QStringLiteral("Layer %1 %2").arg(layer, on ? QStringLiteral("shown") : QStringLiteral("hidden"));
+      said =
+          QStringLiteral("Layer %1 %2").arg(layer, on ? QStringLiteral("shown") : QStringLiteral("hidden"));
     } else {
       if (!arrangement.SetLocked(layer, on, reason)) return false;
-      said = QStringLiteral("Layer %1 %2").arg(layer, on ? QStringLiteral("locked") : QStringLiteral("unlocked"));
+      said = QStringLiteral("Layer %1 %2")
+                 .arg(layer, on ? QStringLiteral("locked") : QStringLiteral("unlocked"));
     }
   } else if (what == QLatin1String("colour")) {
     if (!arrangement.SetColour(layer, QColor::fromString(value), value, reason)) return false;
@@ -184,8 +190,10 @@ void MainWindow::ApplyArrangement() {
   for (int index = 0; index < arrangedParts.size(); ++index) {
     const Layer* layer = layerOfPart.value(arrangedParts.at(index), zero);
     if (!layer) continue;
-    const Vec3 colour{float(layer->colour.redF()), float(layer->colour.greenF()), float(layer->colour.blueF())};
-    viewport->SetPartLayerState(index, !layer->visible, layer->locked, layer->name != QLatin1String("0"), colour);
+    const Vec3 colour{float(layer->colour.redF()), float(layer->colour.greenF()),
+                      float(layer->colour.blueF())};
+    viewport->SetPartLayerState(index, !layer->visible, layer->locked, layer->name != QLatin1String("0"),
+                                colour);
   }
 }
 

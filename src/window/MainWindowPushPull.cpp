@@ -59,7 +59,8 @@ void MainWindow::LengthFromText(const QString& text, std::function<void(bool, do
        QStringLiteral("--json"), QStringLiteral("--"), trimmed},
       [then](const EngineReply& reply) {
         if (reply.ran && reply.exitCode == 0) {
-          const QJsonValue si = QJsonDocument::fromJson(reply.out.toUtf8()).object().value(QStringLiteral("si"));
+          const QJsonValue si =
+              QJsonDocument::fromJson(reply.out.toUtf8()).object().value(QStringLiteral("si"));
           if (si.isDouble()) {
             then(true, si.toDouble() * 1000.0, QString());
             return;
@@ -79,7 +80,8 @@ bool MainWindow::CanPushPull(QString& reason) const {
     return false;
   }
   if (face->geometry != QLatin1String("Plane")) {
-    reason = QStringLiteral("Face %1 is a %2. Push/Pull needs a flat face.").arg(QString::number(picked), face->geometry);
+    reason = QStringLiteral("Face %1 is a %2. Push/Pull needs a flat face.")
+                 .arg(QString::number(picked), face->geometry);
     return false;
   }
   return true;
@@ -96,19 +98,21 @@ bool MainWindow::PushPullPickedFace(QString& reason) {
     anchor = QPointF((area.right() - area.left() + 1) / 2.0, (area.bottom() - area.top() + 1) / 2.0);
   }
   QPointer<MainWindow> window(this);
-  viewport->AskValue(QStringLiteral("Push/Pull, mm"), QStringLiteral("0"), anchor, [window](const QString& typed) {
-    if (!window) return;
-    window->LengthFromText(typed, [window](bool ok, double mm, const QString& sentence) {
-      if (!window) return;
-      QString why = sentence;
-      if (ok && window->PushPullBy(mm, why)) return;
-      if (window->viewport) window->viewport->DisarmPushPull();
-      window->SayRefused(QStringLiteral("Pushing or pulling the picked face"), why);
-    });
-  });
-  SayEngine(QStringLiteral("Face %1: drag along its normal or type a distance and press Return. Escape cancels.")
-                .arg(picked),
-            false);
+  viewport->AskValue(QStringLiteral("Push/Pull, mm"), QStringLiteral("0"), anchor,
+                     [window](const QString& typed) {
+                       if (!window) return;
+                       window->LengthFromText(typed, [window](bool ok, double mm, const QString& sentence) {
+                         if (!window) return;
+                         QString why = sentence;
+                         if (ok && window->PushPullBy(mm, why)) return;
+                         if (window->viewport) window->viewport->DisarmPushPull();
+                         window->SayRefused(QStringLiteral("Pushing or pulling the picked face"), why);
+                       });
+                     });
+  SayEngine(
+      QStringLiteral("Face %1: drag along its normal or type a distance and press Return. Escape cancels.")
+          .arg(picked),
+      false);
   return true;
 }
 

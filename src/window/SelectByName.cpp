@@ -92,7 +92,8 @@ void MainWindow::ShowSelectByName() {
     // The first face of each number, as FaceByIndex finds it, looked up once.
     QHash<int, const PartSubshape*> faceOf;
     for (const PartSubshape& shape : std::as_const(partInHand.subshapes))
-      if (shape.kind == QLatin1String("face") && !faceOf.contains(shape.index)) faceOf.insert(shape.index, &shape);
+      if (shape.kind == QLatin1String("face") && !faceOf.contains(shape.index))
+        faceOf.insert(shape.index, &shape);
     rows->setUpdatesEnabled(false);
     for (const QString& member : SelectableMembers()) {
       const qsizetype colon = member.indexOf(QLatin1Char(':'));
@@ -118,7 +119,8 @@ void MainWindow::ShowSelectByName() {
         row->setText(0, QStringLiteral("Face %1").arg(rest));
         row->setText(1, QStringLiteral("Face"));
         if (const PartSubshape* face = faceOf.value(number))
-          row->setText(2, QStringLiteral("%1  %2").arg(Figure(face->sizeMm, QStringLiteral("mm2"), 4), face->geometry));
+          row->setText(2, QStringLiteral("%1  %2").arg(Figure(face->sizeMm, QStringLiteral("mm2"), 4),
+                                                       face->geometry));
         ++counts.faces;
       } else {
         row->setText(0, rest);

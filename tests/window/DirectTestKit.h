@@ -47,8 +47,9 @@ inline bool OpenBox(MainWindow& window, const QTemporaryDir& folder, const QJson
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.HandmakePart(path);
   if (!loaded.wait(20000) || !window.session || !window.session->alive) return false;
-  return QTest::qWaitFor([&window] { return !window.partInHand.subshapes.isEmpty() && !window.partInHand.spec.isEmpty(); },
-                         20000);
+  return QTest::qWaitFor(
+      [&window] { return !window.partInHand.subshapes.isEmpty() && !window.partInHand.spec.isEmpty(); },
+      20000);
 }
 
 // The requests the stand-in took, without their ids.
@@ -80,7 +81,8 @@ inline QStringList Ops(const QList<QJsonObject>& requests) {
 inline bool Settled(MainWindow& window) {
   if (!window.session) return false;
   bool back = false;
-  window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&back](const EngineSession::Answer&) { back = true; });
+  window.session->Ask(QJsonObject{{"op", "part.spec"}},
+                      [&back](const EngineSession::Answer&) { back = true; });
   return QTest::qWaitFor([&back] { return back; }, 20000);
 }
 

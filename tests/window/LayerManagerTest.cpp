@@ -42,7 +42,8 @@ QStringList LayerManagerRows(const QTreeWidget* rows) {
     const QTreeWidgetItem* row = rows->topLevelItem(i);
     out << QStringLiteral("%1|%2|%3|%4|%5|%6")
                .arg(row->text(0), row->checkState(1) == Qt::Checked ? "shown" : "hidden",
-                    row->checkState(2) == Qt::Checked ? "locked" : "open", row->text(3), row->text(4), row->text(5));
+                    row->checkState(2) == Qt::Checked ? "locked" : "open", row->text(3), row->text(4),
+                    row->text(5));
   }
   return out;
 }

@@ -14,7 +14,8 @@ QStringList FieldSets(const QString& log) {
   QStringList sets;
   for (const QJsonObject& request : DirectTestKit::Requests(log))
     if (request.value("op").toString() == "part.set")
-      sets << QStringLiteral("%1=%2").arg(request.value("address").toString(), request.value("value").toString());
+      sets << QStringLiteral("%1=%2").arg(request.value("address").toString(),
+                                          request.value("value").toString());
   return sets;
 }
 
@@ -38,12 +39,24 @@ class MainWindowDirectFieldsTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("set");
     QTest::addColumn<bool>("units");
-    QTest::newRow("inches") << "solid.radiusMm" << "0.5 in" << "solid.radiusMm=12.7" << true;
-    QTest::newRow("inch mark") << "solid.radiusMm" << "2\"" << "solid.radiusMm=50.8" << true;
-    QTest::newRow("mm as text") << "solid.radiusMm" << "20 mm" << "solid.radiusMm=20 mm" << false;
-    QTest::newRow("expression") << "solid.radiusMm" << "2*3" << "solid.radiusMm=2*3" << false;
-    QTest::newRow("lower case ending") << "solid.radiusmm" << "1 in" << "solid.radiusmm=1 in" << false;
-    QTest::newRow("spaces kept") << "solid.radiusMm" << " 5 " << "solid.radiusMm= 5 " << false;
+    QTest::newRow("inches") << "solid.radiusMm"
+                            << "0.5 in"
+                            << "solid.radiusMm=12.7" << true;
+    QTest::newRow("inch mark") << "solid.radiusMm"
+                               << "2\""
+                               << "solid.radiusMm=50.8" << true;
+    QTest::newRow("mm as text") << "solid.radiusMm"
+                                << "20 mm"
+                                << "solid.radiusMm=20 mm" << false;
+    QTest::newRow("expression") << "solid.radiusMm"
+                                << "2*3"
+                                << "solid.radiusMm=2*3" << false;
+    QTest::newRow("lower case ending") << "solid.radiusmm"
+                                       << "1 in"
+                                       << "solid.radiusmm=1 in" << false;
+    QTest::newRow("spaces kept") << "solid.radiusMm"
+                                 << " 5 "
+                                 << "solid.radiusMm= 5 " << false;
   }
   void Routing() {
     QFETCH(QString, address);
@@ -82,9 +95,10 @@ class MainWindowDirectFieldsTest : public QObject {
     Env logged("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow w;
     QJsonObject spec = DirectTestKit::BoxSpec();
-    spec.insert("solid", QJsonObject{{"kind", "cut"},
-                                     {"a", DirectTestKit::BoxSpec().value("solid")},
-                                     {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 5}}}});
+    spec.insert("solid",
+                QJsonObject{{"kind", "cut"},
+                            {"a", DirectTestKit::BoxSpec().value("solid")},
+                            {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 5}}}});
     QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
     QString why;
     const bool sent = w.SetPartField("solid.a.atMm[0]", "7", why);
@@ -105,10 +119,14 @@ class MainWindowDirectFieldsTest : public QObject {
     QTest::addColumn<QString>("axis");
     QTest::addColumn<bool>("armed");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no part") << "ghost" << "x" << true << "there is no part called ghost in the viewport";
-    QTest::newRow("bad axis") << "" << "W" << true << "W is not an axis of the handle; they are x, y and z";
-    QTest::newRow("nothing selected") << "" << "z" << true << "Nothing selected.";
-    QTest::newRow("move greyed") << "" << "y" << false
+    QTest::newRow("no part") << "ghost"
+                             << "x" << true << "there is no part called ghost in the viewport";
+    QTest::newRow("bad axis") << ""
+                              << "W" << true << "W is not an axis of the handle; they are x, y and z";
+    QTest::newRow("nothing selected") << ""
+                                      << "z" << true << "Nothing selected.";
+    QTest::newRow("move greyed") << ""
+                                 << "y" << false
                                  << "the Move button cannot be pressed for what is selected now";
   }
   void DragRefusals() {

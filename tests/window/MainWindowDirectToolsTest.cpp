@@ -13,8 +13,8 @@ using DirectTestKit::Env;
 
 namespace {
 
-PartSubshape DirectShape(const QString& kind, int index, const QString& geometry, std::array<double, 3> centre,
-                         std::array<double, 3> axis, bool hasAxis = true) {
+PartSubshape DirectShape(const QString& kind, int index, const QString& geometry,
+                         std::array<double, 3> centre, std::array<double, 3> axis, bool hasAxis = true) {
   PartSubshape shape;
   shape.kind = kind;
   shape.index = index;
@@ -48,15 +48,17 @@ class MainWindowDirectToolsTest : public QObject {
 
  private slots:
   void RowsAndEdgesInPlane() {
-    QCOMPARE(MainWindow::RowOf(DirectShape("face", 3, "Plane", {}, {0, 0, 1})), QString("Face3, Plane 12.50 mm²"));
-    QCOMPARE(MainWindow::RowOf(DirectShape("edge", 7, "Line", {}, {1, 0, 0})), QString("Edge7, Line 12.50 mm"));
+    QCOMPARE(MainWindow::RowOf(DirectShape("face", 3, "Plane", {}, {0, 0, 1})),
+             QString("Face3, Plane 12.50 mm²"));
+    QCOMPARE(MainWindow::RowOf(DirectShape("edge", 7, "Line", {}, {1, 0, 0})),
+             QString("Edge7, Line 12.50 mm"));
     const PartSubshape top = DirectShape("face", 1, "Plane", {0, 0, 5}, {0, 0, 1});
     const QList<PartSubshape> shapes{
-        DirectShape("edge", 1, "Line", {5, 0, 5}, {1, 0, 0}),        // in the plane
-        DirectShape("edge", 2, "Line", {0, 0, 2.5}, {0, 0, 1}),      // across it
-        DirectShape("edge", 3, "Line", {5, 0, 0}, {1, 0, 0}),        // parallel, below
-        DirectShape("edge", 4, "Circle", {0, 0, 5}, {0, 0, 1}),      // not straight
-        DirectShape("edge", 5, "Line", {0, 5, 5}, {0, 1, 0}, false),  // no direction
+        DirectShape("edge", 1, "Line", {5, 0, 5}, {1, 0, 0}),          // in the plane
+        DirectShape("edge", 2, "Line", {0, 0, 2.5}, {0, 0, 1}),        // across it
+        DirectShape("edge", 3, "Line", {5, 0, 0}, {1, 0, 0}),          // parallel, below
+        DirectShape("edge", 4, "Circle", {0, 0, 5}, {0, 0, 1}),        // not straight
+        DirectShape("edge", 5, "Line", {0, 5, 5}, {0, 1, 0}, false),   // no direction
         DirectShape("edge", 6, "Line", {0, 5, 5.0000001}, {0, 1, 0}),  // within the limit
     };
     QList<int> kept;
@@ -123,7 +125,7 @@ class MainWindowDirectToolsTest : public QObject {
     QTemporaryDir folder;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     w.partInHand.subshapes = {
-        DirectShape("face", 1, "Plane", {0, 0, 0}, {1, 0, 0}),   // picked
+        DirectShape("face", 1, "Plane", {0, 0, 0}, {1, 0, 0}),    // picked
         DirectShape("face", 2, "Plane", {10, 0, 0}, {-1, 0, 0}),  // facing, far
         DirectShape("face", 3, "Plane", {-4, 0, 0}, {-1, 0, 0}),  // facing, behind
         DirectShape("face", 4, "Plane", {6, 0, 0}, {1, 0, 0}),    // same way round
@@ -183,7 +185,8 @@ class MainWindowDirectToolsTest : public QObject {
              QString("Offset 1 face by 2.5 mm."));
     QJsonObject edit;
     for (const QJsonObject& request : DirectTestKit::Requests(log))
-      if (request.value("op").toString() == "part.preview" && request.contains("edit")) edit = request.value("edit").toObject();
+      if (request.value("op").toString() == "part.preview" && request.contains("edit"))
+        edit = request.value("edit").toObject();
     const QJsonObject node = edit.value("node").toObject();
     QCOMPARE(node.value("kind").toString(), QString("offsetface"));
     QCOMPARE(node.value("distanceMm").toDouble(), 2.5);

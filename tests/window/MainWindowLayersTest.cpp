@@ -46,14 +46,30 @@ class MainWindowLayersTest : public QObject {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("said");
-    QTest::newRow("new layer") << "new" << "New Layer Walls" << "Layer Walls created, #4c9aff, current";
-    QTest::newRow("hide") << "hide" << "Layer 0" << "Layer 0 hidden";
-    QTest::newRow("lock") << "lock" << "Layer 0" << "Layer 0 locked";
-    QTest::newRow("colour") << "colour" << "Layer 0" << "Layer 0 colour #ff0000";
-    QTest::newRow("assign") << "assign" << "Add to Layer Walls" << "b, a on layer Walls";
-    QTest::newRow("rename") << "rename" << "Layer Walls" << "Layer Walls renamed Roof";
-    QTest::newRow("remove") << "remove" << "Layer Walls" << "Layer Walls deleted. Its parts moved to layer 0.";
-    QTest::newRow("set") << "set" << "Create Selection Set Pair" << "selection set Pair holds part:b, part:a";
+    QTest::newRow("new layer") << "new"
+                               << "New Layer Walls"
+                               << "Layer Walls created, #4c9aff, current";
+    QTest::newRow("hide") << "hide"
+                          << "Layer 0"
+                          << "Layer 0 hidden";
+    QTest::newRow("lock") << "lock"
+                          << "Layer 0"
+                          << "Layer 0 locked";
+    QTest::newRow("colour") << "colour"
+                            << "Layer 0"
+                            << "Layer 0 colour #ff0000";
+    QTest::newRow("assign") << "assign"
+                            << "Add to Layer Walls"
+                            << "b, a on layer Walls";
+    QTest::newRow("rename") << "rename"
+                            << "Layer Walls"
+                            << "Layer Walls renamed Roof";
+    QTest::newRow("remove") << "remove"
+                            << "Layer Walls"
+                            << "Layer Walls deleted. Its parts moved to layer 0.";
+    QTest::newRow("set") << "set"
+                         << "Create Selection Set Pair"
+                         << "selection set Pair holds part:b, part:a";
   }
   void EachCommandIsOneActBothWays() {
     QFETCH(QString, command);
@@ -119,7 +135,8 @@ class MainWindowLayersTest : public QObject {
     QTest::addColumn<int>("shown");  // 1 shown, 0 hidden, -1 refused
     for (const char* on : {"on", "On", "TRUE", "1", "yes", " Yes "}) QTest::newRow(on) << on << 1;
     for (const char* off : {"off", "OFF", "false", "0", "no"}) QTest::newRow(off) << off << 0;
-    for (const char* other : {"", "visible", "2", "onn"}) QTest::newRow(qPrintable(QString("refused %1").arg(other))) << other << -1;
+    for (const char* other : {"", "visible", "2", "onn"})
+      QTest::newRow(qPrintable(QString("refused %1").arg(other))) << other << -1;
   }
   void SwitchValues() {
     QFETCH(QString, value);
@@ -130,7 +147,8 @@ class MainWindowLayersTest : public QObject {
     const bool done = w.ChangeLayer("0", "shown", value, why);
     if (shown < 0) {
       QVERIFY(!done);
-      QCOMPARE(why, QString("\"%1\" is neither on nor off; write on, true, 1 or yes, or off, false, 0 or no").arg(value));
+      QCOMPARE(why, QString("\"%1\" is neither on nor off; write on, true, 1 or yes, or off, false, 0 or no")
+                        .arg(value));
       QCOMPARE(w.history->UndoableCount(), 0);
       return;
     }
@@ -142,9 +160,16 @@ class MainWindowLayersTest : public QObject {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("word") << "visible" << "on" << "visible is not a layer property.";
-    QTest::newRow("colour") << "colour" << "#zzz" << "#zzz is not a colour";
-    QTest::newRow("rename 0") << "name" << "Base" << "layer 0 keeps its name, so a part on no other layer always has one place to be";
+    QTest::newRow("word") << "visible"
+                          << "on"
+                          << "visible is not a layer property.";
+    QTest::newRow("colour") << "colour"
+                            << "#zzz"
+                            << "#zzz is not a colour";
+    QTest::newRow("rename 0")
+        << "name"
+        << "Base"
+        << "layer 0 keeps its name, so a part on no other layer always has one place to be";
   }
   void RefusalsRecordNothing() {
     QFETCH(QString, what);
@@ -227,13 +252,13 @@ class MainWindowLayersTest : public QObject {
         << QStringList{"part:c", "part:ghost"} << false
         << "none of it is on screen: c (its layer is locked), ghost" << -1 << -1;
     QTest::newRow("none at all") << QStringList{} << false << "none of it is on screen: " << -1 << -1;
-    QTest::newRow("part and other")
-        << QStringList{"part:b", "thing"} << true << "Selected  part:b  thing  not on screen  thing" << 1 << -1;
+    QTest::newRow("part and other") << QStringList{"part:b", "thing"} << true
+                                    << "Selected  part:b  thing  not on screen  thing" << 1 << -1;
     QTest::newRow("faces, last wins")
         << QStringList{"face:2", "face:x", "face:9", "face:3"} << true
         << "Selected  face:2  face:x  face:9  face:3  not on screen  face x, face 9" << -1 << 3;
-    QTest::newRow("node with no node") << QStringList{"node:solid.a"} << false << "none of it is on screen: solid.a"
-                                       << -1 << -1;
+    QTest::newRow("node with no node")
+        << QStringList{"node:solid.a"} << false << "none of it is on screen: solid.a" << -1 << -1;
   }
   void SelectingMembers() {
     QFETCH(QStringList, members);
@@ -358,8 +383,8 @@ class MainWindowLayersTest : public QObject {
     QVERIFY(w.viewport->PartLayerHidden(0));
     QCOMPARE(w.chosenSet, QString());
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.lastMessage,
-             QString("The arrangement of this project leaves out 1 layer without a name; the other layers and sets were read."));
+    QCOMPARE(w.lastMessage, QString("The arrangement of this project leaves out 1 layer without a name; the "
+                                    "other layers and sets were read."));
     QCOMPARE(w.history->UndoableCount(), 0);
   }
 };

@@ -50,8 +50,10 @@ class MainWindowPushPullTest : public QObject {
     QTest::addColumn<double>("mm");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
-    QTest::newRow("pull") << 5.0 << "pad" << "pull 5 mm on face 6: a pad";
-    QTest::newRow("push") << -2.0 << "pocket" << "push 2 mm on face 6: a pocket";
+    QTest::newRow("pull") << 5.0 << "pad"
+                          << "pull 5 mm on face 6: a pad";
+    QTest::newRow("push") << -2.0 << "pocket"
+                          << "push 2 mm on face 6: a pocket";
   }
   void PullSendsOpenPadClose() {
     QFETCH(double, mm);
@@ -67,7 +69,8 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY2(w.PushPullPickedFace(why), qPrintable(why));
     QCOMPARE(w.viewport->PushPullFace(), 6);
     QVERIFY(w.viewport->ValueAsked());
-    QCOMPARE(w.lastMessage, QString("Face 6: drag along its normal or type a distance and press Return. Escape cancels."));
+    QCOMPARE(w.lastMessage,
+             QString("Face 6: drag along its normal or type a distance and press Return. Escape cancels."));
     const qsizetype before = DirectTestKit::Requests(log).size();
     QVERIFY2(w.PushPullBy(mm, why), qPrintable(why));
     QCOMPARE(w.lastMessage, said + "...");
@@ -77,7 +80,8 @@ class MainWindowPushPullTest : public QObject {
     QVERIFY(DirectTestKit::Settled(w));
     const QList<QJsonObject> sent = DirectTestKit::Requests(log).mid(before);
     const QStringList ops = DirectTestKit::Ops(sent);
-    QCOMPARE(ops.mid(0, 4), (QStringList{"part.sketch:open", "part.sketch:" + kind, "part.sketch:close", "part.spec"}));
+    QCOMPARE(ops.mid(0, 4),
+             (QStringList{"part.sketch:open", "part.sketch:" + kind, "part.sketch:close", "part.spec"}));
     QCOMPARE(sent.at(0).value("sketch").toString(), QString("pushpull1"));
     QCOMPARE(sent.at(0).value("face").toString(), TokenOfFace(w.partInHand.subshapes, 6));
     QCOMPARE(sent.at(1).value("depthMm").toDouble(), std::abs(mm));
@@ -154,8 +158,8 @@ class MainWindowPushPullTest : public QObject {
     QTest::addColumn<bool>("sent");
     QTest::addColumn<QString>("said");
     QTest::newRow("inches") << "0.5 in" << true << "pull 12.7 mm on face 6: a pad";
-    QTest::newRow("option-like") << "--help" << false
-                                 << "\"--help\" is not a length; write a number and a unit such as 2 mm or 1 in";
+    QTest::newRow("option-like")
+        << "--help" << false << "\"--help\" is not a length; write a number and a unit such as 2 mm or 1 in";
   }
   void TypedDistances() {
     QFETCH(QString, typed);

@@ -42,10 +42,9 @@ void FillByNameWindow(MainWindow& w) {
                             ByNameShape("face", 2, "Cylinder", 31.4159)};
   w.partInHand.faceRuns = {{1, 0, 2}, {2, 2, 2}};
   w.viewport->TakeFaceRuns(w.partInHand.faceRuns);
-  w.partInHand.spec = QJsonObject{
-      {"solid", QJsonObject{{"kind", "cut"},
-                            {"a", QJsonObject{{"kind", "box"}}},
-                            {"b", QJsonObject{{"kind", "cylinder"}}}}}};
+  w.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "cut"},
+                                                        {"a", QJsonObject{{"kind", "box"}}},
+                                                        {"b", QJsonObject{{"kind", "cylinder"}}}}}};
   QString why;
   QVERIFY(w.arrangement.AddLayer("Fixings", QColor(), why));
   QVERIFY(w.arrangement.Assign({"bolt"}, "Fixings", why));
@@ -71,8 +70,8 @@ class SelectByNameTest : public QObject {
   void MembersInOrder() {
     MainWindow w;
     FillByNameWindow(w);
-    QCOMPARE(w.SelectableMembers(), (QList<QString>{"part:plate", "part:bolt", "face:1", "face:2", "node:solid",
-                                                    "node:solid.a", "node:solid.b"}));
+    QCOMPARE(w.SelectableMembers(), (QList<QString>{"part:plate", "part:bolt", "face:1", "face:2",
+                                                    "node:solid", "node:solid.a", "node:solid.b"}));
   }
 
   // The search keeps rows whose Name or Detail holds the text, ignoring case; Kind is
