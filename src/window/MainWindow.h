@@ -1107,7 +1107,8 @@ class MainWindow : public QMainWindow {
   // "pull 2 mm on face 3: an offset, its hole kept": what an offset push/pull says.
   static QString PushPullOffsetSaid(double mm, int face, int holes);
   // A typed length in mm: a plain number at once, any other text read by the engine.
-  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then);
+  void LengthFromText(const QString& text,
+                      std::function<void(bool ok, double mm, const QString& sentence)> then);
   // "solid.a.atMm[0] = 7, with 2 features built on it carried".
   static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
   // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
