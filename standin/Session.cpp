@@ -33,6 +33,7 @@
 
 #include "PartParameters.h"
 #include "PartPreview.h"
+#include "PartPush.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -295,6 +296,15 @@ class Session {
       spec = edits[editAt - 1];
       return Done(QJsonObject{{"spec", spec}, {"history", EditHistory()}});
     }
+    // push and pull of a face: a sketch on it, padded or pocketed, closed
+    if (kind == "part" && op == "part.sketch") {
+      QJsonObject done;
+      QString why;
+      bool edited = false;
+      if (!PartPush::Sketch(spec, pushSketch, request, done, edited, why)) return Refusal(why);
+      if (edited) done.insert("history", TookEdit());
+      return Done(done);
+    }
     // measuring and datums on the part in hand
     if (kind == "part" && op == "part.measure") {
       QJsonObject done;
@@ -482,6 +492,7 @@ class Session {
   QList<QJsonObject> edits;
   int editAt = 0;
   QString sketch;
+  QString pushSketch;  // the push/pull sketch open on the part, empty when none
   QJsonArray datums;  // the datums added on the part in hand
 };
 

@@ -1053,6 +1053,72 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
+  // ---- layers family: the layer and selection-set commands and their undo, members
+  //      selected by name, the Select by Name window and the Layer Manager
+  //      (MainWindowLayers.cpp, SelectByName.cpp, LayerManager.cpp) ----
+  bool CreateSelectionSet(const QString& name, QString& reason);
+  bool RemoveSelectionSet(const QString& name, QString& reason);
+  bool NewLayer(const QString& name, const QColor& colour, QString& reason);
+  // what: "shown", "locked", "colour", "name", "current" or "remove".
+  bool ChangeLayer(const QString& layer, const QString& what, const QString& value, QString& reason);
+  bool AssignSelectionToLayer(const QString& layer, QString& reason);
+  // Records a change already made as one undoable act, applies and says it.
+  void ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before);
+  // Puts back an arrangement an undo or redo captured; says nothing.
+  void RestoreArrangement(const QJsonObject& captured);
+  void TookArrangementFromProject();
+  void ApplyArrangement();
+  bool ChooseSelectionSet(const QString& name, QString& reason);
+  bool SelectLayerParts(const QString& layer, QString& reason);
+  // Selects what "part:", "face:" and "node:" members name; refuses when none is on screen.
+  bool SelectMembers(const QStringList& members, QString& reason);
+  void RebuildSetsMenu();
+  void RebuildLayersMenu();
+  void EmptyChoiceMenu(QMenu* menu);
+  // The "sets.create" prompt: asks for a name, then makes the set.
+  void AskCreateSelectionSet();
+  // Every part, face and spec node that can be selected now, as members.
+  QList<QString> SelectableMembers() const;
+  void ShowSelectByName();
+  void ShowLayerManager();
+  // The colour of a new layer made while count layers exist.
+  static QColor NextLayerColour(int count);
+  // Makes a node of the part in hand the one in hand; its family builds it.
+  void ShowNodeAt(const QString& address);
+  QStringList arrangedParts;  // the viewport's part names as the arrangement last applied to them
+  QPointer<QDialog> selectByNameWindow;
+  QPointer<QDialog> layerManagerWindow;
+  // ---- end layers ----
+  // ---- direct family: direct face edits, push/pull, typed lengths and handle drags
+  //      (MainWindowDirectTools.cpp, MainWindowPushPull.cpp, MainWindowDirectFields.cpp) ----
+  // A live part session holding a spec; otherwise why the part cannot be edited.
+  bool PartInHandEditable(QString& reason) const;
+  bool CanDirectEdit(QString& reason) const;
+  // kind: "moveface", "offsetface", "deleteface" or "blend".
+  bool OpenDirectTool(const QString& kind, QString& reason);
+  // "Face3, Plane 100 mm2": a face or edge as the direct tools list it.
+  static QString RowOf(const PartSubshape& subshape);
+  // The straight edges lying in a flat face's plane, in list order.
+  static QList<PartSubshape> EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face);
+  bool CanPushPull(QString& reason) const;
+  bool PushPullPickedFace(QString& reason);
+  // Sends the push (below 0) or pull of the armed face; true when a request went out.
+  bool PushPullBy(double mm, QString& reason);
+  // The first "pushpull%1" neither in the spec in hand nor taken by this window before.
+  QString NextPushPullSketch();
+  QSet<QString> pushPullNamesTaken;
+  // "pull 2 mm on face 3: an offset, its hole kept": what an offset push/pull says.
+  static QString PushPullOffsetSaid(double mm, int face, int holes);
+  // A typed length in mm: a plain number at once, any other text read by the engine.
+  void LengthFromText(const QString& text,
+                      std::function<void(bool ok, double mm, const QString& sentence)> then);
+  // "solid.a.atMm[0] = 7, with 2 features built on it carried".
+  static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
+  // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
+  bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
+  // Loads an edited spec on the part session; its family builds it.
+  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
+  // ---- end direct ----
   // ---- measure family: user steps and the hand's own undo and redo
   //      (MainWindowUndo*.cpp) ----
   // One thing the person did as one act, with what takes it back and does it again.

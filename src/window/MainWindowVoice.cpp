@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
 
@@ -190,7 +191,10 @@ void MainWindow::RefreshStatus() {
     return;
   }
   QString summary = QStringLiteral("No part");
-  if (viewport) {
+  if (!statusNote.isEmpty()) {
+    // A note of what a region took stands in for the part's name while it is set.
+    summary = statusNote;
+  } else if (viewport) {
     summary = viewport->PartName();
     if (summary.isEmpty()) {
       const qsizetype count = qsizetype(viewport->Parts().size());
@@ -213,8 +217,9 @@ void MainWindow::RefreshStatus() {
                                            : QString());
   NoteMachineItem();
   if (viewport) SetTextIfNew(gridLabel, GridSaid());
-  // The selection readout names the selection once the selection model is built;
-  // until then it keeps its "-".
+  const QString selected = SelectionNamed();
+  SetTextIfNew(selectionLabel,
+               QStringLiteral("Selected  %1").arg(selected.isEmpty() ? RecordFields::kNone : selected));
 }
 
 QString MainWindow::GridSaid() const {
