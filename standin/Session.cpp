@@ -31,6 +31,7 @@
 //                              session's folder, and answers that path
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
+#include "PartPlacing.h"
 #include "PartPreview.h"
 #include "Verbs.h"
 
@@ -231,6 +232,7 @@ class Session {
 
   QJsonObject Answer(const QJsonObject& request) {
     const QString op = request.value("op").toString();
+    if (kind == "part") { QJsonValue placed; QString placing; if (!PartPlacing::Admit(request, placed, placing)) return Refusal(placing); if (!placed.isUndefined()) return SetAt(request.value("address").toString(), placed, placing) ? Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}}) : Refusal(placing); }
     if (kind == "part" && op == "part.load") {
       // A STEP file in the session's folder loads as a box named after it.
       if (request.value("step").isString()) {
