@@ -32,6 +32,7 @@
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
 #include "PartPlacing.h"
+#include "PartNodes.h"
 #include "PartPreview.h"
 #include "Verbs.h"
 
@@ -255,6 +256,7 @@ class Session {
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
+    if (kind == "part" && op == "part.preview" && request.value("spec").isObject()) return PreviewSpec(request);
     if (kind == "part" && op == "part.preview") {
       QJsonObject done;
       QString why;
@@ -282,6 +284,7 @@ class Session {
       if (!ExportPart(step, why)) return Refusal(why);
       return Done(QJsonObject{{"stepFile", step}});
     }
+    if (kind == "part" && op == "part.node" && PartNodes::Takes(request)) return NodeEdit(request);
     if (kind == "part" && op == "part.node") {
       QString why;
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
@@ -317,6 +320,21 @@ class Session {
           {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
     }
     return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
+  }
+
+  // The node edits and candidate previews of PartNodes.cpp.
+  QJsonObject NodeEdit(const QJsonObject& request) {
+    QJsonObject extra;
+    QString why;
+    if (!PartNodes::Apply(spec, request, extra, why)) return Refusal(why);
+    QJsonObject done{{"spec", spec}, {"history", TookEdit()}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) done.insert(it.key(), it.value());
+    return Done(done);
+  }
+  QJsonObject PreviewSpec(const QJsonObject& request) {
+    QJsonObject done;
+    QString why;
+    return PartNodes::PreviewSpec(request, done, why) ? Done(done) : Refusal(why);
   }
 
   // Sets the value at a dotted address of the spec's objects; the last object must exist.

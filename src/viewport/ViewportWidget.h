@@ -972,6 +972,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     return out;
   }
   bool PickedPointSet() const { return pickedOn; }
+  // bodies family: the picked point itself, for the place a task form opens in.
+  Vec3 PickedPointAt() const { return pickedAt; }
   int regionShape = 0;          // 1 circle, 2 lasso, 3 paint; any other value the rectangle
   bool regionCrossing = false;  // region selection takes parts that cross the region
   bool StartRingDrag(float x, float y);

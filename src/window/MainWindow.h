@@ -24,6 +24,7 @@
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
+#include "forms/KindFormPlace.h"
 #include "window/Arrangement.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -1489,6 +1490,35 @@ class MainWindow : public QMainWindow {
   // The toolbar's transform, snap and arrange operations as tool row services.
   void WireMoveTools();
   // ---- end move ----
+
+  // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
+  //      precision tool, body colours, modelling wiring, context entries and new joints
+  //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
+  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp) ----
+  // The one way a new body reaches the part session: part.node with how "add".
+  void AskPartAdd(const QJsonObject& node);
+  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
+  // may be empty.
+  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                      const std::function<void()>& rejected);
+  // The candidate spec a form's node makes with how ("wrap", "add", "replace:<address>");
+  // empty when none can be made.
+  QJsonObject CandidateSpec(const QJsonObject& node, const QString& how) const;
+  // Asks the part session to preview a candidate spec and draws the answer, unless an
+  // answer to a later ask has been drawn already; tries counts the moved references followed.
+  void PreviewCandidate(const QJsonObject& spec, int tries);
+  // Ends a candidate preview: the part in hand is shown again.
+  void PutPreviewDown();
+  // The place a form working on the part in hand opens in.
+  KindFormPlace SessionPlace(KindFormPlace::Mode mode) const;
+  // True when the kind table is read; false with a reason is a refusal, false without
+  // one means then runs once the table has been read.
+  bool KindsReadFor(QString& reason, const std::function<void()>& then);
+  QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
+  int taskFormPreviewMs = 350;      // a task form's wait after its last edit
+  qint64 candidateAsked = 0;        // the number of the last candidate preview asked
+  qint64 candidateDrawn = 0;        // the number of the last one drawn
+  // ---- end bodies ----
 
  signals:
   void ParametersChanged();
