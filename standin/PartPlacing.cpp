@@ -3,10 +3,12 @@
 //   KESK_STANDIN_REFUSE_AT  refuses the requests it names: entries separated by ";", each
 //                           an op and, after a blank, an address ("part.set solid.atMm",
 //                           "part.load"); an entry without an address names every request
-//                           of that op
+//                           of that op, and "#N" in place of the address names the Nth
+//                           request of that op only ("part.load #2")
 
 #include "PartPlacing.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QStringList>
 
@@ -17,11 +19,13 @@ namespace PartPlacing {
 namespace {
 
 bool PlacingSwitchedOff(const QString& op, const QString& address) {
+  static QHash<QString, int> seen;
+  const int nth = ++seen[op];
   const QStringList entries = qEnvironmentVariable("KESK_STANDIN_REFUSE_AT").split(';', Qt::SkipEmptyParts);
   for (const QString& entry : entries) {
     const QStringList words = entry.trimmed().split(' ', Qt::SkipEmptyParts);
     if (words.isEmpty() || words.first() != op) continue;
-    if (words.size() == 1 || words.at(1) == address) return true;
+    if (words.size() == 1 || words.at(1) == address || words.at(1) == QString("#%1").arg(nth)) return true;
   }
   return false;
 }

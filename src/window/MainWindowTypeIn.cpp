@@ -237,12 +237,8 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     for (int k = 0; k < 3; ++k) frame.axis[k] = Vec3{own.m[k], own.m[3 + k], own.m[6 + k]};
   }
   const Mat3 frameMap = TurnHandle::FrameMap(frame);
+  // Only a carried spec goes as a whole; otherwise the node's own place is set.
   const auto carried = [this, &why](const HandModelling::CarriedEdit& carry, const QString& sentence, bool& sent) {
-    if (!carry.refusal.isEmpty()) {
-      why = carry.refusal;
-      sent = false;
-      return true;
-    }
     if (carry.spec.isEmpty()) return false;
     sent = LoadCarriedSpec(carry.spec, sentence, why);
     return true;

@@ -18,11 +18,6 @@ const QJsonObject kPlacingSpec{
     {"name", "bracket"},
     {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
 
-// What a placement's done function heard; -1 while it has not been called.
-struct PlacingHeard {
-  int done = -1;
-};
-
 QStringList PlacingWarnings(MainWindow& window) {
   QStringList out;
   for (const Feedback::Entry& entry : Feedback::For(&window)->entries)
@@ -90,7 +85,7 @@ class MainWindowMovePlacingTest : public QObject {
     const QJsonObject setAt{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", "12.5, 0, 40"}};
     const QJsonObject setTurn{{"op", "part.set"}, {"address", "solid.rotateDeg"}, {"value", "0, 0, 90"}};
     const QJsonObject load{{"op", "part.load"}, {"spec", bothSpec}};
-    const QStringList readBack{"part.spec", "part.preview"};
+    const QStringList readBack{"part.spec", "part.preview", "part.subshapes"};
     QTest::newRow("position alone") << "" << "12.5, 0, 40" << QByteArray() << QList<QJsonObject>{setAt}
                                     << (QStringList{"part.set"} + readBack) << 1 << moved;
     QTest::newRow("turn alone") << "0, 0, 90" << "" << QByteArray() << QList<QJsonObject>{setTurn}
@@ -100,11 +95,11 @@ class MainWindowMovePlacingTest : public QObject {
     // A refusal asks for the spec itself, then the chain reads spec and preview back.
     QTest::newRow("position refused") << "" << "12.5, 0, 40" << QByteArray("part.set solid.atMm")
                                       << QList<QJsonObject>{setAt}
-                                      << QStringList{"part.set", "part.spec", "part.spec", "part.preview"} << 0
+                                      << (QStringList{"part.set", "part.spec"} + readBack) << 0
                                       << before;
-    QTest::newRow("both refused, nothing kept") << "0, 0, 90" << "12.5, 0, 40" << QByteArray("part.load")
+    QTest::newRow("both refused, nothing kept") << "0, 0, 90" << "12.5, 0, 40" << QByteArray("part.load #2")
                                                 << QList<QJsonObject>{load}
-                                                << QStringList{"part.load", "part.spec", "part.spec", "part.preview"}
+                                                << (QStringList{"part.load", "part.spec"} + readBack)
                                                 << 0 << before;
     QTest::newRow("empty texts send nothing") << "" << "" << QByteArray() << QList<QJsonObject>{} << readBack << 1
                                               << before;
@@ -123,14 +118,15 @@ class MainWindowMovePlacingTest : public QObject {
     Env refusing("KESK_STANDIN_REFUSE_AT", refuse);
     MainWindow window;
     QVERIFY(OpenPart(window, folder, kPlacingSpec, log));
-    auto heard = std::make_shared<PlacingHeard>();
+    // What done heard; -1 while it has not been called.
+    auto heard = std::make_shared<int>(-1);
     QString why;
-    QVERIFY(window.SetNodePlacement("solid", turn, at, "Placed the bracket", [heard](bool ok) { heard->done = ok; },
+    QVERIFY(window.SetNodePlacement("solid", turn, at, "Placed the bracket", [heard](bool ok) { *heard = ok; },
                                     why));
     // Sending empties the kept spec: the tools on the part in hand stand down meanwhile.
     QVERIFY(!window.LivePartInHand());
-    QTRY_VERIFY_WITH_TIMEOUT(heard->done >= 0, 20000);
-    QCOMPARE(heard->done, done);
+    QTRY_VERIFY_WITH_TIMEOUT(*heard >= 0, 20000);
+    QCOMPARE(*heard, done);
     QCOMPARE(Ops(log), ops);
     QCOMPARE(Requests(log).mid(0, sent.size()), sent);
     QCOMPARE(window.partInHand.spec.value("solid").toObject(), solid);
@@ -139,9 +135,9 @@ class MainWindowMovePlacingTest : public QObject {
       QCOMPARE(window.lastMessage, QString("Placed the bracket"));
     } else {
       const QStringList warned = PlacingWarnings(window);
-      QCOMPARE(warned.size(), 1);
-      QVERIFY(warned.first().contains("the part session refused that: "));
-      QVERIFY(warned.first().endsWith("is switched off for this test"));
+      const QString expected = refuse.startsWith("part.load") ? "part.load is switched off for this test"
+                                                              : "part.set of solid.atMm is switched off for this test";
+      QCOMPARE(warned, QStringList{expected});
     }
   }
 
@@ -159,7 +155,7 @@ class MainWindowMovePlacingTest : public QObject {
     QString why;
     QVERIFY(window.LoadCarriedSpec(spec, "Carried it", why));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Carried it"), 20000);
-    QCOMPARE(Ops(log), (QStringList{"part.load", "part.spec", "part.preview"}));
+    QCOMPARE(Ops(log), (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes"}));
     QCOMPARE(window.partInHand.spec, spec);
   }
 
@@ -179,7 +175,7 @@ class MainWindowMovePlacingTest : public QObject {
                         });
     QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
     QVERIFY(!got.done);
-    QVERIFY(got.reason.startsWith("the part session refused that: part.set takes its value as text"));
+    QCOMPARE(got.reason, QString("part.set takes its value as text, such as \"1, 2, 3\", not as an array"));
   }
 
   // The session gone before the finishing step: no sentence, no done.
@@ -189,16 +185,17 @@ class MainWindowMovePlacingTest : public QObject {
     Env logging("KESK_STANDIN_LOG", log.toUtf8());
     MainWindow window;
     QVERIFY(OpenPart(window, folder, kPlacingSpec, log));
-    auto heard = std::make_shared<PlacingHeard>();
+    // What done heard; -1 while it has not been called.
+    auto heard = std::make_shared<int>(-1);
     QString why;
-    QVERIFY(window.SetNodePlacement("solid", QString(), "4, 5, 6", "Never said", [heard](bool ok) { heard->done = ok; },
+    QVERIFY(window.SetNodePlacement("solid", QString(), "4, 5, 6", "Never said", [heard](bool ok) { *heard = ok; },
                                     why));
     QPointer<EngineSession> closing(window.session);
     QSignalSpy gone(closing.data(), &QObject::destroyed);
     window.StopPartSession();
     QVERIFY(gone.wait(20000));
     QCoreApplication::processEvents();
-    QCOMPARE(heard->done, -1);
+    QCOMPARE(*heard, -1);
     QVERIFY(window.lastMessage != QString("Never said"));
     // With no session nothing goes out, and the reason says so.
     QVERIFY(!window.SetNodePlacement("solid", QString(), "4, 5, 6", "x", {}, why));
