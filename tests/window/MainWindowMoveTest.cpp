@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QJsonArray>
+#include <QToolButton>
 
 using namespace MoveTestKit;
 
@@ -202,6 +203,25 @@ class MainWindowMoveTest : public QObject {
     QCOMPARE(window.lastMessage, QString("Move Cover by 5.0, 0.0, 0.0 mm, World frame, pivot center"));
     QVERIFY(Near(window.viewport->PlacementOf(1), {5, 20, 0}));
     QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
+  }
+
+  // Another tool chosen while moving cancels the move first.
+  void RotateCancelsTheMove() {
+    MainWindow window;
+    MoveTwoParts(window);
+    MoveForm* form = MoveBegin(window);
+    QVERIFY(form);
+    QVERIFY(window.toolRow->Find("Move")->button->isChecked());
+    form->TypeValues({5, 0, 0});
+    QVERIFY(Near(window.viewport->PlacementOf(0), {15, 0, 0}));
+    QString why;
+    QVERIFY(window.ArmTool("Rotate", why));
+    QVERIFY(!window.MoveFormOpen());
+    QVERIFY(!window.moveStart);
+    QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
+    QVERIFY(window.viewport->RotateArmed());
+    QVERIFY(!window.toolRow->Find("Move")->button->isChecked());
+    QCOMPARE(window.ToolNow(), QString("Rotate"));
   }
 
   void CommitRefusalsOnViewportParts() {

@@ -206,6 +206,51 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(Near(at, expected));
   }
 
+  // A body with a feature built on it moves with the feature in one load; a body that
+  // carries the whole part moves the solid so that its own origin lands on the point.
+  void CarriedMoves_data() {
+    QTest::addColumn<QJsonObject>("solid");
+    QTest::addColumn<QString>("node");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QJsonObject>("first");
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 10, 10}}, {"atMm", QJsonArray{0, 0, 1}}};
+    const QJsonObject hole{{"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 10}, {"atMm", QJsonArray{5, 5, 0}}};
+    const QJsonObject cut{{"kind", "cut"}, {"a", box}, {"b", hole}};
+    const QJsonObject apart{{"kind", "sphere"}, {"radiusMm", 1}, {"atMm", QJsonArray{50, 0, 0}}};
+    QTest::newRow("one feature carried")
+        << QJsonObject{{"kind", "union"}, {"a", cut}, {"b", apart}} << "solid.a.a"
+        << "Move solid.a.a: atMm 3.0, 0.0, 0.0 mm, with 1 feature built on it" << QJsonObject{{"op", "part.load"}};
+    QTest::newRow("the whole part") << cut << "solid.a"
+                                    << "Move solid.a and everything built on it: the part's atMm 3.0, 0.0, -1.0 mm"
+                                    << QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", "3, 0, -1"}};
+  }
+  void CarriedMoves() {
+    QFETCH(QJsonObject, solid);
+    QFETCH(QString, node);
+    QFETCH(QString, said);
+    QFETCH(QJsonObject, first);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    Env logging("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenPart(window, folder, QJsonObject{{"name", "housing"}, {"solid", solid}}, log));
+    window.partInHand.nodeAddress = node;
+    QCOMPARE(window.LiveTarget(), node);
+    QString why;
+    QVERIFY(window.SetPivotNamed("Origin", why));
+    QVERIFY2(window.TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said, 20000);
+    QJsonObject sent = Requests(log).first();
+    if (first.value("op") == "part.load") {
+      // The hole moved with its box.
+      const QJsonObject spec = sent.value("spec").toObject();
+      QCOMPARE(NodeAt(spec, "solid.a.b").value("atMm").toArray(), (QJsonArray{8, 5, -1}));
+      QCOMPARE(NodeAt(spec, "solid.a.a").value("atMm").toArray(), (QJsonArray{3, 0, 0}));
+      sent = QJsonObject{{"op", sent.value("op")}};
+    }
+    QCOMPARE(sent, first);
+  }
+
   void TurnAndPositionGoAsOneLoad() {
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
