@@ -33,6 +33,7 @@
 
 #include "PartPlacing.h"
 #include "PartNodes.h"
+#include "PartParameters.h"
 #include "PartPreview.h"
 #include "Verbs.h"
 
@@ -252,7 +253,7 @@ class Session {
       }
       spec = request.value("spec").toObject();
       StartEdits();
-      return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});

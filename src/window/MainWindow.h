@@ -112,6 +112,8 @@ class RecordDock;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
+class SectionView;
+struct ImportRecord;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
@@ -120,6 +122,7 @@ struct MoveStart;
 namespace Placing {
 struct Pose;
 }
+struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -1386,8 +1389,6 @@ class MainWindow : public QMainWindow {
   //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
   // The New Surface form with one make word chosen; what was typed made into a surface.
   void NewSurfaceOfMake(const QString& make);
-  // Writes nothing for a name that cannot be a file name in folder.
-  bool MakeSurface(const QJsonObject& spec, const QString& folder, QString& why);
   // Runs the New Surface form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runSurfaceForm;
   // The pose track read beside the open record: whether one is open, why not when it
@@ -1520,6 +1521,106 @@ class MainWindow : public QMainWindow {
   qint64 candidateDrawn = 0;        // the number of the last one drawn
   // ---- end bodies ----
 
+  // ---- answers family: spec verb runs, the part-level verbs, the build, import,
+  //      assembly, rig, section and pattern answers, the Properties head pass and the
+  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRuns*.cpp,
+  //      MainWindowImport.cpp, MainWindowAssemble.cpp, MainWindowDetails*.cpp) ----
+  // The opener of a record kind, given the record's path.
+  using RecordOpener = void (MainWindow::*)(const QString& path);
+  // Writes spec as fileName in folder and runs the verb on it there; the record
+  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
+  void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
+                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
+  // The six verbs that write one record from one spec: (part or folder, spec).
+  void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
+  void SensitivityOfPart(const QString& part, const QJsonObject& spec);
+  void FoldSheetMetal(const QString& folder, const QJsonObject& spec);
+  void MakeSurface(const QString& folder, const QJsonObject& spec);
+  void DraftLayout(const QString& folder, const QJsonObject& spec);
+  void MillProfile(const QString& part, const QJsonObject& spec);
+  void NewSurfaceDialog();
+  void SensitivityOfPartDialog();
+  // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
+  std::function<bool(QDialog* form)> runDraftLayoutForm;
+  // The answers of the runs that build, section and pattern a part.
+  void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document);
+  void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                        const QString& folder, int document);
+  void TookSection(const EngineReply& reply, const QFileInfo& solid);
+  void TookPattern(const EngineReply& reply, const QFileInfo& solid);
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document);
+  void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
+  // The panel fillers: every row of the Model Tree and the Properties, in order.
+  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec);
+  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state);
+  void ShowSectionInPanels(const QJsonObject& record, const QString& folder);
+  void ShowPatternInPanels(const QJsonObject& record, const QString& folder);
+  // Empties the Model Tree as a plain tree, with the geometry check of what it drew.
+  void EmptyModelTreePlain();
+  // The Technical group of the Properties head pass.
+  void NoteDetailsTechnical();
+  // The section sheet's view of the outline.
+  SectionView* sectionView = nullptr;
+  // ---- end answers ----
+  // ---- results family: study settling, field sidecars, study faces, subject facts, the
+  //      faces of nodes and the Properties row makers (MainWindowStudy*.cpp,
+  //      MainWindowFields*.cpp, MainWindowSubject*.cpp) ----
+  // The field sidecar beside a study record read into the window, its first column drawn.
+  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile);
+  // Draws a column of the window's field on the part; false with a short reason.
+  bool PickFieldColumn(int column, QString& reason);
+  bool PickFieldNamed(const QString& name, QString& reason);
+  // Shows or hides a study's results page of the Results dock.
+  void ShowStudySheet(bool show);
+  void ShowThermalSheet(bool show);
+  // Takes every trace of a shown result away but the field drawn on the viewport.
+  void ForgetTheResult(const QString& reason);
+  // Why faces cannot be given that study task (thermal role) now; empty when they can.
+  QString WhyNoFaceDoor(const QString& task) const;
+  QString WhyNoThermalFaceDoor(const QString& role) const;
+  // The subshape of the viewport's last picked face, or null with reason.
+  const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
+  const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
+  QStringList PickedFaceTokens() const;
+  // Picked faces into the stress study as task, with the support kind.
+  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
+  bool OpenStudyFaceTask(const QString& task, QString& reason);
+  bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
+  // The facts of what the window shows now, for the subject and the tool row.
+  SubjectFacts SubjectFactsNow() const;
+  // The assistant's subject follows the model tree's current row.
+  void RefreshSubject();
+  // The faces the selected spec node leaves, lit and said.
+  void SayFacesOfNode();
+  // The Properties row makers the fillers share, and the body rows' handlers.
+  QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
+  static QString ThreeMmTrimmed(const QJsonArray& three);
+  void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
+  QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
+  void OnBodyMaterialChosen(const QString& data);
+  void OnBodyAppearanceChosen(const QString& data);
+  void OnBodyVisibleToggled(bool checked);
+  // The tool row's services of this family.
+  void WireResults();
+  // The body colour of the part in hand (body colours family); refused until it lands.
+  bool ColourSelection(const QString& colour, QString& reason);
+  QString shownStudyKind;  // "Strength", "Thermal" or empty: the kind of the result shown
+  QString fieldReason;     // why the window's field did not read
+  QString fieldPath;       // the field sidecar read last, absolute
+  QString fieldMeshPath;   // the part's mesh beside it, kept only when it exists
+  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read
+  QString fieldPickMark;      // the pick mark when the field was read
+  QString stressRecordPath;   // the stress record shown last; empty when none
+  QString thermalRecordPath;  // the thermal record shown last; empty when none
+  int studySheetPage = -1;    // the Results dock's stress and thermal pages (-1: not added)
+  int thermalSheetPage = -1;
+  // The faces-by-node run's answer or refusal for the selected node.
+  QString heldNode;
+  FacesByNode facesByNode;
+  QString nodeFacesWhy;
+  bool subjectNoted = false;  // subjectNow holds a subject that was announced
+  // ---- end results ----
+
  signals:
   void ParametersChanged();
   void ProjectLoaded();
@@ -1541,3 +1642,6 @@ class MainWindow : public QMainWindow {
   void NoteBusy();
   void NoteMessagesButton();
 };
+
+// New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
+bool OffersFolderIsASample(const QString& folder);

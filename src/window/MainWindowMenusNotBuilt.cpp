@@ -12,7 +12,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
@@ -83,13 +82,10 @@ bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
   return false;
 }
 
-QString MainWindow::WhereNewThingsGo() const { return QString(); }
-
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
 // Targets of the Drawing and CAM menus.
-void MainWindow::NewDraftLayoutDialog() { RefuseNotBuilt(QStringLiteral("New Draft Layout...")); }
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
@@ -109,5 +105,12 @@ bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
 // Targets of the Help menu.
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
+  return false;
+}
+
+// Declared with the results family; the body colours family defines it when it lands.
+bool MainWindow::ColourSelection(const QString& colour, QString& reason) {
+  Q_UNUSED(colour);
+  reason = NotBuiltSentence(QStringLiteral("Body colour"));
   return false;
 }

@@ -32,11 +32,6 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& field, QStrin
   return false;
 }
 
-void MainWindow::NoteSubject(const QString& text, const QString& source) {
-  Q_UNUSED(text);
-  Q_UNUSED(source);
-}
-
 void MainWindow::ShowHandInPanels() {}
 
 void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {

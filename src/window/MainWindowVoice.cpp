@@ -1,4 +1,6 @@
 #include "window/MainWindow.h"
+
+#include "sheets/SectionView.h"
 #include "common/Explain.h"
 
 #include "commands/Feedback.h"
@@ -122,8 +124,8 @@ void MainWindow::HoldNodeSaid() {
 
 void MainWindow::SayRefused(const QString& what, const QString& reason) {
   const QString person = PlainText::ForPerson(reason, true);
-  // The section sheet draws the refused act too, once the section view is built.
-  Q_UNUSED(what);
+  // The section sheet draws the refused act too.
+  if (sectionView) sectionView->SayRefused(what, person);
   if (QTreeWidget* tree = PropertiesTree()) SayOnRow(RefusedRow(tree), person);
   // The whole reason goes to the voice, which keeps it for the Messages window.
   SayEngine(reason, true);
