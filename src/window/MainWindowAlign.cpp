@@ -28,7 +28,9 @@ QString AlignWord(int mode) {
   return QStringLiteral("maximum");
 }
 
-float AlignAxis(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float AlignAxis(const Vec3& v, int axis) {
+  return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
 // The toolbar's why-not of a command, when the toolbar has it and greys it.
 bool AlignCommandGreyed(MainWindow& w, const QString& id, QString& why) {
@@ -110,8 +112,8 @@ void MainWindow::ShowAlign() {
     for (int k = 0; k < 3; ++k)
       if (axes[k]->isChecked()) letters += names[k];
     QString why;
-    if (self->AlignSelectionTo(target->currentText(), letters, current->currentIndex(), targetPoint->currentIndex(),
-                               why)) {
+    if (self->AlignSelectionTo(target->currentText(), letters, current->currentIndex(),
+                               targetPoint->currentIndex(), why)) {
       label->setText(QStringLiteral("aligned to %1").arg(target->currentText()));
     } else {
       label->setText(why);
@@ -125,8 +127,8 @@ void MainWindow::ShowAlign() {
   window->show();
 }
 
-bool MainWindow::AlignSelectionTo(const QString& target, const QString& axes, int currentPoint, int targetPoint,
-                                  QString& why) {
+bool MainWindow::AlignSelectionTo(const QString& target, const QString& axes, int currentPoint,
+                                  int targetPoint, QString& why) {
   if (AlignCommandGreyed(*this, QStringLiteral("arrange.align"), why)) return false;
   const int targetIndex = viewport ? viewport->IndexOfPart(target) : -1;
   Vec3 targetMin, targetMax;

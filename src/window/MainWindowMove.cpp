@@ -26,10 +26,18 @@ using PlaceTexts::TripleOf;
 
 namespace {
 
-enum MoveMode { kMoveFree = 0, kMoveAlongAxis = 1, kMoveByDistance = 2, kMoveToPosition = 3, kMovePoints = 4,
-                kMoveRotate = 5 };
+enum MoveMode {
+  kMoveFree = 0,
+  kMoveAlongAxis = 1,
+  kMoveByDistance = 2,
+  kMoveToPosition = 3,
+  kMovePoints = 4,
+  kMoveRotate = 5
+};
 
-MoveForm* MoveFormOf(const QPointer<QWidget>& form) { return qobject_cast<MoveForm*>(form.data()); }
+MoveForm* MoveFormOf(const QPointer<QWidget>& form) {
+  return qobject_cast<MoveForm*>(form.data());
+}
 
 // The form's values as the move reads them: one axis only for Along Axis, To minus From
 // for Point to Point (zero until both points are picked).
@@ -44,12 +52,15 @@ Vec3 MoveEffective(const MoveStart& start, const MoveForm& form) {
   return v;
 }
 
-Placing::Pose MoveTarget(int mode, const Vec3& v, const Placing::Pose& start, const Vec3& pivot, const Mat3& frame) {
+Placing::Pose MoveTarget(int mode, const Vec3& v, const Placing::Pose& start, const Vec3& pivot,
+                         const Mat3& frame) {
   return Placing::Transformed(mode == kMoveRotate, v, mode != kMoveToPosition, start, pivot,
                               mode == kMovePoints ? Mat3() : frame);
 }
 
-float MoveDistance(const Vec3& a, const Vec3& b) { return (a - b).length(); }
+float MoveDistance(const Vec3& a, const Vec3& b) {
+  return (a - b).length();
+}
 
 // Sets a viewport part's turn, then its position, each only where it differs.
 void MovePlacePart(ViewportWidget& view, int index, const Placing::Pose& place) {
@@ -57,13 +68,15 @@ void MovePlacePart(ViewportWidget& view, int index, const Placing::Pose& place) 
   if (MoveDistance(view.PlacementOf(index), place.atMm) > 1e-6f) view.SetPlacement(index, place.atMm);
 }
 
-QJsonArray MoveArray(const Vec3& v) { return QJsonArray{FromFloat(v.x), FromFloat(v.y), FromFloat(v.z)}; }
+QJsonArray MoveArray(const Vec3& v) {
+  return QJsonArray{FromFloat(v.x), FromFloat(v.y), FromFloat(v.z)};
+}
 
 QString MovePointSaid(bool picked, const Vec3& at, const QString& snap) {
   if (!picked) return QStringLiteral("not picked");
-  return QStringLiteral("%1  %2").arg(FigureJoined3(at.x, at.y, at.z, QStringLiteral(", "), QStringLiteral("mm"), 2,
-                                                    Figures::Zeros::Keep),
-                                      snap);
+  return QStringLiteral("%1  %2").arg(
+      FigureJoined3(at.x, at.y, at.z, QStringLiteral(", "), QStringLiteral("mm"), 2, Figures::Zeros::Keep),
+      snap);
 }
 
 const QString kMoveCopyWhy = QStringLiteral(
@@ -288,7 +301,8 @@ void MainWindow::ShowMoveFrom(const Placing::Pose& place) {
   if (s.mode == kMovePoints) {
     v = s.fromPicked && s.toPicked ? s.to - s.from : Vec3{};
   } else if (s.mode == kMoveRotate) {
-    const Mat3 turned = Placing::FromRotateDeg(place.rotateDeg) * Placing::FromRotateDeg(start.rotateDeg).Transposed();
+    const Mat3 turned =
+        Placing::FromRotateDeg(place.rotateDeg) * Placing::FromRotateDeg(start.rotateDeg).Transposed();
     v = Placing::RotateDegOf(frame.Transposed() * turned * frame);
   } else if (s.mode == kMoveToPosition) {
     v = place.atMm - start.atMm + pivot;
@@ -308,9 +322,11 @@ void MainWindow::NoteMoveForm() {
   if (s.inHand) {
     form->ShowTarget(QStringLiteral("%1, the whole part, on the kernel").arg(partInHand.name));
   } else {
-    form->ShowTarget(s.names.isEmpty() ? QStringLiteral("nothing selected") : s.names.join(QStringLiteral(", ")));
+    form->ShowTarget(s.names.isEmpty() ? QStringLiteral("nothing selected")
+                                       : s.names.join(QStringLiteral(", ")));
   }
-  const QString hold = QStringLiteral("Hold Ctrl (Command on a Mac) while dragging to move without snapping.");
+  const QString hold =
+      QStringLiteral("Hold Ctrl (Command on a Mac) while dragging to move without snapping.");
   QString hint;
   switch (s.mode) {
     case kMoveFree:
@@ -326,7 +342,8 @@ void MainWindow::NoteMoveForm() {
       hint = QStringLiteral("Type where the pivot goes, or drag the handle. %1").arg(hold);
       break;
     case kMovePoints:
-      form->ShowPoints(MovePointSaid(s.fromPicked, s.from, s.fromSnap), MovePointSaid(s.toPicked, s.to, s.toSnap));
+      form->ShowPoints(MovePointSaid(s.fromPicked, s.from, s.fromSnap),
+                       MovePointSaid(s.toPicked, s.to, s.toSnap));
       if (!s.fromPicked) {
         hint = QStringLiteral("Click the point that moves.");
       } else if (!s.toPicked) {
@@ -372,9 +389,9 @@ void MainWindow::PreviewMove(int skip) {
     Vec3 t;
     Placing::MotionBetween(s.handPose, target, m, t);
     const Placing::Pose& start = s.starts.first();
-    MovePlacePart(*viewport, 0,
-                  Placing::Pose{m * start.atMm + t,
-                                Placing::RotateDegOf(m * Placing::FromRotateDeg(start.rotateDeg))});
+    MovePlacePart(
+        *viewport, 0,
+        Placing::Pose{m * start.atMm + t, Placing::RotateDegOf(m * Placing::FromRotateDeg(start.rotateDeg))});
   }
   held->busy = false;
 }
@@ -393,8 +410,8 @@ void MainWindow::TookMovePoint(const Vec3& point, const QString& snap) {
   MoveForm* form = MoveFormOf(moveForm);
   if (!form || !moveStart) return;
   if (snap.isEmpty()) {
-    form->ShowSays(
-        QStringLiteral("Nothing under the pointer. Click a corner, an edge midpoint, a face centre or a face."));
+    form->ShowSays(QStringLiteral(
+        "Nothing under the pointer. Click a corner, an edge midpoint, a face centre or a face."));
     return;
   }
   if (!moveStart->fromPicked || moveStart->toPicked) {
@@ -419,7 +436,8 @@ bool MainWindow::SetCoordsNamed(const QString& name, QString& why) {
       {QStringLiteral("Local"), ViewportWidget::Coords::Local},
       {QStringLiteral("View"), ViewportWidget::Coords::View},
       {QStringLiteral("Pick"), ViewportWidget::Coords::Pick}};
-  const auto found = std::find_if(kFrames.begin(), kFrames.end(), [&](const auto& row) { return row.first == name; });
+  const auto found =
+      std::find_if(kFrames.begin(), kFrames.end(), [&](const auto& row) { return row.first == name; });
   if (found == kFrames.end()) {
     why = QStringLiteral("%1 is not a reference frame. Use World, Local, View or Pick.").arg(name);
     return false;
@@ -504,7 +522,9 @@ bool MainWindow::CommitMove(QString& why) {
       const Placing::Pose target = MoveTarget(mode, v, s.starts[i], s.pivots[i], s.frames[i]);
       positions.append(target.atMm);
       turns.append(target.rotateDeg);
-      if (MoveDistance(target.atMm, s.starts[i].atMm) + MoveDistance(target.rotateDeg, s.starts[i].rotateDeg) >= 1e-6f)
+      if (MoveDistance(target.atMm, s.starts[i].atMm) +
+              MoveDistance(target.rotateDeg, s.starts[i].rotateDeg) >=
+          1e-6f)
         moved = true;
     }
     if (!moved) {
@@ -512,10 +532,11 @@ bool MainWindow::CommitMove(QString& why) {
       return true;
     }
     const QString joined = s.names.join(QStringLiteral(", "));
-    PoseParts(s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
-              QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
-                  .arg(verb, joined, word, amount, mode == kMovePoints ? QStringLiteral("World") : CoordsNamed(),
-                       PivotNamed().toLower()));
+    PoseParts(
+        s.names, positions, turns, QStringLiteral("%1 %2").arg(verb, joined),
+        QStringLiteral("%1 %2 %3 %4, %5 frame, pivot %6")
+            .arg(verb, joined, word, amount, mode == kMovePoints ? QStringLiteral("World") : CoordsNamed(),
+                 PivotNamed().toLower()));
     return true;
   }
 
@@ -553,11 +574,12 @@ bool MainWindow::CommitMove(QString& why) {
   const auto putBack = [self, startAt] {
     if (self && self->viewport) self->viewport->SetPlacement(0, startAt);
   };
-  if (!SetNodePlacement(QStringLiteral("solid"), QString(), Triple(target.atMm), sentence,
-                        [putBack](bool ok) {
-                          if (!ok) putBack();
-                        },
-                        why)) {
+  if (!SetNodePlacement(
+          QStringLiteral("solid"), QString(), Triple(target.atMm), sentence,
+          [putBack](bool ok) {
+            if (!ok) putBack();
+          },
+          why)) {
     putBack();
     return false;
   }
@@ -567,12 +589,10 @@ bool MainWindow::CommitMove(QString& why) {
 // ---- Wiring ----
 
 void MainWindow::WireMoveTools() {
-  toolRowServices.insert(QStringLiteral("BeginMove"), [this](const QStringList&, QString& why) {
-    return BeginMove(why);
-  });
-  toolRowServices.insert(QStringLiteral("MoveFormOpen"), [this](const QStringList&, QString&) {
-    return moveForm != nullptr;
-  });
+  toolRowServices.insert(QStringLiteral("BeginMove"),
+                         [this](const QStringList&, QString& why) { return BeginMove(why); });
+  toolRowServices.insert(QStringLiteral("MoveFormOpen"),
+                         [this](const QStringList&, QString&) { return moveForm != nullptr; });
   toolRowServices.insert(QStringLiteral("FinishMove"), [this](const QStringList& args, QString& why) {
     return FinishMove(args.value(0) == QLatin1String("true"), why);
   });
@@ -602,7 +622,6 @@ void MainWindow::WireMoveTools() {
           [this](int index, const QString& name, const Vec3& fromDeg, const Vec3& toDeg, const Vec3& fromAt,
                  const Vec3& toAt) { TookPartTurn(index, name, fromDeg, toDeg, fromAt, toAt); });
   connect(viewport, &ViewportWidget::PartScaleEnded, this,
-          [this](int index, const QString& name, int axis, float percent, const Vec3& pivot, const Vec3& direction) {
-            TookPartScale(index, name, axis, percent, pivot, direction);
-          });
+          [this](int index, const QString& name, int axis, float percent, const Vec3& pivot,
+                 const Vec3& direction) { TookPartScale(index, name, axis, percent, pivot, direction); });
 }

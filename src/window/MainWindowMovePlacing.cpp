@@ -61,8 +61,7 @@ QString PlaceTextsOneDecimal(double v) {
 
 QString Triple(const Vec3& v) {
   return QStringLiteral("%1, %2, %3")
-      .arg(TripleNumber(FromFloat(v.x)), TripleNumber(FromFloat(v.y)),
-           TripleNumber(FromFloat(v.z)));
+      .arg(TripleNumber(FromFloat(v.x)), TripleNumber(FromFloat(v.y)), TripleNumber(FromFloat(v.z)));
 }
 
 QString Triple(const std::array<double, 3>& v) {
@@ -117,7 +116,9 @@ bool MovePlaceSetMember(QJsonObject& at, const QStringList& keys, int i, const Q
   return true;
 }
 
-QJsonArray MovePlaceArray(const std::array<double, 3>& v) { return QJsonArray{v[0], v[1], v[2]}; }
+QJsonArray MovePlaceArray(const std::array<double, 3>& v) {
+  return QJsonArray{v[0], v[1], v[2]};
+}
 
 // The session check both operations start with: empty when the session can take a request.
 QString MovePlaceSessionWhy(const EngineSession* session) {
@@ -140,27 +141,29 @@ bool MainWindow::LoadCarriedSpec(const QJsonObject& spec, const QString& saying,
   partSpec = QJsonObject();
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
-               [window, asked, saying](const EngineSession::Answer& answer) {
-                 if (!window || !window->session || window->session != asked) return;
-                 MainWindow* w = window;
-                 if (!answer.done) {
-                   w->TookHandRefusal(answer.reason);
-                   return;
-                 }
-                 w->TookHandAnswer(answer.answer);
-                 w->AskPartSpec([window, saying] {
-                   if (!window) return;
-                   window->AskPartPreview([window, saying] {
-                     if (window) window->SayEngine(saying, false);
-                   });
-                 });
-               });
+  session->Ask(
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
+      [window, asked, saying](const EngineSession::Answer& answer) {
+        if (!window || !window->session || window->session != asked) return;
+        MainWindow* w = window;
+        if (!answer.done) {
+          w->TookHandRefusal(answer.reason);
+          return;
+        }
+        w->TookHandAnswer(answer.answer);
+        w->AskPartSpec([window, saying] {
+          if (!window) return;
+          window->AskPartPreview([window, saying] {
+            if (window) window->SayEngine(saying, false);
+          });
+        });
+      });
   return true;
 }
 
 bool MainWindow::SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm,
-                                  const QString& saying, const std::function<void(bool)>& done, QString& why) {
+                                  const QString& saying, const std::function<void(bool)>& done,
+                                  QString& why) {
   const QString cannot = MovePlaceSessionWhy(session);
   if (!cannot.isEmpty()) {
     why = cannot;
@@ -210,13 +213,14 @@ bool MainWindow::SetNodePlacement(const QString& node, const QString& rotateDeg,
     }
   };
   if (!both.isEmpty()) {
-    session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), both}},
-                 answered);
+    session->Ask(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), both}},
+        answered);
   } else if (!rotateDeg.isEmpty() || !atMm.isEmpty()) {
     const bool turn = !rotateDeg.isEmpty();
     session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
-                             {QStringLiteral("address"), node + (turn ? QStringLiteral(".rotateDeg")
-                                                                      : QStringLiteral(".atMm"))},
+                             {QStringLiteral("address"),
+                              node + (turn ? QStringLiteral(".rotateDeg") : QStringLiteral(".atMm"))},
                              {QStringLiteral("value"), turn ? rotateDeg : atMm}},
                  answered);
   } else {
@@ -344,11 +348,11 @@ bool MainWindow::WrapFeature(const QJsonObject& node, const QString& rowName, QS
                  }
                  const QString solidsText =
                      QStringLiteral("%1 solid%2").arg(count, solids == 1 ? QString() : QStringLiteral("s"));
-                 QString sentence =
-                     QStringLiteral("%1: %2 in %3")
-                         .arg(rowName, Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(),
-                                              QStringLiteral("mm3"), 4),
-                              solidsText);
+                 QString sentence = QStringLiteral("%1: %2 in %3")
+                                        .arg(rowName,
+                                             Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(),
+                                                    QStringLiteral("mm3"), 4),
+                                             solidsText);
                  if (w->viewport) w->viewport->ForgetWhatWasLit();
                  w->ForgetEdgePick();
                  w->AskPartSpec([window, sentence] {

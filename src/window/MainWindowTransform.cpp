@@ -57,10 +57,10 @@ bool MainWindow::ArmTool(const QString& tool, QString& why) {
     if (viewport->SelectedPart() < 0) viewport->SelectPart(0);
     viewport->SetRotateArmed(true);
     releaseMove();
-    ShowOnInfoLine(QStringLiteral("Rotate  drag a ring  %1 frame  pivot %2  angle snap %3")
-                       .arg(CoordsNamed(), PivotNamed().toLower(),
-                            angleSnapOn ? QStringLiteral("%1 deg").arg(Shortest(angleSnapDeg))
-                                        : QStringLiteral("off")));
+    ShowOnInfoLine(
+        QStringLiteral("Rotate  drag a ring  %1 frame  pivot %2  angle snap %3")
+            .arg(CoordsNamed(), PivotNamed().toLower(),
+                 angleSnapOn ? QStringLiteral("%1 deg").arg(Shortest(angleSnapDeg)) : QStringLiteral("off")));
   } else if (tool == QLatin1String("Scale")) {
     why = WhyNoScale();
     if (!why.isEmpty()) return false;
@@ -97,8 +97,9 @@ void MainWindow::SetSnapsOn(bool on) {
     if (snapVertex) kinds << QStringLiteral("vertex");
     if (snapEdgeMidpoint) kinds << QStringLiteral("edge midpoint");
     if (snapFaceCentre) kinds << QStringLiteral("face centre");
-    ShowOnInfoLine(QStringLiteral("Snaps  on  %1")
-                       .arg(kinds.isEmpty() ? QStringLiteral("no kind chosen") : kinds.join(QStringLiteral(", "))));
+    ShowOnInfoLine(
+        QStringLiteral("Snaps  on  %1")
+            .arg(kinds.isEmpty() ? QStringLiteral("no kind chosen") : kinds.join(QStringLiteral(", "))));
   }
   NoteMainToolbar();
 }
@@ -157,7 +158,8 @@ void MainWindow::TookPartTurn(int index, const QString& name, const Vec3& turnBe
   const Mat3 d = Placing::FromRotateDeg(turnAfter) * Placing::FromRotateDeg(turnBefore).Transposed();
   const Vec3 t = atAfter - d * atBefore;
   const QJsonObject solid = partInHand.spec.value(QStringLiteral("solid")).toObject();
-  const Vec3 turn = Placing::RotateDegOf(d * Placing::FromRotateDeg(TripleOf(solid.value(QStringLiteral("rotateDeg")))));
+  const Vec3 turn =
+      Placing::RotateDegOf(d * Placing::FromRotateDeg(TripleOf(solid.value(QStringLiteral("rotateDeg")))));
   const Vec3 at = d * TripleOf(solid.value(QStringLiteral("atMm"))) + t;
   QPointer<MainWindow> window(this);
   const auto putBack = [window, index, turnBefore, atBefore] {
@@ -166,19 +168,20 @@ void MainWindow::TookPartTurn(int index, const QString& name, const Vec3& turnBe
     window->viewport->SetPlacement(index, atBefore);
   };
   QString why;
-  if (!SetNodePlacement(QStringLiteral("solid"), Triple(turn), Triple(at),
-                        QStringLiteral("Rotate %1: rotateDeg %2, atMm %3").arg(partInHand.name, Deg(turn), Mm(at)),
-                        [putBack](bool ok) {
-                          if (!ok) putBack();
-                        },
-                        why)) {
+  if (!SetNodePlacement(
+          QStringLiteral("solid"), Triple(turn), Triple(at),
+          QStringLiteral("Rotate %1: rotateDeg %2, atMm %3").arg(partInHand.name, Deg(turn), Mm(at)),
+          [putBack](bool ok) {
+            if (!ok) putBack();
+          },
+          why)) {
     putBack();
     SayRefused(QStringLiteral("Rotating the part"), why);
   }
 }
 
-void MainWindow::TookPartScale(int /*index*/, const QString& name, int /*arrow*/, float percent, const Vec3& centre,
-                               const Vec3& direction) {
+void MainWindow::TookPartScale(int /*index*/, const QString& name, int /*arrow*/, float percent,
+                               const Vec3& centre, const Vec3& direction) {
   const QString what = QStringLiteral("Scaling %1").arg(name);
   if (!LivePartInHand()) {
     SayRefused(what, WhyNoScale());
@@ -205,12 +208,15 @@ void MainWindow::TookPartScale(int /*index*/, const QString& name, int /*arrow*/
                                 PlaceTexts::FromFloat(centre.z)};
   QJsonArray at;
   for (int k = 0; k < 3; ++k) at.append(c[size_t(k)] - factors[size_t(k)] * c[size_t(k)]);
-  const QJsonObject node{{QStringLiteral("kind"), QStringLiteral("scale")},
-                         {QStringLiteral("of"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("$here")}}},
-                         {QStringLiteral("factors"), QJsonArray{factors[0], factors[1], factors[2]}},
-                         {QStringLiteral("atMm"), at}};
+  const QJsonObject node{
+      {QStringLiteral("kind"), QStringLiteral("scale")},
+      {QStringLiteral("of"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("$here")}}},
+      {QStringLiteral("factors"), QJsonArray{factors[0], factors[1], factors[2]}},
+      {QStringLiteral("atMm"), at}};
   const QString letters[3] = {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")};
   QString why;
-  if (!WrapFeature(node, QStringLiteral("Scale %1 %2 %").arg(letters[axis], Shortest(PlaceTexts::FromFloat(percent))), why))
+  if (!WrapFeature(
+          node, QStringLiteral("Scale %1 %2 %").arg(letters[axis], Shortest(PlaceTexts::FromFloat(percent))),
+          why))
     SayRefused(what, why);
 }

@@ -35,15 +35,20 @@ namespace {
 
 using TypeInThree = std::array<double, 3>;
 
-TypeInThree TypeInExact(const Vec3& v) { return {FromFloat(v.x), FromFloat(v.y), FromFloat(v.z)}; }
+TypeInThree TypeInExact(const Vec3& v) {
+  return {FromFloat(v.x), FromFloat(v.y), FromFloat(v.z)};
+}
 
-Vec3 TypeInFloat(const TypeInThree& v) { return Vec3{float(v[0]), float(v[1]), float(v[2])}; }
+Vec3 TypeInFloat(const TypeInThree& v) {
+  return Vec3{float(v[0]), float(v[1]), float(v[2])};
+}
 
 // m · v in double precision.
 TypeInThree TypeInTimes(const Mat3& m, const TypeInThree& v) {
   TypeInThree out{};
   for (int r = 0; r < 3; ++r)
-    out[size_t(r)] = double(m.m[3 * r]) * v[0] + double(m.m[3 * r + 1]) * v[1] + double(m.m[3 * r + 2]) * v[2];
+    out[size_t(r)] =
+        double(m.m[3 * r]) * v[0] + double(m.m[3 * r + 1]) * v[1] + double(m.m[3 * r + 2]) * v[2];
   return out;
 }
 
@@ -56,7 +61,9 @@ TypeInThree TypeInMember(const QJsonValue& value) {
   return {a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble()};
 }
 
-QString TypeInPlural(int count) { return count == 1 ? QString() : QStringLiteral("s"); }
+QString TypeInPlural(int count) {
+  return count == 1 ? QString() : QStringLiteral("s");
+}
 
 }  // namespace
 
@@ -110,7 +117,7 @@ void MainWindow::ShowTypeIn() {
       const QString address = w->LiveTarget();
       const QJsonObject node = NodeAt(w->partInHand.spec, address);
       values = TypeInMember(node.value(chosen == QLatin1String("Rotate") ? QStringLiteral("rotateDeg")
-                                                                          : QStringLiteral("atMm")));
+                                                                         : QStringLiteral("atMm")));
       target = QStringLiteral("%1 on the kernel, node %2").arg(w->partInHand.name, address);
     } else if (w->viewport) {
       const QList<int> selected = w->viewport->SelectedParts();
@@ -188,10 +195,11 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     const TypeInThree pivot = TypeInExact(viewport ? viewport->PivotOf(0) : Vec3{});
     QJsonArray at;
     for (size_t k = 0; k < 3; ++k) at.append(pivot[k] - factors[k] * pivot[k]);
-    const QJsonObject node{{QStringLiteral("kind"), QStringLiteral("scale")},
-                           {QStringLiteral("of"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("$here")}}},
-                           {QStringLiteral("factors"), QJsonArray{factors[0], factors[1], factors[2]}},
-                           {QStringLiteral("atMm"), at}};
+    const QJsonObject node{
+        {QStringLiteral("kind"), QStringLiteral("scale")},
+        {QStringLiteral("of"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("$here")}}},
+        {QStringLiteral("factors"), QJsonArray{factors[0], factors[1], factors[2]}},
+        {QStringLiteral("atMm"), at}};
     return WrapFeature(node, QStringLiteral("Scale %1 %").arg(Triple(values)), why);
   }
 
@@ -238,7 +246,8 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
   }
   const Mat3 frameMap = TurnHandle::FrameMap(frame);
   // Only a carried spec goes as a whole; otherwise the node's own place is set.
-  const auto carried = [this, &why](const HandModelling::CarriedEdit& carry, const QString& sentence, bool& sent) {
+  const auto carried = [this, &why](const HandModelling::CarriedEdit& carry, const QString& sentence,
+                                    bool& sent) {
     if (carry.spec.isEmpty()) return false;
     sent = LoadCarriedSpec(carry.spec, sentence, why);
     return true;
@@ -271,8 +280,9 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
     for (size_t k = 0; k < 3; ++k) pivot[k] += own[k];
   }
   TypeInThree moved = p;
-  const TypeInThree shift = offset ? TypeInTimes(frameMap, values)
-                                   : TypeInThree{values[0] - pivot[0], values[1] - pivot[1], values[2] - pivot[2]};
+  const TypeInThree shift =
+      offset ? TypeInTimes(frameMap, values)
+             : TypeInThree{values[0] - pivot[0], values[1] - pivot[1], values[2] - pivot[2]};
   for (size_t k = 0; k < 3; ++k) moved[k] += shift[k];
   const Vec3 movedFloat = TypeInFloat(moved);
   const HandModelling::CarriedEdit carry = HandModelling::CarriedPlacement(spec, target, t, movedFloat);
@@ -282,9 +292,9 @@ bool MainWindow::TypeIn(const QString& tool, const std::array<double, 3>& values
                   .arg(target, Mm(movedFloat), QString::number(carry.carried), TypeInPlural(carry.carried)),
               sent))
     return sent;
-  const QString sentence =
-      chosen.isEmpty()
-          ? QStringLiteral("Move %1: atMm %2").arg(target, Mm(movedFloat))
-          : QStringLiteral("Move %1 and everything built on it: the part's atMm %2").arg(chosen, Mm(movedFloat));
+  const QString sentence = chosen.isEmpty()
+                               ? QStringLiteral("Move %1: atMm %2").arg(target, Mm(movedFloat))
+                               : QStringLiteral("Move %1 and everything built on it: the part's atMm %2")
+                                     .arg(chosen, Mm(movedFloat));
   return SetNodePlacement(target, QString(), Triple(moved), sentence, {}, why);
 }

@@ -76,13 +76,19 @@ class MainWindowAlignTest : public QObject {
     QTest::addColumn<QString>("axes");
     QTest::addColumn<QList<int>>("selected");
     QTest::addColumn<QString>("why");
-    QTest::newRow("no axis") << "Base" << "" << QList<int>{1} << "Axis \"\" is not valid. Use X, Y or Z.";
-    QTest::newRow("another letter") << "Base" << "xw" << QList<int>{1} << "Axis \"xw\" is not valid. Use X, Y or Z.";
-    QTest::newRow("target not shown") << "Ghost" << "x" << QList<int>{1} << "Ghost not found.";
-    QTest::newRow("target without a box") << "Lid" << "x" << QList<int>{1} << "Lid not found.";
-    QTest::newRow("only the target") << "Base" << "x" << QList<int>{0} << "Select another part to align with Base.";
-    QTest::newRow("only a part without a box") << "Base" << "x" << QList<int>{3}
-                                               << "Select another part to align with Base.";
+    QTest::newRow("no axis") << "Base"
+                             << "" << QList<int>{1} << "Axis \"\" is not valid. Use X, Y or Z.";
+    QTest::newRow("another letter") << "Base"
+                                    << "xw" << QList<int>{1} << "Axis \"xw\" is not valid. Use X, Y or Z.";
+    QTest::newRow("target not shown") << "Ghost"
+                                      << "x" << QList<int>{1} << "Ghost not found.";
+    QTest::newRow("target without a box") << "Lid"
+                                          << "x" << QList<int>{1} << "Lid not found.";
+    QTest::newRow("only the target") << "Base"
+                                     << "x" << QList<int>{0} << "Select another part to align with Base.";
+    QTest::newRow("only a part without a box")
+        << "Base"
+        << "x" << QList<int>{3} << "Select another part to align with Base.";
   }
   void AlignRefusals() {
     QFETCH(QString, target);

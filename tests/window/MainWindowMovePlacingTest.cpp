@@ -16,7 +16,8 @@ namespace {
 
 const QJsonObject kPlacingSpec{
     {"name", "bracket"},
-    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
+    {"solid",
+     QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
 
 QStringList PlacingWarnings(MainWindow& window) {
   QStringList out;
@@ -39,14 +40,15 @@ class MainWindowMovePlacingTest : public QObject {
     // A float from the viewport is written as the shortest text of that float.
     QTest::newRow("triple of a float 0.1") << Triple(Vec3{0.1f, 2, 3}) << "0.1, 2, 3";
     QTest::newRow("triple of a typed 0.1") << Triple(std::array<double, 3>{0.1, 2, 3}) << "0.1, 2, 3";
-    QTest::newRow("triple keeps 12 digits") << Triple(std::array<double, 3>{1.0 / 3, -0.0, 123456789.125})
-                                            << "0.333333333333, 0, 123456789.125";
-    QTest::newRow("triple exponents") << Triple(std::array<double, 3>{0.00001, 1e12, 0.0001})
-                                      << "1e-05, 1e+12, 0.0001";
+    QTest::newRow("triple keeps 12 digits")
+        << Triple(std::array<double, 3>{1.0 / 3, -0.0, 123456789.125}) << "0.333333333333, 0, 123456789.125";
+    QTest::newRow("triple exponents")
+        << Triple(std::array<double, 3>{0.00001, 1e12, 0.0001}) << "1e-05, 1e+12, 0.0001";
     QTest::newRow("mm") << Mm(Vec3{10, -2.5f, 0}) << "10.0, -2.5, 0.0 mm";
     QTest::newRow("mm of a tiny negative") << Mm(Vec3{-0.01f, 0.05f, 1234.56f}) << "0.0, 0.1, 1234.6 mm";
     QTest::newRow("deg") << Deg(Vec3{0, 0, 90}) << "0.0, 0.0, 90.0 deg";
-    QTest::newRow("shortest step") << Shortest(7.5) + "|" + Shortest(15) + "|" + Shortest(12.5) << "7.5|15|12.5";
+    QTest::newRow("shortest step") << Shortest(7.5) + "|" + Shortest(15) + "|" + Shortest(12.5)
+                                   << "7.5|15|12.5";
     const auto tripleOf = [](const QJsonValue& v) {
       const Vec3 t = TripleOf(v);
       return QString("%1 %2 %3").arg(t.x).arg(t.y).arg(t.z);
@@ -86,23 +88,27 @@ class MainWindowMovePlacingTest : public QObject {
     const QJsonObject setTurn{{"op", "part.set"}, {"address", "solid.rotateDeg"}, {"value", "0, 0, 90"}};
     const QJsonObject load{{"op", "part.load"}, {"spec", bothSpec}};
     const QStringList readBack{"part.spec", "part.preview", "part.subshapes"};
-    QTest::newRow("position alone") << "" << "12.5, 0, 40" << QByteArray() << QList<QJsonObject>{setAt}
+    QTest::newRow("position alone") << ""
+                                    << "12.5, 0, 40" << QByteArray() << QList<QJsonObject>{setAt}
                                     << (QStringList{"part.set"} + readBack) << 1 << moved;
-    QTest::newRow("turn alone") << "0, 0, 90" << "" << QByteArray() << QList<QJsonObject>{setTurn}
+    QTest::newRow("turn alone") << "0, 0, 90"
+                                << "" << QByteArray() << QList<QJsonObject>{setTurn}
                                 << (QStringList{"part.set"} + readBack) << 1 << turned;
-    QTest::newRow("both as one load") << "0, 0, 90" << "12.5, 0, 40" << QByteArray() << QList<QJsonObject>{load}
+    QTest::newRow("both as one load") << "0, 0, 90"
+                                      << "12.5, 0, 40" << QByteArray() << QList<QJsonObject>{load}
                                       << (QStringList{"part.load"} + readBack) << 1 << both;
     // A refusal asks for the spec itself, then the chain reads spec and preview back.
-    QTest::newRow("position refused") << "" << "12.5, 0, 40" << QByteArray("part.set solid.atMm")
-                                      << QList<QJsonObject>{setAt}
-                                      << (QStringList{"part.set", "part.spec"} + readBack) << 0
-                                      << before;
-    QTest::newRow("both refused, nothing kept") << "0, 0, 90" << "12.5, 0, 40" << QByteArray("part.load #2")
-                                                << QList<QJsonObject>{load}
-                                                << (QStringList{"part.load", "part.spec"} + readBack)
-                                                << 0 << before;
-    QTest::newRow("empty texts send nothing") << "" << "" << QByteArray() << QList<QJsonObject>{} << readBack << 1
-                                              << before;
+    QTest::newRow("position refused")
+        << ""
+        << "12.5, 0, 40" << QByteArray("part.set solid.atMm") << QList<QJsonObject>{setAt}
+        << (QStringList{"part.set", "part.spec"} + readBack) << 0 << before;
+    QTest::newRow("both refused, nothing kept")
+        << "0, 0, 90"
+        << "12.5, 0, 40" << QByteArray("part.load #2") << QList<QJsonObject>{load}
+        << (QStringList{"part.load", "part.spec"} + readBack) << 0 << before;
+    QTest::newRow("empty texts send nothing")
+        << ""
+        << "" << QByteArray() << QList<QJsonObject>{} << readBack << 1 << before;
   }
   void NodePlacementOnTheSession() {
     QFETCH(QString, turn);
@@ -121,8 +127,8 @@ class MainWindowMovePlacingTest : public QObject {
     // What done heard; -1 while it has not been called.
     auto heard = std::make_shared<int>(-1);
     QString why;
-    QVERIFY(window.SetNodePlacement("solid", turn, at, "Placed the bracket", [heard](bool ok) { *heard = ok; },
-                                    why));
+    QVERIFY(window.SetNodePlacement(
+        "solid", turn, at, "Placed the bracket", [heard](bool ok) { *heard = ok; }, why));
     // Sending empties the kept spec: the tools on the part in hand stand down meanwhile.
     QVERIFY(!window.LivePartInHand());
     QTRY_VERIFY_WITH_TIMEOUT(*heard >= 0, 20000);
@@ -135,8 +141,9 @@ class MainWindowMovePlacingTest : public QObject {
       QCOMPARE(window.lastMessage, QString("Placed the bracket"));
     } else {
       const QStringList warned = PlacingWarnings(window);
-      const QString expected = refuse.startsWith("part.load") ? "part.load is switched off for this test"
-                                                              : "part.set of solid.atMm is switched off for this test";
+      const QString expected = refuse.startsWith("part.load")
+                                   ? "part.load is switched off for this test"
+                                   : "part.set of solid.atMm is switched off for this test";
       QCOMPARE(warned, QStringList{expected});
     }
   }
@@ -168,11 +175,12 @@ class MainWindowMovePlacingTest : public QObject {
     QVERIFY(OpenPart(window, folder, kPlacingSpec, log));
     bool answered = false;
     EngineSession::Answer got;
-    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", QJsonArray{1, 2, 3}}},
-                        [&](const EngineSession::Answer& answer) {
-                          got = answer;
-                          answered = true;
-                        });
+    window.session->Ask(
+        QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", QJsonArray{1, 2, 3}}},
+        [&](const EngineSession::Answer& answer) {
+          got = answer;
+          answered = true;
+        });
     QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
     QVERIFY(!got.done);
     QCOMPARE(got.reason, QString("part.set takes its value as text, such as \"1, 2, 3\", not as an array"));
@@ -188,8 +196,8 @@ class MainWindowMovePlacingTest : public QObject {
     // What done heard; -1 while it has not been called.
     auto heard = std::make_shared<int>(-1);
     QString why;
-    QVERIFY(window.SetNodePlacement("solid", QString(), "4, 5, 6", "Never said", [heard](bool ok) { *heard = ok; },
-                                    why));
+    QVERIFY(window.SetNodePlacement(
+        "solid", QString(), "4, 5, 6", "Never said", [heard](bool ok) { *heard = ok; }, why));
     QPointer<EngineSession> closing(window.session);
     QSignalSpy gone(closing.data(), &QObject::destroyed);
     window.StopPartSession();
@@ -206,13 +214,13 @@ class MainWindowMovePlacingTest : public QObject {
   // the project's placements, a first placement's solverAtMm included.
   void PosePartsUndoAndRedo() {
     MainWindow window;
-    ShowParts(*window.viewport, {{"Plate", {1, 2, 3}, {0, 0, 0}, {10, 10, 10}},
-                                 {"Cover", {0, 0, 0}, {0, 0, 0}, {5, 5, 5}}});
+    ShowParts(*window.viewport,
+              {{"Plate", {1, 2, 3}, {0, 0, 0}, {10, 10, 10}}, {"Cover", {0, 0, 0}, {0, 0, 0}, {5, 5, 5}}});
     const PlacedPart kept{"what is open", "Cover", {7, 7, 7}, {0, 0, 0}, {0, 0, 10}};
     window.workingSet.placements = {kept};
     const int acts = window.history->UndoableCount();
-    window.PoseParts({"Plate", "Ghost", "Cover"}, {{10, 0, 0}, {1, 1, 1}, {0, 5, 0}}, {{0, 0, 90}, {}, {0, 0, 0}},
-                     "Move Plate", "Plate moved");
+    window.PoseParts({"Plate", "Ghost", "Cover"}, {{10, 0, 0}, {1, 1, 1}, {0, 5, 0}},
+                     {{0, 0, 90}, {}, {0, 0, 0}}, "Move Plate", "Plate moved");
     QCOMPARE(window.history->UndoableCount(), acts + 1);
     QCOMPARE(PlacingWarnings(window), QStringList{"Ghost  not on screen"});
     QCOMPARE(window.lastMessage, QString("Plate moved"));

@@ -18,13 +18,14 @@ namespace {
 
 const QJsonObject kMoveSpec{
     {"name", "bracket"},
-    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
+    {"solid",
+     QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
 
 // Plate at (10, 0, 0), a 10 mm cube turned 90 degrees about Z (its centre at 5, 5, 5);
 // Cover at (0, 20, 0), a 4 mm cube (its centre at 2, 22, 2). Both selected, Plate first.
 void MoveTwoParts(MainWindow& window) {
-  ShowParts(*window.viewport, {{"Plate", {10, 0, 0}, {0, 0, 0}, {10, 10, 10}},
-                               {"Cover", {0, 20, 0}, {0, 0, 0}, {4, 4, 4}}});
+  ShowParts(*window.viewport,
+            {{"Plate", {10, 0, 0}, {0, 0, 0}, {10, 10, 10}}, {"Cover", {0, 20, 0}, {0, 0, 0}, {4, 4, 4}}});
   window.viewport->SetTurn(0, {0, 0, 90});
   window.viewport->SetPickedPoint(true, {0, 0, 0}, {1, 0, 0});
   window.viewport->SelectPart(0);
@@ -62,26 +63,46 @@ class MainWindowMoveTest : public QObject {
     QTest::addColumn<Vec3>("coverAt");
     QTest::addColumn<Vec3>("coverTurn");
     const Vec3 turned{0, 0, 90}, none{};
-    QTest::newRow("free, world") << "Free" << "World" << "Center" << 0 << Vec3{5, 0, 0} << Vec3{15, 0, 0} << turned
+    QTest::newRow("free, world") << "Free"
+                                 << "World"
+                                 << "Center" << 0 << Vec3{5, 0, 0} << Vec3{15, 0, 0} << turned
                                  << Vec3{5, 20, 0} << none;
-    QTest::newRow("by distance, local") << "By Distance" << "Local" << "Center" << 0 << Vec3{5, 0, 0}
-                                        << Vec3{10, 5, 0} << turned << Vec3{5, 20, 0} << none;
-    QTest::newRow("along Y only") << "Along Axis" << "World" << "Center" << 1 << Vec3{5, 7, 9} << Vec3{10, 7, 0}
-                                  << turned << Vec3{0, 27, 0} << none;
-    QTest::newRow("to position, centre") << "To Position" << "World" << "Center" << 0 << Vec3{0, 0, 0}
-                                         << Vec3{5, -5, -5} << turned << Vec3{-2, -2, -2} << none;
-    QTest::newRow("to position, origin") << "To Position" << "World" << "Origin" << 0 << Vec3{1, 2, 3}
-                                         << Vec3{1, 2, 3} << turned << Vec3{1, 2, 3} << none;
-    QTest::newRow("to position, picked point") << "To Position" << "Pick" << "Picked Point" << 0 << Vec3{1, 1, 1}
-                                               << Vec3{11, 1, 1} << turned << Vec3{1, 21, 1} << none;
-    QTest::newRow("free, picked frame") << "Free" << "Pick" << "Center" << 0 << Vec3{0, 0, 5} << Vec3{15, 0, 0}
-                                        << turned << Vec3{5, 20, 0} << none;
-    QTest::newRow("point to point ignores the frame") << "Point to Point" << "Local" << "Center" << 0 << Vec3{}
-                                                      << Vec3{11, 2, 3} << turned << Vec3{1, 22, 3} << none;
-    QTest::newRow("rotate, world, centre") << "Rotate" << "World" << "Center" << 0 << Vec3{0, 0, 90}
-                                           << Vec3{10, 10, 0} << Vec3{0, 0, 180} << Vec3{4, 20, 0} << turned;
-    QTest::newRow("rotate, local, origin") << "Rotate" << "Local" << "Origin" << 0 << Vec3{0, 0, 90}
-                                           << Vec3{10, 0, 0} << Vec3{0, 0, 180} << Vec3{0, 20, 0} << turned;
+    QTest::newRow("by distance, local")
+        << "By Distance"
+        << "Local"
+        << "Center" << 0 << Vec3{5, 0, 0} << Vec3{10, 5, 0} << turned << Vec3{5, 20, 0} << none;
+    QTest::newRow("along Y only") << "Along Axis"
+                                  << "World"
+                                  << "Center" << 1 << Vec3{5, 7, 9} << Vec3{10, 7, 0} << turned
+                                  << Vec3{0, 27, 0} << none;
+    QTest::newRow("to position, centre")
+        << "To Position"
+        << "World"
+        << "Center" << 0 << Vec3{0, 0, 0} << Vec3{5, -5, -5} << turned << Vec3{-2, -2, -2} << none;
+    QTest::newRow("to position, origin")
+        << "To Position"
+        << "World"
+        << "Origin" << 0 << Vec3{1, 2, 3} << Vec3{1, 2, 3} << turned << Vec3{1, 2, 3} << none;
+    QTest::newRow("to position, picked point")
+        << "To Position"
+        << "Pick"
+        << "Picked Point" << 0 << Vec3{1, 1, 1} << Vec3{11, 1, 1} << turned << Vec3{1, 21, 1} << none;
+    QTest::newRow("free, picked frame")
+        << "Free"
+        << "Pick"
+        << "Center" << 0 << Vec3{0, 0, 5} << Vec3{15, 0, 0} << turned << Vec3{5, 20, 0} << none;
+    QTest::newRow("point to point ignores the frame")
+        << "Point to Point"
+        << "Local"
+        << "Center" << 0 << Vec3{} << Vec3{11, 2, 3} << turned << Vec3{1, 22, 3} << none;
+    QTest::newRow("rotate, world, centre")
+        << "Rotate"
+        << "World"
+        << "Center" << 0 << Vec3{0, 0, 90} << Vec3{10, 10, 0} << Vec3{0, 0, 180} << Vec3{4, 20, 0} << turned;
+    QTest::newRow("rotate, local, origin")
+        << "Rotate"
+        << "Local"
+        << "Origin" << 0 << Vec3{0, 0, 90} << Vec3{10, 0, 0} << Vec3{0, 0, 180} << Vec3{0, 20, 0} << turned;
   }
   void MoveMaths() {
     QFETCH(QString, mode);
@@ -166,8 +187,9 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(!form->OkAllowed());
     QCOMPARE(form->Says(), QString("Click the point that moves."));
     window.TookMovePoint({9, 9, 9}, QString());
-    QCOMPARE(form->Says(),
-             QString("Nothing under the pointer. Click a corner, an edge midpoint, a face centre or a face."));
+    QCOMPARE(
+        form->Says(),
+        QString("Nothing under the pointer. Click a corner, an edge midpoint, a face centre or a face."));
     window.TookMovePoint({0, 0, 0}, "Vertex");
     QCOMPARE(form->Says(), QString("Click where it goes."));
     QVERIFY(!window.FinishMove(true, why));
@@ -237,8 +259,9 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(form);
     QCheckBox* copy = form->findChild<QCheckBox*>();
     QVERIFY(copy && !copy->isEnabled());
-    QCOMPARE(copy->toolTip(), QString("Copy works on a part open for editing. A placed part cannot be added to an "
-                                      "assembly from here yet."));
+    QCOMPARE(copy->toolTip(),
+             QString("Copy works on a part open for editing. A placed part cannot be added to an "
+                     "assembly from here yet."));
     // With nothing selected OK is greyed with the reason.
     window.viewport->SelectPart(-1);
     QVERIFY(!form->OkAllowed());
@@ -254,13 +277,15 @@ class MainWindowMoveTest : public QObject {
     QTest::addColumn<bool>("copy");
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QString>("said");
-    QTest::newRow("translation") << "By Distance" << Vec3{10, 0, 0} << false << QStringList{"part.set solid.atMm"}
+    QTest::newRow("translation") << "By Distance" << Vec3{10, 0, 0} << false
+                                 << QStringList{"part.set solid.atMm"}
                                  << "Move bracket: rotateDeg 0.0, 0.0, 0.0 deg, atMm 11.0, 2.0, 3.0 mm";
     QTest::newRow("rotate") << "Rotate" << Vec3{0, 0, 90} << false << QStringList{"part.load"}
                             << "Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm ";
     QTest::newRow("copy in place") << "By Distance" << Vec3{} << true << QStringList{"part.node"}
                                    << "Move a copy of bracket by 0.0, 0.0, 0.0 mm";
-    QTest::newRow("nothing moved") << "By Distance" << Vec3{} << false << QStringList{} << "Move  nothing moved";
+    QTest::newRow("nothing moved") << "By Distance" << Vec3{} << false << QStringList{}
+                                   << "Move  nothing moved";
   }
   void CommitOnPartInHand() {
     QFETCH(QString, mode);

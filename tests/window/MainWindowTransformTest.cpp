@@ -12,7 +12,8 @@ namespace {
 
 const QJsonObject kTransformSpec{
     {"name", "bracket"},
-    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
+    {"solid",
+     QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
 
 Vec3 TransformTriple(const QJsonObject& solid, const char* member) {
   return PlaceTexts::TripleOf(solid.value(member));
@@ -30,19 +31,22 @@ class MainWindowTransformTest : public QObject {
     QTest::addColumn<bool>("armed");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("toolNow");
-    QTest::newRow("lower-case select") << 1 << "select" << false
-                                       << "select is not a tool. Use Select, Move, Rotate or Scale." << "Select";
+    QTest::newRow("lower-case select")
+        << 1 << "select" << false << "select is not a tool. Use Select, Move, Rotate or Scale."
+        << "Select";
     QTest::newRow("rotate one part") << 1 << "Rotate" << true
                                      << "Rotate  drag a ring  World frame  pivot center  angle snap 5 deg"
                                      << "Rotate";
     QTest::newRow("rotate two parts, none selected")
         << 2 << "Rotate" << false << "nothing is selected, so there is nothing to turn; click a part first"
         << "Select";
-    QTest::newRow("scale a placed part") << 1 << "Scale" << false
-                                         << "Scale applies to editable parts only. Use Part > Editing > Open for "
-                                            "Editing."
-                                         << "Select";
-    QTest::newRow("select") << 1 << "Select" << true << "Select  click a part, a face or an edge" << "Select";
+    QTest::newRow("scale a placed part")
+        << 1 << "Scale" << false
+        << "Scale applies to editable parts only. Use Part > Editing > Open for "
+           "Editing."
+        << "Select";
+    QTest::newRow("select") << 1 << "Select" << true << "Select  click a part, a face or an edge"
+                            << "Select";
   }
   void ArmingTools() {
     QFETCH(int, shown);
@@ -101,7 +105,8 @@ class MainWindowTransformTest : public QObject {
   // A ring drag on a placed part: put back, then posed as one undoable act.
   void RingDragOnPlacedPart() {
     MainWindow window;
-    ShowParts(*window.viewport, {{"Plate", {}, {0, 0, 0}, {10, 10, 2}}, {"Cover", {20, 0, 0}, {0, 0, 0}, {5, 5, 5}}});
+    ShowParts(*window.viewport,
+              {{"Plate", {}, {0, 0, 0}, {10, 10, 2}}, {"Cover", {20, 0, 0}, {0, 0, 0}, {5, 5, 5}}});
     window.viewport->SetTurn(0, {0, 0, 90});
     window.viewport->SetPlacement(0, {1, 0, 0});
     const int acts = window.history->UndoableCount();
@@ -124,7 +129,8 @@ class MainWindowTransformTest : public QObject {
     QVERIFY(OpenPart(window, folder, kTransformSpec, log));
     window.TookPartTurn(0, "bracket", {}, {0, 0, 90}, {}, {});
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
-                              QString("Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm -2.0, 1.0, 3.0 mm"), 20000);
+                              QString("Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm -2.0, 1.0, 3.0 mm"),
+                              20000);
     QCOMPARE(Ops(log).first(), QString("part.load"));
     const QJsonObject solid = window.partInHand.spec.value("solid").toObject();
     QVERIFY(Near(TransformTriple(solid, "rotateDeg"), {0, 0, 90}));
@@ -158,7 +164,8 @@ class MainWindowTransformTest : public QObject {
     MainWindow window;
     ShowParts(*window.viewport, {{"Plate", {}, {0, 0, 0}, {10, 10, 2}}});
     window.TookPartScale(0, "Plate", 0, 150, {}, {1, 0, 0});
-    QCOMPARE(window.lastMessage, QString("Scale applies to editable parts only. Use Part > Editing > Open for Editing."));
+    QCOMPARE(window.lastMessage,
+             QString("Scale applies to editable parts only. Use Part > Editing > Open for Editing."));
   }
 };
 

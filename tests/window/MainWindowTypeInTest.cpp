@@ -18,7 +18,8 @@ namespace {
 
 const QJsonObject kTypeInSpec{
     {"name", "bracket"},
-    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
+    {"solid",
+     QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}, {"atMm", QJsonArray{1, 2, 3}}}}};
 
 template <typename T>
 T* TypeInControl(QWidget* window, const QString& id) {
@@ -92,17 +93,19 @@ class MainWindowTypeInTest : public QObject {
     QTest::addColumn<Vec3>("plateTurn");
     QTest::addColumn<Vec3>("coverAt");
     QTest::addColumn<QString>("detail");
-    QTest::newRow("offset move") << "Move" << Vec3{10, 0, 0} << true << "World" << "Center" << Vec3{20, 0, 0}
-                                 << Vec3{0, 0, 90} << Vec3{10, 20, 0}
+    QTest::newRow("offset move") << "Move" << Vec3{10, 0, 0} << true << "World"
+                                 << "Center" << Vec3{20, 0, 0} << Vec3{0, 0, 90} << Vec3{10, 20, 0}
                                  << "Move Plate, Cover by 10.0, 0.0, 0.0 mm, World frame, pivot center";
-    QTest::newRow("centre to a point") << "Move" << Vec3{10, 10, 10} << false << "World" << "Center"
-                                       << Vec3{15, 5, 5} << Vec3{0, 0, 90} << Vec3{8, 8, 8}
-                                       << "Move Plate, Cover to 10.0, 10.0, 10.0 mm, World frame, pivot center";
-    QTest::newRow("origin to a point") << "Move" << Vec3{10, 10, 10} << false << "World" << "Origin"
-                                       << Vec3{10, 10, 10} << Vec3{0, 0, 90} << Vec3{10, 10, 10}
-                                       << "Move Plate, Cover to 10.0, 10.0, 10.0 mm, World frame, pivot origin";
-    QTest::newRow("local turn") << "Rotate" << Vec3{0, 0, 90} << true << "Local" << "Center" << Vec3{10, 10, 0}
-                                << Vec3{0, 0, 180} << Vec3{4, 20, 0}
+    QTest::newRow("centre to a point")
+        << "Move" << Vec3{10, 10, 10} << false << "World"
+        << "Center" << Vec3{15, 5, 5} << Vec3{0, 0, 90} << Vec3{8, 8, 8}
+        << "Move Plate, Cover to 10.0, 10.0, 10.0 mm, World frame, pivot center";
+    QTest::newRow("origin to a point")
+        << "Move" << Vec3{10, 10, 10} << false << "World"
+        << "Origin" << Vec3{10, 10, 10} << Vec3{0, 0, 90} << Vec3{10, 10, 10}
+        << "Move Plate, Cover to 10.0, 10.0, 10.0 mm, World frame, pivot origin";
+    QTest::newRow("local turn") << "Rotate" << Vec3{0, 0, 90} << true << "Local"
+                                << "Center" << Vec3{10, 10, 0} << Vec3{0, 0, 180} << Vec3{4, 20, 0}
                                 << "Rotate Plate, Cover by 0.0, 0.0, 90.0 deg, Local frame, pivot center";
   }
   void TypedOnViewportParts() {
@@ -158,8 +161,8 @@ class MainWindowTypeInTest : public QObject {
         << "Unequal scale works along world axes only. Choose World or one factor." << QJsonArray();
     QTest::newRow("unequal scale in the world frame")
         << "Scale" << Vec3{50, 100, 100} << "World" << QString() << QJsonArray{0.5, 1, 1};
-    QTest::newRow("scale of zero") << "Scale" << Vec3{0, 100, 100} << "World" << "Scale must be greater than 0 %."
-                                   << QJsonArray();
+    QTest::newRow("scale of zero") << "Scale" << Vec3{0, 100, 100} << "World"
+                                   << "Scale must be greater than 0 %." << QJsonArray();
   }
   void TypedOnPartInHand() {
     QFETCH(QString, tool);
@@ -177,7 +180,8 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(window.SetPivotNamed("Origin", why));
     const Vec3 pivot = window.viewport->PivotOf(0);
     // The typed value as a person types it: a double, never a widened float.
-    const std::array<double, 3> typed{tool == "Move" ? 0.1 : double(values.x), double(values.y), double(values.z)};
+    const std::array<double, 3> typed{tool == "Move" ? 0.1 : double(values.x), double(values.y),
+                                      double(values.z)};
     const bool done = window.TypeIn(tool, typed, false, why);
     QCOMPARE(done, refused.isEmpty());
     if (done && tool == "Scale")
@@ -201,7 +205,8 @@ class MainWindowTypeInTest : public QObject {
     QCOMPARE(node.value("factors").toArray(), factors);
     // The scale keeps the pivot where it is.
     const Vec3 at = PlaceTexts::TripleOf(node.value("atMm"));
-    const Vec3 expected{pivot.x - float(factors[0].toDouble()) * pivot.x, pivot.y - float(factors[1].toDouble()) * pivot.y,
+    const Vec3 expected{pivot.x - float(factors[0].toDouble()) * pivot.x,
+                        pivot.y - float(factors[1].toDouble()) * pivot.y,
                         pivot.z - float(factors[2].toDouble()) * pivot.z};
     QVERIFY(Near(at, expected));
   }
@@ -214,15 +219,18 @@ class MainWindowTypeInTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<QJsonObject>("first");
     const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 10, 10}}, {"atMm", QJsonArray{0, 0, 1}}};
-    const QJsonObject hole{{"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 10}, {"atMm", QJsonArray{5, 5, 0}}};
+    const QJsonObject hole{
+        {"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 10}, {"atMm", QJsonArray{5, 5, 0}}};
     const QJsonObject cut{{"kind", "cut"}, {"a", box}, {"b", hole}};
     const QJsonObject apart{{"kind", "sphere"}, {"radiusMm", 1}, {"atMm", QJsonArray{50, 0, 0}}};
     QTest::newRow("one feature carried")
         << QJsonObject{{"kind", "union"}, {"a", cut}, {"b", apart}} << "solid.a.a"
-        << "Move solid.a.a: atMm 3.0, 0.0, 0.0 mm, with 1 feature built on it" << QJsonObject{{"op", "part.load"}};
-    QTest::newRow("the whole part") << cut << "solid.a"
-                                    << "Move solid.a and everything built on it: the part's atMm 3.0, 0.0, -1.0 mm"
-                                    << QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", "3, 0, -1"}};
+        << "Move solid.a.a: atMm 3.0, 0.0, 0.0 mm, with 1 feature built on it"
+        << QJsonObject{{"op", "part.load"}};
+    QTest::newRow("the whole part")
+        << cut << "solid.a"
+        << "Move solid.a and everything built on it: the part's atMm 3.0, 0.0, -1.0 mm"
+        << QJsonObject{{"op", "part.set"}, {"address", "solid.atMm"}, {"value", "3, 0, -1"}};
   }
   void CarriedMoves() {
     QFETCH(QJsonObject, solid);
@@ -261,7 +269,8 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(window.SetPivotNamed("Origin", why));
     QVERIFY(window.TypeIn("Rotate", {0, 0, 90}, true, why));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
-                              QString("Rotate solid: rotateDeg 0.0, 0.0, 90.0 deg, atMm 1.0, 2.0, 3.0 mm"), 20000);
+                              QString("Rotate solid: rotateDeg 0.0, 0.0, 90.0 deg, atMm 1.0, 2.0, 3.0 mm"),
+                              20000);
     QCOMPARE(Ops(log).mid(0, 1), QStringList{"part.load"});
     const QJsonObject solid = window.partInHand.spec.value("solid").toObject();
     QVERIFY(Near(PlaceTexts::TripleOf(solid.value("atMm")), {1, 2, 3}));

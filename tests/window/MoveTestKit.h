@@ -93,6 +93,8 @@ inline void ShowParts(ViewportWidget& viewport, const QList<Shown>& shown) {
   viewport.TakeParts(std::move(parts));
 }
 
-inline bool Near(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) { return (a - b).length() <= tolerance; }
+inline bool Near(const Vec3& a, const Vec3& b, float tolerance = 1e-3f) {
+  return (a - b).length() <= tolerance;
+}
 
 }  // namespace MoveTestKit
