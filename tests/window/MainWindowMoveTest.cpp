@@ -227,6 +227,29 @@ class MainWindowMoveTest : public QObject {
     QVERIFY(Near(window.viewport->PlacementOf(0), {10, 0, 0}));
   }
 
+  // A drag of the first part shows its move in the form and carries the others along;
+  // a ring drag ending while the form is open belongs to the move.
+  void DragsFollowTheFirstPart() {
+    MainWindow window;
+    MoveTwoParts(window);
+    MoveForm* form = MoveBegin(window);
+    QVERIFY(form);
+    // Without a handle drag under way a moved part is not followed.
+    window.viewport->SetPlacement(0, {13, 0, 0});
+    QCOMPARE(form->Values(), (Vec3{}));
+    emit window.viewport->PartMoveEnded(0, "Plate", {10, 0, 0}, {13, 0, 0});
+    QCOMPARE(form->Values(), (Vec3{3, 0, 0}));
+    QVERIFY(Near(window.viewport->PlacementOf(1), {3, 20, 0}));
+    QString why;
+    QVERIFY(form->SetModeNamed("Rotate", why));
+    window.viewport->SetTurn(0, {0, 0, 180});
+    const int acts = window.history->UndoableCount();
+    emit window.viewport->PartTurnEnded(0, "Plate", {0, 0, 90}, {0, 0, 180}, {10, 0, 0}, {10, 0, 0});
+    QCOMPARE(window.history->UndoableCount(), acts);
+    QVERIFY(Near(form->Values(), {0, 0, 90}));
+    QVERIFY(Near(window.viewport->TurnOf(1), {0, 0, 90}));
+  }
+
   // Another tool chosen while moving cancels the move first.
   void RotateCancelsTheMove() {
     MainWindow window;
