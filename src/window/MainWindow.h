@@ -1123,8 +1123,6 @@ class MainWindow : public QMainWindow {
   static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
   // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
   bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
-  // Loads an edited spec on the part session; its family builds it.
-  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
   // ---- end direct ----
   // ---- measure family: user steps and the hand's own undo and redo
   //      (MainWindowUndo*.cpp) ----

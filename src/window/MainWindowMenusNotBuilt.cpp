@@ -118,10 +118,3 @@ bool MainWindow::ColourSelection(const QString& colour, QString& reason) {
 // Selecting a node member of a selection set shows the node once the family that
 // puts a node of the part in hand into the panels lands.
 void MainWindow::ShowNodeAt(const QString&) { RefuseNotBuilt(QStringLiteral("Showing a node")); }
-
-// A field set with what is built on it carried along loads the edited spec once the
-// family that places parts on the part session lands.
-bool MainWindow::LoadCarriedSpec(const QJsonObject&, const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Loading a carried spec"));
-  return false;
-}

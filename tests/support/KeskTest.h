@@ -12,6 +12,7 @@
 // XDG_CONFIG_HOME, XDG_DATA_HOME and KESK_PREFERENCES all point inside it, so a
 // test never reads or writes the home folder of the person running it.
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
 
@@ -31,6 +32,19 @@ QString Home();
 inline QString HandIdOf(const QObject* object) {
   return object ? object->property("handId").toString() : QString();
 }
+
+// Sets an environment switch (a stand-in switch, say) for the sessions a test opens,
+// and takes it back when the test leaves the scope.
+class Env {
+ public:
+  Env(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~Env() { qunsetenv(name); }
+  Env(const Env&) = delete;
+  Env& operator=(const Env&) = delete;
+
+ private:
+  const char* name;
+};
 
 }  // namespace KeskTest
 

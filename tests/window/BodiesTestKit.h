@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeskTest.h"
+
 // What the tests of new bodies, task forms, rounding and colours share: a part opened on
 // the stand-in's session, the requests the stand-in took, a wait for everything asked
 // to be answered, an environment setting held for one test, and a session without a
@@ -18,16 +20,7 @@
 
 namespace BodiesKit {
 
-class Env {
- public:
-  Env(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
-  ~Env() { qunsetenv(name); }
-  Env(const Env&) = delete;
-  Env& operator=(const Env&) = delete;
-
- private:
-  const char* name;
-};
+using KeskTest::Env;
 
 // Writes the spec as <name>.cadspec.json in folder and opens it as the part in hand.
 inline bool OpenPart(MainWindow& window, const QTemporaryDir& folder, const QJsonObject& spec,

@@ -19,17 +19,7 @@
 
 namespace DirectTestKit {
 
-// An environment variable set for the life of the object.
-class Env {
- public:
-  Env(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
-  ~Env() { qunsetenv(name); }
-  Env(const Env&) = delete;
-  Env& operator=(const Env&) = delete;
-
- private:
-  const char* name;
-};
+using KeskTest::Env;
 
 inline const QJsonObject& BoxSpec() {
   static const QJsonObject spec{{"name", "block"},

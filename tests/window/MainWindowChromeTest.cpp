@@ -22,7 +22,7 @@
 
 namespace {
 
-QStringList Shown(MainWindow& w) {
+QStringList ShownDocks(MainWindow& w) {
   QStringList names;
   for (QDockWidget* dock : w.Panels()) {
     if (!dock->isHidden()) names << dock->objectName();
@@ -68,20 +68,20 @@ class MainWindowChromeTest : public QObject {
     }
     w.mediaDock->setFloating(true);
     w.mediaDock->show();
-    const QStringList working = Shown(w);
+    const QStringList working = ShownDocks(w);
     QCOMPARE(working, (QStringList{"OutlinerDock", "DetailsDock", "ContentDock", "SlmPanelDock", "MediaDock"}));
 
     w.ShowStartPage(true);
-    QCOMPARE(Shown(w), onHome);
+    QCOMPARE(ShownDocks(w), onHome);
     QVERIFY(w.gridLabel->isHidden());
     w.ShowViewportPage();
-    QCOMPARE(Shown(w), working);
+    QCOMPARE(ShownDocks(w), working);
     QVERIFY(!w.gridLabel->isHidden());
     // Going Home twice hides nothing twice and brings back what it hid once.
     w.ShowStartPage(true);
     w.NoteHomeChrome();
     w.ShowViewportPage();
-    QCOMPARE(Shown(w), working);
+    QCOMPARE(ShownDocks(w), working);
   }
 
   void EditMenuLabels_data() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KeskTest.h"
+
 // What the tests of the placement tools share: a part opened on the stand-in's part
 // session with its request log, viewport parts with known boxes, and reading the log.
 
@@ -18,17 +20,7 @@
 
 namespace MoveTestKit {
 
-// Sets a stand-in switch for the sessions a test opens, and takes it back.
-class Env {
- public:
-  Env(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
-  ~Env() { qunsetenv(name); }
-  Env(const Env&) = delete;
-  Env& operator=(const Env&) = delete;
-
- private:
-  const char* name;
-};
+using KeskTest::Env;
 
 // The requests the stand-in took since the log was last emptied, without their ids.
 inline QList<QJsonObject> Requests(const QString& log) {
