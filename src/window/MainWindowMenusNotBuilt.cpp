@@ -52,11 +52,6 @@ bool MainWindow::PressScan(const QString&, QString& why) {
   return false;
 }
 
-bool MainWindow::OpenStudyRow(bool, const QString&, bool, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Showing a study row"));
-  return false;
-}
-
 void MainWindow::ShowMeshPanel() { RefuseNotBuilt(QStringLiteral("The mesh panel")); }
 
 bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
@@ -94,7 +89,6 @@ void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); 
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
 // Targets of the Tools and AI menus.
-void MainWindow::ShowCommandSearch() { RefuseNotBuilt(QStringLiteral("Command Search...")); }
 void MainWindow::ShowMassProperties() { RefuseNotBuilt(QStringLiteral("Mass Properties...")); }
 void MainWindow::OpenAiModels() { RefuseNotBuilt(QStringLiteral("AI Models...")); }
 void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
@@ -111,3 +105,72 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
   return false;
 }
+
+// Targets of the Edit, Analysis, Results and Sketch menus and of the main toolbar.
+void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
+void MainWindow::OpenPreferencesWindow() { RefuseNotBuilt(QStringLiteral("Preferences...")); }
+void MainWindow::SensitivityOfPartDialog() { RefuseNotBuilt(QStringLiteral("Sensitivity...")); }
+
+void MainWindow::BuildStudyReportActions(QMenu* menu) {
+  MenuAct(menu, QStringLiteral("Study Report..."), QStringLiteral("analysis.results.study-report"),
+          [this] { RefuseNotBuilt(QStringLiteral("Study Report...")); }, {});
+}
+
+namespace {
+bool NotBuiltTry(const QString& what, QString& why) {
+  why = MainWindow::NotBuiltSentence(what);
+  return false;
+}
+}  // namespace
+
+bool MainWindow::SaveSketch(QString& why) { return NotBuiltTry(QStringLiteral("Save Sketch"), why); }
+bool MainWindow::ImportDxfIntoSketch(QString& why) { return NotBuiltTry(QStringLiteral("Import DXF"), why); }
+bool MainWindow::TrimSketch(QString& why) { return NotBuiltTry(QStringLiteral("Trim"), why); }
+bool MainWindow::ExtendSketch(QString& why) { return NotBuiltTry(QStringLiteral("Extend"), why); }
+bool MainWindow::OffsetSketch(QString& why) { return NotBuiltTry(QStringLiteral("Offset"), why); }
+bool MainWindow::ToggleSketchConstruction(QString& why) { return NotBuiltTry(QStringLiteral("Construction"), why); }
+bool MainWindow::MirrorSketch(QString& why) { return NotBuiltTry(QStringLiteral("Mirror"), why); }
+bool MainWindow::FilletSketch(QString& why) { return NotBuiltTry(QStringLiteral("Fillet"), why); }
+bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
+  return NotBuiltTry(QStringLiteral("The %1 dimension").arg(kind.toLower()), why);
+}
+bool MainWindow::SketchOnPickedFace(QString& why) { return NotBuiltTry(QStringLiteral("A sketch at a vertex"), why); }
+bool MainWindow::SketchOnDatum(const QString&, QString& why) {
+  return NotBuiltTry(QStringLiteral("A sketch on a datum plane"), why);
+}
+// No datum planes are known to the window until its datums are built.
+QStringList MainWindow::DatumNames(const QString&) const { return {}; }
+void MainWindow::FinishSketch() { RefuseNotBuilt(QStringLiteral("Close Sketch")); }
+bool MainWindow::OpenSketchFile(const QString&, QString& why) { return NotBuiltTry(QStringLiteral("Open Sketch"), why); }
+
+bool MainWindow::ArmTool(const QString& tool, QString& why) { return NotBuiltTry(tool, why); }
+void MainWindow::ShowSelectByName() { RefuseNotBuilt(QStringLiteral("Select by Name...")); }
+void MainWindow::ShowTypeIn() { RefuseNotBuilt(QStringLiteral("Transform Type-In...")); }
+void MainWindow::SetSnapsOn(bool) { RefuseNotBuilt(QStringLiteral("Snaps Toggle")); }
+bool MainWindow::SetSnapKind(const QString& kind, bool, QString& why) { return NotBuiltTry(kind, why); }
+void MainWindow::SetAngleSnap(bool, double, bool say) {
+  if (say) RefuseNotBuilt(QStringLiteral("Angle Snap"));
+}
+void MainWindow::SetPercentSnap(bool, double, bool say) {
+  if (say) RefuseNotBuilt(QStringLiteral("Scale Snap"));
+}
+bool MainWindow::CreateSelectionSetAsked(QString& why) {
+  return NotBuiltTry(QStringLiteral("Create Selection Set"), why);
+}
+bool MainWindow::RemoveSelectionSet(const QString&, QString& why) {
+  return NotBuiltTry(QStringLiteral("Remove Selection Set"), why);
+}
+// The sets and layers menus stay empty until the arrangement's menus are built.
+void MainWindow::RebuildSetsMenu(QMenu*) {}
+void MainWindow::RebuildLayersMenu(QMenu*) {}
+bool MainWindow::MirrorSelection(QString& why) { return NotBuiltTry(QStringLiteral("Mirror"), why); }
+void MainWindow::ShowAlign() { RefuseNotBuilt(QStringLiteral("Align...")); }
+void MainWindow::ShowLayerManager() { RefuseNotBuilt(QStringLiteral("Layer Manager...")); }
+bool MainWindow::AssignSelectionToLayer(const QString&, QString& why) {
+  return NotBuiltTry(QStringLiteral("Add to Layer"), why);
+}
+bool MainWindow::SetCoordsNamed(const QString& name, QString& why) { return NotBuiltTry(name, why); }
+bool MainWindow::SetPivotNamed(const QString& name, QString& why) { return NotBuiltTry(name, why); }
+void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
+// Nothing of the arrangement is put on the parts until its layers are built.
+void MainWindow::ApplyArrangement() {}
