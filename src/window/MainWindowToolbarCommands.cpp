@@ -210,7 +210,6 @@ void MainWindow::BuildMainToolbar() {
   mainToolbar->BeginGroup(QStringLiteral("snaps"), QStringLiteral("Snaps"));
   {
     auto [menu, group] = choices(false);
-    menu->setTitle(QStringLiteral("Moving a part snaps to"));
     for (const auto& [id, text] : {std::pair{"snap.grid", "Grid"}, std::pair{"snap.vertex", "Vertex"},
                                    std::pair{"snap.midpoint", "Edge Midpoint"},
                                    std::pair{"snap.face-centre", "Face Centre"}}) {
@@ -227,6 +226,9 @@ void MainWindow::BuildMainToolbar() {
           if (QAction* self = ActionFor(QStringLiteral("snap.on"))) SetSnapsOn(self->isChecked());
         },
         menu);
+    // The action that carries a menu lends it its own text as the menu's title, so the
+    // menu's heading is its window title.
+    menu->setWindowTitle(QStringLiteral("Moving a part snaps to"));
   }
   add(QStringLiteral("snap.angle"), QStringLiteral("Angle Snap"), QStringLiteral("A"), QStringLiteral("Angle Snap"),
       true, ToolbarKind::Plain, [this] {
