@@ -36,7 +36,10 @@ QStringList MainWindow::CommandSearchSaid(const QString& text) {
   return commandPalette->Said();
 }
 
-bool MainWindow::CommandSearchShown() const { return commandPalette && commandPalette->isVisible(); }
+bool MainWindow::CommandSearchShown() const {
+  // Shown with the window: a window not on screen yet still has its popup open.
+  return commandPalette && commandPalette->isVisibleTo(this);
+}
 
 bool MainWindow::CommandSearchPress(QString& reason) {
   if (!CommandSearchShown()) {
