@@ -31,6 +31,8 @@
 //                              session's folder, and answers that path
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
+#include "PartPlacing.h"
+#include "PartNodes.h"
 #include "PartPreview.h"
 #include "Verbs.h"
 
@@ -231,6 +233,7 @@ class Session {
 
   QJsonObject Answer(const QJsonObject& request) {
     const QString op = request.value("op").toString();
+    if (kind == "part") { QJsonValue placed; QString placing; if (!PartPlacing::Admit(request, placed, placing)) return Refusal(placing); if (!placed.isUndefined()) return SetAt(request.value("address").toString(), placed, placing) ? Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}}) : Refusal(placing); }
     if (kind == "part" && op == "part.load") {
       // A STEP file in the session's folder loads as a box named after it.
       if (request.value("step").isString()) {
@@ -253,6 +256,7 @@ class Session {
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
+    if (kind == "part" && op == "part.preview" && request.value("spec").isObject()) return PreviewSpec(request);
     if (kind == "part" && op == "part.preview") {
       QJsonObject done;
       QString why;
@@ -280,6 +284,7 @@ class Session {
       if (!ExportPart(step, why)) return Refusal(why);
       return Done(QJsonObject{{"stepFile", step}});
     }
+    if (kind == "part" && op == "part.node" && PartNodes::Takes(request)) return NodeEdit(request);
     if (kind == "part" && op == "part.node") {
       QString why;
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
@@ -315,6 +320,21 @@ class Session {
           {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
     }
     return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
+  }
+
+  // The node edits and candidate previews of PartNodes.cpp.
+  QJsonObject NodeEdit(const QJsonObject& request) {
+    QJsonObject extra;
+    QString why;
+    if (!PartNodes::Apply(spec, request, extra, why)) return Refusal(why);
+    QJsonObject done{{"spec", spec}, {"history", TookEdit()}};
+    for (auto it = extra.begin(); it != extra.end(); ++it) done.insert(it.key(), it.value());
+    return Done(done);
+  }
+  QJsonObject PreviewSpec(const QJsonObject& request) {
+    QJsonObject done;
+    QString why;
+    return PartNodes::PreviewSpec(request, done, why) ? Done(done) : Refusal(why);
   }
 
   // Sets the value at a dotted address of the spec's objects; the last object must exist.

@@ -71,7 +71,14 @@ KindForm::KindForm(const QString& kindName, const KindFormPlace& placeGiven, con
   }
   // A copy: the rows keep their own field, and the catalogue may be taken again.
   const QList<KindField> fields = seam->fields;
+  const bool hole = seam->Field(QStringLiteral("thread")) && seam->Field(QStringLiteral("fit"));
+  if (hole) AddHoleChoices();
   for (const KindField& field : fields) AddRow(field);
+  if (standardBox) {
+    WireHoleRows();
+    if (place.hasPick && RowOf(QStringLiteral("pointMm"))) TakePick(place.pickedFace, place.pickMm);
+  }
+  if (hole) AddDrillRows();
   outer->addStretch(1);
 }
 
@@ -85,7 +92,7 @@ QJsonObject KindForm::Node(QString& why) const {
   }
   QJsonObject node{{QStringLiteral("kind"), kind}};
   for (const Row& row : rows) {
-    if (!row.read) continue;
+    if (!row.read || HiddenByHoleType(row)) continue;
     QJsonValue value(QJsonValue::Null);
     QString reason;
     if (!row.read(value, reason)) {
@@ -330,6 +337,10 @@ void KindForm::AddRow(const KindField& field) {
       break;
     }
     case FieldHolds::Text: {
+      if (IsFaceField(field.name)) {
+        AddFaceRow(row, label, id);
+        return;  // the face row joins the rows and the layout itself
+      }
       const QStringList choices = table.Choices(field.name);
       if (choices.isEmpty()) {
         QLineEdit* edit = LineEdit(row, id, start, QStringLiteral("Optional"));
@@ -348,6 +359,8 @@ void KindForm::AddRow(const KindField& field) {
       if (!hint.isEmpty()) box->setToolTip(hint);
       HandId(box, id);
       connect(box, &QComboBox::currentIndexChanged, this, &KindForm::Edited);
+      if (field.name == QLatin1String("thread") || field.name == QLatin1String("fit"))
+        connect(box, &QComboBox::currentIndexChanged, this, &KindForm::NoteHole);
       row.widget = box;
       row.box = box;
       row.read = [box](QJsonValue& value, QString&) {
@@ -359,7 +372,7 @@ void KindForm::AddRow(const KindField& field) {
     }
     case FieldHolds::Outline: {
       if (field.name == QLatin1String("sketch")) {
-        AddReferenceRow(row, label, id);
+        AddSketchRow(row, label, id, start);
         break;
       }
       const bool sections = field.name == QLatin1String("sectionsMm");
@@ -409,11 +422,13 @@ void KindForm::AddRow(const KindField& field) {
         };
         break;
       }
-      AddReferenceRow(row, label, id);
+      AddShapeRow(row, label, id);
       break;
     case FieldHolds::Names:
+      AddNamesRow(row, id);
+      break;
     case FieldHolds::Plane:
-      AddReferenceRow(row, label, id);
+      AddPlaneRow(row, id);
       break;
     case FieldHolds::Kind:
     case FieldHolds::Unknown: {
@@ -431,19 +446,4 @@ void KindForm::AddRow(const KindField& field) {
   }
   rows.append(row);
   form->addRow(label, row.widget);
-}
-
-void KindForm::AddReferenceRow(Row& row, const QString& label, const QString& id) {
-  // Rows that point at things of the part or the project (planes, faces and edges by
-  // name, a part spec, a sketch) are not offered by this form yet; such a field says
-  // so, and refuses the node rather than leave out what the engine needs.
-  auto* note = new QLabel(QStringLiteral("this window has no row for %1 yet").arg(row.field.name), this);
-  note->setTextFormat(Qt::PlainText);
-  note->setEnabled(false);
-  HandId(note, id);  // so that the model's hand can read why
-  row.widget = note;
-  row.read = [label](QJsonValue&, QString& why) {
-    why = Refused(label, QStringLiteral("this window has no row for it yet"));
-    return false;
-  };
 }

@@ -972,6 +972,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     return out;
   }
   bool PickedPointSet() const { return pickedOn; }
+  // bodies family: the picked point itself, for the place a task form opens in.
+  Vec3 PickedPointAt() const { return pickedAt; }
   int regionShape = 0;          // 1 circle, 2 lasso, 3 paint; any other value the rectangle
   bool regionCrossing = false;  // region selection takes parts that cross the region
   bool StartRingDrag(float x, float y);
@@ -1064,8 +1066,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   Vec3 turnStart;
   Vec3 placeStart;
   float ringAngle = 0;
-  const float turnStep = 5;
-  const float scaleStep = 10;
+  float turnStep = 5;
+  float scaleStep = 10;
   int scaleAxis = -1;
   QPoint scalePress;
   Vec3 scalePivot;
@@ -1188,6 +1190,16 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   };
   const std::vector<float>& SnapPixelsNow(size_t index, const Mat4& vp, float w, float h) const;
   mutable std::vector<SnapPixels> snapPixels;
+
+  // ---- move family: the steps of ring and scale drags (0: no snapping), and whether a
+  //      handle drag is under way ----
+ public:
+  void SetTurnStep(float degrees) { turnStep = degrees; }
+  void SetScaleStep(float percent) { scaleStep = percent; }
+  float TurnStepNow() const { return turnStep; }
+  float ScaleStepNow() const { return scaleStep; }
+  bool HandleDragging() const { return ring >= 0 || scaleAxis >= 0 || handleArrow != 0 || activePlane >= 0; }
+  // ---- end move ----
 };
 
 // A document's viewport content moved out while another document is shown.

@@ -24,6 +24,7 @@
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
+#include "forms/KindFormPlace.h"
 #include "window/Arrangement.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -51,6 +52,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -114,6 +116,11 @@ class SlmState;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
+// move family
+struct MoveStart;
+namespace Placing {
+struct Pose;
+}
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -1498,6 +1505,98 @@ class MainWindow : public QMainWindow {
   bool StartRenderNow(QString& why);
   void ApplyArrangement();
   // ---- end menus3 ----
+
+  // ---- move family: placement on the part session and in the viewport, the transform
+  //      tools and snaps, the Move tool, Type-In, Align and Mirror (MainWindowMove*.cpp,
+  //      MainWindowTransform*.cpp, MainWindowTypeIn*.cpp, MainWindowAlign*.cpp) ----
+  // Sends an edited spec of the part in hand as one part.load; false with why when the
+  // session cannot take it. saying is said once the new preview is drawn.
+  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
+  // Sets a node's rotateDeg and atMm (texts of three numbers; an empty one is left as
+  // it is): one alone as a part.set, both together as one part.load so that the change
+  // is all or nothing. done, when given, hears whether the engine took it.
+  bool SetNodePlacement(const QString& node, const QString& rotateDeg, const QString& atMm, const QString& saying,
+                        const std::function<void(bool)>& done, QString& why);
+  // Moves and turns viewport parts by name, keeps them as the project's hand-set
+  // placements and records one undoable act.
+  void PoseParts(const QStringList& names, const QList<Vec3>& positions, const QList<Vec3>& turns,
+                 const QString& title, const QString& detail);
+  // Wraps the solid of the part in hand in a feature node; rowName titles the next step.
+  bool WrapFeature(const QJsonObject& node, const QString& rowName, QString& why);
+  // "Select", "Move", "Rotate" or "Scale".
+  bool ArmTool(const QString& tool, QString& why);
+  void SetSnapsOn(bool on);
+  bool SetSnapKind(const QString& kind, bool on, QString& why);
+  void SetAngleSnap(bool on, double degrees, bool say);
+  void SetPercentSnap(bool on, double percent, bool say);
+  // A ring drag or a scale drag of the viewport's handle made lasting.
+  void TookPartTurn(int index, const QString& name, const Vec3& turnBefore, const Vec3& turnAfter,
+                    const Vec3& atBefore, const Vec3& atAfter);
+  void TookPartScale(int index, const QString& name, int arrow, float percent, const Vec3& centre,
+                     const Vec3& direction);
+  // The Move tool: its form in the Tasks panel, its preview and its commit.
+  bool BeginMove(QString& why);
+  bool FinishMove(bool ok, QString& why);
+  bool CommitMove(QString& why);
+  void EndMoveCommand(const QString& said);
+  void CaptureMoveStart();
+  void RestoreMoveStart();
+  bool MoveHeld(Placing::Pose& held);
+  void MoveRetaken(const Placing::Pose& held);
+  void MoveModeChanged();
+  void ArmMoveMode();
+  void ShowMoveFrom(const Placing::Pose& place);
+  void NoteMoveForm();
+  void PreviewMove(int skip);
+  void FollowMoveDrag(bool ended);
+  void TookMovePoint(const Vec3& point, const QString& snap);
+  bool SetCoordsNamed(const QString& name, QString& why);
+  bool SetPivotNamed(const QString& name, QString& why);
+  // What a running move started from; null when no move runs.
+  std::shared_ptr<MoveStart> moveStart;
+  // The Transform Type-In window and its work; values are kept in double precision
+  // until they are written for the engine.
+  void ShowTypeIn();
+  bool TypeIn(const QString& tool, const std::array<double, 3>& values, bool offset, QString& why);
+  QPointer<QDialog> typeInWindow;
+  // The Align window, aligning the selected parts to a target, and Mirror.
+  void ShowAlign();
+  bool AlignSelectionTo(const QString& target, const QString& axes, int currentPoint, int targetPoint,
+                        QString& why);
+  bool MirrorSelection(QString& why);
+  QPointer<QDialog> alignWindow;
+  // The toolbar's transform, snap and arrange operations as tool row services.
+  void WireMoveTools();
+  // ---- end move ----
+
+  // ---- bodies family: new bodies, the Tasks panel and task forms, rounding, the
+  //      precision tool, body colours, modelling wiring, context entries and new joints
+  //      (MainWindowBodies*.cpp, MainWindowTasks*.cpp, MainWindowRounding*.cpp,
+  //      MainWindowColours*.cpp, MainWindowModelling*.cpp, MainWindowJoints*.cpp) ----
+  // The one way a new body reaches the part session: part.node with how "add".
+  void AskPartAdd(const QJsonObject& node);
+  // Shows a dialog in the Tasks panel, rejecting the one shown before; either function
+  // may be empty.
+  void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                      const std::function<void()>& rejected);
+  // The candidate spec a form's node makes with how ("wrap", "add", "replace:<address>");
+  // empty when none can be made.
+  QJsonObject CandidateSpec(const QJsonObject& node, const QString& how) const;
+  // Asks the part session to preview a candidate spec and draws the answer, unless an
+  // answer to a later ask has been drawn already; tries counts the moved references followed.
+  void PreviewCandidate(const QJsonObject& spec, int tries);
+  // Ends a candidate preview: the part in hand is shown again.
+  void PutPreviewDown();
+  // The place a form working on the part in hand opens in.
+  KindFormPlace SessionPlace(KindFormPlace::Mode mode) const;
+  // True when the kind table is read; false with a reason is a refusal, false without
+  // one means then runs once the table has been read.
+  bool KindsReadFor(QString& reason, const std::function<void()>& then);
+  QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
+  int taskFormPreviewMs = 350;      // a task form's wait after its last edit
+  qint64 candidateAsked = 0;        // the number of the last candidate preview asked
+  qint64 candidateDrawn = 0;        // the number of the last one drawn
+  // ---- end bodies ----
 
  signals:
   void ParametersChanged();

@@ -221,7 +221,9 @@ class KindFormTest : public QObject {
     // Parts fall back to the row's own edit when the row has no such box.
     QVERIFY(form.Set("depthMm.more", "5", why));
     QVERIFY(form.Set("pointMm.plane", "1, 2, 3", why));
-    QVERIFY(form.Set("face.from", "top", why));
+    QVERIFY(!form.Set("face.from", "top", why));  // a face row has no source box and no edit
+    QCOMPARE(why, QString("face.from is not a row a person types into"));
+    QVERIFY(form.Set("face", "top", why));  // the face box takes typed text
     QCOMPARE(edited.count(), 4);
     QVERIFY(form.Set("depthMm", "5", why));  // no change, no signal
     QCOMPARE(edited.count(), 4);
@@ -245,7 +247,8 @@ class KindFormTest : public QObject {
     QCOMPARE(thread->box->currentText(), QString("M3"));
     QCOMPARE(thread->box->itemText(0), QString("None"));
     QCOMPARE(thread->box->toolTip(), QString("M3 M6 1/4-20 UNC, required"));
-    QCOMPARE(fit->box->currentText(), QString("None"));
+    // A hole's type chooses its fit: Clearance at the start.
+    QCOMPARE(fit->box->currentText(), QString("clearance"));
     QCOMPARE(fit->box->toolTip(), QString("clearance or tap, may be left out"));
     QString why;
     QVERIFY(form.Set("thread", "None", why));
@@ -308,24 +311,6 @@ class KindFormTest : public QObject {
     QVERIFY(form.Set("sizeMm", "1, 2, 3", why));
     QVERIFY(form.Node(why).isEmpty());
     QCOMPARE(why, QString("the engine did not say what gauge holds, so this window has no row for it"));
-  }
-
-  void rowsNotOfferedYetRefuse() {
-    // Rows that point at things of the part are not offered yet: the node is refused
-    // rather than sent without what the engine needs.
-    KindForm fillet("fillet", Place(KindFormPlace::Feature), "feature");
-    auto* edges = qobject_cast<QLabel*>(fillet.RowOf("edges")->widget);
-    QVERIFY(edges);
-    QCOMPARE(edges->text(), QString("this window has no row for edges yet"));
-    QCOMPARE(edges->property("handId").toString(), QString("feature.fillet.edges"));
-    QString why;
-    QVERIFY(fillet.Node(why).isEmpty());
-    QCOMPARE(why, QString("Edges  this window has no row for it yet"));
-    QVERIFY(!fillet.Set("edges", "Edge1", why));
-    QCOMPARE(why, QString("edges is not a row a person types into"));
-    // A shape row outside a feature is one of them; in a feature it is the part in hand.
-    KindForm body("fillet", Place(KindFormPlace::NewBody), "feature");
-    QCOMPARE(qobject_cast<QLabel*>(body.RowOf("of")->widget)->text(), QString("this window has no row for of yet"));
   }
 
   void unitsOfTheRows_data() {

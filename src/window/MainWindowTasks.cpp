@@ -1,0 +1,238 @@
+// The Tasks panel, which shows one task dialog at a time beside the viewport; the
+// candidate specs a task form's node makes out of the part in hand, their previews on
+// the part session and the end of a preview; the place a form on the part in hand
+// opens in; and the wait for the engine's kind table.
+
+#include "window/MainWindow.h"
+
+#include "engine/EngineSession.h"
+#include "forms/KindTable.h"
+#include "viewport/ViewportWidget.h"
+#include "common/HandId.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QPointer>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// A task dialog is never made wider than this when it is put into the panel.
+constexpr int kTaskPanelWidest = 460;
+// Moved references followed for one candidate before its refusal is said.
+constexpr int kCandidateMostFollowed = 7;
+const QLatin1String kTaskReplacePrefix("replace:");
+
+// Every object reached through object members that is exactly {"kind": "$here"} becomes
+// solid; arrays and what lies in them are kept as they are.
+QJsonValue TaskFilledPlaceholders(const QJsonValue& value, const QJsonObject& solid) {
+  if (!value.isObject()) return value;
+  QJsonObject object = value.toObject();
+  if (object.size() == 1 && object.value(QLatin1String("kind")).toString() == QLatin1String("$here")) return solid;
+  for (auto it = object.begin(); it != object.end(); ++it) it.value() = TaskFilledPlaceholders(it.value(), solid);
+  return object;
+}
+
+// Puts node at the keys from index on inside at; false when an object on the way is missing.
+bool TaskPutAlong(QJsonObject& at, const QStringList& keys, int index, const QJsonObject& node) {
+  const QString& key = keys.at(index);
+  if (index == keys.size() - 1) {
+    at.insert(key, node);
+    return true;
+  }
+  if (!at.value(key).isObject()) return false;
+  QJsonObject inner = at.value(key).toObject();
+  if (!TaskPutAlong(inner, keys, index + 1, node)) return false;
+  at.insert(key, inner);
+  return true;
+}
+
+QString TaskAnswerPath(const QString& folder, const QString& file) {
+  if (file.isEmpty() || QFileInfo(file).isAbsolute()) return file;
+  return QDir(folder).absoluteFilePath(file);
+}
+
+}  // namespace
+
+void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
+                                const std::function<void()>& rejected) {
+  if (!dialog) return;
+  if (!taskPanel) {
+    taskPanel = new QDockWidget(QStringLiteral("Tasks"), this);
+    taskPanel->setObjectName(QStringLiteral("TaskPanel"));
+    HandId(taskPanel, QStringLiteral("task-panel"));
+    addDockWidget(Qt::RightDockWidgetArea, taskPanel);
+  }
+  // The dialog shown before gives way: its own rejected handler runs now.
+  if (auto* before = qobject_cast<QDialog*>(taskPanel->widget())) {
+    taskPanel->setWidget(nullptr);
+    before->reject();
+    before->deleteLater();
+  }
+  dialog->setWindowFlags(Qt::Widget);
+  dialog->setMinimumWidth(0);
+  taskPanel->setWidget(dialog);
+  taskPanel->setWindowTitle(dialog->windowTitle());
+
+  QPointer<MainWindow> window(this);
+  QPointer<QDialog> shown(dialog);
+  const auto ended = [window, shown](const std::function<void()>& then) {
+    if (then) then();
+    if (window && window->taskPanel && shown && window->taskPanel->widget() == shown.data()) {
+      window->taskPanel->setWidget(nullptr);
+      window->taskPanel->hide();
+    }
+    if (shown) shown->deleteLater();
+  };
+  connect(dialog, &QDialog::accepted, this, [ended, accepted] { ended(accepted); });
+  connect(dialog, &QDialog::rejected, this, [ended, rejected] { ended(rejected); });
+
+  taskPanel->show();
+  taskPanel->raise();
+  resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)}, Qt::Horizontal);
+  dialog->show();
+}
+
+QJsonObject MainWindow::CandidateSpec(const QJsonObject& node, const QString& how) const {
+  const QJsonObject& held = partInHand.spec;
+  const QJsonObject solid = held.value(QLatin1String("solid")).toObject();
+  QJsonObject base = held;
+  if (held.isEmpty())
+    base = QJsonObject{{QStringLiteral("name"), partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name}};
+  if (how == QLatin1String("wrap")) {
+    if (solid.isEmpty()) return QJsonObject();
+    base.insert(QStringLiteral("solid"), TaskFilledPlaceholders(node, solid));
+    return base;
+  }
+  if (how == QLatin1String("add")) {
+    if (solid.isEmpty()) {
+      base.insert(QStringLiteral("solid"), node);
+    } else {
+      base.insert(QStringLiteral("solid"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("fuse")},
+                                                       {QStringLiteral("a"), solid},
+                                                       {QStringLiteral("b"), node}});
+    }
+    return base;
+  }
+  if (how.startsWith(kTaskReplacePrefix)) {
+    const QString address = how.mid(kTaskReplacePrefix.size());
+    QJsonObject changed = NodeAt(held, address);
+    // An address that names no node gives nothing to preview.
+    if (changed.isEmpty()) return QJsonObject();
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      if (changed.value(it.key()).isObject()) continue;
+      changed.insert(it.key(), it.value());
+    }
+    if (!TaskPutAlong(base, address.split(QLatin1Char('.')), 0, changed)) return QJsonObject();
+    return base;
+  }
+  return QJsonObject();
+}
+
+void MainWindow::PreviewCandidate(const QJsonObject& spec, int tries) {
+  if (!session || !session->alive) return;
+  const qint64 number = ++candidateAsked;
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> asked(session);
+  session->Ask(
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")}, {QStringLiteral("spec"), spec}},
+      [window, asked, spec, tries, number](const EngineSession::Answer& answer) {
+        if (!window || !window->session || window->session != asked) return;
+        MainWindow* w = window;
+        // An answer older than one already drawn would put an earlier edit back on screen.
+        if (number < w->candidateDrawn) return;
+        if (!answer.done) {
+          QJsonObject followed = spec;
+          if (tries <= kCandidateMostFollowed && FollowMovedReference(answer.reason, followed)) {
+            w->PreviewCandidate(followed, tries + 1);
+            return;
+          }
+          if (number == w->candidateAsked) w->SayEngine(answer.reason.simplified(), true);
+          return;
+        }
+        QList<PartFaceRun> runs;
+        QString reason;
+        if (!ReadPartFaceRuns(answer.answer.value(QStringLiteral("byFace")).toArray(),
+                              answer.answer.value(QStringLiteral("triangles")).toInt(0), runs, reason))
+          return;
+        w->candidateDrawn = number;
+        if (!w->viewport) return;
+        const QString file =
+            TaskAnswerPath(w->partInHand.folder, answer.answer.value(QStringLiteral("file")).toString());
+        w->viewport->ShowPreview(file, w->partInHand.name, runs, reason);
+        if (!w->partInHand.spec.value(QLatin1String("solid")).isObject()) w->viewport->FrameAll();
+      });
+}
+
+void MainWindow::PutPreviewDown() {
+  if (!session || !session->alive) return;
+  // No candidate asked before now may be drawn over the part shown again.
+  candidateDrawn = candidateAsked + 1;
+  if (!partInHand.spec.value(QLatin1String("solid")).isObject()) {
+    if (viewport) viewport->ClearParts();
+    return;
+  }
+  AskPartPreview();
+}
+
+KindFormPlace MainWindow::SessionPlace(KindFormPlace::Mode mode) const {
+  KindFormPlace place;
+  place.planeAxis = {0, 0, 1};
+  place.mode = mode;
+  place.whereNewThingsGo = WhereNewThingsGo();
+  place.spec = partInHand.spec;
+  place.subshapes = partInHand.subshapes;
+  place.parameters = partInHand.parameters;
+  if (viewport && viewport->LitFace() > 0) {
+    const int face = viewport->LitFace();
+    place.pickedFace = TokenOfFace(partInHand.subshapes, face);
+    const PartSubshape* picked = FaceByIndex(partInHand.subshapes, face);
+    if (picked && picked->geometry == QLatin1String("Plane") && picked->hasAxis) {
+      place.hasPlane = true;
+      place.planeCentreMm = picked->centreMm;
+      place.planeAxis = picked->axis;
+    }
+    if (viewport->PickedPointSet()) {
+      const Vec3 at = viewport->PickedPointAt();
+      place.hasPick = true;
+      place.pickMm = {double(at.x), double(at.y), double(at.z)};
+    }
+  }
+  if (pickedEdge > 0) {
+    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge)) place.pickedEdge = edge->token;
+  }
+  return place;
+}
+
+bool MainWindow::KindsReadFor(QString& reason, const std::function<void()>& then) {
+  KindTable& table = KindTable::Shared();
+  table.Read();
+  if (table.stage == KindTable::Ready) return true;
+  reason = table.Progress();
+  if (then && table.stage == KindTable::Reading) {
+    // Runs once, at the first change after which the table is no longer being read.
+    auto link = std::make_shared<QMetaObject::Connection>();
+    const QPointer<MainWindow> self(this);
+    *link = connect(&table, &KindTable::Changed, this, [self, link, then] {
+      KindTable& read = KindTable::Shared();
+      if (read.stage == KindTable::Reading) return;
+      QObject::disconnect(*link);
+      if (!self) return;
+      if (read.stage != KindTable::Ready) {
+        self->SayRefused(QStringLiteral("Reading the kinds"), read.Progress());
+        return;
+      }
+      self->SayEngine(
+          QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)), false);
+      then();
+    });
+    SayEngine(QStringLiteral("Loading shapes..."), false);
+    reason.clear();
+  }
+  return false;
+}

@@ -1,0 +1,84 @@
+#include "PartNodes.h"
+
+#include "PartPreview.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+namespace {
+
+QJsonObject PartNodeAt(const QJsonObject& spec, const QString& address) {
+  QJsonObject at = spec;
+  for (const QString& key : address.split('.')) {
+    if (key.isEmpty() || !at.value(key).isObject()) return QJsonObject();
+    at = at.value(key).toObject();
+  }
+  return at;
+}
+
+bool PartNodeAdd(QJsonObject& spec, const QJsonObject& request, QString& why) {
+  if (!request.value("node").isObject() || request.value("node").toObject().value("kind").toString().isEmpty()) {
+    why = "an added node needs a kind";
+    return false;
+  }
+  QJsonObject node = request.value("node").toObject();
+  const QString member = qEnvironmentVariable("KESK_STANDIN_ADD_MEMBER");
+  if (!member.isEmpty()) node.insert(member, true);
+  if (spec.isEmpty()) spec = QJsonObject{{"name", "Part1"}};
+  const QJsonObject solid = spec.value("solid").toObject();
+  if (solid.isEmpty())
+    spec.insert("solid", node);
+  else
+    spec.insert("solid", QJsonObject{{"kind", "fuse"}, {"a", solid}, {"b", node}});
+  return true;
+}
+
+bool PartNodeDrop(QJsonObject& spec, const QJsonObject& request, QString& why) {
+  static const QStringList kinds{"fuse", "cut", "common", "compound", "xor", "slice"};
+  const QString kind = request.value("kind").toString();
+  if (!kinds.contains(kind)) {
+    why = QString("\"%1\" is not a boolean the stand-in drops with").arg(kind);
+    return false;
+  }
+  const QJsonObject a = PartNodeAt(spec, request.value("a").toString());
+  const QJsonObject b = PartNodeAt(spec, request.value("b").toString());
+  if (a.isEmpty() || b.isEmpty() || request.value("a") == request.value("b")) {
+    why = "a drop needs two different bodies of the part";
+    return false;
+  }
+  spec.insert("solid", QJsonObject{{"kind", kind}, {"a", a}, {"b", b}});
+  return true;
+}
+
+}  // namespace
+
+namespace PartNodes {
+
+bool Takes(const QJsonObject& request) {
+  const QString how = request.value("how").toString();
+  if (how == "add" || how == "drop") return true;
+  const QString kind = request.value("node").toObject().value("kind").toString();
+  return how == "wrap" && (kind == "fillet" || kind == "chamfer");
+}
+
+bool Apply(QJsonObject& spec, const QJsonObject& request, QJsonObject& extra, QString& why) {
+  const QString how = request.value("how").toString();
+  if (how == "add") return PartNodeAdd(spec, request, why);
+  if (how == "drop") return PartNodeDrop(spec, request, why);
+  if (!PartPreview::Wrap(spec, request, why)) return false;
+  bool ok = false;
+  const int moved = qEnvironmentVariable("KESK_STANDIN_ROLES_MOVED").toInt(&ok);
+  if (ok && moved > 0) extra.insert("rolesMoved", moved);
+  return true;
+}
+
+bool PreviewSpec(const QJsonObject& request, QJsonObject& done, QString& why) {
+  const QJsonObject candidate = request.value("spec").toObject();
+  if (!candidate.value("solid").isObject()) {
+    why = "the candidate spec has no solid";
+    return false;
+  }
+  return PartPreview::Preview(candidate, done, why);
+}
+
+}  // namespace PartNodes

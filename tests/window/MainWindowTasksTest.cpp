@@ -1,0 +1,182 @@
+#include "KeskTest.h"
+
+#include "BodiesTestKit.h"
+#include "forms/KindTable.h"
+#include "window/MainWindow.h"
+
+#include <QDialog>
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+const QJsonObject kTaskBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
+const QJsonObject kTaskCylinder{{"kind", "cylinder"}, {"radiusMm", 3}, {"heightMm", 8}};
+
+QJsonObject TaskSpecWith(const QJsonObject& solid) {
+  return QJsonObject{{"name", "block"}, {"solid", solid}};
+}
+
+QJsonObject TaskPreviewDone() {
+  return QJsonObject{{"triangles", 2},
+                     {"byFace", QJsonArray{QJsonArray{1, 0, 2}}},
+                     {"file", "missing.stl"}};
+}
+
+}  // namespace
+
+class MainWindowTasksTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void CandidateSpecs_data() {
+    QTest::addColumn<QJsonObject>("held");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QJsonObject>("node");
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QJsonObject>("expected");
+
+    const QJsonObject here{{"kind", "$here"}};
+    const QJsonObject fillet{{"kind", "fillet"}, {"radiusMm", 1}, {"of", here}};
+    QTest::newRow("add to an empty part named") << QJsonObject() << "Bracket" << kTaskCylinder << "add"
+                                                << QJsonObject{{"name", "Bracket"}, {"solid", kTaskCylinder}};
+    QTest::newRow("add to an empty part unnamed")
+        << QJsonObject() << "" << kTaskCylinder << "add" << QJsonObject{{"name", "Part1"}, {"solid", kTaskCylinder}};
+    QTest::newRow("add beside a solid")
+        << TaskSpecWith(kTaskBox) << "block" << kTaskCylinder << "add"
+        << TaskSpecWith(QJsonObject{{"kind", "fuse"}, {"a", kTaskBox}, {"b", kTaskCylinder}});
+    QTest::newRow("wrap fills the placeholder")
+        << TaskSpecWith(kTaskBox) << "block" << fillet << "wrap"
+        << TaskSpecWith(QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"of", kTaskBox}});
+    QTest::newRow("wrap of a bare placeholder") << TaskSpecWith(kTaskBox) << "block" << here << "wrap"
+                                                << TaskSpecWith(kTaskBox);
+    const QJsonObject nested{{"kind", "mirror"},
+                             {"of", QJsonObject{{"kind", "shell"}, {"of", here}}},
+                             {"list", QJsonArray{here}},
+                             {"plane", QJsonObject{{"kind", "$here"}, {"at", 1}}}};
+    QTest::newRow("wrap keeps arrays and fuller objects")
+        << TaskSpecWith(kTaskBox) << "block" << nested << "wrap"
+        << TaskSpecWith(QJsonObject{{"kind", "mirror"},
+                                    {"of", QJsonObject{{"kind", "shell"}, {"of", kTaskBox}}},
+                                    {"list", QJsonArray{here}},
+                                    {"plane", QJsonObject{{"kind", "$here"}, {"at", 1}}}});
+    QTest::newRow("wrap without a solid") << QJsonObject() << "block" << fillet << "wrap" << QJsonObject();
+    const QJsonObject held =
+        TaskSpecWith(QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"of", kTaskBox}, {"note", "kept"}});
+    QTest::newRow("replace keeps child nodes")
+        << held << "block" << QJsonObject{{"kind", "fillet"}, {"radiusMm", 4}, {"of", kTaskCylinder}}
+        << "replace:solid"
+        << TaskSpecWith(QJsonObject{{"kind", "fillet"}, {"radiusMm", 4}, {"of", kTaskBox}, {"note", "kept"}});
+    QTest::newRow("replace deeper")
+        << held << "block" << QJsonObject{{"sizeMm", QJsonArray{1, 2, 3}}} << "replace:solid.of"
+        << TaskSpecWith(QJsonObject{{"kind", "fillet"},
+                                    {"radiusMm", 1},
+                                    {"of", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}}},
+                                    {"note", "kept"}});
+    QTest::newRow("replace of no node") << held << "block" << kTaskCylinder << "replace:solid.b" << QJsonObject();
+    QTest::newRow("another how") << held << "block" << kTaskCylinder << "fuse" << QJsonObject();
+    QTest::newRow("no how") << held << "block" << kTaskCylinder << "" << QJsonObject();
+  }
+
+  void CandidateSpecs() {
+    QFETCH(QJsonObject, held);
+    QFETCH(QString, name);
+    QFETCH(QJsonObject, node);
+    QFETCH(QString, how);
+    QFETCH(QJsonObject, expected);
+    MainWindow window;
+    window.partInHand.spec = held;
+    window.partInHand.name = name;
+    QCOMPARE(window.CandidateSpec(node, how), expected);
+    QCOMPARE(window.partInHand.spec, held);
+  }
+
+  void SecondDialogRejectsTheFirst() {
+    MainWindow window;
+    QStringList ran;
+    auto* first = new QDialog;
+    first->setWindowTitle("Fillet");
+    window.OpenTaskDialog(first, [&ran] { ran << "first accepted"; }, [&ran] { ran << "first rejected"; });
+    QVERIFY(window.taskPanel);
+    QCOMPARE(window.taskPanel->objectName(), QString("TaskPanel"));
+    QCOMPARE(KeskTest::HandIdOf(window.taskPanel), QString("task-panel"));
+    QCOMPARE(window.dockWidgetArea(window.taskPanel), Qt::RightDockWidgetArea);
+    QCOMPARE(window.taskPanel->windowTitle(), QString("Fillet"));
+    QCOMPARE(window.taskPanel->widget(), first);
+    QPointer<QDialog> firstLeft(first);
+
+    auto* second = new QDialog;
+    second->setWindowTitle("All Kinds");
+    window.OpenTaskDialog(second, [&ran] { ran << "second accepted"; }, {});
+    QCOMPARE(ran, QStringList{"first rejected"});
+    QCOMPARE(window.taskPanel->widget(), second);
+    QCOMPARE(window.taskPanel->windowTitle(), QString("All Kinds"));
+    QTRY_VERIFY(!firstLeft);
+
+    second->accept();
+    QCOMPARE(ran, (QStringList{"first rejected", "second accepted"}));
+    QCOMPARE(window.taskPanel->widget(), nullptr);
+    QVERIFY(window.taskPanel->isHidden());
+  }
+
+  // Two candidates asked; the later one's answer comes first, and the earlier one's
+  // answer, coming after it, is not drawn over it.
+  void OlderCandidateAnswerIsNotDrawn() {
+    MainWindow window;
+    EngineSession* session = BodiesKit::ChildlessSession(window);
+    window.partInHand.spec = TaskSpecWith(kTaskBox);
+    window.PreviewCandidate(window.CandidateSpec(kTaskCylinder, "add"), 0);
+    window.PreviewCandidate(window.CandidateSpec(kTaskBox, "add"), 0);
+    QCOMPARE(window.candidateAsked, qint64(2));
+    BodiesKit::Answer(session, 2, TaskPreviewDone());
+    QCOMPARE(window.candidateDrawn, qint64(2));
+    BodiesKit::Answer(session, 1, TaskPreviewDone());
+    QCOMPARE(window.candidateDrawn, qint64(2));
+    // After the preview is put down, an answer asked before it is not drawn either.
+    window.PreviewCandidate(window.CandidateSpec(kTaskCylinder, "add"), 0);
+    window.PutPreviewDown();
+    BodiesKit::Answer(session, 3, TaskPreviewDone());
+    QCOMPARE(window.candidateDrawn, qint64(4));
+  }
+
+  void RefusedCandidateFollowsMovedFaceThenSays() {
+    MainWindow window;
+    EngineSession* session = BodiesKit::ChildlessSession(window);
+    window.partInHand.spec = TaskSpecWith(kTaskBox);
+    const QString token = "face:Plane:200:10,5,5:0,0,1:-:3";
+    window.PreviewCandidate(TaskSpecWith(QJsonObject{{"kind", "hole"}, {"face", token}, {"of", kTaskBox}}), 0);
+    qint64 id = 1;
+    for (int follow = 0; follow < 8; ++follow) {
+      const QString moved = QString("face:Plane:200:10,5,5:0,0,1:-:%1").arg(3 + follow);
+      const QString nearest = QString("face:Plane:200:10,5,5:0,0,1:-:%1").arg(4 + follow);
+      session->Line(QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face (%2) "
+                            "the spec refers to has moved; the nearest face of that geometry and direction is %3\"}")
+                        .arg(id++)
+                        .arg(moved, nearest));
+      QCOMPARE(window.candidateAsked, id);
+    }
+    session->Line(QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face "
+                          "(face:Plane:200:10,5,5:0,0,1:-:11) the spec refers to has moved; the nearest face of "
+                          "that geometry and direction is face:Plane:200:10,5,5:0,0,1:-:12\"}")
+                      .arg(id));
+    QCOMPARE(window.candidateAsked, qint64(9));
+    QVERIFY(window.lastMessage.contains("face:Plane:200:10,5,5:0,0,1:-:12"));
+  }
+
+  void KindsAreReadLater() {
+    MainWindow window;
+    QString reason = "not cleared";
+    bool ran = false;
+    QVERIFY(!window.KindsReadFor(reason, [&ran] { ran = true; }));
+    QCOMPARE(reason, QString());
+    QCOMPARE(window.lastMessage, QString("Loading shapes..."));
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
+    QVERIFY(window.lastMessage.startsWith("the kinds are read, in "));
+    QVERIFY(window.lastMessage.endsWith(" ms; the form is open"));
+    QVERIFY(window.KindsReadFor(reason, {}));
+  }
+};
+
+KESK_TEST(MainWindowTasksTest)
+#include "MainWindowTasksTest.moc"
