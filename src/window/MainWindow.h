@@ -1438,7 +1438,6 @@ class MainWindow : public QMainWindow {
   bool PasteNode(QString& why);
   // The chosen node, or the model tree's chosen rows, taken out of the spec as one step.
   bool DeleteNode(QString& why);
-  void AskPartAdd(const QJsonObject& node);
   // The part session is up and has answered; the node commands need it.
   bool EditSessionReady() const;
   // Why Copy (and Cut and Delete outside a sketch) cannot run; empty when they can.
@@ -1484,23 +1483,13 @@ class MainWindow : public QMainWindow {
   QStringList DatumNames(const QString& kind) const;
   void FinishSketch();
   bool OpenSketchFile(const QString& path, QString& why);
-  bool ArmTool(const QString& tool, QString& why);
   void ShowSelectByName();
-  void ShowTypeIn();
-  void SetSnapsOn(bool on);
-  bool SetSnapKind(const QString& kind, bool on, QString& why);
-  void SetAngleSnap(bool on, double step, bool say);
-  void SetPercentSnap(bool on, double step, bool say);
   bool CreateSelectionSetAsked(QString& why);
   bool RemoveSelectionSet(const QString& name, QString& why);
   void RebuildSetsMenu(QMenu* menu);
   void RebuildLayersMenu(QMenu* menu);
-  bool MirrorSelection(QString& why);
-  void ShowAlign();
   void ShowLayerManager();
   bool AssignSelectionToLayer(const QString& layer, QString& why);
-  bool SetCoordsNamed(const QString& name, QString& why);
-  bool SetPivotNamed(const QString& name, QString& why);
   void ShowRenderSheet(bool show);
   bool StartRenderNow(QString& why);
   void ApplyArrangement();

@@ -246,27 +246,6 @@ bool MainWindow::PasteNode(QString& why) {
   return true;
 }
 
-void MainWindow::AskPartAdd(const QJsonObject& node) {
-  if (!session) return;
-  QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("part.node")},
-                            {QStringLiteral("how"), QStringLiteral("add")},
-                            {QStringLiteral("node"), node}};
-  session->Ask(request, [window, asked](const EngineSession::Answer& answer) {
-    if (!window || !window->session || window->session != asked) return;
-    MainWindow* w = window;
-    if (!answer.done) {
-      w->SayRefused(QStringLiteral("Pasting a body"), answer.reason);
-      return;
-    }
-    w->TookHandAnswer(answer.answer);
-    w->AskPartSpec([window] {
-      if (window) window->AskPartPreview();
-    });
-  });
-}
-
 bool MainWindow::DeleteNode(QString& why) {
   // 1. The addresses: the tree's chosen rows when it has two or more, else the one
   // chosen node.

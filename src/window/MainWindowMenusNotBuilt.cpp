@@ -143,17 +143,7 @@ QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::FinishSketch() { RefuseNotBuilt(QStringLiteral("Close Sketch")); }
 bool MainWindow::OpenSketchFile(const QString&, QString& why) { return NotBuiltTry(QStringLiteral("Open Sketch"), why); }
 
-bool MainWindow::ArmTool(const QString& tool, QString& why) { return NotBuiltTry(tool, why); }
 void MainWindow::ShowSelectByName() { RefuseNotBuilt(QStringLiteral("Select by Name...")); }
-void MainWindow::ShowTypeIn() { RefuseNotBuilt(QStringLiteral("Transform Type-In...")); }
-void MainWindow::SetSnapsOn(bool) { RefuseNotBuilt(QStringLiteral("Snaps Toggle")); }
-bool MainWindow::SetSnapKind(const QString& kind, bool, QString& why) { return NotBuiltTry(kind, why); }
-void MainWindow::SetAngleSnap(bool, double, bool say) {
-  if (say) RefuseNotBuilt(QStringLiteral("Angle Snap"));
-}
-void MainWindow::SetPercentSnap(bool, double, bool say) {
-  if (say) RefuseNotBuilt(QStringLiteral("Scale Snap"));
-}
 bool MainWindow::CreateSelectionSetAsked(QString& why) {
   return NotBuiltTry(QStringLiteral("Create Selection Set"), why);
 }
@@ -163,14 +153,10 @@ bool MainWindow::RemoveSelectionSet(const QString&, QString& why) {
 // The sets and layers menus stay empty until the arrangement's menus are built.
 void MainWindow::RebuildSetsMenu(QMenu*) {}
 void MainWindow::RebuildLayersMenu(QMenu*) {}
-bool MainWindow::MirrorSelection(QString& why) { return NotBuiltTry(QStringLiteral("Mirror"), why); }
-void MainWindow::ShowAlign() { RefuseNotBuilt(QStringLiteral("Align...")); }
 void MainWindow::ShowLayerManager() { RefuseNotBuilt(QStringLiteral("Layer Manager...")); }
 bool MainWindow::AssignSelectionToLayer(const QString&, QString& why) {
   return NotBuiltTry(QStringLiteral("Add to Layer"), why);
 }
-bool MainWindow::SetCoordsNamed(const QString& name, QString& why) { return NotBuiltTry(name, why); }
-bool MainWindow::SetPivotNamed(const QString& name, QString& why) { return NotBuiltTry(name, why); }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 // Nothing of the arrangement is put on the parts until its layers are built.
 void MainWindow::ApplyArrangement() {}

@@ -168,6 +168,11 @@ void MainWindow::NoteMainToolbar() {
       {"snap.grid", "Grid"}, {"snap.vertex", "Vertex"}, {"snap.midpoint", "Edge Midpoint"}, {"snap.face-centre", "Face Centre"}};
   for (const auto& entry : kSnapKinds) check(QLatin1String(entry[0]), SnapKindOn(QLatin1String(entry[1])));
   check(QStringLiteral("snap.angle"), angleSnapOn);
+  // The View menu's Snap to Grid shows the same flag; following it must not turn it.
+  if (QAction* grid = Command(QStringLiteral("view.snap-to-grid"))) {
+    const QSignalBlocker quiet(grid);
+    grid->setChecked(snapsOn && snapGrid);
+  }
   check(QStringLiteral("snap.percent"), scaleSnapOn);
 
   // Selection sets.

@@ -131,6 +131,8 @@ class MainWindowAlignTest : public QObject {
     MainWindow window;
     delete window.toolRow;
     window.toolRow = nullptr;
+    // Without the toolbar's Mirror, whose refresh would grey it first.
+    delete window.ActionFor("arrange.mirror");
     QString why;
     QVERIFY(!window.MirrorSelection(why));
     QCOMPARE(why, QString("No mirror feature."));

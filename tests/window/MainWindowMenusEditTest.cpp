@@ -163,6 +163,9 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(w.infoLineSaid, QString("copied  box at solid.a"));
     QVERIFY(w.PasteNode(why));
     QCOMPARE(EditLastAsked(w), (QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kEditBox}}));
+    // The spec is dropped until the session answers.
+    QCOMPARE(w.partInHand.spec, QJsonObject());
+    w.partInHand.spec = EditSpec(EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}}));
 
     w.partInHand.nodeAddress = "solid.c";
     QVERIFY(!w.CopyNode(why));

@@ -240,6 +240,23 @@ class MainWindowToolbarCommandsTest : public QObject {
     QCOMPARE(w.arrangedPartNames, (QStringList{"a", "c"}));
   }
 
+  // The View menu's Snap to Grid and the toolbar's Grid choice are one flag.
+  void GridSnapIsOneFlag() {
+    MainWindow w;
+    QAction* grid = w.Command("view.snap-to-grid");
+    QVERIFY(grid && grid->isChecked() == (w.snapsOn && w.snapGrid));
+    grid->setChecked(false);
+    QVERIFY(!w.snapGrid);
+    QVERIFY(!w.ActionFor("snap.grid")->isChecked());
+    QString why;
+    QVERIFY(w.SetSnapKind("Grid", true, why));
+    QVERIFY(grid->isChecked());
+    QVERIFY(w.snapGrid && w.snapsOn);
+    w.SetSnapsOn(false);
+    QVERIFY(!grid->isChecked());
+    QVERIFY(w.snapGrid);  // following the state never turned the kind itself
+  }
+
   // Each signal posts its own refresh for the next turn of the loop.
   void SubjectChangesRefreshLater() {
     MainWindow w;
