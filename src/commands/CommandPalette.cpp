@@ -38,8 +38,9 @@ CommandPalette::CommandPalette(QWidget* parent) : QFrame(parent) {
   HandId(this, QStringLiteral("command-search"));
   setFrameShape(QFrame::NoFrame);
   setAutoFillBackground(true);
-  setStyleSheet(QStringLiteral("#CommandPalette { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                    .arg(QColor(0x24, 0x24, 0x24).name(), QColor(0x4c, 0x4c, 0x4c).name()));
+  setStyleSheet(
+      QStringLiteral("#CommandPalette { background: %1; border: 1px solid %2; border-radius: 4px; }")
+          .arg(QColor(0x24, 0x24, 0x24).name(), QColor(0x4c, 0x4c, 0x4c).name()));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
   column->setSpacing(6);
@@ -88,7 +89,9 @@ void CommandPalette::Open(const QList<Row>& given) {
   box->setFocus(Qt::OtherFocusReason);
 }
 
-void CommandPalette::Type(const QString& text) { box->setText(text); }
+void CommandPalette::Type(const QString& text) {
+  box->setText(text);
+}
 
 void CommandPalette::Fill() {
   rowsView->clear();

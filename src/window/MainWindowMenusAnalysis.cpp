@@ -25,18 +25,18 @@ struct StudyMenuRow {
 };
 
 const StudyMenuRow kStrengthMenuRows[] = {
-    {"Material", "StudyMaterialChoice", false},  {"Fixed", "StudyRestraintFace", false},
-    {"Force face", "StudyLoadFace", false},      {"Load Cases", "StudyCaseCount", false},
-    {"Remote Force", "StudyCouplingRef", false}, {"Gravity", "StudyGravityRow", false},
-    {"Modal", "StudyNaturalModes", false},       {"Buckling", "StudyBucklingModes", false},
+    {"Material", "StudyMaterialChoice", false},     {"Fixed", "StudyRestraintFace", false},
+    {"Force face", "StudyLoadFace", false},         {"Load Cases", "StudyCaseCount", false},
+    {"Remote Force", "StudyCouplingRef", false},    {"Gravity", "StudyGravityRow", false},
+    {"Modal", "StudyNaturalModes", false},          {"Buckling", "StudyBucklingModes", false},
     {"Harmonic Response", "StudyHarmonicOn", true}, {"Fatigue Life", "StudyFatigueOn", true},
-    {"Plasticity", "StudyPlasticOn", true},      {"Pressure Vessel", "StudyVesselOn", true},
+    {"Plasticity", "StudyPlasticOn", true},         {"Pressure Vessel", "StudyVesselOn", true},
 };
 
 const StudyMenuRow kThermalMenuRows[] = {
-    {"Material", "ThermalMaterialChoice", false}, {"Heat Source", "ThermalPower", false},
-    {"Heat Flux", "ThermalFlux", false},          {"Radiation", "ThermalEmissivity", false},
-    {"Transient", "ThermalTransientOn", true},    {"Thermal Stress", "ThermalStrainedOn", true},
+    {"Material", "ThermalMaterialChoice", false},  {"Heat Source", "ThermalPower", false},
+    {"Heat Flux", "ThermalFlux", false},           {"Radiation", "ThermalEmissivity", false},
+    {"Transient", "ThermalTransientOn", true},     {"Thermal Stress", "ThermalStrainedOn", true},
     {"Structural Load", "ThermalLoadKind", false},
 };
 
@@ -57,7 +57,8 @@ QString KeptSlug(const QString& label) {
 // The first push button inside the panel's run row, or null.
 QPushButton* StudySolveButton(const QWidget* panel, bool thermal) {
   if (!panel) return nullptr;
-  const QWidget* row = panel->findChild<QWidget*>(thermal ? QStringLiteral("ThermalRun") : QStringLiteral("StudyRun"));
+  const QWidget* row =
+      panel->findChild<QWidget*>(thermal ? QStringLiteral("ThermalRun") : QStringLiteral("StudyRun"));
   if (!row) return nullptr;
   return row->findChild<QPushButton*>();
 }
@@ -111,40 +112,41 @@ void MainWindow::BuildAnalysisMenu() {
     };
   };
 
-  MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"), switchTo(QStringLiteral("Strength")),
-          {});
+  MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
+          switchTo(QStringLiteral("Strength")), {});
   QMenu* strength = menu->addMenu(QStringLiteral("Strength Study"));
   for (const StudyMenuRow& entry : kStrengthMenuRows) {
     const QString label = QLatin1String(entry.label);
     const QString row = QLatin1String(entry.row);
     const bool tick = entry.tick;
-    MenuTry(
-        strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
-        QStringLiteral("Showing %1").arg(label),
-        [this, label, row, tick](QString& why) {
-          if (!OpenStudyRow(false, row, tick, why)) return false;
-          SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
-          return true;
-        },
-        {});
+    MenuTry(strength, label, QStringLiteral("analysis.strength.%1").arg(KeptSlug(label)),
+            QStringLiteral("Showing %1").arg(label),
+            [this, label, row, tick](QString& why) {
+              if (!OpenStudyRow(false, row, tick, why)) return false;
+              SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
+              return true;
+            },
+            {});
   }
-  MenuGap(strength, QStringLiteral("Spin"), QStringLiteral("analysis.strength.spin"),
-          QStringLiteral("Not available on the Strength panel: write the spin in a stress spec and open it with Build."));
+  MenuGap(
+      strength, QStringLiteral("Spin"), QStringLiteral("analysis.strength.spin"),
+      QStringLiteral(
+          "Not available on the Strength panel: write the spin in a stress spec and open it with Build."));
   MenuAct(
       menu, QStringLiteral("Solve Strength Study"), QStringLiteral("analysis.solve-strength"),
       [this] { PressSolve(false); }, [this] { return WhyNoSolve(false); });
   menu->addSeparator();
 
-  MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"), switchTo(QStringLiteral("Thermal")), {});
+  MenuAct(menu, QStringLiteral("Thermal"), QStringLiteral("analysis.thermal"),
+          switchTo(QStringLiteral("Thermal")), {});
   QMenu* thermal = menu->addMenu(QStringLiteral("Thermal Study"));
   for (const StudyMenuRow& entry : kThermalMenuRows) {
     const QString label = QLatin1String(entry.label);
     const QString row = QLatin1String(entry.row);
     const bool tick = entry.tick;
-    MenuTry(
-        thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
-        QStringLiteral("Showing %1").arg(label),
-        [this, row, tick](QString& why) { return OpenStudyRow(true, row, tick, why); }, {});
+    MenuTry(thermal, label, QStringLiteral("analysis.thermal.%1").arg(KeptSlug(label)),
+            QStringLiteral("Showing %1").arg(label),
+            [this, row, tick](QString& why) { return OpenStudyRow(true, row, tick, why); }, {});
   }
   MenuAct(
       menu, QStringLiteral("Solve Thermal Study"), QStringLiteral("analysis.solve-thermal"),
@@ -154,30 +156,31 @@ void MainWindow::BuildAnalysisMenu() {
   sensitivityAction = menu->addAction(QStringLiteral("Sensitivity..."));
   HandId(sensitivityAction, QStringLiteral("part.sensitivity"));
   connect(sensitivityAction, &QAction::triggered, this, [this] { SensitivityOfPartDialog(); });
-  MenuAct(
-      menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
-      [this] { OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
+  MenuAct(menu, QStringLiteral("Tolerance Stack..."), QStringLiteral("analysis.tolerance-stack"),
+          [this] { OpenSettingsWindow(QStringLiteral("phys.stack"), QString()); }, {});
   QAction* materials = menu->addAction(QStringLiteral("Materials"));
   HandId(materials, QStringLiteral("file.materials"));
   connect(materials, &QAction::triggered, this, [this] { ShowMaterialsSheet(true); });
 
   QMenu* results = menuBar()->addMenu(QStringLiteral("&Results"));
-  MenuStrip(results, QStringLiteral("Probe"), QStringLiteral("analysis.results.probe"), QStringLiteral("Probe"));
+  MenuStrip(results, QStringLiteral("Probe"), QStringLiteral("analysis.results.probe"),
+            QStringLiteral("Probe"));
   MenuStrip(results, QStringLiteral("Min/Max Labels"), QStringLiteral("analysis.results.minimum-and-maximum"),
             QStringLiteral("Min/Max"));
   QMenu* deformation = results->addMenu(QStringLiteral("Deformation"));
   for (const QString& scale : {QStringLiteral("Auto"), QStringLiteral("Actual"), QStringLiteral("x10"),
                                QStringLiteral("x100"), QStringLiteral("Show Undeformed")})
-    MenuStrip(deformation, scale, QStringLiteral("analysis.results.deformation.%1").arg(ModelHand::Slug(scale)),
+    MenuStrip(deformation, scale,
+              QStringLiteral("analysis.results.deformation.%1").arg(ModelHand::Slug(scale)),
               QStringLiteral("Deformation/%1").arg(scale));
-  MenuAct(
-      results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
-      [this] { ShowResultPanel(); }, {});
+  MenuAct(results, QStringLiteral("Result Panel"), QStringLiteral("analysis.results.result-panel"),
+          [this] { ShowResultPanel(); }, {});
   MenuStrip(results, QStringLiteral("Clear Results"), QStringLiteral("analysis.results.put-down"),
             QStringLiteral("Result/None"));
   results->addSeparator();
   BuildStudyReportActions(results);
-  MenuGap(results, QStringLiteral("Section of a Field"), QStringLiteral("analysis.results.section-of-a-field"),
+  MenuGap(results, QStringLiteral("Section of a Field"),
+          QStringLiteral("analysis.results.section-of-a-field"),
           QStringLiteral("Not available: Section cuts solids, not study results."));
   MenuGap(results, QStringLiteral("Export Results"), QStringLiteral("analysis.results.export"),
           QStringLiteral("Not available: results stay in the study record and field file."));

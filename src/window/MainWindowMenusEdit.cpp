@@ -46,7 +46,9 @@ QJsonObject EditNodeOnClipboard() {
   return node.value(QStringLiteral("kind")).isString() ? node : QJsonObject();
 }
 
-int EditNodeDepth(const QString& address) { return int(address.count(QLatin1Char('.'))); }
+int EditNodeDepth(const QString& address) {
+  return int(address.count(QLatin1Char('.')));
+}
 
 bool EditNodeUnder(const QString& address, const QString& prefix) {
   return address == prefix || address.startsWith(prefix + QLatin1Char('.'));
@@ -91,7 +93,8 @@ void MainWindow::BuildEditMenu() {
   redoAction = menu->addAction(QStringLiteral("Redo"));
   HandId(redoAction, QStringLiteral("edit.redo"));
   QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-  for (const QKeySequence& extra : {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))})
+  for (const QKeySequence& extra :
+       {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))})
     if (!redoKeys.contains(extra)) redoKeys << extra;
   redoAction->setShortcuts(redoKeys);
   connect(redoAction, &QAction::triggered, this, [this] {
@@ -120,7 +123,8 @@ void MainWindow::BuildEditMenu() {
       [this](QString& why) { return PasteNode(why); },
       [this]() -> QString {
         if (!EditSessionReady()) return ToolRow::WhyNoSessionYet();
-        if (EditNodeOnClipboard().isEmpty()) return QStringLiteral("the clipboard holds no body copied from a part");
+        if (EditNodeOnClipboard().isEmpty())
+          return QStringLiteral("the clipboard holds no body copied from a part");
         return QString();
       });
   MenuGap(menu, QStringLiteral("Duplicate"), QStringLiteral("edit.duplicate"),
@@ -155,13 +159,15 @@ void MainWindow::BuildEditMenu() {
   menu->addSeparator();
 
   MenuAct(
-      menu, QStringLiteral("Select None"), QStringLiteral("edit.select-none"), [this, sketching] { SelectNone(); },
+      menu, QStringLiteral("Select None"), QStringLiteral("edit.select-none"),
+      [this, sketching] { SelectNone(); },
       [this, sketching]() -> QString {
         if (viewport && (viewport->SelectedPart() >= 0 || sketching())) return QString();
         return QStringLiteral("nothing is selected in the viewport");
       });
   const auto facesWhy = [this]() -> QString {
-    if (!viewport || viewport->AllFaces().isEmpty()) return QStringLiteral("No part with named faces is open.");
+    if (!viewport || viewport->AllFaces().isEmpty())
+      return QStringLiteral("No part with named faces is open.");
     return QString();
   };
   QAction* all = MenuAct(
@@ -215,7 +221,8 @@ bool MainWindow::EditSessionReady() const {
 
 QString MainWindow::WhyNoEditNode() const {
   if (!EditSessionReady()) return ToolRow::WhyNoSessionYet();
-  if (partInHand.nodeAddress.isEmpty()) return QStringLiteral("no body is selected in the tree or the viewport");
+  if (partInHand.nodeAddress.isEmpty())
+    return QStringLiteral("no body is selected in the tree or the viewport");
   if (partInHand.spec.isEmpty()) return QStringLiteral("the part session is answering the last request");
   return QString();
 }
@@ -227,8 +234,10 @@ bool MainWindow::CopyNode(QString& why) {
     why = QStringLiteral("Feature %1 not found.").arg(address);
     return false;
   }
-  QGuiApplication::clipboard()->setText(QString::fromUtf8(QJsonDocument(node).toJson(QJsonDocument::Compact)));
-  ShowOnInfoLine(QStringLiteral("copied  %1 at %2").arg(node.value(QStringLiteral("kind")).toString(), address));
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8(QJsonDocument(node).toJson(QJsonDocument::Compact)));
+  ShowOnInfoLine(
+      QStringLiteral("copied  %1 at %2").arg(node.value(QStringLiteral("kind")).toString(), address));
   return true;
 }
 

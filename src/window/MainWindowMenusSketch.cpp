@@ -53,7 +53,9 @@ QString SketchMenuLabelWithoutDots(QString label) {
 void MainWindow::BuildSketchMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Sketch"));
   const auto open = [this] { return viewport && viewport->Sketching(); };
-  const auto sketchOpenWhy = [open]() -> QString { return open() ? QString() : QStringLiteral("No sketch is open"); };
+  const auto sketchOpenWhy = [open]() -> QString {
+    return open() ? QString() : QStringLiteral("No sketch is open");
+  };
   const auto panel = [this]() -> SketchPanel* { return findChild<SketchPanel*>(); };
 
   // 1. New Sketch on Datum Plane, refilled at each opening.
@@ -101,22 +103,24 @@ void MainWindow::BuildSketchMenu() {
       });
   MenuTry(
       menu, QStringLiteral("New Sketch at Vertex"), QStringLiteral("sketch.new-sketch-at-vertex"),
-      QStringLiteral("Starting a sketch at a vertex"), [this](QString& why) { return SketchOnPickedFace(why); },
+      QStringLiteral("Starting a sketch at a vertex"),
+      [this](QString& why) { return SketchOnPickedFace(why); },
       [this]() -> QString { return pickedVertex > 0 ? QString() : QStringLiteral("Pick a vertex first."); });
-  MenuTry(
-      menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"), QStringLiteral("Opening a sketch"),
-      [this](QString& why) {
-        const QString title = QStringLiteral("Open a sketch");
-        const QString filter = QStringLiteral("Sketches (*.sketch.json)");
-        const QString path = menuAsk.open ? menuAsk.open(title, projectRoot, filter)
-                                          : QFileDialog::getOpenFileName(this, title, projectRoot, filter);
-        if (path.isEmpty()) return true;
-        return OpenSketchFile(path, why);
-      },
-      {});
+  MenuTry(menu, QStringLiteral("Open Sketch..."), QStringLiteral("sketch.open-sketch"),
+          QStringLiteral("Opening a sketch"),
+          [this](QString& why) {
+            const QString title = QStringLiteral("Open a sketch");
+            const QString filter = QStringLiteral("Sketches (*.sketch.json)");
+            const QString path = menuAsk.open
+                                     ? menuAsk.open(title, projectRoot, filter)
+                                     : QFileDialog::getOpenFileName(this, title, projectRoot, filter);
+            if (path.isEmpty()) return true;
+            return OpenSketchFile(path, why);
+          },
+          {});
   QAction* save = MenuTry(
-      menu, QStringLiteral("Save Sketch"), QStringLiteral("sketch.save-sketch"), QStringLiteral("Saving the sketch"),
-      [this](QString& why) { return SaveSketch(why); }, sketchOpenWhy);
+      menu, QStringLiteral("Save Sketch"), QStringLiteral("sketch.save-sketch"),
+      QStringLiteral("Saving the sketch"), [this](QString& why) { return SaveSketch(why); }, sketchOpenWhy);
   // The sketch panel's own Save Sketch is the same command to the model's hand.
   save->setProperty("handAlias", QStringList{QStringLiteral("sketch-panel.save-sketch")});
   closeSketchAction = menu->addAction(QStringLiteral("Close Sketch"));
@@ -130,9 +134,9 @@ void MainWindow::BuildSketchMenu() {
   // 10. Geometry.
   QMenu* geometry = menu->addMenu(QStringLiteral("Geometry"));
   for (const QString& tool :
-       {QStringLiteral("Select"), QStringLiteral("Line"), QStringLiteral("Circle"), QStringLiteral("Rectangle"),
-        QStringLiteral("Arc 3 Points"), QStringLiteral("Arc Centre"), QStringLiteral("Tangent Arc"),
-        QStringLiteral("Polygon"), QStringLiteral("Slot")})
+       {QStringLiteral("Select"), QStringLiteral("Line"), QStringLiteral("Circle"),
+        QStringLiteral("Rectangle"), QStringLiteral("Arc 3 Points"), QStringLiteral("Arc Centre"),
+        QStringLiteral("Tangent Arc"), QStringLiteral("Polygon"), QStringLiteral("Slot")})
     MenuPanel(geometry, tool, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(tool)), tool);
   QMenu* polygonMode = geometry->addMenu(QStringLiteral("Polygon Mode"));
   auto* modes = new QActionGroup(polygonMode);
@@ -153,21 +157,24 @@ void MainWindow::BuildSketchMenu() {
   }
   connect(polygonMode, &QMenu::aboutToShow, this, [polygonMode, polygonBox] {
     const QComboBox* box = polygonBox();
-    for (QAction* entry : polygonMode->actions()) entry->setChecked(box && entry->text() == box->currentText());
+    for (QAction* entry : polygonMode->actions())
+      entry->setChecked(box && entry->text() == box->currentText());
   });
   geometry->addSeparator();
   for (const QString& missing :
        {QStringLiteral("Ellipse"), QStringLiteral("Arc of Ellipse"), QStringLiteral("Parabola"),
-        QStringLiteral("Hyperbola"), QStringLiteral("B-Spline"), QStringLiteral("Point"), QStringLiteral("Polyline"),
-        QStringLiteral("External Geometry"), QStringLiteral("Carbon Copy")})
+        QStringLiteral("Hyperbola"), QStringLiteral("B-Spline"), QStringLiteral("Point"),
+        QStringLiteral("Polyline"), QStringLiteral("External Geometry"), QStringLiteral("Carbon Copy")})
     MenuGap(geometry, missing, QStringLiteral("sketch.geometry.%1").arg(ModelHand::Slug(missing)),
             QStringLiteral("Not available: the sketcher draws lines, circles and arcs only."));
 
   // 11.
   MenuTry(
-      menu, QStringLiteral("Import DXF..."), QStringLiteral("sketch.import-dxf"), QStringLiteral("Import DXF"),
-      [this](QString& why) { return ImportDxfIntoSketch(why); },
-      [open]() -> QString { return open() ? QString() : QStringLiteral("No sketch is active. Start a sketch first."); });
+      menu, QStringLiteral("Import DXF..."), QStringLiteral("sketch.import-dxf"),
+      QStringLiteral("Import DXF"), [this](QString& why) { return ImportDxfIntoSketch(why); },
+      [open]() -> QString {
+        return open() ? QString() : QStringLiteral("No sketch is active. Start a sketch first.");
+      });
 
   // 12. Modify.
   QMenu* modify = menu->addMenu(QStringLiteral("Modify"));
@@ -175,7 +182,8 @@ void MainWindow::BuildSketchMenu() {
       {"Trim", "sketch.modify.trim", &MainWindow::TrimSketch, SketchMenuPicks::One},
       {"Extend", "sketch.modify.extend", &MainWindow::ExtendSketch, SketchMenuPicks::One},
       {"Offset...", "sketch.modify.offset", &MainWindow::OffsetSketch, SketchMenuPicks::None},
-      {"Construction", "sketch.modify.construction", &MainWindow::ToggleSketchConstruction, SketchMenuPicks::Some},
+      {"Construction", "sketch.modify.construction", &MainWindow::ToggleSketchConstruction,
+       SketchMenuPicks::Some},
       {"Mirror...", "sketch.modify.mirror", &MainWindow::MirrorSketch, SketchMenuPicks::Some},
       {"Fillet...", "sketch.modify.fillet", &MainWindow::FilletSketch, SketchMenuPicks::Corner},
   };
@@ -195,7 +203,8 @@ void MainWindow::BuildSketchMenu() {
             case SketchMenuPicks::Some:
               return picked >= 1 ? QString() : QStringLiteral("Select the geometry first.");
             case SketchMenuPicks::Corner:
-              return picked == 2 ? QString() : QStringLiteral("Select the two pieces that meet at the corner.");
+              return picked == 2 ? QString()
+                                 : QStringLiteral("Select the two pieces that meet at the corner.");
             case SketchMenuPicks::None:
               break;
           }
@@ -211,9 +220,15 @@ void MainWindow::BuildSketchMenu() {
   MenuGap(constrain, QStringLiteral("Coincident"), QStringLiteral("sketch.constrain.coincident"),
           ToolRow::WhyNoCoincident());
   static const char* const kConstraints[][2] = {
-      {"Horizontal", "Horizontal"}, {"Vertical", "Vertical"}, {"Parallel", "Parallel"},
-      {"Perpendicular", "Perpendicular"}, {"Tangent", "Tangent"}, {"Equal", "Equal"},
-      {"Symmetric", "Symmetric"}, {"Point on Object", "PointOnObject"}, {"Fix", "Block"},
+      {"Horizontal", "Horizontal"},
+      {"Vertical", "Vertical"},
+      {"Parallel", "Parallel"},
+      {"Perpendicular", "Perpendicular"},
+      {"Tangent", "Tangent"},
+      {"Equal", "Equal"},
+      {"Symmetric", "Symmetric"},
+      {"Point on Object", "PointOnObject"},
+      {"Fix", "Block"},
   };
   for (const auto& constraint : kConstraints) {
     const QString label = QLatin1String(constraint[0]);
@@ -221,8 +236,8 @@ void MainWindow::BuildSketchMenu() {
               QLatin1String(constraint[1]));
   }
   constrain->addSeparator();
-  MenuPanel(constrain, QStringLiteral("Delete Constraint"), QStringLiteral("sketch.constrain.delete-constraint"),
-            QStringLiteral("Delete Constraint"));
+  MenuPanel(constrain, QStringLiteral("Delete Constraint"),
+            QStringLiteral("sketch.constrain.delete-constraint"), QStringLiteral("Delete Constraint"));
   MenuGap(constrain, QStringLiteral("Snell's Law"), QStringLiteral("sketch.constrain.snell-s-law"),
           QStringLiteral("Not available: the sketcher has no Snell's law constraint."));
 
@@ -247,10 +262,12 @@ void MainWindow::BuildSketchMenu() {
 
   // 15. Snap.
   QMenu* snap = menu->addMenu(QStringLiteral("Snap"));
-  for (const QString& name : {QStringLiteral("Endpoint"), QStringLiteral("Midpoint"), QStringLiteral("Center"),
-                              QStringLiteral("Perpendicular"), QStringLiteral("Intersection")}) {
+  for (const QString& name :
+       {QStringLiteral("Endpoint"), QStringLiteral("Midpoint"), QStringLiteral("Center"),
+        QStringLiteral("Perpendicular"), QStringLiteral("Intersection")}) {
     QAction* entry = MenuTry(
-        snap, name, QStringLiteral("sketch.snap.%1").arg(ModelHand::Slug(name)), QStringLiteral("Setting a snap"),
+        snap, name, QStringLiteral("sketch.snap.%1").arg(ModelHand::Slug(name)),
+        QStringLiteral("Setting a snap"),
         [this, name](QString& why) {
           if (!viewport) return false;
           return viewport->SetSketchSnap(name, !viewport->SketchSnapOn(name), why);
@@ -270,9 +287,8 @@ void MainWindow::BuildSketchMenu() {
       entry->setChecked(viewport->SketchSnapOn(entry->text()));
     }
     const SketchPanel* sketchPanel = panel();
-    const auto* control =
-        qobject_cast<const QAbstractButton*>(sketchPanel ? sketchPanel->Control(QStringLiteral("Snap Tangent"), nullptr)
-                                                         : nullptr);
+    const auto* control = qobject_cast<const QAbstractButton*>(
+        sketchPanel ? sketchPanel->Control(QStringLiteral("Snap Tangent"), nullptr) : nullptr);
     const QSignalBlocker quiet(tangent);
     tangent->setChecked(control && control->isChecked());
   });
@@ -286,8 +302,8 @@ void MainWindow::BuildSketchMenu() {
         std::pair{QStringLiteral("YZ"), SketchPlane::YZ}}) {
     const SketchPlane to = number;
     MenuTry(
-        reorient, QStringLiteral("Onto %1").arg(plane), QStringLiteral("sketch.reorient.%1").arg(ModelHand::Slug(plane)),
-        QStringLiteral("Moving the sketch"),
+        reorient, QStringLiteral("Onto %1").arg(plane),
+        QStringLiteral("sketch.reorient.%1").arg(ModelHand::Slug(plane)), QStringLiteral("Moving the sketch"),
         [this, to](QString& why) { return viewport && viewport->SetSketchPlane(to, why); }, sketchOpenWhy);
   }
   MenuAct(

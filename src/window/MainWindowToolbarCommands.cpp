@@ -87,8 +87,9 @@ void MainWindow::BuildMainToolbar() {
   addToolBar(Qt::TopToolBarArea, mainToolbar);
   insertToolBarBreak(mainToolbar);
 
-  const auto add = [this](const QString& id, const QString& text, const QString& shortcut, const QString& glyph,
-                          bool checkable, ToolbarKind kind, const std::function<void()>& run, QMenu* menu = nullptr,
+  const auto add = [this](const QString& id, const QString& text, const QString& shortcut,
+                          const QString& glyph, bool checkable, ToolbarKind kind,
+                          const std::function<void()>& run, QMenu* menu = nullptr,
                           const QString& title = QString()) {
     QAction* action = MakeCommand(id, text, shortcut, checkable, run);
     if (!title.isEmpty()) action->setProperty("toolbarTitle", title);
@@ -146,33 +147,37 @@ void MainWindow::BuildMainToolbar() {
     add(QStringLiteral("select.filter"), QStringLiteral("All"), QString(), QStringLiteral("Filter"), false,
         ToolbarKind::Menu, {}, menu, QStringLiteral("Selection Filter"));
   }
-  add(QStringLiteral("select.select"), QStringLiteral("Select Object"), QStringLiteral("Q"), QStringLiteral("Select"),
-      true, ToolbarKind::Plain,
-      tryRun(QStringLiteral("Selecting"), [this](QString& why) { return ArmTool(QStringLiteral("Select"), why); }));
+  add(QStringLiteral("select.select"), QStringLiteral("Select Object"), QStringLiteral("Q"),
+      QStringLiteral("Select"), true, ToolbarKind::Plain,
+      tryRun(QStringLiteral("Selecting"),
+             [this](QString& why) { return ArmTool(QStringLiteral("Select"), why); }));
   add(QStringLiteral("select.by-name"), QStringLiteral("Select by Name..."), QStringLiteral("H"),
       QStringLiteral("Select by Name"), false, ToolbarKind::Plain, [this] { ShowSelectByName(); });
   {
     auto [menu, group] = choices(true);
-    for (const QString& shape :
-         {QStringLiteral("Rectangle"), QStringLiteral("Circle"), QStringLiteral("Lasso"), QStringLiteral("Paint")})
+    for (const QString& shape : {QStringLiteral("Rectangle"), QStringLiteral("Circle"),
+                                 QStringLiteral("Lasso"), QStringLiteral("Paint")})
       choose(menu, group, QStringLiteral("select.region.%1").arg(shape.toLower()), shape,
              QStringLiteral("Choosing the region"),
              [this, shape](QString& why) { return SetRegionShapeNamed(shape, why); });
-    add(QStringLiteral("select.region"), QStringLiteral("Select Region"), QString(), QStringLiteral("Rectangle Region"),
-        true, ToolbarKind::Split,
+    add(
+        QStringLiteral("select.region"), QStringLiteral("Select Region"), QString(),
+        QStringLiteral("Rectangle Region"), true, ToolbarKind::Split,
         [this] {
           if (regionArmed) {
             ArmRegion(false);
             NoteMainToolbar();
             return;
           }
-          ToolbarTry(QStringLiteral("Selecting by region"), [this](QString& why) { return ArmRegionSelect(why); });
+          ToolbarTry(QStringLiteral("Selecting by region"),
+                     [this](QString& why) { return ArmRegionSelect(why); });
         },
         menu);
   }
-  add(QStringLiteral("select.crossing"), QStringLiteral("Window/Crossing"), QString(), QStringLiteral("Window"), true,
-      ToolbarKind::Plain, [this] {
-        if (QAction* self = ActionFor(QStringLiteral("select.crossing"))) SetRegionCrossingOn(self->isChecked());
+  add(QStringLiteral("select.crossing"), QStringLiteral("Window/Crossing"), QString(),
+      QStringLiteral("Window"), true, ToolbarKind::Plain, [this] {
+        if (QAction* self = ActionFor(QStringLiteral("select.crossing")))
+          SetRegionCrossingOn(self->isChecked());
       });
 
   mainToolbar->BeginGroup(QStringLiteral("transform"), QStringLiteral("Transform"));
@@ -181,7 +186,8 @@ void MainWindow::BuildMainToolbar() {
         std::tuple{"transform.scale", "Scale", "R"}}) {
     const QString tool = QLatin1String(text);
     add(QLatin1String(id), tool, QLatin1String(key), tool, true, ToolbarKind::Plain,
-        tryRun(QStringLiteral("Arming %1").arg(tool), [this, tool](QString& why) { return ArmTool(tool, why); }));
+        tryRun(QStringLiteral("Arming %1").arg(tool),
+               [this, tool](QString& why) { return ArmTool(tool, why); }));
   }
   add(QStringLiteral("transform.type-in"), QStringLiteral("Transform Type-In..."), QStringLiteral("F12"),
       QStringLiteral("Type-In"), false, ToolbarKind::Plain, [this] { ShowTypeIn(); });
@@ -192,36 +198,39 @@ void MainWindow::BuildMainToolbar() {
       choose(menu, group, QStringLiteral("transform.coords.%1").arg(frame.toLower()), frame,
              QStringLiteral("Choosing the reference frame"),
              [this, frame](QString& why) { return SetCoordsNamed(frame, why); });
-    add(QStringLiteral("transform.coords"), QStringLiteral("World"), QString(), QStringLiteral("Coordinates"), false,
-        ToolbarKind::Menu, {}, menu, QStringLiteral("Reference Coordinate System"));
+    add(QStringLiteral("transform.coords"), QStringLiteral("World"), QString(), QStringLiteral("Coordinates"),
+        false, ToolbarKind::Menu, {}, menu, QStringLiteral("Reference Coordinate System"));
   }
   {
     auto [menu, group] = choices(true);
-    for (const auto& [key, text] : {std::pair{"center", "Center"}, std::pair{"origin", "Origin"},
-                                    std::pair{"pick", "Picked Point"}}) {
+    for (const auto& [key, text] :
+         {std::pair{"center", "Center"}, std::pair{"origin", "Origin"}, std::pair{"pick", "Picked Point"}}) {
       const QString name = QLatin1String(text);
       choose(menu, group, QStringLiteral("transform.pivot.%1").arg(QLatin1String(key)), name,
-             QStringLiteral("Choosing the pivot"), [this, name](QString& why) { return SetPivotNamed(name, why); });
+             QStringLiteral("Choosing the pivot"),
+             [this, name](QString& why) { return SetPivotNamed(name, why); });
     }
-    add(QStringLiteral("transform.pivot"), QStringLiteral("Center"), QString(), QStringLiteral("Pivot"), false,
-        ToolbarKind::Menu, {}, menu, QStringLiteral("Pivot"));
+    add(QStringLiteral("transform.pivot"), QStringLiteral("Center"), QString(), QStringLiteral("Pivot"),
+        false, ToolbarKind::Menu, {}, menu, QStringLiteral("Pivot"));
   }
 
   mainToolbar->BeginGroup(QStringLiteral("snaps"), QStringLiteral("Snaps"));
   {
     auto [menu, group] = choices(false);
-    for (const auto& [id, text] : {std::pair{"snap.grid", "Grid"}, std::pair{"snap.vertex", "Vertex"},
-                                   std::pair{"snap.midpoint", "Edge Midpoint"},
-                                   std::pair{"snap.face-centre", "Face Centre"}}) {
+    for (const auto& [id, text] :
+         {std::pair{"snap.grid", "Grid"}, std::pair{"snap.vertex", "Vertex"},
+          std::pair{"snap.midpoint", "Edge Midpoint"}, std::pair{"snap.face-centre", "Face Centre"}}) {
       const QString kind = QLatin1String(text);
       const QString choiceId = QLatin1String(id);
-      choose(menu, group, choiceId, kind, QStringLiteral("Changing a snap"), [this, kind, choiceId](QString& why) {
-        QAction* self = ActionFor(choiceId);
-        return SetSnapKind(kind, self && self->isChecked(), why);
-      });
+      choose(menu, group, choiceId, kind, QStringLiteral("Changing a snap"),
+             [this, kind, choiceId](QString& why) {
+               QAction* self = ActionFor(choiceId);
+               return SetSnapKind(kind, self && self->isChecked(), why);
+             });
     }
-    add(QStringLiteral("snap.on"), QStringLiteral("Snaps Toggle"), QStringLiteral("S"), QStringLiteral("Snap"), true,
-        ToolbarKind::Split,
+    add(
+        QStringLiteral("snap.on"), QStringLiteral("Snaps Toggle"), QStringLiteral("S"),
+        QStringLiteral("Snap"), true, ToolbarKind::Split,
         [this] {
           if (QAction* self = ActionFor(QStringLiteral("snap.on"))) SetSnapsOn(self->isChecked());
         },
@@ -230,9 +239,10 @@ void MainWindow::BuildMainToolbar() {
     // menu's heading is its window title.
     menu->setWindowTitle(QStringLiteral("Moving a part snaps to"));
   }
-  add(QStringLiteral("snap.angle"), QStringLiteral("Angle Snap"), QStringLiteral("A"), QStringLiteral("Angle Snap"),
-      true, ToolbarKind::Plain, [this] {
-        if (QAction* self = ActionFor(QStringLiteral("snap.angle"))) SetAngleSnap(self->isChecked(), angleSnapDeg, true);
+  add(QStringLiteral("snap.angle"), QStringLiteral("Angle Snap"), QStringLiteral("A"),
+      QStringLiteral("Angle Snap"), true, ToolbarKind::Plain, [this] {
+        if (QAction* self = ActionFor(QStringLiteral("snap.angle")))
+          SetAngleSnap(self->isChecked(), angleSnapDeg, true);
       });
   const auto field = [this](const QString& key, double low, double high, const QString& prefix,
                             const QString& suffix, int width, double value, const QString& tip) {
@@ -250,42 +260,46 @@ void MainWindow::BuildMainToolbar() {
     return box;
   };
   QDoubleSpinBox* angleStep =
-      field(QStringLiteral("snap.angle-step"), 0.1, 90.0, QStringLiteral("Rotate "), QStringLiteral(" deg"), 112,
-            angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
-  connect(angleStep, &QDoubleSpinBox::valueChanged, this, [this](double step) { SetAngleSnap(angleSnapOn, step, true); });
-  QAction* percent = add(QStringLiteral("snap.percent"), QStringLiteral("Scale Snap"), QStringLiteral("Shift+Ctrl+P"),
-                         QStringLiteral("Percent Snap"), true, ToolbarKind::Plain, [this] {
-                           if (QAction* self = ActionFor(QStringLiteral("snap.percent")))
-                             SetPercentSnap(self->isChecked(), scaleSnapPercent, true);
-                         });
+      field(QStringLiteral("snap.angle-step"), 0.1, 90.0, QStringLiteral("Rotate "), QStringLiteral(" deg"),
+            112, angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
+  connect(angleStep, &QDoubleSpinBox::valueChanged, this,
+          [this](double step) { SetAngleSnap(angleSnapOn, step, true); });
+  QAction* percent =
+      add(QStringLiteral("snap.percent"), QStringLiteral("Scale Snap"), QStringLiteral("Shift+Ctrl+P"),
+          QStringLiteral("Percent Snap"), true, ToolbarKind::Plain, [this] {
+            if (QAction* self = ActionFor(QStringLiteral("snap.percent")))
+              SetPercentSnap(self->isChecked(), scaleSnapPercent, true);
+          });
   percent->setToolTip(QStringLiteral("Rounds scaling to steps of the percentage beside it."));
   QDoubleSpinBox* percentStep =
-      field(QStringLiteral("snap.percent-step"), 0.1, 100.0, QStringLiteral("Scale "), QStringLiteral(" %"), 96,
-            scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
+      field(QStringLiteral("snap.percent-step"), 0.1, 100.0, QStringLiteral("Scale "), QStringLiteral(" %"),
+            96, scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
   connect(percentStep, &QDoubleSpinBox::valueChanged, this,
           [this](double step) { SetPercentSnap(scaleSnapOn, step, true); });
 
   mainToolbar->BeginGroup(QStringLiteral("sets"), QStringLiteral("Selection Sets"));
-  add(QStringLiteral("sets.create"), QStringLiteral("Create Selection Set..."), QString(), QStringLiteral("Create Set"),
-      false, ToolbarKind::Plain,
-      tryRun(QStringLiteral("Creating a selection set"), [this](QString& why) { return CreateSelectionSetAsked(why); }));
+  add(QStringLiteral("sets.create"), QStringLiteral("Create Selection Set..."), QString(),
+      QStringLiteral("Create Set"), false, ToolbarKind::Plain,
+      tryRun(QStringLiteral("Creating a selection set"),
+             [this](QString& why) { return CreateSelectionSetAsked(why); }));
   {
     auto* menu = new QMenu(this);
     menu->setToolTipsVisible(true);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { RebuildSetsMenu(menu); });
-    add(QStringLiteral("sets.choose"), QStringLiteral("Selection Sets"), QString(), QStringLiteral("Selection Sets"),
-        false, ToolbarKind::Menu, {}, menu);
+    add(QStringLiteral("sets.choose"), QStringLiteral("Selection Sets"), QString(),
+        QStringLiteral("Selection Sets"), false, ToolbarKind::Menu, {}, menu);
   }
-  add(QStringLiteral("sets.remove"), QStringLiteral("Remove Selection Set"), QString(), QStringLiteral("Remove Set"),
-      false, ToolbarKind::Plain, tryRun(QStringLiteral("Removing a selection set"), [this](QString& why) {
-        return RemoveSelectionSet(chosenSet, why);
-      }));
+  add(QStringLiteral("sets.remove"), QStringLiteral("Remove Selection Set"), QString(),
+      QStringLiteral("Remove Set"), false, ToolbarKind::Plain,
+      tryRun(QStringLiteral("Removing a selection set"),
+             [this](QString& why) { return RemoveSelectionSet(chosenSet, why); }));
 
   mainToolbar->BeginGroup(QStringLiteral("arrange"), QStringLiteral("Arrange"));
-  add(QStringLiteral("arrange.mirror"), QStringLiteral("Mirror..."), QString(), QStringLiteral("Mirror"), false,
-      ToolbarKind::Plain, tryRun(QStringLiteral("Mirroring"), [this](QString& why) { return MirrorSelection(why); }));
-  add(QStringLiteral("arrange.align"), QStringLiteral("Align..."), QStringLiteral("Alt+A"), QStringLiteral("Align"),
-      false, ToolbarKind::Plain, [this] { ShowAlign(); });
+  add(QStringLiteral("arrange.mirror"), QStringLiteral("Mirror..."), QString(), QStringLiteral("Mirror"),
+      false, ToolbarKind::Plain,
+      tryRun(QStringLiteral("Mirroring"), [this](QString& why) { return MirrorSelection(why); }));
+  add(QStringLiteral("arrange.align"), QStringLiteral("Align..."), QStringLiteral("Alt+A"),
+      QStringLiteral("Align"), false, ToolbarKind::Plain, [this] { ShowAlign(); });
   borrow(QStringLiteral("arrange.pattern"), patternAction, QStringLiteral("Pattern"));
 
   mainToolbar->BeginGroup(QStringLiteral("layers"), QStringLiteral("Layers"));
@@ -296,12 +310,12 @@ void MainWindow::BuildMainToolbar() {
     add(QStringLiteral("layers.current"), QStringLiteral("0"), QString(), QStringLiteral("Layers"), false,
         ToolbarKind::Menu, {}, menu, QStringLiteral("Current Layer"));
   }
-  add(QStringLiteral("layers.manager"), QStringLiteral("Layer Manager..."), QString(), QStringLiteral("Layer Manager"),
-      false, ToolbarKind::Plain, [this] { ShowLayerManager(); });
-  add(QStringLiteral("layers.add-selection"), QStringLiteral("Add to Layer"), QString(), QStringLiteral("Add to Layer"),
-      false, ToolbarKind::Plain, tryRun(QStringLiteral("Adding to the layer"), [this](QString& why) {
-        return AssignSelectionToLayer(arrangement.current, why);
-      }));
+  add(QStringLiteral("layers.manager"), QStringLiteral("Layer Manager..."), QString(),
+      QStringLiteral("Layer Manager"), false, ToolbarKind::Plain, [this] { ShowLayerManager(); });
+  add(QStringLiteral("layers.add-selection"), QStringLiteral("Add to Layer"), QString(),
+      QStringLiteral("Add to Layer"), false, ToolbarKind::Plain,
+      tryRun(QStringLiteral("Adding to the layer"),
+             [this](QString& why) { return AssignSelectionToLayer(arrangement.current, why); }));
 
   mainToolbar->BeginGroup(QStringLiteral("tools"), QStringLiteral("Tools"));
   const auto pressRow = [this](const QString& button) {
@@ -327,15 +341,17 @@ void MainWindow::BuildMainToolbar() {
   mainToolbar->BeginGroup(QStringLiteral("render"), QStringLiteral("Render"));
   add(QStringLiteral("render.setup"), QStringLiteral("Render Setup..."), QStringLiteral("F10"),
       QStringLiteral("Render Setup"), false, ToolbarKind::Plain, [this] { ShowRenderPanel(); });
-  add(QStringLiteral("render.render"), QStringLiteral("Render"), QStringLiteral("Shift+Q"), QStringLiteral("Render"),
-      false, ToolbarKind::Plain, tryRun(QStringLiteral("Rendering"), [this](QString& why) { return StartRenderNow(why); }));
-  add(QStringLiteral("render.last"), QStringLiteral("Last Render"), QString(), QStringLiteral("Last Render"), false,
-      ToolbarKind::Plain, [this] { ShowRenderSheet(true); });
+  add(QStringLiteral("render.render"), QStringLiteral("Render"), QStringLiteral("Shift+Q"),
+      QStringLiteral("Render"), false, ToolbarKind::Plain,
+      tryRun(QStringLiteral("Rendering"), [this](QString& why) { return StartRenderNow(why); }));
+  add(QStringLiteral("render.last"), QStringLiteral("Last Render"), QString(), QStringLiteral("Last Render"),
+      false, ToolbarKind::Plain, [this] { ShowRenderSheet(true); });
 
   // 4-5. The keyboard shortcuts window, from the Help menu; the toolbar's menu of
   // groups, from the View menu.
-  QAction* shortcuts = MakeCommand(QStringLiteral("help.keyboard-shortcuts"), QStringLiteral("Keyboard Shortcuts"),
-                                   QString(), false, [this] { ShowKeyboardShortcuts(); });
+  QAction* shortcuts =
+      MakeCommand(QStringLiteral("help.keyboard-shortcuts"), QStringLiteral("Keyboard Shortcuts"), QString(),
+                  false, [this] { ShowKeyboardShortcuts(); });
   if (QMenu* view = MenuNamed(QStringLiteral("View"))) view->addMenu(mainToolbar->menu);
   if (QMenu* help = MenuNamed(QStringLiteral("Help"))) help->addAction(shortcuts);
 
@@ -352,8 +368,9 @@ void MainWindow::BuildMainToolbar() {
     if (!viewport) return;
     if (const PartSubshape* found = FaceByIndex(subshapes, face)) {
       const Vec3 centre{float(found->centreMm[0]), float(found->centreMm[1]), float(found->centreMm[2])};
-      const Vec3 normal = found->hasAxis ? Vec3{float(found->axis[0]), float(found->axis[1]), float(found->axis[2])}
-                                         : Vec3{0, 0, 1};
+      const Vec3 normal = found->hasAxis
+                              ? Vec3{float(found->axis[0]), float(found->axis[1]), float(found->axis[2])}
+                              : Vec3{0, 0, 1};
       viewport->SetPickedPoint(true, centre, normal);
     } else {
       viewport->SetPickedPoint(false, Vec3{}, Vec3{});

@@ -62,13 +62,14 @@ void MainWindow::PlaceToolbarCommands() {
       if (action->text() == QLatin1String("Select None")) before = action;
     const QList<QMenu*> made{
         submenu(edit, QStringLiteral("Select"),
-                {QStringLiteral("select.select"), QStringLiteral("select.by-name"), QStringLiteral("select.region"),
-                 QStringLiteral("select.crossing")}),
+                {QStringLiteral("select.select"), QStringLiteral("select.by-name"),
+                 QStringLiteral("select.region"), QStringLiteral("select.crossing")}),
         submenu(edit, QStringLiteral("Transform"),
                 {QStringLiteral("transform.move"), QStringLiteral("transform.rotate"),
                  QStringLiteral("transform.scale"), QStringLiteral("transform.type-in"),
                  QStringLiteral("arrange.mirror"), QStringLiteral("arrange.align")}),
-        submenu(edit, QStringLiteral("Selection Sets"), {QStringLiteral("sets.create"), QStringLiteral("sets.remove")}),
+        submenu(edit, QStringLiteral("Selection Sets"),
+                {QStringLiteral("sets.create"), QStringLiteral("sets.remove")}),
     };
     for (QMenu* menu : made) {
       if (menu->isEmpty()) continue;
@@ -79,13 +80,14 @@ void MainWindow::PlaceToolbarCommands() {
     }
   }
   if (QMenu* view = MenuNamed(QStringLiteral("View"))) {
-    QMenu* snaps = submenu(view, QStringLiteral("Snaps"),
-                           {QStringLiteral("snap.on"), QStringLiteral("snap.angle"), QStringLiteral("snap.percent")});
+    QMenu* snaps =
+        submenu(view, QStringLiteral("Snaps"),
+                {QStringLiteral("snap.on"), QStringLiteral("snap.angle"), QStringLiteral("snap.percent")});
     if (!snaps->isEmpty()) view->addMenu(snaps);
   }
   if (QMenu* tools = MenuNamed(QStringLiteral("Tools"))) {
-    QMenu* layers =
-        submenu(tools, QStringLiteral("Layers"), {QStringLiteral("layers.manager"), QStringLiteral("layers.add-selection")});
+    QMenu* layers = submenu(tools, QStringLiteral("Layers"),
+                            {QStringLiteral("layers.manager"), QStringLiteral("layers.add-selection")});
     if (!layers->isEmpty()) tools->addMenu(layers);
   }
   // 5.

@@ -48,15 +48,24 @@ class MainWindowMenusAnalysisTest : public QObject {
   void RowIds_data() {
     QTest::addColumn<QString>("id");
     QTest::addColumn<QString>("label");
-    QTest::newRow("plain slug") << "analysis.strength.force-face" << "Force face";
-    QTest::newRow("strength material") << "analysis.strength.material" << "Material";
-    QTest::newRow("thermal material") << "analysis.thermal.material" << "Material";
-    QTest::newRow("remote force kept") << "analysis.strength.force-through-a-point" << "Remote Force";
-    QTest::newRow("gravity kept") << "analysis.strength.own-weight" << "Gravity";
-    QTest::newRow("modal kept") << "analysis.strength.natural-frequencies" << "Modal";
-    QTest::newRow("harmonic kept") << "analysis.strength.harmonic-sweep" << "Harmonic Response";
-    QTest::newRow("structural load kept") << "analysis.thermal.force-beside-the-heat" << "Structural Load";
-    QTest::newRow("deformation") << "analysis.results.deformation.show-undeformed" << "Show Undeformed";
+    QTest::newRow("plain slug") << "analysis.strength.force-face"
+                                << "Force face";
+    QTest::newRow("strength material") << "analysis.strength.material"
+                                       << "Material";
+    QTest::newRow("thermal material") << "analysis.thermal.material"
+                                      << "Material";
+    QTest::newRow("remote force kept") << "analysis.strength.force-through-a-point"
+                                       << "Remote Force";
+    QTest::newRow("gravity kept") << "analysis.strength.own-weight"
+                                  << "Gravity";
+    QTest::newRow("modal kept") << "analysis.strength.natural-frequencies"
+                                << "Modal";
+    QTest::newRow("harmonic kept") << "analysis.strength.harmonic-sweep"
+                                   << "Harmonic Response";
+    QTest::newRow("structural load kept") << "analysis.thermal.force-beside-the-heat"
+                                          << "Structural Load";
+    QTest::newRow("deformation") << "analysis.results.deformation.show-undeformed"
+                                 << "Show Undeformed";
   }
   void RowIds() {
     QFETCH(QString, id);
@@ -145,7 +154,8 @@ class MainWindowMenusAnalysisTest : public QObject {
     QCOMPARE(solve->statusTip(), QString());
     solve->trigger();
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(EntryById(&w, "analysis.solve-thermal")->statusTip(), QString("the study panel has no Solve button"));
+    QCOMPARE(EntryById(&w, "analysis.solve-thermal")->statusTip(),
+             QString("the study panel has no Solve button"));
   }
 };
 

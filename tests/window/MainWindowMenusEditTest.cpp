@@ -27,7 +27,9 @@ QJsonObject EditNode(const QString& kind, const QJsonObject& members = {}) {
   return node;
 }
 
-QJsonObject EditSpec(const QJsonObject& solid) { return QJsonObject{{"units", "mm"}, {"solid", solid}}; }
+QJsonObject EditSpec(const QJsonObject& solid) {
+  return QJsonObject{{"units", "mm"}, {"solid", solid}};
+}
 
 // A part session that has answered, holding spec, with address chosen; nothing is
 // sent to a child: the requests wait in the session's held list.
@@ -79,18 +81,21 @@ class MainWindowMenusEditTest : public QObject {
 
     const QJsonObject fillet = EditNode("fillet", {{"radiusMm", 2}, {"of", kEditBox}});
     const QJsonObject unionOf = EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}});
-    QTest::newRow("feature at solid") << fillet << QStringList{"solid"} << kEditBox << "deleting  fillet at solid"
-                                      << "Delete fillet";
-    QTest::newRow("operand a") << unionOf << QStringList{"solid.a"} << kEditCylinder << "deleting  box at solid.a"
+    QTest::newRow("feature at solid")
+        << fillet << QStringList{"solid"} << kEditBox << "deleting  fillet at solid"
+        << "Delete fillet";
+    QTest::newRow("operand a") << unionOf << QStringList{"solid.a"} << kEditCylinder
+                               << "deleting  box at solid.a"
                                << "Delete box";
     QTest::newRow("shape under a feature")
         << fillet << QStringList{"solid.of"} << QJsonObject()
         << "fillet at solid depends on this shape. Delete the fillet first." << QString();
     QTest::newRow("whole part") << kEditBox << QStringList{"solid"} << QJsonObject()
                                 << "box at solid is the whole part and cannot be removed." << QString();
-    QTest::newRow("no second shape")
-        << EditNode("union", {{"a", kEditBox}}) << QStringList{"solid.a"} << QJsonObject()
-        << "the union at solid has no second shape to stand in its place" << QString();
+    QTest::newRow("no second shape") << EditNode("union", {{"a", kEditBox}}) << QStringList{"solid.a"}
+                                     << QJsonObject()
+                                     << "the union at solid has no second shape to stand in its place"
+                                     << QString();
     QTest::newRow("not found") << kEditBox << QStringList{"solid.b"} << QJsonObject()
                                << "Feature solid.b not found." << QString();
     QTest::newRow("none chosen") << kEditBox << QStringList{""} << QJsonObject() << "Feature  not found."
@@ -99,7 +104,8 @@ class MainWindowMenusEditTest : public QObject {
     // The chosen copy of two equal subtrees is the one deleted, never its twin.
     const QJsonObject twinFillets = EditNode("union", {{"a", fillet}, {"b", fillet}});
     QTest::newRow("twin in b") << twinFillets << QStringList{"solid.b"}
-                               << EditNode("union", {{"a", fillet}, {"b", kEditBox}}) << "deleting  fillet at solid.b"
+                               << EditNode("union", {{"a", fillet}, {"b", kEditBox}})
+                               << "deleting  fillet at solid.b"
                                << "Delete fillet";
     const QJsonObject boxBesideItsFillet = EditNode("union", {{"a", kEditBox}, {"b", fillet}});
     QTest::newRow("twin under a feature")
@@ -109,12 +115,14 @@ class MainWindowMenusEditTest : public QObject {
     // Several rows: shallower first, each found where the earlier deletions moved it.
     const QJsonObject chain =
         EditNode("fillet", {{"of", EditNode("chamfer", {{"distanceMm", 1}, {"of", kEditBox}})}});
-    QTest::newRow("feature chain") << chain << QStringList{"solid", "solid.of"} << kEditBox << "deleting  2 items"
+    QTest::newRow("feature chain") << chain << QStringList{"solid", "solid.of"} << kEditBox
+                                   << "deleting  2 items"
                                    << "Delete 2 items";
     QTest::newRow("features under a union")
         << EditNode("union", {{"a", fillet}, {"b", EditNode("shell", {{"of", kEditCylinder}})}})
         << QStringList{"solid.b", "solid.a"} << EditNode("union", {{"a", kEditBox}, {"b", kEditCylinder}})
-        << "deleting  2 items" << "Delete 2 items";
+        << "deleting  2 items"
+        << "Delete 2 items";
     // All or nothing, and rows of one depth keep their chosen order: the first operand
     // taken leaves the other as the whole part, which is then refused.
     QTest::newRow("both operands, a first")
@@ -124,7 +132,8 @@ class MainWindowMenusEditTest : public QObject {
         << unionOf << QStringList{"solid.b", "solid.a"} << QJsonObject()
         << "box at solid is the whole part and cannot be removed." << QString();
     QTest::newRow("some rows gone") << unionOf << QStringList{"solid.a", "solid.c"} << kEditCylinder
-                                    << "deleting  box at solid.a" << "Delete box";
+                                    << "deleting  box at solid.a"
+                                    << "Delete box";
     QTest::newRow("every row gone") << kEditBox << QStringList{"solid.a", "solid.b"} << QJsonObject()
                                     << "Select a node of the part first." << QString();
   }
@@ -181,7 +190,8 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(w.lastMessage, QString("Feature solid.c not found."));
     QCOMPARE(w.session->held.size(), asked);
 
-    for (const QString& text : {QString("not json"), QString("[1,2]"), QString(R"({"kind":4})"), QString("{}")}) {
+    for (const QString& text :
+         {QString("not json"), QString("[1,2]"), QString(R"({"kind":4})"), QString("{}")}) {
       QGuiApplication::clipboard()->setText(text);
       QVERIFY2(!w.PasteNode(why), qPrintable(text));
       QCOMPARE(why, QString("Clipboard has no body."));
@@ -273,9 +283,10 @@ class MainWindowMenusEditTest : public QObject {
     QStringList ids;
     for (QAction* action : w.MenuNamed("Edit")->actions())
       if (!action->menu()) ids << (action->isSeparator() ? "-" : KeskTest::HandIdOf(action));
-    QCOMPARE(ids, (QStringList{"edit.undo", "edit.redo", "edit.what-this-window-did", "-", "edit.cut", "edit.copy",
-                               "edit.paste", "edit.delete", "-", "edit.select-none", "edit.select-all",
-                               "edit.invert-selection", "-", "edit.settings", "edit.command-settings"}));
+    QCOMPARE(ids,
+             (QStringList{"edit.undo", "edit.redo", "edit.what-this-window-did", "-", "edit.cut", "edit.copy",
+                          "edit.paste", "edit.delete", "-", "edit.select-none", "edit.select-all",
+                          "edit.invert-selection", "-", "edit.settings", "edit.command-settings"}));
   }
 };
 

@@ -69,7 +69,8 @@ class MainWindowToolbarCommandsTest : public QObject {
       const QString title = top->text();
       const qsizetype amp = title.indexOf('&');
       if (amp < 0 || amp + 1 >= title.size()) continue;
-      const QString alt = QKeySequence("Alt+" + title.mid(amp + 1, 1).toUpper()).toString(QKeySequence::PortableText);
+      const QString alt =
+          QKeySequence("Alt+" + title.mid(amp + 1, 1).toUpper()).toString(QKeySequence::PortableText);
       QVERIFY2(!owner.contains(alt), qPrintable(alt + ": " + owner.value(alt) + " and the menu " + title));
     }
   }
@@ -82,34 +83,118 @@ class MainWindowToolbarCommandsTest : public QObject {
     QTest::addColumn<int>("popup");  // the button's pop-up mode; -1 for no menu
     const int split = QToolButton::MenuButtonPopup;
     const int instant = QToolButton::InstantPopup;
-    QTest::newRow("filter") << "select.filter" << "All" << "" << "Filter" << false << instant;
-    QTest::newRow("select") << "select.select" << "Select Object" << "Q" << "Select" << true << -1;
-    QTest::newRow("by name") << "select.by-name" << "Select by Name..." << "H" << "Select by Name" << false << -1;
-    QTest::newRow("region") << "select.region" << "Select Region" << "" << "Rectangle Region" << true << split;
-    QTest::newRow("crossing") << "select.crossing" << "Window/Crossing" << "" << "Window" << true << -1;
-    QTest::newRow("move") << "transform.move" << "Move" << "W" << "Move" << true << -1;
-    QTest::newRow("rotate") << "transform.rotate" << "Rotate" << "E" << "Rotate" << true << -1;
-    QTest::newRow("scale") << "transform.scale" << "Scale" << "R" << "Scale" << true << -1;
-    QTest::newRow("type-in") << "transform.type-in" << "Transform Type-In..." << "F12" << "Type-In" << false << -1;
-    QTest::newRow("coords") << "transform.coords" << "World" << "" << "Coordinates" << false << instant;
-    QTest::newRow("pivot") << "transform.pivot" << "Center" << "" << "Pivot" << false << instant;
-    QTest::newRow("snaps") << "snap.on" << "Snaps Toggle" << "S" << "Snap" << true << split;
-    QTest::newRow("angle") << "snap.angle" << "Angle Snap" << "A" << "Angle Snap" << true << -1;
-    QTest::newRow("percent") << "snap.percent" << "Scale Snap" << "Ctrl+Shift+P" << "Percent Snap" << true << -1;
-    QTest::newRow("create set") << "sets.create" << "Create Selection Set..." << "" << "Create Set" << false << -1;
-    QTest::newRow("remove set") << "sets.remove" << "Remove Selection Set" << "" << "Remove Set" << false << -1;
-    QTest::newRow("mirror") << "arrange.mirror" << "Mirror..." << "" << "Mirror" << false << -1;
-    QTest::newRow("align") << "arrange.align" << "Align..." << "Alt+A" << "Align" << false << -1;
-    QTest::newRow("layer") << "layers.current" << "0" << "" << "Layers" << false << instant;
-    QTest::newRow("manager") << "layers.manager" << "Layer Manager..." << "" << "Layer Manager" << false << -1;
-    QTest::newRow("add to layer") << "layers.add-selection" << "Add to Layer" << "" << "Add to Layer" << false << -1;
-    QTest::newRow("measure") << "tools.measure" << "Measure" << "" << "Measure" << true << -1;
-    QTest::newRow("strength") << "tools.strength" << "Strength" << "" << "Strength" << false << -1;
-    QTest::newRow("thermal") << "tools.thermal" << "Thermal" << "" << "Thermal" << false << -1;
-    QTest::newRow("materials") << "tools.materials" << "Materials" << "Ctrl+Shift+M" << "Material" << false << -1;
-    QTest::newRow("setup") << "render.setup" << "Render Setup..." << "F10" << "Render Setup" << false << -1;
-    QTest::newRow("render") << "render.render" << "Render" << "Shift+Q" << "Render" << false << -1;
-    QTest::newRow("last") << "render.last" << "Last Render" << "" << "Last Render" << false << -1;
+    QTest::newRow("filter") << "select.filter"
+                            << "All"
+                            << ""
+                            << "Filter" << false << instant;
+    QTest::newRow("select") << "select.select"
+                            << "Select Object"
+                            << "Q"
+                            << "Select" << true << -1;
+    QTest::newRow("by name") << "select.by-name"
+                             << "Select by Name..."
+                             << "H"
+                             << "Select by Name" << false << -1;
+    QTest::newRow("region") << "select.region"
+                            << "Select Region"
+                            << ""
+                            << "Rectangle Region" << true << split;
+    QTest::newRow("crossing") << "select.crossing"
+                              << "Window/Crossing"
+                              << ""
+                              << "Window" << true << -1;
+    QTest::newRow("move") << "transform.move"
+                          << "Move"
+                          << "W"
+                          << "Move" << true << -1;
+    QTest::newRow("rotate") << "transform.rotate"
+                            << "Rotate"
+                            << "E"
+                            << "Rotate" << true << -1;
+    QTest::newRow("scale") << "transform.scale"
+                           << "Scale"
+                           << "R"
+                           << "Scale" << true << -1;
+    QTest::newRow("type-in") << "transform.type-in"
+                             << "Transform Type-In..."
+                             << "F12"
+                             << "Type-In" << false << -1;
+    QTest::newRow("coords") << "transform.coords"
+                            << "World"
+                            << ""
+                            << "Coordinates" << false << instant;
+    QTest::newRow("pivot") << "transform.pivot"
+                           << "Center"
+                           << ""
+                           << "Pivot" << false << instant;
+    QTest::newRow("snaps") << "snap.on"
+                           << "Snaps Toggle"
+                           << "S"
+                           << "Snap" << true << split;
+    QTest::newRow("angle") << "snap.angle"
+                           << "Angle Snap"
+                           << "A"
+                           << "Angle Snap" << true << -1;
+    QTest::newRow("percent") << "snap.percent"
+                             << "Scale Snap"
+                             << "Ctrl+Shift+P"
+                             << "Percent Snap" << true << -1;
+    QTest::newRow("create set") << "sets.create"
+                                << "Create Selection Set..."
+                                << ""
+                                << "Create Set" << false << -1;
+    QTest::newRow("remove set") << "sets.remove"
+                                << "Remove Selection Set"
+                                << ""
+                                << "Remove Set" << false << -1;
+    QTest::newRow("mirror") << "arrange.mirror"
+                            << "Mirror..."
+                            << ""
+                            << "Mirror" << false << -1;
+    QTest::newRow("align") << "arrange.align"
+                           << "Align..."
+                           << "Alt+A"
+                           << "Align" << false << -1;
+    QTest::newRow("layer") << "layers.current"
+                           << "0"
+                           << ""
+                           << "Layers" << false << instant;
+    QTest::newRow("manager") << "layers.manager"
+                             << "Layer Manager..."
+                             << ""
+                             << "Layer Manager" << false << -1;
+    QTest::newRow("add to layer") << "layers.add-selection"
+                                  << "Add to Layer"
+                                  << ""
+                                  << "Add to Layer" << false << -1;
+    QTest::newRow("measure") << "tools.measure"
+                             << "Measure"
+                             << ""
+                             << "Measure" << true << -1;
+    QTest::newRow("strength") << "tools.strength"
+                              << "Strength"
+                              << ""
+                              << "Strength" << false << -1;
+    QTest::newRow("thermal") << "tools.thermal"
+                             << "Thermal"
+                             << ""
+                             << "Thermal" << false << -1;
+    QTest::newRow("materials") << "tools.materials"
+                               << "Materials"
+                               << "Ctrl+Shift+M"
+                               << "Material" << false << -1;
+    QTest::newRow("setup") << "render.setup"
+                           << "Render Setup..."
+                           << "F10"
+                           << "Render Setup" << false << -1;
+    QTest::newRow("render") << "render.render"
+                            << "Render"
+                            << "Shift+Q"
+                            << "Render" << false << -1;
+    QTest::newRow("last") << "render.last"
+                          << "Last Render"
+                          << ""
+                          << "Last Render" << false << -1;
   }
   void Commands() {
     QFETCH(QString, id);
@@ -133,15 +218,15 @@ class MainWindowToolbarCommandsTest : public QObject {
 
   void GroupsAndChoicesInOrder() {
     MainWindow w;
-    QCOMPARE(w.mainToolbar->GroupKeys(), (QStringList{"edit", "selection", "transform", "snaps", "sets", "arrange",
-                                                      "layers", "tools", "render"}));
+    QCOMPARE(w.mainToolbar->GroupKeys(), (QStringList{"edit", "selection", "transform", "snaps", "sets",
+                                                      "arrange", "layers", "tools", "render"}));
     QCOMPARE(w.ActionFor("edit.undo"), w.undoAction);
     QCOMPARE(w.ActionFor("arrange.pattern"), w.patternAction);
     QStringList filters;
     for (QAction* choice : w.ActionFor("select.filter")->menu()->actions())
       filters << choice->text() + "=" + choice->shortcut().toString(QKeySequence::PortableText);
-    QCOMPARE(filters, (QStringList{"All=", "Geometry=", "Faces=Alt+3", "Edges=Alt+2", "Vertices=Alt+1", "Sketches=",
-                                   "Parts=Alt+4", "Results="}));
+    QCOMPARE(filters, (QStringList{"All=", "Geometry=", "Faces=Alt+3", "Edges=Alt+2", "Vertices=Alt+1",
+                                   "Sketches=", "Parts=Alt+4", "Results="}));
     QCOMPARE(w.ActionFor("select.filter.vertices")->shortcutContext(), Qt::WidgetShortcut);
     QCOMPARE(w.ActionFor("select.filter")->property("toolbarTitle").toString(), QString("Selection Filter"));
     QCOMPARE(w.ActionFor("snap.on")->menu()->windowTitle(), QString("Moving a part snaps to"));
@@ -188,11 +273,21 @@ class MainWindowToolbarCommandsTest : public QObject {
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QString>("down");  // the row's button left down; empty for none
     QTest::addColumn<QString>("said");
-    QTest::newRow("vertex in hand") << "Vertex" << true << "Vertices" << "Vertex" << "Selection Filter  Vertices";
-    QTest::newRow("edge in hand") << "Edge" << true << "Edges" << "Edge" << "Selection Filter  Edges";
-    QTest::newRow("body") << "Body" << false << "Parts" << "Body" << "Selection Filter  Parts";
-    QTest::newRow("vertex refused") << "Vertex" << false << "All" << "" << "Requires a part open for editing";
-    QTest::newRow("any") << "Any" << false << "All" << "" << "Selection Filter  All";
+    QTest::newRow("vertex in hand") << "Vertex" << true << "Vertices"
+                                    << "Vertex"
+                                    << "Selection Filter  Vertices";
+    QTest::newRow("edge in hand") << "Edge" << true << "Edges"
+                                  << "Edge"
+                                  << "Selection Filter  Edges";
+    QTest::newRow("body") << "Body" << false << "Parts"
+                          << "Body"
+                          << "Selection Filter  Parts";
+    QTest::newRow("vertex refused") << "Vertex" << false << "All"
+                                    << ""
+                                    << "Requires a part open for editing";
+    QTest::newRow("any") << "Any" << false << "All"
+                         << ""
+                         << "Selection Filter  All";
   }
   void RowFilterGoesThroughTheChecks() {
     QFETCH(QString, button);

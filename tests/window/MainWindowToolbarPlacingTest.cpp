@@ -41,8 +41,10 @@ class MainWindowToolbarPlacingTest : public QObject {
     QVERIFY(render->actions().contains(setup));
     QCOMPARE(w.Command("toolbar.render.setup"), setup);
     QCOMPARE(setup->property("handAlias").toStringList(), QStringList{"render.open-panel"});
-    QCOMPARE(w.ActionFor("render.render")->property("handAlias").toStringList(), QStringList{"render.render-now"});
-    QCOMPARE(w.ActionFor("tools.strength")->property("handAlias").toStringList(), QStringList{"analysis.strength"});
+    QCOMPARE(w.ActionFor("render.render")->property("handAlias").toStringList(),
+             QStringList{"render.render-now"});
+    QCOMPARE(w.ActionFor("tools.strength")->property("handAlias").toStringList(),
+             QStringList{"analysis.strength"});
     QVERIFY(w.MenuNamed("Analysis")->actions().contains(w.ActionFor("tools.strength")));
     QVERIFY(!w.CommandIds().contains("render.open-panel"));
     QCOMPARE(render->actions().last(), w.ActionFor("render.last"));
@@ -57,7 +59,8 @@ class MainWindowToolbarPlacingTest : public QObject {
     MainWindow w;
     const QStringList edit = PlacingEntries(w.MenuNamed("Edit"));
     const qsizetype none = edit.indexOf("Select None");
-    QCOMPARE(edit.mid(none - 3, 4), (QStringList{"[Select]", "[Transform]", "[Selection Sets]", "Select None"}));
+    QCOMPARE(edit.mid(none - 3, 4),
+             (QStringList{"[Select]", "[Transform]", "[Selection Sets]", "Select None"}));
     QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Edit"), "Select")),
              (QStringList{"Select Object", "Select by Name...", "[Select Region]", "Window/Crossing"}));
     QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Edit"), "Selection Sets")),
