@@ -31,9 +31,11 @@
 //                              session's folder, and answers that path
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
-#include "PartPlacing.h"
 #include "PartNodes.h"
+#include "PartParameters.h"
+#include "PartPlacing.h"
 #include "PartPreview.h"
+#include "PartPush.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -252,7 +254,7 @@ class Session {
       }
       spec = request.value("spec").toObject();
       StartEdits();
-      return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
@@ -298,6 +300,15 @@ class Session {
       editAt += back ? -1 : 1;
       spec = edits[editAt - 1];
       return Done(QJsonObject{{"spec", spec}, {"history", EditHistory()}});
+    }
+    // push and pull of a face: a sketch on it, padded or pocketed, closed
+    if (kind == "part" && op == "part.sketch") {
+      QJsonObject done;
+      QString why;
+      bool edited = false;
+      if (!PartPush::Sketch(spec, pushSketch, request, done, edited, why)) return Refusal(why);
+      if (edited) done.insert("history", TookEdit());
+      return Done(done);
     }
     // measuring and datums on the part in hand
     if (kind == "part" && op == "part.measure") {
@@ -501,6 +512,7 @@ class Session {
   QList<QJsonObject> edits;
   int editAt = 0;
   QString sketch;
+  QString pushSketch;  // the push/pull sketch open on the part, empty when none
   QJsonArray datums;  // the datums added on the part in hand
 };
 

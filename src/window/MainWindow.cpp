@@ -67,6 +67,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildToolRow();
   WireSelection();
   WireMoveTools();
+  WireResults();
   // 23. The main toolbar.
   BuildMainToolbar();
   Mark("BuildMainToolbar");

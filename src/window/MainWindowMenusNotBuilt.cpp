@@ -12,7 +12,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
@@ -78,13 +77,10 @@ bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
   return false;
 }
 
-QString MainWindow::WhereNewThingsGo() const { return QString(); }
-
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
 // Targets of the Drawing and CAM menus.
-void MainWindow::NewDraftLayoutDialog() { RefuseNotBuilt(QStringLiteral("New Draft Layout...")); }
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
@@ -109,7 +105,6 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
 // Targets of the Edit, Analysis, Results and Sketch menus and of the main toolbar.
 void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
 void MainWindow::OpenPreferencesWindow() { RefuseNotBuilt(QStringLiteral("Preferences...")); }
-void MainWindow::SensitivityOfPartDialog() { RefuseNotBuilt(QStringLiteral("Sensitivity...")); }
 
 void MainWindow::BuildStudyReportActions(QMenu* menu) {
   MenuAct(menu, QStringLiteral("Study Report..."), QStringLiteral("analysis.results.study-report"),
@@ -142,21 +137,16 @@ bool MainWindow::SketchOnDatum(const QString&, QString& why) {
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::FinishSketch() { RefuseNotBuilt(QStringLiteral("Close Sketch")); }
 bool MainWindow::OpenSketchFile(const QString&, QString& why) { return NotBuiltTry(QStringLiteral("Open Sketch"), why); }
-
-void MainWindow::ShowSelectByName() { RefuseNotBuilt(QStringLiteral("Select by Name...")); }
-bool MainWindow::CreateSelectionSetAsked(QString& why) {
-  return NotBuiltTry(QStringLiteral("Create Selection Set"), why);
-}
-bool MainWindow::RemoveSelectionSet(const QString&, QString& why) {
-  return NotBuiltTry(QStringLiteral("Remove Selection Set"), why);
-}
-// The sets and layers menus stay empty until the arrangement's menus are built.
-void MainWindow::RebuildSetsMenu(QMenu*) {}
-void MainWindow::RebuildLayersMenu(QMenu*) {}
-void MainWindow::ShowLayerManager() { RefuseNotBuilt(QStringLiteral("Layer Manager...")); }
-bool MainWindow::AssignSelectionToLayer(const QString&, QString& why) {
-  return NotBuiltTry(QStringLiteral("Add to Layer"), why);
-}
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
-// Nothing of the arrangement is put on the parts until its layers are built.
-void MainWindow::ApplyArrangement() {}
+
+// Declared with the results family; the body colours family defines it when it lands.
+bool MainWindow::ColourSelection(const QString& colour, QString& reason) {
+  Q_UNUSED(colour);
+  reason = NotBuiltSentence(QStringLiteral("Body colour"));
+  return false;
+}
+
+// Selecting a node member of a selection set shows the node once the family that
+// puts a node of the part in hand into the panels lands.
+void MainWindow::ShowNodeAt(const QString&) { RefuseNotBuilt(QStringLiteral("Showing a node")); }
+

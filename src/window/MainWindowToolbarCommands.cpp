@@ -65,11 +65,7 @@ void MainWindow::TookPickFilterWanted(const QString& name) {
 }
 
 void MainWindow::CheckArrangedParts() {
-  if (!viewport) return;
-  const QStringList names = viewport->PartNames();
-  if (names == arrangedPartNames) return;
-  arrangedPartNames = names;
-  ApplyArrangement();
+  if (viewport && viewport->PartNames() != arrangedParts) ApplyArrangement();
 }
 
 bool MainWindow::StartRenderNow(QString& why) {
@@ -280,12 +276,11 @@ void MainWindow::BuildMainToolbar() {
   mainToolbar->BeginGroup(QStringLiteral("sets"), QStringLiteral("Selection Sets"));
   add(QStringLiteral("sets.create"), QStringLiteral("Create Selection Set..."), QString(),
       QStringLiteral("Create Set"), false, ToolbarKind::Plain,
-      tryRun(QStringLiteral("Creating a selection set"),
-             [this](QString& why) { return CreateSelectionSetAsked(why); }));
+      [this] { AskCreateSelectionSet(); });
   {
     auto* menu = new QMenu(this);
     menu->setToolTipsVisible(true);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RebuildSetsMenu(menu); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { RebuildSetsMenu(); });
     add(QStringLiteral("sets.choose"), QStringLiteral("Selection Sets"), QString(),
         QStringLiteral("Selection Sets"), false, ToolbarKind::Menu, {}, menu);
   }
@@ -306,7 +301,7 @@ void MainWindow::BuildMainToolbar() {
   {
     auto* menu = new QMenu(this);
     menu->setToolTipsVisible(true);
-    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RebuildLayersMenu(menu); });
+    connect(menu, &QMenu::aboutToShow, this, [this] { RebuildLayersMenu(); });
     add(QStringLiteral("layers.current"), QStringLiteral("0"), QString(), QStringLiteral("Layers"), false,
         ToolbarKind::Menu, {}, menu, QStringLiteral("Current Layer"));
   }

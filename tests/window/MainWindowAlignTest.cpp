@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace MoveTestKit;
+using MoveTestKit::Near;
+using MoveTestKit::ShowParts;
 
 namespace {
 

@@ -329,10 +329,10 @@ class MainWindowToolbarCommandsTest : public QObject {
     MainWindow w;
     GiveToolbarParts(w, {"a", "b"});
     emit w.viewport->FrameDrawn();
-    QCOMPARE(w.arrangedPartNames, (QStringList{"a", "b"}));
+    QCOMPARE(w.arrangedParts, (QStringList{"a", "b"}));
     GiveToolbarParts(w, {"a", "c"});
     emit w.viewport->FrameDrawn();
-    QCOMPARE(w.arrangedPartNames, (QStringList{"a", "c"}));
+    QCOMPARE(w.arrangedParts, (QStringList{"a", "c"}));
   }
 
   // The View menu's Snap to Grid and the toolbar's Grid choice are one flag.
