@@ -31,9 +31,9 @@
 //                              session's folder, and answers that path
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
-#include "PartPlacing.h"
 #include "PartNodes.h"
 #include "PartParameters.h"
+#include "PartPlacing.h"
 #include "PartPreview.h"
 #include "PartPush.h"
 #include "Verbs.h"

@@ -18,6 +18,13 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
+// The selection filters the toolbar offers, in menu order, and the glyph each is shown
+// with ("Filter" for "All" and any name not known).
+namespace ToolbarFilters {
+const QStringList& Names();
+QString Glyph(const QString& name);
+}  // namespace ToolbarFilters
+
 class MainToolbar : public QToolBar {
   Q_OBJECT
 

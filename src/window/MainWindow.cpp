@@ -69,9 +69,14 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireMoveTools();
   WireResults();
   // 23. The main toolbar.
+  BuildMainToolbar();
   Mark("BuildMainToolbar");
 
-  // 24. Guide menus. 25. Toolbar commands placed in the menus. 26. Pose player.
+  // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
+  // worked out again with them in place.
+  PlaceToolbarCommands();
+  NoteCommands();
+  // 26. Pose player.
   // 27. Macros. 28. Media strip. 29. Tool hub.
   Mark("BuildToolHub");
 

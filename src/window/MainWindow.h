@@ -85,6 +85,7 @@ class EngineSession;
 class History;
 class ModelHand;
 class NavCube;
+class CommandPalette;
 class PlanDock;
 class QDialog;
 class QDockWidget;
@@ -1492,6 +1493,62 @@ class MainWindow : public QMainWindow {
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
   // ---- end later menus ----
+  // ---- menus3 family: the Edit, Analysis, Results and Sketch menus, the main
+  //      toolbar's command table and its placement in the menus, the command search
+  //      (MainWindowMenusEdit.cpp, MainWindowMenusAnalysis.cpp, MainWindowMenusSketch.cpp,
+  //      MainWindowToolbarCommands.cpp, MainWindowToolbarPlacing.cpp) ----
+  // The node of the part spec at the chosen address, as compact JSON on the clipboard.
+  bool CopyNode(QString& why);
+  // The clipboard's node added to the part on its session.
+  bool PasteNode(QString& why);
+  // The chosen node, or the model tree's chosen rows, taken out of the spec as one step.
+  bool DeleteNode(QString& why);
+  // The part session is up and has answered; the node commands need it.
+  bool EditSessionReady() const;
+  // Why Copy (and Cut and Delete outside a sketch) cannot run; empty when they can.
+  QString WhyNoEditNode() const;
+  void SelectNone();
+  // The strength or thermal study panel; null while it does not exist.
+  QWidget* StudyPanelOf(bool thermal) const;
+  // Why a panel's Solve entry is greyed; empty when its Solve button is enabled.
+  QString WhyNoSolve(bool thermal) const;
+  void PressSolve(bool thermal);
+  QAction* sensitivityAction = nullptr;
+  QAction* closeSketchAction = nullptr;
+  // The main toolbar's commands, choices, fields and wiring, built once.
+  void BuildMainToolbar();
+  // The toolbar's commands put into the menus: twins replaced, groups as submenus.
+  void PlaceToolbarCommands();
+  // A toolbar press with a reason: refused under title on failure, then a refresh.
+  void ToolbarTry(const QString& title, const std::function<bool(QString&)>& run);
+  // The tool row's pick filter as the toolbar's selection filter.
+  void TookPickFilterWanted(const QString& name);
+  // The arrangement applied again when the viewport's part names have changed.
+  void CheckArrangedParts();
+  // The command search popup, made on first use.
+  QStringList CommandSearchSaid(const QString& text);
+  QPointer<CommandPalette> commandPalette;
+  // Targets the later parts of the window build (MainWindowMenusNotBuilt.cpp).
+  void ShowHistoryWindow();
+  void OpenPreferencesWindow();
+  void BuildStudyReportActions(QMenu* menu);
+  bool SaveSketch(QString& why);
+  bool ImportDxfIntoSketch(QString& why);
+  bool TrimSketch(QString& why);
+  bool ExtendSketch(QString& why);
+  bool OffsetSketch(QString& why);
+  bool ToggleSketchConstruction(QString& why);
+  bool MirrorSketch(QString& why);
+  bool FilletSketch(QString& why);
+  bool OpenDimensionBox(const QString& kind, QString& why);
+  bool SketchOnPickedFace(QString& why);
+  bool SketchOnDatum(const QString& name, QString& why);
+  QStringList DatumNames(const QString& kind) const;
+  void FinishSketch();
+  bool OpenSketchFile(const QString& path, QString& why);
+  void ShowRenderSheet(bool show);
+  bool StartRenderNow(QString& why);
+  // ---- end menus3 ----
 
   // ---- move family: placement on the part session and in the viewport, the transform
   //      tools and snaps, the Move tool, Type-In, Align and Mirror (MainWindowMove*.cpp,

@@ -346,20 +346,6 @@ void MainWindow::NoteMenusForWorkspace() {
   }
 }
 
-bool MainWindow::CommandSearchShown() const {
-  // The command search popup belongs to the main toolbar's family; until it is built
-  // in this window it is never open.
-  return false;
-}
-
-bool MainWindow::CommandSearchPress(QString& reason) {
-  if (!CommandSearchShown()) {
-    reason = QStringLiteral("Command Search is not open.");
-    return false;
-  }
-  return false;
-}
-
 // ---- Building the bar ----
 
 void MainWindow::BuildMenus() {

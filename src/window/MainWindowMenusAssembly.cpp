@@ -8,7 +8,7 @@
 #include <QMenuBar>
 
 void MainWindow::BuildAssemblyMenu() {
-  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Assembly"));
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("Assem&bly"));
   MenuAct(menu, QStringLiteral("New Joint..."), QStringLiteral("file.new-joint"), [this] { NewJointDialog(); }, {});
   QMenu* joints = menu->addMenu(QStringLiteral("Joints"));
   // The command id takes the kind word the joint form knows, not a slug of the label.

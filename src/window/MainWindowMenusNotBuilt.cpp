@@ -51,11 +51,6 @@ bool MainWindow::PressScan(const QString&, QString& why) {
   return false;
 }
 
-bool MainWindow::OpenStudyRow(bool, const QString&, bool, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Showing a study row"));
-  return false;
-}
-
 void MainWindow::ShowMeshPanel() { RefuseNotBuilt(QStringLiteral("The mesh panel")); }
 
 bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
@@ -90,7 +85,6 @@ void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); 
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
 // Targets of the Tools and AI menus.
-void MainWindow::ShowCommandSearch() { RefuseNotBuilt(QStringLiteral("Command Search...")); }
 void MainWindow::ShowMassProperties() { RefuseNotBuilt(QStringLiteral("Mass Properties...")); }
 void MainWindow::OpenAiModels() { RefuseNotBuilt(QStringLiteral("AI Models...")); }
 void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
@@ -107,6 +101,43 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
   return false;
 }
+
+// Targets of the Edit, Analysis, Results and Sketch menus and of the main toolbar.
+void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
+void MainWindow::OpenPreferencesWindow() { RefuseNotBuilt(QStringLiteral("Preferences...")); }
+
+void MainWindow::BuildStudyReportActions(QMenu* menu) {
+  MenuAct(menu, QStringLiteral("Study Report..."), QStringLiteral("analysis.results.study-report"),
+          [this] { RefuseNotBuilt(QStringLiteral("Study Report...")); }, {});
+}
+
+namespace {
+bool NotBuiltTry(const QString& what, QString& why) {
+  why = MainWindow::NotBuiltSentence(what);
+  return false;
+}
+}  // namespace
+
+bool MainWindow::SaveSketch(QString& why) { return NotBuiltTry(QStringLiteral("Save Sketch"), why); }
+bool MainWindow::ImportDxfIntoSketch(QString& why) { return NotBuiltTry(QStringLiteral("Import DXF"), why); }
+bool MainWindow::TrimSketch(QString& why) { return NotBuiltTry(QStringLiteral("Trim"), why); }
+bool MainWindow::ExtendSketch(QString& why) { return NotBuiltTry(QStringLiteral("Extend"), why); }
+bool MainWindow::OffsetSketch(QString& why) { return NotBuiltTry(QStringLiteral("Offset"), why); }
+bool MainWindow::ToggleSketchConstruction(QString& why) { return NotBuiltTry(QStringLiteral("Construction"), why); }
+bool MainWindow::MirrorSketch(QString& why) { return NotBuiltTry(QStringLiteral("Mirror"), why); }
+bool MainWindow::FilletSketch(QString& why) { return NotBuiltTry(QStringLiteral("Fillet"), why); }
+bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
+  return NotBuiltTry(QStringLiteral("The %1 dimension").arg(kind.toLower()), why);
+}
+bool MainWindow::SketchOnPickedFace(QString& why) { return NotBuiltTry(QStringLiteral("A sketch at a vertex"), why); }
+bool MainWindow::SketchOnDatum(const QString&, QString& why) {
+  return NotBuiltTry(QStringLiteral("A sketch on a datum plane"), why);
+}
+// No datum planes are known to the window until its datums are built.
+QStringList MainWindow::DatumNames(const QString&) const { return {}; }
+void MainWindow::FinishSketch() { RefuseNotBuilt(QStringLiteral("Close Sketch")); }
+bool MainWindow::OpenSketchFile(const QString&, QString& why) { return NotBuiltTry(QStringLiteral("Open Sketch"), why); }
+void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 
 // Declared with the results family; the body colours family defines it when it lands.
 bool MainWindow::ColourSelection(const QString& colour, QString& reason) {

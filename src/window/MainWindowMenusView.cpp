@@ -262,8 +262,10 @@ void MainWindow::BuildViewMenu() {
   QAction* snap = Checkable(menu, QStringLiteral("Snap to Grid"), QStringLiteral("view.snap-to-grid"),
                             viewport && viewport->snapsOn);
   snap->setProperty("plainLabel", QStringLiteral("Snap to Grid"));
+  // The grid snap is the toolbar's snap kind: one flag, whichever place turns it.
   connect(snap, &QAction::toggled, this, [this](bool on) {
-    if (viewport) viewport->snapsOn = on;
+    QString why;
+    SetSnapKind(QStringLiteral("Grid"), on, why);
   });
   assistActionsAction =
       Checkable(menu, QStringLiteral("Show Assistant Actions"), QStringLiteral("view.show-the-model-s-hand"), false);

@@ -12,18 +12,16 @@
 #include <QDockWidget>
 #include <QHash>
 
-namespace {
+namespace ToolbarFilters {
 
-// The eight selection filters in menu order, made once.
-const QStringList& FilterNames() {
+const QStringList& Names() {
   static const QStringList names{QStringLiteral("All"),      QStringLiteral("Geometry"), QStringLiteral("Faces"),
                                  QStringLiteral("Edges"),    QStringLiteral("Vertices"), QStringLiteral("Sketches"),
                                  QStringLiteral("Parts"),    QStringLiteral("Results")};
   return names;
 }
 
-// The glyph a filter is shown with; "Filter" for "All" and any name not known.
-QString FilterGlyph(const QString& name) {
+QString Glyph(const QString& name) {
   static const QHash<QString, QString> glyphs{
       {QStringLiteral("Faces"), QStringLiteral("Face")},        {QStringLiteral("Edges"), QStringLiteral("Edge")},
       {QStringLiteral("Vertices"), QStringLiteral("Vertex")},   {QStringLiteral("Parts"), QStringLiteral("Body")},
@@ -32,6 +30,10 @@ QString FilterGlyph(const QString& name) {
   };
   return glyphs.value(name, QStringLiteral("Filter"));
 }
+
+}  // namespace ToolbarFilters
+
+namespace {
 
 // The groups that an open sketch, or a workspace other than Assemble and Media, hides.
 const QStringList& ToolbarContextGroups() {
@@ -99,7 +101,7 @@ void MainWindow::NoteMainToolbar() {
   // Selection.
   const bool sketching = viewport->Sketching();
   const bool fieldDrawn = viewport->FieldShown() != nullptr;
-  for (const QString& name : FilterNames()) {
+  for (const QString& name : ToolbarFilters::Names()) {
     const QString id = QStringLiteral("select.filter.%1").arg(name.toLower());
     if (name == QLatin1String("Sketches"))
       note(id, sketching, QStringLiteral("no sketch is open, so there is no sketch geometry to pick"));
@@ -112,7 +114,7 @@ void MainWindow::NoteMainToolbar() {
     check(id, name == selectFilter);
   }
   text(QStringLiteral("select.filter"), selectFilter);
-  mainToolbar->SetGlyph(QStringLiteral("select.filter"), FilterGlyph(selectFilter));
+  mainToolbar->SetGlyph(QStringLiteral("select.filter"), ToolbarFilters::Glyph(selectFilter));
 
   const bool regionArmed = viewport->RegionArmed();
   const bool measureArmed = viewport->measureArmed;
@@ -166,6 +168,11 @@ void MainWindow::NoteMainToolbar() {
       {"snap.grid", "Grid"}, {"snap.vertex", "Vertex"}, {"snap.midpoint", "Edge Midpoint"}, {"snap.face-centre", "Face Centre"}};
   for (const auto& entry : kSnapKinds) check(QLatin1String(entry[0]), SnapKindOn(QLatin1String(entry[1])));
   check(QStringLiteral("snap.angle"), angleSnapOn);
+  // The View menu's Snap to Grid shows the same flag; following it must not turn it.
+  if (QAction* grid = Command(QStringLiteral("view.snap-to-grid"))) {
+    const QSignalBlocker quiet(grid);
+    grid->setChecked(snapsOn && snapGrid);
+  }
   check(QStringLiteral("snap.percent"), scaleSnapOn);
 
   // Selection sets.

@@ -10,7 +10,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-using namespace MoveTestKit;
+using MoveTestKit::Near;
+using MoveTestKit::ShowParts;
 
 namespace {
 
@@ -137,6 +138,8 @@ class MainWindowAlignTest : public QObject {
     MainWindow window;
     delete window.toolRow;
     window.toolRow = nullptr;
+    // Without the toolbar's Mirror, whose refresh would grey it first.
+    delete window.ActionFor("arrange.mirror");
     QString why;
     QVERIFY(!window.MirrorSelection(why));
     QCOMPARE(why, QString("No mirror feature."));

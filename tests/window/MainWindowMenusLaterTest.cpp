@@ -161,7 +161,7 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(EntryById(&w, "tools.command-search")->shortcutContext(), Qt::ApplicationShortcut);
     QCOMPARE(EntryById(&w, "part.edit-spec")->shortcutContext(), Qt::WindowShortcut);
     QStringList joints;
-    for (QAction* action : Submenu(TopMenu(w, "&Assembly"), "Joints")->actions()) joints << action->text();
+    for (QAction* action : Submenu(TopMenu(w, "Assem&bly"), "Joints")->actions()) joints << action->text();
     QCOMPARE(joints, QStringList({"Fixed...", "Revolute...", "Cylindrical...", "Slider...", "Ball...", "Distance...",
                                   "Parallel...", "Perpendicular...", "Angle...", "Rack and Pinion...", "Screw...",
                                   "Gears...", "Belt..."}));

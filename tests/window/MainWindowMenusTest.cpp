@@ -194,7 +194,7 @@ class MainWindowMenusTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QCOMPARE(Titles(w), (QStringList{"&File", "&Edit", "&View", "&Sketch", "&Part", "Sur&face", "&Mesh", "&Measure",
-                                     "&Assembly", "M&otion", "A&nalysis", "&Results", "&Drawing", "&CAM", "&Render",
+                                     "Assem&bly", "M&otion", "A&nalysis", "&Results", "&Drawing", "&CAM", "&Render",
                                      "M&edia", "&Tools", "A&I", "&Window", "&Help"}));
     QMenu* exportMenu = w.exportMenu;
     const QList<QAction*> entries = exportMenu->actions();

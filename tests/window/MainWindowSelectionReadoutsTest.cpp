@@ -144,8 +144,9 @@ class MainWindowSelectionReadoutsTest : public QObject {
     // Nothing down: Any does nothing and succeeds.
     QVERIFY(w.UsePickFilter("Any", why));
     QCOMPARE(w.PickFilterSaid(), QStringLiteral("Any"));
-    QVERIFY(w.UsePickFilter("Edge", why));
-    QCOMPARE(w.PickFilterSaid(), QStringLiteral("Edge"));
+    // Body is the one row filter a shown part allows without a part open for editing.
+    QVERIFY(w.UsePickFilter("Body", why));
+    QCOMPARE(w.PickFilterSaid(), QStringLiteral("Body"));
     QVERIFY(w.UsePickFilter("Any", why));
     QCOMPARE(w.PickFilterSaid(), QStringLiteral("Any"));
     QCOMPARE(int(w.viewport->PickFilterNow()), 0);

@@ -47,6 +47,14 @@ void MakeSelectionFilterChoices(MainWindow& w) {
     w.MakeChoice(menu, "select.filter." + name.toLower(), name, [] {});
 }
 
+// The window's own filter choices taken away, so that what a filter sets is tested
+// without the availability each choice has (tested on its own below).
+void DropSelectionFilterChoices(MainWindow& w) {
+  for (const QString& name :
+       QStringList{"All", "Geometry", "Faces", "Edges", "Vertices", "Sketches", "Parts", "Results"})
+    delete w.ActionFor("select.filter." + name.toLower());
+}
+
 // The tool row's filter button that is down, or "none".
 QString SelectionRowButtonDown(const MainWindow& w) {
   QStringList down;
@@ -96,6 +104,7 @@ class MainWindowSelectionTest : public QObject {
     QFETCH(QString, button);
     MainWindow w;
     QVERIFY(w.toolRow);
+    DropSelectionFilterChoices(w);
     // Start from a filter that differs in every column, with the Body button down.
     QString why;
     QVERIFY(w.SetSelectFilter(filter == "Parts" ? "Faces" : "Parts", why));
@@ -110,6 +119,7 @@ class MainWindowSelectionTest : public QObject {
 
   void ProbingFollowsEnteringAndLeavingResults() {
     MainWindow w;
+    DropSelectionFilterChoices(w);
     QString why;
     w.viewport->SetFieldProbe(false);
     QVERIFY(w.SetSelectFilter("Faces", why));

@@ -239,21 +239,30 @@ class MainWindowToolRowsTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("filter");
     QTest::addColumn<QString>("said");
-    QTest::newRow("Face") << "Face" << int(ViewportWidget::PickFilter::Face) << "picks  face only";
-    QTest::newRow("Vertex") << "Vertex" << int(ViewportWidget::PickFilter::Vertex) << "picks  vertex only";
-    QTest::newRow("Any") << "Any" << int(ViewportWidget::PickFilter::Any) << "picks  edge, face or body";
-    // Names match exactly: a lower-case face sets Any, and the sentence says so.
-    QTest::newRow("lower case") << "face" << int(ViewportWidget::PickFilter::Any) << "picks  edge, face or body";
+    QTest::addColumn<QString>("selectFilter");
+    QTest::newRow("Body") << "Body" << int(ViewportWidget::PickFilter::Body) << "Selection Filter  Parts" << "Parts";
+    // The row's filters go through the toolbar's filter checks: without a part open
+    // for editing Face and Vertex are refused, and the picks stay with the filter in
+    // force.
+    QTest::newRow("Face") << "Face" << int(ViewportWidget::PickFilter::Any) << "Requires a part open for editing"
+                          << "All";
+    QTest::newRow("Vertex") << "Vertex" << int(ViewportWidget::PickFilter::Any)
+                            << "Requires a part open for editing" << "All";
+    QTest::newRow("Any") << "Any" << int(ViewportWidget::PickFilter::Any) << "Selection Filter  All" << "All";
+    // Names match exactly: a lower-case face is no row filter, so the filter is All.
+    QTest::newRow("lower case") << "face" << int(ViewportWidget::PickFilter::Any) << "Selection Filter  All" << "All";
   }
   void pickFilters() {
     QFETCH(QString, name);
     QFETCH(int, filter);
     QFETCH(QString, said);
+    QFETCH(QString, selectFilter);
     MainWindow w;
     w.viewport->SetPickFilter(ViewportWidget::PickFilter::Body);
     emit w.toolRow->PickFilterWanted(name);
     QCOMPARE(int(w.viewport->PickFilterNow()), filter);
     QCOMPARE(w.infoLineSaid, said);
+    QCOMPARE(w.selectFilter, selectFilter);
   }
 
   void workspaceRowsFollowWhatExists() {
@@ -275,11 +284,11 @@ class MainWindowToolRowsTest : public QObject {
                            "Test/Drives and Limits", "Test/Play", "Open Part", "Strength/Material", "Strength/Mesh",
                            "Strength/Restraint", "Strength/Load", "Strength/Run", "Strength/Stress Record",
                            "Thermal/Thermal Record", "Media/Media", "Media/Still Record", "Probe", "Min/Max",
-                           "Assemble/Physics Record", "Assemble/Connections"}) {
+                           "Assemble/Physics Record", "Assemble/Connections", "Strength/Sensitivity"}) {
       QVERIFY2(row->Find(id), id);
     }
     // Missing menu entries, panels and actions leave only their own entries out.
-    for (const char* id : {"Strength/Give Up", "Thermal/Run", "Media/Give Up", "Strength/Sensitivity"}) {
+    for (const char* id : {"Strength/Give Up", "Thermal/Run", "Media/Give Up"}) {
       QVERIFY2(!row->Find(id), id);
     }
     QCOMPARE(row->Find("Strength/Run")->label, QStringLiteral("Solve"));
@@ -321,6 +330,8 @@ class MainWindowToolRowsTest : public QObject {
     QAction* mirrorEntry = CommandRegistry::For(&w)->Action("sketch.modify.mirror");
     HandId(mirrorEntry, "sketch.modify.mirror");
     sketch->addAction(mirrorEntry);
+    // Without the Sketch menu's own Fillet entry the row leaves Fillet out.
+    delete w.Command("sketch.modify.fillet");
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
 

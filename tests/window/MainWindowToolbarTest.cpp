@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 class MainWindowToolbarTest : public QObject {
   Q_OBJECT
 
@@ -55,7 +57,11 @@ class MainWindowToolbarTest : public QObject {
     // Sorted case-sensitively; a gone action stays listed but is not found.
     w.MakeCommand("Zoom", "Zoom", QString(), false, [] {});
     delete faces;
-    QCOMPARE(w.ActionIds(), (QStringList{"Zoom", "filter.Faces", "snap.toggle", "transform.move"}));
+    const QStringList ids = w.ActionIds();
+    QStringList sorted = ids;
+    std::sort(sorted.begin(), sorted.end());
+    QCOMPARE(ids, sorted);
+    for (const QString& id : QStringList{"Zoom", "filter.Faces", "snap.toggle", "transform.move"}) QVERIFY(ids.contains(id));
     QCOMPARE(w.ActionFor("filter.Faces"), nullptr);
     QVERIFY(!w.PressCommand("filter.Faces", why));
     QCOMPARE(why, QStringLiteral("there is no command called filter.Faces in this window"));
@@ -67,6 +73,9 @@ class MainWindowToolbarTest : public QObject {
 
   void ToolbarsMenu() {
     MainWindow w;
+    QVERIFY(w.mainToolbar);
+    QCOMPARE(w.ToolbarsMenu(), w.mainToolbar->menu);
+    w.mainToolbar = nullptr;
     QCOMPARE(w.ToolbarsMenu(), nullptr);
     w.mainToolbar = new MainToolbar(nullptr, &w);
     QCOMPARE(w.ToolbarsMenu(), w.mainToolbar->menu);

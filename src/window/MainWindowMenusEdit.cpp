@@ -1,0 +1,339 @@
+// The Edit menu: undo and redo, the history of acts, cut, copy, paste and delete of a
+// node of the part held on the part session, the selection commands over the faces in
+// the viewport, and the two settings windows.
+#include "window/MainWindow.h"
+
+#include "commands/ToolRow.h"
+#include "engine/EngineSession.h"
+#include "project/OutlinerPanel.h"
+#include "sketch/SketchPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+
+namespace {
+
+const QString kEditNodeSolid = QStringLiteral("solid");
+
+// A copy of object with value put at the path pieces[depth..]; a missing or
+// non-object member on the way counts as an empty object.
+QJsonObject ReplacedAt(const QJsonObject& object, const QStringList& pieces, qsizetype depth,
+                       const QJsonObject& value) {
+  QJsonObject out = object;
+  const QString& key = pieces.at(depth);
+  if (depth == pieces.size() - 1)
+    out.insert(key, value);
+  else
+    out.insert(key, ReplacedAt(object.value(key).toObject(), pieces, depth + 1, value));
+  return out;
+}
+
+// The clipboard's text read as a node: an object with a text "kind", else empty.
+QJsonObject EditNodeOnClipboard() {
+  const QClipboard* clipboard = QGuiApplication::clipboard();
+  const QJsonObject node = QJsonDocument::fromJson(clipboard->text().toUtf8()).object();
+  return node.value(QStringLiteral("kind")).isString() ? node : QJsonObject();
+}
+
+int EditNodeDepth(const QString& address) {
+  return int(address.count(QLatin1Char('.')));
+}
+
+bool EditNodeUnder(const QString& address, const QString& prefix) {
+  return address == prefix || address.startsWith(prefix + QLatin1Char('.'));
+}
+
+// What one deletion of a run did to the addresses of the nodes after it: the subtree
+// at from now lies at to, and everything else at or under gone is gone.
+struct EditNodeShift {
+  QString from;
+  QString to;
+  QString gone;
+};
+
+// Where a node gathered at address lies after the earlier deletions of the run; empty
+// when one of them took it away.
+QString EditNodeCarried(QString address, const QList<EditNodeShift>& shifts) {
+  for (const EditNodeShift& shift : shifts) {
+    if (EditNodeUnder(address, shift.from)) {
+      address = shift.to + address.mid(shift.from.size());
+      continue;
+    }
+    if (EditNodeUnder(address, shift.gone)) return QString();
+  }
+  return address;
+}
+
+}  // namespace
+
+// ---- Building the menu ----
+
+void MainWindow::BuildEditMenu() {
+  QMenu* menu = menuBar()->addMenu(QStringLiteral("&Edit"));
+
+  undoAction = menu->addAction(QStringLiteral("Undo"));
+  HandId(undoAction, QStringLiteral("edit.undo"));
+  undoAction->setShortcuts(QKeySequence::Undo);
+  connect(undoAction, &QAction::triggered, this, [this] {
+    QString reason;
+    if (!UndoOne(reason)) SayEngine(reason, true);
+  });
+
+  redoAction = menu->addAction(QStringLiteral("Redo"));
+  HandId(redoAction, QStringLiteral("edit.redo"));
+  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
+  for (const QKeySequence& extra :
+       {QKeySequence(QStringLiteral("Ctrl+Y")), QKeySequence(QStringLiteral("Ctrl+Shift+Z"))})
+    if (!redoKeys.contains(extra)) redoKeys << extra;
+  redoAction->setShortcuts(redoKeys);
+  connect(redoAction, &QAction::triggered, this, [this] {
+    QString reason;
+    if (!RedoOne(reason)) SayEngine(reason, true);
+  });
+
+  QAction* history = menu->addAction(QStringLiteral("History..."));
+  HandId(history, QStringLiteral("edit.what-this-window-did"));
+  connect(history, &QAction::triggered, this, [this] { ShowHistoryWindow(); });
+  menu->addSeparator();
+
+  const auto sketching = [this] { return viewport && viewport->Sketching(); };
+  const auto cutWhy = [this, sketching]() -> QString {
+    if (sketching()) return QStringLiteral("a sketch is open, and Delete takes its picked geometry");
+    return WhyNoEditNode();
+  };
+  MenuTry(
+      menu, QStringLiteral("Cut"), QStringLiteral("edit.cut"), QStringLiteral("Cutting the body"),
+      [this](QString& why) { return CopyNode(why) && DeleteNode(why); }, cutWhy);
+  MenuTry(
+      menu, QStringLiteral("Copy"), QStringLiteral("edit.copy"), QStringLiteral("Copying the body"),
+      [this](QString& why) { return CopyNode(why); }, [this] { return WhyNoEditNode(); });
+  MenuTry(
+      menu, QStringLiteral("Paste"), QStringLiteral("edit.paste"), QStringLiteral("Pasting a body"),
+      [this](QString& why) { return PasteNode(why); },
+      [this]() -> QString {
+        if (!EditSessionReady()) return ToolRow::WhyNoSessionYet();
+        if (EditNodeOnClipboard().isEmpty())
+          return QStringLiteral("the clipboard holds no body copied from a part");
+        return QString();
+      });
+  MenuGap(menu, QStringLiteral("Duplicate"), QStringLiteral("edit.duplicate"),
+          QStringLiteral("Not available: a part holds one solid, so use Copy and Paste or Linear Pattern."));
+
+  const auto sketchDelete = [this](QWidget** box) -> QWidget* {
+    const SketchPanel* panel = findChild<SketchPanel*>();
+    return panel ? panel->Control(QStringLiteral("Delete"), box) : nullptr;
+  };
+  QAction* remove = MenuTry(
+      menu, QStringLiteral("Delete"), QStringLiteral("edit.delete"), QStringLiteral("Deleting"),
+      [this, sketching, sketchDelete](QString& why) {
+        if (!sketching()) return DeleteNode(why);
+        QWidget* box = nullptr;
+        QWidget* control = sketchDelete(&box);
+        if (auto* button = qobject_cast<QAbstractButton*>(control); button && button->isEnabled()) {
+          button->click();
+          return true;
+        }
+        why = QStringLiteral("nothing is picked in the sketch");
+        return false;
+      },
+      [this, sketching, sketchDelete]() -> QString {
+        if (!sketching()) return WhyNoEditNode();
+        QWidget* box = nullptr;
+        const QWidget* control = sketchDelete(&box);
+        if (control && control->isEnabled()) return QString();
+        if (box && !box->toolTip().isEmpty()) return box->toolTip();
+        return QStringLiteral("nothing is picked in the sketch");
+      });
+  remove->setShortcuts({QKeySequence(QKeySequence::Delete), QKeySequence(Qt::Key_Backspace)});
+  menu->addSeparator();
+
+  MenuAct(
+      menu, QStringLiteral("Select None"), QStringLiteral("edit.select-none"),
+      [this, sketching] { SelectNone(); },
+      [this, sketching]() -> QString {
+        if (viewport && (viewport->SelectedPart() >= 0 || sketching())) return QString();
+        return QStringLiteral("nothing is selected in the viewport");
+      });
+  const auto facesWhy = [this]() -> QString {
+    if (!viewport || viewport->AllFaces().isEmpty())
+      return QStringLiteral("No part with named faces is open.");
+    return QString();
+  };
+  QAction* all = MenuAct(
+      menu, QStringLiteral("Select All"), QStringLiteral("edit.select-all"),
+      [this] {
+        if (viewport) viewport->SelectFaces(viewport->AllFaces());
+      },
+      facesWhy);
+  all->setShortcuts(QKeySequence::SelectAll);
+  MenuAct(
+      menu, QStringLiteral("Invert Selection"), QStringLiteral("edit.invert-selection"),
+      [this] {
+        if (!viewport) return;
+        QList<int> faces = viewport->AllFaces();
+        const QList<int> picked = viewport->PickedFaces();
+        faces.removeIf([&picked](int face) { return picked.contains(face); });
+        viewport->SelectFaces(faces);
+      },
+      facesWhy);
+  menu->addSeparator();
+
+  QAction* preferences = menu->addAction(QStringLiteral("Preferences..."));
+  HandId(preferences, QStringLiteral("edit.settings"));
+  preferences->setShortcuts(QKeySequence::Preferences);
+  connect(preferences, &QAction::triggered, this, [this] { OpenPreferencesWindow(); });
+  QAction* settings = menu->addAction(QStringLiteral("Command Settings..."));
+  HandId(settings, QStringLiteral("edit.command-settings"));
+  connect(settings, &QAction::triggered, this, [this] { OpenSettingsWindow(QString(), QString()); });
+
+  // Connected before the menu bar's own refresh, so Undo and Redo are labelled first.
+  connect(menu, &QMenu::aboutToShow, this, &MainWindow::RefreshEditMenu);
+  RefreshEditMenu();
+}
+
+void MainWindow::SelectNone() {
+  if (viewport && viewport->Sketching()) viewport->ClearSketchSelection();
+  if (viewport) viewport->SelectPart(-1);
+  // The model tree's node whose faces are lit is let go with its lights.
+  if (viewport && !viewport->NodeFaces().isEmpty()) {
+    viewport->LightNodeFaces({});
+    if (QTreeWidget* tree = ModelTree()) tree->clearSelection();
+  }
+  ShowOnInfoLine(QStringLiteral("nothing selected"));
+}
+
+// ---- The node commands ----
+
+bool MainWindow::EditSessionReady() const {
+  return session && session->alive && !partInHand.lastAnswer.isEmpty();
+}
+
+QString MainWindow::WhyNoEditNode() const {
+  if (!EditSessionReady()) return ToolRow::WhyNoSessionYet();
+  if (partInHand.nodeAddress.isEmpty())
+    return QStringLiteral("no body is selected in the tree or the viewport");
+  if (partInHand.spec.isEmpty()) return QStringLiteral("the part session is answering the last request");
+  return QString();
+}
+
+bool MainWindow::CopyNode(QString& why) {
+  const QString& address = partInHand.nodeAddress;
+  const QJsonObject node = NodeAt(partInHand.spec, address);
+  if (node.isEmpty()) {
+    why = QStringLiteral("Feature %1 not found.").arg(address);
+    return false;
+  }
+  QGuiApplication::clipboard()->setText(
+      QString::fromUtf8(QJsonDocument(node).toJson(QJsonDocument::Compact)));
+  ShowOnInfoLine(
+      QStringLiteral("copied  %1 at %2").arg(node.value(QStringLiteral("kind")).toString(), address));
+  return true;
+}
+
+bool MainWindow::PasteNode(QString& why) {
+  const QJsonObject node = EditNodeOnClipboard();
+  if (node.isEmpty()) {
+    why = QStringLiteral("Clipboard has no body.");
+    return false;
+  }
+  if (!session || !session->alive) {
+    why = ToolRow::WhyNoSessionYet();
+    return false;
+  }
+  AskPartAdd(node);
+  return true;
+}
+
+bool MainWindow::DeleteNode(QString& why) {
+  // 1. The addresses: the tree's chosen rows when it has two or more, else the one
+  // chosen node.
+  QStringList addresses;
+  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree()); tree && tree->ChosenAddresses().size() >= 2)
+    addresses = tree->ChosenAddresses();
+  else
+    addresses << partInHand.nodeAddress;
+  // 2. Shallower first; equal depths keep the order they were chosen in.
+  std::stable_sort(addresses.begin(), addresses.end(),
+                   [](const QString& a, const QString& b) { return EditNodeDepth(a) < EditNodeDepth(b); });
+  // 3. The nodes as they stand before anything changes.
+  QList<QJsonObject> nodes;
+  for (const QString& address : addresses) nodes << NodeAt(partInHand.spec, address);
+
+  // 4. Each node is deleted where it was chosen, at its address carried through the
+  // earlier deletions of the run, and only while its content there is unchanged: an
+  // equal twin elsewhere in the tree is never taken for it.
+  const bool single = addresses.size() == 1;
+  QJsonObject working = partInHand.spec;
+  QList<EditNodeShift> shifts;
+  int deleted = 0;
+  qsizetype deletedIndex = -1;
+  why.clear();
+  for (qsizetype i = 0; i < addresses.size(); ++i) {
+    const QJsonObject& node = nodes.at(i);
+    const QString at = node.isEmpty() ? QString() : EditNodeCarried(addresses.at(i), shifts);
+    if (at.isEmpty() || NodeAt(working, at) != node) {
+      if (single) {
+        why = QStringLiteral("Feature %1 not found.").arg(addresses.at(i));
+        return false;
+      }
+      continue;
+    }
+    const QStringList pieces = at.split(QLatin1Char('.'), Qt::KeepEmptyParts);
+    const QString last = pieces.size() >= 2 ? pieces.last() : QString();
+    const QString parentAt = at.left(at.lastIndexOf(QLatin1Char('.')));
+    const QJsonObject parent = pieces.size() >= 2 ? NodeAt(working, parentAt) : QJsonObject();
+    const QString kind = node.value(QStringLiteral("kind")).toString();
+    if (node.value(QStringLiteral("of")).isObject()) {
+      // A feature goes, and the shape it was applied to takes its place.
+      working = ReplacedAt(working, pieces, 0, node.value(QStringLiteral("of")).toObject());
+      shifts << EditNodeShift{at + QStringLiteral(".of"), at, at};
+    } else if (last == QLatin1String("a") || last == QLatin1String("b")) {
+      const QString other = last == QLatin1String("a") ? QStringLiteral("b") : QStringLiteral("a");
+      const QJsonObject stays = parent.value(other).toObject();
+      if (stays.isEmpty()) {
+        why = QStringLiteral("the %1 at %2 has no second shape to stand in its place")
+                  .arg(parent.value(QStringLiteral("kind")).toString(), parentAt);
+        return false;
+      }
+      working = ReplacedAt(working, parentAt.split(QLatin1Char('.'), Qt::KeepEmptyParts), 0, stays);
+      shifts << EditNodeShift{parentAt + QLatin1Char('.') + other, parentAt, parentAt};
+    } else if (last == QLatin1String("of")) {
+      why = QStringLiteral("%1 at %2 depends on this shape. Delete the %1 first.")
+                .arg(parent.value(QStringLiteral("kind")).toString(), parentAt);
+      return false;
+    } else {
+      why = QStringLiteral("%1 at %2 is the whole part and cannot be removed.").arg(kind, at);
+      return false;
+    }
+    ++deleted;
+    deletedIndex = i;
+  }
+  // 5.
+  if (deleted == 0) {
+    if (why.isEmpty()) why = QStringLiteral("Select a node of the part first.");
+    return false;
+  }
+  // 6. One step, under one title, however many nodes went.
+  if (deleted == 1) {
+    const QString kind = nodes.at(deletedIndex).value(QStringLiteral("kind")).toString();
+    handStepTitle = QStringLiteral("Delete %1").arg(kind);
+    ShowOnInfoLine(QStringLiteral("deleting  %1 at %2").arg(kind, addresses.at(deletedIndex)));
+  } else {
+    handStepTitle = QStringLiteral("Delete %1 items").arg(deleted);
+    ShowOnInfoLine(QStringLiteral("deleting  %1 items").arg(deleted));
+  }
+  // 7.
+  AskPartLoad(working);
+  return true;
+}

@@ -1,0 +1,95 @@
+#include "KeskTest.h"
+
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QtTest>
+
+namespace {
+
+// The titles of a menu's entries, a submenu by its title in brackets.
+QStringList PlacingEntries(const QMenu* menu) {
+  QStringList texts;
+  for (QAction* action : menu->actions()) {
+    if (action->isSeparator()) continue;
+    texts << (action->menu() ? "[" + action->menu()->title() + "]" : action->text());
+  }
+  return texts;
+}
+
+QMenu* PlacingSubmenu(const QMenu* menu, const QString& title) {
+  QMenu* found = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->menu() && action->menu()->title() == title) found = action->menu();
+  return found;
+}
+
+}  // namespace
+
+class MainWindowToolbarPlacingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A menu entry with a toolbar twin gives its place to the toolbar's action, which
+  // keeps the entry's id for the hand.
+  void TwinsTakeTheEntriesPlaces() {
+    MainWindow w;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QAction* setup = w.ActionFor("render.setup");
+    QMenu* render = w.MenuNamed("Render");
+    QVERIFY(render->actions().contains(setup));
+    QCOMPARE(w.Command("toolbar.render.setup"), setup);
+    QCOMPARE(setup->property("handAlias").toStringList(), QStringList{"render.open-panel"});
+    QCOMPARE(w.ActionFor("render.render")->property("handAlias").toStringList(),
+             QStringList{"render.render-now"});
+    QCOMPARE(w.ActionFor("tools.strength")->property("handAlias").toStringList(),
+             QStringList{"analysis.strength"});
+    QVERIFY(w.MenuNamed("Analysis")->actions().contains(w.ActionFor("tools.strength")));
+    QVERIFY(!w.CommandIds().contains("render.open-panel"));
+    QCOMPARE(render->actions().last(), w.ActionFor("render.last"));
+    // The placed action keeps the toolbar's reason when the toolbar greys it.
+    w.NoteMainToolbar();
+    QCOMPARE(setup->statusTip(), QString("this window has no render panel"));
+    w.NoteCommands();
+    QCOMPARE(setup->statusTip(), QString("this window has no render panel"));
+  }
+
+  void GroupsBecomeSubmenus() {
+    MainWindow w;
+    const QStringList edit = PlacingEntries(w.MenuNamed("Edit"));
+    const qsizetype none = edit.indexOf("Select None");
+    QCOMPARE(edit.mid(none - 3, 4),
+             (QStringList{"[Select]", "[Transform]", "[Selection Sets]", "Select None"}));
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Edit"), "Select")),
+             (QStringList{"Select Object", "Select by Name...", "[Select Region]", "Window/Crossing"}));
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Edit"), "Selection Sets")),
+             (QStringList{"Create Selection Set...", "Remove Selection Set"}));
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("View"), "Snaps")),
+             (QStringList{"[Snaps Toggle]", "Angle Snap", "Scale Snap"}));
+    QCOMPARE(PlacingEntries(PlacingSubmenu(w.MenuNamed("Tools"), "Layers")),
+             (QStringList{"Layer Manager...", "Add to Layer"}));
+    // The index is rebuilt with the placed actions.
+    QCOMPARE(w.MenuItem("Select Object"), w.ActionFor("select.select"));
+  }
+
+  // Without "Select None" the submenus go at the end; a missing command is left out of
+  // its submenu, and an empty submenu is never added.
+  void PlacedAgainOnAnotherEdit() {
+    MainWindow w;
+    QMenu* edit = w.MenuNamed("Edit");
+    for (QAction* action : edit->actions())
+      if (action->text() == "Select None" || action->menu()) edit->removeAction(action);
+    delete w.ActionFor("sets.remove");
+    for (const char* id : {"select.select", "select.by-name", "select.region", "select.crossing"})
+      delete w.ActionFor(id);
+    w.PlaceToolbarCommands();
+    const QStringList entries = PlacingEntries(edit);
+    QCOMPARE(entries.mid(entries.size() - 2), (QStringList{"[Transform]", "[Selection Sets]"}));
+    QCOMPARE(PlacingEntries(PlacingSubmenu(edit, "Selection Sets")), QStringList{"Create Selection Set..."});
+    QVERIFY(!entries.contains("[Select]"));
+  }
+};
+
+KESK_TEST(MainWindowToolbarPlacingTest)
+#include "MainWindowToolbarPlacingTest.moc"
