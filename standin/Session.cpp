@@ -32,6 +32,7 @@
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
 #include "PartPreview.h"
+#include "StandinSketch.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -305,14 +306,13 @@ class Session {
       if (!PartPreview::Datum(datums, spec, request, why)) return Refusal(why);
       return Done(QJsonObject{{"datums", datums}});
     }
-    if (kind == "sketch" && op == "sketch.open") {
-      sketch = request.value("sketch").toString();
-      return Done(QJsonObject{{"sketch", sketch}, {"plane", request.value("plane").toString("XY")}});
-    }
-    if (kind == "sketch" && op == "sketch.solve") {
-      const QString name = request.value("sketch").toString(sketch);
-      return Done(QJsonObject{
-          {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
+    // sketches: the sketch session's ops and the part session's sketch on a face
+    if (kind == "sketch" || (kind == "part" && op == "part.sketch")) {
+      QJsonObject done;
+      QString why;
+      const bool took = kind == "sketch" ? StandinSketch::SessionAnswer(request, done, why)
+                                         : StandinSketch::PartSketch(request, spec, done, why);
+      return took ? Done(done) : Refusal(why);
     }
     return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
   }
@@ -480,7 +480,6 @@ class Session {
   // position (from 1) of the spec in force.
   QList<QJsonObject> edits;
   int editAt = 0;
-  QString sketch;
   QJsonArray datums;  // the datums added on the part in hand
 };
 

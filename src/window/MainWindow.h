@@ -33,9 +33,11 @@
 #include "window/MeasureWords.h"
 #include "engine/EngineSession.h"
 #include "engine/Engine.h"
+#include "sketch/SketchFile.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
 #include <QPointF>
 #include <QFont>
 #include <QImage>
@@ -88,6 +90,8 @@ class QDialog;
 class QDockWidget;
 class QDialog;
 class QFileInfo;
+class QFrame;
+class SketchPanel;
 struct EngineReply;
 class QHBoxLayout;
 class QLabel;
@@ -1420,6 +1424,84 @@ class MainWindow : public QMainWindow {
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
   // ---- end later menus ----
+
+  // ---- sketch family: sketch mode, the Sketch dock and corner, the sketch session on a
+  //      face, the sketch verb's solve, save and open, entering and leaving sketch mode
+  //      (MainWindowSketch.cpp, MainWindowSketchDoor.cpp, MainWindowSketchRuns.cpp,
+  //      MainWindowSketchLife.cpp) ----
+  bool SketchOpen() const;
+  void BuildSketchDock();
+  void BuildSketchCorner();
+  void PlaceSketchCorner();
+  void NoteSketchCorner();
+  // Keeps the window at size after a dock was shown or hidden, once the event is over.
+  void HoldWindowSize(const QSize& size);
+  // The one refresh of the panel, the corner and the tool row after any sketch change.
+  void NoteSketch();
+  // Every tool row entry's availability again; On Face keeps a face sketch's refusal.
+  void NoteToolRow();
+  QString NextSketchName() const;
+  void AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName);
+  void OpenSketchDoor(const QString& sketchName);
+  void CloseSketchDoor(DoorDelete how);
+  bool SolveSketchThroughDoor(QString& reason);
+  void TookSketchDoorState(const EngineSession::Answer& answer);
+  void AskSolveSoon();
+  bool SolveSketch(QString& why);
+  bool SaveSketch(QString& why);
+  bool OpenSketchFile(const QString& path, QString& why);
+  bool SketchOnPickedFace(QString& reason);
+  void CloseSketch();
+  void FinishSketch();
+  void CancelSketch();
+  void EscapeSketch();
+  bool KeepSketchAsProfile(QString& reason);
+  bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
+  bool SketchChangedSinceEntry() const;
+  // The sketch on screen differs from what its last save wrote (or nothing was saved).
+  bool SketchUnsaved() const;
+  // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
+  // 2 Cancel, -1 nothing to ask.
+  int AskUnsavedSketch();
+  // Subsystem 24's, not built here yet: they refuse in the window's one sentence.
+  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
+  bool SketchOnDatum(const QString& name, QString& reason);
+  void NoteTimeline();
+
+  SketchPanel* sketchPanel = nullptr;
+  QDockWidget* sketchDock = nullptr;
+  QTimer* sketchSolveTimer = nullptr;
+  QPointer<QFrame> sketchCorner;
+  QPointer<QLabel> sketchCornerName;
+  SketchDoc sketchBaseline;  // the sketch after the last recorded act
+  bool sketchOwnChange = false;
+  bool propertiesHiddenForSketch = false;
+  bool sketchSolving = false;     // one request about the sketch waits for the engine
+  bool sketchSolveAgain = false;  // a solve was asked while one was out
+  QString sketchSolverNote;
+  QString sketchFilePath;
+  QString sketchWrotePath;
+  QString sketchStepPath;
+  double sketchVolumeMm3 = -1;
+  SketchDoc sketchAtEntry;
+  // The sketch as the last save wrote it; unsaved work is judged against it.
+  bool sketchSavedHeld = false;
+  SketchDoc sketchSaved;
+  bool featureRunning = false;
+  QString featureMade;
+  QString featureSaid;
+  QPointer<EngineSession> sketchSession;
+  QString sketchSessionName;
+  QSet<int> sketchSessionIds;
+  QJsonArray sketchSessionEntities;
+  QString sketchFaceRefused;
+  QString sketchFaceRefusal;
+  QJsonObject keptProfile;
+  QString keptProfileName;
+  QString keptProfilePlace;
+  bool keptProfileOnFace = false;
+  int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
+  // ---- end sketch ----
 
  signals:
   void ParametersChanged();

@@ -27,14 +27,19 @@ bool MainWindow::AddAnyBody(QString& why) {
   return false;
 }
 
-bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
-  why = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
+// Declared with the sketch family; the part commands define them when they land.
+bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString&, const QString&) {
+  reason = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
   return false;
 }
 
-QString MainWindow::WhyNoExtrudeFromSketch() const {
-  return NotBuiltSentence(QStringLiteral("Extrude from a sketch"));
+bool MainWindow::SketchOnDatum(const QString&, QString& reason) {
+  reason = NotBuiltSentence(QStringLiteral("Sketching on a datum plane"));
+  return false;
 }
+
+// There is no feature timeline strip in this window yet: nothing to refresh.
+void MainWindow::NoteTimeline() {}
 
 bool MainWindow::PlaceBodyFromSketch(const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("Building a revolve from the sketch"));

@@ -305,8 +305,6 @@ class MainWindowToolRowsTest : public QObject {
   void theSketchRow() {
     MainWindow w;
     Services services(w);
-    auto* panel = new SketchPanel(&w);
-    panel->hide();
     QMenu* sketch = AddMenu(w, "Sketch", {"Close Sketch"});
     // The View menu's Snap to Grid comes first in the bar, so the index holds it.
     QAction* grid = w.MenuItem("Snap to Grid");
@@ -370,8 +368,13 @@ class MainWindowToolRowsTest : public QObject {
 
   void theDimensionReasonRule() {
     MainWindow w;
-    auto* panel = new SketchPanel(&w);
-    panel->hide();
+    // The window's own panel, on a sketch with one circle picked.
+    SketchPanel* panel = w.sketchPanel;
+    QString opened;
+    QVERIFY(w.NewSketch("XY", opened));
+    w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+    w.viewport->SetSketchPicks({1});
+    w.NoteSketch();
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
     QWidget* box = nullptr;
