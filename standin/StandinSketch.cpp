@@ -91,6 +91,82 @@ double OutlineAreaMm2(const QJsonArray& entities) {
   return std::fabs(twice) / 2 + circles;
 }
 
+QString SetConstruction(QJsonArray& entities, const QList<int>& ids, bool on) {
+  int changed = 0;
+  for (qsizetype i = 0; i < entities.size(); ++i) {
+    QJsonObject e = entities[i].toObject();
+    if (!ids.contains(e.value("id").toInt())) continue;
+    if (on)
+      e.insert("construction", true);
+    else
+      e.remove("construction");
+    entities.replace(i, e);
+    ++changed;
+  }
+  return QString("%1 %2 piece%3 of geometry")
+      .arg(on ? "made construction geometry of" : "made normal geometry of")
+      .arg(changed)
+      .arg(changed == 1 ? "" : "s");
+}
+
+bool Mirror(QJsonArray& entities, const QList<int>& ids, const QString& about, QString& said, QString& why) {
+  // The mirror line as a point and a unit direction.
+  double px = 0, py = 0, dx = 1, dy = 0;
+  if (about == "Y") {
+    dx = 0, dy = 1;
+  } else if (about != "X") {
+    bool found = false;
+    for (const QJsonValue& v : entities) {
+      const QJsonObject e = v.toObject();
+      if (QString::number(e.value("id").toInt()) != about || e.value("kind") != "line") continue;
+      const QJsonArray a = e.value("fromMm").toArray();
+      const QJsonArray b = e.value("toMm").toArray();
+      px = a.at(0).toDouble(), py = a.at(1).toDouble();
+      dx = b.at(0).toDouble() - px, dy = b.at(1).toDouble() - py;
+      const double length = std::hypot(dx, dy);
+      if (length > 0) dx /= length, dy /= length, found = true;
+    }
+    if (!found) {
+      why = QString("there is no line %1 to mirror about").arg(about);
+      return false;
+    }
+  }
+  const auto point = [&](const QJsonArray& p) {
+    const double x = p.at(0).toDouble() - px, y = p.at(1).toDouble() - py;
+    const double along = x * dx + y * dy;
+    return QJsonArray{px + 2 * along * dx - x, py + 2 * along * dy - y};
+  };
+  const double lineDeg = std::atan2(dy, dx) * 180.0 / M_PI;
+  int next = 1;
+  for (const QJsonValue& v : entities) next = std::max(next, v.toObject().value("id").toInt() + 1);
+  const QJsonArray before = entities;
+  int made = 0;
+  for (const QJsonValue& v : before) {
+    QJsonObject e = v.toObject();
+    if (!ids.contains(e.value("id").toInt())) continue;
+    e.insert("id", next++);
+    if (e.value("kind") == "line") {
+      e.insert("fromMm", point(e.value("fromMm").toArray()));
+      e.insert("toMm", point(e.value("toMm").toArray()));
+    } else {
+      e.insert("centreMm", point(e.value("centreMm").toArray()));
+      if (e.value("kind") == "arc") {
+        const double from = e.value("fromDeg").toDouble(), to = e.value("toDeg").toDouble();
+        e.insert("fromDeg", 2 * lineDeg - to);
+        e.insert("toDeg", 2 * lineDeg - from);
+      }
+    }
+    entities.append(e);
+    ++made;
+  }
+  said = QString("mirrored %1 piece%2 of geometry about %3").arg(made).arg(made == 1 ? "" : "s").arg(about);
+  return true;
+}
+
+QString LeftAlone(const QString& edit, const QString& what) {
+  return QString("the stand-in does not %1: %2 is left as it was").arg(edit, what);
+}
+
 bool SessionAnswer(const QJsonObject& request, QJsonObject& done, QString& why) {
   Held& held = HeldSketch();
   const QString op = request.value("op").toString();
@@ -145,6 +221,30 @@ bool SessionAnswer(const QJsonObject& request, QJsonObject& done, QString& why) 
     for (const QJsonValue& c : held.constraints)
       if (!goneNames.contains(c.toObject().value("name"))) keptConstraints.append(c);
     held.constraints = keptConstraints;
+  } else if (op == "sketch.document") {
+    done = QJsonObject{{"document", QJsonObject{{"name", held.name},
+                                                {"plane", "XY"},
+                                                {"entities", held.entities},
+                                                {"constraints", held.constraints}}}};
+    return true;
+  } else if (op == "sketch.construction" || op == "sketch.mirror") {
+    QList<int> ids;
+    for (const QJsonValue& id : request.value("entities").toArray()) ids << id.toInt();
+    QString said;
+    if (op == "sketch.construction") {
+      said = SetConstruction(held.entities, ids, request.value("construction").toBool());
+    } else {
+      const QJsonValue axis = request.value("axis");
+      if (!Mirror(held.entities, ids, axis.isDouble() ? QString::number(axis.toInt()) : axis.toString(), said, why))
+        return false;
+    }
+    done = LiveState(held);
+    done.insert("said", said);
+    return true;
+  } else if (op == "sketch.trim" || op == "sketch.extend" || op == "sketch.offset" || op == "sketch.fillet") {
+    done = LiveState(held);
+    done.insert("said", LeftAlone(op.mid(7), "the sketch"));
+    return true;
   } else {
     why = QString("the stand-in's sketch session does not know the op \"%1\"").arg(op);
     return false;

@@ -1463,6 +1463,52 @@ class MainWindow : public QMainWindow {
   // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
   // 2 Cancel, -1 nothing to ask.
   int AskUnsavedSketch();
+  // The acts on the sketch (MainWindowSketchActs.cpp).
+  bool SketchConstrain(const QString& command, double value, QString& reason);
+  bool SetSketchFigure(int index, double value, QString& reason);
+  bool SketchDeleteConstraints(QString& reason);
+  bool SketchDelete(QString& reason);
+  bool SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2, QString& reason);
+  bool SketchPickAt(double u, double v, bool add, QString& reason);
+  QStringList SketchMenuSaid() const;
+  bool PressSketchOnFace(QString& reason);
+  bool PressBody(const QString& kind, bool byNumbers, QString& reason);
+  // Every change of the viewport's sketch as one act of the history; undo and redo put
+  // a whole document back.
+  void TookSketchEdit();
+  void RestoreSketchDoc(const SketchDoc& doc);
+  // A face sketch's session forgets what it holds, so the next solve sends it all.
+  void ForgetSketchDoorHeld();
+  // The edit commands, done by the engine (MainWindowSketchEdit.cpp).
+  bool TrimSketch(QString& why);
+  bool ExtendSketch(QString& why);
+  bool OffsetSketch(QString& why);
+  bool FilletSketch(QString& why);
+  bool FilletSketchWith(const QString& radiusText, QString& why);
+  bool ToggleSketchConstruction(QString& why);
+  bool MirrorSketch(QString& why);
+  bool MirrorSketchAbout(const QString& about, QString& why);
+  bool ImportDxfIntoSketch(QString& why);
+  bool ImportDxfFile(const QString& path, QString& why);
+  bool OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const;
+  bool EditSketch(const QString& name, const QStringList& args, const QJsonObject& op, QString& why,
+                  const QStringList& files);
+  // The whole sketch an edit answered, put in place of the one on screen.
+  void TookSketchEditAnswer(const QString& name, const QJsonObject& document, const QString& said);
+  // A typed length in mm: a plain number at once, any other text through the engine's
+  // unit conversion later (MainWindowLengths.cpp).
+  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& reason)> done);
+  // The dimension box (MainWindowBuild.cpp).
+  QStringList DimensionKinds() const;
+  void EnsureDimensionBox();
+  bool OpenDimensionBox(const QString& kind, QString& why);
+  bool OpenFigureBox(int index, QString& reason);
+  void TakeDimensionBox();
+  bool TypeInDimensionBox(const QString& text, QString& why);
+  QString DimensionBoxSaid() const;
+  QString dimensionKind;     // the kind the box was last opened for
+  int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
+  quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
   // Subsystem 24's, not built here yet: they refuse in the window's one sentence.
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
   bool SketchOnDatum(const QString& name, QString& reason);
@@ -1501,6 +1547,7 @@ class MainWindow : public QMainWindow {
   QString keptProfilePlace;
   bool keptProfileOnFace = false;
   int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
+  bool sketchAsking = false;     // a sketch question is open
   // ---- end sketch ----
 
  signals:

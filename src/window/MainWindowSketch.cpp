@@ -7,6 +7,7 @@
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
 #include "commands/ToolRow.h"
+#include "project/History.h"
 #include "common/HandId.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -64,10 +65,17 @@ void MainWindow::BuildSketchDock() {
   sketchSolveTimer->setSingleShot(true);
   sketchSolveTimer->setInterval(sketchSolveSoonMs);
 
-  // The requests of the panel and the viewport that starting, solving, saving and
-  // leaving a sketch answer.
+  // Every request of the panel, the corner and the viewport's sketch signals, each with
+  // the title its refusal is reported under.
   const auto refuse = [this](const QString& title, bool done, const QString& reason) {
     if (!done) SayRefused(title, reason);
+  };
+  // Refused in plain words, keeping the engine's own wording in the message log.
+  const auto refusePlainly = [this](const QString& title, bool done, const QString& reason) {
+    if (done) return;
+    const QString reworded = PlainText::ForPerson(reason, true);
+    if (reworded != reason) Feedback::For(this)->Note(Feedback::Warning, reworded, reason);
+    SayRefused(title, reworded);
   };
   connect(sketchSolveTimer, &QTimer::timeout, this, [this] {
     QString why;
@@ -107,33 +115,69 @@ void MainWindow::BuildSketchDock() {
   connect(sketchPanel, &SketchPanel::LookAtAsked, this, [this] {
     if (viewport) viewport->LookAtSketchPlane();
   });
-  connect(sketchPanel, &SketchPanel::SolveAsked, this, [this] {
+  connect(sketchPanel, &SketchPanel::DeleteConstraintAsked, this, [this, refuse] {
     QString reason;
-    if (SolveSketch(reason)) return;
-    const QString reworded = PlainText::ForPerson(reason, true);
-    if (reworded != reason) Feedback::For(this)->Note(Feedback::Warning, reworded, reason);
-    SayRefused(QStringLiteral("Solve"), reworded);
+    refuse(QStringLiteral("Delete Constraint"), SketchDeleteConstraints(reason), reason);
   });
+  if (viewport) {
+    connect(viewport, &ViewportWidget::SketchDeleteWanted, this, [this, refuse] {
+      QString reason;
+      refuse(QStringLiteral("Delete"), SketchDelete(reason), reason);
+    });
+    connect(viewport, &ViewportWidget::SketchFigureClicked, this, [this, refuse](int index) {
+      QString reason;
+      refuse(QStringLiteral("Edit Dimension"), OpenFigureBox(index, reason), reason);
+    });
+  }
+  connect(sketchPanel, &SketchPanel::ConstraintAsked, this, [this, refuse](const QString& command, double value) {
+    QString reason;
+    refuse(QStringLiteral("Constraint"), SketchConstrain(command, value, reason), reason);
+  });
+  connect(sketchPanel, &SketchPanel::DeleteAsked, this, [this, refuse] {
+    QString reason;
+    refuse(QStringLiteral("Delete"), SketchDelete(reason), reason);
+  });
+  connect(sketchPanel, &SketchPanel::SolveAsked, this, [this, refusePlainly] {
+    QString reason;
+    refusePlainly(QStringLiteral("Solve"), SolveSketch(reason), reason);
+  });
+  connect(sketchPanel, &SketchPanel::FeatureAsked, this,
+          [this, refuse, refusePlainly](const QString& kind, double depthMm) {
+            QString reason;
+            // A drawn plane sketch on a live part becomes the Extrude dialog's profile;
+            // the depth is the dialog's to ask.
+            if (SketchOpen() && !viewport->SketchNow().onFace && session && session->alive &&
+                !viewport->SketchNow().entities.empty()) {
+              FinishSketch();
+              refuse(QStringLiteral("Extrude"),
+                     ExtrudeSketch(reason, kind == QLatin1String("pocket"), QString(), QString()), reason);
+              return;
+            }
+            refusePlainly(kind, PadPickedSketch(kind, depthMm, reason), reason);
+          });
   connect(sketchPanel, &SketchPanel::SaveAsked, this, [this, refuse] {
     QString reason;
     refuse(QStringLiteral("Save Sketch"), SaveSketch(reason), reason);
   });
   connect(sketchPanel, &SketchPanel::CloseAsked, this, &MainWindow::FinishSketch);
   connect(sketchPanel, &SketchPanel::CancelAsked, this, &MainWindow::CancelSketch);
-  if (viewport) {
-    connect(viewport, &ViewportWidget::SketchLeaveWanted, this, &MainWindow::EscapeSketch);
-    BuildSketchCorner();
-    connect(viewport, &ViewportWidget::SketchEdited, this, [this] {
-      if (!sketchOwnChange && viewport) sketchBaseline = viewport->SketchNow();
-      MarkChanged();
-      NoteSketch();
-      AskSolveSoon();
+  if (viewport) connect(viewport, &ViewportWidget::SketchLeaveWanted, this, &MainWindow::EscapeSketch);
+  BuildSketchCorner();
+  // Closing the dock asks to finish; a person who stays in the sketch gets it back.
+  connect(sketchDock, &QDockWidget::visibilityChanged, this, [this](bool) {
+    QTimer::singleShot(0, this, [this] {
+      if (sketchAsking || !SketchOpen() || !sketchDock || !sketchDock->isHidden()) return;
+      FinishSketch();
+      if (SketchOpen() && sketchDock->isHidden()) sketchDock->show();
     });
-    connect(viewport, &ViewportWidget::SketchPicked, this, &MainWindow::NoteSketch);
-  }
+  });
   auto* finish = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Return), this);
   finish->setContext(Qt::WindowShortcut);
   connect(finish, &QShortcut::activated, this, &MainWindow::FinishSketch);
+  if (viewport) {
+    connect(viewport, &ViewportWidget::SketchEdited, this, &MainWindow::TookSketchEdit);
+    connect(viewport, &ViewportWidget::SketchPicked, this, &MainWindow::NoteSketch);
+  }
 
   // The tool row reaches these by name.
   toolRowServices.insert(QStringLiteral("NewSketch"), [this](const QStringList& args, QString& why) {
@@ -143,6 +187,9 @@ void MainWindow::BuildSketchDock() {
                          [this](const QStringList&, QString& why) { return SketchOnPickedFace(why); });
   toolRowServices.insert(QStringLiteral("ExtrudeFromSketch"), [this](const QStringList& args, QString& why) {
     return ExtrudeFromSketch(args.value(0) == QLatin1String("true"), why);
+  });
+  toolRowServices.insert(QStringLiteral("OpenDimensionBox"), [this](const QStringList& args, QString& why) {
+    return OpenDimensionBox(args.value(0), why);
   });
   toolRowServices.insert(QStringLiteral("SketchSnapOn"), [this](const QStringList& args, QString&) {
     return viewport && viewport->SketchSnapOn(args.value(0));
@@ -324,4 +371,84 @@ QString MainWindow::NextSketchName() const {
   int count = keptProfile.isEmpty() ? 0 : 1;
   count += SketchObjectsIn(partInHand.spec.value(QLatin1String("solid")).toObject());
   return QStringLiteral("Sketch%1").arg(count + 1);
+}
+
+void MainWindow::TookSketchEdit() {
+  if (!sketchOwnChange && viewport) {
+    const SketchDoc before = sketchBaseline;
+    const SketchDoc after = viewport->SketchNow();
+    sketchBaseline = after;
+    QString name = sketchPanel ? sketchPanel->WantedName() : QString();
+    if (name.isEmpty()) name = QStringLiteral("the sketch");
+    QString word = QStringLiteral("Edit");
+    if (after.entities.size() > before.entities.size()) {
+      const SketchEntityKind kind = after.entities.back().kind;
+      word = kind == SketchEntityKind::Line     ? QStringLiteral("Line")
+             : kind == SketchEntityKind::Circle ? QStringLiteral("Circle")
+                                                : QStringLiteral("Arc");
+    } else if (after.entities.size() < before.entities.size()) {
+      word = QStringLiteral("Delete");
+    } else if (after.constraints.size() > before.constraints.size()) {
+      word = QStringLiteral("Constraint");
+    }
+    const auto plural = [](size_t n) { return n == 1 ? QString() : QStringLiteral("s"); };
+    const QString detail =
+        QStringLiteral("the sketch went from %1 piece%2 of geometry and %3 constraint%4 to %5 and %6")
+            .arg(QString::number(before.entities.size()), plural(before.entities.size()),
+                 QString::number(before.constraints.size()), plural(before.constraints.size()),
+                 QString::number(after.entities.size()), QString::number(after.constraints.size()));
+    const QPointer<MainWindow> self(this);
+    if (history)
+      history->Did(
+          QStringLiteral("%1 in %2").arg(word, name), detail,
+          [self, before] {
+            if (self) self->RestoreSketchDoc(before);
+            return true;
+          },
+          [self, after] {
+            if (self) self->RestoreSketchDoc(after);
+            return true;
+          });
+  }
+  MarkChanged();
+  NoteSketch();
+  AskSolveSoon();
+}
+
+void MainWindow::RestoreSketchDoc(const SketchDoc& doc) {
+  if (!SketchOpen()) return;
+  const bool chain = viewport->StrokeChaining() && viewport->SketchToolNow() == SketchTool::Line;
+  sketchOwnChange = true;
+  SketchDoc& now = viewport->SketchNow();
+  now.Adopt(doc.plane, doc.entities, doc.constraints);
+  // Adopting puts a sketch on its main plane: a face sketch goes back on its face.
+  if (doc.onFace) {
+    now.PlaceOnFace(doc.frame, doc.faceToken, doc.partSketchName);
+    ForgetSketchDoorHeld();
+  }
+  sketchBaseline = doc;
+  viewport->ReseatSketchChain(chain);
+  viewport->SketchTouched();
+  sketchOwnChange = false;
+  MarkChanged();
+  NoteSketch();
+  AskSolveSoon();
+}
+
+void MainWindow::ForgetSketchDoorHeld() {
+  if (viewport)
+    for (SketchConstraint& c : viewport->SketchNow().constraints) c.name.clear();
+  sketchSessionIds.clear();
+  sketchSessionEntities = QJsonArray();
+  if (!sketchSession || !sketchSession->alive) return;
+  // Opening the sketch again in its session empties it there.
+  const QPointer<MainWindow> self(this);
+  sketchSession->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("sketch.open")},
+                                 {QStringLiteral("sketch"), sketchSessionName},
+                                 {QStringLiteral("plane"), QStringLiteral("XY")}},
+                     [self](const EngineSession::Answer& answer) {
+                       if (!self || answer.done) return;
+                       self->sketchSolverNote = answer.reason;
+                       self->NoteSketch();
+                     });
 }

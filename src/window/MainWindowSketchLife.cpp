@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <cmath>
@@ -45,6 +46,9 @@ bool SketchLifeSameNumber(double a, double b) { return !std::isnan(a) && !std::i
 int MainWindow::AskUnsavedSketch() {
   if (!SketchOpen() || viewport->SketchNow().entities.empty() || !featureMade.isEmpty() || !SketchUnsaved())
     return -1;
+  // One question at a time: a second ask while it is open counts as Cancel.
+  if (sketchAsking) return 2;
+  const QScopedValueRollback<bool> asking(sketchAsking, true);
   const SketchDoc& doc = viewport->SketchNow();
   const qsizetype entities = qsizetype(doc.entities.size());
   const qsizetype constraints = qsizetype(doc.constraints.size());
@@ -213,6 +217,8 @@ void MainWindow::CancelSketch() {
     QPushButton* keep = box.addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
     HandId(keep, QStringLiteral("sketch.cancel.keep"));
     box.setDefaultButton(keep);
+    if (sketchAsking) return;
+    const QScopedValueRollback<bool> asking(sketchAsking, true);
     box.exec();
     if (box.clickedButton() != discard) return;
   }
