@@ -176,10 +176,6 @@ bool SessionAnswer(const QJsonObject& request, QJsonObject& done, QString& why) 
     done = QJsonObject{{"sketch", held.name}, {"plane", request.value("plane").toString("XY")}};
     return true;
   }
-  if (request.value("sketch").toString() != held.name) {
-    why = QString("no sketch called %1 is open in this session").arg(request.value("sketch").toString());
-    return false;
-  }
   if (op == "sketch.solve") {
   } else if (op == "sketch.add") {
     if (qEnvironmentVariable("KESK_STANDIN_SKETCH_REFUSE_ADD") == "1") {
@@ -250,6 +246,8 @@ bool SessionAnswer(const QJsonObject& request, QJsonObject& done, QString& why) 
     return false;
   }
   done = LiveState(held);
+  // The answer names the sketch the request named.
+  if (request.contains("sketch")) done.insert("sketch", request.value("sketch"));
   return true;
 }
 
