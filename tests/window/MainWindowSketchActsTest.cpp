@@ -235,6 +235,22 @@ class MainWindowSketchActsTest : public QObject {
     QVERIFY(w.sketchDock->isHidden());
   }
 
+  // The panel's Pad and Pocket: a drawn plane sketch on a live part becomes the Extrude
+  // dialog's profile; otherwise the face road answers, here with its refusal.
+  void FeatureRequestOfThePanel() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDrawLine(w, 0, 0, 10, 0);
+    emit w.sketchPanel->FeatureAsked("pocket", 7);
+    QCOMPARE(w.lastMessage, QStringLiteral("No sketch on a face. Open a sketch on a face first."));
+    QVERIFY(w.SketchOpen());
+    SketchFakePartSession(w);
+    emit w.sketchPanel->FeatureAsked("pocket", 7);
+    QVERIFY(!w.SketchOpen());
+    QCOMPARE(w.keptProfileName, QStringLiteral("Bracket"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Extruded Cut is not built in this window yet"));
+  }
+
   void CtrlReturnFinishes() {
     MainWindow w;
     w.show();
