@@ -231,6 +231,8 @@ void MainWindow::BuildSketchCorner() {
   sketchCornerName = new QLabel(sketchCorner);
   sketchCornerName->setObjectName(QStringLiteral("SketchCornerName"));
   sketchCornerName->setTextFormat(Qt::PlainText);
+  // Light on the corner's dark ground, so the name reads.
+  sketchCornerName->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(216, 216, 216).name()));
   layout->addWidget(sketchCornerName);
   auto* finish = new QPushButton(QStringLiteral("Finish Sketch"), sketchCorner);
   finish->setObjectName(QStringLiteral("SketchCornerFinish"));
