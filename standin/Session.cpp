@@ -36,6 +36,7 @@
 #include "PartPlacing.h"
 #include "PartPreview.h"
 #include "PartPush.h"
+#include "StandinSketch.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -301,15 +302,6 @@ class Session {
       spec = edits[editAt - 1];
       return Done(QJsonObject{{"spec", spec}, {"history", EditHistory()}});
     }
-    // push and pull of a face: a sketch on it, padded or pocketed, closed
-    if (kind == "part" && op == "part.sketch") {
-      QJsonObject done;
-      QString why;
-      bool edited = false;
-      if (!PartPush::Sketch(spec, pushSketch, request, done, edited, why)) return Refusal(why);
-      if (edited) done.insert("history", TookEdit());
-      return Done(done);
-    }
     // measuring and datums on the part in hand
     if (kind == "part" && op == "part.measure") {
       QJsonObject done;
@@ -321,16 +313,52 @@ class Session {
       if (!PartPreview::Datum(datums, spec, request, why)) return Refusal(why);
       return Done(QJsonObject{{"datums", datums}});
     }
-    if (kind == "sketch" && op == "sketch.open") {
-      sketch = request.value("sketch").toString();
-      return Done(QJsonObject{{"sketch", sketch}, {"plane", request.value("plane").toString("XY")}});
+    // sketches: the sketch session's ops
+    if (kind == "sketch") {
+      QJsonObject done;
+      QString why;
+      return StandinSketch::SessionAnswer(request, done, why) ? Done(done) : Refusal(why);
     }
-    if (kind == "sketch" && op == "sketch.solve") {
-      const QString name = request.value("sketch").toString(sketch);
-      return Done(QJsonObject{
-          {"sketch", name}, {"solved", true}, {"entities", QJsonArray()}, {"constraints", QJsonArray()}});
-    }
+    // the part session's sketch on a face: opened, padded or pocketed, closed
+    if (kind == "part" && op == "part.sketch") return PartSketch(request);
     return Refusal(QString("the stand-in does not know the op \"%1\"").arg(op));
+  }
+
+  // A sketch on a face of the part: StandinSketch frames and measures it, PartPush
+  // keeps which one is open and fuses or cuts its extrusion into the spec.
+  QJsonObject PartSketch(const QJsonObject& request) {
+    const QString how = request.value("how").toString();
+    const QString refuse = qEnvironmentVariable("KESK_STANDIN_SKETCH_REFUSE");
+    if (!refuse.isEmpty() && refuse == how) return Refusal(QString("the stand-in was told to refuse %1").arg(how));
+    QJsonObject done;
+    QString why;
+    if (how == "open") {
+      QJsonObject opened;
+      bool edited = false;
+      if (!PartPush::Sketch(spec, pushSketch, request, opened, edited, why)) return Refusal(why);
+      if (!StandinSketch::PartSketch(request, spec, done, why)) {
+        pushSketch.clear();
+        return Refusal(why);
+      }
+      if (qEnvironmentVariable("KESK_STANDIN_SKETCH_NO_ORIGIN") == "1") done.remove("originMm");
+      return Done(done);
+    }
+    if (how == "pad" || how == "pocket") {
+      if (!StandinSketch::PartSketch(request, spec, done, why)) return Refusal(why);
+      QJsonObject padded;
+      bool edited = false;
+      if (!PartPush::Sketch(spec, pushSketch, request, padded, edited, why)) return Refusal(why);
+      done.insert("spec", spec);
+      if (edited) done.insert("history", TookEdit());
+      return Done(done);
+    }
+    if (how == "close") {
+      QJsonObject closed;
+      bool edited = false;
+      if (!PartPush::Sketch(spec, pushSketch, request, closed, edited, why)) return Refusal(why);
+      return Done(closed);
+    }
+    return Refusal(QString("the stand-in does not know the sketch request \"%1\"").arg(how));
   }
 
   // The node edits and candidate previews of PartNodes.cpp.
@@ -511,8 +539,7 @@ class Session {
   // position (from 1) of the spec in force.
   QList<QJsonObject> edits;
   int editAt = 0;
-  QString sketch;
-  QString pushSketch;  // the push/pull sketch open on the part, empty when none
+  QString pushSketch;  // the sketch open on the part, empty when none
   QJsonArray datums;  // the datums added on the part in hand
 };
 

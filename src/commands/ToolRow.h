@@ -119,6 +119,11 @@ class ToolRow : public QToolBar {
   // ---- Pressing ----
   bool CanAct(const QString& id, QString& why) const;
   bool CanPress(const QString& id, QString& why) const;
+  // The New Body entry of a kind, placed by numbers or not; the On Face entry.
+  bool PressBody(const QString& kind, bool byNumbers, QString& why);
+  bool PressSketchFace(QString& why);
+  // The Sketch menu's entries: "able to act" or "greyed", the text, the reason.
+  QStringList SketchMenuSaid() const;
   bool Press(const QString& id, QString& why);
   bool PressView(const QString& id);
 

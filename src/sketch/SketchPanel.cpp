@@ -178,6 +178,15 @@ QString ReferenceText(const SketchRef& ref, const QHash<int, QString>& labels) {
 
 }  // namespace
 
+bool SketchSaveNameOk(const QString& name, QString& why) {
+  if (SaveNamePattern().match(name).hasMatch()) return true;
+  why = QStringLiteral(
+            "the engine takes a name that starts with a letter and holds letters, digits, dashes and "
+            "underscores, up to sixty four; %1 is not one")
+            .arg(name);
+  return false;
+}
+
 QString PlainEngineSentence(const QString& sentence) {
   QString text = sentence;
   text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
@@ -1008,12 +1017,7 @@ void SketchPanel::NoteFinishing() {
     } else if (name.isEmpty()) {
       saveReason =
           QStringLiteral("this sketch has no name yet, and the three files it writes are named after it");
-    } else if (!SaveNamePattern().match(name).hasMatch()) {
-      saveReason =
-          QStringLiteral(
-              "the engine takes a name that starts with a letter and holds letters, digits, dashes and "
-              "underscores, up to sixty four; %1 is not one")
-              .arg(name);
+    } else if (!SketchSaveNameOk(name, saveReason)) {
     } else if (s.projectFolder.isEmpty()) {
       saveReason = QStringLiteral(
           "no project is open, so there is no directory to write into. Open a project first; this window "

@@ -34,6 +34,10 @@ class QTreeWidget;
 // sentence a person can read.
 QString PlainEngineSentence(const QString& sentence);
 
+// A sketch name the three saved files may be named after: a letter, then letters,
+// digits, dashes and underscores, 64 at most; false with the sentence that says so.
+bool SketchSaveNameOk(const QString& name, QString& why);
+
 class SketchPanel : public QWidget {
   Q_OBJECT
 

@@ -157,6 +157,11 @@ void ViewportWidget::PickSketchEntity(const QPointF& pixel, bool add) {
     int id = -1;
     if (sketch.NearestEntity(p, reachMm, id)) found = id;
   }
+  // Where the latest click that picked sketch geometry landed: trim and extend read it.
+  if (found >= 0) {
+    sketchClick = p;
+    sketchClickHeld = true;
+  }
   if (add) {
     if (found >= 0 && !sketchPicks.removeOne(found)) sketchPicks.append(found);
   } else {

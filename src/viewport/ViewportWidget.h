@@ -718,6 +718,15 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool SketchWasTouched() const { return sketchTouched; }
   void SetSketchPicks(const QList<int>& picks);
   QList<int> SketchPicksNow() const { return sketchPicks; }
+  // sketch family: the click point of the latest click that picked sketch geometry
+  bool SketchClickPoint(SketchPointMm& at) const {
+    at = sketchClick;
+    return sketchClickHeld;
+  }
+  void SetSketchClickPoint(const SketchPointMm& at) {
+    sketchClick = at;
+    sketchClickHeld = true;
+  }
   // The Select tool's click on the sketch away from any mark: the entity within 8 pixels.
   void PickSketchEntity(const QPointF& pixel, bool add);
   void SetHoverSnap(const SketchSnapHit& hit);
@@ -747,6 +756,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QList<int> sketchMarksPicked;
   SketchSolution sketchSolution;
   bool sketchTouched = false;
+  SketchPointMm sketchClick;     // sketch family: the latest click that picked geometry
+  bool sketchClickHeld = false;  // sketch family: there has been such a click
   SketchSnapWants snapWants{true, true, true, true, true, true, true, true, 0};
   bool gridSnap = false;
   bool showSketchGrid = true;

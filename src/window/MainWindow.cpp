@@ -39,6 +39,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildDocks();
   Mark("BuildDocks");
   // 9. The sketch dock.
+  BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
   Mark("BuildRenderDocks");
@@ -105,6 +106,7 @@ MainWindow::~MainWindow() {
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
   // The part, sketch and parked sessions are closed here by the part-in-hand and
   // document families, before the children go.
+  CloseSketchDoor(DoorDelete::Now);
   CloseDoor(session, DoorDelete::Now);
   for (ParkedPart& parked : parkedParts) CloseDoor(parked.session, DoorDelete::Now);
 }

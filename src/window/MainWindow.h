@@ -34,9 +34,11 @@
 #include "window/MeasureWords.h"
 #include "engine/EngineSession.h"
 #include "engine/Engine.h"
+#include "sketch/SketchFile.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QJsonArray>
 #include <QPointF>
 #include <QFont>
 #include <QImage>
@@ -91,6 +93,8 @@ class QDialog;
 class QDockWidget;
 class QDialog;
 class QFileInfo;
+class QFrame;
+class SketchPanel;
 struct EngineReply;
 class QHBoxLayout;
 class QLabel;
@@ -1532,20 +1536,7 @@ class MainWindow : public QMainWindow {
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
-  bool SaveSketch(QString& why);
-  bool ImportDxfIntoSketch(QString& why);
-  bool TrimSketch(QString& why);
-  bool ExtendSketch(QString& why);
-  bool OffsetSketch(QString& why);
-  bool ToggleSketchConstruction(QString& why);
-  bool MirrorSketch(QString& why);
-  bool FilletSketch(QString& why);
-  bool OpenDimensionBox(const QString& kind, QString& why);
-  bool SketchOnPickedFace(QString& why);
-  bool SketchOnDatum(const QString& name, QString& why);
   QStringList DatumNames(const QString& kind) const;
-  void FinishSketch();
-  bool OpenSketchFile(const QString& path, QString& why);
   void ShowRenderSheet(bool show);
   bool StartRenderNow(QString& why);
   // ---- end menus3 ----
@@ -1741,6 +1732,128 @@ class MainWindow : public QMainWindow {
   QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
   // ---- end results ----
+
+  // ---- sketch family: sketch mode, the Sketch dock and corner, the sketch session on a
+  //      face, the sketch verb's solve, save and open, entering and leaving sketch mode
+  //      (MainWindowSketch.cpp, MainWindowSketchDoor.cpp, MainWindowSketchRuns.cpp,
+  //      MainWindowSketchLife.cpp) ----
+  bool SketchOpen() const;
+  void BuildSketchDock();
+  void BuildSketchCorner();
+  void PlaceSketchCorner();
+  void NoteSketchCorner();
+  // Keeps the window at size after a dock was shown or hidden, once the event is over.
+  void HoldWindowSize(const QSize& size);
+  // The one refresh of the panel, the corner and the tool row after any sketch change.
+  void NoteSketch();
+  // Every tool row entry's availability again; On Face keeps a face sketch's refusal.
+  void NoteToolRow();
+  QString NextSketchName() const;
+  void AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName);
+  void OpenSketchDoor(const QString& sketchName);
+  void CloseSketchDoor(DoorDelete how);
+  bool SolveSketchThroughDoor(QString& reason);
+  void TookSketchDoorState(const EngineSession::Answer& answer);
+  void AskSolveSoon();
+  bool SolveSketch(QString& why);
+  bool SaveSketch(QString& why);
+  bool OpenSketchFile(const QString& path, QString& why);
+  bool SketchOnPickedFace(QString& reason);
+  void CloseSketch();
+  void FinishSketch();
+  void CancelSketch();
+  void EscapeSketch();
+  bool KeepSketchAsProfile(QString& reason);
+  bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
+  bool SketchChangedSinceEntry() const;
+  // The sketch on screen differs from what its last save wrote (or nothing was saved).
+  bool SketchUnsaved() const;
+  // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
+  // 2 Cancel, -1 nothing to ask.
+  int AskUnsavedSketch();
+  // The acts on the sketch (MainWindowSketchActs.cpp).
+  bool SketchConstrain(const QString& command, double value, QString& reason);
+  bool SetSketchFigure(int index, double value, QString& reason);
+  bool SketchDeleteConstraints(QString& reason);
+  bool SketchDelete(QString& reason);
+  bool SketchDraw(const QString& toolName, double u1, double v1, double u2, double v2, QString& reason);
+  bool SketchPickAt(double u, double v, bool add, QString& reason);
+  QStringList SketchMenuSaid() const;
+  bool PressSketchOnFace(QString& reason);
+  bool PressBody(const QString& kind, bool byNumbers, QString& reason);
+  // Every change of the viewport's sketch as one act of the history; undo and redo put
+  // a whole document back.
+  void TookSketchEdit();
+  void RestoreSketchDoc(const SketchDoc& doc);
+  // A face sketch's session forgets what it holds, so the next solve sends it all.
+  void ForgetSketchDoorHeld();
+  // The edit commands, done by the engine (MainWindowSketchEdit.cpp).
+  bool TrimSketch(QString& why);
+  bool ExtendSketch(QString& why);
+  bool OffsetSketch(QString& why);
+  bool FilletSketch(QString& why);
+  bool FilletSketchWith(const QString& radiusText, QString& why);
+  bool ToggleSketchConstruction(QString& why);
+  bool MirrorSketch(QString& why);
+  bool MirrorSketchAbout(const QString& about, QString& why);
+  bool ImportDxfIntoSketch(QString& why);
+  bool ImportDxfFile(const QString& path, QString& why);
+  bool OnePickedSketchEntity(int& id, SketchPointMm& point, QString& why) const;
+  bool EditSketch(const QString& name, const QStringList& args, const QJsonObject& op, QString& why,
+                  const QStringList& files);
+  // The whole sketch an edit answered, put in place of the one on screen.
+  void TookSketchEditAnswer(const QString& name, const QJsonObject& document, const QString& said);
+  // The dimension box (MainWindowBuild.cpp).
+  QStringList DimensionKinds() const;
+  void EnsureDimensionBox();
+  bool OpenDimensionBox(const QString& kind, QString& why);
+  bool OpenFigureBox(int index, QString& reason);
+  void TakeDimensionBox();
+  bool TypeInDimensionBox(const QString& text, QString& why);
+  QString DimensionBoxSaid() const;
+  QString dimensionKind;     // the kind the box was last opened for
+  int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
+  quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
+  // Subsystem 24's, not built here yet: they refuse in the window's one sentence.
+  bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
+  bool SketchOnDatum(const QString& name, QString& reason);
+  void NoteTimeline();
+
+  SketchPanel* sketchPanel = nullptr;
+  QDockWidget* sketchDock = nullptr;
+  QTimer* sketchSolveTimer = nullptr;
+  QPointer<QFrame> sketchCorner;
+  QPointer<QLabel> sketchCornerName;
+  SketchDoc sketchBaseline;  // the sketch after the last recorded act
+  bool sketchOwnChange = false;
+  bool propertiesHiddenForSketch = false;
+  bool sketchSolving = false;     // one request about the sketch waits for the engine
+  bool sketchSolveAgain = false;  // a solve was asked while one was out
+  QString sketchSolverNote;
+  QString sketchFilePath;
+  QString sketchWrotePath;
+  QString sketchStepPath;
+  double sketchVolumeMm3 = -1;
+  SketchDoc sketchAtEntry;
+  // The sketch as the last save wrote it; unsaved work is judged against it.
+  bool sketchSavedHeld = false;
+  SketchDoc sketchSaved;
+  bool featureRunning = false;
+  QString featureMade;
+  QString featureSaid;
+  QPointer<EngineSession> sketchSession;
+  QString sketchSessionName;
+  QSet<int> sketchSessionIds;
+  QJsonArray sketchSessionEntities;
+  QString sketchFaceRefused;
+  QString sketchFaceRefusal;
+  QJsonObject keptProfile;
+  QString keptProfileName;
+  QString keptProfilePlace;
+  bool keptProfileOnFace = false;
+  int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
+  bool sketchAsking = false;     // a sketch question is open
+  // ---- end sketch ----
 
  signals:
   void ParametersChanged();

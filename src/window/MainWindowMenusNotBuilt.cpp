@@ -26,14 +26,19 @@ bool MainWindow::AddAnyBody(QString& why) {
   return false;
 }
 
-bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
-  why = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
+// Declared with the sketch family; the part commands define them when they land.
+bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString&, const QString&) {
+  reason = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
   return false;
 }
 
-QString MainWindow::WhyNoExtrudeFromSketch() const {
-  return NotBuiltSentence(QStringLiteral("Extrude from a sketch"));
+bool MainWindow::SketchOnDatum(const QString&, QString& reason) {
+  reason = NotBuiltSentence(QStringLiteral("Sketching on a datum plane"));
+  return false;
 }
+
+// There is no feature timeline strip in this window yet: nothing to refresh.
+void MainWindow::NoteTimeline() {}
 
 bool MainWindow::PlaceBodyFromSketch(const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("Building a revolve from the sketch"));
@@ -111,32 +116,8 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
           [this] { RefuseNotBuilt(QStringLiteral("Study Report...")); }, {});
 }
 
-namespace {
-bool NotBuiltTry(const QString& what, QString& why) {
-  why = MainWindow::NotBuiltSentence(what);
-  return false;
-}
-}  // namespace
-
-bool MainWindow::SaveSketch(QString& why) { return NotBuiltTry(QStringLiteral("Save Sketch"), why); }
-bool MainWindow::ImportDxfIntoSketch(QString& why) { return NotBuiltTry(QStringLiteral("Import DXF"), why); }
-bool MainWindow::TrimSketch(QString& why) { return NotBuiltTry(QStringLiteral("Trim"), why); }
-bool MainWindow::ExtendSketch(QString& why) { return NotBuiltTry(QStringLiteral("Extend"), why); }
-bool MainWindow::OffsetSketch(QString& why) { return NotBuiltTry(QStringLiteral("Offset"), why); }
-bool MainWindow::ToggleSketchConstruction(QString& why) { return NotBuiltTry(QStringLiteral("Construction"), why); }
-bool MainWindow::MirrorSketch(QString& why) { return NotBuiltTry(QStringLiteral("Mirror"), why); }
-bool MainWindow::FilletSketch(QString& why) { return NotBuiltTry(QStringLiteral("Fillet"), why); }
-bool MainWindow::OpenDimensionBox(const QString& kind, QString& why) {
-  return NotBuiltTry(QStringLiteral("The %1 dimension").arg(kind.toLower()), why);
-}
-bool MainWindow::SketchOnPickedFace(QString& why) { return NotBuiltTry(QStringLiteral("A sketch at a vertex"), why); }
-bool MainWindow::SketchOnDatum(const QString&, QString& why) {
-  return NotBuiltTry(QStringLiteral("A sketch on a datum plane"), why);
-}
 // No datum planes are known to the window until its datums are built.
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
-void MainWindow::FinishSketch() { RefuseNotBuilt(QStringLiteral("Close Sketch")); }
-bool MainWindow::OpenSketchFile(const QString&, QString& why) { return NotBuiltTry(QStringLiteral("Open Sketch"), why); }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 
 // Declared with the results family; the body colours family defines it when it lands.

@@ -15,11 +15,6 @@ bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   return false;
 }
 
-bool MainWindow::NewSketch(const QString& plane, QString& reason) {
-  reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
-  return false;
-}
-
 bool MainWindow::EditNodeAt(const QString& address, const QString& field, QString& reason) {
   Q_UNUSED(field);
   reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);

@@ -266,7 +266,7 @@ void MainWindow::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm
   const QString sketchPath = QDir(projectRoot).filePath(fileName);
   if (!QFileInfo(sketchPath).isFile()) return;
   // A sketch still open in the viewport is put down before its pad opens.
-  if (viewport) viewport->StopSketch();
+  CloseSketch();
   const QString name = NextPartName();
   if (!StartPartSessionIn(projectRoot, name)) return;
   partInHand.specFile = sketchPath;

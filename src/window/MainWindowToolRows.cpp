@@ -549,7 +549,12 @@ void MainWindow::BuildSketchToolRow() {
   QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid"));
   for (const QString& snap : kSnaps) {
     const QString id = QStringLiteral("Sketch/Snap %1").arg(snap);
-    if (row->Find(id)) continue;
+    if (row->Find(id)) {
+      // A row built again shows each snap as it is now.
+      QString on;
+      row->SetMemberChecked(id, viewport && CallService(QStringLiteral("SketchSnapOn"), {snap}, on));
+      continue;
+    }
     row->AddPlainInGroup(QStringLiteral("Snap"), id, snap, true);
     QAction* item = row->MemberItem(id);
     if (!item) continue;

@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void SevenDocksInTheirOrder() {
+  void EightDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -80,14 +80,15 @@ class MainWindowDocksTest : public QObject {
         {"Simulation", "StudyDock", Qt::RightDockWidgetArea, false},
         {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
+        {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 7);
-    for (int i = 0; i < 7; ++i) {
+    QCOMPARE(docks.size(), 8);
+    for (int i = 0; i < 8; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);
@@ -256,7 +257,7 @@ class MainWindowDocksTest : public QObject {
                                         << "nothing called Pin is in the viewport, so it could not be selected";
     QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
     QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
-    QTest::newRow("sketch on a plane") << "sketch" << "This window cannot start a sketch on XZ yet.";
+    QTest::newRow("sketch on a plane") << "sketch" << "NewSketch on XZ";
     QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
     QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
@@ -275,7 +276,13 @@ class MainWindowDocksTest : public QObject {
     if (request == QLatin1String("choose")) emit tree->ChoseInViewport(QStringLiteral("Pin"));
     if (request == QLatin1String("record")) emit tree->OpenRecord(QStringLiteral("study.json"));
     if (request == QLatin1String("refused")) emit tree->OpenRefused(said);
-    if (request == QLatin1String("sketch")) emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
+    if (request == QLatin1String("sketch")) {
+      // The sketch starts on the plane: nothing is refused.
+      emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
+      QVERIFY(w.SketchOpen());
+      QCOMPARE(w.lastMessage, said);
+      return;
+    }
     if (request == QLatin1String("edit")) emit tree->EditNodeWanted(QStringLiteral("solid.a"), QStringLiteral("box"));
     if (request == QLatin1String("results")) emit browser->RecordRequested(QStringLiteral("r.json"));
     if (request == QLatin1String("project")) emit browser->ProjectRequested(QStringLiteral("p.kesk"));

@@ -65,8 +65,11 @@ class MainWindowMenusSketchTest : public QObject {
     QCOMPARE(SketchReasonOf(w, "sketch.import-dxf"), QString("No sketch is active. Start a sketch first."));
     QCOMPARE(SketchReasonOf(w, "sketch.save-sketch"), QString("No sketch is open"));
     QCOMPARE(SketchReasonOf(w, "sketch.open-sketch"), QString());
-    w.viewport->StartSketch(SketchPlane::XY);
-    QCOMPARE(SketchReasonOf(w, "sketch.dimension.length"), QString());
+    QString why;
+    QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+    // With a sketch open the Sketch dock's own reason stands.
+    QCOMPARE(SketchReasonOf(w, "sketch.dimension.length"),
+             QString("nothing is picked in the viewport, so there is nothing to put a figure on"));
 
     auto* panel = new SketchPanel(&w);
     QWidget* box = nullptr;
@@ -141,8 +144,10 @@ class MainWindowMenusSketchTest : public QObject {
     QStringList texts;
     for (QAction* action : modes->actions()) texts << action->text();
     QCOMPARE(texts, (QStringList{"Inscribed", "Circumscribed"}));
+    // The checks follow the Sketch dock's own choice, Inscribed at first.
     emit modes->aboutToShow();
-    for (QAction* action : modes->actions()) QVERIFY(!action->isChecked());
+    QVERIFY(modes->actions().at(0)->isChecked());
+    QVERIFY(!modes->actions().at(1)->isChecked());
   }
 };
 

@@ -314,8 +314,6 @@ class MainWindowToolRowsTest : public QObject {
   void theSketchRow() {
     MainWindow w;
     Services services(w);
-    auto* panel = new SketchPanel(&w);
-    panel->hide();
     QMenu* sketch = AddMenu(w, "Sketch", {"Close Sketch"});
     // The View menu's Snap to Grid comes first in the bar, so the index holds it.
     QAction* grid = w.MenuItem("Snap to Grid");
@@ -330,14 +328,14 @@ class MainWindowToolRowsTest : public QObject {
     QAction* mirrorEntry = CommandRegistry::For(&w)->Action("sketch.modify.mirror");
     HandId(mirrorEntry, "sketch.modify.mirror");
     sketch->addAction(mirrorEntry);
-    // Without the Sketch menu's own Fillet entry the row leaves Fillet out.
-    delete w.Command("sketch.modify.fillet");
+    // The Sketch menu's own Fillet entry gives the row its Fillet.
+    QVERIFY(w.Command("sketch.modify.fillet"));
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
 
     QVERIFY(row->Find("Sketch/Line"));
     QVERIFY(row->Find("Sketch/Mirror"));
-    QVERIFY(!row->Find("Sketch/Fillet"));
+    QVERIFY(row->Find("Sketch/Fillet"));
     QCOMPARE(row->MembersOf("Shape").first(), QStringLiteral("Sketch/Rectangle"));
     QCOMPARE(row->Find("Sketch/Rectangle")->group, QStringLiteral("Shape"));
     QCOMPARE(row->MemberItem("Sketch/Snap Endpoint")->property("handId").toString(),
@@ -381,8 +379,13 @@ class MainWindowToolRowsTest : public QObject {
 
   void theDimensionReasonRule() {
     MainWindow w;
-    auto* panel = new SketchPanel(&w);
-    panel->hide();
+    // The window's own panel, on a sketch with one circle picked.
+    SketchPanel* panel = w.sketchPanel;
+    QString opened;
+    QVERIFY(w.NewSketch("XY", opened));
+    w.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+    w.viewport->SetSketchPicks({1});
+    w.NoteSketch();
     w.BuildSketchToolRow();
     ToolRow* row = w.toolRow;
     QWidget* box = nullptr;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+// The stand-in's sketches: the sketch session's ops, the part session's "part.sketch"
+// and what the one-shot sketch verb shares with them. The stand-in's solver moves no
+// geometry: it names the constraints and counts what freedom is left.
+namespace StandinSketch {
+
+// The freedom the entities have less what the constraints take, never below 0.
+int FreedomLeft(const QJsonArray& entities, const QJsonArray& constraints);
+// The solver state object for that freedom.
+QJsonObject Solved(int dof, bool redundant);
+// The area the sketch's outline closes: its lines' starts in order, and its circles.
+double OutlineAreaMm2(const QJsonArray& entities);
+// Turns the listed entities into construction geometry or back; says what it did.
+QString SetConstruction(QJsonArray& entities, const QList<int>& ids, bool on);
+// Appends mirrored copies of the listed entities about "X", "Y" or a line's id.
+bool Mirror(QJsonArray& entities, const QList<int>& ids, const QString& about, QString& said, QString& why);
+// The edits the stand-in does not compute: what each leaves alone.
+QString LeftAlone(const QString& edit, const QString& what);
+// A request of the sketch session ("sketch.*"); false with why for a refusal.
+bool SessionAnswer(const QJsonObject& request, QJsonObject& done, QString& why);
+// The part session's "part.sketch" on the part whose spec is given.
+bool PartSketch(const QJsonObject& request, const QJsonObject& spec, QJsonObject& done, QString& why);
+
+}  // namespace StandinSketch

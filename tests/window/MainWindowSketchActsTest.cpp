@@ -1,0 +1,265 @@
+#include "KeskTest.h"
+#include "SketchTestKit.h"
+
+#include "project/History.h"
+#include "sketch/SketchPanel.h"
+
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace {
+
+// A window with a plane sketch named name open and the given entities drawn, each as
+// it is, without an act recorded.
+void ActsSketch(MainWindow& w, const QString& name) {
+  QString why;
+  if (!w.NewSketch("XY", why)) qFatal("no sketch: %s", qPrintable(why));
+  w.sketchPanel->SetName(name);
+}
+
+}  // namespace
+
+class MainWindowSketchActsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Constraining the picks: what is added and what is said, or the refusal.
+  void ConstrainThePicks_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<int>>("picks");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("kind");
+    // Drawn: 1 a line, 2 a circle, 3 an arc.
+    QTest::newRow("horizontal skips the circle") << "Horizontal" << QList<int>{1, 2} << QString() << "Horizontal";
+    QTest::newRow("horizontal without a line")
+        << "Horizontal" << QList<int>{2, 3} << "No line selected. Select a line to make it horizontal." << QString();
+    QTest::newRow("dimension on a circle") << "" << QList<int>{2} << QString() << "Radius";
+    QTest::newRow("dimension on an arc") << "" << QList<int>{3} << QString() << "Radius";
+    QTest::newRow("dimension on a line") << "" << QList<int>{1} << QString() << "Distance";
+    QTest::newRow("dimension on two")
+        << "" << QList<int>{1, 2} << "2 items selected. Select one line or circle for a dimension." << QString();
+    QTest::newRow("dimension on what is gone")
+        << "" << QList<int>{9} << "Selection no longer exists. Select again." << QString();
+    QTest::newRow("nothing picked")
+        << "Vertical" << QList<int>{} << "Nothing selected. Select the geometry to constrain first." << QString();
+  }
+  void ConstrainThePicks() {
+    QFETCH(QString, command);
+    QFETCH(QList<int>, picks);
+    QFETCH(QString, reason);
+    QFETCH(QString, kind);
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDoc& doc = w.viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    doc.AddCircle(SketchPointMm{20, 0}, 5, false);
+    doc.AddArc(SketchPointMm{40, 0}, 4, 0, 90);
+    w.viewport->SetSketchPicks(picks);
+    QString why;
+    QCOMPARE(w.SketchConstrain(command, 25, why), reason.isEmpty());
+    QCOMPARE(why, reason);
+    if (!reason.isEmpty()) {
+      QVERIFY(doc.constraints.empty());
+      return;
+    }
+    QCOMPARE(doc.constraints.size(), size_t(1));
+    QCOMPARE(QString::fromStdString(doc.constraints[0].kind), kind);
+    QCOMPARE(doc.constraints[0].refs[0].entity, picks.first());
+    QCOMPARE(doc.constraints[0].hasValue, command.isEmpty());
+    if (command.isEmpty()) QCOMPARE(doc.constraints[0].value, 25.0);
+    QCOMPARE(w.lastMessage, QStringLiteral("Constraints added: 1"));
+    QCOMPARE(w.history->UndoableCount(), 1);
+  }
+
+  // Picked indexes 5, 2, 5 remove two constraints; the message lists them in index
+  // order, the session's request names the highest first.
+  void DeletePickedConstraints() {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("requests.log");
+    SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    w.viewport->StartSketchOnFace(SketchFrame{}, "face:Plane:400:0,0,20:0,0,1:-:6", "Sketch1");
+    SketchDoc& doc = w.viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    const char* kinds[] = {"Horizontal", "Vertical", "Block", "Equal", "Parallel", "Radius"};
+    for (int i = 0; i < 6; ++i) {
+      SketchConstraint c{QStringLiteral("c%1").arg(i).toStdString(), kinds[i], {SketchRef{1, SketchAt::Whole}}};
+      c.hasValue = i == 5;
+      doc.AddConstraint(c);
+    }
+    w.OpenSketchDoor("Sketch1");
+    w.viewport->SetSketchFiguresPicked({5, 2, 5});
+    QString why;
+    QVERIFY2(w.SketchDeleteConstraints(why), qPrintable(why));
+    QCOMPARE(w.lastMessage, QStringLiteral("Constraints deleted: Block, Radius"));
+    QCOMPARE(doc.constraints.size(), size_t(4));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketchSolving, 20000);
+    QCOMPARE(SketchLogged(log).value(1), (QJsonObject{{"op", "sketch.remove"},
+                                                      {"sketch", "Sketch1"},
+                                                      {"constraints", QJsonArray{"c5", "c2"}}}));
+    QVERIFY(!w.SketchDeleteConstraints(why));
+    QCOMPARE(why, QStringLiteral("No constraint selected. Click its symbol first."));
+  }
+
+  // Only ids the session holds are sent when geometry is deleted, and forgotten.
+  void DeleteGeometryTellsTheSessionWhatItHeld() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDoc& doc = w.viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    doc.AddLine(SketchPointMm{10, 0}, SketchPointMm{10, 10});
+    doc.AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
+    w.sketchSessionIds = {2};
+    w.viewport->SetSketchPicks({1, 2});
+    QString why;
+    QVERIFY(w.SketchDelete(why));
+    QCOMPARE(w.lastMessage, QStringLiteral("Deleted: 2 geometry, 1 constraints"));
+    QVERIFY(w.sketchSessionIds.isEmpty());
+    QVERIFY(doc.entities.empty());
+    QVERIFY(!w.SketchDelete(why));
+    QCOMPARE(why, QStringLiteral("Nothing selected. Select the geometry to delete first."));
+  }
+
+  void SetAFigure() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDoc& doc = w.viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    SketchConstraint distance{"", "Distance", {SketchRef{1, SketchAt::Whole}}};
+    distance.hasValue = true;
+    distance.value = 10;
+    doc.AddConstraint(distance);
+    doc.AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
+    QString why;
+    QVERIFY(w.SetSketchFigure(0, 12.5, why));
+    QCOMPARE(w.lastMessage, QStringLiteral("Distance: 12.5 mm"));
+    QCOMPARE(doc.constraints[0].value, 12.5);
+    QVERIFY(!w.SetSketchFigure(1, 3, why));
+    QCOMPARE(why, QStringLiteral("Horizontal has no value to change."));
+    QVERIFY(!w.SetSketchFigure(2, 3, why));
+    QCOMPARE(why, QStringLiteral("Dimension no longer exists."));
+  }
+
+  void DrawRefusesWhatCannotBeDragged_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("lower-case two words") << "tangent arc";
+    QTest::newRow("three clicks") << "Arc 3 Points";
+    QTest::newRow("no such tool") << "spline";
+  }
+  void DrawRefusesWhatCannotBeDragged() {
+    QFETCH(QString, tool);
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    QString why;
+    QVERIFY(!w.SketchDraw(tool, 0, 0, 10, 0, why));
+    QCOMPARE(why, QStringLiteral("%1 cannot be drawn by dragging. Drag draws line, circle, rectangle, polygon, slot, "
+                                 "tangent arc.")
+                      .arg(tool));
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+  }
+
+  // Each change is one act; undo and redo put the whole sketch back and record nothing.
+  void EveryChangeIsOneAct() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDrawLine(w, 0, 0, 10, 0);
+    QCOMPARE(w.history->UndoableCount(), 1);
+    QCOMPARE(w.history->acts.last().title, QStringLiteral("Line in Bracket"));
+    QCOMPARE(w.history->acts.last().detail,
+             QStringLiteral("the sketch went from 0 pieces of geometry and 0 constraints to 1 and 0"));
+    w.sketchPanel->SetName(QString());
+    w.viewport->SetSketchPicks({1});
+    QString why;
+    QVERIFY(w.SketchConstrain("Horizontal", 0, why));
+    QCOMPARE(w.history->acts.last().title, QStringLiteral("Constraint in the sketch"));
+    QVERIFY(w.history->Undo());
+    QCOMPARE(w.viewport->SketchNow().constraints.size(), size_t(0));
+    QVERIFY(w.history->Undo());
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QVERIFY(w.history->Redo());
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
+    QCOMPARE(w.history->UndoableCount(), 2);
+    // The next act starts from what redo put back.
+    w.viewport->SetSketchPicks({1});
+    QVERIFY(w.SketchDelete(why));
+    // The panel takes its shown name back when its field is empty.
+    QCOMPARE(w.history->acts.last().title, QStringLiteral("Delete in NewSketch"));
+    QCOMPARE(w.history->acts.last().detail,
+             QStringLiteral("the sketch went from 1 piece of geometry and 0 constraints to 0 and 0"));
+  }
+
+  // Undo of a face sketch keeps it on its face, and the session is sent it all again.
+  void UndoKeepsAFaceSketchOnItsFace() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchFrame frame;
+    frame.originMm = Vec3{1, 2, 3};
+    w.viewport->StartSketchOnFace(frame, "face:Plane:400:0,0,20:0,0,1:-:6", "Sketch1");
+    w.sketchBaseline = w.viewport->SketchNow();
+    SketchDrawLine(w, 0, 0, 10, 0);
+    w.sketchSessionIds = {1};
+    SketchDrawLine(w, 10, 0, 10, 5);
+    QVERIFY(w.history->Undo());
+    const SketchDoc& doc = w.viewport->SketchNow();
+    QVERIFY(doc.onFace);
+    QCOMPARE(doc.frame, frame);
+    QCOMPARE(doc.partSketchName, std::string("Sketch1"));
+    QCOMPARE(doc.entities.size(), size_t(1));
+    QVERIFY(w.sketchSessionIds.isEmpty());
+  }
+
+  // Closing the dock asks to finish; staying in the sketch brings the dock back.
+  void ClosingTheDockAsksToFinish() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDrawLine(w, 0, 0, 10, 0);
+    QVERIFY(!w.sketchDock->isHidden());
+    // The check runs once the event is over, so the answer is set up after it.
+    SketchBoxSeen seen;
+    w.sketchDock->hide();
+    emit w.sketchDock->visibilityChanged(false);
+    AnswerSketchBox("sketch.finish.cancel", &seen);
+    QTRY_VERIFY(seen.seen);
+    QTRY_VERIFY(!w.sketchDock->isHidden());
+    QVERIFY(w.SketchOpen());
+    // Kept closed once the sketch is left.
+    w.sketchDock->hide();
+    emit w.sketchDock->visibilityChanged(false);
+    AnswerSketchBox("sketch.finish.discard", nullptr);
+    QTRY_VERIFY(!w.SketchOpen());
+    QVERIFY(w.sketchDock->isHidden());
+  }
+
+  // The panel's Pad and Pocket: a drawn plane sketch on a live part becomes the Extrude
+  // dialog's profile; otherwise the face road answers, here with its refusal.
+  void FeatureRequestOfThePanel() {
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    SketchDrawLine(w, 0, 0, 10, 0);
+    emit w.sketchPanel->FeatureAsked("pocket", 7);
+    QCOMPARE(w.lastMessage, QStringLiteral("No sketch on a face. Open a sketch on a face first."));
+    QVERIFY(w.SketchOpen());
+    SketchFakePartSession(w);
+    emit w.sketchPanel->FeatureAsked("pocket", 7);
+    QVERIFY(!w.SketchOpen());
+    QCOMPARE(w.keptProfileName, QStringLiteral("Bracket"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Extruded Cut is not built in this window yet"));
+  }
+
+  void CtrlReturnFinishes() {
+    MainWindow w;
+    w.show();
+    ActsSketch(w, "Bracket");
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(!w.SketchOpen());
+  }
+};
+
+KESK_TEST(MainWindowSketchActsTest)
+#include "MainWindowSketchActsTest.moc"

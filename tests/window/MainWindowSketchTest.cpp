@@ -1,0 +1,257 @@
+#include "KeskTest.h"
+#include "SketchTestKit.h"
+
+#include "sketch/SketchPanel.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+class MainWindowSketchTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The name a new sketch takes: the base, then the base with the first number whose
+  // files are free in the project folder.
+  void NewSketchNames_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("partSession");
+    QTest::addColumn<QString>("project");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing open") << QStringList() << false << QString() << false << "NewSketch";
+    QTest::newRow("project named") << QStringList() << false << "Bracket" << true << "BracketSketch";
+    QTest::newRow("numbered after the base")
+        << QStringList{"Sketch1.sketch.json", "Sketch12.cadsketch.json"} << true << QString() << true << "Sketch13";
+    QTest::newRow("no folder keeps the base")
+        << QStringList{"Sketch1.sketch.json"} << true << QString() << false << "Sketch1";
+  }
+  void NewSketchNames() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, partSession);
+    QFETCH(QString, project);
+    QFETCH(bool, folder);
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    for (const QString& file : files) {
+      QFile f(dir.filePath(file));
+      QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    MainWindow w;
+    if (partSession) SketchFakePartSession(w);
+    w.workingSet.name = project;
+    if (folder) w.projectRoot = dir.path();
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.SketchOpen());
+    QCOMPARE(w.sketchPanel->WantedName(), name);
+    QCOMPARE(w.lastMessage, QStringLiteral("%1 on XY").arg(name));
+    QVERIFY(!w.sketchDock->isHidden());
+    QVERIFY(w.sketchCorner->isVisible() || !w.isVisible());
+  }
+
+  void NewSketchRefusesAPlaneNotNamedExactly() {
+    MainWindow w;
+    QString why;
+    QVERIFY(!w.NewSketch("xy", why));
+    QCOMPARE(why, QStringLiteral("Plane xy not found. Pick XY, XZ or YZ."));
+    QVERIFY(!w.SketchOpen());
+  }
+
+  // The corner sits centred at the top of the viewport, follows its size and names the
+  // sketch, or says Sketch while the name field is empty.
+  void CornerIsCentredAndNamed() {
+    MainWindow w;
+    w.show();
+    QString why;
+    QVERIFY(w.NewSketch("XZ", why));
+    w.sketchCorner->setFixedWidth(300);
+    w.viewport->resize(1200, 700);
+    QTRY_COMPARE(w.sketchCorner->pos(), QPoint(450, 10));
+    QVERIFY(w.sketchCorner->isVisible());
+    w.viewport->resize(1000, 700);
+    QTRY_COMPARE(w.sketchCorner->pos(), QPoint(350, 10));
+    QCOMPARE(w.sketchCornerName->text(), QStringLiteral("Editing NewSketch"));
+    w.sketchPanel->SetName(QString());
+    w.NoteSketch();
+    QCOMPARE(w.sketchCornerName->text(), QStringLiteral("Editing Sketch"));
+    w.CloseSketch();
+    QVERIFY(!w.sketchCorner->isVisible());
+    QVERIFY(w.sketchDock->isHidden());
+    QCOMPARE(w.lastMessage, QStringLiteral("Sketch closed"));
+  }
+
+  void CornerButtonsFinishAndCancel() {
+    MainWindow w;
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    w.sketchCorner->findChild<QPushButton*>("SketchCornerFinish")->click();
+    QVERIFY(!w.SketchOpen());
+    QVERIFY(w.NewSketch("XY", why));
+    w.sketchCorner->findChild<QPushButton*>("SketchCornerCancel")->click();
+    QVERIFY(!w.SketchOpen());
+    QCOMPARE(KeskTest::HandIdOf(w.sketchCorner->findChild<QPushButton*>("SketchCornerFinish")),
+             QStringLiteral("sketch-corner.finish"));
+  }
+
+  // Finishing drawn work that no save holds asks first; only Discard closes.
+  void FinishAsksAboutUnsavedWork_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("stillOpen");
+    QTest::newRow("cancel") << "sketch.finish.cancel" << true;
+    QTest::newRow("discard") << "sketch.finish.discard" << false;
+    QTest::newRow("save, refused without a project") << "sketch.finish.save" << true;
+  }
+  void FinishAsksAboutUnsavedWork() {
+    QFETCH(QString, answer);
+    QFETCH(bool, stillOpen);
+    MainWindow w;
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    SketchDrawLine(w, 0, 0, 10, 0);
+    SketchBoxSeen seen;
+    AnswerSketchBox(answer, &seen);
+    w.FinishSketch();
+    QVERIFY(seen.seen);
+    QCOMPARE(seen.title, QStringLiteral("Unsaved Sketch"));
+    QCOMPARE(seen.text, QStringLiteral("Unsaved work in this sketch"));
+    QCOMPARE(seen.informative,
+             QStringLiteral("1 piece of geometry and 0 constraints are on screen and nowhere else."));
+    QCOMPARE(w.SketchOpen(), stillOpen);
+    if (answer == "sketch.finish.save")
+      QCOMPARE(w.lastMessage, QStringLiteral("no project is open, so there is no directory to write into; this "
+                                             "window does not ask for a file name"));
+  }
+
+  // A new sketch over unsaved work asks the same question; Cancel keeps the old one.
+  void NewSketchOverUnsavedWorkAsks() {
+    MainWindow w;
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    SketchDrawLine(w, 0, 0, 10, 0);
+    SketchBoxSeen seen;
+    AnswerSketchBox("sketch.finish.cancel", &seen);
+    QVERIFY(!w.NewSketch("YZ", why));
+    QVERIFY(seen.seen);
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
+    AnswerSketchBox("sketch.finish.discard", nullptr);
+    QVERIFY(w.NewSketch("YZ", why));
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QCOMPARE(w.viewport->SketchNow().plane, SketchPlane::YZ);
+  }
+
+  // With a live part session, Finish keeps the sketch as the next extrusion's profile
+  // without asking.
+  void FinishWithAPartKeepsTheProfile() {
+    MainWindow w;
+    SketchFakePartSession(w);
+    QString why;
+    QVERIFY(w.NewSketch("XZ", why));
+    QCOMPARE(w.WhyNoExtrudeFromSketch(), QStringLiteral("The sketch is empty. Draw a closed profile first."));
+    SketchDrawLine(w, 0, 0, 10, 0);
+    QCOMPARE(w.WhyNoExtrudeFromSketch(), QString());
+    w.FinishSketch();
+    QVERIFY(!w.SketchOpen());
+    QCOMPARE(w.lastMessage, QStringLiteral("Sketch1 finished"));
+    QCOMPARE(w.keptProfileName, QStringLiteral("Sketch1"));
+    QCOMPARE(w.keptProfilePlace, QStringLiteral("XZ plane"));
+    QVERIFY(!w.keptProfileOnFace);
+    QCOMPARE(w.keptProfile.value("plane").toString(), QStringLiteral("XZ"));
+    QVERIFY(!w.keptProfile.contains("name") && !w.keptProfile.contains("constraints") &&
+            !w.keptProfile.contains("solid"));
+    QCOMPARE(w.keptProfile.value("entities").toArray().size(), 1);
+    // The kept profile is what the next sketch counts, and what Extrude offers.
+    QCOMPARE(w.NextSketchName(), QStringLiteral("Sketch2"));
+    QCOMPARE(w.WhyNoExtrudeFromSketch(), QString());
+    QVERIFY(!w.ExtrudeFromSketch(false, why));
+    QCOMPARE(why, QStringLiteral("Extrude is not built in this window yet"));
+  }
+
+  // Cancel asks only when the geometry changed since entry; an arc's angles do not count.
+  void CancelAsksOnlyAboutChanges() {
+    MainWindow w;
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    w.viewport->SketchNow().AddArc(SketchPointMm{0, 0}, 5, 0, 90);
+    w.sketchAtEntry = w.viewport->SketchNow();
+    w.viewport->SketchNow().entities[0].toDeg = 120;
+    QVERIFY(!w.SketchChangedSinceEntry());
+    w.viewport->SketchNow().entities[0].radius = 6;
+    QVERIFY(w.SketchChangedSinceEntry());
+    SketchBoxSeen seen;
+    AnswerSketchBox("sketch.cancel.keep", &seen);
+    w.CancelSketch();
+    QCOMPARE(seen.title, QStringLiteral("Cancel Sketch"));
+    QCOMPARE(seen.text, QStringLiteral("Discard changes to NewSketch?"));
+    QVERIFY(w.SketchOpen());
+    AnswerSketchBox("sketch.cancel.discard", nullptr);
+    w.CancelSketch();
+    QVERIFY(!w.SketchOpen());
+  }
+
+  // Escape cancels an empty sketch without a word and finishes a drawn one.
+  void EscapeCancelsEmptyAndFinishesDrawn() {
+    MainWindow w;
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    emit w.viewport->SketchLeaveWanted();
+    QVERIFY(!w.SketchOpen());
+    QVERIFY(w.NewSketch("XY", why));
+    SketchDrawLine(w, 0, 0, 10, 0);
+    SketchBoxSeen seen;
+    AnswerSketchBox("sketch.finish.cancel", &seen);
+    emit w.viewport->SketchLeaveWanted();
+    QCOMPARE(seen.title, QStringLiteral("Unsaved Sketch"));
+    QVERIFY(w.SketchOpen());
+  }
+
+  // On a main plane Pocket is refused and Pad saves with the pad turned on for good.
+  void PadAndPocketOnAPlane() {
+    MainWindow w;
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    SketchDrawLine(w, 0, 0, 10, 0);
+    w.sketchPanel->SetPadForSave(false);
+    QVERIFY(!w.PadPickedSketch("pocket", 5, why));
+    QCOMPARE(why, QStringLiteral("No sketch on a face. Open a sketch on a face first."));
+    QVERIFY(!w.sketchPanel->PadWanted());
+    QVERIFY(!w.PadPickedSketch("pad", 5, why));
+    QCOMPARE(why, QStringLiteral(
+                      "no project is open, so there is no directory to write into; this window does not ask for a "
+                      "file name"));
+    QVERIFY(w.sketchPanel->PadWanted());
+  }
+
+  void HoldWindowSizeKeepsOrLeaves() {
+    MainWindow w;
+    w.resize(1300, 900);
+    w.HoldWindowSize(QSize(1250, 880));
+    QTRY_COMPARE(w.size(), QSize(1250, 880));
+    const QSize tiny(10, 10);
+    w.HoldWindowSize(tiny);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.size(), QSize(1250, 880));
+  }
+
+  // The Properties dock steps aside while a sketch is open and comes back after.
+  void PropertiesStepAsideWhileSketching() {
+    MainWindow w;
+    w.show();
+    QVERIFY(w.detailsDock);
+    w.detailsDock->show();
+    QString why;
+    QVERIFY(w.NewSketch("XY", why));
+    QVERIFY(w.detailsDock->isHidden());
+    w.CloseSketch();
+    QVERIFY(!w.detailsDock->isHidden());
+  }
+};
+
+KESK_TEST(MainWindowSketchTest)
+#include "MainWindowSketchTest.moc"

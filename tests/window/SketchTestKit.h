@@ -1,0 +1,93 @@
+#pragma once
+
+// What the sketch tests of the main window share: stand-in switches, the stand-in's
+// log, drawing into the viewport's sketch and answering the sketch questions.
+
+#include "engine/EngineSession.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QTimer>
+
+// Sets a stand-in switch for the runs and sessions a test starts, and takes it back.
+class SketchEnv {
+ public:
+  SketchEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~SketchEnv() { qunsetenv(name); }
+  SketchEnv(const SketchEnv&) = delete;
+  SketchEnv& operator=(const SketchEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+// The lines the stand-in logged, as JSON objects without their ids.
+inline QList<QJsonObject> SketchLogged(const QString& log) {
+  QList<QJsonObject> out;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    QJsonObject request = QJsonDocument::fromJson(line).object();
+    request.remove(QStringLiteral("id"));
+    out.append(request);
+  }
+  return out;
+}
+
+// The ops of the logged session requests, in order.
+inline QStringList SketchLoggedOps(const QString& log) {
+  QStringList ops;
+  for (const QJsonObject& request : SketchLogged(log))
+    if (request.contains(QStringLiteral("op"))) ops << request.value(QStringLiteral("op")).toString();
+  return ops;
+}
+
+// Adds a line to the sketch on screen as a stroke would, with its change signalled.
+inline void SketchDrawLine(MainWindow& window, double u1, double v1, double u2, double v2) {
+  window.viewport->SketchNow().AddLine(SketchPointMm{u1, v1}, SketchPointMm{u2, v2});
+  window.viewport->SketchTouched();
+}
+
+// Answers the next modal message box by the hand id of one of its buttons, keeping
+// its title, text and informative text.
+struct SketchBoxSeen {
+  QString title;
+  QString text;
+  QString informative;
+  bool seen = false;
+};
+
+inline void AnswerSketchBox(const QString& handId, SketchBoxSeen* seen) {
+  QTimer::singleShot(0, [handId, seen] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (seen) {
+      seen->title = box->windowTitle();
+      seen->text = box->text();
+      seen->informative = box->informativeText();
+      seen->seen = true;
+    }
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->property("handId").toString() == handId) {
+        button->click();
+        return;
+      }
+    }
+    box->reject();
+  });
+}
+
+// A part session that counts as alive without a child behind it.
+inline EngineSession* SketchFakePartSession(MainWindow& window) {
+  auto* session = new EngineSession(&window);
+  session->alive = true;
+  window.session = session;
+  return session;
+}
