@@ -66,6 +66,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   hand = new ModelHand(this);
   BuildToolRow();
   WireSelection();
+  WireBodyServices();
   // 23. The main toolbar.
   Mark("BuildMainToolbar");
 

@@ -58,6 +58,8 @@
 #include <vector>
 
 class AiSetupWizard;
+class FeatureForm;
+class BodyNumbers;
 struct Placement;
 struct NavPreset;
 class CadCamSheet;
@@ -1438,6 +1440,9 @@ class MainWindow : public QMainWindow {
   // Asks the part session to preview a candidate spec and draws the answer, unless an
   // answer to a later ask has been drawn already; tries counts the moved references followed.
   void PreviewCandidate(const QJsonObject& spec, int tries);
+  // Shows a feature form as a task form: its node is previewed as how makes it into a
+  // candidate 350 ms after the last edit; action runs with the form when it is accepted.
+  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how);
   // Ends a candidate preview: the part in hand is shown again.
   void PutPreviewDown();
   // The place a form working on the part in hand opens in.
@@ -1445,6 +1450,21 @@ class MainWindow : public QMainWindow {
   // True when the kind table is read; false with a reason is a refusal, false without
   // one means then runs once the table has been read.
   bool KindsReadFor(QString& reason, const std::function<void()>& then);
+  // The routes of a new body; each false with one reason sentence when it cannot.
+  bool ArmBodyPlacement(const QString& kind, QString& reason);
+  bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
+  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members, QString& reason);
+  QJsonObject BodyDialogOpensOn(const QString& kind, QString& reason);
+  void PlaceBodyDialog(const QString& kind);
+  QStringList BodyDialogSaid(const QString& kind);
+  bool CanPlaceBodyHere(QString& reason);
+  QString WhySketchCannotMake(const QString& kind) const;
+  QJsonObject NodeFromSketch(const QString& kind, QString& reason);
+  bool DropBodyOn(const QString& name, QString& reason);
+  // The tool row's services of new bodies.
+  void WireBodyServices();
+  // Runs the numbers form; true when Place was pressed. A test puts its own answer here.
+  std::function<bool(BodyNumbers* form)> runBodyNumbers;
   QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
   int taskFormPreviewMs = 350;      // a task form's wait after its last edit
   qint64 candidateAsked = 0;        // the number of the last candidate preview asked

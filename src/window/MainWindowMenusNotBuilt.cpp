@@ -22,11 +22,6 @@ void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Shee
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
 
-bool MainWindow::AddAnyBody(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Adding a body"));
-  return false;
-}
-
 bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
   why = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
   return false;
@@ -34,11 +29,6 @@ bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {
 
 QString MainWindow::WhyNoExtrudeFromSketch() const {
   return NotBuiltSentence(QStringLiteral("Extrude from a sketch"));
-}
-
-bool MainWindow::PlaceBodyFromSketch(const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Building a revolve from the sketch"));
-  return false;
 }
 
 bool MainWindow::SetToolHubWanted(bool) {

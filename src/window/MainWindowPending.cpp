@@ -44,15 +44,6 @@ void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   SayEngine(QStringLiteral("This window cannot take a region of %1 faces yet.").arg(faces.size()), true);
 }
 
-bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
-  reason = QStringLiteral("This window cannot add a %1 to the part yet.").arg(node.value(QLatin1String("kind")).toString());
-  return false;
-}
-
-void MainWindow::SayWherePlaced(const QJsonObject& node) {
-  Q_UNUSED(node);
-}
-
 void MainWindow::ShowHandDetails() {
   // The fillers of the Properties join later; what they would speak of is noted now,
   // so that a selection that changes nothing there does not ask again.

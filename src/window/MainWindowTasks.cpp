@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 
 #include "engine/EngineSession.h"
+#include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "common/HandId.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -78,6 +80,7 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
   dialog->setMinimumWidth(0);
   taskPanel->setWidget(dialog);
   taskPanel->setWindowTitle(dialog->windowTitle());
+  if (auto* form = qobject_cast<FeatureForm*>(dialog)) FeatureForm::SetDocked(form);
 
   QPointer<MainWindow> window(this);
   QPointer<QDialog> shown(dialog);
@@ -235,4 +238,63 @@ bool MainWindow::KindsReadFor(QString& reason, const std::function<void()>& then
     reason.clear();
   }
   return false;
+}
+
+void MainWindow::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+                              const QString& how) {
+  if (!form) return;
+  QPointer<MainWindow> window(this);
+  QPointer<FeatureForm> held(form);
+  if (!how.isEmpty() && form->Form()) {
+    auto* timer = new QTimer(form);
+    timer->setSingleShot(true);
+    timer->setInterval(taskFormPreviewMs);
+    connect(form->Form(), &KindForm::Edited, timer, qOverload<>(&QTimer::start));
+    connect(timer, &QTimer::timeout, form, [window, held, how] {
+      if (!window || !held) return;
+      QString why;
+      const QJsonObject node = held->Node(why);
+      if (node.isEmpty()) return;
+      const QJsonObject candidate = window->CandidateSpec(node, how);
+      if (!candidate.isEmpty()) window->PreviewCandidate(candidate, 0);
+    });
+    // The form's first values are previewed too.
+    timer->start();
+  }
+  OpenTaskDialog(
+      form,
+      [held, action] {
+        if (held && action) action(held);
+      },
+      [window, how] {
+        if (window && !how.isEmpty()) window->PutPreviewDown();
+      });
+}
+
+bool MainWindow::AddAnyBody(QString& reason) {
+  if (!SessionForNewBody(reason)) return false;
+  QPointer<MainWindow> window(this);
+  if (!KindsReadFor(reason, [window] {
+        if (!window) return;
+        QString again;
+        if (!window->AddAnyBody(again) && !again.isEmpty())
+          window->SayRefused(QStringLiteral("Adding a body"), again);
+      }))
+    return reason.isEmpty();
+  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), KindsFor(KindFormPlace::NewBody),
+                               SessionPlace(KindFormPlace::NewBody), QString());
+  OpenTaskForm(
+      form,
+      [window](FeatureForm* accepted) {
+        if (!window) return;
+        QString why;
+        const QJsonObject node = accepted->Node(why);
+        if (node.isEmpty()) {
+          window->SayRefused(QStringLiteral("Adding a body"), why);
+          return;
+        }
+        window->AskPartAdd(node);
+      },
+      QStringLiteral("add"));
+  return true;
 }

@@ -6,6 +6,7 @@
 // child whose answers a test writes itself.
 
 #include "engine/EngineSession.h"
+#include "sketch/Sketch.h"
 #include "window/MainWindow.h"
 
 #include <QFile>
@@ -15,6 +16,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<SketchEntity>)
 
 namespace BodiesKit {
 
