@@ -10,7 +10,8 @@
 // Test behaviour, chosen by environment variables (all unset by default):
 //   KESK_STANDIN_ADD_MEMBER  a member name: an added node is kept with this member set
 //                            to true, as an engine that fills in a default would
-//   KESK_STANDIN_ROLES_MOVED a number: a fillet or chamfer wrap answers it as "rolesMoved"
+//   KESK_STANDIN_ROLES_MOVED a number n: a fillet or chamfer wrap answers n "rolesMoved" rows,
+//                            face<i> to solid.of:face<i>
 namespace PartNodes {
 
 // True for the part.node requests taken here ("add", "drop", and a wrap of a fillet or

@@ -1465,6 +1465,19 @@ class MainWindow : public QMainWindow {
   void WireBodyServices();
   // Runs the numbers form; true when Place was pressed. A test puts its own answer here.
   std::function<bool(BodyNumbers* form)> runBodyNumbers;
+  // Rounding the picked edges (MainWindowRounding.cpp) and the precision tool
+  // (MainWindowRoundingPrecision.cpp).
+  const PartSubshape* RoundableEdge(QString& why) const;
+  QJsonObject RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const;
+  bool RoundPickedEdge(const QString& which, QString& why);
+  static QString RoundingSaid(bool isFillet, const QString& size, int edgeCount, const QJsonObject& answer);
+  bool AskRoundingRadius(const QString& which, QString& why);
+  bool PressRounding(const QString& id, QString& why);
+  bool OpenPrecisionTool(const QString& id, QString& why);
+  // Lower case with the first letter upper-cased: "box" gives "Box".
+  static QString KindWord(const QString& kind);
+  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed
+  int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
   QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
   int taskFormPreviewMs = 350;      // a task form's wait after its last edit
   qint64 candidateAsked = 0;        // the number of the last candidate preview asked

@@ -84,6 +84,12 @@ void MainWindow::WireBodyServices() {
   });
   toolRowServices.insert(QStringLiteral("AddAnyBody"),
                          [this](const QStringList&, QString& why) { return AddAnyBody(why); });
+  toolRowServices.insert(QStringLiteral("AskRoundingRadius"), [this](const QStringList& args, QString& why) {
+    return AskRoundingRadius(args.value(0), why);
+  });
+  toolRowServices.insert(QStringLiteral("OpenPrecisionTool"), [this](const QStringList& args, QString& why) {
+    return OpenPrecisionTool(args.value(0), why);
+  });
   toolRowServices.insert(QStringLiteral("DropBodyOn"), [this](const QStringList& args, QString& why) {
     return DropBodyOn(args.value(0), why);
   });

@@ -16,11 +16,6 @@ bool MainWindow::SetPartField(const QString& field, const QString& value, QStrin
   return false;
 }
 
-bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
-  reason = QStringLiteral("This window cannot change the part yet, so the rounding radius %1 was not set.").arg(text);
-  return false;
-}
-
 bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
   return false;
