@@ -25,6 +25,7 @@
 #include "project/Project.h"
 #include "window/PartOnSession.h"
 #include "forms/KindFormPlace.h"
+#include "commands/ContextEntry.h"
 #include "window/Arrangement.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -59,6 +60,7 @@
 
 class AiSetupWizard;
 class FeatureForm;
+class QLineEdit;
 class BodyNumbers;
 struct Placement;
 struct NavPreset;
@@ -1478,6 +1480,52 @@ class MainWindow : public QMainWindow {
   static QString KindWord(const QString& kind);
   QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed
   int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
+  // Body colours (MainWindowColours.cpp): the project's colours by owner and key.
+  QString ColourOwner() const;
+  void PutColour(const QString& owner, const QString& key, const QString& colour);
+  bool CanColour(QString& why) const;
+  bool ColourSelection(const QString& swatch, QString& why);
+  void PaintBodyColours();
+  void PaintBodyColoursFrom(const FacesByNode& faces);
+  void FollowBodyColours(const QJsonObject& spec);
+  QStringList ColoursSaid() const;
+  void AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel);
+  // A colour change as an undoable user step; undo puts before back, redo after.
+  void NoteColourStep(const QString& owner, const QString& key, const QString& before, const QString& after,
+                      const QString& title);
+  QJsonObject colourSpec;       // the spec the body colours were last carried from
+  FacesByNode colourFaces;      // the last faces-by-node answer read for body colours
+  QByteArray colourFacesSpec;   // the spec text colourFaces answers
+  bool colourRunBusy = false;   // a faces-by-node run for body colours is on its way
+  QByteArray colourRunSpec;     // the spec text of that run
+  std::unique_ptr<QTemporaryDir> colourTemp;  // holds the spec file of the runs
+  // The model context entries (MainWindowModelling.cpp) and the viewport's context list
+  // and menu (MainWindowModellingContext.cpp).
+  void ModelContextEntries(QList<ContextEntry>& entries);
+  QList<ContextEntry> ContextEntriesFor(const QString& place);
+  static QList<ContextEntry> GroupViewportEntries(const QList<ContextEntry>& entries);
+  QMenu* BuildContextMenu(const QString& place, QWidget* parent);
+  bool ChooseContextRow(const QString& place, const QString& label);
+  QStringList ContextMenuSaid(const QString& place);
+  // Face tools whose own family lands later; each refuses in words until then.
+  bool CanPushPull(QString& why) const;
+  bool PushPullPickedFace(QString& why);
+  bool CanDirectEdit(QString& why) const;
+  bool OpenDirectTool(const QString& kind, QString& why);
+  // The modelling wiring (MainWindowModelling.cpp): made once the viewport is built.
+  void WireModelling();
+  // The Settings picker: the field waits for the next named face or edge picked.
+  bool TakePickTarget(QLineEdit* field, QString& reason);
+  void TookPickedSubshape(const PartSubshape* picked);
+  // The viewport's reader of typed lengths: each text reaches the engine once.
+  bool ReadTypedLength(const QString& text, double& mm);
+  bool ShowStudyMesh(bool thermal, QString& reason);
+  QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
+  QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
+  QSet<QString> lengthsInFlight;            // texts asked and not answered yet
+  // Of the direct family, which lands later; each refuses in words until then.
+  bool PushPullBy(double mm, QString& reason);
+  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then);
   QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
   int taskFormPreviewMs = 350;      // a task form's wait after its last edit
   qint64 candidateAsked = 0;        // the number of the last candidate preview asked

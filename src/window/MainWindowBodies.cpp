@@ -72,6 +72,7 @@ QString BodiesThree(const QJsonArray& three, const QString& separator, Figures::
 }  // namespace
 
 void MainWindow::WireBodyServices() {
+  contextMenuFor = [this](const QString& place, QWidget* parent) { return BuildContextMenu(place, parent); };
   toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
     return ArmBodyPlacement(args.value(0), why);
   });

@@ -3,6 +3,8 @@
 // doing nothing or pretending; the part of the window that builds one removes it here.
 #include "window/MainWindow.h"
 
+#include "viewport/HandModelling.h"
+
 QString MainWindow::NotBuiltSentence(const QString& what) {
   return QStringLiteral("%1 is not built in this window yet").arg(what);
 }
@@ -100,4 +102,34 @@ bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
   return false;
+}
+
+// Face tools of the part in hand, called by the viewport's context entries.
+bool MainWindow::CanPushPull(QString& why) const {
+  why = NotBuiltSentence(QStringLiteral("Push/Pull Face"));
+  return false;
+}
+
+bool MainWindow::PushPullPickedFace(QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Push/Pull Face"));
+  return false;
+}
+
+bool MainWindow::CanDirectEdit(QString& why) const {
+  why = NotBuiltSentence(QStringLiteral("Direct face edits"));
+  return false;
+}
+
+bool MainWindow::OpenDirectTool(const QString& kind, QString& why) {
+  why = NotBuiltSentence(HandModelling::DirectTitle(kind));
+  return false;
+}
+
+bool MainWindow::PushPullBy(double, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Push/Pull Face"));
+  return false;
+}
+
+void MainWindow::LengthFromText(const QString&, std::function<void(bool ok, double mm, const QString& sentence)> then) {
+  if (then) then(false, 0, NotBuiltSentence(QStringLiteral("Reading a typed length")));
 }
