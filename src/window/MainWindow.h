@@ -60,6 +60,7 @@
 
 class AiSetupWizard;
 class FeatureForm;
+class JointForm;
 class QLineEdit;
 class BodyNumbers;
 struct Placement;
@@ -1526,6 +1527,8 @@ class MainWindow : public QMainWindow {
   // Of the direct family, which lands later; each refuses in words until then.
   bool PushPullBy(double mm, QString& reason);
   void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then);
+  // Runs the joint form; true when accepted. A test puts its own answer here.
+  std::function<bool(JointForm* form)> runJointForm;
   QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
   int taskFormPreviewMs = 350;      // a task form's wait after its last edit
   qint64 candidateAsked = 0;        // the number of the last candidate preview asked

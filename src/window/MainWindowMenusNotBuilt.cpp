@@ -61,8 +61,6 @@ bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
 void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
   RefuseNotBuilt(QStringLiteral("The settings window"));
 }
-void MainWindow::NewJointDialog() { RefuseNotBuilt(QStringLiteral("New Joint...")); }
-void MainWindow::NewJointOfKind(const QString&) { RefuseNotBuilt(QStringLiteral("The joint form")); }
 void MainWindow::EditRigDialog() { RefuseNotBuilt(QStringLiteral("Drives and Limits...")); }
 
 bool MainWindow::PlayOpenPoses(QString& why) {
