@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "BodiesTestKit.h"
+#include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
 
@@ -175,6 +176,23 @@ class MainWindowTasksTest : public QObject {
     QVERIFY(window.lastMessage.startsWith("the kinds are read, in "));
     QVERIFY(window.lastMessage.endsWith(" ms; the form is open"));
     QVERIFY(window.KindsReadFor(reason, {}));
+  }
+
+  // Adding a body of any kind waits for the kinds, then opens its form in the Tasks panel.
+  void AnyBodyFormOpensOnceTheKindsAreRead() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.AddAnyBody(why));
+    QCOMPARE(why, QString("No project open. Use File > Open Project."));
+    BodiesKit::ChildlessSession(window);
+    why.clear();
+    QVERIFY(window.AddAnyBody(why));
+    QCOMPARE(why, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.taskPanel && qobject_cast<FeatureForm*>(window.taskPanel->widget()), 20000);
+    auto* form = qobject_cast<FeatureForm*>(window.taskPanel->widget());
+    QCOMPARE(form->windowTitle(), QString("All Kinds"));
+    QCOMPARE(window.taskPanel->windowTitle(), QString("All Kinds"));
+    QCOMPARE(form->Place().mode, KindFormPlace::NewBody);
   }
 };
 
