@@ -178,6 +178,35 @@ class MainWindowTasksTest : public QObject {
     QVERIFY(window.KindsReadFor(reason, {}));
   }
 
+  // A task form previews its node as a candidate soon after it opens; Cancel puts the
+  // preview down and runs no action.
+  void TaskFormPreviewsItsNode() {
+    QTemporaryDir folder;
+    BodiesKit::Env log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    KindTable::Shared().Read();
+    QVERIFY(KindTable::Shared().WaitRead(20000));
+    MainWindow window;
+    window.taskFormPreviewMs = 1;
+    QVERIFY(BodiesKit::OpenPart(window, folder, TaskSpecWith(kTaskBox)));
+    auto* form = new FeatureForm(&window, "Box", {"box"}, window.SessionPlace(KindFormPlace::NewBody), QString());
+    QVERIFY(form->Form());
+    QString why;
+    const QJsonObject node = form->Node(why);
+    QVERIFY2(!node.isEmpty(), qPrintable(why));
+    bool acted = false;
+    window.OpenTaskForm(form, [&acted](FeatureForm*) { acted = true; }, "add");
+    QTRY_COMPARE_WITH_TIMEOUT(window.candidateDrawn, qint64(1), 20000);
+    QList<QJsonObject> previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
+    QCOMPARE(previews.last().value("spec").toObject(), window.CandidateSpec(node, "add"));
+    const int before = int(previews.size());
+    form->reject();
+    QVERIFY(BodiesKit::Settled(window));
+    previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
+    QCOMPARE(previews.size(), before + 1);
+    QCOMPARE(previews.last(), (QJsonObject{{"op", "part.preview"}}));
+    QVERIFY(!acted);
+  }
+
   // Adding a body of any kind waits for the kinds, then opens its form in the Tasks panel.
   void AnyBodyFormOpensOnceTheKindsAreRead() {
     MainWindow window;
