@@ -258,11 +258,21 @@ int Simulate(const QStringList& args) {
     return 1;
   }
   const QJsonObject run{{"seed", 1},
-                        {"timeStepS", 0.001},
+                        {"timestepMs", 1.0},
                         {"steps", 1000},
-                        {"simulatedS", 1.0},
-                        {"gravityMps2", 9.81},
+                        {"simSeconds", 1.0},
+                        {"gravityMs2", 9.81},
+                        {"slopeDeg", 0.0},
+                        {"dropM", 0.1},
+                        {"travelledM", 0.0},
+                        {"finalTiltDeg", 0.0},
+                        {"peakContactN", 12.5},
                         {"fellOver", false},
+                        {"reproducible", true},
+                        {"modelDigest", "5a1d"},
+                        {"stateDigest", "9c2e"},
+                        {"touched", QJsonArray{"floor"}},
+                        {"drives", QJsonArray()},
                         {"host", local ? "local" : "default"},
                         {"engine", "kesk stand-in"}};
   if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"run", run}});
@@ -351,8 +361,15 @@ int CadAssemble(const QStringList& args) {
            {"engine", "kesk stand-in"}, {"solids", parts.size()}, {"closed", true}, {"volumeMm3", volume}}},
       {"askedFor", QJsonArray{QStringLiteral("%1 parts").arg(parts.size())}},
       {"mismatches", QJsonArray()}};
-  if (operands.contains(QStringLiteral("--rig")))
-    record.insert("rig", QJsonObject{{"bodies", parts.size()}, {"joints", joints.size()}});
+  // With a rig asked, the rig's file is written beside the record and named by it, and
+  // what the rig left out is listed (nothing, here).
+  if (operands.contains(QStringLiteral("--rig"))) {
+    const QString rig = name + QStringLiteral(".rig.json");
+    const QJsonObject rigSpec{{"bodies", parts.size()}, {"joints", joints.size()}};
+    if (!SaveAs(rig, QJsonDocument(rigSpec).toJson())) return 1;
+    record.insert("rig", rig);
+    record.insert("rigLeftOut", QJsonArray());
+  }
   if (!SaveAs(name + QStringLiteral(".cadasm.json"), QJsonDocument(record).toJson())) return 1;
   if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
   return 0;

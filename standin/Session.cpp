@@ -32,7 +32,9 @@
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 
 #include "PartNodes.h"
+#include "PartParameters.h"
 #include "PartPreview.h"
+#include "PartPush.h"
 #include "Verbs.h"
 
 #include <QCoreApplication>
@@ -250,7 +252,7 @@ class Session {
       }
       spec = request.value("spec").toObject();
       StartEdits();
-      return Done(QJsonObject{{"parameters", QJsonArray()}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
+      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}, {"history", QJsonObject{{"at", 1}, {"of", 1}}}});
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
@@ -296,6 +298,15 @@ class Session {
       editAt += back ? -1 : 1;
       spec = edits[editAt - 1];
       return Done(QJsonObject{{"spec", spec}, {"history", EditHistory()}});
+    }
+    // push and pull of a face: a sketch on it, padded or pocketed, closed
+    if (kind == "part" && op == "part.sketch") {
+      QJsonObject done;
+      QString why;
+      bool edited = false;
+      if (!PartPush::Sketch(spec, pushSketch, request, done, edited, why)) return Refusal(why);
+      if (edited) done.insert("history", TookEdit());
+      return Done(done);
     }
     // measuring and datums on the part in hand
     if (kind == "part" && op == "part.measure") {
@@ -499,6 +510,7 @@ class Session {
   QList<QJsonObject> edits;
   int editAt = 0;
   QString sketch;
+  QString pushSketch;  // the push/pull sketch open on the part, empty when none
   QJsonArray datums;  // the datums added on the part in hand
 };
 

@@ -308,7 +308,8 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
   for (auto it = extra.constBegin(); it != extra.constEnd(); ++it) environment.insert(it.key(), it.value());
   child->setProcessEnvironment(environment);
   QList<QString> childArgs = args;
-  if (json) childArgs.append("--json");
+  // A caller that passes "--json" itself is not given it twice.
+  if (json && (childArgs.isEmpty() || childArgs.last() != QLatin1String("--json"))) childArgs.append("--json");
 
   auto ask = std::make_shared<Ask>();
   auto kept = std::make_shared<Kept>();

@@ -241,4 +241,6 @@ FeatureForm* FeatureForm::Docked() {
   return dialog && dialog->isVisible() ? dialog : nullptr;
 }
 
-void FeatureForm::SetDocked(FeatureForm* dialog) { DockedFeatureForm() = dialog; }
+void FeatureForm::SetDocked(FeatureForm* dialog) {
+  DockedFeatureForm() = dialog;
+}

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QJsonDocument>
 
-
 bool IsFaceField(const QString& name) {
   return name == QLatin1String("face") || name.endsWith(QLatin1String("Face"));
 }
@@ -28,7 +27,8 @@ void Walk(const QJsonObject& node, const QString& path, QList<QPair<QString, QJs
 }
 
 QList<FaceChoice> FaceChoices(const QJsonObject& shape, const QString& path, const QStringList& roles,
-                              const QList<PartSubshape>& subshapes, const QString& pickedFace, bool withRoles) {
+                              const QList<PartSubshape>& subshapes, const QString& pickedFace,
+                              bool withRoles) {
   QList<FaceChoice> choices;
   if (!pickedFace.isEmpty()) {
     for (const PartSubshape& face : subshapes) {
@@ -39,10 +39,11 @@ QList<FaceChoice> FaceChoices(const QJsonObject& shape, const QString& path, con
   }
   if (withRoles) {
     for (const QString& role : roles) {
-      choices.append({role, role,
-                      QStringLiteral("the flat face of the shape under it that faces %1 most, and of those the one "
-                                     "standing furthest that way; it is found again on every build")
-                          .arg(role)});
+      choices.append(
+          {role, role,
+           QStringLiteral("the flat face of the shape under it that faces %1 most, and of those the one "
+                          "standing furthest that way; it is found again on every build")
+               .arg(role)});
     }
     if (!roles.isEmpty()) {
       QList<QPair<QString, QJsonObject>> nodes;
@@ -50,17 +51,20 @@ QList<FaceChoice> FaceChoices(const QJsonObject& shape, const QString& path, con
       for (const auto& [nodePath, node] : nodes) {
         const QString name = SolidRowName(node);
         for (const QString& role : roles) {
-          choices.append({QStringLiteral("%1, %2").arg(name, role), QStringLiteral("node:%1:%2").arg(nodePath, role),
-                          QStringLiteral("the %1 face of %2 as that node made it, at %3").arg(role, name, nodePath)});
+          choices.append(
+              {QStringLiteral("%1, %2").arg(name, role), QStringLiteral("node:%1:%2").arg(nodePath, role),
+               QStringLiteral("the %1 face of %2 as that node made it, at %3").arg(role, name, nodePath)});
         }
       }
     }
   }
   for (const PartSubshape& face : subshapes) {
-    if (face.kind != QLatin1String("face") || face.geometry != QLatin1String("Plane") || face.token == pickedFace)
+    if (face.kind != QLatin1String("face") || face.geometry != QLatin1String("Plane") ||
+        face.token == pickedFace)
       continue;
-    choices.append({FaceRowText(face), face.token,
-                    QStringLiteral("a flat face by its token, which names it until the shape under it changes")});
+    choices.append(
+        {FaceRowText(face), face.token,
+         QStringLiteral("a flat face by its token, which names it until the shape under it changes")});
   }
   return choices;
 }
@@ -79,8 +83,9 @@ void KindForm::FillFaces(const Row& row) {
   if (!box) return;
   const bool withRoles = row.field.name == QLatin1String("face");
   const QString shown = box->currentText();
-  const QList<FaceChoice> choices = FaceChoices(ChildUnder(), QStringLiteral("solid.of"), KindTable::Shared().faceRoles,
-                                                place.subshapes, place.pickedFace, withRoles);
+  const QList<FaceChoice> choices =
+      FaceChoices(ChildUnder(), QStringLiteral("solid.of"), KindTable::Shared().faceRoles, place.subshapes,
+                  place.pickedFace, withRoles);
   const bool blocked = box->blockSignals(true);
   box->clear();
   for (const FaceChoice& choice : choices) {

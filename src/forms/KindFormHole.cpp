@@ -33,9 +33,13 @@ bool NamesInchSize(const QString& text) {
 
 using HoleVec = std::array<double, 3>;
 
-double HoleDot(const HoleVec& a, const HoleVec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+double HoleDot(const HoleVec& a, const HoleVec& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
 
-HoleVec HoleMinus(const HoleVec& a, const HoleVec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+HoleVec HoleMinus(const HoleVec& a, const HoleVec& b) {
+  return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
 
 HoleVec HoleCross(const HoleVec& a, const HoleVec& b) {
   return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
@@ -65,7 +69,8 @@ QString KindForm::PointText(const std::array<double, 3>& pointMm) {
   auto coordinate = [](double value) {
     return Figures::Places(std::abs(value) < 0.005 ? 0.0 : value, 2, Figures::Zeros::Trim);
   };
-  return QStringLiteral("%1 mm, %2 mm, %3 mm").arg(coordinate(pointMm[0]), coordinate(pointMm[1]), coordinate(pointMm[2]));
+  return QStringLiteral("%1 mm, %2 mm, %3 mm")
+      .arg(coordinate(pointMm[0]), coordinate(pointMm[1]), coordinate(pointMm[2]));
 }
 
 void KindForm::AddHoleChoices() {
@@ -80,7 +85,8 @@ void KindForm::AddHoleChoices() {
   if (auto* model = qobject_cast<QStandardItemModel*>(typeBox->model())) {
     QStandardItem* simple = model->item(0);
     simple->setEnabled(false);
-    simple->setToolTip(QStringLiteral("Not available yet: a hole of any diameter needs an engine change. Use Clearance."));
+    simple->setToolTip(
+        QStringLiteral("Not available yet: a hole of any diameter needs an engine change. Use Clearance."));
   }
   typeBox->setCurrentIndex(1);
   HandId(typeBox, QStringLiteral("%1.%2.type").arg(handPrefix, kind));
@@ -96,8 +102,8 @@ void KindForm::HoleTypeRule() {
   const QString type = typeBox->currentText();
   SetRowShown(QStringLiteral("threadDepthMm"), type == QLatin1String("Tapped"));
   QString ignored;
-  Set(QStringLiteral("fit"), type == QLatin1String("Tapped") ? QStringLiteral("tap") : QStringLiteral("clearance"),
-      ignored);
+  Set(QStringLiteral("fit"),
+      type == QLatin1String("Tapped") ? QStringLiteral("tap") : QStringLiteral("clearance"), ignored);
   SetRowShown(QStringLiteral("counterboreMm"), type == QLatin1String("Counterbore"));
   SetRowShown(QStringLiteral("countersinkMm"), type == QLatin1String("Countersink"));
 }
@@ -150,9 +156,8 @@ void KindForm::WireHoleRows() {
     Set(QStringLiteral("depthMm"), QString::number(reach, 'g', 8) + QStringLiteral(" mm"), ignored);
   };
   connect(extentBox, &QComboBox::currentIndexChanged, this, extentRule);
-  connect(typeBox, &QComboBox::currentIndexChanged, this, [this] {
-    extentBox->setCurrentIndex(typeBox->currentText() == QLatin1String("Tapped") ? 1 : 0);
-  });
+  connect(typeBox, &QComboBox::currentIndexChanged, this,
+          [this] { extentBox->setCurrentIndex(typeBox->currentText() == QLatin1String("Tapped") ? 1 : 0); });
   extentRule();
 }
 
@@ -167,15 +172,17 @@ void KindForm::AddDrillRows() {
   drillTable = new QTableWidget(int(table.drills.size()), int(fits.size()) + 1, this);
   HandId(drillTable, QStringLiteral("%1.%2.iso-table").arg(handPrefix, kind));
   QStringList headers{QStringLiteral("Thread")};
-  for (const QString& fit : fits) headers.append(QStringLiteral("%1, mm").arg(fit.left(1).toUpper() + fit.mid(1)));
+  for (const QString& fit : fits)
+    headers.append(QStringLiteral("%1, mm").arg(fit.left(1).toUpper() + fit.mid(1)));
   drillTable->setHorizontalHeaderLabels(headers);
   for (int line = 0; line < table.drills.size(); ++line) {
     const QString size = table.drills[line].size;
     drillTable->setItem(line, 0, new QTableWidgetItem(size));
     for (int j = 0; j < fits.size(); ++j) {
       const double drill = table.Drill(size, fits[j]);
-      drillTable->setItem(line, j + 1,
-                          new QTableWidgetItem(drill > 0 ? QString::number(drill, 'g', 8) : QStringLiteral("-")));
+      drillTable->setItem(
+          line, j + 1,
+          new QTableWidgetItem(drill > 0 ? QString::number(drill, 'g', 8) : QStringLiteral("-")));
     }
   }
   drillTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -185,8 +192,9 @@ void KindForm::AddDrillRows() {
   drillTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   drillTable->horizontalHeader()->setStretchLastSection(true);
   drillTable->setMaximumHeight(160);
-  drillTable->setToolTip(QStringLiteral("ISO 273 medium clearance and the ISO 2306 tap drill for the coarse pitch, as "
-                                        "the engine drills them; a row sets the thread"));
+  drillTable->setToolTip(
+      QStringLiteral("ISO 273 medium clearance and the ISO 2306 tap drill for the coarse pitch, as "
+                     "the engine drills them; a row sets the thread"));
   form->addRow(QStringLiteral("Drill table"), drillTable);
   connect(drillTable, &QTableWidget::cellClicked, this, [this](int line, int) {
     const QTableWidgetItem* size = drillTable->item(line, 0);
@@ -229,8 +237,9 @@ void KindForm::NoteHole() {
   const QString thread = threadRow && threadRow->box ? threadRow->box->currentText() : QString();
   const QString fit = fitRow && fitRow->box ? fitRow->box->currentText() : QString();
   const double drill = KindTable::Shared().Drill(thread, fit);
-  drillNote->setText(drill > 0 ? QStringLiteral("%1 mm, %2 %3").arg(QString::number(drill, 'g', 8), thread, fit)
-                               : QStringLiteral("no drill: the engine named none for %1 %2").arg(thread, fit));
+  drillNote->setText(drill > 0
+                         ? QStringLiteral("%1 mm, %2 %3").arg(QString::number(drill, 'g', 8), thread, fit)
+                         : QStringLiteral("no drill: the engine named none for %1 %2").arg(thread, fit));
   if (!drillTable) return;
   for (int line = 0; line < drillTable->rowCount(); ++line) {
     const QTableWidgetItem* size = drillTable->item(line, 0);
@@ -256,7 +265,8 @@ void KindForm::AddEdgeDistances() {
   };
   QList<Line> lines;
   for (const PartSubshape& edge : place.subshapes) {
-    if (edge.kind != QLatin1String("edge") || edge.geometry != QLatin1String("Line") || !edge.hasAxis) continue;
+    if (edge.kind != QLatin1String("edge") || edge.geometry != QLatin1String("Line") || !edge.hasAxis)
+      continue;
     if (std::abs(HoleDot(HoleMinus(edge.centreMm, origin), normal)) > 0.001) continue;
     if (std::abs(HoleDot(normal, edge.axis)) > 1e-6) continue;
     lines.append({edge.centreMm, edge.axis});

@@ -29,7 +29,7 @@ struct KindFormPlace {
   QString whereNewThingsGo;
   QJsonObject spec;
   QList<PartSubshape> subshapes;
-  QString pickedFace;  // empty, or the token of a face of subshapes
+  QString pickedFace;  // empty, or a face token; a form's own copy keeps any token picked into it
   QString pickedEdge;
   bool hasPlane = false;  // implies pickedFace is not empty
   std::array<double, 3> planeCentreMm{0, 0, 0};

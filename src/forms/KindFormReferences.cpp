@@ -29,6 +29,7 @@ namespace {
 
 constexpr int kSpecsVisitedAtMost = 400;
 constexpr qint64 kSpecBytesAtMost = 4194304;
+constexpr int kSketchWalkFilesAtMost = 20000;
 
 // The part specs of a folder, full paths sorted: its own "*.json" files with one
 // suffix whose "solid" is a spec node.
@@ -52,13 +53,21 @@ QStringList PartSpecsIn(const QString& folder) {
   return found;
 }
 
-// Every "*.sketch.json" below a folder, relative to it and sorted.
+// Every "*.sketch.json" below a folder, relative to it and sorted. A folder as large
+// as a home folder would hold the window for as long as its walk takes, so the walk
+// offers at most as many sketches as the shape row visits specs, and looks at a
+// bounded number of files.
 QStringList SketchFilesIn(const QString& folder) {
   QStringList found;
   if (folder.isEmpty()) return found;
   const QDir top(folder);
-  QDirIterator walk(folder, {QStringLiteral("*.sketch.json")}, QDir::Files, QDirIterator::Subdirectories);
-  while (walk.hasNext()) found.append(top.relativeFilePath(walk.next()));
+  QDirIterator walk(folder, QDir::Files, QDirIterator::Subdirectories);
+  for (int visited = 0;
+       visited < kSketchWalkFilesAtMost && found.size() < kSpecsVisitedAtMost && walk.hasNext(); ++visited) {
+    const QString path = walk.next();
+    if (walk.fileName().endsWith(QLatin1String(".sketch.json"), Qt::CaseInsensitive))
+      found.append(top.relativeFilePath(path));
+  }
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -84,7 +93,8 @@ void KindForm::AddPlaneRow(Row& row, const QString& id) {
   line->setContentsMargins(0, 0, 0, 0);
   auto* box = new QComboBox(holder);
   if (!row.field.required) box->addItem(QStringLiteral("None"), QString());
-  for (const char* named : {"XY", "XZ", "YZ"}) box->addItem(QString::fromLatin1(named), QString::fromLatin1(named));
+  for (const char* named : {"XY", "XZ", "YZ"})
+    box->addItem(QString::fromLatin1(named), QString::fromLatin1(named));
   if (place.hasPlane) box->addItem(QStringLiteral("Picked face"), QStringLiteral("face"));
   HandId(box, id);
   auto* offset = new QDoubleSpinBox(holder);
@@ -193,9 +203,10 @@ void KindForm::AddNamesRow(Row& row, const QString& id) {
   list->setMaximumHeight(130);
   list->setVisible(list->count() > 0);
   auto* more = new QLineEdit(holder);
-  more->setPlaceholderText(list->count() > 0
-                               ? QStringLiteral("more names, separated by semicolons")
-                               : QStringLiteral("%1 names as Measure shows them, separated by semicolons").arg(wanted));
+  more->setPlaceholderText(
+      list->count() > 0
+          ? QStringLiteral("more names, separated by semicolons")
+          : QStringLiteral("%1 names as Measure shows them, separated by semicolons").arg(wanted));
   HandId(more, id + QStringLiteral(".more"));
   column->addWidget(list);
   column->addWidget(more);
@@ -210,7 +221,8 @@ void KindForm::AddNamesRow(Row& row, const QString& id) {
   row.read = [list, more](QJsonValue& value, QString&) {
     QJsonArray names;
     for (int i = 0; i < list->count(); ++i)
-      if (list->item(i)->checkState() == Qt::Checked) names.append(list->item(i)->data(Qt::UserRole).toString());
+      if (list->item(i)->checkState() == Qt::Checked)
+        names.append(list->item(i)->data(Qt::UserRole).toString());
     for (const QString& piece : more->text().split(QLatin1Char(';'))) {
       const QString name = piece.trimmed();
       if (!name.isEmpty()) names.append(name);
@@ -269,7 +281,8 @@ void KindForm::AddSketchRow(Row& row, const QString& label, const QString& id, c
   HandId(from, id + QStringLiteral(".from"));
   auto* plane = new QComboBox(holder);
   plane->addItems(KindTable::Shared().sketchPlanes);
-  plane->setToolTip(QStringLiteral("the plane the corners are drawn on, of the ones the engine draws a sketch on"));
+  plane->setToolTip(
+      QStringLiteral("the plane the corners are drawn on, of the ones the engine draws a sketch on"));
   HandId(plane, id + QStringLiteral(".plane"));
   auto* corners = new QLineEdit(start, holder);
   corners->setPlaceholderText(QStringLiteral("x, y; x, y; x, y  the corners of one closed outline"));
@@ -306,7 +319,8 @@ void KindForm::AddSketchRow(Row& row, const QString& label, const QString& id, c
       why = QStringLiteral("%1  %2").arg(label, reason);
       return false;
     }
-    value = QJsonObject{{QStringLiteral("plane"), plane->currentText()}, {QStringLiteral("entities"), entities}};
+    value =
+        QJsonObject{{QStringLiteral("plane"), plane->currentText()}, {QStringLiteral("entities"), entities}};
     return true;
   };
 }

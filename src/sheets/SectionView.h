@@ -41,6 +41,8 @@ class SectionView : public QWidget {
   void Clear();
 
   int PointsDrawn() const;
+  // The outline loops held from the last drawing read.
+  int LoopsDrawn() const { return int(loops_.size()); }
   int InfoRoom() const;
   // The two lines painted above the outline, as the hand and the tests read them.
   QString Title() const { return title_; }

@@ -261,8 +261,13 @@ void ViewportWidget::SetPartLayerState(int index, bool hidden, bool locked, bool
   part.layerLocked = locked;
   part.layerTinted = tinted;
   part.layerColour = colour;
-  if ((hidden || locked) && index == selectedPart) SelectPart(-1);
-  alsoSelected.removeAll(index);
+  // Only a part that can no longer be picked lets go of the selection: the layer pass
+  // sets every part's state after each layer command, and a tint change must not
+  // drop what the person had selected beside the current part.
+  if (hidden || locked) {
+    if (index == selectedPart) SelectPart(-1);
+    alsoSelected.removeAll(index);
+  }
   update();
 }
 

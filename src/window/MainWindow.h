@@ -116,9 +116,12 @@ class RecordDock;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
+class SectionView;
+struct ImportRecord;
 class ToolRow;
 class ViewportWidget;
 class Workspaces;
+struct SubjectFacts;
 
 class MainWindow : public QMainWindow {
   Q_OBJECT
@@ -1056,6 +1059,72 @@ class MainWindow : public QMainWindow {
   QStringList ShortcutsSaid() const;
   QPointer<QDialog> shortcutsWindow;
   // ---- end selection ----
+  // ---- layers family: the layer and selection-set commands and their undo, members
+  //      selected by name, the Select by Name window and the Layer Manager
+  //      (MainWindowLayers.cpp, SelectByName.cpp, LayerManager.cpp) ----
+  bool CreateSelectionSet(const QString& name, QString& reason);
+  bool RemoveSelectionSet(const QString& name, QString& reason);
+  bool NewLayer(const QString& name, const QColor& colour, QString& reason);
+  // what: "shown", "locked", "colour", "name", "current" or "remove".
+  bool ChangeLayer(const QString& layer, const QString& what, const QString& value, QString& reason);
+  bool AssignSelectionToLayer(const QString& layer, QString& reason);
+  // Records a change already made as one undoable act, applies and says it.
+  void ArrangementChanged(const QString& title, const QString& said, const QJsonObject& before);
+  // Puts back an arrangement an undo or redo captured; says nothing.
+  void RestoreArrangement(const QJsonObject& captured);
+  void TookArrangementFromProject();
+  void ApplyArrangement();
+  bool ChooseSelectionSet(const QString& name, QString& reason);
+  bool SelectLayerParts(const QString& layer, QString& reason);
+  // Selects what "part:", "face:" and "node:" members name; refuses when none is on screen.
+  bool SelectMembers(const QStringList& members, QString& reason);
+  void RebuildSetsMenu();
+  void RebuildLayersMenu();
+  void EmptyChoiceMenu(QMenu* menu);
+  // The "sets.create" prompt: asks for a name, then makes the set.
+  void AskCreateSelectionSet();
+  // Every part, face and spec node that can be selected now, as members.
+  QList<QString> SelectableMembers() const;
+  void ShowSelectByName();
+  void ShowLayerManager();
+  // The colour of a new layer made while count layers exist.
+  static QColor NextLayerColour(int count);
+  // Makes a node of the part in hand the one in hand; its family builds it.
+  void ShowNodeAt(const QString& address);
+  QStringList arrangedParts;  // the viewport's part names as the arrangement last applied to them
+  QPointer<QDialog> selectByNameWindow;
+  QPointer<QDialog> layerManagerWindow;
+  // ---- end layers ----
+  // ---- direct family: direct face edits, push/pull, typed lengths and handle drags
+  //      (MainWindowDirectTools.cpp, MainWindowPushPull.cpp, MainWindowDirectFields.cpp) ----
+  // A live part session holding a spec; otherwise why the part cannot be edited.
+  bool PartInHandEditable(QString& reason) const;
+  bool CanDirectEdit(QString& reason) const;
+  // kind: "moveface", "offsetface", "deleteface" or "blend".
+  bool OpenDirectTool(const QString& kind, QString& reason);
+  // "Face3, Plane 100 mm2": a face or edge as the direct tools list it.
+  static QString RowOf(const PartSubshape& subshape);
+  // The straight edges lying in a flat face's plane, in list order.
+  static QList<PartSubshape> EdgesInPlane(const QList<PartSubshape>& subshapes, const PartSubshape& face);
+  bool CanPushPull(QString& reason) const;
+  bool PushPullPickedFace(QString& reason);
+  // Sends the push (below 0) or pull of the armed face; true when a request went out.
+  bool PushPullBy(double mm, QString& reason);
+  // The first "pushpull%1" neither in the spec in hand nor taken by this window before.
+  QString NextPushPullSketch();
+  QSet<QString> pushPullNamesTaken;
+  // "pull 2 mm on face 3: an offset, its hole kept": what an offset push/pull says.
+  static QString PushPullOffsetSaid(double mm, int face, int holes);
+  // A typed length in mm: a plain number at once, any other text read by the engine.
+  void LengthFromText(const QString& text,
+                      std::function<void(bool ok, double mm, const QString& sentence)> then);
+  // "solid.a.atMm[0] = 7, with 2 features built on it carried".
+  static QString CarriedFieldSaid(const QString& address, const QString& value, int carried);
+  // Drags the move handle along "x", "y" or "z" by feeding the viewport a real drag.
+  bool DragHandle(const QString& part, const QString& axis, double mm, QString& reason);
+  // Loads an edited spec on the part session; its family builds it.
+  bool LoadCarriedSpec(const QJsonObject& spec, const QString& saying, QString& why);
+  // ---- end direct ----
   // ---- measure family: user steps and the hand's own undo and redo
   //      (MainWindowUndo*.cpp) ----
   // One thing the person did as one act, with what takes it back and does it again.
@@ -1385,8 +1454,6 @@ class MainWindow : public QMainWindow {
   //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----
   // The New Surface form with one make word chosen; what was typed made into a surface.
   void NewSurfaceOfMake(const QString& make);
-  // Writes nothing for a name that cannot be a file name in folder.
-  bool MakeSurface(const QJsonObject& spec, const QString& folder, QString& why);
   // Runs the New Surface form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runSurfaceForm;
   // The pose track read beside the open record: whether one is open, why not when it
@@ -1508,11 +1575,6 @@ class MainWindow : public QMainWindow {
   QMenu* BuildContextMenu(const QString& place, QWidget* parent);
   bool ChooseContextRow(const QString& place, const QString& label);
   QStringList ContextMenuSaid(const QString& place);
-  // Face tools whose own family lands later; each refuses in words until then.
-  bool CanPushPull(QString& why) const;
-  bool PushPullPickedFace(QString& why);
-  bool CanDirectEdit(QString& why) const;
-  bool OpenDirectTool(const QString& kind, QString& why);
   // The modelling wiring (MainWindowModelling.cpp): made once the viewport is built.
   void WireModelling();
   // The Settings picker: the field waits for the next named face or edge picked.
@@ -1524,9 +1586,6 @@ class MainWindow : public QMainWindow {
   QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
   QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
   QSet<QString> lengthsInFlight;            // texts asked and not answered yet
-  // Of the direct family, which lands later; each refuses in words until then.
-  bool PushPullBy(double mm, QString& reason);
-  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then);
   // Runs the joint form; true when accepted. A test puts its own answer here.
   std::function<bool(JointForm* form)> runJointForm;
   QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
@@ -1534,6 +1593,103 @@ class MainWindow : public QMainWindow {
   qint64 candidateAsked = 0;        // the number of the last candidate preview asked
   qint64 candidateDrawn = 0;        // the number of the last one drawn
   // ---- end bodies ----
+  // ---- answers family: spec verb runs, the part-level verbs, the build, import,
+  //      assembly, rig, section and pattern answers, the Properties head pass and the
+  //      panel fillers (MainWindowSpecVerbs.cpp, MainWindowRuns*.cpp,
+  //      MainWindowImport.cpp, MainWindowAssemble.cpp, MainWindowDetails*.cpp) ----
+  // The opener of a record kind, given the record's path.
+  using RecordOpener = void (MainWindow::*)(const QString& path);
+  // Writes spec as fileName in folder and runs the verb on it there; the record
+  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
+  void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
+                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
+  // The six verbs that write one record from one spec: (part or folder, spec).
+  void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
+  void SensitivityOfPart(const QString& part, const QJsonObject& spec);
+  void FoldSheetMetal(const QString& folder, const QJsonObject& spec);
+  void MakeSurface(const QString& folder, const QJsonObject& spec);
+  void DraftLayout(const QString& folder, const QJsonObject& spec);
+  void MillProfile(const QString& part, const QJsonObject& spec);
+  void NewSurfaceDialog();
+  void SensitivityOfPartDialog();
+  // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
+  std::function<bool(QDialog* form)> runDraftLayoutForm;
+  // The answers of the runs that build, section and pattern a part.
+  void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document);
+  void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                        const QString& folder, int document);
+  void TookSection(const EngineReply& reply, const QFileInfo& solid);
+  void TookPattern(const EngineReply& reply, const QFileInfo& solid);
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document);
+  void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document);
+  // The panel fillers: every row of the Model Tree and the Properties, in order.
+  void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec);
+  void ShowImportInPanels(const ImportRecord& record, const QString& path, const QString& state);
+  void ShowSectionInPanels(const QJsonObject& record, const QString& folder);
+  void ShowPatternInPanels(const QJsonObject& record, const QString& folder);
+  // Empties the Model Tree as a plain tree, with the geometry check of what it drew.
+  void EmptyModelTreePlain();
+  // The Technical group of the Properties head pass.
+  void NoteDetailsTechnical();
+  // The section sheet's view of the outline.
+  SectionView* sectionView = nullptr;
+  // ---- end answers ----
+  // ---- results family: study settling, field sidecars, study faces, subject facts, the
+  //      faces of nodes and the Properties row makers (MainWindowStudy*.cpp,
+  //      MainWindowFields*.cpp, MainWindowSubject*.cpp) ----
+  // The field sidecar beside a study record read into the window, its first column drawn.
+  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile);
+  // Draws a column of the window's field on the part; false with a short reason.
+  bool PickFieldColumn(int column, QString& reason);
+  bool PickFieldNamed(const QString& name, QString& reason);
+  // Shows or hides a study's results page of the Results dock.
+  void ShowStudySheet(bool show);
+  void ShowThermalSheet(bool show);
+  // Takes every trace of a shown result away but the field drawn on the viewport.
+  void ForgetTheResult(const QString& reason);
+  // Why faces cannot be given that study task (thermal role) now; empty when they can.
+  QString WhyNoFaceDoor(const QString& task) const;
+  QString WhyNoThermalFaceDoor(const QString& role) const;
+  // The subshape of the viewport's last picked face, or null with reason.
+  const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
+  const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
+  QStringList PickedFaceTokens() const;
+  // Picked faces into the stress study as task, with the support kind.
+  bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
+  bool OpenStudyFaceTask(const QString& task, QString& reason);
+  bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
+  // The facts of what the window shows now, for the subject and the tool row.
+  SubjectFacts SubjectFactsNow() const;
+  // The assistant's subject follows the model tree's current row.
+  void RefreshSubject();
+  // The faces the selected spec node leaves, lit and said.
+  void SayFacesOfNode();
+  // The Properties row makers the fillers share, and the body rows' handlers.
+  QTreeWidgetItem* HandDetailRow(const QString& label, const QString& value);
+  static QString ThreeMmTrimmed(const QJsonArray& three);
+  void HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer);
+  QTreeWidgetItem* ProjectRow(const QString& label, const QString& value);
+  void OnBodyMaterialChosen(const QString& data);
+  void OnBodyAppearanceChosen(const QString& data);
+  void OnBodyVisibleToggled(bool checked);
+  // The tool row's services of this family.
+  void WireResults();
+  QString shownStudyKind;  // "Strength", "Thermal" or empty: the kind of the result shown
+  QString fieldReason;     // why the window's field did not read
+  QString fieldPath;       // the field sidecar read last, absolute
+  QString fieldMeshPath;   // the part's mesh beside it, kept only when it exists
+  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read
+  QString fieldPickMark;      // the pick mark when the field was read
+  QString stressRecordPath;   // the stress record shown last; empty when none
+  QString thermalRecordPath;  // the thermal record shown last; empty when none
+  int studySheetPage = -1;    // the Results dock's stress and thermal pages (-1: not added)
+  int thermalSheetPage = -1;
+  // The faces-by-node run's answer or refusal for the selected node.
+  QString heldNode;
+  FacesByNode facesByNode;
+  QString nodeFacesWhy;
+  bool subjectNoted = false;  // subjectNow holds a subject that was announced
+  // ---- end results ----
 
  signals:
   void ParametersChanged();
@@ -1556,3 +1712,6 @@ class MainWindow : public QMainWindow {
   void NoteBusy();
   void NoteMessagesButton();
 };
+
+// New Part family (faces): a sample's folder, shipped or copied, takes no new parts.
+bool OffersFolderIsASample(const QString& folder);

@@ -292,13 +292,6 @@ void MainWindow::ScheduleDetailsHead() {
   });
 }
 
-void MainWindow::NoteDetailsHead() {
-  // The head's own rows must not schedule another pass.
-  detailsHeadRunning = true;
-  ++detailsHeadRuns;
-  detailsHeadRunning = false;
-}
-
 void MainWindow::DetailsItemChanged(QTreeWidgetItem* item, int column) {
   if (fillingDetails || column != 1 || !item) return;
   QString reason;

@@ -7,6 +7,7 @@
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
+#include "help/Kernel.h"
 #include "window/RunReplies.h"
 #include "window/Workspaces.h"
 
@@ -174,7 +175,7 @@ bool MainWindow::WriteSpecBesideStep(const QString& step, const QByteArray& spec
   const QString path = QFileInfo(step).absoluteDir().filePath(SpecFileForStep(step));
   const QJsonDocument parsed = QJsonDocument::fromJson(specText);
   if (!parsed.isObject()) {
-    why = QStringLiteral("the spec of %1 was not a JSON object").arg(QFileInfo(path).fileName());
+    why = kExportNotReady;
     return false;
   }
   // A spec already beside the STEP that is not this part's own file is someone's history:
@@ -189,12 +190,12 @@ bool MainWindow::WriteSpecBesideStep(const QString& step, const QByteArray& spec
   }
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    why = QStringLiteral("%1 could not be opened for writing: %2").arg(there.fileName(), file.errorString());
+    why = QStringLiteral("%1 could not be opened for writing: %2").arg(PathForEvidence(path), file.errorString());
     return false;
   }
   const QByteArray bytes = parsed.toJson(QJsonDocument::Indented);
   if (file.write(bytes) != bytes.size() || !file.commit()) {
-    why = QStringLiteral("%1 was only partly written: %2").arg(there.fileName(), file.errorString());
+    why = QStringLiteral("%1 was only partly written: %2").arg(PathForEvidence(path), file.errorString());
     return false;
   }
   return true;

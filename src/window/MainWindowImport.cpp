@@ -84,10 +84,7 @@ void MainWindow::TookImport(const EngineReply& reply, const QFileInfo& file) {
     NoteWhatIsOpen(QString(),
                    QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
   }
-  // The import sheet states what the engine read.
-  ShowStartPage(false);
-  if (importSheet) importSheet->Show(record, file.absolutePath(), state);
-  ShowImportSheet(true);
+  ShowImportInPanels(record, path, state);
   const int n = static_cast<int>(record.cautions.size());
   if (n > 0) {
     SayEngine(QStringLiteral("%1 opened by %2, %3 caution%4")
@@ -166,6 +163,7 @@ void MainWindow::TookImportFormats(const EngineReply& reply) {
 
 void MainWindow::NoteWhatCanBeImported() {
   if (!importAction) return;
+  // The tool row follows this entry once it reads it.
   importAction->setText(QStringLiteral("Import..."));
   importAction->setToolTip(importFormatsSaid);
   if (Engine::Locate().isEmpty()) {

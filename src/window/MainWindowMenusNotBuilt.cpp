@@ -3,8 +3,6 @@
 // doing nothing or pretending; the part of the window that builds one removes it here.
 #include "window/MainWindow.h"
 
-#include "viewport/HandModelling.h"
-
 QString MainWindow::NotBuiltSentence(const QString& what) {
   return QStringLiteral("%1 is not built in this window yet").arg(what);
 }
@@ -14,7 +12,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::NewPartDialog() { RefuseNotBuilt(QStringLiteral("New Part from Shape...")); }
 void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
@@ -73,13 +70,10 @@ bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
   return false;
 }
 
-QString MainWindow::WhereNewThingsGo() const { return QString(); }
-
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
 // Targets of the Drawing and CAM menus.
-void MainWindow::NewDraftLayoutDialog() { RefuseNotBuilt(QStringLiteral("New Draft Layout...")); }
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
@@ -102,32 +96,13 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   return false;
 }
 
-// Face tools of the part in hand, called by the viewport's context entries.
-bool MainWindow::CanPushPull(QString& why) const {
-  why = NotBuiltSentence(QStringLiteral("Push/Pull Face"));
-  return false;
-}
+// Selecting a node member of a selection set shows the node once the family that
+// puts a node of the part in hand into the panels lands.
+void MainWindow::ShowNodeAt(const QString&) { RefuseNotBuilt(QStringLiteral("Showing a node")); }
 
-bool MainWindow::PushPullPickedFace(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Push/Pull Face"));
+// A field set with what is built on it carried along loads the edited spec once the
+// family that places parts on the part session lands.
+bool MainWindow::LoadCarriedSpec(const QJsonObject&, const QString&, QString& why) {
+  why = NotBuiltSentence(QStringLiteral("Loading a carried spec"));
   return false;
-}
-
-bool MainWindow::CanDirectEdit(QString& why) const {
-  why = NotBuiltSentence(QStringLiteral("Direct face edits"));
-  return false;
-}
-
-bool MainWindow::OpenDirectTool(const QString& kind, QString& why) {
-  why = NotBuiltSentence(HandModelling::DirectTitle(kind));
-  return false;
-}
-
-bool MainWindow::PushPullBy(double, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Push/Pull Face"));
-  return false;
-}
-
-void MainWindow::LengthFromText(const QString&, std::function<void(bool ok, double mm, const QString& sentence)> then) {
-  if (then) then(false, 0, NotBuiltSentence(QStringLiteral("Reading a typed length")));
 }

@@ -68,18 +68,5 @@ void MainWindow::NewSurfaceOfMake(const QString& make) {
   SurfaceMenuChooseMake(&form, make);
   const bool accepted = runSurfaceForm ? runSurfaceForm(&form) : form.exec() == QDialog::Accepted;
   if (!accepted) return;
-  QString why;
-  if (!MakeSurface(SurfaceSpecJson(form.wanted), WhereNewThingsGo(), why))
-    SayRefused(QStringLiteral("Making a surface"), why);
-}
-
-bool MainWindow::MakeSurface(const QJsonObject& spec, const QString& folder, QString& why) {
-  // The name becomes "<name>.surface.json" in the folder: a name that could climb out
-  // of it, or hide the file, is refused before anything is written.
-  QString path;
-  const QString name = spec.value(QStringLiteral("name")).toString();
-  if (!FileNameIsSafe(name, why)) return false;
-  if (!folder.isEmpty() && !FileInFolder(folder, name + QStringLiteral(".surface.json"), path, why)) return false;
-  why = NotBuiltSentence(QStringLiteral("Making a surface"));
-  return false;
+  MakeSurface(WhereNewThingsGo(), SurfaceSpecJson(form.wanted));
 }

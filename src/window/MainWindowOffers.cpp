@@ -29,8 +29,6 @@ void MainWindow::SayAiSetupApplied(const QStringList& lines) {
   }
 }
 
-namespace {
-
 // A sample, shipped or copied for the person, is not a project to add parts to.
 bool OffersFolderIsASample(const QString& folder) {
   if (folder.isEmpty()) return false;
@@ -42,8 +40,6 @@ bool OffersFolderIsASample(const QString& folder) {
   }
   return false;
 }
-
-}  // namespace
 
 void MainWindow::NewEmptyPart() {
   if (projectRoot.isEmpty() || OffersFolderIsASample(projectRoot)) {

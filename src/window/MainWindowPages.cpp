@@ -16,6 +16,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "sheets/MeasureSheet.h"
 #include "sheets/PartBuildSheet.h"
+#include "sheets/SectionView.h"
 #include "sheets/SensitivityPage.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
@@ -154,7 +155,8 @@ void MainWindow::BuildViewport() {
   QWidget* slmHub = PendingSheet(QStringLiteral("Local models"), QStringLiteral("SlmHubInfo"));
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
-  QWidget* section = PendingSheet(QStringLiteral("Section"), QStringLiteral("SectionInfo"));
+  sectionView = new SectionView(centreColumn);
+  QWidget* section = sectionView;
   HandId(section, QStringLiteral("section-sheet"));
   sectionPage.index = AddRecordPage(section, QString(), QStringLiteral("sheet.back-to-the-viewport"), true,
                                     [this] { ShowSectionSheet(false); });
@@ -315,7 +317,6 @@ void MainWindow::ShowImportSheet(bool show) {
 }
 bool MainWindow::ImportSheetShowing() const { return PageShowing(importPage); }
 
-void MainWindow::ShowMaterialsSheet(bool show) { ShowPage(materialsPage, show, true); }
 bool MainWindow::MaterialsSheetShowing() const { return PageShowing(materialsPage); }
 
 #define KESK_SHEET_PAIR(Show, Showing, member)                      \

@@ -10,12 +10,6 @@
 // person can read, so that every handler already says what happened; the families
 // replace these bodies when they land.
 
-bool MainWindow::SetPartField(const QString& field, const QString& value, QString& reason) {
-  Q_UNUSED(value);
-  reason = QStringLiteral("This window cannot change the part yet, so %1 was not changed.").arg(field);
-  return false;
-}
-
 bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
   return false;
@@ -25,11 +19,6 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& field, QStrin
   Q_UNUSED(field);
   reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);
   return false;
-}
-
-void MainWindow::NoteSubject(const QString& text, const QString& source) {
-  Q_UNUSED(text);
-  Q_UNUSED(source);
 }
 
 void MainWindow::ShowHandInPanels() {}

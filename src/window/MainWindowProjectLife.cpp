@@ -186,8 +186,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
     ++restored;
   }
 
-  QString arrangementWhy;
-  if (!workingSet.arrangement.isEmpty()) arrangement.FromJson(workingSet.arrangement, arrangementWhy);
+  TookArrangementFromProject();
   NoteSavedPoint();
   if (QTreeWidget* tree = PropertiesTree()) tree->clear();
   if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);

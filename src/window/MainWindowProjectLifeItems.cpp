@@ -54,13 +54,16 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return true;
   }
   if (item.kind == QLatin1String("section") || item.kind == QLatin1String("pattern")) {
-    if (RecordOnDisk(file).isEmpty()) {
+    const QJsonObject record = RecordOnDisk(file);
+    if (record.isEmpty()) {
       reason = QStringLiteral("%1 did not read as a %2 record").arg(fileName, item.kind);
       return false;
     }
-    reason = QStringLiteral("%1 is a %2 record, which this window cannot show in its panels yet")
-                 .arg(fileName, item.kind);
-    return false;
+    if (item.kind == QLatin1String("section"))
+      ShowSectionInPanels(record, folder);
+    else
+      ShowPatternInPanels(record, folder);
+    return true;
   }
   if (item.kind == QLatin1String("sketch")) {
     reason = QStringLiteral("%1 is a sketch, which this window cannot open from a project yet").arg(fileName);

@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "common/RecordFields.h"
+#include "common/FileNames.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
@@ -11,7 +12,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
@@ -19,14 +22,6 @@
 namespace {
 
 constexpr int kBuildTimeoutMs = 120000;
-
-// A box that waits for nobody: the answer's handler goes on while it shows.
-void WarnInBox(MainWindow* window, const QString& sentence) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Kesk"), sentence, QMessageBox::Ok, window);
-  box->setTextFormat(Qt::PlainText);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->open();
-}
 
 }  // namespace
 
@@ -67,36 +62,61 @@ void MainWindow::BuildPart(const QString& specPath) {
   Engine::RunJsonAsyncIn(
       this, spec.absolutePath(), {QStringLiteral("cad"), QStringLiteral("build"), operand},
       [self, spec, document](const EngineReply& reply) {
-        if (!self) return;
-        MainWindow* window = self;
-        window->DocumentBusy(document, false, QString());
-        const QString title = QStringLiteral("Build of %1").arg(spec.fileName());
-        const QJsonObject record = RecordIn(reply, QStringLiteral("measured"));
-        if (record.isEmpty()) {
-          const QString sentence = reply.sentence();
-          window->SayRefused(title, sentence);
-          if (!window->nobodyHere) WarnInBox(window, sentence);
-          ++window->buildsAnswered;
-          emit window->ProjectLoaded();
-          return;
-        }
-        const QString stl = RecordFields::Text(record.value(QLatin1String("stl")).toObject(), "path");
-        // The mesh the record names is read only inside the spec's folder.
-        QString mesh;
-        QString reason = QStringLiteral("this window has no viewport to draw it in");
-        if (!Sidecar::Inside(spec.absolutePath(), stl, mesh, reason) || !window->viewport ||
-            !window->viewport->OpenPart(mesh, reason)) {
-          window->SayEngine(QStringLiteral("Built. Mesh could not be read: %1").arg(reason), true);
-          ++window->buildsAnswered;
-          emit window->ProjectLoaded();
-          return;
-        }
-        window->ShowStartPage(false);
-        window->ShowSectionSheet(false);
-        window->SayEngine(RecordFields::Text(record, "engine"), false);
-        window->NoteBuildAnswered();
+        if (self) self->TookPartBuild(reply, spec, document);
       },
       kBuildTimeoutMs);
+}
+
+void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
+  DocumentBusy(document, false, QString());
+  const QString title = QStringLiteral("Build of %1").arg(spec.fileName());
+  const QJsonObject record = RecordIn(reply, QStringLiteral("measured"));
+  if (record.isEmpty()) {
+    const QString sentence = reply.sentence();
+    SayRefused(title, sentence);
+    if (!nobodyHere) WarnInKeskBox(this, sentence);
+    ++buildsAnswered;
+    emit ProjectLoaded();
+    return;
+  }
+  const QString folder = spec.absolutePath();
+  const QString stl = RecordFields::Text(record.value(QLatin1String("stl")).toObject(), "path");
+  // The mesh the record names is read only inside the spec's folder.
+  QString mesh;
+  QString reason = QStringLiteral("this window has no viewport to draw it in");
+  if (!Sidecar::Inside(folder, stl, mesh, reason) || !viewport || !viewport->OpenPart(mesh, reason)) {
+    SayEngine(QStringLiteral("Built. Mesh could not be read: %1").arg(reason), true);
+    ++buildsAnswered;
+    emit ProjectLoaded();
+    return;
+  }
+  QJsonObject specObject;
+  QFile specFile(spec.absoluteFilePath());
+  if (specFile.open(QIODevice::ReadOnly)) specObject = QJsonDocument::fromJson(specFile.readAll()).object();
+  ShowBuildInPanels(record, mesh, specObject);
+  ShowStartPage(false);
+  ShowSectionSheet(false);
+  // An empty STEP path names no solid, and neither does a path with no file behind it.
+  const QString step =
+      FileNamedInReply(folder, RecordFields::Text(record.value(QLatin1String("step")).toObject(), "path"));
+  NoteWhatIsOpen(step, QString());
+  const QString engine = RecordFields::Text(record, "engine");
+  SayEngine(engine, false);
+  const QString name = RecordFields::Text(record, "name");
+  QString why;
+  // The record's file is named from the reply: a name that could lead out of the
+  // folder is neither looked up nor recorded.
+  if (!reopeningItems && FileNameIsSafe(name, why)) {
+    const QString recordFile = QDir(folder).filePath(name + QStringLiteral(".cadbuild.json"));
+    RememberProduced(
+        name, QStringLiteral("part"), mesh, spec.absoluteFilePath(),
+        QFileInfo(recordFile).isFile() ? recordFile : QString(), step, QStringLiteral("cad build"), engine,
+        QStringLiteral("wrote %1, %2 and %3")
+            .arg(QFileInfo(step).fileName(), QFileInfo(mesh).fileName(), QFileInfo(recordFile).fileName()),
+        QStringLiteral("it ran the CAD kernel and wrote three files; this window will not delete files the kernel "
+                       "wrote"));
+  }
+  NoteBuildAnswered();
 }
 
 void MainWindow::BuildPartDialog() {

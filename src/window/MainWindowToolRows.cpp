@@ -142,24 +142,7 @@ void MainWindow::BuildToolRow() {
   NoteSubjectNow();
 }
 
-// ---- The subject ----
-
-void MainWindow::NoteSubjectNow() {
-  Subject next;
-  // What this window knows of its subject so far: an open part, else nothing.
-  if (!partSpec.isEmpty()) next.kind = SubjectKind::Part;
-  const QString space = CurrentWorkspace();
-  next.space = space == QLatin1String("Assist") ? QStringLiteral("Model") : space;
-  if (toolRow) {
-    toolRow->SetPageInMiddle(OnHomePage() || AssistShowing());
-    toolRow->SetSpace(next.space);
-    toolRow->ShowFor(next);
-  }
-  if (next != subjectNow) {
-    subjectNow = next;
-    emit SubjectChanged(subjectNow);
-  }
-}
+// The subject is worked out with the window's facts (MainWindowSubject.cpp).
 
 void MainWindow::NoteResultStrip() {
   if (!toolRow) return;

@@ -1,4 +1,6 @@
 #include "window/MainWindow.h"
+
+#include "sheets/SectionView.h"
 #include "common/Explain.h"
 
 #include "commands/Feedback.h"
@@ -7,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
 
@@ -122,8 +125,8 @@ void MainWindow::HoldNodeSaid() {
 
 void MainWindow::SayRefused(const QString& what, const QString& reason) {
   const QString person = PlainText::ForPerson(reason, true);
-  // The section sheet draws the refused act too, once the section view is built.
-  Q_UNUSED(what);
+  // The section sheet draws the refused act too.
+  if (sectionView) sectionView->SayRefused(what, person);
   if (QTreeWidget* tree = PropertiesTree()) SayOnRow(RefusedRow(tree), person);
   // The whole reason goes to the voice, which keeps it for the Messages window.
   SayEngine(reason, true);
@@ -188,7 +191,10 @@ void MainWindow::RefreshStatus() {
     return;
   }
   QString summary = QStringLiteral("No part");
-  if (viewport) {
+  if (!statusNote.isEmpty()) {
+    // A note of what a region took stands in for the part's name while it is set.
+    summary = statusNote;
+  } else if (viewport) {
     summary = viewport->PartName();
     if (summary.isEmpty()) {
       const qsizetype count = qsizetype(viewport->Parts().size());
@@ -211,8 +217,9 @@ void MainWindow::RefreshStatus() {
                                            : QString());
   NoteMachineItem();
   if (viewport) SetTextIfNew(gridLabel, GridSaid());
-  // The selection readout names the selection once the selection model is built;
-  // until then it keeps its "-".
+  const QString selected = SelectionNamed();
+  SetTextIfNew(selectionLabel,
+               QStringLiteral("Selected  %1").arg(selected.isEmpty() ? RecordFields::kNone : selected));
 }
 
 QString MainWindow::GridSaid() const {

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QMessageBox>
@@ -27,4 +28,10 @@ void WarnInKeskBox(QWidget* parent, const QString& sentence) {
   box->setTextFormat(Qt::PlainText);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->open();
+}
+
+QString FileNamedInReply(const QString& folder, const QString& named) {
+  if (named.isEmpty()) return QString();
+  const QString path = QDir(folder).filePath(named);
+  return QFileInfo(path).isFile() ? QDir::cleanPath(path) : QString();
 }

@@ -23,3 +23,7 @@ class QWidget;
 // A warning box titled "Kesk" with the sentence as plain text that waits for nobody:
 // the answer's handler goes on while it shows.
 void WarnInKeskBox(QWidget* parent, const QString& sentence);
+
+// A file a reply names, relative to folder (an absolute path as it is): empty when the
+// reply names none or no regular file is there.
+QString FileNamedInReply(const QString& folder, const QString& named);

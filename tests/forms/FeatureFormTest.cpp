@@ -45,19 +45,27 @@ class FeatureFormTest : public QObject {
  private slots:
   void initTestCase() {
     QString why;
-    QVERIFY2(KindTable::Shared().Take(QJsonDocument::fromJson(kFeatureCatalogue).object(), why), qPrintable(why));
+    QVERIFY2(KindTable::Shared().Take(QJsonDocument::fromJson(kFeatureCatalogue).object(), why),
+             qPrintable(why));
   }
 
   void seamKinds_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind");
-    QTest::newRow("thickness upper") << "Thickness" << "shell";
-    QTest::newRow("thickness lower") << "thickness" << "thickness";
-    QTest::newRow("fillet") << "Fillet" << "fillet";
-    QTest::newRow("variable fillet") << "Variable Fillet" << "fillet";
-    QTest::newRow("circular") << "Circular Pattern" << "pattern";
-    QTest::newRow("3d offset") << "3D Offset" << "offset";
-    QTest::newRow("split face") << "Split Face" << "split";
+    QTest::newRow("thickness upper") << "Thickness"
+                                     << "shell";
+    QTest::newRow("thickness lower") << "thickness"
+                                     << "thickness";
+    QTest::newRow("fillet") << "Fillet"
+                            << "fillet";
+    QTest::newRow("variable fillet") << "Variable Fillet"
+                                     << "fillet";
+    QTest::newRow("circular") << "Circular Pattern"
+                              << "pattern";
+    QTest::newRow("3d offset") << "3D Offset"
+                               << "offset";
+    QTest::newRow("split face") << "Split Face"
+                                << "split";
   }
   void seamKinds() {
     QFETCH(QString, name);
@@ -66,9 +74,9 @@ class FeatureFormTest : public QObject {
   }
 
   void featureNamesInMenuOrder() {
-    QCOMPARE(FeatureKinds(), QStringList({"Hole", "Boss", "Dome", "Rib", "Thickness", "Thicken", "Split Face", "Draft",
-                                          "Groove", "Mirrored", "3D Offset", "Scaled", "Linear Pattern",
-                                          "Circular Pattern"}));
+    QCOMPARE(FeatureKinds(), QStringList({"Hole", "Boss", "Dome", "Rib", "Thickness", "Thicken", "Split Face",
+                                          "Draft", "Groove", "Mirrored", "3D Offset", "Scaled",
+                                          "Linear Pattern", "Circular Pattern"}));
   }
 
   void sizeFollowsParentAndKinds_data() {
@@ -183,7 +191,8 @@ class FeatureFormScreenTest : public QObject {
  private slots:
   void initTestCase() {
     QString why;
-    QVERIFY2(KindTable::Shared().Take(QJsonDocument::fromJson(kFeatureCatalogue).object(), why), qPrintable(why));
+    QVERIFY2(KindTable::Shared().Take(QJsonDocument::fromJson(kFeatureCatalogue).object(), why),
+             qPrintable(why));
   }
 
   void keepOnScreenFitsOnlyAWindow() {

@@ -241,9 +241,12 @@ class ViewportRegionTest : public QObject {
     view.SetAlsoSelected({0, 3, 0, 7, -2, 2});
     QCOMPARE(view.AlsoSelected(), (QList<int>{0, 2}));
     QCOMPARE(view.SelectedParts(), (QList<int>{3, 0, 2}));
-    // A layer change that leaves a part shown and unlocked still drops it from beside.
+    // A layer change that leaves a part shown and unlocked keeps it beside; hiding drops it.
     view.SetPartLayerState(0, false, false, true, {1, 0, 0});
+    QCOMPARE(view.AlsoSelected(), (QList<int>{0, 2}));
+    view.SetPartLayerState(0, true, false, true, {1, 0, 0});
     QCOMPARE(view.AlsoSelected(), QList<int>{2});
+    view.SetPartLayerState(0, false, false, true, {1, 0, 0});
     bool tinted = false;
     QCOMPARE(view.PartTint(0, tinted), (Vec3{1, 0, 0}));
     QVERIFY(tinted);

@@ -343,8 +343,7 @@ class MainWindowDocksTest : public QObject {
     QTest::addColumn<bool>("radius");
     QTest::addColumn<QString>("said");
     QTest::newRow("a field refused is said") << false << 1 << "solid.sizeMm[0]" << false
-                                             << "This window cannot change the part yet, so solid.sizeMm[0] was "
-                                                "not changed.";
+                                             << "No part open.";
     // The radius is kept for the next rounding; nothing is said.
     QTest::newRow("the radius row") << false << 1 << "" << true << "";
     QTest::newRow("no field: nothing") << false << 1 << "" << false << "";

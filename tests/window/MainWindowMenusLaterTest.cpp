@@ -231,11 +231,11 @@ class MainWindowMenusLaterTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
     w.NobodyIsHere();
-    QString why;
-    QVERIFY(!w.MakeSurface(QJsonObject{{"name", name}, {"make", "fill"}}, folder, why));
+    w.MakeSurface(folder, QJsonObject{{"name", name}, {"make", "fill"}});
     QString expected;
     QVERIFY(!FileNameIsSafe(name, expected));
-    QCOMPARE(why, expected);
+    QCOMPARE(w.lastMessage, expected);
+    QVERIFY(w.lastWarning);
     QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList{"specs"});
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());

@@ -36,6 +36,27 @@ class MainWindowSelectionReadoutsTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
+  // The status bar: the status note stands in for the part's name while it is set, and
+  // the selection item names what is selected, "-" for nothing.
+  void StatusBarShowsNoteAndSelection() {
+    MainWindow w;
+    GiveReadoutParts(*w.viewport, {"plate", "bolt"});
+    w.RefreshStatus();
+    QCOMPARE(w.personText, QString("2 parts"));
+    QCOMPARE(w.selectionLabel->text(), QString("Selected  -"));
+    w.viewport->SelectPart(1);
+    w.viewport->LightFace(12);
+    w.statusNote = "Region  2 edges  a fillet here rounds these 2 edges";
+    w.RefreshStatus();
+    QCOMPARE(w.personText, w.statusNote);
+    QCOMPARE(w.selectionLabel->text(), QString("Selected  Face 12"));
+    w.statusNote.clear();
+    w.viewport->LightFace(-1);
+    w.RefreshStatus();
+    QCOMPARE(w.personText, QString("bolt"));
+    QCOMPARE(w.selectionLabel->text(), QString("Selected  Bolt"));  // the display name
+  }
+
   void SelectionNamedInItsOrder_data() {
     QTest::addColumn<QList<int>>("edges");  // picked edges, the picked edge first
     QTest::addColumn<QList<int>>("faces");  // picked faces

@@ -108,27 +108,27 @@ class RunStartersTest : public QObject {
                                                                 ".",     "--name", "cap-screw", "--json"}
                                    << "Building M6x20"
                                    << "cap-screw\tpart\tbusy: building"
-                                   << "Showing a standard part is not built in this window yet"
+                                   << "Part files: 0"
                                    << "cap-screw.partbuild.json";
     QTest::newRow("section of a part named like an option")
         << "section"
         << QStringList{"cad", "section", "./-x.step", "--plane", "z=5", "--name", "cut", "--json"}
-        << "Sectioning -x.step" << QString() << "Showing a section is not built in this window yet"
+        << "Sectioning -x.step" << QString() << "kesk stand-in"
         << "cut.cadsection.json";
     QTest::newRow("pattern") << "pattern" << QStringList{"cad", "pattern", "a.step", "--count", "3", "--json"}
                              << "Patterning a.step" << QString()
-                             << "Showing a pattern is not built in this window yet"
+                             << "kesk stand-in"
                              << "a-pattern.cadpattern.json";
     QTest::newRow("assembly with its rig")
         << "assemble" << QStringList{"cad", "assemble", "top.json", "--rig", "--json"}
         << "Assembling top.json"
         << "top\tassembly\tbusy: assembling"
-        << "Showing an assembly is not built in this window yet"
+        << "kesk stand-in"
         << "top.cadasm.json";
     QTest::newRow("rig on this machine")
         << "rig" << QStringList{"simulate", "drop.json", "--host", "local", "--json"} << "running drop.json"
         << "drop\trig run\tbusy: running the rig"
-        << "Showing a rig run is not built in this window yet" << QString();
+        << "kesk stand-in" << QString();
     QTest::newRow("faces for a drawing sheet")
         << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
         << QString() << "The Drawing Sheet dialog is not built in this window yet" << QString();
@@ -210,7 +210,7 @@ class RunStartersTest : public QObject {
       QCOMPARE(read.parts.size(), 2);
       QCOMPARE(read.joints.at(0).kind, QStringLiteral("fixed"));
       QCOMPARE(read.volumeMm3, 6000.0 + 120.0);
-      QCOMPARE(read.unshown, QStringList{"rig"});
+      QCOMPARE(read.unshown, (QStringList{"rig", "rigLeftOut"}));
       // The engine's lines came on the info line in the order it wrote them.
       const QStringList expected{"Assembling top.json", "placing 1 of 2: base", "placing 2 of 2: lid",
                                  "solved 1 joints", answered};
@@ -300,7 +300,7 @@ class RunStartersTest : public QObject {
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     w.Assemble(root.filePath("two.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
-                              QStringLiteral("Showing an assembly is not built in this window yet"), 30000);
+                              QStringLiteral("kesk stand-in"), 30000);
     QCOMPARE(StarterRuns("cad").size(), 2);
   }
 

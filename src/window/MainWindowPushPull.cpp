@@ -1,0 +1,251 @@
+// Push/pull of one flat face of the part in hand: arming the picked face with its
+// value box, then turning a distance into part session requests (a sketch on the face
+// padded or pocketed, or a direct offset of a face with holes). Also the reading of a
+// typed length, at once for a plain number, else by the engine.
+
+#include "window/MainWindow.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "viewport/HandModelling.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr int kLengthTimeoutMs = 120000;
+
+Vec3 PushPullVec3Of(const QJsonValue& value) {
+  const QJsonArray three = value.toArray();
+  return Vec3{float(three.at(0).toDouble()), float(three.at(1).toDouble()), float(three.at(2).toDouble())};
+}
+
+// Whether any text of the spec, key or value, is the name.
+bool PushPullNameUsed(const QJsonValue& value, const QString& name) {
+  if (value.isString()) return value.toString() == name;
+  if (value.isArray()) {
+    for (const QJsonValue& each : value.toArray())
+      if (PushPullNameUsed(each, name)) return true;
+    return false;
+  }
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it)
+      if (it.key() == name || PushPullNameUsed(it.value(), name)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void MainWindow::LengthFromText(const QString& text, std::function<void(bool, double, const QString&)> then) {
+  static const QRegularExpression plain(QStringLiteral("^[-+]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][-+]?\\d+)?$"));
+  const QString trimmed = text.trimmed();
+  if (plain.match(trimmed).hasMatch()) {
+    then(true, trimmed.toDouble(), QString());
+    return;
+  }
+  // The text goes after "--", so a text that starts with "-" is read as a length and
+  // never as an option; the JSON switch therefore stands before it.
+  Engine::RunReadableAsync(
+      this,
+      {QStringLiteral("cad"), QStringLiteral("units"), QStringLiteral("--as"), QStringLiteral("length"),
+       QStringLiteral("--json"), QStringLiteral("--"), trimmed},
+      [then](const EngineReply& reply) {
+        if (reply.ran && reply.exitCode == 0) {
+          const QJsonValue si =
+              QJsonDocument::fromJson(reply.out.toUtf8()).object().value(QStringLiteral("si"));
+          if (si.isDouble()) {
+            then(true, si.toDouble() * 1000.0, QString());
+            return;
+          }
+        }
+        then(false, 0, reply.sentence());
+      },
+      kLengthTimeoutMs);
+}
+
+bool MainWindow::CanPushPull(QString& reason) const {
+  if (!PartInHandEditable(reason)) return false;
+  const int picked = viewport ? viewport->LitFace() : 0;
+  const PartSubshape* face = picked > 0 ? FaceByIndex(partInHand.subshapes, picked) : nullptr;
+  if (!face) {
+    reason = QStringLiteral("No face selected. Select a flat face.");
+    return false;
+  }
+  if (face->geometry != QLatin1String("Plane")) {
+    reason = QStringLiteral("Face %1 is a %2. Push/Pull needs a flat face.")
+                 .arg(QString::number(picked), face->geometry);
+    return false;
+  }
+  return true;
+}
+
+bool MainWindow::PushPullPickedFace(QString& reason) {
+  if (!CanPushPull(reason)) return false;
+  const int picked = viewport->LitFace();
+  const PartSubshape face = *FaceByIndex(partInHand.subshapes, picked);
+  if (!viewport->ArmPushPull(face, partInHand.subshapes, reason)) return false;
+  QPointF anchor;
+  if (!viewport->PushPullAnchor(anchor)) {
+    const QRect area = viewport->rect();
+    anchor = QPointF((area.right() - area.left() + 1) / 2.0, (area.bottom() - area.top() + 1) / 2.0);
+  }
+  QPointer<MainWindow> window(this);
+  viewport->AskValue(QStringLiteral("Push/Pull, mm"), QStringLiteral("0"), anchor,
+                     [window](const QString& typed) {
+                       if (!window) return;
+                       window->LengthFromText(typed, [window](bool ok, double mm, const QString& sentence) {
+                         if (!window) return;
+                         QString why = sentence;
+                         if (ok && window->PushPullBy(mm, why)) return;
+                         if (window->viewport) window->viewport->DisarmPushPull();
+                         window->SayRefused(QStringLiteral("Pushing or pulling the picked face"), why);
+                       });
+                     });
+  SayEngine(
+      QStringLiteral("Face %1: drag along its normal or type a distance and press Return. Escape cancels.")
+          .arg(picked),
+      false);
+  return true;
+}
+
+QString MainWindow::PushPullOffsetSaid(double mm, int face, int holes) {
+  const QString kept = holes == 1  ? QStringLiteral(", its hole kept")
+                       : holes > 1 ? QStringLiteral(", its %1 holes kept").arg(holes)
+                                   : QString();
+  return QStringLiteral("%1 on face %2: an offset%3")
+      .arg(HandModelling::PushPullSaid(mm), QString::number(face), kept);
+}
+
+QString MainWindow::NextPushPullSketch() {
+  for (int n = 1;; ++n) {
+    const QString name = QStringLiteral("pushpull%1").arg(n);
+    if (pushPullNamesTaken.contains(name) || PushPullNameUsed(partInHand.spec, name)) continue;
+    pushPullNamesTaken.insert(name);
+    return name;
+  }
+}
+
+bool MainWindow::PushPullBy(double mm, QString& reason) {
+  const int armed = viewport ? viewport->PushPullFace() : 0;
+  if (armed <= 0) {
+    reason = QStringLiteral("No face selected for Push/Pull.");
+    return false;
+  }
+  const HandModelling::PushPullFeature feature = HandModelling::PushPullFor(mm);
+  if (feature.kind.isEmpty()) {
+    reason = feature.reason;
+    return false;
+  }
+  const QString token = TokenOfFace(partInHand.subshapes, armed);
+  if (token.isEmpty()) {
+    reason = QStringLiteral("Face %1 is not ready. Try again.").arg(armed);
+    return false;
+  }
+  if (!FaceByIndex(partInHand.subshapes, armed)) {
+    reason = QStringLiteral("Face %1 not found.").arg(armed);
+    return false;
+  }
+  if (!session || !session->alive) {
+    PartInHandEditable(reason);
+    return false;
+  }
+  const HandModelling::FaceOutline outline = viewport->PushPullOutline();
+  viewport->SetPushPullMm(mm);
+  viewport->PutValueAway();
+  const QString sketch = NextPushPullSketch();
+  const QString said = HandModelling::PushPullSaid(mm);
+  handRefusal.clear();
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> on(session);
+
+  if (outline.offset) {
+    const QString sentence = PushPullOffsetSaid(mm, armed, outline.holes);
+    HandModelling::DirectAsk ask;
+    ask.kind = QStringLiteral("offsetface");
+    ask.faces << token;
+    ask.distanceMm = mm;
+    partInHand.spec = QJsonObject();
+    session->Ask(HandModelling::DirectEdit(ask), [window, on, sentence](const EngineSession::Answer& answer) {
+      if (!window || window->session != on) return;
+      if (window->viewport) window->viewport->DisarmPushPull();
+      if (!answer.done) {
+        window->TookHandRefusal(answer.reason);
+        window->NoteSubjectNow();
+        return;
+      }
+      window->TookHandAnswer(answer.answer);
+      window->sayAfterPreview = sentence;
+      window->AskPartSpec([window] {
+        if (window) window->AskPartPreview();
+      });
+    });
+    SayEngine(sentence + QStringLiteral("..."), false);
+    return true;
+  }
+
+  const QString sentence =
+      QStringLiteral("%1 on face %2: %3")
+          .arg(said, QString::number(armed),
+               feature.kind == QLatin1String("pad") ? QStringLiteral("a pad") : QStringLiteral("a pocket"));
+  // Closes the sketch whatever came of it, then takes the answer or the refusal.
+  auto finish = [window, on, sketch](const QString& why, const QJsonObject& answer) {
+    if (!window || window->session != on) return;
+    on->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                        {QStringLiteral("how"), QStringLiteral("close")},
+                        {QStringLiteral("sketch"), sketch}},
+            [](const EngineSession::Answer&) {});
+    if (window->viewport) window->viewport->DisarmPushPull();
+    if (why.isEmpty()) {
+      window->TookHandAnswer(answer);
+    } else {
+      window->TookHandRefusal(why);
+      window->NoteSubjectNow();
+    }
+  };
+  const QString kind = feature.kind;
+  const double depth = feature.sizeMm;
+  session->Ask(
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                  {QStringLiteral("how"), QStringLiteral("open")},
+                  {QStringLiteral("face"), token},
+                  {QStringLiteral("sketch"), sketch}},
+      [window, on, sketch, outline, kind, depth, sentence, finish](const EngineSession::Answer& opened) {
+        if (!window || window->session != on) return;
+        if (!opened.done) {
+          finish(opened.reason, QJsonObject());
+          return;
+        }
+        const QJsonArray entities = HandModelling::SketchEntities(
+            outline, PushPullVec3Of(opened.answer.value(QStringLiteral("originMm"))),
+            PushPullVec3Of(opened.answer.value(QStringLiteral("xAxisMm"))),
+            PushPullVec3Of(opened.answer.value(QStringLiteral("yAxisMm"))));
+        window->partInHand.spec = QJsonObject();
+        on->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                            {QStringLiteral("how"), kind},
+                            {QStringLiteral("sketch"), sketch},
+                            {QStringLiteral("entities"), entities},
+                            {QStringLiteral("depthMm"), depth}},
+                [window, on, sentence, finish](const EngineSession::Answer& built) {
+                  if (!window || window->session != on) return;
+                  if (!built.done) {
+                    finish(built.reason, QJsonObject());
+                    return;
+                  }
+                  finish(QString(), built.answer);
+                  window->sayAfterPreview = sentence;
+                  window->AskPartSpec([window] {
+                    if (window) window->AskPartPreview();
+                  });
+                });
+      });
+  SayEngine(sentence + QStringLiteral("..."), false);
+  return true;
+}

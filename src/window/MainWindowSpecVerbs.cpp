@@ -1,0 +1,178 @@
+// Spec verb runs: a spec a dialog gathered is written as a file in a folder, the
+// engine's verb runs on it in that folder, and the record it writes beside the spec is
+// opened on its sheet and remembered as a file the project produced. Six verbs pass
+// through the one run routine.
+
+#include "window/MainWindow.h"
+
+#include "common/FileNames.h"
+#include "engine/Engine.h"
+#include "forms/DraftLayoutForm.h"
+#include "window/RunReplies.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kSheetVerbTimeoutMs = 600000;
+constexpr int kSensitivityVerbTimeoutMs = 900000;
+constexpr int kSheetMetalVerbTimeoutMs = 600000;
+constexpr int kSurfaceVerbTimeoutMs = 300000;
+constexpr int kDraftVerbTimeoutMs = 300000;
+constexpr int kMillVerbTimeoutMs = 600000;
+
+QString SpecVerbName(const QJsonObject& spec) {
+  return spec.value(QLatin1String("name")).toString();
+}
+
+// The absolute folder that holds the part.
+QString SpecVerbPartFolder(const QString& part) {
+  return QFileInfo(part).absolutePath();
+}
+
+}  // namespace
+
+void MainWindow::RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName,
+                             const QJsonObject& spec, const QString& title, RecordOpener opener,
+                             const QString& recordSuffix, int timeoutMs) {
+  const QString name = SpecVerbName(spec);
+  auto refuse = [this, &title](const QString& why) {
+    SayRefused(title, why);
+    if (!nobodyHere) WarnInKeskBox(this, why);
+  };
+  // The name becomes the record's file name and the spec's: it must stay one file in
+  // the folder, and so must the spec's own file name.
+  QString why;
+  QString specPath;
+  QString recordPath;
+  if (!FileNameIsSafe(name, why) || !FileInFolder(folder, fileName, specPath, why) ||
+      !FileInFolder(folder, QStringLiteral("%1.%2.json").arg(name, recordSuffix), recordPath, why)) {
+    refuse(why);
+    return;
+  }
+  // Written whole or not at all: a failed write keeps the spec that was there.
+  QSaveFile file(specPath);
+  const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    refuse(QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString()));
+    return;
+  }
+  // A record counts only when the engine wrote it after this spec: one left by an
+  // earlier run is not this run's answer.
+  const QDateTime specWritten = QFileInfo(specPath).lastModified();
+  const QString words = verb.join(QLatin1Char(' '));
+  SayEngine(QStringLiteral("Running %1 %2").arg(words, fileName), false);
+  QString operand;
+  if (!Engine::Operand(fileName, operand, why)) {
+    refuse(why);
+    return;
+  }
+  QPointer<MainWindow> self(this);
+  Engine::RunJsonAsyncIn(
+      this, folder, verb + QStringList{operand, QStringLiteral("--json")},
+      [self, name, title, opener, recordSuffix, words, specPath, recordPath, specWritten](const EngineReply& reply) {
+        if (!self) return;
+        MainWindow* window = self;
+        const QFileInfo record(recordPath);
+        const bool written = record.isFile() && record.lastModified() >= specWritten;
+        if (!reply.ran || reply.exitCode != 0 || !written) {
+          const QString sentence = reply.sentence();
+          window->SayRefused(title, sentence);
+          emit window->ProjectLoaded();
+          if (!window->nobodyHere) WarnInKeskBox(window, sentence);
+          return;
+        }
+        (window->*opener)(recordPath);
+        if (!window->reopeningItems) {
+          window->RememberProduced(
+              name, recordSuffix, recordPath, specPath, recordPath, QString(), words,
+              reply.json.object().value(QLatin1String("engine")).toString(),
+              QStringLiteral("wrote %1").arg(record.fileName()),
+              QStringLiteral("it ran the CAD kernel and wrote a record; this window will not delete files the kernel "
+                             "wrote"));
+        }
+        emit window->ProjectLoaded();
+      },
+      timeoutMs);
+}
+
+QString MainWindow::WhereNewThingsGo() const {
+  if (!projectRoot.isEmpty()) return projectRoot;
+  const QString built =
+      QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Built")));
+  if (QFileInfo(built).isDir()) return built;
+  return QDir::currentPath();
+}
+
+// ---- The six verbs ----
+
+void MainWindow::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
+  const QString name = SpecVerbName(spec);
+  RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheet")}, SpecVerbPartFolder(part),
+              QStringLiteral("%1.sheet.json").arg(name),
+              spec, QStringLiteral("Drawing sheet of %1").arg(QFileInfo(part).fileName()),
+              &MainWindow::OpenDrawingSheetRecordFile, QStringLiteral("caddrawsheet"), kSheetVerbTimeoutMs);
+}
+
+void MainWindow::SensitivityOfPart(const QString& part, const QJsonObject& spec) {
+  const QString name = SpecVerbName(spec);
+  RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sensitivity")}, SpecVerbPartFolder(part),
+              QStringLiteral("%1.sensitivity.json").arg(name), spec,
+              QStringLiteral("Sensitivity of %1").arg(QFileInfo(part).fileName()),
+              &MainWindow::OpenSensitivityRecordFile, QStringLiteral("cadsensitivity"), kSensitivityVerbTimeoutMs);
+}
+
+void MainWindow::FoldSheetMetal(const QString& folder, const QJsonObject& spec) {
+  const QString name = SpecVerbName(spec);
+  RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheetmetal")}, folder,
+              QStringLiteral("%1.sheetmetal.json").arg(name), spec, QStringLiteral("Sheet metal %1").arg(name),
+              &MainWindow::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
+}
+
+void MainWindow::MakeSurface(const QString& folder, const QJsonObject& spec) {
+  const QString name = SpecVerbName(spec);
+  RunSpecVerb({QStringLiteral("cad"), QStringLiteral("surface")}, folder, QStringLiteral("%1.surface.json").arg(name),
+              spec, QStringLiteral("Surface %1").arg(name), &MainWindow::OpenCadSurfaceRecordFile,
+              QStringLiteral("cadsurface"), kSurfaceVerbTimeoutMs);
+}
+
+void MainWindow::DraftLayout(const QString& folder, const QJsonObject& spec) {
+  const QString name = SpecVerbName(spec);
+  RunSpecVerb({QStringLiteral("cad"), QStringLiteral("draft")}, folder, QStringLiteral("%1.draft.json").arg(name),
+              spec, QStringLiteral("Draft layout %1").arg(name), &MainWindow::OpenCadDraftRecordFile,
+              QStringLiteral("caddraft"), kDraftVerbTimeoutMs);
+}
+
+void MainWindow::MillProfile(const QString& part, const QJsonObject& spec) {
+  const QString name = SpecVerbName(spec);
+  RunSpecVerb({QStringLiteral("cad"), QStringLiteral("mill")}, SpecVerbPartFolder(part),
+              QStringLiteral("%1.mill.json").arg(name), spec,
+              QStringLiteral("Profile toolpath of %1").arg(QFileInfo(part).fileName()),
+              &MainWindow::OpenCadCamRecordFile, QStringLiteral("cadcam"), kMillVerbTimeoutMs);
+}
+
+// ---- Their dialogs ----
+
+void MainWindow::NewSurfaceDialog() {
+  NewSurfaceOfMake(QString());
+}
+
+void MainWindow::NewDraftLayoutDialog() {
+  DraftLayoutForm form(this);
+  const bool accepted = runDraftLayoutForm ? runDraftLayoutForm(&form) : form.exec() == QDialog::Accepted;
+  if (!accepted) return;
+  DraftLayout(WhereNewThingsGo(), DraftLayoutJson(form.wanted));
+}
+
+void MainWindow::SensitivityOfPartDialog() {
+  if (openPath.isEmpty()) return;
+  // The sensitivity dialog comes with the part dialogs; the run above takes its spec.
+  RefuseNotBuilt(QStringLiteral("Sensitivity..."));
+}

@@ -1,0 +1,80 @@
+// The stand-in's push and pull of a face: a sketch opened on a face, padded or
+// pocketed by a depth, then closed. The padded or pocketed solid keeps the box as its
+// first member, so the preview stays the box.
+//
+// Test behaviour (unset by default):
+//   KESK_STANDIN_SKETCH_REFUSE  "open", "pad" or "pocket": refuses that request
+//   KESK_STANDIN_SKETCH_NO_ORIGIN "1": the open answer leaves "originMm" out
+
+#include "PartPush.h"
+
+#include <QJsonArray>
+
+namespace PartPush {
+
+bool Sketch(QJsonObject& spec, QString& open, const QJsonObject& request, QJsonObject& done, bool& edited,
+            QString& why) {
+  edited = false;
+  const QString how = request.value("how").toString();
+  const QString name = request.value("sketch").toString();
+  const QString refuse = qEnvironmentVariable("KESK_STANDIN_SKETCH_REFUSE");
+  if (!refuse.isEmpty() && refuse == how) {
+    why = QString("the stand-in was told to refuse %1").arg(how);
+    return false;
+  }
+  if (how == "open") {
+    if (spec.isEmpty()) {
+      why = "no part is loaded";
+      return false;
+    }
+    if (!request.value("face").isString() || request.value("face").toString().isEmpty()) {
+      why = "a sketch opens on a face, and no face token was given";
+      return false;
+    }
+    if (name.isEmpty()) {
+      why = "the sketch has no name";
+      return false;
+    }
+    open = name;
+    done = QJsonObject{{"sketch", name}, {"xAxisMm", QJsonArray{1, 0, 0}}, {"yAxisMm", QJsonArray{0, 1, 0}}};
+    if (qEnvironmentVariable("KESK_STANDIN_SKETCH_NO_ORIGIN") != "1")
+      done.insert("originMm", QJsonArray{0, 0, 10});
+    return true;
+  }
+  if (how == "pad" || how == "pocket") {
+    if (open.isEmpty() || name != open) {
+      why = QString("no sketch called %1 is open").arg(name);
+      return false;
+    }
+    const QJsonArray entities = request.value("entities").toArray();
+    const double depth = request.value("depthMm").toDouble();
+    if (entities.isEmpty()) {
+      why = "the sketch has no entities to extrude";
+      return false;
+    }
+    if (!(depth > 0)) {
+      why = "the depth must be above 0 mm";
+      return false;
+    }
+    const QJsonObject tool{{"kind", "extrude"}, {"sketch", name}, {"entities", entities}, {"depthMm", depth}};
+    spec.insert(
+        "solid",
+        QJsonObject{{"kind", how == "pad" ? "fuse" : "cut"}, {"a", spec.value("solid")}, {"b", tool}});
+    edited = true;
+    done = QJsonObject{{"spec", spec}};
+    return true;
+  }
+  if (how == "close") {
+    if (open.isEmpty() || name != open) {
+      why = QString("no sketch called %1 is open").arg(name);
+      return false;
+    }
+    open.clear();
+    done = QJsonObject{{"sketch", name}, {"closed", true}};
+    return true;
+  }
+  why = QString("the stand-in does not know the sketch step \"%1\"").arg(how);
+  return false;
+}
+
+}  // namespace PartPush

@@ -1,0 +1,116 @@
+// The verbs that take one spec file and write one record beside it:
+// "cad sheet|sensitivity|sheetmetal|surface|draft|mill <name>.<word>.json". Each reads
+// the spec's "name" and writes "<name>.<kind>.json" in the folder it runs in, in the
+// form the window's strict readers take; the drawing sheet also writes its SVG.
+//
+//   KESK_STANDIN_SPEC_NO_RECORD  set: answers with exit 0 and writes no record
+//   KESK_STANDIN_SPEC_EXIT       a number: writes the record and exits with it
+
+#include "Verbs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+struct SpecVerbKind {
+  const char* word;    // the verb's second word
+  const char* kind;    // the record's kind word
+  const char* record;  // a record of that kind, its name set from the spec
+};
+
+// Records of each kind as the engine writes them; the name is the spec's.
+const SpecVerbKind kSpecVerbKinds[] = {
+    {"sheet", "caddrawsheet",
+     R"json({"name":"","specSha256":"d0","engine":"stand-in drawsheet","techDraw":"stand-in TechDraw","recordedAt":"2026-12-01T10:00:00Z","of":{"path":"part.step","sha256":"01"},"svg":{"path":"","sha256":"02"},"document":{"path":"sheet.FCStd","sha256":"03"},"documentByteStable":false,"sheet":"A4","pageMm":[297,210],"scale":0.5,"scaleLabel":"1:2","scaleRule":"the largest standard scale that fits","arrangement":"first angle","titleBlock":{"drawing":"sheet","sheet":"1 of 1","scale":"1:2","units":"mm","of":"part.step","ofSha256":"01","drawnAt":"2026-12-01","drawnWith":"stand-in","part":"part","number":"B-1","material":"steel"},"views":[{"name":"front","direction":[0,-1,0],"xDirection":[1,0,0],"atMm":[80,120],"cellMm":[140,100],"edgesVisible":12,"widthMm":50,"heightMm":20,"expectedMm":[50,20]}],"dimensions":[],"dimensionsAbsent":[],"measured":{"engine":"stand-in","solids":1,"closed":true,"volumeMm3":15000,"areaMm2":5400,"sizeMm":[100,30,20],"centreOfMassMm":[50,15,10]},"relations":[],"askedFor":["a front view"],"mismatches":[]})json"},
+    {"sensitivity", "cadsensitivity",
+     R"json({"name":"","engine":"stand-in sensitivity over 412 design nodes","recordedAt":"2026-12-17T18:02:11Z","specSha256":"5f1c0a","of":{"path":"part.step","sha256":"9ab3"},"objective":"compliance","objectiveFrom":"the strain energy of the load case","objectiveUnit":"N mm","objectiveValue":12.5,"gradientLength":0.25,"mesh":{"nodes":5120,"elements":2650,"elementType":"C3D10","sizeMm":2.5,"order":2,"volumeMm3":18000},"designNodes":412,"surfaceNodes":1800,"filterRadiusMm":3,"filterCard":"*FILTER, LINEAR","lowest":{"perMm":-0.0125,"atMm":[10,0,5.5],"node":311},"highest":{"perMm":0.004,"atMm":[0,20,0],"node":12},"trial":{"stepMm":0.05,"movedNodes":412,"largestMoveMm":0.05,"before":12.5,"after":12.47,"predicted":-0.031,"measured":-0.03,"measuredOverPredicted":0.967742,"lowered":true,"agrees":true,"agreesWithin":[0.8,1.2]},"iterations":0,"solves":2,"solved":true,"cannot":["it does not change the shape"]})json"},
+    {"sheetmetal", "cadsheetmetal",
+     R"json({"name":"","specSha256":"e1","engine":"stand-in sheetmetal","recordedAt":"2026-12-01T10:00:00Z","step":{"path":"folded.step","sha256":"e2"},"stepStampFlattened":true,"thicknessMm":2,"widthMm":40,"legsMm":[30,40,30],"bends":[{"index":1,"angleDeg":90,"angleRad":1.5707963,"radiusMm":2,"direction":"up","kFactor":0.44,"kFactorFrom":"handbook: r/t at least 1","allowanceMm":5}],"allowanceFormula":"BA = angle * (r + k t)","kFactorSource":"the spec, else the handbook rule","flat":{"lengthMm":110,"widthMm":40,"areaMm2":4400,"outlineLengthMm":300},"folded":{"closedFormVolumeMm3":8800,"toleranceMm3":1,"measured":{"engine":"stand-in","solids":1,"closed":true,"volumeMm3":8799.6,"areaMm2":9200,"sizeMm":[34,40,36],"centreOfMassMm":[10,20,12]}},"stretch":{"blankVolumeMm3":8800,"foldedVolumeMm3":8799.6,"differenceMm3":0.4,"boundMm3":2.5},"mismatches":[]})json"},
+    {"surface", "cadsurface",
+     R"json({"name":"","specSha256":"5e","engine":"stand-in surface: a filled face over four edges","recordedAt":"2026-12-01T10:00:00Z","step":{"path":"surface.step","sha256":"c0ffee"},"stepStampFlattened":true,"built":{"kind":"Face","faces":1,"shells":0,"solids":0,"areaMm2":2500,"volumeMm3":null,"kernelVolumeMm3":0,"shellClosed":null,"valid":true,"sizeMm":[50,50,0],"openEdges":{"edges":4,"lengthMm":200,"fromMm":[0,0,0],"toMm":[50,50,0],"atMm":[25,0,0]}},"exported":{"kind":"Shell","faces":1,"shells":1,"solids":0,"areaMm2":2500.001,"volumeMm3":null,"kernelVolumeMm3":0,"shellClosed":false,"valid":true,"sizeMm":[50,50,0],"openEdges":{"edges":4,"lengthMm":200,"fromMm":[0,0,0],"toMm":[50,50,0],"atMm":[25,0,0]}},"askedFor":["a face over the four edges"],"mismatches":[]})json"},
+    {"draft", "caddraft",
+     R"json({"name":"","specSha256":"d1","engine":"stand-in draft","recordedAt":"2026-12-01T10:00:00Z","plane":"XY","svg":{"path":"draft.svg","sha256":"aa"},"dxf":{"path":"draft.dxf","sha256":"bb"},"shapes":[{"name":"outline","kind":"polyline","closed":true,"edges":4,"lengthMm":300,"areaMm2":5000,"fromMm":[0,0,0],"toMm":[100,50,0]}],"dimensions":[],"notes":0,"totals":{"shapes":1,"closed":1,"lengthMm":300,"areaMm2":5000},"extentsMm":[100,50],"outlineDeflectionMm":0.01,"dxfHolds":"the outlines and the dimensions, no notes","askedFor":["a plate of 100 by 50"],"mismatches":[]})json"},
+    {"mill", "cadcam",
+     R"json({"name":"","specSha256":"c1","engine":"stand-in cad mill: Path.Profile","recordedAt":"2026-12-01T10:00:00Z","operation":"profile","of":{"path":"part.step","sha256":"a1"},"gcode":{"path":"part.nc","sha256":"b2","lines":420,"post":"grbl"},"tool":{"diameterMm":6,"radiusMm":3},"stockMm":[-1,-1,0,101,51,10],"partMm":[0,0,0,100,50,10],"depths":{"startMm":10,"finalMm":0,"stepDownAskedMm":5,"stepDownUsedMm":5,"maxDescentMm":5,"deepestCutMm":0,"passes":3,"levelsMm":[10,5,0]},"lengths":{"cutMm":948,"rapidMm":120,"arcMm":56.5,"plannedByKernelMm":948.1,"readBackByKernelMm":948,"postDriftMm":0.1,"arcRadiusDriftMm":0.001},"time":{"feedMmPerMin":600,"plungeMmPerMin":200,"rapidMmPerMin":3000,"cutSeconds":94.8,"rapidSeconds":2.4,"totalSeconds":97.2,"kernelSeconds":101.5,"toolChanges":0},"spindle":{"rpm":12000,"surfaceSpeedMPerMin":226.2},"clearance":{"wantedMm":3,"minMm":2.999,"medianMm":3,"maxMm":3.001,"worstErrorMm":0.001,"toleranceMm":0.01,"checkedPoints":300,"unslicedLevels":0},"relations":[],"askedFor":["an outside profile"],"mismatches":[]})json"},
+};
+
+const char kSpecVerbSvg[] =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" width="297mm" height="210mm" viewBox="0 0 297 210">)"
+    R"(<rect x="55" y="110" width="50" height="20" fill="none" stroke="black"/></svg>)"
+    "\n";
+
+bool WriteSpecVerbFile(const QString& path, const QByteArray& bytes) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+int RunSpecVerbKind(const SpecVerbKind& kind, const QStringList& args) {
+  const QString verb = QStringLiteral("cad %1").arg(QLatin1String(kind.word));
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 1) {
+    Verbs::Say(QStringLiteral("%1 takes one spec file").arg(verb));
+    return 2;
+  }
+  QFile specFile(operands.first());
+  if (!specFile.open(QIODevice::ReadOnly)) {
+    Verbs::Say(QStringLiteral("%1 could not read %2: %3").arg(verb, operands.first(), specFile.errorString()));
+    return 2;
+  }
+  const QJsonDocument spec = QJsonDocument::fromJson(specFile.readAll());
+  if (!spec.isObject()) {
+    Verbs::Say(QStringLiteral("%1: %2 holds no JSON object").arg(verb, operands.first()));
+    return 2;
+  }
+  const QString name = spec.object().value(QStringLiteral("name")).toString();
+  // Everything is written in the folder the verb runs in, nowhere else.
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")) {
+    Verbs::Say(QStringLiteral("%1: the name %2 is not one file name").arg(verb, name));
+    return 2;
+  }
+  const QString recordName = QStringLiteral("%1.%2.json").arg(name, QLatin1String(kind.kind));
+  if (!qEnvironmentVariableIsEmpty("KESK_STANDIN_SPEC_NO_RECORD")) {
+    Verbs::PrintJson(QJsonObject{{"engine", QStringLiteral("stand-in %1").arg(verb)}, {"wrote", QJsonValue()}});
+    return 0;
+  }
+  QJsonObject record = QJsonDocument::fromJson(QByteArray(kind.record)).object();
+  record.insert(QStringLiteral("name"), name);
+  if (QLatin1String(kind.word) == QLatin1String("sheet")) {
+    const QString svg = name + QStringLiteral("-sheet.svg");
+    QJsonObject drawn = record.value(QStringLiteral("svg")).toObject();
+    drawn.insert(QStringLiteral("path"), svg);
+    record.insert(QStringLiteral("svg"), drawn);
+    if (!WriteSpecVerbFile(svg, QByteArray(kSpecVerbSvg))) {
+      Verbs::Say(QStringLiteral("%1 could not write %2").arg(verb, svg));
+      return 1;
+    }
+  }
+  if (!WriteSpecVerbFile(recordName, QJsonDocument(record).toJson(QJsonDocument::Indented))) {
+    Verbs::Say(QStringLiteral("%1 could not write %2").arg(verb, recordName));
+    return 1;
+  }
+  Verbs::PrintJson(QJsonObject{{"engine", record.value(QStringLiteral("engine"))}, {"wrote", recordName}});
+  bool given = false;
+  const int exitCode = qEnvironmentVariableIntValue("KESK_STANDIN_SPEC_EXIT", &given);
+  return given ? exitCode : 0;
+}
+
+int SpecVerbSheet(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[0], args); }
+int SpecVerbSensitivity(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[1], args); }
+int SpecVerbSheetMetal(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[2], args); }
+int SpecVerbSurface(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[3], args); }
+int SpecVerbDraft(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[4], args); }
+int SpecVerbMill(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[5], args); }
+
+}  // namespace
+
+const Verbs::Registration cadSheet({"cad", "sheet"}, SpecVerbSheet);
+const Verbs::Registration cadSensitivity({"cad", "sensitivity"}, SpecVerbSensitivity);
+const Verbs::Registration cadSheetMetal({"cad", "sheetmetal"}, SpecVerbSheetMetal);
+const Verbs::Registration cadSurface({"cad", "surface"}, SpecVerbSurface);
+const Verbs::Registration cadDraft({"cad", "draft"}, SpecVerbDraft);
+const Verbs::Registration cadMill({"cad", "mill"}, SpecVerbMill);

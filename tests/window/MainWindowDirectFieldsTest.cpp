@@ -1,0 +1,166 @@
+#include "DirectTestKit.h"
+
+#include "project/History.h"
+#include "viewport/ViewportWidget.h"
+
+#include <vector>
+
+using DirectTestKit::Env;
+
+namespace {
+
+// The part.set requests the stand-in took, as "address=value".
+QStringList FieldSets(const QString& log) {
+  QStringList sets;
+  for (const QJsonObject& request : DirectTestKit::Requests(log))
+    if (request.value("op").toString() == "part.set")
+      sets << QStringLiteral("%1=%2").arg(request.value("address").toString(),
+                                          request.value("value").toString());
+  return sets;
+}
+
+}  // namespace
+
+class MainWindowDirectFieldsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void NoPartRefuses() {
+    MainWindow w;
+    QString why;
+    QVERIFY(!w.SetPartField("solid.radiusMm", "2", why));
+    QCOMPARE(why, QString("No part open."));
+  }
+
+  // Which road a typed value takes: a unit in letters through the engine first, the
+  // session's own millimetres and expressions as text, the ending tested with case.
+  void Routing_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("set");
+    QTest::addColumn<bool>("units");
+    QTest::newRow("inches") << "solid.radiusMm"
+                            << "0.5 in"
+                            << "solid.radiusMm=12.7" << true;
+    QTest::newRow("inch mark") << "solid.radiusMm"
+                               << "2\""
+                               << "solid.radiusMm=50.8" << true;
+    QTest::newRow("mm as text") << "solid.radiusMm"
+                                << "20 mm"
+                                << "solid.radiusMm=20 mm" << false;
+    QTest::newRow("expression") << "solid.radiusMm"
+                                << "2*3"
+                                << "solid.radiusMm=2*3" << false;
+    QTest::newRow("lower case ending") << "solid.radiusmm"
+                                       << "1 in"
+                                       << "solid.radiusmm=1 in" << false;
+    QTest::newRow("spaces kept") << "solid.radiusMm"
+                                 << " 5 "
+                                 << "solid.radiusMm= 5 " << false;
+  }
+  void Routing() {
+    QFETCH(QString, address);
+    QFETCH(QString, value);
+    QFETCH(QString, set);
+    QFETCH(bool, units);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    const QString unitsLog = folder.filePath("units.log");
+    Env logged("KESK_STANDIN_LOG", log.toUtf8());
+    Env unitsLogged("KESK_STANDIN_UNITS_LOG", unitsLog.toUtf8());
+    MainWindow w;
+    QVERIFY(DirectTestKit::OpenBox(w, folder));
+    QString why;
+    QVERIFY2(w.SetPartField(address, value, why), qPrintable(why));
+    QTRY_COMPARE(FieldSets(log), QStringList{set});
+    QCOMPARE(QFile::exists(unitsLog), units);
+    QTRY_VERIFY(!w.partInHand.spec.isEmpty());
+  }
+
+  // The step's title names the field and the trimmed value.
+  void StepTitle() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QVERIFY(DirectTestKit::OpenBox(w, folder));
+    QString why;
+    QVERIFY(w.SetPartField("solid.radiusMm", " 4 ", why));
+    QCOMPARE(w.handStepTitle, QString("radiusMm 4"));
+    QTRY_COMPARE(w.UndoTitleNow(), QString("radiusMm 4"));
+  }
+
+  // A plain number for a placement or size goes with what is built on the body.
+  void PlacementGoesAsACarriedSpec() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    Env logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow w;
+    QJsonObject spec = DirectTestKit::BoxSpec();
+    spec.insert("solid",
+                QJsonObject{{"kind", "cut"},
+                            {"a", DirectTestKit::BoxSpec().value("solid")},
+                            {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 2}, {"heightMm", 5}}}});
+    QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
+    QString why;
+    const bool sent = w.SetPartField("solid.a.atMm[0]", "7", why);
+    QVERIFY(DirectTestKit::Settled(w));
+    QVERIFY(FieldSets(log).isEmpty());
+    QCOMPARE(sent, why.isEmpty());
+  }
+
+  void CarriedSentence() {
+    QCOMPARE(MainWindow::CarriedFieldSaid("solid.a.atMm[0]", "7", 1),
+             QString("solid.a.atMm[0] = 7, with 1 feature built on it carried"));
+    QCOMPARE(MainWindow::CarriedFieldSaid("solid.a.sizeMm[2]", "12.5", 2),
+             QString("solid.a.sizeMm[2] = 12.5, with 2 features built on it carried"));
+  }
+
+  void DragRefusals_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("axis");
+    QTest::addColumn<bool>("armed");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no part") << "ghost"
+                             << "x" << true << "there is no part called ghost in the viewport";
+    QTest::newRow("bad axis") << ""
+                              << "W" << true << "W is not an axis of the handle; they are x, y and z";
+    QTest::newRow("nothing selected") << ""
+                                      << "z" << true << "Nothing selected.";
+    QTest::newRow("move greyed") << ""
+                                 << "y" << false
+                                 << "the Move button cannot be pressed for what is selected now";
+  }
+  void DragRefusals() {
+    QFETCH(QString, part);
+    QFETCH(QString, axis);
+    QFETCH(bool, armed);
+    QFETCH(QString, reason);
+    MainWindow w;
+    w.viewport->SetMoveArmed(armed);
+    QString why;
+    QVERIFY(!w.DragHandle(part, axis, 10, why));
+    QCOMPARE(why, reason);
+  }
+
+  // A real drag along X moves the selected part that way, the handle armed by the
+  // tool row's Move.
+  void DragMovesThePart() {
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = "plate";
+    w.viewport->TakeParts(std::move(parts));
+    w.viewport->SetMoveArmed(true);
+    const Vec3 before = w.viewport->PlacementOf(0);
+    QString why;
+    QVERIFY2(w.DragHandle("plate", "X", 60, why), qPrintable(why));
+    const Vec3 after = w.viewport->PlacementOf(0);
+    QVERIFY2(after.x > before.x, qPrintable(QString::number(after.x)));
+    QCOMPARE(after.y, before.y);
+    QCOMPARE(after.z, before.z);
+  }
+};
+
+KESK_GL_TEST(MainWindowDirectFieldsTest)
+#include "MainWindowDirectFieldsTest.moc"

@@ -1,0 +1,225 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "common/Figures.h"
+#include "project/SpecNames.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QJsonArray>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The unit system and decimals of a test put back when it ends.
+class RowsUnits {
+ public:
+  RowsUnits(Figures::System system, int decimals) : kept(Figures::Now()) {
+    Figures::Now().system = system;
+    Figures::Now().decimals = decimals;
+  }
+  ~RowsUnits() { Figures::Now() = kept; }
+  RowsUnits(const RowsUnits&) = delete;
+  RowsUnits& operator=(const RowsUnits&) = delete;
+
+ private:
+  Figures::Setting kept;
+};
+
+PartSubshape RowsFace(int index, double area) {
+  PartSubshape face = ResultsFace(index, "Plane", QStringLiteral("face:%1").arg(index), area, 1);
+  face.centreMm = {double(index), 0, 0};
+  return face;
+}
+
+// A box whose hole (or a pad, for plain) is the node at "solid.cut"; the node leaves
+// face 2 of the part and `unnamed` faces the part does not have.
+void RowsPart(MainWindow& window, const QJsonObject& cut, int unnamed, bool subshapesKnown) {
+  window.partSpec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}, {"cut", cut}}}};
+  window.heldNode = "solid.cut";
+  NodeFaceList node;
+  node.address = "solid.cut";
+  node.kind = cut.value("kind").toString();
+  node.faces = {RowsFace(2, 30)};
+  for (int i = 0; i < unnamed; ++i) node.faces.append(RowsFace(10 + i, 7));
+  node.areaMm2 = 30;
+  window.facesByNode = FacesByNode();
+  window.facesByNode.nodes = {node};
+  window.subshapes = subshapesKnown ? QList<PartSubshape>{RowsFace(1, 5), RowsFace(2, 30)} : QList<PartSubshape>();
+}
+
+QJsonObject RowsHole(double depthMm) {
+  return {{"kind", "hole"}, {"thread", "M6"}, {"fit", "tap"}, {"depthMm", depthMm}};
+}
+
+}  // namespace
+
+// The faces a spec node leaves, said and lit; the Properties rows; the materials page.
+class MainWindowSubjectRowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A hole's depth: places by its size in the unit shown, "through all" past the part's
+  // largest size once that size is known.
+  void holeDepth_data() {
+    QTest::addColumn<double>("depth");
+    QTest::addColumn<double>("largest");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("2 mm") << 2.0 << 40.0 << 0 << -1 << "2.000 mm";
+    QTest::newRow("12.5 mm") << 12.5 << 40.0 << 0 << -1 << "12.50 mm";
+    QTest::newRow("150 mm") << 150.0 << 400.0 << 0 << -1 << "150.0 mm";
+    QTest::newRow("3000 mm") << 3000.0 << 5000.0 << 0 << -1 << "3000 mm";
+    QTest::newRow("150 mm in inches") << 150.0 << 400.0 << 2 << -1 << "5.90551 in";
+    QTest::newRow("preferred decimals") << 12.5 << 40.0 << 0 << 1 << "12.5 mm";
+    QTest::newRow("deeper than the part") << 150.0 << 100.0 << 0 << -1 << "through all";
+    QTest::newRow("no measured size") << 150.0 << 0.0 << 0 << -1 << "150.0 mm";
+  }
+  void holeDepth() {
+    QFETCH(double, depth);
+    QFETCH(double, largest);
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    RowsUnits units(Figures::System(system), decimals);
+    MainWindow window;
+    RowsPart(window, RowsHole(depth), 0, true);
+    if (largest > 0) {
+      window.partInHand.lastAnswer =
+          QJsonObject{{"measured", QJsonObject{{"sizeMm", QJsonArray{largest / 2, largest, 1}}}}};
+    }
+    window.SayFacesOfNode();
+    const QString row = SolidRowName(RowsHole(depth));
+    QCOMPARE(window.nodeSentence, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
+    QCOMPARE(window.lastMessage, window.nodeSentence);
+  }
+
+  void unnamedFaces_data() {
+    QTest::addColumn<int>("unnamed");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("tail");
+    QTest::newRow("one") << 1 << true << "; 1 of them name no face of the part the session holds, so it is not lit";
+    QTest::newRow("two") << 2 << true << "; 2 of them name no face of the part the session holds, so they are not lit";
+    QTest::newRow("faces not named yet") << 1 << false << "; the session has not named the part's faces yet, so none is lit";
+  }
+  void unnamedFaces() {
+    QFETCH(int, unnamed);
+    QFETCH(bool, known);
+    QFETCH(QString, tail);
+    MainWindow window;
+    const QJsonObject hole = RowsHole(4);
+    RowsPart(window, hole, unnamed, known);
+    window.SayFacesOfNode();
+    QCOMPARE(window.nodeSentence, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
+  }
+
+  // A refused run is said once as a warning; a refresh after an edit keeps quiet and
+  // clears its flag.
+  void refusalIsSaidUnlessQuiet() {
+    MainWindow window;
+    const QJsonObject hole = RowsHole(4);
+    RowsPart(window, hole, 0, true);
+    window.nodeFacesWhy = "the faces run timed out";
+    window.nodeRenewing = true;
+    window.SayFacesOfNode();
+    const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
+    QCOMPARE(window.nodeSentence, said);
+    QVERIFY(window.lastMessage != said);
+    QVERIFY(!window.nodeRenewing);
+    window.SayFacesOfNode();
+    QCOMPARE(window.lastMessage, said);
+    QVERIFY(window.lastWarning);
+  }
+
+  // With a field drawn on the part, the lit faces' sentence names it.
+  void drawnFieldIsNamed() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.viewport->ShowPreview(folder.filePath("bracket.stl"), "bracket", ResultsTetraRuns(), reason),
+             qPrintable(reason));
+    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.PickFieldNamed("vonMisesMPa", reason));
+    const QJsonObject pad{{"kind", "pad"}};
+    RowsPart(window, pad, 0, true);
+    window.SayFacesOfNode();
+    QCOMPARE(window.viewport->NodeFaces(), QList<int>{2});
+    QVERIFY2(window.nodeSentence.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
+                                          "so they are not tinted: Close Result shows them"),
+             qPrintable(window.nodeSentence));
+  }
+
+  void rowMakers() {
+    MainWindow window;
+    QTreeWidget* tree = window.details;
+    QVERIFY(tree);
+    tree->clear();
+    QTreeWidgetItem* row = window.HandDetailRow("volumeMm3", "12 mm3");
+    QVERIFY(row);
+    QCOMPARE(row->text(1), QString("12 mm3"));
+    QCOMPARE(row->toolTip(1), QString("12 mm3"));
+    window.HandTimingRow("load", -1, {});
+    window.HandTimingRow("tessellate", 12.25, QJsonObject{{"ms", 3.5}});
+    window.HandTimingRow("name subshapes", 8, QJsonObject{{"ms", "3"}});
+    QCOMPARE(tree->topLevelItem(1)->text(1), QString("N/A"));
+    QCOMPARE(tree->topLevelItem(2)->text(1), QString("12.3 ms round trip (kernel 3.500 ms)"));
+    QCOMPARE(tree->topLevelItem(3)->text(1), QString("8.0 ms round trip"));
+    row = window.ProjectRow("engine", "kesk 2");
+    QCOMPARE(row->text(0), QString("Engine"));
+    QCOMPARE(window.ProjectRow("", "x")->text(0), QString());
+    QCOMPARE(MainWindow::ThreeMmTrimmed(QJsonArray{20, 10.125, 5.5}), QString("20, 10.13, 5.5 mm"));
+    QCOMPARE(MainWindow::ThreeMmTrimmed(QJsonArray{1}), QString("1, 0, 0 mm"));
+  }
+
+  // The material row sends only a new, named card; a refusal is said as a warning.
+  void materialChoice() {
+    MainWindow window;
+    window.partSpec = QJsonObject{{"material", "Steel"}};
+    window.lastMessage.clear();
+    window.OnBodyMaterialChosen("");
+    window.OnBodyMaterialChosen("Steel");
+    QCOMPARE(window.lastMessage, QString());
+    window.OnBodyMaterialChosen("Aluminium 6061");
+    QVERIFY(!window.lastMessage.isEmpty());
+    QVERIFY(window.lastWarning);
+  }
+
+  // The Visible row hides and shows every part the viewport holds.
+  void visibleRow() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.viewport->OpenPart(folder.filePath("bracket.stl"), reason), qPrintable(reason));
+    window.OnBodyVisibleToggled(false);
+    QVERIFY(window.viewport->PartHidden(0));
+    window.OnBodyVisibleToggled(true);
+    QVERIFY(!window.viewport->PartHidden(0));
+  }
+
+  // Showing the materials page twice keeps the page first left, so leaving goes back.
+  void materialsPageTwice() {
+    MainWindow window;
+    QVERIFY(window.centreStack);
+    QVERIFY(window.materialsPage.index >= 0);
+    window.ShowStartPage(true);
+    const int start = window.centreStack->currentIndex();
+    window.ShowMaterialsSheet(true);
+    window.ShowMaterialsSheet(true);
+    QCOMPARE(window.centreStack->currentIndex(), window.materialsPage.index);
+    window.ShowMaterialsSheet(false);
+    QCOMPARE(window.centreStack->currentIndex(), start);
+    window.ShowMaterialsSheet(false);
+    QCOMPARE(window.centreStack->currentIndex(), start);
+  }
+};
+
+KESK_GL_TEST(MainWindowSubjectRowsTest)
+#include "MainWindowSubjectRowsTest.moc"

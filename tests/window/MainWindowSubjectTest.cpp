@@ -1,0 +1,158 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "assist/SlmState.h"
+#include "commands/SubjectFacts.h"
+#include "commands/ToolRow.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The field fixture with its von Mises column renamed to a temperature column.
+bool SubjectTemperatureField(const QString& path) {
+  QFile fixture(QStringLiteral(KESK_FIXTURES "/records/bracket.stress.field.json"));
+  if (!fixture.open(QIODevice::ReadOnly)) return false;
+  QByteArray text = fixture.readAll();
+  text.replace("\"vonMisesMPa\"", "\"temperatureC\"");
+  QFile out(path);
+  return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+}  // namespace
+
+// The facts of what the window shows, the subject announced from them, and the
+// assistant's subject from the model tree.
+class MainWindowSubjectTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A drawn column's name tells a thermal result from a strength one; a pick after the
+  // field was read marks the result as picked on, and with no result nothing does.
+  void resultFacts_data() {
+    QTest::addColumn<bool>("temperature");
+    QTest::addColumn<bool>("withField");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("temperature column") << true << true << "Thermal";
+    QTest::newRow("displacement column") << false << true << "Strength";
+    QTest::newRow("no field") << false << false << "";
+  }
+  void resultFacts() {
+    QFETCH(bool, temperature);
+    QFETCH(bool, withField);
+    QFETCH(QString, kind);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    if (temperature)
+      QVERIFY(SubjectTemperatureField(folder.filePath("b.field.json")));
+    else
+      QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    MainWindow window;
+    window.ReadFieldBeside(folder.path(), "bracket.step", withField, "b.field.json");
+    QString reason;
+    if (withField) QVERIFY2(window.PickFieldColumn(1, reason), qPrintable(reason));
+    SubjectFacts facts = window.SubjectFactsNow();
+    QCOMPARE(facts.resultShown, withField);
+    QCOMPARE(facts.resultKind, kind);
+    QVERIFY(!facts.pickedSinceResult);
+    QCOMPARE(facts.pickedFace, -1);
+
+    // The viewport's own part, with its faces, for a pick.
+    QVERIFY2(window.viewport->ShowPreview(folder.filePath("bracket.stl"), "bracket", ResultsTetraRuns(), reason),
+             qPrintable(reason));
+    window.subshapes = {ResultsFace(2, "Plane", "face:2", 50, 1)};
+    QSignalSpy changed(&window, &MainWindow::SubjectChanged);
+    window.viewport->SelectFaces({2});
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Face);
+    facts = window.SubjectFactsNow();
+    QCOMPARE(facts.pickedSinceResult, withField);
+    QCOMPARE(facts.pickedFace, 2);
+    QCOMPARE(facts.faceToken, QString("face:2"));
+    QCOMPARE(facts.partsInView, 1);
+    QCOMPARE(ResolveSubject(facts).kind, SubjectKind::Face);
+  }
+
+  // A subject that did not change is not announced again; the Assist workspace gives
+  // the tool row the Model space.
+  void subjectAnnouncedOncePerChange() {
+    MainWindow window;
+    QVERIFY(window.workspaces);
+    QVERIFY(window.toolRow);
+    window.workspaces->SwitchTo("Assist");
+    QSignalSpy changed(&window, &MainWindow::SubjectChanged);
+    window.partSpec = QJsonObject{{"name", "plate"}};
+    window.partInHand.nodeAddress = "solid";
+    window.NoteSubjectNow();
+    window.NoteSubjectNow();
+    QCOMPARE(changed.size(), 1);
+    const Subject said = changed.first().first().value<Subject>();
+    QCOMPARE(said.kind, SubjectKind::Part);
+    QCOMPARE(said.space, QString("Model"));
+    QCOMPARE(window.toolRow->space, QString("Model"));
+    window.partInHand.nodeAddress.clear();
+    window.partSpec = QJsonObject();
+    window.NoteSubjectNow();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Nothing);
+  }
+
+  // The assistant's subject: the project item by its name, else the item open now, and
+  // the row name kept beside the model tree's row.
+  void assistantSubject_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("openItem");
+    QTest::addColumn<QStringList>("subject");
+    QTest::newRow("item named by the address")
+        << "bracket" << false
+        << QStringList{"part", "bracket", "the outliner", "Bracket body", "/proj/out/bracket.cadbuild.json",
+                       "cad build", "kesk 2.1"};
+    QTest::newRow("the item open now") << "solid.fillet" << true
+                                       << QStringList{"", "solid.fillet", "the outliner", "Fillet r2",
+                                                      "/proj/out/bracket.cadbuild.json", "cad build", "kesk 2.1"};
+    QTest::newRow("no item") << "solid.fillet" << false
+                             << QStringList{"", "solid.fillet", "the outliner", "Fillet r2", "", "", ""};
+  }
+  void assistantSubject() {
+    QFETCH(QString, address);
+    QFETCH(bool, openItem);
+    QFETCH(QStringList, subject);
+    MainWindow window;
+    window.slm = new SlmState(&window);
+    window.workingSet.path = "/proj/bracket.kesk";
+    ProjectItem item;
+    item.name = "bracket";
+    item.kind = "part";
+    item.record = "out/bracket.cadbuild.json";
+    item.producedBy = "cad build";
+    item.engine = "kesk 2.1";
+    window.workingSet.items = {item};
+    if (openItem) window.workingSet.open = item.key();
+    auto* tree = new QTreeWidget(&window);
+    tree->setColumnCount(2);
+    for (const auto& [text, name] : {std::pair<QString, QString>{"bracket", "Bracket body"}, {"solid.fillet", "Fillet r2"}}) {
+      auto* row = new QTreeWidgetItem(tree, {text, QString()});
+      row->setData(1, Qt::UserRole + 7, name);
+    }
+    window.outliner = tree;
+    window.NoteSubject(address, "the outliner");
+    QVERIFY(window.slm->HasSubject());
+    const SlmSubject& got = window.slm->SubjectNow();
+    QCOMPARE((QStringList{got.itemKind, got.address, got.kind, got.rowName, got.record, got.producedBy, got.engine}),
+             subject);
+    window.NoteSubject(QString(), "the outliner");
+    QVERIFY(!window.slm->HasSubject());
+  }
+};
+
+KESK_GL_TEST(MainWindowSubjectTest)
+#include "MainWindowSubjectTest.moc"
