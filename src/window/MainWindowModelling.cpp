@@ -89,6 +89,12 @@ bool MainWindow::ShowStudyMesh(bool thermal, QString& reason) {
     reason = QStringLiteral("Graphics unavailable.");
     return false;
   }
+  // A thermal result on show carries its solver mesh: it is drawn without meshing.
+  if (thermal && shownStudyKind == QLatin1String("Thermal") && fieldRecord.read) {
+    viewport->ShowSolverMesh(fieldRecord);
+    SayEngine(QStringLiteral("Solve mesh: %1 surface triangles").arg(viewport->SolverMeshTriangles()), false);
+    return true;
+  }
   // The study panels that mesh the part have not joined this window.
   reason = thermal ? QStringLiteral("Thermal panel not available.") : QStringLiteral("Strength panel not available.");
   return false;

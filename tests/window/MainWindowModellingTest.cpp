@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -143,19 +144,41 @@ class MainWindowModellingTest : public QObject {
     QVERIFY(!window.pickTarget);
   }
 
-  // A text is asked once: the answer, a refusal included, is held for it.
+  // A plain number is read at once; any other text is asked once, and its answer, a
+  // refusal included, is held for it.
   void TypedLengthsAreHeld() {
     MainWindow window;
     double mm = 0;
+    QVERIFY(window.ReadTypedLength("12", mm));
+    QCOMPARE(mm, 12.0);
     QVERIFY(!window.ReadTypedLength("2 in", mm));
-    QVERIFY(window.typedLengths.contains("2 in"));
-    QVERIFY(std::isnan(window.typedLengths.value("2 in")));
-    window.typedLengths.insert("3 in", 76.2);
-    QVERIFY(window.ReadTypedLength("3 in", mm));
-    QCOMPARE(mm, 76.2);
-    window.lengthsInFlight.insert("4 in");
-    QVERIFY(!window.ReadTypedLength("4 in", mm));
-    QVERIFY(!window.typedLengths.contains("4 in"));
+    QVERIFY(window.lengthsInFlight.contains("2 in"));
+    QVERIFY(!window.ReadTypedLength("2 in", mm));
+    QTRY_VERIFY_WITH_TIMEOUT(window.typedLengths.contains("2 in"), 20000);
+    QVERIFY(window.lengthsInFlight.isEmpty());
+    const double held = window.typedLengths.value("2 in");
+    QCOMPARE(window.ReadTypedLength("2 in", mm), !std::isnan(held));
+    QVERIFY(window.lengthsInFlight.isEmpty());
+    window.typedLengths.insert("nothing", std::numeric_limits<double>::quiet_NaN());
+    QVERIFY(!window.ReadTypedLength("nothing", mm));
+    QVERIFY(window.lengthsInFlight.isEmpty());
+  }
+
+  void StudyMesh() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.ShowStudyMesh(false, why));
+    QCOMPARE(why, QString("Strength panel not available."));
+    QVERIFY(!window.ShowStudyMesh(true, why));
+    QCOMPARE(why, QString("Thermal panel not available."));
+    // A thermal result on show is drawn from its own field, without meshing.
+    window.shownStudyKind = "Thermal";
+    window.fieldRecord.vertices = {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10};
+    window.fieldRecord.triangles = {0, 1, 2, 0, 1, 3};
+    window.fieldRecord.read = true;
+    QVERIFY(window.ShowStudyMesh(true, why));
+    QCOMPARE(window.lastMessage,
+             QString("Solve mesh: %1 surface triangles").arg(window.viewport->SolverMeshTriangles()));
   }
 };
 
