@@ -21,7 +21,8 @@ QJsonObject PartNodeAt(const QJsonObject& spec, const QString& address) {
 }
 
 bool PartNodeAdd(QJsonObject& spec, const QJsonObject& request, QString& why) {
-  if (!request.value("node").isObject() || request.value("node").toObject().value("kind").toString().isEmpty()) {
+  if (!request.value("node").isObject() ||
+      request.value("node").toObject().value("kind").toString().isEmpty()) {
     why = "an added node needs a kind";
     return false;
   }
@@ -113,7 +114,8 @@ int FacesByNode(const QStringList& operands) {
     return 2;
   }
   QFile file(operands.at(0));
-  const QJsonDocument read = file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+  const QJsonDocument read =
+      file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
   if (!read.isObject() || !read.object().value("solid").isObject()) {
     Verbs::Say(QString("%1 holds no spec with a solid").arg(operands.at(0)));
     return 1;
@@ -131,12 +133,14 @@ int FacesByNode(const QStringList& operands) {
   for (const QJsonValue& shape : PartPreview::Subshapes(spec).value("listed").toArray()) {
     const QJsonObject face = shape.toObject();
     if (face.value("kind").toString() != "face") continue;
-    faces[dealt++ % bodies.size()].append(QJsonObject{{"token", face.value("token")}, {"areaMm2", face.value("sizeMm")}});
+    faces[dealt++ % bodies.size()].append(
+        QJsonObject{{"token", face.value("token")}, {"areaMm2", face.value("sizeMm")}});
   }
   QJsonArray nodes;
   for (int i = 0; i < bodies.size(); ++i)
     nodes.append(QJsonObject{{"address", bodies.at(i)}, {"kind", "body"}, {"faces", faces.at(i)}});
-  Verbs::PrintJson(QJsonObject{{"name", spec.value("name")}, {"nodes", nodes}, {"unattributed", QJsonArray()}});
+  Verbs::PrintJson(
+      QJsonObject{{"name", spec.value("name")}, {"nodes", nodes}, {"unattributed", QJsonArray()}});
   return 0;
 }
 

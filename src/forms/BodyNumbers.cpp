@@ -1,6 +1,7 @@
 #include "forms/BodyNumbers.h"
 
 #include "assist/ModelHand.h"
+#include "common/Explain.h"
 #include "common/HandId.h"
 #include "window/PartSession.h"
 
@@ -92,8 +93,9 @@ QStringList BodyNumbers::Said() const {
   for (const Row& row : rows) {
     const QString name =
         row.index < 0 ? row.member : QStringLiteral("%1[%2]").arg(row.member, QString::number(row.index));
-    lines.append(QStringLiteral("%1\t%2%3").arg(name, QString::number(row.box->value(), 'f', row.box->decimals()),
-                                                MemberSuffix(row.member)));
+    lines.append(QStringLiteral("%1\t%2%3")
+                     .arg(name, QString::number(row.box->value(), 'f', row.box->decimals()),
+                          MemberSuffix(row.member)));
   }
   if (reasonLine->isVisible()) lines.append(QStringLiteral("refused\t%1").arg(reasonLine->text()));
   return lines;
@@ -101,7 +103,7 @@ QStringList BodyNumbers::Said() const {
 
 void BodyNumbers::SayWhy(const QString& why) {
   reasonLine->setText(why);
-  reasonLine->setToolTip(why.toHtmlEscaped());
+  reasonLine->setToolTip(PlainTip(why));
   reasonLine->setStyleSheet(QStringLiteral("color: %1;").arg(QStringLiteral("#8a8f98")));
   reasonLine->setVisible(!why.isEmpty());
 }

@@ -25,8 +25,8 @@ QString DefaultSizeSaid(const QString& kind, double stepMm) {
   const auto number = [&node](const char* key) { return node.value(QLatin1String(key)).toDouble(); };
   if (k == QLatin1String("box")) {
     const QJsonArray size = node.value(QLatin1String("sizeMm")).toArray();
-    return FigureJoined3(size.at(0).toDouble(), size.at(1).toDouble(), size.at(2).toDouble(), QStringLiteral(" x "),
-                         QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+    return FigureJoined3(size.at(0).toDouble(), size.at(1).toDouble(), size.at(2).toDouble(),
+                         QStringLiteral(" x "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
   }
   if (k == QLatin1String("sphere")) return QStringLiteral("r %1").arg(SaidLength(number("radiusMm")));
   if (k == QLatin1String("cylinder"))
@@ -34,7 +34,8 @@ QString DefaultSizeSaid(const QString& kind, double stepMm) {
   if (k == QLatin1String("cone"))
     return QStringLiteral("r %1, h %2").arg(SaidLength(number("radius1Mm")), SaidLength(number("heightMm")));
   if (k == QLatin1String("torus"))
-    return QStringLiteral("R %1, tube %2").arg(SaidLength(number("radiusMm")), SaidLength(number("tubeRadiusMm")));
+    return QStringLiteral("R %1, tube %2")
+        .arg(SaidLength(number("radiusMm")), SaidLength(number("tubeRadiusMm")));
   return QString();
 }
 

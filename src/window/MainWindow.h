@@ -1523,7 +1523,8 @@ class MainWindow : public QMainWindow {
   // The routes of a new body; each false with one reason sentence when it cannot.
   bool ArmBodyPlacement(const QString& kind, QString& reason);
   bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
-  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members, QString& reason);
+  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
+                          QString& reason);
   QJsonObject BodyDialogOpensOn(const QString& kind, QString& reason);
   void PlaceBodyDialog(const QString& kind);
   QStringList BodyDialogSaid(const QString& kind);

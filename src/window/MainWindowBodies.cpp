@@ -26,31 +26,31 @@ void MainWindow::AskPartAdd(const QJsonObject& node) {
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
-  session->Ask(
-      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                  {QStringLiteral("how"), QStringLiteral("add")},
-                  {QStringLiteral("node"), node}},
-      [window, asked, node](const EngineSession::Answer& answer) {
-        if (!window || !window->session || window->session != asked) return;
-        MainWindow* w = window;
-        if (!answer.done) {
-          w->TookHandRefusal(answer.reason);
-          return;
-        }
-        w->TookHandAnswer(answer.answer);
-        w->AskPartSpec([window, node] {
-          if (!window) return;
-          MainWindow* again = window;
-          PartOnSession& hand = again->partInHand;
-          // The new body is found again by its value: an engine that kept it in another
-          // form leaves the first body in hand and the selection as it was.
-          const QString address = AddressOfNode(hand.spec, node);
-          hand.nodeAddress = address.isEmpty() ? FirstBodyAddress(hand.spec) : address;
-          if (!address.isEmpty())
-            SelectionModel::For(again)->Apply(SelectionRef::TreeItem(address), SelectionModel::Pick::Replace);
-          again->AskPartPreview();
-        });
-      });
+  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                           {QStringLiteral("how"), QStringLiteral("add")},
+                           {QStringLiteral("node"), node}},
+               [window, asked, node](const EngineSession::Answer& answer) {
+                 if (!window || !window->session || window->session != asked) return;
+                 MainWindow* w = window;
+                 if (!answer.done) {
+                   w->TookHandRefusal(answer.reason);
+                   return;
+                 }
+                 w->TookHandAnswer(answer.answer);
+                 w->AskPartSpec([window, node] {
+                   if (!window) return;
+                   MainWindow* again = window;
+                   PartOnSession& hand = again->partInHand;
+                   // The new body is found again by its value: an engine that kept it in another
+                   // form leaves the first body in hand and the selection as it was.
+                   const QString address = AddressOfNode(hand.spec, node);
+                   hand.nodeAddress = address.isEmpty() ? FirstBodyAddress(hand.spec) : address;
+                   if (!address.isEmpty())
+                     SelectionModel::For(again)->Apply(SelectionRef::TreeItem(address),
+                                                       SelectionModel::Pick::Replace);
+                   again->AskPartPreview();
+                 });
+               });
 }
 
 namespace {
@@ -76,9 +76,9 @@ void MainWindow::WireBodyServices() {
   toolRowServices.insert(QStringLiteral("ArmBodyPlacement"), [this](const QStringList& args, QString& why) {
     return ArmBodyPlacement(args.value(0), why);
   });
-  toolRowServices.insert(QStringLiteral("PlaceBodyFromSketch"), [this](const QStringList& args, QString& why) {
-    return PlaceBodyFromSketch(args.value(0), why);
-  });
+  toolRowServices.insert(
+      QStringLiteral("PlaceBodyFromSketch"),
+      [this](const QStringList& args, QString& why) { return PlaceBodyFromSketch(args.value(0), why); });
   toolRowServices.insert(QStringLiteral("PlaceBodyDialog"), [this](const QStringList& args, QString&) {
     PlaceBodyDialog(args.value(0));
     return true;
@@ -135,10 +135,11 @@ bool MainWindow::ArmBodyPlacement(const QString& kind, QString& reason) {
   }
   if (!SessionForNewBody(reason)) return false;
   viewport->ArmPlacement(kind, viewport->GridStepMm());
-  SayEngine(QStringLiteral("placing a %1: click for %2 where the pointer is, on the ground or on a face, or drag "
-                           "its footprint")
-                .arg(lower, HandModelling::DefaultSizeSaid(kind, viewport->GridStepMm())),
-            false);
+  SayEngine(
+      QStringLiteral("placing a %1: click for %2 where the pointer is, on the ground or on a face, or drag "
+                     "its footprint")
+          .arg(lower, HandModelling::DefaultSizeSaid(kind, viewport->GridStepMm())),
+      false);
   return true;
 }
 
@@ -240,7 +241,8 @@ void MainWindow::SayWherePlaced(const QJsonObject& node) {
   QStringList keys = node.keys();
   std::sort(keys.begin(), keys.end());
   for (const QString& key : keys) {
-    if (key == QLatin1String("kind") || key == QLatin1String("atMm") || key == QLatin1String("rotateDeg")) continue;
+    if (key == QLatin1String("kind") || key == QLatin1String("atMm") || key == QLatin1String("rotateDeg"))
+      continue;
     const QJsonValue value = node.value(key);
     if (!value.isDouble()) continue;
     const QString label = PropertyRowLabel(kind, key).section(QLatin1Char(','), 0, 0).toLower();
@@ -259,7 +261,8 @@ QString MainWindow::WhySketchCannotMake(const QString& kind) const {
   const QString lower = kind.toLower();
   if (!SketchKinds().contains(lower)) return WhyNoSuchKind(kind);
   if (!session) return QString::fromLatin1(kBodiesNoKernel);
-  if (!session->alive) return session->reason.isEmpty() ? QString::fromLatin1(kBodiesNoKernel) : session->reason;
+  if (!session->alive)
+    return session->reason.isEmpty() ? QString::fromLatin1(kBodiesNoKernel) : session->reason;
   if (!viewport || !viewport->Sketching()) return QStringLiteral("needs  a sketch open");
   const SketchDoc& sketch = viewport->SketchNow();
   const bool revolve = lower == QLatin1String("revolve");
@@ -275,8 +278,9 @@ QString MainWindow::WhySketchCannotMake(const QString& kind) const {
     return QStringLiteral("needs  one chain of lines, and this drawing forks at %1")
         .arg(Count(chain.forks, QStringLiteral("corner"), QStringLiteral("corners")));
   if (chain.reached < chain.lines)
-    return QStringLiteral("needs  one chain of lines, and this drawing holds %1 the chain from its first corner "
-                          "does not reach")
+    return QStringLiteral(
+               "needs  one chain of lines, and this drawing holds %1 the chain from its first corner "
+               "does not reach")
         .arg(Count(chain.lines - chain.reached, QStringLiteral("line"), QStringLiteral("lines")));
   const int corners = int(chain.outline.size());
   if (revolve) {
@@ -286,7 +290,8 @@ QString MainWindow::WhySketchCannotMake(const QString& kind) const {
     if (corners < 3) return QStringLiteral("needs  3 corners at least, and this chain has %1").arg(corners);
     for (int i = 0; i < corners; ++i)
       if (chain.outline[size_t(i)].u < 0)
-        return QStringLiteral("needs  every corner at u nought or over, and corner %1 is left of the axis").arg(i + 1);
+        return QStringLiteral("needs  every corner at u nought or over, and corner %1 is left of the axis")
+            .arg(i + 1);
     return QString();
   }
   const int points = corners + (chain.closed ? 1 : 0);

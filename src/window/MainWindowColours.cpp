@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 
 #include "assist/ModelHand.h"
+#include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "viewport/HandModelling.h"
@@ -78,7 +79,8 @@ void MainWindow::NoteColourStep(const QString& owner, const QString& key, const 
     return true;
   };
   PushUserStep(
-      title, false, [put, before](QString&) { return put(before); }, [put, after](QString&) { return put(after); });
+      title, false, [put, before](QString&) { return put(before); },
+      [put, after](QString&) { return put(after); });
 }
 
 bool MainWindow::ColourSelection(const QString& swatch, QString& why) {
@@ -138,9 +140,10 @@ void MainWindow::PaintBodyColours() {
   }
   const QJsonObject owned = workingSet.colours.value(ColourOwner()).toObject();
   const QList<HandModelling::BodyAt> bodies = HandModelling::BodiesOf(spec);
-  const bool anyColoured = std::any_of(bodies.begin(), bodies.end(), [&owned](const HandModelling::BodyAt& body) {
-    return owned.contains(HandModelling::BodyKey(body.node));
-  });
+  const bool anyColoured =
+      std::any_of(bodies.begin(), bodies.end(), [&owned](const HandModelling::BodyAt& body) {
+        return owned.contains(HandModelling::BodyKey(body.node));
+      });
   if (!anyColoured) {
     viewport->SetFaceColours({});
     return;
@@ -204,7 +207,8 @@ void MainWindow::PaintBodyColoursFrom(const FacesByNode& faces) {
     Vec3 colour;
     if (!ColourFractions(owned.value(HandModelling::BodyKey(body.node)).toString(), colour)) continue;
     int notFound = 0;
-    for (int face : FacesOfNodeOn(faces, body.address, partInHand.subshapes, notFound)) painted.insert(face, colour);
+    for (int face : FacesOfNodeOn(faces, body.address, partInHand.subshapes, notFound))
+      painted.insert(face, colour);
   }
   viewport->SetFaceColours(painted);
 }
@@ -236,7 +240,8 @@ QStringList MainWindow::ColoursSaid() const {
   const QJsonObject parts = workingSet.colours.value(kPartsOwner).toObject();
   QStringList names = parts.keys();
   std::sort(names.begin(), names.end());
-  for (const QString& name : names) lines.append(QStringLiteral("%1  %2").arg(name, parts.value(name).toString()));
+  for (const QString& name : names)
+    lines.append(QStringLiteral("%1  %2").arg(name, parts.value(name).toString()));
   return lines;
 }
 
@@ -261,14 +266,17 @@ void MainWindow::AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, b
     HandId(button, (topLevel ? QStringLiteral("context.") : QStringLiteral("context-sub.")) +
                        ModelHand::Slug(entry.label));
     button->setEnabled(entry.enabled);
-    button->setToolTip(entry.enabled ? entry.label : QStringLiteral("%1: %2").arg(entry.label, entry.whyNot));
+    button->setToolTip(
+        PlainTip(entry.enabled ? entry.label : QStringLiteral("%1: %2").arg(entry.label, entry.whyNot)));
     if (entry.colour.isValid()) {
       button->setStyleSheet(
-          QStringLiteral("QToolButton { background: %1; border: 1px solid %2; }QToolButton:hover { border: 1px solid %3; }")
+          QStringLiteral("QToolButton { background: %1; border: 1px solid %2; }QToolButton:hover { border: "
+                         "1px solid %3; }")
               .arg(entry.colour.name(), QStringLiteral("#151515"), QStringLiteral("#c0c0c0")));
     } else {
-      button->setStyleSheet(QStringLiteral("QToolButton { background: %1; border: 1px solid %2; color: %3; }")
-                                .arg(QStringLiteral("#2f2f2f"), QStringLiteral("#8a8f98"), QStringLiteral("#c0c0c0")));
+      button->setStyleSheet(
+          QStringLiteral("QToolButton { background: %1; border: 1px solid %2; color: %3; }")
+              .arg(QStringLiteral("#2f2f2f"), QStringLiteral("#8a8f98"), QStringLiteral("#c0c0c0")));
       button->setText(QStringLiteral("x"));
     }
     const std::function<void()> action = entry.run;

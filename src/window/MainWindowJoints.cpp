@@ -21,19 +21,21 @@ void MainWindow::NewJointDialog() {
 void MainWindow::NewJointOfKind(const QString& kind) {
   QString folder = projectRoot;
   if (folder.isEmpty()) {
-    const QString built = QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(
-        QStringLiteral("../Content/Built")));
+    const QString built = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Built")));
     folder = QFileInfo(built).isDir() ? built : QDir::currentPath();
   }
   const QDir root(folder);
   QStringList parts;
-  QDirIterator walk(folder, {QStringLiteral("*.step"), QStringLiteral("*.stp"), QStringLiteral("*.cadspec.json")},
+  QDirIterator walk(folder,
+                    {QStringLiteral("*.step"), QStringLiteral("*.stp"), QStringLiteral("*.cadspec.json")},
                     QDir::Files, QDirIterator::Subdirectories);
   while (walk.hasNext()) parts.append(root.relativeFilePath(walk.next()));
   std::sort(parts.begin(), parts.end());
   if (parts.isEmpty()) {
-    SayRefused(QStringLiteral("A joint"),
-               QStringLiteral("%1 has no parts. Build or import a part first.").arg(QFileInfo(folder).fileName()));
+    SayRefused(
+        QStringLiteral("A joint"),
+        QStringLiteral("%1 has no parts. Build or import a part first.").arg(QFileInfo(folder).fileName()));
     return;
   }
   QStringList chosen;

@@ -26,11 +26,11 @@ void MainWindow::WireModelling() {
   });
   connect(viewport, &ViewportWidget::FacePicked, this,
           [this](int face, int) { TookPickedSubshape(FaceByIndex(partInHand.subshapes, face)); });
-  connect(viewport, &ViewportWidget::EdgePicked, this,
-          [this](int edge, bool, const QString&) { TookPickedSubshape(EdgeByIndex(partInHand.subshapes, edge)); });
-  viewport->SetTypedLengthReader([window](const QString& text, double& mm) {
-    return window && window->ReadTypedLength(text, mm);
+  connect(viewport, &ViewportWidget::EdgePicked, this, [this](int edge, bool, const QString&) {
+    TookPickedSubshape(EdgeByIndex(partInHand.subshapes, edge));
   });
+  viewport->SetTypedLengthReader(
+      [window](const QString& text, double& mm) { return window && window->ReadTypedLength(text, mm); });
   connect(viewport, &ViewportWidget::PushPullFinished, this, [this](int, double mm) {
     QString reason;
     if (PushPullBy(mm, reason)) return;
@@ -96,6 +96,7 @@ bool MainWindow::ShowStudyMesh(bool thermal, QString& reason) {
     return true;
   }
   // The study panels that mesh the part have not joined this window.
-  reason = thermal ? QStringLiteral("Thermal panel not available.") : QStringLiteral("Strength panel not available.");
+  reason = thermal ? QStringLiteral("Thermal panel not available.")
+                   : QStringLiteral("Strength panel not available.");
   return false;
 }

@@ -6,6 +6,7 @@
 
 #include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
+#include "common/Explain.h"
 #include "common/HandId.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
@@ -33,7 +34,8 @@ void ContextToolEntry(MainWindow* window, ToolRow* row, QList<ContextEntry>& ent
   entry.run = [held, tools, id] {
     if (!held || !tools) return;
     QString refused;
-    if (!tools->Press(id, refused)) held->SayRefused(QStringLiteral("%1 from the viewport menu").arg(id), refused);
+    if (!tools->Press(id, refused))
+      held->SayRefused(QStringLiteral("%1 from the viewport menu").arg(id), refused);
   };
   entries.append(entry);
 }
@@ -72,34 +74,33 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
   bool on = CanPlaceBodyHere(why);
   for (const QString& kind : HandModelling::OneClickKinds()) {
     const QPointF point = lastContextPoint;
-    entries.append(ContextRunEntry(this, KindWord(kind), on, why, QStringLiteral("Cannot place %1").arg(kind),
-                                   [kind, point](MainWindow* w, QString& refused) {
-                                     return w->PlaceBodyAt(kind, point, refused);
-                                   }));
+    entries.append(ContextRunEntry(
+        this, KindWord(kind), on, why, QStringLiteral("Cannot place %1").arg(kind),
+        [kind, point](MainWindow* w, QString& refused) { return w->PlaceBodyAt(kind, point, refused); }));
   }
   why.clear();
   on = CanPushPull(why);
-  entries.append(ContextRunEntry(this, QStringLiteral("Push/Pull Face"), on, why,
-                                 QStringLiteral("Pushing or pulling the picked face"),
-                                 [](MainWindow* w, QString& refused) { return w->PushPullPickedFace(refused); }));
+  entries.append(ContextRunEntry(
+      this, QStringLiteral("Push/Pull Face"), on, why, QStringLiteral("Pushing or pulling the picked face"),
+      [](MainWindow* w, QString& refused) { return w->PushPullPickedFace(refused); }));
   why.clear();
   on = CanDirectEdit(why);
   for (const QString& kind : HandModelling::DirectKinds())
-    entries.append(ContextRunEntry(this, HandModelling::DirectTitle(kind), on, why,
-                                   QStringLiteral("Editing the picked face"),
-                                   [kind](MainWindow* w, QString& refused) { return w->OpenDirectTool(kind, refused); }));
+    entries.append(ContextRunEntry(
+        this, HandModelling::DirectTitle(kind), on, why, QStringLiteral("Editing the picked face"),
+        [kind](MainWindow* w, QString& refused) { return w->OpenDirectTool(kind, refused); }));
   const bool twoBodies = HandModelling::BodiesOf(partInHand.spec).size() > 1;
-  entries.append(ContextRunEntry(this, KindWord(QStringLiteral("boolean")), twoBodies,
-                                 QStringLiteral("Add two bodies to combine them."),
-                                 QStringLiteral("Opening modelling options"), [](MainWindow* w, QString& refused) {
-                                   return w->OpenPrecisionTool(QStringLiteral("boolean"), refused);
-                                 }));
+  entries.append(ContextRunEntry(
+      this, KindWord(QStringLiteral("boolean")), twoBodies, QStringLiteral("Add two bodies to combine them."),
+      QStringLiteral("Opening modelling options"), [](MainWindow* w, QString& refused) {
+        return w->OpenPrecisionTool(QStringLiteral("boolean"), refused);
+      }));
   why.clear();
   on = CanColour(why);
   const auto colourEntry = [this, on, why](const QString& label, const QString& name, const QColor& colour) {
-    ContextEntry entry =
-        ContextRunEntry(this, label, on, why, QStringLiteral("Colouring the selection"),
-                        [name](MainWindow* w, QString& refused) { return w->ColourSelection(name, refused); });
+    ContextEntry entry = ContextRunEntry(
+        this, label, on, why, QStringLiteral("Colouring the selection"),
+        [name](MainWindow* w, QString& refused) { return w->ColourSelection(name, refused); });
     entry.swatch = true;
     entry.colour = colour;
     return entry;
@@ -124,7 +125,8 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     entries.append(entry);
   }
   ContextSeparator(entries);
-  for (const QString& id : {QStringLiteral("Force"), QStringLiteral("Pressure"), QStringLiteral("Fixed Support")})
+  for (const QString& id :
+       {QStringLiteral("Force"), QStringLiteral("Pressure"), QStringLiteral("Fixed Support")})
     ContextToolEntry(this, toolRow, entries, id);
   ContextSeparator(entries);
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Measure"));
@@ -150,9 +152,10 @@ QList<ContextEntry> MainWindow::GroupViewportEntries(const QList<ContextEntry>& 
       return;
     }
   };
-  for (const QString& label : {QStringLiteral("Fillet"), QStringLiteral("Chamfer"), QStringLiteral("Push/Pull Face"),
-                               QStringLiteral("Sketch on Face"), QStringLiteral("Measure"), QStringLiteral("Isolate"),
-                               QStringLiteral("Hide"), QStringLiteral("Show"), QStringLiteral("Properties")})
+  for (const QString& label :
+       {QStringLiteral("Fillet"), QStringLiteral("Chamfer"), QStringLiteral("Push/Pull Face"),
+        QStringLiteral("Sketch on Face"), QStringLiteral("Measure"), QStringLiteral("Isolate"),
+        QStringLiteral("Hide"), QStringLiteral("Show"), QStringLiteral("Properties")})
     take(label, QString());
   const QList<QPair<QString, QStringList>> submenus{
       {QStringLiteral("Add Body"),
@@ -194,12 +197,13 @@ QMenu* MainWindow::BuildContextMenu(const QString& place, QWidget* parent) {
   const auto add = [this, top](QMenu* into, const ContextEntry& entry, bool inSubmenu) {
     QString shown = entry.label;
     if (entry.swatch && shown.startsWith(QLatin1String("Colour "))) shown = shown.mid(7);
-    QAction* action = entry.swatch ? into->addAction(ContextSwatchIcon(entry.colour), shown) : into->addAction(shown);
+    QAction* action =
+        entry.swatch ? into->addAction(ContextSwatchIcon(entry.colour), shown) : into->addAction(shown);
     action->setEnabled(entry.enabled);
     action->setCheckable(entry.checkable);
     action->setChecked(entry.checked);
     if (!entry.enabled) {
-      action->setToolTip(entry.whyNot);
+      action->setToolTip(PlainTip(entry.whyNot));
       action->setStatusTip(entry.whyNot);
     }
     if (entry.run) {
@@ -249,8 +253,8 @@ QStringList MainWindow::ContextMenuSaid(const QString& place) {
   for (const ContextEntry& entry : ContextEntriesFor(place)) {
     if (entry.label.isEmpty()) continue;
     lines.append(QStringLiteral("%1\t%2\t%3\t%4")
-                     .arg(entry.enabled ? QStringLiteral("able to act") : QStringLiteral("greyed"), entry.label,
-                          entry.whyNot, entry.submenu));
+                     .arg(entry.enabled ? QStringLiteral("able to act") : QStringLiteral("greyed"),
+                          entry.label, entry.whyNot, entry.submenu));
   }
   return lines;
 }

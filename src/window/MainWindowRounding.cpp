@@ -69,7 +69,8 @@ QJsonObject MainWindow::RoundingNode(const PartSubshape& edge, bool isFillet, co
   return node;
 }
 
-QString MainWindow::RoundingSaid(bool isFillet, const QString& size, int edgeCount, const QJsonObject& answer) {
+QString MainWindow::RoundingSaid(bool isFillet, const QString& size, int edgeCount,
+                                 const QJsonObject& answer) {
   const double volume =
       answer.value(QLatin1String("measured")).toObject().value(QLatin1String("volumeMm3")).toDouble(0);
   return QStringLiteral("%1 %2 mm on %3. Volume: %4")
@@ -112,8 +113,8 @@ bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
                  }
                  w->TookHandAnswer(answer.answer);
                  QString sentence = RoundingSaid(isFillet, size, edgeCount, answer.answer);
-                 const QString moved =
-                     PartRevisionRules::RolesMovedSaid(answer.answer.value(QLatin1String("rolesMoved")).toArray());
+                 const QString moved = PartRevisionRules::RolesMovedSaid(
+                     answer.answer.value(QLatin1String("rolesMoved")).toArray());
                  if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
                  w->revisionNote = sentence;
                  w->ForgetEdgePick();
@@ -142,7 +143,8 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   auto* form = new QFormLayout;
   layout->addLayout(form);
   const int edgeCount = int(pickedEdges.size());
-  auto* edges = new QLabel(edgeCount > 1 ? QStringLiteral("%1 edges").arg(edgeCount) : QStringLiteral("1 edge"), dialog);
+  auto* edges = new QLabel(
+      edgeCount > 1 ? QStringLiteral("%1 edges").arg(edgeCount) : QStringLiteral("1 edge"), dialog);
   HandId(edges, word + QStringLiteral(".edges"));
   form->addRow(QStringLiteral("Edges"), edges);
   auto* size = new QDoubleSpinBox(dialog);
@@ -183,7 +185,8 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
         window->SetRoundingRadius(RoundingSizeText(box->value()), unused);
         QString refused;
         if (!window->RoundPickedEdge(which, refused))
-          window->SayRefused(QStringLiteral("Rounding the picked edge with %1").arg(which.toLower()), refused);
+          window->SayRefused(QStringLiteral("Rounding the picked edge with %1").arg(which.toLower()),
+                             refused);
       },
       [window] {
         if (window) window->PutPreviewDown();

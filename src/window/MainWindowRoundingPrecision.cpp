@@ -69,7 +69,8 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
     }
     if (edges.isEmpty() && !edge->token.isEmpty()) edges.append(edge->token);
     if (edges.isEmpty()) {
-      why = QStringLiteral("The picked edge has no name, so the precision tool cannot send it. Pick another edge.");
+      why = QStringLiteral(
+          "The picked edge has no name, so the precision tool cannot send it. Pick another edge.");
       return false;
     }
   } else {
@@ -80,15 +81,17 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
     }
   }
 
-  const std::shared_ptr<PreviewTool> tool = OpenPreviewTool(boolean ? QStringLiteral("Boolean") : KindWord(id), 360);
+  const std::shared_ptr<PreviewTool> tool =
+      OpenPreviewTool(boolean ? QStringLiteral("Boolean") : KindWord(id), 360);
   QDialog* dialog = tool->dialog;
   QFormLayout* form = tool->form;
 
   auto* mode = new QComboBox(dialog);
-  mode->addItems(boolean  ? QStringList{QStringLiteral("Fuse"), QStringLiteral("Cut"), QStringLiteral("Common"),
-                                       QStringLiteral("Xor"), QStringLiteral("Slice")}
-                 : fillet ? QStringList{QStringLiteral("Constant radius"), QStringLiteral("Start and end radii")}
-                          : QStringList{QStringLiteral("Distance"), QStringLiteral("Distance and angle")});
+  mode->addItems(
+      boolean  ? QStringList{QStringLiteral("Fuse"), QStringLiteral("Cut"), QStringLiteral("Common"),
+                            QStringLiteral("Xor"), QStringLiteral("Slice")}
+      : fillet ? QStringList{QStringLiteral("Constant radius"), QStringLiteral("Start and end radii")}
+               : QStringList{QStringLiteral("Distance"), QStringLiteral("Distance and angle")});
   mode->setMinimumHeight(kPrecisionRowHeight);
   HandId(mode, QStringLiteral("precision.mode"));
   form->addRow(QStringLiteral("Method"), mode);
@@ -100,7 +103,8 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   for (QComboBox* list : {bodyA, bodyB}) {
     list->setMinimumHeight(kPrecisionRowHeight);
     for (int i = 0; i < bodies.size(); ++i)
-      list->addItem(QStringLiteral("%1 %2").arg(KindWord(bodies[i].node.value(QLatin1String("kind")).toString()))
+      list->addItem(QStringLiteral("%1 %2")
+                        .arg(KindWord(bodies[i].node.value(QLatin1String("kind")).toString()))
                         .arg(i + 1),
                     bodies[i].address);
   }
@@ -114,7 +118,8 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   }
 
   auto* first = PrecisionNumber(dialog, QStringLiteral("distance"), 0.001, 10000, 1, QStringLiteral(" mm"));
-  auto* endRadius = PrecisionNumber(dialog, QStringLiteral("end-radius"), 0.001, 10000, 2, QStringLiteral(" mm"));
+  auto* endRadius =
+      PrecisionNumber(dialog, QStringLiteral("end-radius"), 0.001, 10000, 2, QStringLiteral(" mm"));
   auto* angle = PrecisionNumber(dialog, QStringLiteral("angle"), 0.01, 89.99, 45, QStringLiteral(" deg"));
   auto* tolerance = PrecisionNumber(dialog, QStringLiteral("tolerance"), 0, 1, 0, QStringLiteral(" mm"));
   form->addRow(fillet ? QStringLiteral("Start radius") : QStringLiteral("Distance"), first);
@@ -125,9 +130,10 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   HandId(chain, QStringLiteral("precision.chain"));
   form->addRow(chain);
 
-  auto* note = new QLabel(boolean ? QStringLiteral("Tolerance may merge nearby geometry. Inspect the preview.")
-                                  : QStringLiteral("Radii follow each edge direction. Angles use the reference face."),
-                          dialog);
+  auto* note =
+      new QLabel(boolean ? QStringLiteral("Tolerance may merge nearby geometry. Inspect the preview.")
+                         : QStringLiteral("Radii follow each edge direction. Angles use the reference face."),
+                 dialog);
   note->setWordWrap(true);
   tool->column->addWidget(note);
   AddPreviewReport(tool, QStringLiteral("precision"));
@@ -139,7 +145,8 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   AddPreviewButtons(tool, QStringLiteral("precision"));
 
   // The change step: a new sequence, no candidate, the rows that fit the method.
-  const auto changed = [this, tool, boolean, id, mode, first, endRadius, angle, tolerance, chain, retry, form] {
+  const auto changed = [this, tool, boolean, id, mode, first, endRadius, angle, tolerance, chain, retry,
+                        form] {
     tool->apply->setToolTip(QStringLiteral("Wait for a successful preview of the current values."));
     retry->setEnabled(false);
     retry->setToolTip(QStringLiteral("Wait for the current boolean preview before retrying."));
@@ -153,62 +160,67 @@ bool MainWindow::OpenPrecisionTool(const QString& id, QString& why) {
   };
   for (QDoubleSpinBox* box : {first, endRadius, angle, tolerance})
     connect(box, &QDoubleSpinBox::valueChanged, dialog, changed);
-  for (QComboBox* list : {mode, bodyA, bodyB}) connect(list, &QComboBox::currentIndexChanged, dialog, changed);
+  for (QComboBox* list : {mode, bodyA, bodyB})
+    connect(list, &QComboBox::currentIndexChanged, dialog, changed);
   connect(chain, &QCheckBox::toggled, dialog, changed);
   connect(retry, &QPushButton::clicked, dialog,
           [tolerance] { tolerance->setValue(HandModelling::RetryTolerance(tolerance->value())); });
 
   QPointer<MainWindow> window(this);
-  connect(tool->timer, &QTimer::timeout, dialog,
-          [window, tool, boolean, id, edges, mode, bodyA, bodyB, first, endRadius, angle, tolerance, chain, retry] {
-            if (!window || tool->closed || tool->waiting) return;
-            if (!window->PreviewToolCurrent(tool)) {
-              tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
-              return;
-            }
-            const bool second = mode->currentIndex() == 1;
-            QJsonObject edit;
-            if (boolean) {
-              edit = QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
-                                 {QStringLiteral("how"), QStringLiteral("drop")},
-                                 {QStringLiteral("a"), bodyA->currentData().toString()},
-                                 {QStringLiteral("b"), bodyB->currentData().toString()},
-                                 {QStringLiteral("kind"), mode->currentText().toLower()},
-                                 {QStringLiteral("toleranceMm"), tolerance->value()}};
-            } else {
-              edit = HandModelling::EdgeEdit(id, first->value(), second, endRadius->value(), second, angle->value(),
-                                             chain->isChecked(), edges);
-            }
-            if (!tool->session) return;
-            tool->waiting = true;
-            const qint32 sent = tool->sequence;
-            tool->session->Ask(
-                QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")}, {QStringLiteral("edit"), edit}},
-                [window, tool, sent, boolean, tolerance, retry](const EngineSession::Answer& answer) {
-                  if (!window) return;
-                  const int taken = window->TakePreviewAnswer(tool, sent, answer);
-                  if (taken == 2 || !tool->dialog) return;
-                  if (taken == 1) {
-                    const bool can = boolean && tolerance->value() < 1;
-                    retry->setEnabled(can);
-                    retry->setToolTip(can ? QString() : QStringLiteral("The tolerance limit is 1 mm."));
-                    return;
-                  }
-                  tool->report->setPlainText(HandModelling::PrecisionReport(answer.answer));
-                  bool slivers = false;
-                  for (const QJsonValue& report : answer.answer.value(QLatin1String("booleanReports")).toArray())
-                    if (!report.toObject().value(QLatin1String("slivers")).toArray().isEmpty()) slivers = true;
-                  const bool can = boolean && slivers && tolerance->value() < 1;
-                  retry->setEnabled(can);
-                  retry->setToolTip(can ? QString()
-                                        : QStringLiteral(
-                                              "No small result solid was reported, or the tolerance limit was reached."));
-                  const bool candidate = !tool->candidate.isEmpty();
-                  tool->apply->setEnabled(candidate);
-                  tool->apply->setToolTip(candidate ? QString()
-                                                    : QStringLiteral("The preview did not return a candidate part."));
-                });
-          });
+  connect(
+      tool->timer, &QTimer::timeout, dialog,
+      [window, tool, boolean, id, edges, mode, bodyA, bodyB, first, endRadius, angle, tolerance, chain,
+       retry] {
+        if (!window || tool->closed || tool->waiting) return;
+        if (!window->PreviewToolCurrent(tool)) {
+          tool->report->setPlainText(QStringLiteral("Active part changed - close and reopen this tool"));
+          return;
+        }
+        const bool second = mode->currentIndex() == 1;
+        QJsonObject edit;
+        if (boolean) {
+          edit = QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+                             {QStringLiteral("how"), QStringLiteral("drop")},
+                             {QStringLiteral("a"), bodyA->currentData().toString()},
+                             {QStringLiteral("b"), bodyB->currentData().toString()},
+                             {QStringLiteral("kind"), mode->currentText().toLower()},
+                             {QStringLiteral("toleranceMm"), tolerance->value()}};
+        } else {
+          edit = HandModelling::EdgeEdit(id, first->value(), second, endRadius->value(), second,
+                                         angle->value(), chain->isChecked(), edges);
+        }
+        if (!tool->session) return;
+        tool->waiting = true;
+        const qint32 sent = tool->sequence;
+        tool->session->Ask(
+            QJsonObject{{QStringLiteral("op"), QStringLiteral("part.preview")},
+                        {QStringLiteral("edit"), edit}},
+            [window, tool, sent, boolean, tolerance, retry](const EngineSession::Answer& answer) {
+              if (!window) return;
+              const int taken = window->TakePreviewAnswer(tool, sent, answer);
+              if (taken == 2 || !tool->dialog) return;
+              if (taken == 1) {
+                const bool can = boolean && tolerance->value() < 1;
+                retry->setEnabled(can);
+                retry->setToolTip(can ? QString() : QStringLiteral("The tolerance limit is 1 mm."));
+                return;
+              }
+              tool->report->setPlainText(HandModelling::PrecisionReport(answer.answer));
+              bool slivers = false;
+              for (const QJsonValue& report : answer.answer.value(QLatin1String("booleanReports")).toArray())
+                if (!report.toObject().value(QLatin1String("slivers")).toArray().isEmpty()) slivers = true;
+              const bool can = boolean && slivers && tolerance->value() < 1;
+              retry->setEnabled(can);
+              retry->setToolTip(
+                  can ? QString()
+                      : QStringLiteral(
+                            "No small result solid was reported, or the tolerance limit was reached."));
+              const bool candidate = !tool->candidate.isEmpty();
+              tool->apply->setEnabled(candidate);
+              tool->apply->setToolTip(
+                  candidate ? QString() : QStringLiteral("The preview did not return a candidate part."));
+            });
+      });
 
   changed();
   dialog->show();

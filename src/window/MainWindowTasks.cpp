@@ -5,11 +5,11 @@
 
 #include "window/MainWindow.h"
 
+#include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
-#include "common/HandId.h"
 
 #include <QDialog>
 #include <QDir>
@@ -35,8 +35,10 @@ const QLatin1String kTaskReplacePrefix("replace:");
 QJsonValue TaskFilledPlaceholders(const QJsonValue& value, const QJsonObject& solid) {
   if (!value.isObject()) return value;
   QJsonObject object = value.toObject();
-  if (object.size() == 1 && object.value(QLatin1String("kind")).toString() == QLatin1String("$here")) return solid;
-  for (auto it = object.begin(); it != object.end(); ++it) it.value() = TaskFilledPlaceholders(it.value(), solid);
+  if (object.size() == 1 && object.value(QLatin1String("kind")).toString() == QLatin1String("$here"))
+    return solid;
+  for (auto it = object.begin(); it != object.end(); ++it)
+    it.value() = TaskFilledPlaceholders(it.value(), solid);
   return object;
 }
 
@@ -97,7 +99,8 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
 
   taskPanel->show();
   taskPanel->raise();
-  resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)}, Qt::Horizontal);
+  resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)},
+              Qt::Horizontal);
   dialog->show();
 }
 
@@ -106,7 +109,8 @@ QJsonObject MainWindow::CandidateSpec(const QJsonObject& node, const QString& ho
   const QJsonObject solid = held.value(QLatin1String("solid")).toObject();
   QJsonObject base = held;
   if (held.isEmpty())
-    base = QJsonObject{{QStringLiteral("name"), partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name}};
+    base = QJsonObject{
+        {QStringLiteral("name"), partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name}};
   if (how == QLatin1String("wrap")) {
     if (solid.isEmpty()) return QJsonObject();
     base.insert(QStringLiteral("solid"), TaskFilledPlaceholders(node, solid));
@@ -207,7 +211,8 @@ KindFormPlace MainWindow::SessionPlace(KindFormPlace::Mode mode) const {
     }
   }
   if (pickedEdge > 0) {
-    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge)) place.pickedEdge = edge->token;
+    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge))
+      place.pickedEdge = edge->token;
   }
   return place;
 }
@@ -231,7 +236,8 @@ bool MainWindow::KindsReadFor(QString& reason, const std::function<void()>& then
         return;
       }
       self->SayEngine(
-          QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)), false);
+          QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)),
+          false);
       then();
     });
     SayEngine(QStringLiteral("Loading shapes..."), false);

@@ -22,12 +22,15 @@ class BodyNumbersTest : public QObject {
 
  private slots:
   void BoxRowsAndNode() {
-    const QJsonObject start{{"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}, {"colour", "red"}};
+    const QJsonObject start{
+        {"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}, {"colour", "red"}};
     BodyNumbers form("Box", start, nullptr);
     QCOMPARE(form.windowTitle(), QString("New Box"));
     QCOMPARE(BodyNumbersIds(form), (QStringList{"new-body.sizemm-1", "new-body.sizemm-2", "new-body.sizemm-3",
                                                 "new-body.atmm-1", "new-body.atmm-2", "new-body.atmm-3"}));
-    QCOMPARE(form.Node(), (QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}}));
+    QCOMPARE(
+        form.Node(),
+        (QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}}));
     const QStringList said = form.Said();
     QCOMPARE(said.size(), 6);
     QCOMPARE(said.first(), QString("sizeMm[0]\t40.000 mm"));

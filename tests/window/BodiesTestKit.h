@@ -88,9 +88,10 @@ inline EngineSession* ChildlessSession(MainWindow& window) {
 }
 
 inline void Answer(EngineSession* session, qint64 id, const QJsonObject& done) {
-  session->Line(QString::fromUtf8(
-      QJsonDocument(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("alive"), true}, {QStringLiteral("done"), done}})
-          .toJson(QJsonDocument::Compact)));
+  session->Line(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                                            {QStringLiteral("alive"), true},
+                                                            {QStringLiteral("done"), done}})
+                                      .toJson(QJsonDocument::Compact)));
 }
 
 }  // namespace BodiesKit

@@ -15,7 +15,8 @@
 namespace {
 
 const QJsonObject kBodiesBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
-const QJsonObject kBodiesCylinder{{"kind", "cylinder"}, {"radiusMm", 3}, {"heightMm", 8}, {"atMm", QJsonArray{0, 0, 5}}};
+const QJsonObject kBodiesCylinder{
+    {"kind", "cylinder"}, {"radiusMm", 3}, {"heightMm", 8}, {"atMm", QJsonArray{0, 0, 5}}};
 
 SketchEntity BodiesLine(double u1, double v1, double u2, double v2) {
   SketchEntity line;
@@ -44,8 +45,8 @@ class MainWindowBodiesTest : public QObject {
     QTest::addColumn<QList<SelectionRef>>("selected");
     QTest::newRow("kept as sent") << QByteArray() << "solid.b"
                                   << QList<SelectionRef>{SelectionRef::TreeItem("solid.b")};
-    QTest::newRow("changed by the engine") << QByteArray("filled") << "solid.a"
-                                           << QList<SelectionRef>{SelectionRef::Body("block")};
+    QTest::newRow("changed by the engine")
+        << QByteArray("filled") << "solid.a" << QList<SelectionRef>{SelectionRef::Body("block")};
   }
 
   void AddSelectsTheNodeFoundAgain() {
@@ -69,7 +70,9 @@ class MainWindowBodiesTest : public QObject {
     QCOMPARE(window.partInHand.nodeAddress, inHand);
     QCOMPARE(SelectionModel::For(&window)->Selection(), selected);
     const QList<QJsonObject> sent = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node");
-    QCOMPARE(sent, (QList<QJsonObject>{QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kBodiesCylinder}}}));
+    QCOMPARE(
+        sent,
+        (QList<QJsonObject>{QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kBodiesCylinder}}}));
   }
 
   // Kinds are matched as written; the numbers are checked before anything is sent.
@@ -79,7 +82,8 @@ class MainWindowBodiesTest : public QObject {
     QTest::newRow("capital kind") << QJsonObject{{"kind", "Box"}, {"sizeMm", QJsonArray{10, 10, 10}}}
                                   << WhyNoSuchKind("Box");
     QTest::newRow("too small") << QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{0.005, 10, 10}}}
-                               << WhyMembersRefused(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{0.005, 10, 10}}});
+                               << WhyMembersRefused(
+                                      QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{0.005, 10, 10}}});
     QTest::newRow("loft") << QJsonObject{{"kind", "loft"}} << WhyNumbersCannot("loft");
     QTest::newRow("gear") << QJsonObject{{"kind", "gear"}} << WhyNoSuchKind("gear");
   }
@@ -166,8 +170,9 @@ class MainWindowBodiesTest : public QObject {
     QVERIFY(!window.DropBodyOn("Cut", why));
     QCOMPARE(why, QString("No part open."));
     BodiesKit::ChildlessSession(window);
-    window.partInHand.spec = QJsonObject{
-        {"name", "block"}, {"solid", QJsonObject{{"kind", "fuse"}, {"a", kBodiesBox}, {"b", kBodiesCylinder}}}};
+    window.partInHand.spec =
+        QJsonObject{{"name", "block"},
+                    {"solid", QJsonObject{{"kind", "fuse"}, {"a", kBodiesBox}, {"b", kBodiesCylinder}}}};
     window.partInHand.nodeAddress = "solid.a";
     QVERIFY(!window.DropBodyOn("Cut", why));
     QCOMPARE(why, QString("that request was not sent: Combine: select two bodies."));
@@ -182,15 +187,17 @@ class MainWindowBodiesTest : public QObject {
     MainWindow window;
     QVERIFY(BodiesKit::OpenPart(
         window, folder,
-        QJsonObject{{"name", "block"}, {"solid", QJsonObject{{"kind", "fuse"}, {"a", kBodiesBox}, {"b", kBodiesCylinder}}}}));
+        QJsonObject{{"name", "block"},
+                    {"solid", QJsonObject{{"kind", "fuse"}, {"a", kBodiesBox}, {"b", kBodiesCylinder}}}}));
     window.partInHand.nodeAddress = "solid.b";
     QString why;
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(window.DropBodyOn("XOR", why));
     QVERIFY(loaded.wait(20000));
-    QCOMPARE(BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node"),
-             (QList<QJsonObject>{QJsonObject{{"op", "part.node"}, {"how", "drop"}, {"a", "solid.a"}, {"b", "solid.b"},
-                                             {"kind", "xor"}}}));
+    QCOMPARE(
+        BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node"),
+        (QList<QJsonObject>{QJsonObject{
+            {"op", "part.node"}, {"how", "drop"}, {"a", "solid.a"}, {"b", "solid.b"}, {"kind", "xor"}}}));
     QCOMPARE(window.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("xor"));
     QCOMPARE(window.partInHand.nodeAddress, QString("solid.a"));
   }
@@ -206,7 +213,8 @@ class MainWindowBodiesTest : public QObject {
         << "revolve" << int(SketchPlane::XZ) << triangle
         << "needs  every corner at u nought or over, and corner 3 is left of the axis";
     QTest::newRow("open chain") << "Revolve" << int(SketchPlane::XZ)
-                                << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0), BodiesLine(10, 0, 10, 8)}
+                                << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0),
+                                                             BodiesLine(10, 0, 10, 8)}
                                 << "needs  a closed chain, and this drawing leaves 2 ends loose";
     QTest::newRow("revolve off XZ") << "revolve" << int(SketchPlane::YZ) << triangle
                                     << "needs  a sketch on XZ, and this one is on YZ";
@@ -216,10 +224,11 @@ class MainWindowBodiesTest : public QObject {
                           << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0), BodiesLine(0, 0, 0, 10),
                                                        BodiesLine(0, 0, -10, 0)}
                           << "needs  one chain of lines, and this drawing forks at 1 corner";
-    QTest::newRow("apart") << "sweep" << int(SketchPlane::XY)
-                           << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0), BodiesLine(20, 0, 30, 0)}
-                           << "needs  one chain of lines, and this drawing holds 1 line the chain from its first "
-                              "corner does not reach";
+    QTest::newRow("apart")
+        << "sweep" << int(SketchPlane::XY)
+        << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0), BodiesLine(20, 0, 30, 0)}
+        << "needs  one chain of lines, and this drawing holds 1 line the chain from its first "
+           "corner does not reach";
     QTest::newRow("not a sketch kind") << "box" << int(SketchPlane::XY) << triangle << WhyNoSuchKind("box");
   }
 
@@ -239,7 +248,8 @@ class MainWindowBodiesTest : public QObject {
 
   void SketchRefusalsWithoutSession() {
     MainWindow window;
-    QCOMPARE(window.WhySketchCannotMake("sweep"), QString("no part is open on a kernel session in this window"));
+    QCOMPARE(window.WhySketchCannotMake("sweep"),
+             QString("no part is open on a kernel session in this window"));
     BodiesKit::ChildlessSession(window);
     QCOMPARE(window.WhySketchCannotMake("sweep"), QString("needs  a sketch open"));
   }
@@ -249,13 +259,14 @@ class MainWindowBodiesTest : public QObject {
     QTest::addColumn<std::vector<SketchEntity>>("lines");
     QTest::addColumn<QJsonObject>("node");
     QTest::newRow("sweep of a line") << "sweep" << std::vector<SketchEntity>{BodiesLine(0, 0, 30, 0)}
-                                     << QJsonObject{{"kind", "sweep"},
-                                                    {"pathMm", QJsonArray{QJsonArray{0, 0, 0}, QJsonArray{30, 0, 0}}},
-                                                    {"radiusMm", 10}};
+                                     << QJsonObject{
+                                            {"kind", "sweep"},
+                                            {"pathMm", QJsonArray{QJsonArray{0, 0, 0}, QJsonArray{30, 0, 0}}},
+                                            {"radiusMm", 10}};
     QTest::newRow("sweep of a square")
         << "Sweep"
-        << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0), BodiesLine(10, 0, 10, 10), BodiesLine(10, 10, 0, 10),
-                                     BodiesLine(0, 10, 0, 0)}
+        << std::vector<SketchEntity>{BodiesLine(0, 0, 10, 0), BodiesLine(10, 0, 10, 10),
+                                     BodiesLine(10, 10, 0, 10), BodiesLine(0, 10, 0, 0)}
         << QJsonObject{{"kind", "sweep"},
                        {"pathMm", QJsonArray{QJsonArray{0, 0, 0}, QJsonArray{10, 0, 0}, QJsonArray{10, 10, 0},
                                              QJsonArray{0, 10, 0}, QJsonArray{0, 0, 0}}},
@@ -288,11 +299,15 @@ class MainWindowBodiesTest : public QObject {
   void WherePlacedIsSaidAfterThePreview() {
     MainWindow window;
     window.sayAfterPreview = "older";
-    window.SayWherePlaced(QJsonObject{{"kind", "cylinder"}, {"radiusMm", 10}, {"heightMm", 20},
-                                      {"rotateDeg", QJsonArray{0, 0, 0}}, {"atMm", QJsonArray{0, 0, 0}}});
-    QCOMPARE(window.sayAfterPreview,
-             QString("cylinder height 20 mm, radius 10 mm placed at 0.00, 0.00, 0.00 mm; its sizes are in Properties"));
-    window.SayWherePlaced(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30.5, 20}}, {"atMm", QJsonArray{1.5, 0, 0}}});
+    window.SayWherePlaced(QJsonObject{{"kind", "cylinder"},
+                                      {"radiusMm", 10},
+                                      {"heightMm", 20},
+                                      {"rotateDeg", QJsonArray{0, 0, 0}},
+                                      {"atMm", QJsonArray{0, 0, 0}}});
+    QCOMPARE(window.sayAfterPreview, QString("cylinder height 20 mm, radius 10 mm placed at 0.00, 0.00, 0.00 "
+                                             "mm; its sizes are in Properties"));
+    window.SayWherePlaced(
+        QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30.5, 20}}, {"atMm", QJsonArray{1.5, 0, 0}}});
     QCOMPARE(window.sayAfterPreview,
              QString("box 40 x 30.5 x 20 mm placed at 1.50, 0.00, 0.00 mm; its sizes are in Properties"));
   }

@@ -14,7 +14,8 @@
 namespace {
 
 const QJsonObject kColourBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
-const QJsonObject kColourOther{{"kind", "box"}, {"sizeMm", QJsonArray{4, 4, 4}}, {"atMm", QJsonArray{30, 0, 0}}};
+const QJsonObject kColourOther{
+    {"kind", "box"}, {"sizeMm", QJsonArray{4, 4, 4}}, {"atMm", QJsonArray{30, 0, 0}}};
 const Vec3 kColourRed{float(0xc8 / 255.0), float(0x48 / 255.0), float(0x3e / 255.0)};
 
 QJsonObject ColourSpec(const QJsonObject& solid) {
@@ -90,8 +91,8 @@ class MainWindowColoursTest : public QObject {
     QTemporaryDir folder;
     BodiesKit::Env faces("KESK_STANDIN_FACES_LOG", folder.filePath("faces.log").toUtf8());
     MainWindow window;
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
+    QVERIFY(BodiesKit::OpenPart(
+        window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
     window.partInHand.nodeAddress = "solid.b";
     QString why;
     QVERIFY(window.ColourSelection("Red", why));
@@ -99,7 +100,9 @@ class MainWindowColoursTest : public QObject {
     QVERIFY(window.ColourSelection("red", why));
     QTRY_VERIFY_WITH_TIMEOUT(!window.viewport->FaceColours().isEmpty(), 20000);
     // The stand-in deals the box's faces out in turn: the second body leaves 2, 4 and 6.
-    QCOMPARE(QList<int>(window.viewport->FaceColours().keyBegin(), window.viewport->FaceColours().keyEnd()).size(), 3);
+    QCOMPARE(
+        QList<int>(window.viewport->FaceColours().keyBegin(), window.viewport->FaceColours().keyEnd()).size(),
+        3);
     QVERIFY(window.viewport->FaceColours().contains(2));
     QVERIFY(window.viewport->FaceColours().contains(6));
     window.PaintBodyColours();
@@ -114,7 +117,8 @@ class MainWindowColoursTest : public QObject {
   void ColourFollowsAnEdit() {
     MainWindow window;
     window.partInHand.name = "block";
-    const QJsonObject before = ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}});
+    const QJsonObject before =
+        ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}});
     QJsonObject grown = kColourBox;
     grown.insert("sizeMm", QJsonArray{40, 10, 5});
     const QJsonObject after = ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", grown}, {"b", kColourOther}});

@@ -48,8 +48,9 @@ class MainWindowJointsTest : public QObject {
     QTest::addColumn<QStringList>("picked");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("second");
-    QTest::newRow("a sketch picked before a part") << QStringList{"plate.sketch.json", "a/b/c/gear.step"}
-                                                   << "a/b/c/gear.step" << "Bolt.stp";
+    QTest::newRow("a sketch picked before a part")
+        << QStringList{"plate.sketch.json", "a/b/c/gear.step"} << "a/b/c/gear.step"
+        << "Bolt.stp";
     QTest::newRow("two parts picked") << QStringList{"top.cadspec.json", "Bolt.stp"} << "top.cadspec.json"
                                       << "Bolt.stp";
   }

@@ -21,8 +21,9 @@ const QJsonObject kModellingBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5
 QStringList ModellingLines(const QList<ContextEntry>& entries) {
   QStringList lines;
   for (const ContextEntry& entry : entries)
-    lines << QString("%1|%2|%3|%4").arg(entry.label, entry.enabled ? "on" : "off", entry.whyNot,
-                                        entry.swatch ? entry.colour.name() : QString());
+    lines << QString("%1|%2|%3|%4")
+                 .arg(entry.label, entry.enabled ? "on" : "off", entry.whyNot,
+                      entry.swatch ? entry.colour.name() : QString());
   return lines;
 }
 
@@ -63,9 +64,10 @@ class MainWindowModellingTest : public QObject {
   void TheViewportMenu() {
     QTemporaryDir folder;
     MainWindow window;
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "block"},
-                                            {"solid", QJsonObject{{"kind", "fuse"}, {"a", kModellingBox}, {"b", kModellingBox}}}}));
+    QVERIFY(BodiesKit::OpenPart(
+        window, folder,
+        QJsonObject{{"name", "block"},
+                    {"solid", QJsonObject{{"kind", "fuse"}, {"a", kModellingBox}, {"b", kModellingBox}}}}));
     const QList<ContextEntry> grouped = window.ContextEntriesFor("viewport");
     QStringList colour;
     QStringList addBody;
@@ -97,7 +99,10 @@ class MainWindowModellingTest : public QObject {
     delete menu;
 
     QVERIFY(window.ChooseContextRow("viewport", "Colour Red"));
-    QCOMPARE(window.workingSet.colours.value("block").toObject().value(HandModelling::BodyKey(kModellingBox)).toString(),
+    QCOMPARE(window.workingSet.colours.value("block")
+                 .toObject()
+                 .value(HandModelling::BodyKey(kModellingBox))
+                 .toString(),
              QString("#c8483e"));
     QVERIFY(window.ChooseContextRow("viewport", "No Colour"));
     QCOMPARE(window.workingSet.colours, QJsonObject());

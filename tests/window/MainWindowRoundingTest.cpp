@@ -69,11 +69,15 @@ class MainWindowRoundingTest : public QObject {
     window.partInHand.subshapes = {first, blank, third};
     window.pickedEdges = {1, 2, 3};
     QCOMPARE(window.RoundingNode(first, true, "2"),
-             (QJsonObject{{"kind", "fillet"}, {"of", RoundingHere()}, {"edges", QJsonArray{first.token, third.token}},
+             (QJsonObject{{"kind", "fillet"},
+                          {"of", RoundingHere()},
+                          {"edges", QJsonArray{first.token, third.token}},
                           {"radiusMm", 2}}));
-    QCOMPARE(window.RoundingNode(blank, false, "two"),
-             (QJsonObject{{"kind", "chamfer"}, {"of", RoundingHere()}, {"minEdgeMm", 9.9}, {"maxEdgeMm", 10.1},
-                          {"distanceMm", "two"}}));
+    QCOMPARE(window.RoundingNode(blank, false, "two"), (QJsonObject{{"kind", "chamfer"},
+                                                                    {"of", RoundingHere()},
+                                                                    {"minEdgeMm", 9.9},
+                                                                    {"maxEdgeMm", 10.1},
+                                                                    {"distanceMm", "two"}}));
     window.pickedEdges = {2};
     QCOMPARE(window.RoundingNode(first, true, "1.5").value("edges").toArray(), QJsonArray{first.token});
   }
@@ -115,9 +119,11 @@ class MainWindowRoundingTest : public QObject {
     QCOMPARE(window.partInHand.spec, QJsonObject());
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     QVERIFY(loaded.wait(20000));
-    const QString said = QString("Fillet 2 mm on 3 edges. Volume: %1. 2 face names moved under the new node: face1 "
-                                 "to solid.of:face1; face2 to solid.of:face2")
-                             .arg(Figure(900, "mm3", 4));
+    const QString said =
+        QString(
+            "Fillet 2 mm on 3 edges. Volume: %1. 2 face names moved under the new node: face1 "
+            "to solid.of:face1; face2 to solid.of:face2")
+            .arg(Figure(900, "mm3", 4));
     QCOMPARE(window.lastMessage, said);
     QCOMPARE(window.revisionNote, said);
     QCOMPARE(window.UndoTitleNow(), QString("Fillet r2 on 3 edges"));
@@ -125,9 +131,10 @@ class MainWindowRoundingTest : public QObject {
     QCOMPARE(window.pickedEdges, QList<int>());
     const QList<QJsonObject> sent = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.node");
     QCOMPARE(sent.size(), 1);
-    QCOMPARE(sent.first().value("node").toObject(),
-             (QJsonObject{{"kind", "fillet"}, {"of", RoundingHere()}, {"edges", QJsonArray{first, third}},
-                          {"radiusMm", 2}}));
+    QCOMPARE(sent.first().value("node").toObject(), (QJsonObject{{"kind", "fillet"},
+                                                                 {"of", RoundingHere()},
+                                                                 {"edges", QJsonArray{first, third}},
+                                                                 {"radiusMm", 2}}));
   }
 
   void DialogOpensAtTheKeptSize_data() {
@@ -135,10 +142,14 @@ class MainWindowRoundingTest : public QObject {
     QTest::addColumn<QString>("kept");
     QTest::addColumn<double>("shown");
     QTest::addColumn<QString>("title");
-    QTest::newRow("zero") << "fillet" << "0" << 1.0 << "Fillet";
-    QTest::newRow("negative") << "FILLET" << "-2" << 1.0 << "Fillet";
-    QTest::newRow("letters") << "Chamfer" << "abc" << 1.0 << "Chamfer";
-    QTest::newRow("kept") << "" << "2.5" << 2.5 << "Chamfer";
+    QTest::newRow("zero") << "fillet"
+                          << "0" << 1.0 << "Fillet";
+    QTest::newRow("negative") << "FILLET"
+                              << "-2" << 1.0 << "Fillet";
+    QTest::newRow("letters") << "Chamfer"
+                             << "abc" << 1.0 << "Chamfer";
+    QTest::newRow("kept") << ""
+                          << "2.5" << 2.5 << "Chamfer";
   }
 
   void DialogOpensAtTheKeptSize() {
@@ -182,7 +193,8 @@ class MainWindowRoundingTest : public QObject {
     QString why;
     QVERIFY(window.AskRoundingRadius("Fillet", why));
     QTRY_COMPARE_WITH_TIMEOUT(window.candidateDrawn, qint64(1), 20000);
-    const QList<QJsonObject> previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
+    const QList<QJsonObject> previews =
+        BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
     QCOMPARE(previews.last().value("spec").toObject().value("solid").toObject(),
              (QJsonObject{{"kind", "fillet"},
                           {"of", kRoundingSpec.value("solid")},
@@ -237,9 +249,10 @@ class MainWindowRoundingTest : public QObject {
     MainWindow window;
     window.previewToolDebounceMs = 100000;
     BodiesKit::ChildlessSession(window);
-    window.partInHand.spec = QJsonObject{
-        {"name", "block"},
-        {"solid", QJsonObject{{"kind", "fuse"}, {"a", kRoundingSpec.value("solid")}, {"b", kRoundingSpec.value("solid")}}}};
+    window.partInHand.spec = QJsonObject{{"name", "block"},
+                                         {"solid", QJsonObject{{"kind", "fuse"},
+                                                               {"a", kRoundingSpec.value("solid")},
+                                                               {"b", kRoundingSpec.value("solid")}}}};
     QString why;
     QVERIFY(window.OpenPrecisionTool("boolean", why));
     QDialog* panel = nullptr;
@@ -255,7 +268,8 @@ class MainWindowRoundingTest : public QObject {
     QVERIFY(tolerance && retry);
     QStringList bodies;
     for (auto* list : panel->findChildren<QComboBox*>())
-      if (KeskTest::HandIdOf(list) == "precision.body-b") bodies << list->currentText() << list->currentData().toString();
+      if (KeskTest::HandIdOf(list) == "precision.body-b")
+        bodies << list->currentText() << list->currentData().toString();
     QCOMPARE(bodies, (QStringList{"Box 2", "solid.b"}));
     QVERIFY(!retry->isEnabled());
     QList<double> ladder;
