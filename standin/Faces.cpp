@@ -6,6 +6,7 @@
 //   KESK_STANDIN_FACES_CURVED  a count: adds that many curved faces and two edges after
 //                              the box's faces and edges, so that the window's counts can be seen
 
+#include "PartNodes.h"
 #include "Verbs.h"
 
 #include <QFile>
@@ -27,6 +28,7 @@ QJsonObject Flat(int number, double area, const QJsonArray& axis, const QJsonArr
 
 int CadFaces(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.contains(QLatin1String("--by-node"))) return PartNodes::FacesByNode(operands);
   if (operands.size() != 2 || operands.at(0) != QLatin1String("--of")) {
     Verbs::Say(QStringLiteral("cad faces takes --of and one STEP file"));
     return 2;

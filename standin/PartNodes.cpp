@@ -1,6 +1,10 @@
 #include "PartNodes.h"
 
 #include "PartPreview.h"
+#include "Verbs.h"
+
+#include <QFile>
+#include <QJsonDocument>
 
 #include <QJsonArray>
 #include <QStringList>
@@ -17,7 +21,8 @@ QJsonObject PartNodeAt(const QJsonObject& spec, const QString& address) {
 }
 
 bool PartNodeAdd(QJsonObject& spec, const QJsonObject& request, QString& why) {
-  if (!request.value("node").isObject() || request.value("node").toObject().value("kind").toString().isEmpty()) {
+  if (!request.value("node").isObject() ||
+      request.value("node").toObject().value("kind").toString().isEmpty()) {
     why = "an added node needs a kind";
     return false;
   }
@@ -50,6 +55,17 @@ bool PartNodeDrop(QJsonObject& spec, const QJsonObject& request, QString& why) {
   return true;
 }
 
+// The addresses of the spec's bodies, depth first through a, b and of.
+void PartNodeBodies(const QJsonObject& node, const QString& address, QStringList& out) {
+  bool inner = false;
+  for (const char* key : {"a", "b", "of"}) {
+    if (!node.value(key).isObject()) continue;
+    inner = true;
+    PartNodeBodies(node.value(key).toObject(), address + "." + key, out);
+  }
+  if (!inner) out.append(address);
+}
+
 }  // namespace
 
 namespace PartNodes {
@@ -66,9 +82,16 @@ bool Apply(QJsonObject& spec, const QJsonObject& request, QJsonObject& extra, QS
   if (how == "add") return PartNodeAdd(spec, request, why);
   if (how == "drop") return PartNodeDrop(spec, request, why);
   if (!PartPreview::Wrap(spec, request, why)) return false;
+  // The new solid's volume, as the session measures every edit.
+  extra.insert("measured", QJsonObject{{"volumeMm3", 900}});
   bool ok = false;
   const int moved = qEnvironmentVariable("KESK_STANDIN_ROLES_MOVED").toInt(&ok);
-  if (ok && moved > 0) extra.insert("rolesMoved", moved);
+  if (ok && moved > 0) {
+    QJsonArray rows;
+    for (int i = 1; i <= moved; ++i)
+      rows.append(QJsonObject{{"from", QString("face%1").arg(i)}, {"to", QString("solid.of:face%1").arg(i)}});
+    extra.insert("rolesMoved", rows);
+  }
   return true;
 }
 
@@ -79,6 +102,46 @@ bool PreviewSpec(const QJsonObject& request, QJsonObject& done, QString& why) {
     return false;
   }
   return PartPreview::Preview(candidate, done, why);
+}
+
+}  // namespace PartNodes
+
+namespace PartNodes {
+
+int FacesByNode(const QStringList& operands) {
+  if (operands.size() != 2 || operands.at(1) != "--by-node") {
+    Verbs::Say("cad faces takes one spec file and --by-node");
+    return 2;
+  }
+  QFile file(operands.at(0));
+  const QJsonDocument read =
+      file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()) : QJsonDocument();
+  if (!read.isObject() || !read.object().value("solid").isObject()) {
+    Verbs::Say(QString("%1 holds no spec with a solid").arg(operands.at(0)));
+    return 1;
+  }
+  const QString log = qEnvironmentVariable("KESK_STANDIN_FACES_LOG");
+  if (!log.isEmpty()) {
+    QFile runs(log);
+    if (runs.open(QIODevice::Append)) runs.write(operands.at(0).toUtf8() + '\n');
+  }
+  const QJsonObject spec = read.object();
+  QStringList bodies;
+  PartNodeBodies(spec.value("solid").toObject(), "solid", bodies);
+  QList<QJsonArray> faces(bodies.size());
+  int dealt = 0;
+  for (const QJsonValue& shape : PartPreview::Subshapes(spec).value("listed").toArray()) {
+    const QJsonObject face = shape.toObject();
+    if (face.value("kind").toString() != "face") continue;
+    faces[dealt++ % bodies.size()].append(
+        QJsonObject{{"token", face.value("token")}, {"areaMm2", face.value("sizeMm")}});
+  }
+  QJsonArray nodes;
+  for (int i = 0; i < bodies.size(); ++i)
+    nodes.append(QJsonObject{{"address", bodies.at(i)}, {"kind", "body"}, {"faces", faces.at(i)}});
+  Verbs::PrintJson(
+      QJsonObject{{"name", spec.value("name")}, {"nodes", nodes}, {"unattributed", QJsonArray()}});
+  return 0;
 }
 
 }  // namespace PartNodes

@@ -259,7 +259,8 @@ class Session {
     }
     if (kind == "part" && op == "part.spec")
       return Done(QJsonObject{{"spec", spec}, {"source", QJsonObject()}});
-    if (kind == "part" && op == "part.preview" && request.value("spec").isObject()) return PreviewSpec(request);
+    if (kind == "part" && op == "part.preview" && request.value("spec").isObject())
+      return PreviewSpec(request);
     if (kind == "part" && op == "part.preview") {
       QJsonObject done;
       QString why;

@@ -211,6 +211,9 @@ bool DefaultFootprint(const QString& kind, double stepMm, Vec3& start, Vec3& end
 // The dragged footprint's far corner on the grid, at a finer step where the grid step
 // would give the footprint no width or depth.
 Vec3 SnapFootprintEnd(const Vec3& start, const Vec3& end, float stepMm);
+// bodies family (HandModellingSaid.cpp): the size a click gives a one-click kind, in
+// words ("r 10 mm, h 20 mm"); empty for another kind.
+QString DefaultSizeSaid(const QString& kind, double stepMm);
 // The rotateDeg angles that turn the z axis onto up.
 Vec3 TurnDegForUp(const Vec3& up);
 // The node stood at a world point and turned to up; any earlier turn is replaced.

@@ -985,6 +985,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool PickedPointSet() const { return pickedOn; }
   // bodies family: the picked point itself, for the place a task form opens in.
   Vec3 PickedPointAt() const { return pickedAt; }
+  // bodies family: whether part 0 is the preview of the part in hand with its face table.
+  bool PreviewFacesShown() const { return !faceRuns.empty(); }
   int regionShape = 0;          // 1 circle, 2 lasso, 3 paint; any other value the rectangle
   bool regionCrossing = false;  // region selection takes parts that cross the region
   bool StartRingDrag(float x, float y);

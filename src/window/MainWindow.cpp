@@ -68,6 +68,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildToolRow();
   WireSelection();
   WireMoveTools();
+  WireBodyServices();
   WireResults();
   // 23. The main toolbar.
   BuildMainToolbar();

@@ -25,6 +25,7 @@
 #include "project/Project.h"
 #include "window/PartOnSession.h"
 #include "forms/KindFormPlace.h"
+#include "commands/ContextEntry.h"
 #include "window/Arrangement.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -61,6 +62,10 @@
 #include <vector>
 
 class AiSetupWizard;
+class FeatureForm;
+class JointForm;
+class QLineEdit;
+class BodyNumbers;
 struct Placement;
 struct NavPreset;
 class CadCamSheet;
@@ -1620,6 +1625,9 @@ class MainWindow : public QMainWindow {
   // Asks the part session to preview a candidate spec and draws the answer, unless an
   // answer to a later ask has been drawn already; tries counts the moved references followed.
   void PreviewCandidate(const QJsonObject& spec, int tries);
+  // Shows a feature form as a task form: its node is previewed as how makes it into a
+  // candidate 350 ms after the last edit; action runs with the form when it is accepted.
+  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how);
   // Ends a candidate preview: the part in hand is shown again.
   void PutPreviewDown();
   // The place a form working on the part in hand opens in.
@@ -1627,6 +1635,75 @@ class MainWindow : public QMainWindow {
   // True when the kind table is read; false with a reason is a refusal, false without
   // one means then runs once the table has been read.
   bool KindsReadFor(QString& reason, const std::function<void()>& then);
+  // The routes of a new body; each false with one reason sentence when it cannot.
+  bool ArmBodyPlacement(const QString& kind, QString& reason);
+  bool PlaceBodyAt(const QString& kind, const QPointF& pixel, QString& reason);
+  bool PlaceBodyByNumbers(const QString& kind, const Vec3& position, const QJsonObject& members,
+                          QString& reason);
+  QJsonObject BodyDialogOpensOn(const QString& kind, QString& reason);
+  void PlaceBodyDialog(const QString& kind);
+  QStringList BodyDialogSaid(const QString& kind);
+  bool CanPlaceBodyHere(QString& reason);
+  QString WhySketchCannotMake(const QString& kind) const;
+  QJsonObject NodeFromSketch(const QString& kind, QString& reason);
+  bool DropBodyOn(const QString& name, QString& reason);
+  // The tool row's services of new bodies.
+  void WireBodyServices();
+  // Runs the numbers form; true when Place was pressed. A test puts its own answer here.
+  std::function<bool(BodyNumbers* form)> runBodyNumbers;
+  // Rounding the picked edges (MainWindowRounding.cpp) and the precision tool
+  // (MainWindowRoundingPrecision.cpp).
+  const PartSubshape* RoundableEdge(QString& why) const;
+  QJsonObject RoundingNode(const PartSubshape& edge, bool isFillet, const QString& size) const;
+  bool RoundPickedEdge(const QString& which, QString& why);
+  static QString RoundingSaid(bool isFillet, const QString& size, int edgeCount, const QJsonObject& answer);
+  bool AskRoundingRadius(const QString& which, QString& why);
+  bool PressRounding(const QString& id, QString& why);
+  bool OpenPrecisionTool(const QString& id, QString& why);
+  // Lower case with the first letter upper-cased: "box" gives "Box".
+  static QString KindWord(const QString& kind);
+  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed
+  int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
+  // Body colours (MainWindowColours.cpp): the project's colours by owner and key.
+  QString ColourOwner() const;
+  void PutColour(const QString& owner, const QString& key, const QString& colour);
+  bool CanColour(QString& why) const;
+  bool ColourSelection(const QString& swatch, QString& why);
+  void PaintBodyColours();
+  void PaintBodyColoursFrom(const FacesByNode& faces);
+  void FollowBodyColours(const QJsonObject& spec);
+  QStringList ColoursSaid() const;
+  void AddSwatchRow(QMenu* menu, const QList<ContextEntry>& entries, bool topLevel);
+  // A colour change as an undoable user step; undo puts before back, redo after.
+  void NoteColourStep(const QString& owner, const QString& key, const QString& before, const QString& after,
+                      const QString& title);
+  QJsonObject colourSpec;       // the spec the body colours were last carried from
+  FacesByNode colourFaces;      // the last faces-by-node answer read for body colours
+  QByteArray colourFacesSpec;   // the spec text colourFaces answers
+  bool colourRunBusy = false;   // a faces-by-node run for body colours is on its way
+  QByteArray colourRunSpec;     // the spec text of that run
+  std::unique_ptr<QTemporaryDir> colourTemp;  // holds the spec file of the runs
+  // The model context entries (MainWindowModelling.cpp) and the viewport's context list
+  // and menu (MainWindowModellingContext.cpp).
+  void ModelContextEntries(QList<ContextEntry>& entries);
+  QList<ContextEntry> ContextEntriesFor(const QString& place);
+  static QList<ContextEntry> GroupViewportEntries(const QList<ContextEntry>& entries);
+  QMenu* BuildContextMenu(const QString& place, QWidget* parent);
+  bool ChooseContextRow(const QString& place, const QString& label);
+  QStringList ContextMenuSaid(const QString& place);
+  // The modelling wiring (MainWindowModelling.cpp): made once the viewport is built.
+  void WireModelling();
+  // The Settings picker: the field waits for the next named face or edge picked.
+  bool TakePickTarget(QLineEdit* field, QString& reason);
+  void TookPickedSubshape(const PartSubshape* picked);
+  // The viewport's reader of typed lengths: each text reaches the engine once.
+  bool ReadTypedLength(const QString& text, double& mm);
+  bool ShowStudyMesh(bool thermal, QString& reason);
+  QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
+  QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
+  QSet<QString> lengthsInFlight;            // texts asked and not answered yet
+  // Runs the joint form; true when accepted. A test puts its own answer here.
+  std::function<bool(JointForm* form)> runJointForm;
   QPointer<QDockWidget> taskPanel;  // "TaskPanel", made on first use
   int taskFormPreviewMs = 350;      // a task form's wait after its last edit
   qint64 candidateAsked = 0;        // the number of the last candidate preview asked
@@ -1714,8 +1791,6 @@ class MainWindow : public QMainWindow {
   void OnBodyVisibleToggled(bool checked);
   // The tool row's services of this family.
   void WireResults();
-  // The body colour of the part in hand (body colours family); refused until it lands.
-  bool ColourSelection(const QString& colour, QString& reason);
   QString shownStudyKind;  // "Strength", "Thermal" or empty: the kind of the result shown
   QString fieldReason;     // why the window's field did not read
   QString fieldPath;       // the field sidecar read last, absolute

@@ -101,6 +101,7 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  }
                  // The tool rows read the part in hand through partSpec.
                  w->partSpec = hand.spec;
+                 w->FollowBodyColours(hand.spec);
                  w->NoteProjectState();
                  if (then) then();
                });
@@ -153,6 +154,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                  w->NoteWhatIsOpen(QString(), QStringLiteral("export the part first: File > Export > Export STEP"));
                  w->AskPartSubshapes([window, then] {
                    if (!window) return;
+                   window->PaintBodyColours();
                    if (!window->sayAfterPreview.isEmpty()) {
                      const QString said = window->sayAfterPreview;
                      window->sayAfterPreview.clear();

@@ -21,11 +21,6 @@ void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Shee
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
 
-bool MainWindow::AddAnyBody(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Adding a body"));
-  return false;
-}
-
 // Declared with the sketch family; the part commands define them when they land.
 bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString&, const QString&) {
   reason = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
@@ -39,11 +34,6 @@ bool MainWindow::SketchOnDatum(const QString&, QString& reason) {
 
 // There is no feature timeline strip in this window yet: nothing to refresh.
 void MainWindow::NoteTimeline() {}
-
-bool MainWindow::PlaceBodyFromSketch(const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Building a revolve from the sketch"));
-  return false;
-}
 
 bool MainWindow::SetToolHubWanted(bool) {
   // There is no tool hub in this window yet: nothing to show or hide.
@@ -68,8 +58,6 @@ bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
 void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
   RefuseNotBuilt(QStringLiteral("The settings window"));
 }
-void MainWindow::NewJointDialog() { RefuseNotBuilt(QStringLiteral("New Joint...")); }
-void MainWindow::NewJointOfKind(const QString&) { RefuseNotBuilt(QStringLiteral("The joint form")); }
 void MainWindow::EditRigDialog() { RefuseNotBuilt(QStringLiteral("Drives and Limits...")); }
 
 bool MainWindow::PlayOpenPoses(QString& why) {
@@ -119,13 +107,6 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
 // No datum planes are known to the window until its datums are built.
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
-
-// Declared with the results family; the body colours family defines it when it lands.
-bool MainWindow::ColourSelection(const QString& colour, QString& reason) {
-  Q_UNUSED(colour);
-  reason = NotBuiltSentence(QStringLiteral("Body colour"));
-  return false;
-}
 
 // Selecting a node member of a selection set shows the node once the family that
 // puts a node of the part in hand into the panels lands.

@@ -247,6 +247,7 @@ void MainWindow::BuildViewport() {
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
   WireViewport();
+  WireModelling();
 }
 
 // ---- Showing and leaving ----

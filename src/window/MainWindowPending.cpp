@@ -10,11 +10,6 @@
 // person can read, so that every handler already says what happened; the families
 // replace these bodies when they land.
 
-bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
-  reason = QStringLiteral("This window cannot change the part yet, so the rounding radius %1 was not set.").arg(text);
-  return false;
-}
-
 bool MainWindow::EditNodeAt(const QString& address, const QString& field, QString& reason) {
   Q_UNUSED(field);
   reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);
@@ -26,15 +21,6 @@ void MainWindow::ShowHandInPanels() {}
 void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   Q_UNUSED(rect);
   SayEngine(QStringLiteral("This window cannot take a region of %1 faces yet.").arg(faces.size()), true);
-}
-
-bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
-  reason = QStringLiteral("This window cannot add a %1 to the part yet.").arg(node.value(QLatin1String("kind")).toString());
-  return false;
-}
-
-void MainWindow::SayWherePlaced(const QJsonObject& node) {
-  Q_UNUSED(node);
 }
 
 void MainWindow::ShowHandDetails() {

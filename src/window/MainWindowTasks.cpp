@@ -5,10 +5,11 @@
 
 #include "window/MainWindow.h"
 
+#include "common/HandId.h"
 #include "engine/EngineSession.h"
+#include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
-#include "common/HandId.h"
 
 #include <QDialog>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -33,8 +35,10 @@ const QLatin1String kTaskReplacePrefix("replace:");
 QJsonValue TaskFilledPlaceholders(const QJsonValue& value, const QJsonObject& solid) {
   if (!value.isObject()) return value;
   QJsonObject object = value.toObject();
-  if (object.size() == 1 && object.value(QLatin1String("kind")).toString() == QLatin1String("$here")) return solid;
-  for (auto it = object.begin(); it != object.end(); ++it) it.value() = TaskFilledPlaceholders(it.value(), solid);
+  if (object.size() == 1 && object.value(QLatin1String("kind")).toString() == QLatin1String("$here"))
+    return solid;
+  for (auto it = object.begin(); it != object.end(); ++it)
+    it.value() = TaskFilledPlaceholders(it.value(), solid);
   return object;
 }
 
@@ -78,6 +82,7 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
   dialog->setMinimumWidth(0);
   taskPanel->setWidget(dialog);
   taskPanel->setWindowTitle(dialog->windowTitle());
+  if (auto* form = qobject_cast<FeatureForm*>(dialog)) FeatureForm::SetDocked(form);
 
   QPointer<MainWindow> window(this);
   QPointer<QDialog> shown(dialog);
@@ -94,7 +99,8 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
 
   taskPanel->show();
   taskPanel->raise();
-  resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)}, Qt::Horizontal);
+  resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)},
+              Qt::Horizontal);
   dialog->show();
 }
 
@@ -103,7 +109,8 @@ QJsonObject MainWindow::CandidateSpec(const QJsonObject& node, const QString& ho
   const QJsonObject solid = held.value(QLatin1String("solid")).toObject();
   QJsonObject base = held;
   if (held.isEmpty())
-    base = QJsonObject{{QStringLiteral("name"), partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name}};
+    base = QJsonObject{
+        {QStringLiteral("name"), partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name}};
   if (how == QLatin1String("wrap")) {
     if (solid.isEmpty()) return QJsonObject();
     base.insert(QStringLiteral("solid"), TaskFilledPlaceholders(node, solid));
@@ -204,7 +211,8 @@ KindFormPlace MainWindow::SessionPlace(KindFormPlace::Mode mode) const {
     }
   }
   if (pickedEdge > 0) {
-    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge)) place.pickedEdge = edge->token;
+    if (const PartSubshape* edge = EdgeByIndex(partInHand.subshapes, pickedEdge))
+      place.pickedEdge = edge->token;
   }
   return place;
 }
@@ -228,11 +236,71 @@ bool MainWindow::KindsReadFor(QString& reason, const std::function<void()>& then
         return;
       }
       self->SayEngine(
-          QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)), false);
+          QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)),
+          false);
       then();
     });
     SayEngine(QStringLiteral("Loading shapes..."), false);
     reason.clear();
   }
   return false;
+}
+
+void MainWindow::OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+                              const QString& how) {
+  if (!form) return;
+  QPointer<MainWindow> window(this);
+  QPointer<FeatureForm> held(form);
+  if (!how.isEmpty() && form->Form()) {
+    auto* timer = new QTimer(form);
+    timer->setSingleShot(true);
+    timer->setInterval(taskFormPreviewMs);
+    connect(form->Form(), &KindForm::Edited, timer, qOverload<>(&QTimer::start));
+    connect(timer, &QTimer::timeout, form, [window, held, how] {
+      if (!window || !held) return;
+      QString why;
+      const QJsonObject node = held->Node(why);
+      if (node.isEmpty()) return;
+      const QJsonObject candidate = window->CandidateSpec(node, how);
+      if (!candidate.isEmpty()) window->PreviewCandidate(candidate, 0);
+    });
+    // The form's first values are previewed too.
+    timer->start();
+  }
+  OpenTaskDialog(
+      form,
+      [held, action] {
+        if (held && action) action(held);
+      },
+      [window, how] {
+        if (window && !how.isEmpty()) window->PutPreviewDown();
+      });
+}
+
+bool MainWindow::AddAnyBody(QString& reason) {
+  if (!SessionForNewBody(reason)) return false;
+  QPointer<MainWindow> window(this);
+  if (!KindsReadFor(reason, [window] {
+        if (!window) return;
+        QString again;
+        if (!window->AddAnyBody(again) && !again.isEmpty())
+          window->SayRefused(QStringLiteral("Adding a body"), again);
+      }))
+    return reason.isEmpty();
+  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), KindsFor(KindFormPlace::NewBody),
+                               SessionPlace(KindFormPlace::NewBody), QString());
+  OpenTaskForm(
+      form,
+      [window](FeatureForm* accepted) {
+        if (!window) return;
+        QString why;
+        const QJsonObject node = accepted->Node(why);
+        if (node.isEmpty()) {
+          window->SayRefused(QStringLiteral("Adding a body"), why);
+          return;
+        }
+        window->AskPartAdd(node);
+      },
+      QStringLiteral("add"));
+  return true;
 }

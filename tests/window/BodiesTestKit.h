@@ -8,6 +8,7 @@
 // child whose answers a test writes itself.
 
 #include "engine/EngineSession.h"
+#include "sketch/Sketch.h"
 #include "window/MainWindow.h"
 
 #include <QFile>
@@ -17,6 +18,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <vector>
+
+Q_DECLARE_METATYPE(std::vector<SketchEntity>)
 
 namespace BodiesKit {
 
@@ -76,9 +81,10 @@ inline EngineSession* ChildlessSession(MainWindow& window) {
 }
 
 inline void Answer(EngineSession* session, qint64 id, const QJsonObject& done) {
-  session->Line(QString::fromUtf8(
-      QJsonDocument(QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("alive"), true}, {QStringLiteral("done"), done}})
-          .toJson(QJsonDocument::Compact)));
+  session->Line(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("id"), id},
+                                                            {QStringLiteral("alive"), true},
+                                                            {QStringLiteral("done"), done}})
+                                      .toJson(QJsonDocument::Compact)));
 }
 
 }  // namespace BodiesKit

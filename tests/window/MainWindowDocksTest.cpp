@@ -351,8 +351,8 @@ class MainWindowDocksTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("a field refused is said") << false << 1 << "solid.sizeMm[0]" << false
                                              << "No part open.";
-    QTest::newRow("the radius row") << false << 1 << "" << true
-                                    << "This window cannot change the part yet, so the rounding radius 12 was not set.";
+    // The radius is kept for the next rounding; nothing is said.
+    QTest::newRow("the radius row") << false << 1 << "" << true << "";
     QTest::newRow("no field: nothing") << false << 1 << "" << false << "";
     QTest::newRow("while filling: nothing") << true << 1 << "solid.sizeMm[0]" << false << "";
     QTest::newRow("column 0: nothing") << false << 0 << "solid.sizeMm[0]" << false << "";

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "BodiesTestKit.h"
+#include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
 
@@ -19,9 +20,7 @@ QJsonObject TaskSpecWith(const QJsonObject& solid) {
 }
 
 QJsonObject TaskPreviewDone() {
-  return QJsonObject{{"triangles", 2},
-                     {"byFace", QJsonArray{QJsonArray{1, 0, 2}}},
-                     {"file", "missing.stl"}};
+  return QJsonObject{{"triangles", 2}, {"byFace", QJsonArray{QJsonArray{1, 0, 2}}}, {"file", "missing.stl"}};
 }
 
 }  // namespace
@@ -41,16 +40,16 @@ class MainWindowTasksTest : public QObject {
     const QJsonObject fillet{{"kind", "fillet"}, {"radiusMm", 1}, {"of", here}};
     QTest::newRow("add to an empty part named") << QJsonObject() << "Bracket" << kTaskCylinder << "add"
                                                 << QJsonObject{{"name", "Bracket"}, {"solid", kTaskCylinder}};
-    QTest::newRow("add to an empty part unnamed")
-        << QJsonObject() << "" << kTaskCylinder << "add" << QJsonObject{{"name", "Part1"}, {"solid", kTaskCylinder}};
+    QTest::newRow("add to an empty part unnamed") << QJsonObject() << "" << kTaskCylinder << "add"
+                                                  << QJsonObject{{"name", "Part1"}, {"solid", kTaskCylinder}};
     QTest::newRow("add beside a solid")
         << TaskSpecWith(kTaskBox) << "block" << kTaskCylinder << "add"
         << TaskSpecWith(QJsonObject{{"kind", "fuse"}, {"a", kTaskBox}, {"b", kTaskCylinder}});
     QTest::newRow("wrap fills the placeholder")
         << TaskSpecWith(kTaskBox) << "block" << fillet << "wrap"
         << TaskSpecWith(QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"of", kTaskBox}});
-    QTest::newRow("wrap of a bare placeholder") << TaskSpecWith(kTaskBox) << "block" << here << "wrap"
-                                                << TaskSpecWith(kTaskBox);
+    QTest::newRow("wrap of a bare placeholder")
+        << TaskSpecWith(kTaskBox) << "block" << here << "wrap" << TaskSpecWith(kTaskBox);
     const QJsonObject nested{{"kind", "mirror"},
                              {"of", QJsonObject{{"kind", "shell"}, {"of", here}}},
                              {"list", QJsonArray{here}},
@@ -74,7 +73,8 @@ class MainWindowTasksTest : public QObject {
                                     {"radiusMm", 1},
                                     {"of", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}}},
                                     {"note", "kept"}});
-    QTest::newRow("replace of no node") << held << "block" << kTaskCylinder << "replace:solid.b" << QJsonObject();
+    QTest::newRow("replace of no node")
+        << held << "block" << kTaskCylinder << "replace:solid.b" << QJsonObject();
     QTest::newRow("another how") << held << "block" << kTaskCylinder << "fuse" << QJsonObject();
     QTest::newRow("no how") << held << "block" << kTaskCylinder << "" << QJsonObject();
   }
@@ -97,7 +97,8 @@ class MainWindowTasksTest : public QObject {
     QStringList ran;
     auto* first = new QDialog;
     first->setWindowTitle("Fillet");
-    window.OpenTaskDialog(first, [&ran] { ran << "first accepted"; }, [&ran] { ran << "first rejected"; });
+    window.OpenTaskDialog(
+        first, [&ran] { ran << "first accepted"; }, [&ran] { ran << "first rejected"; });
     QVERIFY(window.taskPanel);
     QCOMPARE(window.taskPanel->objectName(), QString("TaskPanel"));
     QCOMPARE(KeskTest::HandIdOf(window.taskPanel), QString("task-panel"));
@@ -145,21 +146,24 @@ class MainWindowTasksTest : public QObject {
     EngineSession* session = BodiesKit::ChildlessSession(window);
     window.partInHand.spec = TaskSpecWith(kTaskBox);
     const QString token = "face:Plane:200:10,5,5:0,0,1:-:3";
-    window.PreviewCandidate(TaskSpecWith(QJsonObject{{"kind", "hole"}, {"face", token}, {"of", kTaskBox}}), 0);
+    window.PreviewCandidate(TaskSpecWith(QJsonObject{{"kind", "hole"}, {"face", token}, {"of", kTaskBox}}),
+                            0);
     qint64 id = 1;
     for (int follow = 0; follow < 8; ++follow) {
       const QString moved = QString("face:Plane:200:10,5,5:0,0,1:-:%1").arg(3 + follow);
       const QString nearest = QString("face:Plane:200:10,5,5:0,0,1:-:%1").arg(4 + follow);
-      session->Line(QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face (%2) "
-                            "the spec refers to has moved; the nearest face of that geometry and direction is %3\"}")
-                        .arg(id++)
-                        .arg(moved, nearest));
+      session->Line(
+          QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face (%2) "
+                  "the spec refers to has moved; the nearest face of that geometry and direction is %3\"}")
+              .arg(id++)
+              .arg(moved, nearest));
       QCOMPARE(window.candidateAsked, id);
     }
-    session->Line(QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face "
-                          "(face:Plane:200:10,5,5:0,0,1:-:11) the spec refers to has moved; the nearest face of "
-                          "that geometry and direction is face:Plane:200:10,5,5:0,0,1:-:12\"}")
-                      .arg(id));
+    session->Line(
+        QString("{\"id\":%1,\"alive\":true,\"stopped\":\"the part session refused that: the face "
+                "(face:Plane:200:10,5,5:0,0,1:-:11) the spec refers to has moved; the nearest face of "
+                "that geometry and direction is face:Plane:200:10,5,5:0,0,1:-:12\"}")
+            .arg(id));
     QCOMPARE(window.candidateAsked, qint64(9));
     QVERIFY(window.lastMessage.contains("face:Plane:200:10,5,5:0,0,1:-:12"));
   }
@@ -175,6 +179,55 @@ class MainWindowTasksTest : public QObject {
     QVERIFY(window.lastMessage.startsWith("the kinds are read, in "));
     QVERIFY(window.lastMessage.endsWith(" ms; the form is open"));
     QVERIFY(window.KindsReadFor(reason, {}));
+  }
+
+  // A task form previews its node as a candidate soon after it opens; Cancel puts the
+  // preview down and runs no action.
+  void TaskFormPreviewsItsNode() {
+    QTemporaryDir folder;
+    BodiesKit::Env log("KESK_STANDIN_LOG", folder.filePath("requests.log").toUtf8());
+    KindTable::Shared().Read();
+    QVERIFY(KindTable::Shared().WaitRead(20000));
+    MainWindow window;
+    window.taskFormPreviewMs = 1;
+    QVERIFY(BodiesKit::OpenPart(window, folder, TaskSpecWith(kTaskBox)));
+    auto* form =
+        new FeatureForm(&window, "Box", {"box"}, window.SessionPlace(KindFormPlace::NewBody), QString());
+    QVERIFY(form->Form());
+    QString why;
+    const QJsonObject node = form->Node(why);
+    QVERIFY2(!node.isEmpty(), qPrintable(why));
+    bool acted = false;
+    window.OpenTaskForm(
+        form, [&acted](FeatureForm*) { acted = true; }, "add");
+    QTRY_COMPARE_WITH_TIMEOUT(window.candidateDrawn, qint64(1), 20000);
+    QList<QJsonObject> previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
+    QCOMPARE(previews.last().value("spec").toObject(), window.CandidateSpec(node, "add"));
+    const int before = int(previews.size());
+    form->reject();
+    QVERIFY(BodiesKit::Settled(window));
+    previews = BodiesKit::RequestsOf(folder.filePath("requests.log"), "part.preview");
+    QCOMPARE(previews.size(), before + 1);
+    QCOMPARE(previews.last(), (QJsonObject{{"op", "part.preview"}}));
+    QVERIFY(!acted);
+  }
+
+  // Adding a body of any kind waits for the kinds, then opens its form in the Tasks panel.
+  void AnyBodyFormOpensOnceTheKindsAreRead() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.AddAnyBody(why));
+    QCOMPARE(why, QString("No project open. Use File > Open Project."));
+    BodiesKit::ChildlessSession(window);
+    why.clear();
+    QVERIFY(window.AddAnyBody(why));
+    QCOMPARE(why, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.taskPanel && qobject_cast<FeatureForm*>(window.taskPanel->widget()),
+                             20000);
+    auto* form = qobject_cast<FeatureForm*>(window.taskPanel->widget());
+    QCOMPARE(form->windowTitle(), QString("All Kinds"));
+    QCOMPARE(window.taskPanel->windowTitle(), QString("All Kinds"));
+    QCOMPARE(form->Place().mode, KindFormPlace::NewBody);
   }
 };
 

@@ -236,8 +236,8 @@ class MainWindowWiringTest : public QObject {
     // Edge 7 is no edge of the part (there is none): the drawn edge's kind is said.
     QTest::newRow("edge pick") << "edge" << "picked  line  edge  -  takes  -" << false;
     QTest::newRow("region pick") << "region" << "This window cannot take a region of 2 faces yet." << true;
-    // Placing the body is the part session's; until it can, its refusal is said.
-    QTest::newRow("placement finished") << "placed" << "This window cannot add a box to the part yet." << true;
+    // Without a part session or a project the body has nowhere to go: its refusal is said.
+    QTest::newRow("placement finished") << "placed" << "No project open. Use File > Open Project." << true;
   }
 
   void ViewportSignalsSay() {

@@ -1,0 +1,109 @@
+#include "forms/BodyNumbers.h"
+
+#include "assist/ModelHand.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "window/PartSession.h"
+
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+BodyNumbers::BodyNumbers(const QString& kindGiven, const QJsonObject& start, QWidget* parent)
+    : QDialog(parent), kind(kindGiven.toLower()) {
+  setWindowTitle(QStringLiteral("New %1").arg(kindGiven));
+  auto* layout = new QVBoxLayout(this);
+  auto* form = new QFormLayout;
+  layout->addLayout(form);
+  QStringList members = MembersOfKind(kind);
+  members.append(QStringLiteral("atMm"));
+  for (const QString& member : members) {
+    const QJsonValue value = start.value(member);
+    const QString slug = ModelHand::Slug(member);
+    auto* field = new QWidget(this);
+    auto* line = new QHBoxLayout(field);
+    line->setContentsMargins(0, 0, 0, 0);
+    const auto add = [&](const QString& id, double number, int index) {
+      auto* box = new QDoubleSpinBox(field);
+      HandId(box, id);
+      Dress(box, member);
+      box->setValue(number);
+      line->addWidget(box);
+      rows.append(Row{member, index, box});
+    };
+    if (value.isArray()) {
+      const QJsonArray list = value.toArray();
+      for (int i = 0; i < list.size(); ++i)
+        add(QStringLiteral("new-body.%1-%2").arg(slug).arg(i + 1), list.at(i).toDouble(0), i);
+    } else {
+      add(QStringLiteral("new-body.%1").arg(slug), value.toDouble(0), -1);
+    }
+    form->addRow(member, field);
+  }
+  reasonLine = new QLabel(this);
+  reasonLine->setWordWrap(true);
+  reasonLine->setTextFormat(Qt::PlainText);
+  HandId(reasonLine, QStringLiteral("new-body.why"));
+  reasonLine->hide();
+  layout->addWidget(reasonLine);
+  auto* buttons = new QDialogButtonBox(this);
+  buttons->addButton(QStringLiteral("Place"), QDialogButtonBox::AcceptRole);
+  buttons->addButton(QDialogButtonBox::Cancel);
+  HandIdButtons(buttons, QStringLiteral("new-body"));
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  layout->addWidget(buttons);
+}
+
+BodyNumbers::~BodyNumbers() = default;
+
+void BodyNumbers::Dress(QDoubleSpinBox* box, const QString& member) {
+  box->setDecimals(MemberIsWholeNumber(member) ? 0 : 3);
+  box->setSingleStep(1);
+  double low = 0;
+  double high = 0;
+  MemberRange(member, low, high);
+  box->setRange(low, high);
+  box->setSuffix(MemberSuffix(member));
+}
+
+QJsonObject BodyNumbers::Node() const {
+  QJsonObject node{{QStringLiteral("kind"), kind}};
+  QHash<QString, QJsonArray> lists;
+  QStringList order;
+  for (const Row& row : rows) {
+    if (row.index < 0) {
+      node.insert(row.member, row.box->value());
+    } else {
+      if (!lists.contains(row.member)) order.append(row.member);
+      lists[row.member].append(row.box->value());
+    }
+  }
+  for (const QString& member : order) node.insert(member, lists.value(member));
+  return node;
+}
+
+QStringList BodyNumbers::Said() const {
+  QStringList lines;
+  for (const Row& row : rows) {
+    const QString name =
+        row.index < 0 ? row.member : QStringLiteral("%1[%2]").arg(row.member, QString::number(row.index));
+    lines.append(QStringLiteral("%1\t%2%3")
+                     .arg(name, QString::number(row.box->value(), 'f', row.box->decimals()),
+                          MemberSuffix(row.member)));
+  }
+  if (reasonLine->isVisible()) lines.append(QStringLiteral("refused\t%1").arg(reasonLine->text()));
+  return lines;
+}
+
+void BodyNumbers::SayWhy(const QString& why) {
+  reasonLine->setText(why);
+  reasonLine->setToolTip(PlainTip(why));
+  reasonLine->setStyleSheet(QStringLiteral("color: %1;").arg(QStringLiteral("#8a8f98")));
+  reasonLine->setVisible(!why.isEmpty());
+}

@@ -1,0 +1,18 @@
+#include "settings/SettingsTree.h"
+
+namespace {
+
+SettingsTree::PickerFn& SettingsPickerHeld() {
+  static SettingsTree::PickerFn held;
+  return held;
+}
+
+}  // namespace
+
+void SettingsTree::SetPicker(const PickerFn& picker) {
+  SettingsPickerHeld() = picker;
+}
+
+const SettingsTree::PickerFn& SettingsTree::Picker() {
+  return SettingsPickerHeld();
+}

@@ -1,0 +1,74 @@
+#include "KeskTest.h"
+
+#include "forms/BodyNumbers.h"
+
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QStringList BodyNumbersIds(const BodyNumbers& form) {
+  QStringList ids;
+  for (const BodyNumbers::Row& row : form.rows) ids << KeskTest::HandIdOf(row.box);
+  return ids;
+}
+
+}  // namespace
+
+class BodyNumbersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void BoxRowsAndNode() {
+    const QJsonObject start{
+        {"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}, {"colour", "red"}};
+    BodyNumbers form("Box", start, nullptr);
+    QCOMPARE(form.windowTitle(), QString("New Box"));
+    QCOMPARE(BodyNumbersIds(form), (QStringList{"new-body.sizemm-1", "new-body.sizemm-2", "new-body.sizemm-3",
+                                                "new-body.atmm-1", "new-body.atmm-2", "new-body.atmm-3"}));
+    QCOMPARE(
+        form.Node(),
+        (QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}}));
+    const QStringList said = form.Said();
+    QCOMPARE(said.size(), 6);
+    QCOMPARE(said.first(), QString("sizeMm[0]\t40.000 mm"));
+    form.show();
+    form.SayWhy("too small to build");
+    QCOMPARE(form.Said().size(), 7);
+    QCOMPARE(form.Said().last(), QString("refused\ttoo small to build"));
+    form.SayWhy(QString());
+    QVERIFY(form.reasonLine->isHidden());
+    QCOMPARE(form.Said().size(), 6);
+  }
+
+  // A whole number has no decimals and is clamped to its range; a missing one starts at
+  // the range's floor.
+  void PrismSides_data() {
+    QTest::addColumn<QJsonObject>("start");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("too many") << QJsonObject{{"sidesCount", 100}} << "sidesCount\t64";
+    QTest::newRow("six") << QJsonObject{{"sidesCount", 6}} << "sidesCount\t6";
+    QTest::newRow("missing") << QJsonObject() << "sidesCount\t3";
+  }
+
+  void PrismSides() {
+    QFETCH(QJsonObject, start);
+    QFETCH(QString, line);
+    BodyNumbers form("prism", start, nullptr);
+    QCOMPARE(form.rows.first().member, QString("sidesCount"));
+    QCOMPARE(form.rows.first().box->decimals(), 0);
+    QCOMPARE(form.rows.first().box->suffix(), QString());
+    QCOMPARE(form.Said().first(), line);
+    QVERIFY(form.Node().value("sidesCount").isDouble());
+  }
+
+  void UnknownKindHasOnlyItsPlace() {
+    BodyNumbers form("gear", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}, nullptr);
+    QCOMPARE(form.Node(), (QJsonObject{{"kind", "gear"}, {"atMm", QJsonArray{1, 2, 3}}}));
+  }
+};
+
+KESK_TEST(BodyNumbersTest)
+#include "BodyNumbersTest.moc"

@@ -1,0 +1,162 @@
+#include "KeskTest.h"
+
+#include "BodiesTestKit.h"
+#include "viewport/HandModelling.h"
+#include "viewport/ViewportPart.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <vector>
+
+namespace {
+
+const QJsonObject kColourBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
+const QJsonObject kColourOther{
+    {"kind", "box"}, {"sizeMm", QJsonArray{4, 4, 4}}, {"atMm", QJsonArray{30, 0, 0}}};
+const Vec3 kColourRed{float(0xc8 / 255.0), float(0x48 / 255.0), float(0x3e / 255.0)};
+
+QJsonObject ColourSpec(const QJsonObject& solid) {
+  return QJsonObject{{"name", "block"}, {"solid", solid}};
+}
+
+int ColourRuns(const QString& log) {
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  return int(file.readAll().count('\n'));
+}
+
+void ColourParts(ViewportWidget& viewport, const QStringList& names) {
+  std::vector<ViewportPart> parts;
+  for (const QString& name : names) {
+    ViewportPart part;
+    part.name = name;
+    parts.push_back(std::move(part));
+  }
+  viewport.TakeParts(std::move(parts));
+}
+
+}  // namespace
+
+class MainWindowColoursTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // One body takes its colour on every face of the preview without an engine run.
+  void OneBodyNeedsNoRun() {
+    QTemporaryDir folder;
+    BodiesKit::Env faces("KESK_STANDIN_FACES_LOG", folder.filePath("faces.log").toUtf8());
+    MainWindow window;
+    QVERIFY(window.viewport);
+    QVERIFY(BodiesKit::OpenPart(window, folder, ColourSpec(kColourBox)));
+    QVERIFY(window.viewport->PreviewFacesShown());
+    QString why;
+    QVERIFY(window.ColourSelection("red", why));
+    QCOMPARE(window.lastMessage, QString("block coloured red"));
+    QCOMPARE(window.workingSet.colours,
+             (QJsonObject{{"block", QJsonObject{{HandModelling::BodyKey(kColourBox), "#c8483e"}}}}));
+    const QHash<int, Vec3> painted = window.viewport->FaceColours();
+    QCOMPARE(painted.size(), 6);
+    for (const Vec3& colour : painted) QCOMPARE(colour, kColourRed);
+    QCOMPARE(ColourRuns(folder.filePath("faces.log")), 0);
+
+    QVERIFY(window.ColourSelection("NONE", why));
+    QCOMPARE(window.lastMessage, QString("block drawn in its own grey again"));
+    QVERIFY(window.viewport->FaceColours().isEmpty());
+    // The last colour gone, the owner goes too: the project writes no "colours".
+    QCOMPARE(window.workingSet.colours, QJsonObject());
+
+    QVERIFY(window.UndoUserStep(why));
+    QCOMPARE(window.viewport->FaceColours().size(), 6);
+    QVERIFY(!window.ColourSelection("Mauve", why));
+    QCOMPARE(why, QString("Swatch Mauve not found."));
+  }
+
+  // A colour text that reads as no colour is drawn in the body's own grey, never black.
+  void UnreadableColourIsNoColour() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(BodiesKit::OpenPart(window, folder, ColourSpec(kColourBox)));
+    window.workingSet.colours =
+        QJsonObject{{"block", QJsonObject{{HandModelling::BodyKey(kColourBox), "not a colour"}}}};
+    window.viewport->SetFaceColours({{1, Vec3{1, 1, 1}}});
+    window.PaintBodyColours();
+    QVERIFY(window.viewport->FaceColours().isEmpty());
+  }
+
+  // Two bodies ask the engine once per spec text, and paint each body's faces.
+  void TwoBodiesRunOnce() {
+    QTemporaryDir folder;
+    BodiesKit::Env faces("KESK_STANDIN_FACES_LOG", folder.filePath("faces.log").toUtf8());
+    MainWindow window;
+    QVERIFY(BodiesKit::OpenPart(
+        window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
+    window.partInHand.nodeAddress = "solid.b";
+    QString why;
+    QVERIFY(window.ColourSelection("Red", why));
+    QVERIFY(window.colourRunBusy);
+    QVERIFY(window.ColourSelection("red", why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.viewport->FaceColours().isEmpty(), 20000);
+    // The stand-in deals the box's faces out in turn: the second body leaves 2, 4 and 6.
+    QCOMPARE(
+        QList<int>(window.viewport->FaceColours().keyBegin(), window.viewport->FaceColours().keyEnd()).size(),
+        3);
+    QVERIFY(window.viewport->FaceColours().contains(2));
+    QVERIFY(window.viewport->FaceColours().contains(6));
+    window.PaintBodyColours();
+    QVERIFY(!window.colourRunBusy);
+    QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
+    QFile written(QDir(window.colourTemp->path()).filePath("colour-faces.json"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), MainWindow::SpecBytes(window.partInHand.spec));
+  }
+
+  // An edit of one body carries its colour to the new key; the old key stays for the undo.
+  void ColourFollowsAnEdit() {
+    MainWindow window;
+    window.partInHand.name = "block";
+    const QJsonObject before =
+        ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}});
+    QJsonObject grown = kColourBox;
+    grown.insert("sizeMm", QJsonArray{40, 10, 5});
+    const QJsonObject after = ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", grown}, {"b", kColourOther}});
+    window.FollowBodyColours(before);
+    window.PutColour("block", HandModelling::BodyKey(kColourBox), "#c8483e");
+    window.FollowBodyColours(after);
+    const QJsonObject carried{{HandModelling::BodyKey(kColourBox), "#c8483e"},
+                              {HandModelling::BodyKey(grown), "#c8483e"}};
+    QCOMPARE(window.workingSet.colours.value("block").toObject(), carried);
+    window.FollowBodyColours(before);
+    QCOMPARE(window.workingSet.colours.value("block").toObject(), carried);
+    QCOMPARE(window.colourSpec, before);
+    QCOMPARE(window.ColoursSaid(), QStringList());
+    window.partInHand.spec = before;
+    QCOMPARE(window.ColoursSaid(), QStringList{"solid.a  #c8483e"});
+  }
+
+  // Without a part session, the part selected in the viewport is coloured by its name.
+  void PartsOwner() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.ColourSelection("Red", why));
+    QCOMPARE(why, QString("Select a body first."));
+    ColourParts(*window.viewport, {"bolt", "nut"});
+    window.viewport->SelectPart(1);
+    QVERIFY(window.ColourSelection("Teal", why));
+    QCOMPARE(window.lastMessage, QString("nut colour teal"));
+    QCOMPARE(window.workingSet.colours, (QJsonObject{{"parts", QJsonObject{{"nut", "#3a9c95"}}}}));
+    Vec3 colour;
+    QVERIFY(!window.viewport->PartPaint(0, colour));
+    QVERIFY(window.viewport->PartPaint(1, colour));
+    QCOMPARE(colour, (Vec3{float(0x3a / 255.0), float(0x9c / 255.0), float(0x95 / 255.0)}));
+    QVERIFY(window.ColourSelection("none", why));
+    QCOMPARE(window.lastMessage, QString("nut colour reset"));
+    QVERIFY(!window.viewport->PartPaint(1, colour));
+    QCOMPARE(window.workingSet.colours, QJsonObject());
+  }
+};
+
+KESK_TEST(MainWindowColoursTest)
+#include "MainWindowColoursTest.moc"
