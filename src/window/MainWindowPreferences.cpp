@@ -250,6 +250,15 @@ QString KeyRowLabel(const QString& text) {
   return label;
 }
 
+// Every action of a menu and its submenus that carries a hand id, the menus taken as
+// they stand (opening them as if shown would rebuild what a setter just changed).
+void CommandsUnder(const QList<QAction*>& actions, QList<QAction*>& found) {
+  for (QAction* action : actions) {
+    if (QMenu* menu = action->menu()) CommandsUnder(menu->actions(), found);
+    if (!action->property("handId").toString().isEmpty() && !found.contains(action)) found << action;
+  }
+}
+
 }  // namespace
 
 void MainWindow::WirePreferences() {
@@ -366,10 +375,12 @@ QString MainWindow::SetCommandShortcut(const QString& id, const QKeySequence& se
   QAction* action = Command(id);
   if (!action) return QStringLiteral("No command of that name.");
   if (!sequence.isEmpty()) {
-    for (const MenuRow& row : MenuRows()) {
-      if (!row.action || row.action == action || row.action->shortcut() != sequence) continue;
+    QList<QAction*> commands;
+    CommandsUnder(menuBar()->actions(), commands);
+    for (QAction* other : std::as_const(commands)) {
+      if (other == action || other->shortcut() != sequence) continue;
       return QStringLiteral("%1 is %2's shortcut: clear it there first.")
-          .arg(sequence.toString(QKeySequence::NativeText), KeyRowLabel(row.label));
+          .arg(sequence.toString(QKeySequence::NativeText), KeyRowLabel(other->text()));
     }
   }
   action->setShortcut(sequence);

@@ -239,6 +239,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     window.WirePreferences();
     QVERIFY(window.recentMenu);
     QVERIFY(!window.recentMenu->actions().isEmpty());
+    QCOMPARE(window.SetCommandShortcut("file.open-sample", QKeySequence("Ctrl+Alt+F9")), QString());
     const QList<MainWindow::KeyRow> rows = window.KeyboardRows();
     QStringList ids;
     for (const MainWindow::KeyRow& row : rows) ids << row.id;
@@ -249,7 +250,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(sample >= 0);
     QCOMPARE(rows.at(sample).label, QStringLiteral("Open Sample"));
     QCOMPARE(rows.at(sample).menuPath, QStringLiteral("File"));
-    QCOMPARE(rows.at(sample).shortcut, window.Command("file.open-sample")->shortcut());
+    QCOMPARE(rows.at(sample).shortcut, QKeySequence("Ctrl+Alt+F9"));
   }
 };
 
