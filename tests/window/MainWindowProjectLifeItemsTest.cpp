@@ -2,6 +2,7 @@
 
 #include "assist/SlmState.h"
 #include "commands/Feedback.h"
+#include "project/ContentBrowser.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -231,6 +232,22 @@ class MainWindowProjectLifeItemsTest : public QObject {
     window.LoadProject(folder);
     LayoutStore().sync();
     QVERIFY(LayoutStore().value("FirstRun/projectOpened").toBool());
+  }
+
+  void theContentBrowserShowsTheOpenedFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    WriteItemsMesh(QDir(folder).filePath("plate.stl"));
+    WriteItemsMesh(QDir(folder).filePath("parts/leg.stl"));
+    MainWindow window;
+    auto* browser = window.findChild<ContentBrowser*>();
+    QVERIFY(browser);
+    window.LoadProject(folder);
+    QTRY_COMPARE(browser->projectFolder, folder);
+    QStringList paths;
+    for (const ContentBrowser::File& row : std::as_const(browser->fileRows)) paths << row.path;
+    paths.sort();
+    QCOMPARE(paths, QStringList({"parts/leg.stl", "plate.stl"}));
   }
 
   void theKeyboardRowsLeaveOutTheRecentEntries() {
