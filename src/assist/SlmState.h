@@ -3,6 +3,7 @@
 // The assistant's one shared state of the window, as far as the window tells it what
 // the person is looking at: the subject it grounds its answers on.
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -22,6 +23,19 @@ struct SlmSubject {
   }
 };
 
+// One project item the window keeps the assistant told about: its name, its kind,
+// which record lies beside it and what made it.
+struct SlmWatch {
+  QString name;
+  QString kind;
+  QString record;
+  QString madeBy;
+
+  friend bool operator==(const SlmWatch& a, const SlmWatch& b) {
+    return a.name == b.name && a.kind == b.kind && a.record == b.record && a.madeBy == b.madeBy;
+  }
+};
+
 class SlmState : public QObject {
   Q_OBJECT
 
@@ -33,10 +47,24 @@ class SlmState : public QObject {
   bool HasSubject() const { return subjectSet; }
   const SlmSubject& SubjectNow() const { return subject; }
 
+  // The window's project items. Kept only while watching is on; the first call notes
+  // that a project is open either way.
+  void SetWatched(const QList<SlmWatch>& items);
+  void Watch(bool on);
+  bool Watching() const { return watching; }
+  const QList<SlmWatch>& Watched() const { return watched; }
+  bool ProjectOpen() const { return projectOpen; }
+  // Why the watched list is empty, in one sentence.
+  QString WatchedWhy() const;
+
  signals:
   void SubjectChanged();
+  void Changed();
 
  private:
   SlmSubject subject;
   bool subjectSet = false;
+  bool watching = true;
+  bool projectOpen = false;
+  QList<SlmWatch> watched;
 };

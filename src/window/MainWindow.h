@@ -44,6 +44,7 @@
 #include <QFont>
 #include <QImage>
 #include <QJsonObject>
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QMap>
@@ -789,6 +790,28 @@ class MainWindow : public QMainWindow {
   // else the refusal sentence.
   QString SetCommandShortcut(const QString& id, const QKeySequence& sequence);
   QPointer<QMenu> recentMenu;
+  // One row of the Keyboard page: a command, its label without "...", the path of
+  // menu titles above it, and its shortcut now.
+  struct KeyRow {
+    QString id;
+    QString label;
+    QString menuPath;
+    QKeySequence shortcut;
+  };
+  QList<KeyRow> KeyboardRows();
+  // Part items of the project and what the assistant and the part session are told
+  // of them (MainWindowProjectLifeItems.cpp).
+  bool ShowPartItem(const ProjectItem& item, QString& reason);
+  // A document tab for every other part item whose file is on disk.
+  void OpenPartItemsOf(const QString& shownKey);
+  bool openingProjectItems = false;
+  // Notes the item's solid as what is open when it is on disk, else nothing.
+  void NoteItemSolidOpen(const ProjectItem& item);
+  void NoteWatched();
+  void OpenShownPartOnKernel();
+  void OpenShownPartOnKernelSoon();
+  // The cleaned project file whose part was opened on the part session: once each.
+  QString kernelOpenedFor;
   // ---- end projectlife ----
 
   // ---- session family: opening, keeping and closing the part session

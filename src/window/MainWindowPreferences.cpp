@@ -243,7 +243,15 @@ void RecentWhy(QAction* action, const QString& why, const QString& tip) {
   action->setToolTip(tip);
 }
 
-// Every action of a menu and its submenus that carries a hand id.
+// A menu entry's text as a label: every "..." removed.
+QString KeyRowLabel(const QString& text) {
+  QString label = text;
+  label.remove(QStringLiteral("..."));
+  return label;
+}
+
+// Every action of a menu and its submenus that carries a hand id, the menus taken as
+// they stand (opening them as if shown would rebuild what a setter just changed).
 void CommandsUnder(const QList<QAction*>& actions, QList<QAction*>& found) {
   for (QAction* action : actions) {
     if (QMenu* menu = action->menu()) CommandsUnder(menu->actions(), found);
@@ -347,6 +355,22 @@ void MainWindow::FillRecentMenu() {
   connect(clear, &QAction::triggered, this, [] { Preferences::The()->ClearRecent(); });
 }
 
+QList<MainWindow::KeyRow> MainWindow::KeyboardRows() {
+  QList<KeyRow> rows;
+  for (const MenuRow& row : MenuRows()) {
+    if (!row.action || row.id.isEmpty() || row.repeat || !row.action->isVisible()) continue;
+    if (row.id.startsWith(QLatin1String("file.recent."))) continue;
+    KeyRow key;
+    key.id = row.id;
+    key.label = KeyRowLabel(row.label);
+    // The path names the menus above the entry, not the entry itself.
+    key.menuPath = row.path.left(std::max<qsizetype>(0, row.path.size() - row.label.size() - 3));
+    key.shortcut = row.action->shortcut();
+    rows << key;
+  }
+  return rows;
+}
+
 QString MainWindow::SetCommandShortcut(const QString& id, const QKeySequence& sequence) {
   QAction* action = Command(id);
   if (!action) return QStringLiteral("No command of that name.");
@@ -355,10 +379,8 @@ QString MainWindow::SetCommandShortcut(const QString& id, const QKeySequence& se
     CommandsUnder(menuBar()->actions(), commands);
     for (QAction* other : std::as_const(commands)) {
       if (other == action || other->shortcut() != sequence) continue;
-      QString label = other->text();
-      label.remove(QStringLiteral("..."));
       return QStringLiteral("%1 is %2's shortcut: clear it there first.")
-          .arg(sequence.toString(QKeySequence::NativeText), label);
+          .arg(sequence.toString(QKeySequence::NativeText), KeyRowLabel(other->text()));
     }
   }
   action->setShortcut(sequence);

@@ -6,6 +6,7 @@
 
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "help/FirstRun.h"
 #include "help/Kernel.h"
 #include "help/Samples.h"
 #include "project/History.h"
@@ -79,6 +80,7 @@ bool CopyFirstRunSample(const QString& chosen, QString& copiedTo, QString& why) 
 
 void MainWindow::LoadProject(const QString& folder) {
   if (!KeepWorkFirst()) return;
+  FirstRun::Note();
   ShowFirstRunPage(false);
   LeaveTheLastProject(folder);
   projectRoot = folder;
@@ -139,6 +141,7 @@ void MainWindow::AppendProjectRow(const QString& property, const QString& value,
 bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   Project read;
   if (!read.Read(file, reason)) return false;
+  FirstRun::Note();
   ShowFirstRunPage(false);
   if (!KeepWorkFirst()) {
     reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
@@ -166,6 +169,8 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   shownItemKey.clear();
   QString why;
   const ProjectItem* open = workingSet.Find(workingSet.open);
+  OpenPartItemsOf(open ? open->key() : QString());
+  open = workingSet.Find(workingSet.open);
   if (open) {
     const ProjectItem shown = *open;
     if (ShowItem(shown, why)) shownItemKey = shown.key();
@@ -204,6 +209,8 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 
   ReadProjectFolders(nullptr);
   RememberLastProject(file);
+  NoteWatched();
+  OpenShownPartOnKernelSoon();
   emit ProjectLoaded();
   return true;
 }
@@ -222,6 +229,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   NoteSavedPoint();
   savedMark = 0;
 
+  ForgetTheResult(QStringLiteral("no result open: another project was opened"));
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
 

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/SlmState.h"
 #include "common/ImportRecord.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -13,6 +14,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -51,6 +54,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->Show(record, folder, QJsonObject());
     ShowStartPage(false);
     ShowSectionSheet(false);
+    NoteItemSolidOpen(item);
     return true;
   }
   if (item.kind == QLatin1String("section") || item.kind == QLatin1String("pattern")) {
@@ -59,10 +63,12 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
       reason = QStringLiteral("%1 did not read as a %2 record").arg(fileName, item.kind);
       return false;
     }
-    if (item.kind == QLatin1String("section"))
+    if (item.kind == QLatin1String("section")) {
       ShowSectionInPanels(record, folder);
-    else
+    } else {
       ShowPatternInPanels(record, folder);
+      NoteItemSolidOpen(item);
+    }
     return true;
   }
   if (item.kind == QLatin1String("sketch")) {
@@ -78,7 +84,107 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     reason = QStringLiteral("%1 is a rig with no results. Use File > Run Rig.").arg(item.name);
     return false;
   }
-  return OpenPart(file, reason);
+  if (item.kind == QLatin1String("part") && !item.record.isEmpty() &&
+      QFileInfo::exists(workingSet.Resolve(item.record)))
+    return ShowPartItem(item, reason);
+  if (!OpenPart(file, reason)) return false;
+  if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
+  return true;
+}
+
+void MainWindow::NoteItemSolidOpen(const ProjectItem& item) {
+  const QString solid = item.solid.isEmpty() ? QString() : workingSet.Resolve(item.solid);
+  NoteWhatIsOpen(!solid.isEmpty() && QFileInfo::exists(solid) ? solid : QString(), QString());
+}
+
+bool MainWindow::ShowPartItem(const ProjectItem& item, QString& reason) {
+  const QString folder = workingSet.Directory();
+  const QString file = item.absolutePath(folder);
+  const QString recordFile = item.record.isEmpty() ? QString() : workingSet.Resolve(item.record);
+  const QJsonObject record = recordFile.isEmpty() ? QJsonObject() : ReadJsonObject(recordFile);
+  if (!OpenPart(file, reason)) return false;
+  if (!record.isEmpty()) {
+    const QString specFile = item.spec.isEmpty() ? QString() : workingSet.Resolve(item.spec);
+    ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
+    QTreeWidget* properties = PropertiesTree();
+    if (!item.revisions.isEmpty() && properties) {
+      const PartRevision& last = item.revisions.last();
+      auto* row = new QTreeWidgetItem(
+          properties, {QStringLiteral("revision"), QStringLiteral("%1 of %2").arg(QString::number(last.revision),
+                                                                                   QString::number(item.revisions.size()))});
+      row->setToolTip(1, last.what);
+    }
+  }
+  if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
+  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) {
+    tree->expandAll();
+    tree->FoldOrigins();
+  }
+  return true;
+}
+
+void MainWindow::OpenPartItemsOf(const QString& shownKey) {
+  openingProjectItems = true;
+  ShowingItemFlag showing(showingItem);
+  const QString folder = workingSet.Directory();
+  // A copy: showing an item may record what it opened in the working set.
+  const QList<ProjectItem> items = workingSet.items;
+  for (const ProjectItem& item : items) {
+    if (item.kind != QLatin1String("part") || item.key() == shownKey) continue;
+    const QString file = item.absolutePath(folder);
+    if (file.isEmpty() || !QFileInfo::exists(file)) continue;
+    QString why;
+    if (!BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
+    if (!ShowPartItem(item, why)) SayEngine(why, true);
+  }
+  openingProjectItems = false;
+}
+
+void MainWindow::NoteWatched() {
+  if (!slm) return;
+  QList<SlmWatch> watched;
+  for (const ProjectItem& item : std::as_const(workingSet.items)) {
+    SlmWatch watch;
+    watch.name = item.name;
+    watch.kind = item.kind;
+    watch.record = item.record.isEmpty() ? QStringLiteral("no record beside it")
+                                         : QStringLiteral("record %1").arg(QFileInfo(item.record).fileName());
+    watch.madeBy = QStringLiteral("made by %1%2")
+                       .arg(item.producedBy.isEmpty() ? QStringLiteral("this window") : item.producedBy,
+                            item.engine.isEmpty() ? QString() : QStringLiteral(", signed %1").arg(item.engine));
+    watched << watch;
+  }
+  slm->SetWatched(watched);
+}
+
+void MainWindow::OpenShownPartOnKernelSoon() {
+  QTimer::singleShot(0, this, [this] { OpenShownPartOnKernel(); });
+}
+
+void MainWindow::OpenShownPartOnKernel() {
+  if (LivePartInHand() || workingSet.path.isEmpty()) return;
+  const QString project = QDir::cleanPath(QFileInfo(workingSet.path).absoluteFilePath());
+  if (project == kernelOpenedFor) return;
+  const ProjectItem* candidate = workingSet.Find(workingSet.open);
+  if (!candidate || candidate->kind != QLatin1String("part")) {
+    candidate = nullptr;
+    for (const ProjectItem& item : std::as_const(workingSet.items))
+      if (item.kind == QLatin1String("part")) {
+        candidate = &item;
+        break;
+      }
+  }
+  if (!candidate) return;
+  const QString spec = candidate->spec.isEmpty() ? QString() : workingSet.Resolve(candidate->spec);
+  const QString solid = candidate->solid.isEmpty() ? QString() : workingSet.Resolve(candidate->solid);
+  QString file;
+  if (!spec.isEmpty() && QFileInfo::exists(spec))
+    file = spec;
+  else if (!solid.isEmpty() && QFileInfo::exists(solid))
+    file = solid;
+  if (file.isEmpty()) return;
+  kernelOpenedFor = project;
+  HandmakePart(file);
 }
 
 bool MainWindow::OpenPart(const QString& file, QString& reason) {

@@ -1,0 +1,22 @@
+#pragma once
+
+// Whether the window opens on the first-run page, decided from the layout settings,
+// and the one fact that ends the first run: a project has been opened.
+
+class QSettings;
+
+namespace FirstRun {
+
+// True until a project has been opened once or a workspace has been chosen; always
+// true once Force has been called.
+bool OpensHere();
+bool OpensHereIn(QSettings& settings);
+// Remembers that a project has been opened; writes only the first time, and nothing
+// once Force has been called.
+void Note();
+void NoteIn(QSettings& settings);
+// Opens the window on the first-run page for the rest of the process.
+void Force();
+bool Forced();
+
+}  // namespace FirstRun
