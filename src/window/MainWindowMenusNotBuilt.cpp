@@ -72,16 +72,6 @@ void MainWindow::NewJointDialog() { RefuseNotBuilt(QStringLiteral("New Joint..."
 void MainWindow::NewJointOfKind(const QString&) { RefuseNotBuilt(QStringLiteral("The joint form")); }
 void MainWindow::EditRigDialog() { RefuseNotBuilt(QStringLiteral("Drives and Limits...")); }
 
-bool MainWindow::PlayOpenPoses(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Playing a pose track"));
-  return false;
-}
-
-bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Showing a pose frame"));
-  return false;
-}
-
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
