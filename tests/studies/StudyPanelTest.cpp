@@ -10,6 +10,13 @@
 class StudyPanelTest : public QObject {
   Q_OBJECT
 
+  template <typename Control>
+  static Control* ByHand(const QWidget& panel, const QString& id) {
+    for (Control* each : panel.findChildren<Control*>())
+      if (KeskTest::HandIdOf(each) == id) return each;
+    return nullptr;
+  }
+
   static StudyPanel::PickedFace Face(int index, const QString& token, bool planar = true,
                                      std::array<double, 3> normal = {0, 0, 1}) {
     StudyPanel::PickedFace face;
@@ -98,10 +105,10 @@ class StudyPanelTest : public QObject {
     QFETCH(QString, holds);
     QFETCH(QString, support);
     StudyPanel panel;
-    panel.findChild<QComboBox*>("study.holds")->setCurrentText("x, z");
+    ByHand<QComboBox>(panel, "study.holds")->setCurrentText("x, z");
     QCOMPARE(panel.SupportKind(), QString("partial"));
     panel.SetSupportKind(kind, {x, y, z}, {1, 2, 3});
-    QCOMPARE(panel.findChild<QComboBox*>("study.holds")->currentText(), holds);
+    QCOMPARE(ByHand<QComboBox>(panel, "study.holds")->currentText(), holds);
     QCOMPARE(panel.SupportKind(), support);
     QCOMPARE(panel.HeldAxis(), kind == "pin");
   }
@@ -163,7 +170,7 @@ class StudyPanelTest : public QObject {
     QVERIFY(glyphs[1].hasDirection);
     QCOMPARE(glyphs[1].direction[2], -1.0);
     QCOMPARE(panel.ContextLine(), QString());  // no material named
-    panel.findChild<QLineEdit*>("study.material-name")->setText("Steel");
+    ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
     QCOMPARE(panel.ContextLine(), QString("200.5 N at Face 2, fixed at Face 1, Steel"));
     QVERIFY(panel.UsableMaterials().isEmpty());
   }

@@ -1,7 +1,9 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
 
+#include "engine/EngineSession.h"
 #include "studies/RecordDock.h"
+#include "window/Workspaces.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySheet.h"
 #include "studies/StudyStepsView.h"
@@ -10,6 +12,7 @@
 #include "window/MainWindow.h"
 
 #include <QDir>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -110,8 +113,8 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
     QCOMPARE(window.yieldMPa, 200.0);
     QCOMPARE(window.studyPanel->StepsView()->Results(),
-             (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100 MPa",
-                          "Factor of Safety\tmin 2"}));
+             (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100.0 MPa",
+                          "Factor of Safety\tmin 2.000"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
     const FieldColumn& safety = window.fieldRecord.columns[2];
     QCOMPARE(safety.name, QString("factorOfSafety"));
@@ -175,12 +178,58 @@ class MainWindowStudySettleTest : public QObject {
     face.name = "Face 3";
     face.index = 3;
     QString reason;
+    window.workspaces->Start(QString());
     window.SetWorkspace("Strength");
     QVERIFY(window.studyPanel->AddFaces("restraint", {face}, reason));
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
     window.SetWorkspace("Thermal");
     window.NoteStudyGlyphs();
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
+  }
+
+  // The kind of support is checked against the first picked face before anything is
+  // exported.
+  void supportKindsRefuseTheWrongFace_data() {
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<double>("axisZ");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("pin on a cone") << "Cone" << 1.0 << "pin" << "Pin Support needs a cylindrical face, such as a bore.";
+    QTest::newRow("pin tilted") << "Cylinder" << 0.98 << "pin" << "Pin Support needs a face square to X, Y or Z.";
+    QTest::newRow("frictionless on a cylinder") << "Cylinder" << 1.0 << "frictionless"
+                                                << "Frictionless Support needs a flat face.";
+  }
+
+  void supportKindsRefuseTheWrongFace() {
+    QFETCH(QString, geometry);
+    QFETCH(double, axisZ);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("t.stl")));
+    MainWindow window;
+    window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
+    auto* live = new EngineSession(&window);
+    live->alive = true;
+    window.session = live;
+    QString reason;
+    QVERIFY2(window.viewport->ShowPreview(folder.filePath("t.stl"), "t", ResultsTetraRuns(), reason),
+             qPrintable(reason));
+    PartSubshape face = ResultsFace(2, geometry, "f2", 12.5, 0);
+    face.hasAxis = true;
+    face.axis = {std::sqrt(1 - axisZ * axisZ), 0, axisZ};
+    window.subshapes = {face};
+    QVERIFY(!window.TakeFaceIntoStudy("restraint", reason, kind));
+    QCOMPARE(reason, QString("Select a face first."));
+    window.viewport->SelectFaces({2});
+    QVERIFY(!window.TakeFaceIntoStudy("restraint", reason, kind));
+    QCOMPARE(reason, why);
+    QVERIFY(window.studyPanel->FacesOf("restraint").isEmpty());
+    // A running solve closes the door on a picked face.
+    StudyPanel::Settlement running;
+    running.outcome = StudyPanel::Running;
+    window.studyPanel->Settle(running);
+    QCOMPARE(window.WhyNoFaceDoor("restraint"), QString("a study is running, and its setup is not changed under it"));
   }
 
   // With its panels the window's doors go on to the part session.
