@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void SevenDocksInTheirOrder() {
+  void EightDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -80,14 +80,15 @@ class MainWindowDocksTest : public QObject {
         {"Simulation", "StudyDock", Qt::RightDockWidgetArea, false},
         {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
+        {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 7);
-    for (int i = 0; i < 7; ++i) {
+    QCOMPARE(docks.size(), 8);
+    for (int i = 0; i < 8; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);
