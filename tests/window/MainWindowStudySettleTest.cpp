@@ -183,8 +183,9 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(window.studyPanel->AddFaces("restraint", {face}, reason));
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
     window.SetWorkspace("Thermal");
-    window.NoteStudyGlyphs();
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
+    window.SetWorkspace("Strength");
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
   }
 
   // The kind of support is checked against the first picked face before anything is
