@@ -188,9 +188,9 @@ bool ReadPosesRecordFile(const QString& path, PosesRecord& record, QString& why)
   return ReadPosesRecord(json, record, why);
 }
 
-int PosesBodyNamed(const PosesRecord& record, const QString& name) {
-  for (qsizetype i = 0; i < record.bodies.size(); ++i)
-    if (record.bodies[i].name == name) return int(i);
+int PosesRecord::BodyNamed(const QString& name) const {
+  for (qsizetype i = 0; i < bodies.size(); ++i)
+    if (bodies[i].name == name) return int(i);
   return -1;
 }
 

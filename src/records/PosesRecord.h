@@ -31,6 +31,8 @@ struct PosesRecord {
 
   // False when the frame or body is out of range or the track is too short.
   bool PoseAt(int frame, int body, double* position, double* rotation) const;
+  // The index of the first body of that exact name, or -1.
+  int BodyNamed(const QString& name) const;
 };
 
 class QJsonObject;
@@ -40,8 +42,6 @@ class QJsonObject;
 bool ReadPosesRecord(const QJsonObject& json, PosesRecord& record, QString& why);
 // The same from a file (a regular file of bounded size holding one JSON object).
 bool ReadPosesRecordFile(const QString& path, PosesRecord& record, QString& why);
-// The index of the first body of that exact name, or -1.
-int PosesBodyNamed(const PosesRecord& record, const QString& name);
 // The time of a frame in seconds (the frame held within the track); 0 without frames.
 double PosesSecondsAt(const PosesRecord& record, int frame);
 // "frame  %1 of %2" and "t  %1 s"; empty without frames.

@@ -51,8 +51,8 @@ class PosesRecordTest : public QObject {
     QCOMPARE(record.bodies[0].unread, QStringList{"tint"});
     QCOMPARE(record.unread, QStringList{"note"});
     QCOMPARE(record.unreadInside, (QStringList{"bodies[].tint", "source.seed"}));
-    QCOMPARE(PosesBodyNamed(record, "arm"), 1);
-    QCOMPARE(PosesBodyNamed(record, "Arm"), -1);
+    QCOMPARE(record.BodyNamed("arm"), 1);
+    QCOMPARE(record.BodyNamed("Arm"), -1);
     double position[3];
     double rotation[4];
     QVERIFY(record.PoseAt(2, 1, position, rotation));
