@@ -31,4 +31,19 @@ struct PosesRecord {
 
   // False when the frame or body is out of range or the track is too short.
   bool PoseAt(int frame, int body, double* position, double* rotation) const;
+  // The index of the first body of that exact name, or -1.
+  int BodyNamed(const QString& name) const;
 };
+
+class QJsonObject;
+
+// Reads and checks a pose track; on false why is one line naming the member, what was
+// read and what was wanted, and the record's read flag is false.
+bool ReadPosesRecord(const QJsonObject& json, PosesRecord& record, QString& why);
+// The same from a file (a regular file of bounded size holding one JSON object).
+bool ReadPosesRecordFile(const QString& path, PosesRecord& record, QString& why);
+// The time of a frame in seconds (the frame held within the track); 0 without frames.
+double PosesSecondsAt(const PosesRecord& record, int frame);
+// "frame  %1 of %2" and "t  %1 s"; empty without frames.
+QString PosesFrameText(const PosesRecord& record, int frame);
+QString PosesTimeText(const PosesRecord& record, int frame);

@@ -659,6 +659,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetStudyMarks(const QList<StudyMark>& marks);
   void DrawStudyMarks(QPainter& painter);
   void SetStudyGlyphs(const QList<StudyGlyph>& glyphs);
+  // results family: the glyphs drawn now, as the window handed them over.
+  const QList<StudyGlyph>& StudyGlyphsDrawn() const { return studyGlyphs; }
   void SetStudyBodyFaces(const QList<int>& faces);
   bool StudyFaceTint(int face, Vec3& tint) const;
   void DrawStudyLoads(QPainter& painter);

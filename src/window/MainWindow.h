@@ -30,6 +30,7 @@
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
+#include "records/PosesRecord.h"
 #include "project/ModelRows.h"
 #include "window/PartSession.h"
 #include "window/MeasureWords.h"
@@ -120,6 +121,12 @@ class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
 class RecordDock;
+struct StudyRecord;
+class StudyPanel;
+class ThermalPanel;
+class StudySheet;
+class ThermalSheet;
+class PosePlayer;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
@@ -1829,6 +1836,32 @@ class MainWindow : public QMainWindow {
   FacesByNode facesByNode;
   QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
+  // The stress and thermal panels in the Simulation and Thermal docks, their results
+  // pages, and what the window shows when a solve settles.
+  void BuildStudyPanels();
+  void StudySettled();
+  void ThermalStudySettled();
+  void WireStudyLoads();
+  void NoteStudyPick();
+  void NoteStudyGlyphs();
+  void NoteStudyMarks();
+  void NoteStudyOutOfDate();
+  void NoteStudyAnswerInTree(const StudyRecord& record);
+  // The study record shown now: kind 0 stress, 1 thermal.
+  void NoteStudyRecordOpen(int kind, const QString& path);
+  // The pose track beside a motion record, played in the viewport and the player.
+  void ReadPosesBeside(const QString& folder, bool hasPoses, const QString& posesFile);
+  bool ShowPoseFrame(int frame, QString& reason);
+  StudyPanel* studyPanel = nullptr;
+  ThermalPanel* thermalPanel = nullptr;
+  StudySheet* studySheet = nullptr;
+  ThermalSheet* thermalSheet = nullptr;
+  PosePlayer* posePlayer = nullptr;
+  int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
+  QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
+  PosesRecord posesRecord;
+  QString posesReason;
+  QString posesFolder;
   // ---- end results ----
 
   // ---- sketch family: sketch mode, the Sketch dock and corner, the sketch session on a

@@ -5,6 +5,8 @@
 #include "engine/EngineSession.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
@@ -161,21 +163,21 @@ void MainWindow::BuildDocks() {
     }
   });
 
-  // SLM, Simulation, Thermal and Media: their panels arrive with their subsystems.
+  // SLM and Media: their panels arrive with their subsystems.
   slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
   slmDock->setWidget(NothingYet(slmDock, QStringLiteral("No local model plan yet")));
   slmDock->setProperty("keskEmpty", true);
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
 
   studyDock = Dock(this, QStringLiteral("Simulation"), QStringLiteral("StudyDock"));
-  studyDock->setWidget(NothingYet(studyDock, QStringLiteral("No stress study set up")));
-  studyDock->setProperty("keskEmpty", true);
+  studyPanel = new StudyPanel(studyDock);
+  studyDock->setWidget(studyPanel);
   addDockWidget(Qt::RightDockWidgetArea, studyDock);
   studyDock->hide();
 
   thermalDock = Dock(this, QStringLiteral("Thermal"), QStringLiteral("ThermalDock"));
-  thermalDock->setWidget(NothingYet(thermalDock, QStringLiteral("No thermal study set up")));
-  thermalDock->setProperty("keskEmpty", true);
+  thermalPanel = new ThermalPanel(thermalDock);
+  thermalDock->setWidget(thermalPanel);
   addDockWidget(Qt::RightDockWidgetArea, thermalDock);
   thermalDock->hide();
 
@@ -190,6 +192,7 @@ void MainWindow::BuildDocks() {
   mediaDock->setProperty("keskEmpty", true);
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
+  BuildStudyPanels();
 }
 
 bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {

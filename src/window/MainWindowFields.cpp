@@ -3,6 +3,7 @@
 #include "common/Sidecar.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QDir>
@@ -118,7 +119,8 @@ void MainWindow::ShowThermalSheet(bool show) {
 }
 
 void MainWindow::ForgetTheResult(const QString& reason) {
-  // The results pages join with the study panels; until then there is no page to clear.
+  if (studySheet) studySheet->SayNoRecordYet();
+  if (thermalSheet) thermalSheet->SayNoRecordYet();
   fieldRecord = FieldRecord();
   fieldReason.clear();
   fieldMeshPath.clear();

@@ -60,16 +60,6 @@ void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
 }
 void MainWindow::EditRigDialog() { RefuseNotBuilt(QStringLiteral("Drives and Limits...")); }
 
-bool MainWindow::PlayOpenPoses(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Playing a pose track"));
-  return false;
-}
-
-bool MainWindow::ShowPoseFrameOfOpen(int, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Showing a pose frame"));
-  return false;
-}
-
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 

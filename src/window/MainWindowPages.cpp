@@ -231,6 +231,7 @@ void MainWindow::BuildViewport() {
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreColumn);
   centreLayout->addWidget(centreStack, 1);
+  BuildPosePlayer();
 
   // 13. The column becomes the window's middle; the viewport's signals.
   setCentralWidget(centreColumn);

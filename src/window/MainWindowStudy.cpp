@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
 
 // The tool row's ways into the results family: drawing a result column and giving
 // picked faces a study role; and the subject following the viewport's picks.
@@ -12,6 +13,8 @@ void MainWindow::WireResults() {
     connect(viewport, &ViewportWidget::EdgePicked, this, [this] { NoteSubjectNow(); });
     connect(viewport, &ViewportWidget::SketchPicked, this, [this] { NoteSubjectNow(); });
   }
+  // The stress study's glyphs are drawn in the Strength workspace only.
+  if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this] { NoteStudyGlyphs(); });
   toolRowServices.insert(QStringLiteral("PickFieldColumn"), [this](const QStringList& args, QString& why) {
     bool number = false;
     const int column = args.value(0).toInt(&number);

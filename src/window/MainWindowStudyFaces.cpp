@@ -2,12 +2,14 @@
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/StudyFaceDoors.h"
+#include "window/Workspaces.h"
 
 // The window's side of giving picked faces a study role: the face doors, the picked
-// faces as the doors and the tool row name them, and the adding itself. The stress and
-// thermal panels join the window later; until then their doors say so.
+// faces as the doors and the tool row name them, and the adding itself.
 
 namespace {
 
@@ -28,8 +30,9 @@ FaceDoorFacts StudyDoorFactsOf(const QString& locate, const QPointer<EngineSessi
 QString MainWindow::WhyNoFaceDoor(const QString& task) const {
   FaceDoorFacts facts = StudyDoorFactsOf(locateEngine ? locateEngine() : Engine::Locate(), session, exportBusy,
                                          viewport ? viewport->LitFace() : -1, subshapes);
-  facts.panel = false;
+  facts.panel = studyPanel != nullptr;
   facts.panelMissing = QStringLiteral("this window has no Strength panel");
+  facts.solveRunning = studyPanel && studyPanel->SolveRunning();
   facts.noFaceReason = task == QLatin1String("restraint") ? ToolRow::WhyNoRestrainHere()
                        : task == QLatin1String("load")    ? ToolRow::WhyNoLoadHere()
                                                           : ToolRow::WhyNoPressureHere();
@@ -39,8 +42,9 @@ QString MainWindow::WhyNoFaceDoor(const QString& task) const {
 QString MainWindow::WhyNoThermalFaceDoor(const QString& role) const {
   FaceDoorFacts facts = StudyDoorFactsOf(locateEngine ? locateEngine() : Engine::Locate(), session, exportBusy,
                                          viewport ? viewport->LitFace() : -1, subshapes);
-  facts.panel = false;
+  facts.panel = thermalPanel != nullptr;
   facts.panelMissing = QStringLiteral("this window has no Thermal panel");
+  facts.solveRunning = thermalPanel && thermalPanel->SolveRunning();
   facts.noFaceReason = ToolRow::WhyNoHeatHere(ThermalRoleTitle(role));
   return FaceDoorSaid(facts);
 }
@@ -84,9 +88,42 @@ bool MainWindow::AddPickedFacesToStudy(const QString& task, QString& reason, con
   QList<PartSubshape> kept;
   if (!StudyFacesForKind(viewport ? viewport->PickedFaces() : QList<int>(), subshapes, kind, kept, reason))
     return false;
-  // The door opens only with a Strength panel, and the panel is what takes the faces.
-  reason = NotBuiltSentence(StudyTaskLabel(task));
-  return false;
+  QList<StudyPanel::PickedFace> faces;
+  for (const PartSubshape& each : kept) {
+    StudyPanel::PickedFace face;
+    face.token = each.token;
+    face.name = StudyFaceDisplayName(each);
+    face.geometry = each.geometry;
+    face.size = each.sizeMm;
+    face.centre = each.centreMm;
+    if (each.hasAxis && each.geometry == QLatin1String("Plane")) {
+      face.planar = true;
+      face.normal = each.axis;
+    }
+    face.index = each.index;
+    face.solid = each.solidIndex;
+    faces.append(face);
+  }
+  const QString label = StudyTaskLabel(task);
+  if (workspaces && CurrentWorkspace() != QLatin1String("Strength")) workspaces->SwitchTo(QStringLiteral("Strength"));
+  // The faces go to the study once the part as it now stands is exported, so that the
+  // study's part and its face tokens agree.
+  const PartSubshape first = kept.first();
+  ExportHandPart([this, task, kind, label, faces, first](const QString&) {
+    if (!studyPanel) return;
+    QString refused;
+    if (!studyPanel->AddFaces(task, faces, refused)) {
+      SayRefused(label, refused);
+      return;
+    }
+    if (task == QLatin1String("restraint") && kind != QLatin1String("fixed"))
+      studyPanel->SetSupportKind(kind, first.axis, first.centreMm);
+    ShowOnInfoLine(QStringLiteral("%1: %2").arg(
+        label, faces.size() == 1 ? faces.first().name : QStringLiteral("%1 faces").arg(faces.size())));
+    NoteStudyGlyphs();
+    NoteSubjectNow();
+  });
+  return true;
 }
 
 bool MainWindow::OpenStudyFaceTask(const QString& task, QString& reason) {

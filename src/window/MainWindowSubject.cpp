@@ -4,6 +4,8 @@
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QTreeWidget>
@@ -15,9 +17,11 @@
 SubjectFacts MainWindow::SubjectFactsNow() const {
   SubjectFacts facts;
   facts.workspace = CurrentWorkspace();
-  // A sketch's picked entities and its typed name, a running solve and an open scan are
-  // read from their panels; until those join the window they read as none.
+  // A sketch's picked entities and its typed name and an open scan are read from their
+  // panels; until those join the window they read as none.
   facts.sketchOpen = viewport && viewport->Sketching();
+  facts.stressRunning = studyPanel && studyPanel->SolveRunning();
+  facts.thermalRunning = thermalPanel && thermalPanel->SolveRunning();
   if (StudySheetShowing()) {
     facts.resultShown = true;
     facts.resultKind = QStringLiteral("Strength");

@@ -4,6 +4,8 @@
 #include "common/Figures.h"
 #include "project/SpecNames.h"
 #include "sheets/MaterialsSheet.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PropertyLabels.h"
 
@@ -144,9 +146,17 @@ void MainWindow::ShowMaterialsSheet(bool show) {
   }
   StandDownMeasure();
   LeaveSlmHub();
-  // The study panels offer their own materials; until they join the window no study
-  // narrows the library.
-  if (materialsSheet) materialsSheet->SetStudy(QString(), QStringList());
+  // The study of the current workspace narrows the library to the materials it can use.
+  if (materialsSheet) {
+    const QString workspace = CurrentWorkspace();
+    if (workspace == QLatin1String("Thermal") && thermalPanel) {
+      materialsSheet->SetStudy(QStringLiteral("Only materials with thermal data"), thermalPanel->UsableMaterials());
+    } else if (workspace == QLatin1String("Strength") && studyPanel) {
+      materialsSheet->SetStudy(QStringLiteral("Only materials with strength data"), studyPanel->UsableMaterials());
+    } else {
+      materialsSheet->SetStudy(QString(), QStringList());
+    }
+  }
   if (centreStack->currentIndex() != materialsPage.index) {
     materialsPage.back = centreStack->currentIndex();
     centreStack->setCurrentIndex(materialsPage.index);

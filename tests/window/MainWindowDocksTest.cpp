@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void EightDocksInTheirOrder() {
+  void NineDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -80,6 +80,7 @@ class MainWindowDocksTest : public QObject {
         {"Simulation", "StudyDock", Qt::RightDockWidgetArea, false},
         {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
+        {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
@@ -87,8 +88,8 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 8);
-    for (int i = 0; i < 8; ++i) {
+    QCOMPARE(docks.size(), 9);
+    for (int i = 0; i < 9; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

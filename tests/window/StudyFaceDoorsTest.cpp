@@ -110,12 +110,14 @@ class StudyFaceDoorsTest : public QObject {
     QCOMPARE(StudyTaskLabel("anything"), QString("Pressure"));
   }
 
-  // The window's doors: the engine first, then the panels this window lacks so far.
+  // The window's doors: the engine first, then a panel the window lacks.
   void windowDoors() {
     MainWindow window;
     window.locateEngine = [] { return QString(); };
     QCOMPARE(window.WhyNoFaceDoor("restraint"), QString("the Kesk command line is not beside this window"));
     window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
+    window.studyPanel = nullptr;
+    window.thermalPanel = nullptr;
     QCOMPARE(window.WhyNoFaceDoor("load"), QString("this window has no Strength panel"));
     QCOMPARE(window.WhyNoThermalFaceDoor("hold"), QString("this window has no Thermal panel"));
     QString reason;

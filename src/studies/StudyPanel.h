@@ -1,0 +1,135 @@
+#pragma once
+
+// The stress study panel of the Simulation dock: the part it studies, the faces picked
+// in the viewport with their roles (supports, a force or a pressure), the markers the
+// viewport draws for them, the material, the steps tree, and the outcome a solve
+// settled with, which the window reads after Settled.
+
+#include "records/StudyConverge.h"
+#include "records/StudyRecord.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+
+class StudyStepsView;
+
+class StudyPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  // The numbers a solve settles with; any other value settles nothing.
+  enum Outcome { Running = 1, Solved = 2, SolveFailed = 3, Failed = 4, Stopped = 5, TimedOut = 6, Unreadable = 7 };
+
+  // One face picked in the viewport, as the window hands it over.
+  struct PickedFace {
+    QString token;
+    QString name;
+    QString geometry;
+    double size = 0;
+    std::array<double, 3> centre{};
+    bool planar = false;
+    std::array<double, 3> normal{0, 0, 1};
+    int index = 0;
+    int solid = 0;
+  };
+
+  // What a solve settled with, kept for the window to read.
+  struct Settlement {
+    int outcome = 0;
+    QString said;
+    QStringList engineLines;
+    StudyRecord record;
+    QString runFolder;
+    StudyConverge converge;
+    bool convergenceRun = false;
+    QString convergenceWhy;
+  };
+
+  explicit StudyPanel(QWidget* parent = nullptr);
+
+  // The part studied (empty with a note on why there is none). Another part empties the
+  // picked faces.
+  void SetSubject(const QString& partPath, const QString& note);
+  QString SubjectPath() const { return subjectPath; }
+
+  // Keeps what a solve settled with and emits Settled.
+  void Settle(const Settlement& settled);
+  int OutcomeNow() const { return settlement.outcome; }
+  const Settlement& LastSettlement() const { return settlement; }
+  bool SolveRunning() const { return settlement.outcome == Running; }
+
+  bool AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason);
+  bool RemoveFace(const QString& role, int index, QString& reason);
+  QList<PickedFace> FacesOf(const QString& role) const;
+  void SetSupportKind(const QString& kind, const std::array<double, 3>& axis, const std::array<double, 3>& point);
+  QString SupportKind() const;
+  bool HeldAxis() const { return heldAxis; }
+  bool SetForceValue(double value, int direction, bool reversed, QString& reason);
+  bool SetPressureValue(double value, QString& reason);
+  bool ForceVector(std::array<double, 3>& direction, QString& reason) const;
+  QList<StudyGlyph> Glyphs() const;
+  void SetPickState(bool ready, const QString& note);
+  bool PickReady() const { return pickReady; }
+  QString PickNote() const { return pickNote; }
+  // The bodies of a part of several solids are listed by the engine; with one solid
+  // there is no body to choose.
+  bool SelectBodySolid(int solid);
+  int BodyPicked() const { return 0; }
+  QStringList UsableMaterials() const;
+  QString MaterialChosenName() const;
+  QString ContextLine() const;
+  QString FixedFaceLabel() const { return fixedFaceLabel; }
+  QString LoadFaceLabel() const { return loadFaceLabel; }
+  StudyStepsView* StepsView() const { return steps; }
+
+ signals:
+  void Settled();
+  void LoadsChanged();
+  void FacesWanted(const QString& role);
+  void BodyChosenInPanel(int solid);
+
+ private:
+  QList<PickedFace>* ListOf(const QString& role);
+  void SyncRole(int side);
+  void ApplyLoadValues();
+
+  QString subjectPath;
+  QString subjectNote;
+  Settlement settlement;
+  QList<PickedFace> restraintFaces;
+  QList<PickedFace> forceFaces;
+  QList<PickedFace> pressureFaces;
+  QString fixedFaceLabel;
+  QString loadFaceLabel;
+  bool fixedChosen = false;
+  bool loadChosen = false;
+  double forceValue = 0;
+  int forceDirection = 0;
+  bool forceReversed = false;
+  double pressureValue = 0;
+  std::array<double, 3> caseForce{};
+  bool heldAxis = false;
+  std::array<double, 3> heldAxisDirection{};
+  std::array<double, 3> heldAxisPoint{};
+  bool pickReady = false;
+  QString pickNote;
+
+  QLabel* partLine = nullptr;
+  QComboBox* holds = nullptr;
+  QComboBox* material = nullptr;
+  QLineEdit* materialName = nullptr;
+  QComboBox* addRole = nullptr;
+  QPushButton* addFaces = nullptr;
+  QLabel* facesLine = nullptr;
+  QLabel* pickLine = nullptr;
+  StudyStepsView* steps = nullptr;
+};

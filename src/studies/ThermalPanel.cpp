@@ -1,0 +1,39 @@
+#include "studies/ThermalPanel.h"
+
+#include "common/HandId.h"
+
+#include <QFormLayout>
+
+ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("ThermalPanel"));
+  auto* form = new QFormLayout(this);
+  partLine = new QLabel(QStringLiteral("No part open."), this);
+  partLine->setObjectName(QStringLiteral("ThermalPartLine"));
+  partLine->setTextFormat(Qt::PlainText);
+  form->addRow(QStringLiteral("Part"), partLine);
+  // Without the engine's material library the chooser offers typed figures only.
+  material = new QComboBox(this);
+  HandId(material, QStringLiteral("thermal.material"));
+  material->addItem(QStringLiteral("Custom"), QString());
+  form->addRow(QStringLiteral("Material"), material);
+}
+
+void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
+  subjectPath = partPath;
+  subjectNote = note;
+  partLine->setText(partPath.isEmpty() ? (note.isEmpty() ? QStringLiteral("No part open.") : note) : partPath);
+}
+
+void ThermalPanel::Settle(const Settlement& settled) {
+  settlement = settled;
+  emit Settled();
+}
+
+QStringList ThermalPanel::UsableMaterials() const {
+  QStringList usable;
+  for (int i = 1; i < material->count(); ++i) {
+    const QString data = material->itemData(i).toString();
+    if (!data.isEmpty()) usable.append(data);
+  }
+  return usable;
+}

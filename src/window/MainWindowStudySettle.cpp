@@ -1,0 +1,222 @@
+#include "window/MainWindow.h"
+
+#include "common/Figures.h"
+#include "records/StudySentences.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyResultFigures.h"
+#include "studies/StudySheet.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+
+// The stress and thermal panels in their docks, their results pages in the Results
+// dock, and what the window shows when a solve settles.
+
+namespace {
+
+// The folder a settled record lies in: the run folder, else the folder of its part.
+QString SettledRecordFolder(const QString& runFolder, const QString& partPath) {
+  if (!runFolder.isEmpty()) return runFolder;
+  return QFileInfo(partPath).absolutePath();
+}
+
+// A failed run shows what the engine printed, else the panel's own sentence.
+QString SettledFailureText(const QStringList& engineLines, const QString& said) {
+  return engineLines.isEmpty() ? said : engineLines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+void MainWindow::BuildStudyPanels() {
+  if (!resultsDock) {
+    resultsDock = new RecordDock(this);
+    addDockWidget(Qt::BottomDockWidgetArea, resultsDock);
+    resultsDock->hide();
+  }
+  studySheet = new StudySheet(resultsDock);
+  studySheetPage = resultsDock->AddPage(studySheet);
+  thermalSheet = new ThermalSheet(resultsDock);
+  thermalSheetPage = resultsDock->AddPage(thermalSheet);
+  if (studyPanel) {
+    connect(studyPanel, &StudyPanel::Settled, this, &MainWindow::StudySettled);
+    WireStudyLoads();
+  }
+  if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
+}
+
+void MainWindow::NoteStudyRecordOpen(int kind, const QString& path) {
+  if (kind == 0) stressRecordPath = path;
+  if (kind == 1) thermalRecordPath = path;
+  studyRecordOpenedLast = kind;
+}
+
+void MainWindow::StudySettled() {
+  if (!studyPanel || !studySheet) return;
+  const StudyPanel::Settlement& settled = studyPanel->LastSettlement();
+  const int outcome = settled.outcome;
+  if (outcome < StudyPanel::Running || outcome > StudyPanel::Unreadable) return;
+  if (outcome == StudyPanel::Running) {
+    SayEngine(settled.said, false);
+    return;
+  }
+  const StudyRecord& record = settled.record;
+  if (outcome == StudyPanel::Solved || outcome == StudyPanel::SolveFailed) {
+    const QString folder = SettledRecordFolder(settled.runFolder, record.of.path);
+    shownStudyKind = QStringLiteral("Strength");
+    ReadFieldBeside(folder, record.of.path, record.hasField, record.field);
+    NoteStudyRecordOpen(0, QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json")));
+    PinTwoPeaks(record, fieldRecord, resultPanel, viewport);
+    yieldMPa = StudyYieldMPa(record);
+    const QStringList notes = NotesOf(record, settled.converge, settled.convergenceRun);
+    if (resultPanel) {
+      resultPanel->SetNotes(notes);
+      resultPanel->ShowStudy(record, int(EngineCaveats(record, settled.converge, settled.convergenceRun).size() +
+                                         WindowQualifications(record).size()));
+    }
+    NoteStudyAnswerInTree(record);
+    ShowResultPanel();
+    studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, fieldRecord,
+                     fieldReason);
+    if (outcome == StudyPanel::SolveFailed) ShowStudySheet(true);
+  } else {
+    if (outcome == StudyPanel::Failed) {
+      studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
+    } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::TimedOut) {
+      studySheet->SayStopped(outcome == StudyPanel::Stopped ? QStringLiteral("Study stopped")
+                                                             : QStringLiteral("This window stopped this study"),
+                             settled.said, settled.engineLines);
+    } else {
+      studySheet->SayRefused(QStringLiteral("Results could not be read"), settled.said);
+    }
+    ShowStudySheet(true);
+  }
+  SayEngine(settled.said, outcome != StudyPanel::Solved);
+}
+
+void MainWindow::ThermalStudySettled() {
+  if (!thermalPanel || !thermalSheet) return;
+  const ThermalPanel::Settlement& settled = thermalPanel->LastSettlement();
+  const int outcome = settled.outcome;
+  if (outcome < ThermalPanel::Solving || outcome > ThermalPanel::Unreadable) return;
+  if (outcome == ThermalPanel::Solving) {
+    SayEngine(settled.said, false);
+    return;
+  }
+  const ThermalRecord& record = settled.record;
+  if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::SolveFailed) {
+    const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
+    shownStudyKind = QStringLiteral("Thermal");
+    ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
+    NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
+    if (resultPanel) resultPanel->ShowThermal(record);
+    ShowResultPanel();
+    thermalSheet->Show(record, fieldRecord, fieldReason);
+    if (outcome == ThermalPanel::SolveFailed) ShowThermalSheet(true);
+  } else {
+    if (outcome == ThermalPanel::Refused) {
+      thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
+    } else {
+      const QString title = outcome == ThermalPanel::Stopped    ? QStringLiteral("Study stopped")
+                            : outcome == ThermalPanel::TimedOut ? QStringLiteral("This window stopped this study")
+                                                                : QStringLiteral("Results could not be read");
+      thermalSheet->SayRefused(title, settled.said);
+    }
+    ShowThermalSheet(true);
+  }
+  SayEngine(settled.said, outcome != ThermalPanel::Solved);
+}
+
+void MainWindow::WireStudyLoads() {
+  if (!studyPanel || !viewport) return;
+  connect(studyPanel, &StudyPanel::LoadsChanged, this, &MainWindow::NoteStudyGlyphs);
+  connect(studyPanel, &StudyPanel::FacesWanted, this, [this](const QString& task) {
+    QString reason;
+    if (!AddPickedFacesToStudy(task, reason, QStringLiteral("fixed")))
+      SayRefused(QStringLiteral("Add Selected Faces"), reason);
+  });
+  connect(studyPanel, &StudyPanel::BodyChosenInPanel, this, [this](int body) {
+    QList<int> faces;
+    if (body >= 1) {
+      for (const PartSubshape& each : subshapes)
+        if (each.kind == QLatin1String("face") && each.solidIndex == body) faces.append(each.index);
+    }
+    if (viewport) viewport->SetStudyBodyFaces(faces);
+  });
+  connect(viewport, &ViewportWidget::FacePicked, this, &MainWindow::NoteStudyPick);
+}
+
+void MainWindow::NoteStudyPick() {
+  if (!studyPanel || !viewport) return;
+  const QString reason = WhyNoFaceDoor(QStringLiteral("restraint"));
+  studyPanel->SetPickState(reason.isEmpty(), reason);
+  const PartSubshape* face = FaceByIndex(subshapes, viewport->LitFace());
+  if (face && face->solidIndex >= 1) studyPanel->SelectBodySolid(face->solidIndex);
+}
+
+void MainWindow::NoteStudyGlyphs() {
+  if (!viewport || !studyPanel) return;
+  viewport->SetStudyGlyphs(CurrentWorkspace() == QLatin1String("Strength") ? studyPanel->Glyphs()
+                                                                           : QList<StudyGlyph>());
+}
+
+void MainWindow::NoteStudyMarks() {
+  if (viewport) viewport->SetStudyMarks({});
+  NoteStudyGlyphs();
+}
+
+void MainWindow::NoteStudyOutOfDate() {
+  if (!studyPanel || !studyPanel->StepsView()) return;
+  if (shownResultSpec.isEmpty() || partSpec.isEmpty()) return;
+  const bool stale = shownResultSpec != partSpec;
+  studyPanel->StepsView()->SetOutOfDate(stale);
+  if (stale) SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
+}
+
+void MainWindow::NoteStudyAnswerInTree(const StudyRecord& record) {
+  if (!studyPanel || !studyPanel->StepsView()) return;
+  StudyStepsView* steps = studyPanel->StepsView();
+  QStringList lines;
+  lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
+                   .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
+  if (record.displacement.hasPeak)
+    lines.append(QStringLiteral("Displacement\tmax %1")
+                     .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
+  if (record.stress.hasFactorOfSafety)
+    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
+  const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
+  if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) {
+    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1")
+                      .arg(Figure(fieldRecord.columns[nodal].max, QStringLiteral("MPa"), 4)));
+  }
+  // The one yield of a shown result: with two materials no column is added.
+  if (fieldRecord.read && nodal >= 0) {
+    AddFactorOfSafetyColumn(fieldRecord, StudyYieldMPa(record));
+    QString refused;
+    PickFieldColumn(nodal, refused);
+  }
+  NoteResultStrip();
+  steps->SetResultChosen([this](const QString& title) {
+    for (int i = 0; i < fieldRecord.columns.size(); ++i) {
+      if (FieldDisplayName(fieldRecord.columns[i].name) != title) continue;
+      QString reason;
+      if (!PickFieldColumn(i, reason)) SayRefused(title, reason);
+      return;
+    }
+  });
+  steps->SetResults(lines);
+  steps->SetOutOfDate(false);
+  shownResultSpec = partSpec;
+  const QString context = studyPanel->ContextLine();
+  if (resultPanel) resultPanel->SetContext(context);
+  if (viewport) {
+    viewport->legendContext = context;
+    viewport->update();
+  }
+}

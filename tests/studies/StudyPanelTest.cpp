@@ -1,0 +1,192 @@
+#include "KeskTest.h"
+
+#include "studies/StudyPanel.h"
+
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QtTest>
+
+// The stress panel's faces, supports, loads and markers.
+class StudyPanelTest : public QObject {
+  Q_OBJECT
+
+  template <typename Control>
+  static Control* ByHand(const QWidget& panel, const QString& id) {
+    for (Control* each : panel.findChildren<Control*>())
+      if (KeskTest::HandIdOf(each) == id) return each;
+    return nullptr;
+  }
+
+  static StudyPanel::PickedFace Face(int index, const QString& token, bool planar = true,
+                                     std::array<double, 3> normal = {0, 0, 1}) {
+    StudyPanel::PickedFace face;
+    face.token = token;
+    face.name = QStringLiteral("Face %1").arg(index);
+    face.geometry = planar ? "Plane" : "Cylinder";
+    face.index = index;
+    face.planar = planar;
+    face.normal = normal;
+    face.size = 10;
+    return face;
+  }
+
+ private slots:
+  void addingFacesIsRefusedWithTheReason_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("unknown role") << "torque" << "Face role \"torque\" is not valid.";
+    QTest::newRow("force onto a pressure") << "load" << "The study has a pressure. Remove its faces to add a force.";
+    QTest::newRow("held by another role") << "pressure" << "Face 1 is already a Fixed face. Select a different face.";
+  }
+
+  void addingFacesIsRefusedWithTheReason() {
+    QFETCH(QString, role);
+    QFETCH(QString, why);
+    StudyPanel panel;
+    panel.SetSubject("/p/bracket.step", QString());
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QVERIFY(panel.AddFaces("pressure", {Face(2, "t2")}, reason));
+    QVERIFY(!panel.AddFaces(role, {Face(1, "t1")}, reason));
+    QCOMPARE(reason, why);
+  }
+
+  void facesNeedASubjectAndAFace() {
+    StudyPanel panel;
+    QString reason;
+    QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QCOMPARE(reason, QString("No part open."));
+    panel.SetSubject(QString(), "No solid part is open");
+    QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QCOMPARE(reason, QString("No solid part is open"));
+    panel.SetSubject("/p/a.step", QString());
+    QVERIFY(!panel.AddFaces("restraint", {}, reason));
+    QCOMPARE(reason, QString("No face is picked."));
+  }
+
+  // Tokenless faces are skipped, faces already in the role stay once, and the faces
+  // before one held elsewhere stay added.
+  void facesAreTakenOnceInOrder() {
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QSignalSpy changed(&panel, &StudyPanel::LoadsChanged);
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {Face(1, "t1"), Face(9, QString()), Face(1, "t1")}, reason));
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QCOMPARE(changed.size(), 1);
+    QVERIFY(!panel.AddFaces("load", {Face(3, "t3"), Face(1, "t1")}, reason));
+    QCOMPARE(reason, QString("Face 1 is already a Fixed face. Select a different face."));
+    QCOMPARE(panel.FacesOf("load").size(), 1);
+    QCOMPARE(panel.LoadFaceLabel(), QString("Face 3"));
+    // Another part empties the lists.
+    panel.SetSubject("/p/b.step", QString());
+    QVERIFY(panel.FacesOf("restraint").isEmpty());
+    QVERIFY(panel.FacesOf("load").isEmpty());
+  }
+
+  void supportKindFollowsTheFace_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<QString>("holds");
+    QTest::addColumn<QString>("support");
+    QTest::newRow("pin") << "pin" << 0.0 << 0.0 << 1.0 << "radial, axial" << "pin";
+    QTest::newRow("frictionless tie goes to x") << "frictionless" << 0.6 << -0.6 << 0.2 << "x" << "frictionless";
+    QTest::newRow("frictionless z") << "frictionless" << 0.1 << 0.2 << -0.9 << "z" << "frictionless";
+    QTest::newRow("fixed") << "fixed" << 0.0 << 0.0 << 1.0 << "x, y, z" << "fixed";
+  }
+
+  void supportKindFollowsTheFace() {
+    QFETCH(QString, kind);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    QFETCH(QString, holds);
+    QFETCH(QString, support);
+    StudyPanel panel;
+    ByHand<QComboBox>(panel, "study.holds")->setCurrentText("x, z");
+    QCOMPARE(panel.SupportKind(), QString("partial"));
+    panel.SetSupportKind(kind, {x, y, z}, {1, 2, 3});
+    QCOMPARE(ByHand<QComboBox>(panel, "study.holds")->currentText(), holds);
+    QCOMPARE(panel.SupportKind(), support);
+    QCOMPARE(panel.HeldAxis(), kind == "pin");
+  }
+
+  void forceDirection_data() {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("reversed");
+    QTest::addColumn<QList<double>>("direction");
+    QTest::newRow("-Y") << 4 << false << QList<double>{0, -1, 0};
+    QTest::newRow("-Y reversed") << 4 << true << QList<double>{0, 1, 0};
+    QTest::newRow("against the normal") << 0 << false << QList<double>{0, 0, -1};
+  }
+
+  void forceDirection() {
+    QFETCH(int, code);
+    QFETCH(bool, reversed);
+    QFETCH(QList<double>, direction);
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QString reason;
+    QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
+    QVERIFY(panel.SetForceValue(200, code, reversed, reason));
+    std::array<double, 3> out{};
+    QVERIFY(panel.ForceVector(out, reason));
+    QCOMPARE((QList<double>{out[0], out[1], out[2]}), direction);
+  }
+
+  void curvedOrSplayedFacesHaveNoNormal() {
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QString reason;
+    std::array<double, 3> out{};
+    QVERIFY(!panel.ForceVector(out, reason));
+    QCOMPARE(reason, QString("No face"));
+    const double fourDegrees = 4 * M_PI / 180, sixDegrees = 6 * M_PI / 180;
+    QVERIFY(panel.AddFaces("load", {Face(1, "a"), Face(2, "b", true, {std::sin(fourDegrees), 0, std::cos(fourDegrees)})},
+                           reason));
+    QVERIFY(panel.ForceVector(out, reason));
+    QVERIFY(panel.AddFaces("load", {Face(3, "c", true, {std::sin(sixDegrees), 0, std::cos(sixDegrees)})}, reason));
+    QVERIFY(!panel.ForceVector(out, reason));
+    QCOMPARE(reason, QString("The faces are not parallel. Choose an axis."));
+    QVERIFY(!panel.SetForceValue(1, 7, false, reason));
+    QCOMPARE(reason, QString("No such direction."));
+  }
+
+  void markersAndContextLine() {
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
+    QCOMPARE(panel.ContextLine(), QString());  // no force yet
+    QVERIFY(panel.SetForceValue(200.5, 6, false, reason));
+    const QList<StudyGlyph> glyphs = panel.Glyphs();
+    QCOMPARE(glyphs.size(), 2);
+    QCOMPARE(glyphs[0].label, QString("Fixed"));
+    QCOMPARE(glyphs[0].face, 1);
+    QCOMPARE(glyphs[1].label, QString("200.5 N"));
+    QVERIFY(glyphs[1].hasDirection);
+    QCOMPARE(glyphs[1].direction[2], -1.0);
+    QCOMPARE(panel.ContextLine(), QString());  // no material named
+    ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
+    QCOMPARE(panel.ContextLine(), QString("200.5 N at Face 2, fixed at Face 1, Steel"));
+    QVERIFY(panel.UsableMaterials().isEmpty());
+  }
+
+  void aRunningSolveKeepsTheSetup() {
+    StudyPanel panel;
+    QSignalSpy settled(&panel, &StudyPanel::Settled);
+    StudyPanel::Settlement running;
+    running.outcome = StudyPanel::Running;
+    panel.Settle(running);
+    QCOMPARE(settled.size(), 1);
+    QString reason;
+    QVERIFY(!panel.SetPressureValue(2, reason));
+    QCOMPARE(reason, QString("A study is running. Its setup is not changed under it."));
+  }
+};
+
+KESK_TEST(StudyPanelTest)
+#include "StudyPanelTest.moc"

@@ -1,0 +1,246 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "engine/EngineSession.h"
+#include "studies/RecordDock.h"
+#include "window/Workspaces.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudySheet.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What the window shows when the stress or thermal panel settles, and the result lines
+// it writes into the study's steps.
+class MainWindowStudySettleTest : public QObject {
+  Q_OBJECT
+
+  static bool SheetForward(MainWindow& window, int page) {
+    return !window.resultsDock->isHidden() && window.resultsDock->CurrentPage() == page;
+  }
+
+ private slots:
+  void stressOutcomes_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("engineLines");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("solved") << 2 << QStringList() << "bracket" << QStringList() << false << false;
+    QTest::newRow("answered, failed") << 3 << QStringList() << "bracket" << QStringList() << true << true;
+    QTest::newRow("failed, silent engine") << 4 << QStringList() << "Solve failed" << QStringList{"said it"} << true
+                                           << true;
+    QTest::newRow("failed, engine lines") << 4 << QStringList{"one", "two"} << "Solve failed"
+                                          << QStringList{"one", "two"} << true << true;
+    QTest::newRow("stopped") << 5 << QStringList{"late"} << "Study stopped" << QStringList{"said it", "late"} << true
+                             << true;
+    QTest::newRow("stopped at the limit") << 6 << QStringList() << "This window stopped this study"
+                                          << QStringList{"said it"} << true << true;
+    QTest::newRow("unreadable") << 7 << QStringList{"x"} << "Results could not be read" << QStringList{"said it"}
+                                << true << true;
+  }
+
+  void stressOutcomes() {
+    QFETCH(int, outcome);
+    QFETCH(QStringList, engineLines);
+    QFETCH(QString, title);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, forward);
+    QFETCH(bool, warning);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(window.studyPanel && window.studySheet && window.resultsDock);
+    StudyPanel::Settlement settled;
+    settled.outcome = outcome;
+    settled.said = "said it";
+    settled.engineLines = engineLines;
+    settled.record.name = "bracket";
+    settled.record.of.path = folder.filePath("parts/bracket.step");
+    window.studyPanel->Settle(settled);
+    QCOMPARE(window.studySheet->Title(), title);
+    if (!lines.isEmpty()) QCOMPARE(window.studySheet->Lines(), lines);
+    QCOMPARE(SheetForward(window, window.studySheetPage), forward);
+    QCOMPARE(window.lastMessage, QString("said it"));
+    QCOMPARE(window.lastWarning, warning);
+    const bool shown = outcome <= 3;
+    QCOMPARE(window.shownStudyKind, shown ? QString("Strength") : QString());
+    // Without a run folder the record lies beside its part.
+    QCOMPARE(window.stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
+  }
+
+  void runningAndUnknownOutcomesShowNothing() {
+    MainWindow window;
+    StudyPanel::Settlement settled;
+    settled.outcome = 1;
+    settled.said = "Solving...";
+    window.studyPanel->Settle(settled);
+    QCOMPARE(window.lastMessage, QString("Solving..."));
+    QVERIFY(!window.lastWarning);
+    QCOMPARE(window.studySheet->Title(), QString("No record yet"));
+    settled.outcome = 8;
+    settled.said = "never";
+    window.studyPanel->Settle(settled);
+    QCOMPARE(window.lastMessage, QString("Solving..."));
+    QCOMPARE(window.studySheet->Title(), QString("No record yet"));
+  }
+
+  // A solved result with a field: the nodal peak leads the result lines, the factor of
+  // safety column is added once (capped, 15 at or below 0), and a chosen row draws.
+  void resultLinesAndTheSafetyColumn() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    settled.record.stress.hasFactorOfSafety = true;
+    settled.record.stress.factorOfSafety = 2;
+    window.studyPanel->Settle(settled);
+    QCOMPARE(window.stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
+    QCOMPARE(window.yieldMPa, 200.0);
+    QCOMPARE(window.studyPanel->StepsView()->Results(),
+             (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100.0 MPa",
+                          "Factor of Safety\tmin 2.000"}));
+    QCOMPARE(window.fieldRecord.columns.size(), 3);
+    const FieldColumn& safety = window.fieldRecord.columns[2];
+    QCOMPARE(safety.name, QString("factorOfSafety"));
+    QCOMPARE(safety.values.size(), 4);
+    QCOMPARE(safety.values[0], 200 / 220.25);
+    QCOMPARE(safety.values[1], 15.0);
+    QCOMPARE(safety.values[3], 15.0);
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    // Noting the same result again finds the column there.
+    window.NoteStudyAnswerInTree(settled.record);
+    QCOMPARE(window.fieldRecord.columns.size(), 3);
+    window.studyPanel->StepsView()->ChooseResult("Displacement");
+    QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
+
+    // The result made on another spec is out of date.
+    window.partSpec = QJsonObject{{"kind", "part"}};
+    window.shownResultSpec = QJsonObject{{"kind", "older"}};
+    window.NoteStudyOutOfDate();
+    QVERIFY(window.studyPanel->StepsView()->OutOfDate());
+    QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
+    window.shownResultSpec = window.partSpec;
+    window.NoteStudyOutOfDate();
+    QVERIFY(!window.studyPanel->StepsView()->OutOfDate());
+
+    window.ForgetTheResult("gone");
+    QCOMPARE(window.studySheet->Title(), QString("No record yet"));
+    QCOMPARE(window.shownStudyKind, QString());
+  }
+
+  void thermalOutcomesAndTheOtherPage() {
+    MainWindow window;
+    QVERIFY(window.thermalPanel && window.thermalSheet);
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Refused;
+    settled.said = "No mesh.";
+    window.thermalPanel->Settle(settled);
+    QCOMPARE(window.thermalSheet->Title(), QString("Solve failed"));
+    QCOMPARE(window.thermalSheet->Lines(), QStringList{"No mesh."});
+    QVERIFY(SheetForward(window, window.thermalSheetPage));
+    QVERIFY(window.lastWarning);
+    // Hiding the stress page leaves the dock on the thermal page.
+    window.ShowStudySheet(false);
+    QVERIFY(!window.resultsDock->isHidden());
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = "/runs/7";
+    settled.record.name = "fin";
+    window.thermalPanel->Settle(settled);
+    QCOMPARE(window.thermalSheet->Title(), QString("fin"));
+    QCOMPARE(window.shownStudyKind, QString("Thermal"));
+    QCOMPARE(window.thermalRecordPath, QString("/runs/7/fin.cadthermal.json"));
+    QVERIFY(!window.lastWarning);
+  }
+
+  // Loads changed in the panel reach the viewport only in the Strength workspace.
+  void glyphsFollowTheWorkspace() {
+    MainWindow window;
+    window.studyPanel->SetSubject("/p/a.step", QString());
+    StudyPanel::PickedFace face;
+    face.token = "t";
+    face.name = "Face 3";
+    face.index = 3;
+    QString reason;
+    window.workspaces->Start(QString());
+    window.SetWorkspace("Strength");
+    QVERIFY(window.studyPanel->AddFaces("restraint", {face}, reason));
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
+    window.SetWorkspace("Thermal");
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
+    window.SetWorkspace("Strength");
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
+  }
+
+  // The kind of support is checked against the first picked face before anything is
+  // exported.
+  void supportKindsRefuseTheWrongFace_data() {
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<double>("axisZ");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("pin on a cone") << "Cone" << 1.0 << "pin" << "Pin Support needs a cylindrical face, such as a bore.";
+    QTest::newRow("pin tilted") << "Cylinder" << 0.98 << "pin" << "Pin Support needs a face square to X, Y or Z.";
+    QTest::newRow("frictionless on a cylinder") << "Cylinder" << 1.0 << "frictionless"
+                                                << "Frictionless Support needs a flat face.";
+  }
+
+  void supportKindsRefuseTheWrongFace() {
+    QFETCH(QString, geometry);
+    QFETCH(double, axisZ);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("t.stl")));
+    MainWindow window;
+    window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
+    auto* live = new EngineSession(&window);
+    live->alive = true;
+    window.session = live;
+    QString reason;
+    QVERIFY2(window.viewport->ShowPreview(folder.filePath("t.stl"), "t", ResultsTetraRuns(), reason),
+             qPrintable(reason));
+    PartSubshape face = ResultsFace(2, geometry, "f2", 12.5, 0);
+    face.hasAxis = true;
+    face.axis = {std::sqrt(1 - axisZ * axisZ), 0, axisZ};
+    window.subshapes = {face};
+    QVERIFY(!window.TakeFaceIntoStudy("restraint", reason, kind));
+    QCOMPARE(reason, QString("Select a face first."));
+    window.viewport->SelectFaces({2});
+    QVERIFY(!window.TakeFaceIntoStudy("restraint", reason, kind));
+    QCOMPARE(reason, why);
+    QVERIFY(window.studyPanel->FacesOf("restraint").isEmpty());
+    // A running solve closes the door on a picked face.
+    StudyPanel::Settlement running;
+    running.outcome = StudyPanel::Running;
+    window.studyPanel->Settle(running);
+    QCOMPARE(window.WhyNoFaceDoor("restraint"), QString("a study is running, and its setup is not changed under it"));
+  }
+
+  // With its panels the window's doors go on to the part session.
+  void doorsWithThePanels() {
+    MainWindow window;
+    window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
+    QCOMPARE(window.WhyNoFaceDoor("load"), QString("no part is open on a kernel session in this window"));
+    QCOMPARE(window.WhyNoThermalFaceDoor("hold"), QString("no part is open on a kernel session in this window"));
+  }
+};
+
+KESK_GL_TEST(MainWindowStudySettleTest)
+#include "MainWindowStudySettleTest.moc"
