@@ -1587,6 +1587,38 @@ class MainWindow : public QMainWindow {
   QString nodeFacesWhy;
   bool subjectNoted = false;  // subjectNow holds a subject that was announced
   // ---- end results ----
+  // ---- panels family: the part in hand in the panels, the tool row's state, the
+  //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----
+  void ShowPropertiesOfHand();
+  void ShowBodyProperties();
+  // The body's controls put in their rows wherever a row has none (after the head pass).
+  void PlaceBodyControls();
+  void PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row);
+  void PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row);
+  void PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row);
+  // The stored colour (#rrggbb) of the body the selection names; empty when none.
+  QString BodyColourStored() const;
+  void ShowPickedEdgeInPanels();
+  void ShowMeasuredInPanels();
+  // Which tool row buttons can act now, and why the others cannot.
+  void NoteToolRow();
+  // True for the names of the tool row's sixteen feature buttons (exact case).
+  static bool IsFeatureName(const QString& name);
+  // The feature buttons, enabled or greyed for a part session that is open or not.
+  void NoteFeatures(bool sessionOpen);
+  // The project's rows in the Properties, after those there when append is true.
+  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
+  // The last answer to the preview request; empty before the first.
+  QJsonObject handPreviewAnswer;
+  // The body colour table's reading by body key, set by the body colours family.
+  std::function<QString(const QString&)> bodyColourOf;
+  // The face on which the part session last refused a sketch, and its sentence (the
+  // sketch family sets them; one copy of each stays when the families meet).
+  QString sketchFaceRefused;
+  QString sketchFaceRefusal;
+  // Why a sketch body of that kind cannot be made now; empty when it can.
+  QString WhySketchCannotMake(const QString& kind) const;
+  // ---- end panels ----
 
  signals:
   void ParametersChanged();

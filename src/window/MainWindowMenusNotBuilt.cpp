@@ -125,3 +125,8 @@ bool MainWindow::LoadCarriedSpec(const QJsonObject&, const QString&, QString& wh
   why = NotBuiltSentence(QStringLiteral("Loading a carried spec"));
   return false;
 }
+
+// Declared with the panels family; the body family defines it when it lands.
+QString MainWindow::WhySketchCannotMake(const QString& kind) const {
+  return NotBuiltSentence(QStringLiteral("A %1 from a sketch").arg(kind));
+}

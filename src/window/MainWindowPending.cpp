@@ -10,11 +10,6 @@
 // person can read, so that every handler already says what happened; the families
 // replace these bodies when they land.
 
-bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
-  reason = QStringLiteral("This window cannot change the part yet, so the rounding radius %1 was not set.").arg(text);
-  return false;
-}
-
 bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   reason = QStringLiteral("This window cannot start a sketch on %1 yet.").arg(plane);
   return false;
@@ -25,8 +20,6 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& field, QStrin
   reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);
   return false;
 }
-
-void MainWindow::ShowHandInPanels() {}
 
 void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   Q_UNUSED(rect);
@@ -40,11 +33,5 @@ bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
 
 void MainWindow::SayWherePlaced(const QJsonObject& node) {
   Q_UNUSED(node);
-}
-
-void MainWindow::ShowHandDetails() {
-  // The fillers of the Properties join later; what they would speak of is noted now,
-  // so that a selection that changes nothing there does not ask again.
-  detailsShowFeature = PropertiesShowFeature();
 }
 

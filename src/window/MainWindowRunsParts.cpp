@@ -11,6 +11,7 @@
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
 
@@ -313,7 +314,7 @@ void MainWindow::AskMaterialNames() {
           self->materialNamesAsked = false;
           return;
         }
-        QStringList names = self->materialNames;
+        QStringList names;
         for (const MaterialEntry& entry : std::as_const(entries)) {
           const QStringList& models = entry.models;
           if (models.isEmpty() || models.contains(QLatin1String("elastic")) ||
@@ -321,9 +322,12 @@ void MainWindow::AskMaterialNames() {
             names << entry.name;
         }
         names.removeDuplicates();
-        std::sort(names.begin(), names.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        // Stable, so that names equal but for case keep the engine's order.
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         self->materialNames = names;
+        // An open material chooser gets the names.
+        if (!self->PropertiesShowFeature() && self->session && self->session->alive) self->ShowHandDetails();
       },
       kMaterialNamesTimeoutMs);
 }
