@@ -159,6 +159,7 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
                QString::number(workingSet.placements.size()), workingSet.writtenAt, workingSet.writtenBy),
       QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
   const QList<StaleNote> notes = workingSet.CheckAgainstDisk();
+  Q_UNUSED(notes);
   for (const ProjectItem& item : std::as_const(workingSet.items))
     Kernel::NoteAnswer(item.engine, workingSet.Resolve(item.record), item.producedBy);
 
@@ -200,7 +201,6 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   for (const QString& message : std::as_const(lost))
     AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
                      false);
-  ShowProjectInPanels(notes, true);
 
   ReadProjectFolders(nullptr);
   RememberLastProject(file);

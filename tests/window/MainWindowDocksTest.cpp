@@ -344,8 +344,7 @@ class MainWindowDocksTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("a field refused is said") << false << 1 << "solid.sizeMm[0]" << false
                                              << "No part open.";
-    QTest::newRow("the radius row") << false << 1 << "" << true
-                                    << "This window cannot change the part yet, so the rounding radius 12 was not set.";
+    QTest::newRow("the radius row is kept, nothing said") << false << 1 << "" << true << "";
     QTest::newRow("no field: nothing") << false << 1 << "" << false << "";
     QTest::newRow("while filling: nothing") << true << 1 << "solid.sizeMm[0]" << false << "";
     QTest::newRow("column 0: nothing") << false << 0 << "solid.sizeMm[0]" << false << "";
@@ -367,6 +366,7 @@ class MainWindowDocksTest : public QObject {
     w.lastMessage.clear();
     row->setText(column, QStringLiteral("12"));
     QCOMPARE(w.lastMessage, said);
+    if (radius && !filling && column == 1) QCOMPARE(w.pickedEdgeRadius, QStringLiteral("12"));
     w.DetailsItemChanged(nullptr, 1);
   }
 
