@@ -1600,6 +1600,10 @@ class MainWindow : public QMainWindow {
   QString BodyColourStored() const;
   void ShowPickedEdgeInPanels();
   void ShowMeasuredInPanels();
+  // A left click at (x, y) of the viewport, false with why when no part is previewed.
+  bool PickFaceAt(double x, double y, QString& why);
+  bool PickEdgeAt(double x, double y, QString& why);
+  bool PickForMeasureAt(double x, double y, bool alt, QString& why);
   // Which tool row buttons can act now, and why the others cannot.
   void NoteToolRow();
   // True for the names of the tool row's sixteen feature buttons (exact case).
@@ -1618,6 +1622,12 @@ class MainWindow : public QMainWindow {
   QString sketchFaceRefusal;
   // Why a sketch body of that kind cannot be made now; empty when it can.
   QString WhySketchCannotMake(const QString& kind) const;
+  // The kept region pick: its label, its record and its files (record, then picture).
+  QString regionLabel;
+  QJsonObject regionRecord;
+  QStringList regionFiles;
+  // A rectangle of logical pixels in device pixels, each figure rounded halves away from zero.
+  static QRect RegionInDevicePixels(const QRect& region, double ratio);
   // ---- end panels ----
 
  signals:

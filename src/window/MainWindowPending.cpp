@@ -21,11 +21,6 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& field, QStrin
   return false;
 }
 
-void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
-  Q_UNUSED(rect);
-  SayEngine(QStringLiteral("This window cannot take a region of %1 faces yet.").arg(faces.size()), true);
-}
-
 bool MainWindow::PlaceBody(const QJsonObject& node, QString& reason) {
   reason = QStringLiteral("This window cannot add a %1 to the part yet.").arg(node.value(QLatin1String("kind")).toString());
   return false;

@@ -453,6 +453,18 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(!window.measureOn);
   }
 
+  // Clicks by coordinates need a previewed part; none is sent without one.
+  void picksNeedAPreview() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.PickEdgeAt(10, 10, why));
+    QCOMPARE(why, QStringLiteral("No part in preview. Open a part to pick an edge."));
+    QVERIFY(!window.PickFaceAt(10, 10, why));
+    QCOMPARE(why, QStringLiteral("No part in preview. Open a part to pick a face."));
+    QVERIFY(!window.PickForMeasureAt(10, 10, true, why));
+    QCOMPARE(why, QStringLiteral("No part in preview."));
+  }
+
   // The sixteen names, case counting.
   void featureNames_data() {
     QTest::addColumn<QString>("name");
