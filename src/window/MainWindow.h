@@ -1628,6 +1628,17 @@ class MainWindow : public QMainWindow {
   QStringList regionFiles;
   // A rectangle of logical pixels in device pixels, each figure rounded halves away from zero.
   static QRect RegionInDevicePixels(const QRect& region, double ratio);
+  // The faces the node at address left, lit now or once the engine has said them.
+  void LightFacesOfNode(const QString& address);
+  // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
+  void TookNodeFaces(const EngineReply& reply, const QByteArray& askedFor);
+  // After an edit: the held node's faces lit again, or said to be gone.
+  void RefreshNodeSaid();
+  bool nodeFacesAsking = false;
+  QByteArray nodeFacesAskedFor;
+  QByteArray nodeFacesAnsweredFor;
+  int nodeFacesRuns = 0;  // runs started, for the window's own readback
+  std::unique_ptr<QTemporaryDir> nodeFacesFolder;
   // ---- end panels ----
 
  signals:
