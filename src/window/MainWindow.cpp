@@ -67,6 +67,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildToolRow();
   WireSelection();
   WireResults();
+  WirePanels();
   // 23. The main toolbar.
   Mark("BuildMainToolbar");
 

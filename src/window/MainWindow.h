@@ -1639,6 +1639,13 @@ class MainWindow : public QMainWindow {
   QByteArray nodeFacesAnsweredFor;
   int nodeFacesRuns = 0;  // runs started, for the window's own readback
   std::unique_ptr<QTemporaryDir> nodeFacesFolder;
+  // The spec file behind the selection; empty with why, else named says where it was found.
+  QString SpecPathForSelection(QString& why, QString& named) const;
+  bool EditSpecOfSelection(QString& why);
+  // "Edit Part" enabled, with its tips, exactly when the selection has a spec.
+  void NoteWhatCanBeEdited();
+  // The tool row's services and the menu hooks of this family.
+  void WirePanels();
   // ---- end panels ----
 
  signals:
