@@ -89,6 +89,7 @@ class QDockWidget;
 class QDialog;
 class QFileInfo;
 struct EngineReply;
+struct MaterialEntry;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -1646,6 +1647,9 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeEdited();
   // The tool row's services and the menu hooks of this family.
   void WirePanels();
+  // The names a body may take from the engine's materials list: those with a strength or
+  // elastic model or none, once each, sorted without regard to case.
+  static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
   // ---- end panels ----
 
  signals:

@@ -6,6 +6,7 @@
 #include "window/MainWindow.h"
 
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "engine/EngineSession.h"
@@ -393,4 +394,18 @@ void MainWindow::ShowMeasuredInPanels() {
     HandPanelsPlainRow(tree, QStringLiteral("Measured on"), none);
   }
   if (!measureNote.isEmpty()) HandPanelsPlainRow(tree, QStringLiteral("Engine said"), measureNote);
+}
+
+QStringList MainWindow::MaterialNamesOf(const QList<MaterialEntry>& entries) {
+  QStringList names;
+  for (const MaterialEntry& entry : entries) {
+    const QStringList& models = entry.models;
+    if (models.isEmpty() || models.contains(QLatin1String("elastic")) || models.contains(QLatin1String("strength")))
+      names << entry.name;
+  }
+  names.removeDuplicates();
+  // Stable, so that names equal but for case keep the engine's order.
+  std::stable_sort(names.begin(), names.end(),
+                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+  return names;
 }

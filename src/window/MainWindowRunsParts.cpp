@@ -314,17 +314,7 @@ void MainWindow::AskMaterialNames() {
           self->materialNamesAsked = false;
           return;
         }
-        QStringList names;
-        for (const MaterialEntry& entry : std::as_const(entries)) {
-          const QStringList& models = entry.models;
-          if (models.isEmpty() || models.contains(QLatin1String("elastic")) ||
-              models.contains(QLatin1String("strength")))
-            names << entry.name;
-        }
-        names.removeDuplicates();
-        // Stable, so that names equal but for case keep the engine's order.
-        std::stable_sort(names.begin(), names.end(),
-                         [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        const QStringList names = MaterialNamesOf(entries);
         self->materialNames = names;
         // An open material chooser gets the names.
         if (!self->PropertiesShowFeature() && self->session && self->session->alive) self->ShowHandDetails();

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "commands/ToolRow.h"
+#include "common/MaterialsRecord.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -463,6 +464,24 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(why, QStringLiteral("No part in preview. Open a part to pick a face."));
     QVERIFY(!window.PickForMeasureAt(10, 10, true, why));
     QCOMPARE(why, QStringLiteral("No part in preview."));
+  }
+
+  // Strength or elastic models or none are kept; duplicates go; case is ignored in the
+  // order, and names equal but for case keep the engine's order.
+  void materialNames() {
+    auto entry = [](const QString& name, const QStringList& models) {
+      MaterialEntry material;
+      material.name = name;
+      material.models = models;
+      return material;
+    };
+    const QList<MaterialEntry> entries{entry("Unknown", {}),
+                                       entry("Steel", {"elastic", "strength"}),
+                                       entry("Air", {"fluid"}),
+                                       entry("steel", {"strength"}),
+                                       entry("Brass", {"thermal", "elastic"}),
+                                       entry("Brass", {"elastic"})};
+    QCOMPARE(MainWindow::MaterialNamesOf(entries), QStringList({"Brass", "Steel", "steel", "Unknown"}));
   }
 
   // The sixteen names, case counting.
