@@ -70,6 +70,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireMoveTools();
   WireBodyServices();
   WireResults();
+  WirePanels();
   // 23. The main toolbar.
   BuildMainToolbar();
   Mark("BuildMainToolbar");

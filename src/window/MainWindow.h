@@ -103,6 +103,7 @@ class QFileInfo;
 class QFrame;
 class SketchPanel;
 struct EngineReply;
+struct MaterialEntry;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
@@ -1692,7 +1693,6 @@ class MainWindow : public QMainWindow {
   bool OpenPrecisionTool(const QString& id, QString& why);
   // Lower case with the first letter upper-cased: "box" gives "Box".
   static QString KindWord(const QString& kind);
-  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed
   int roundingPreviewMs = 300; // the rounding dialog's wait after the last change
   // Body colours (MainWindowColours.cpp): the project's colours by owner and key.
   QString ColourOwner() const;
@@ -1863,6 +1863,63 @@ class MainWindow : public QMainWindow {
   QString posesReason;
   QString posesFolder;
   // ---- end results ----
+  // ---- panels family: the part in hand in the panels, the tool row's state, the
+  //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----
+  void ShowPropertiesOfHand();
+  void ShowBodyProperties();
+  // The body's controls put in their rows wherever a row has none (after the head pass).
+  void PlaceBodyControls();
+  void PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row);
+  void PlaceAppearanceCombo(QTreeWidget* tree, QTreeWidgetItem* row);
+  void PlaceVisibleBox(QTreeWidget* tree, QTreeWidgetItem* row);
+  // The stored colour (#rrggbb) of the body the selection names; empty when none.
+  QString BodyColourStored() const;
+  void ShowPickedEdgeInPanels();
+  void ShowMeasuredInPanels();
+  // A left click at (x, y) of the viewport, false with why when no part is previewed.
+  bool PickFaceAt(double x, double y, QString& why);
+  bool PickEdgeAt(double x, double y, QString& why);
+  bool PickForMeasureAt(double x, double y, bool alt, QString& why);
+  // Which tool row buttons can act now, and why the others cannot.
+  void NoteToolRow();
+  // True for the names of the tool row's sixteen feature buttons (exact case).
+  static bool IsFeatureName(const QString& name);
+  // The feature buttons, enabled or greyed for a part session that is open or not.
+  void NoteFeatures(bool sessionOpen);
+  // The project's rows in the Properties, after those there when append is true.
+  void ShowProjectInPanels(const QList<StaleNote>& notes, bool append);
+  // The last answer to the preview request; empty before the first.
+  QJsonObject handPreviewAnswer;
+  // The body colour table's reading by body key, set by the body colours family.
+  std::function<QString(const QString&)> bodyColourOf;
+  // The kept region pick: its label, its record and its files (record, then picture).
+  QString regionLabel;
+  QJsonObject regionRecord;
+  QStringList regionFiles;
+  // A rectangle of logical pixels in device pixels, each figure rounded halves away from zero.
+  static QRect RegionInDevicePixels(const QRect& region, double ratio);
+  // The faces the node at address left, lit now or once the engine has said them.
+  void LightFacesOfNode(const QString& address);
+  // The answer of the faces-by-node run asked for the spec askedFor (compact JSON).
+  void TookNodeFaces(const EngineReply& reply, const QByteArray& askedFor);
+  // After an edit: the held node's faces lit again, or said to be gone.
+  void RefreshNodeSaid();
+  bool nodeFacesAsking = false;
+  QByteArray nodeFacesAskedFor;
+  QByteArray nodeFacesAnsweredFor;
+  int nodeFacesRuns = 0;  // runs started, for the window's own readback
+  std::unique_ptr<QTemporaryDir> nodeFacesFolder;
+  // The spec file behind the selection; empty with why, else named says where it was found.
+  QString SpecPathForSelection(QString& why, QString& named) const;
+  bool EditSpecOfSelection(QString& why);
+  // "Edit Part" enabled, with its tips, exactly when the selection has a spec.
+  void NoteWhatCanBeEdited();
+  // The tool row's services and the menu hooks of this family.
+  void WirePanels();
+  // The names a body may take from the engine's materials list: those with a strength or
+  // elastic model or none, once each, sorted without regard to case.
+  static QStringList MaterialNamesOf(const QList<MaterialEntry>& entries);
+  // ---- end panels ----
 
   // ---- sketch family: sketch mode, the Sketch dock and corner, the sketch session on a
   //      face, the sketch verb's solve, save and open, entering and leaving sketch mode
@@ -1877,8 +1934,6 @@ class MainWindow : public QMainWindow {
   void HoldWindowSize(const QSize& size);
   // The one refresh of the panel, the corner and the tool row after any sketch change.
   void NoteSketch();
-  // Every tool row entry's availability again; On Face keeps a face sketch's refusal.
-  void NoteToolRow();
   QString NextSketchName() const;
   void AskSketchOpen(const QJsonObject& request, const QString& subject, const QString& sketchName);
   void OpenSketchDoor(const QString& sketchName);

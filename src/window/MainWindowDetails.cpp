@@ -154,6 +154,9 @@ void MainWindow::NoteDetailsHead() {
 
   tree->blockSignals(wasBlocked);
   detailsHeadRunning = false;
+  // A row taken out of the tree loses the control drawn in it; the body's controls are
+  // placed again where the pass moved their rows.
+  PlaceBodyControls();
 }
 
 void MainWindow::NoteDetailsTechnical() {

@@ -126,6 +126,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                    return;
                  }
                  hand.previewMs = answer.ms;
+                 w->handPreviewAnswer = answer.answer;
                  QString reason;
                  if (!ReadPartFaceRuns(answer.answer.value(QStringLiteral("byFace")).toArray(),
                                        answer.answer.value(QStringLiteral("triangles")).toInt(), hand.faceRuns,

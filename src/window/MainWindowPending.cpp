@@ -16,16 +16,4 @@ bool MainWindow::EditNodeAt(const QString& address, const QString& field, QStrin
   return false;
 }
 
-void MainWindow::ShowHandInPanels() {}
-
-void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
-  Q_UNUSED(rect);
-  SayEngine(QStringLiteral("This window cannot take a region of %1 faces yet.").arg(faces.size()), true);
-}
-
-void MainWindow::ShowHandDetails() {
-  // The fillers of the Properties join later; what they would speak of is noted now,
-  // so that a selection that changes nothing there does not ask again.
-  detailsShowFeature = PropertiesShowFeature();
-}
 

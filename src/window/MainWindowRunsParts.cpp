@@ -11,6 +11,7 @@
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
 
@@ -313,17 +314,10 @@ void MainWindow::AskMaterialNames() {
           self->materialNamesAsked = false;
           return;
         }
-        QStringList names = self->materialNames;
-        for (const MaterialEntry& entry : std::as_const(entries)) {
-          const QStringList& models = entry.models;
-          if (models.isEmpty() || models.contains(QLatin1String("elastic")) ||
-              models.contains(QLatin1String("strength")))
-            names << entry.name;
-        }
-        names.removeDuplicates();
-        std::sort(names.begin(), names.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        const QStringList names = MaterialNamesOf(entries);
         self->materialNames = names;
+        // An open material chooser gets the names.
+        if (!self->PropertiesShowFeature() && self->session && self->session->alive) self->ShowHandDetails();
       },
       kMaterialNamesTimeoutMs);
 }

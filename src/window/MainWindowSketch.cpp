@@ -358,17 +358,6 @@ void MainWindow::NoteSketch() {
   NoteToolRow();
 }
 
-void MainWindow::NoteToolRow() {
-  if (!toolRow) return;
-  toolRow->NoteMirrors();
-  // A face whose sketch the part session refused stays greyed with that refusal while
-  // it is the one picked.
-  if (!sketchFaceRefused.isEmpty() && viewport) {
-    const QString picked = TokenOfFace(subshapes, viewport->LitFace());
-    if (picked == sketchFaceRefused) toolRow->Note(QStringLiteral("Sketch on Face"), false, sketchFaceRefusal);
-  }
-}
-
 QString MainWindow::NextSketchName() const {
   int count = keptProfile.isEmpty() ? 0 : 1;
   count += SketchObjectsIn(partInHand.spec.value(QLatin1String("solid")).toObject());

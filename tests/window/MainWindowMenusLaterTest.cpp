@@ -128,7 +128,8 @@ class MainWindowMenusLaterTest : public QObject {
     QTest::newRow("dress-up") << "cam.lead-in-and-out" << "Lead In and Out" << "" << true
                               << "Not available: toolpaths have no dress-ups yet.";
     QTest::newRow("command search") << "tools.command-search" << "Command Search..." << "Ctrl+K" << false << "";
-    QTest::newRow("edit part") << "part.edit-spec" << "Edit Part" << "Ctrl+E" << false << "";
+    QTest::newRow("edit part") << "part.edit-spec" << "Edit Part" << "Ctrl+E" << false
+                               << "No part selected. Select a part in the viewport or the Model Tree.";
     QTest::newRow("plan a goal") << "ai.plan-a-goal" << "Plan a Goal..." << "" << false
                                  << "no project is open, and a plan is written into one";
     QTest::newRow("estimate") << "ai.estimate" << "Estimate" << "" << false << "";

@@ -166,7 +166,7 @@ class MainWindowRoundingTest : public QObject {
     window.partInHand.subshapes = {edge};
     window.pickedEdge = 1;
     window.pickedEdges = {1};
-    window.roundingRadiusText = kept;
+    window.pickedEdgeRadius = kept;
     QString why;
     QVERIFY(window.AskRoundingRadius(which, why));
     auto* dialog = qobject_cast<QDialog*>(window.taskPanel->widget());

@@ -235,7 +235,10 @@ class MainWindowWiringTest : public QObject {
     QTest::newRow("sketch shape drawn") << "shape" << "Line drawn." << false;
     // Edge 7 is no edge of the part (there is none): the drawn edge's kind is said.
     QTest::newRow("edge pick") << "edge" << "picked  line  edge  -  takes  -" << false;
-    QTest::newRow("region pick") << "region" << "This window cannot take a region of 2 faces yet." << true;
+    QTest::newRow("region pick") << "region"
+                                 << "Faces F1, F2 of  (region 5 x 5 px)  not kept: no project is open, so the region "
+                                    "has no folder to be written into; File > Open Project"
+                                 << true;
     // Without a part session or a project the body has nowhere to go: its refusal is said.
     QTest::newRow("placement finished") << "placed" << "No project open. Use File > Open Project." << true;
   }

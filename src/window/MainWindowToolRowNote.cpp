@@ -1,0 +1,192 @@
+// Which tool row buttons can act in the window's state of the moment, each refused one
+// with the sentence that says why; the rounding radius typed into the Properties; and
+// the status bar read back as text.
+
+#include "window/MainWindow.h"
+
+#include "commands/ToolRow.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "forms/KindTable.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTextDocumentFragment>
+
+namespace {
+
+const QString& ToolRowNoteNoPart() {
+  static const QString text = QStringLiteral("no part is open on a kernel session in this window");
+  return text;
+}
+
+const QString& ToolRowNoteNoProject() {
+  static const QString text = QStringLiteral(
+      "no project is open, and the first body goes on a kernel session started in the project's folder; File > Open "
+      "Project");
+  return text;
+}
+
+// The sixteen feature buttons of the tool row, in their order.
+const QStringList& ToolRowNoteFeatureNames() {
+  static const QStringList names{QStringLiteral("Hole"),           QStringLiteral("Boss"),
+                                 QStringLiteral("Dome"),           QStringLiteral("Rib"),
+                                 QStringLiteral("Thickness"),      QStringLiteral("Thicken"),
+                                 QStringLiteral("Split Face"),     QStringLiteral("Draft"),
+                                 QStringLiteral("Groove"),         QStringLiteral("Mirrored"),
+                                 QStringLiteral("3D Offset"),      QStringLiteral("Scaled"),
+                                 QStringLiteral("Linear Pattern"), QStringLiteral("Circular Pattern"),
+                                 QStringLiteral("All Features"),   QStringLiteral("Variable Fillet")};
+  return names;
+}
+
+}  // namespace
+
+bool MainWindow::IsFeatureName(const QString& name) { return ToolRowNoteFeatureNames().contains(name); }
+
+void MainWindow::NoteFeatures(bool sessionOpen) {
+  if (!toolRow) return;
+  bool ready = false;
+  QString why;
+  if (sessionOpen) {
+    // Read now, so that the kinds are there by the time a button is pressed.
+    KindTable::Shared().Read();
+    ready = !partInHand.lastAnswer.isEmpty();
+    if (!ready) why = QStringLiteral("the session holds no part yet, so there is no shape for a feature to go on");
+  } else {
+    why = ToolRow::WhyNoSessionYet();
+  }
+  for (const QString& name : ToolRowNoteFeatureNames()) toolRow->Note(name, ready, ready ? QString() : why);
+}
+
+void MainWindow::NoteToolRow() {
+  ToolRow* row = toolRow;
+  if (!row) return;
+  const bool alive = session && session->alive;
+  const QJsonObject& answer = partInHand.lastAnswer;
+  // What a refused button says of a session that ended: its sentence, else the plain text.
+  const QString ended = session && !session->alive && !session->reason.isEmpty() ? session->reason : QString();
+  const QString notAlive = ended.isEmpty() ? ToolRowNoteNoPart() : ended;
+
+  // 1: the buttons that mirror a menu action.
+  const QList<std::pair<QString, QAction*>> mirrored{{QStringLiteral("Pattern"), Command(QStringLiteral("part.pattern"))},
+                                                    {QStringLiteral("Section"), Command(QStringLiteral("part.section"))},
+                                                    {QStringLiteral("Import"), Command(QStringLiteral("file.import"))},
+                                                    {QStringLiteral("Spec"), Command(QStringLiteral("part.edit-spec"))}};
+  for (const auto& [id, action] : mirrored)
+    if (action) row->Note(id, action->isEnabled(), action->statusTip());
+
+  // 2, 3, 4, 5.
+  row->Note(QStringLiteral("Preview"), alive && !answer.isEmpty(), notAlive);
+  if (session) {
+    row->Note(QStringLiteral("New Body"), alive, ended.isEmpty() ? ToolRowNoteNoProject() : ended);
+  } else {
+    row->Note(QStringLiteral("New Body"), !projectRoot.isEmpty(), ToolRowNoteNoProject());
+  }
+  const QString engine = locateEngine ? locateEngine() : Engine::Locate();
+  row->Note(QStringLiteral("Build"), !engine.isEmpty(), QStringLiteral("the Kesk command line is not beside this window"));
+  row->Note(QStringLiteral("Sketch"), true, QString());
+
+  // 6: the bodies a sketch makes.
+  for (const QString& kind : SketchKinds()) {
+    const QString why = WhySketchCannotMake(kind);
+    for (const ToolRow::BodyMenuItem& item : std::as_const(row->bodyItems)) {
+      if (item.kind != kind) continue;
+      for (QAction* action : {item.place, item.byNumbers}) {
+        if (!action) continue;
+        action->setEnabled(why.isEmpty());
+        action->setToolTip(why);
+        action->setStatusTip(why);
+      }
+    }
+  }
+
+  // 7: a sketch on the picked face, or on the face of the picked vertex.
+  QString faceToken;
+  if (viewport && viewport->LitFace() >= 1) faceToken = TokenOfFace(subshapes, viewport->LitFace());
+  for (const PartSubshape& each : std::as_const(subshapes))
+    if (each.kind == QLatin1String("vertex") && each.index == pickedVertex) faceToken = each.token;
+  const bool refusedHere = !sketchFaceRefusal.isEmpty() && faceToken == sketchFaceRefused;
+  QString sketchWhy;
+  if (!alive) sketchWhy = notAlive;
+  else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
+  else if (refusedHere) sketchWhy = sketchFaceRefusal;
+  row->Note(QStringLiteral("Sketch on Face"), sketchWhy.isEmpty(), sketchWhy);
+
+  // 8-11: the study doors on faces.
+  const QString restraint = WhyNoFaceDoor(QStringLiteral("restraint"));
+  for (const char* id : {"Fixed Support", "Pin Support", "Frictionless Support"})
+    row->Note(QString::fromLatin1(id), restraint.isEmpty(), restraint);
+  const QString load = WhyNoFaceDoor(QStringLiteral("load"));
+  row->Note(QStringLiteral("Force"), load.isEmpty(), load);
+  const QString pressure = WhyNoFaceDoor(QStringLiteral("pressure"));
+  row->Note(QStringLiteral("Pressure"), pressure.isEmpty(), pressure);
+  const QList<std::pair<const char*, const char*>> heat{{"Temperature", "hold"},
+                                                        {"Convection", "film"},
+                                                        {"Heat Flow", "power"},
+                                                        {"Heat Flux", "flux"},
+                                                        {"Radiation", "radiate"}};
+  for (const auto& [id, role] : heat) {
+    const QString why = WhyNoThermalFaceDoor(QString::fromLatin1(role));
+    row->Note(QString::fromLatin1(id), why.isEmpty(), why);
+  }
+
+  // 12: booleans drop the selected body into the first.
+  const QString first = FirstBodyAddress(partInHand.spec);
+  const QString selected = partInHand.nodeAddress;
+  const bool drop = alive && !first.isEmpty() && !selected.isEmpty() && selected != first;
+  for (const char* id : {"Fuse", "Cut", "Common", "Compound", "XOR", "Slice"})
+    row->Note(QString::fromLatin1(id), drop, alive ? ToolRow::WhyNoDrop() : ToolRow::WhyNoSessionYet());
+
+  // 13: rounding needs a named edge.
+  const bool edge = alive && pickedEdge >= 1 && EdgeByIndex(subshapes, pickedEdge);
+  const QString edgeWhy = !alive                      ? ToolRow::WhyNoSessionYet()
+                          : !unnamedEdgeKind.isEmpty() ? EdgeNotNamedSaid()
+                                                       : ToolRow::WhyNoFillet();
+  for (const char* id : {"Fillet", "Chamfer"}) row->Note(QString::fromLatin1(id), edge, edgeWhy);
+
+  // 14, 15, 16.
+  NoteFeatures(alive);
+  for (const char* id : {"Offset Plane", "3-Point Plane", "Axis", "Point"})
+    row->Note(QString::fromLatin1(id), alive, ToolRow::WhyNoSessionYet());
+  const PartSubshape* face = viewport ? FaceByIndex(subshapes, viewport->LitFace()) : nullptr;
+  row->Note(QStringLiteral("Face Plane"), alive && face && face->hasAxis,
+            alive ? QStringLiteral("Pick a flat face first.") : ToolRow::WhyNoSessionYet());
+
+  // 17, 18, 19.
+  const bool measure = alive && !subshapes.isEmpty();
+  row->Note(QStringLiteral("Measure"), measure,
+            !alive || answer.isEmpty() ? ToolRow::WhyNoMeasurePart() : ToolRow::WhyNothingNamed());
+  row->Note(QStringLiteral("Region"), measure, ToolRow::WhyNoRegion());
+  const bool movable = viewport && !viewport->Parts().empty();
+  row->Note(QStringLiteral("Move"), movable, QStringLiteral("nothing is open in the viewport, so there is nothing to move"));
+
+  if (!measure && regionArmed) ArmRegion(false);
+  if (!movable && moveForm) {
+    if (auto* dialog = qobject_cast<QDialog*>(moveForm.data())) dialog->reject();
+  }
+  row->NoteMirrors();
+  if (!alive && measureOn) ArmMeasure(false);
+  NoteSubjectNow();
+}
+
+bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
+  Q_UNUSED(reason);
+  pickedEdgeRadius = text.trimmed();
+  ShowHandInPanels();
+  return true;
+}
+
+QStringList MainWindow::StatusBarSaid() const {
+  QStringList said;
+  QStatusBar* bar = findChild<QStatusBar*>();
+  for (QLabel* label : {cursorSlot, gridLabel, selectionLabel, machineItem}) {
+    if (!label || (bar && !label->isVisibleTo(bar)) || (!bar && label->isHidden())) continue;
+    said << QTextDocumentFragment::fromHtml(label->text()).toPlainText().replace(QChar(0x00A0), QLatin1Char(' '));
+  }
+  return said;
+}
