@@ -872,6 +872,9 @@ class MainWindow : public QMainWindow {
   // tries: how many moved references were followed before this request.
   void AskPartLoadRequest(const QJsonObject& request, int tries);
   // then runs after the answer is taken, refused or not.
+  // Sends an edit to the part session. A refusal is the hand's refusal; an answer from
+  // the session still in hand is taken, then then runs with the window and the answer.
+  void AskHandEdit(const QJsonObject& request, std::function<void(MainWindow*, const QJsonObject&)> then);
   void AskPartSpec(const std::function<void()>& then);
   // then runs after the preview and the subshapes are in; never when the preview fails.
   void AskPartPreview(const std::function<void()>& then = {});

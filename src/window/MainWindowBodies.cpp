@@ -25,18 +25,10 @@ void MainWindow::AskPartAdd(const QJsonObject& node) {
   handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
                            {QStringLiteral("how"), QStringLiteral("add")},
                            {QStringLiteral("node"), node}},
-               [window, asked, node](const EngineSession::Answer& answer) {
-                 if (!window || !window->session || window->session != asked) return;
-                 MainWindow* w = window;
-                 if (!answer.done) {
-                   w->TookHandRefusal(answer.reason);
-                   return;
-                 }
-                 w->TookHandAnswer(answer.answer);
+              [window, node](MainWindow* w, const QJsonObject&) {
                  w->AskPartSpec([window, node] {
                    if (!window) return;
                    MainWindow* again = window;
@@ -347,20 +339,12 @@ bool MainWindow::DropBodyOn(const QString& name, QString& reason) {
   handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
                            {QStringLiteral("how"), QStringLiteral("drop")},
                            {QStringLiteral("a"), a},
                            {QStringLiteral("b"), b},
                            {QStringLiteral("kind"), name.toLower()}},
-               [window, asked](const EngineSession::Answer& answer) {
-                 if (!window || !window->session || window->session != asked) return;
-                 MainWindow* w = window;
-                 if (!answer.done) {
-                   w->TookHandRefusal(answer.reason);
-                   return;
-                 }
-                 w->TookHandAnswer(answer.answer);
+              [window](MainWindow* w, const QJsonObject&) {
                  w->partInHand.nodeAddress.clear();
                  w->AskPartSpec([window] {
                    if (window) window->AskPartPreview();

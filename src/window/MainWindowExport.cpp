@@ -249,18 +249,10 @@ void MainWindow::ExportHandPartNamed(const QString& typed) {
   handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
+  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.set")},
                            {QStringLiteral("address"), QStringLiteral("name")},
                            {QStringLiteral("value"), wanted}},
-               [window, asked, wanted](const EngineSession::Answer& answer) {
-                 if (!window || !window->session || window->session != asked) return;
-                 MainWindow* w = window;
-                 if (!answer.done) {
-                   w->TookHandRefusal(answer.reason);
-                   return;
-                 }
-                 w->TookHandAnswer(answer.answer);
+              [window, wanted](MainWindow* w, const QJsonObject&) {
                  w->partInHand.name = wanted;
                  w->exportedStep.clear();
                  w->AskPartSpec([window] {

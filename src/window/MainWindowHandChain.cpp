@@ -79,6 +79,22 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
   });
 }
 
+void MainWindow::AskHandEdit(const QJsonObject& request, std::function<void(MainWindow*, const QJsonObject&)> then) {
+  if (!session) return;
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> asked(session);
+  session->Ask(request, [window, asked, then](const EngineSession::Answer& answer) {
+    // An answer from a session the window has since let go of is not this part's.
+    if (!window || !window->session || window->session != asked) return;
+    if (!answer.done) {
+      window->TookHandRefusal(answer.reason);
+      return;
+    }
+    window->TookHandAnswer(answer.answer);
+    if (then) then(window, answer.answer);
+  });
+}
+
 void MainWindow::AskPartSpec(const std::function<void()>& then) {
   if (!session) return;
   QPointer<MainWindow> window(this);

@@ -140,17 +140,9 @@ bool MainWindow::LoadCarriedSpec(const QJsonObject& spec, const QString& saying,
   partInHand.spec = QJsonObject();
   partSpec = QJsonObject();
   QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(
+  AskHandEdit(
       QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
-      [window, asked, saying](const EngineSession::Answer& answer) {
-        if (!window || !window->session || window->session != asked) return;
-        MainWindow* w = window;
-        if (!answer.done) {
-          w->TookHandRefusal(answer.reason);
-          return;
-        }
-        w->TookHandAnswer(answer.answer);
+              [window, saying](MainWindow* w, const QJsonObject&) {
         w->AskPartSpec([window, saying] {
           if (!window) return;
           window->AskPartPreview([window, saying] {
@@ -326,20 +318,12 @@ bool MainWindow::WrapFeature(const QJsonObject& node, const QString& rowName, QS
   partInHand.spec = QJsonObject();
   partSpec = QJsonObject();
   QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
                            {QStringLiteral("how"), QStringLiteral("wrap")},
                            {QStringLiteral("address"), QStringLiteral("solid")},
                            {QStringLiteral("node"), node}},
-               [window, asked, rowName](const EngineSession::Answer& answer) {
-                 if (!window || !window->session || window->session != asked) return;
-                 MainWindow* w = window;
-                 if (!answer.done) {
-                   w->TookHandRefusal(answer.reason);
-                   return;
-                 }
-                 w->TookHandAnswer(answer.answer);
-                 const QJsonObject measured = answer.answer.value(QStringLiteral("measured")).toObject();
+              [window, rowName](MainWindow* w, const QJsonObject& answered) {
+                 const QJsonObject measured = answered.value(QStringLiteral("measured")).toObject();
                  const qint64 solids = measured.value(QStringLiteral("solids")).toInteger();
                  QString count = QString::number(solids);
                  if (count.size() > 4) {

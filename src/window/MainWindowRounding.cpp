@@ -93,22 +93,14 @@ bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
   handRefusal.clear();
   partInHand.spec = QJsonObject();
   QPointer<MainWindow> window(this);
-  QPointer<EngineSession> asked(session);
-  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
+  AskHandEdit(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.node")},
                            {QStringLiteral("how"), QStringLiteral("wrap")},
                            {QStringLiteral("address"), QStringLiteral("solid")},
                            {QStringLiteral("node"), node}},
-               [window, asked, isFillet, edgeCount, size](const EngineSession::Answer& answer) {
-                 if (!window || !window->session || window->session != asked) return;
-                 MainWindow* w = window;
-                 if (!answer.done) {
-                   w->TookHandRefusal(answer.reason);
-                   return;
-                 }
-                 w->TookHandAnswer(answer.answer);
-                 QString sentence = RoundingSaid(isFillet, size, edgeCount, answer.answer);
+              [window, isFillet, edgeCount, size](MainWindow* w, const QJsonObject& answered) {
+                 QString sentence = RoundingSaid(isFillet, size, edgeCount, answered);
                  const QString moved = PartRevisionRules::RolesMovedSaid(
-                     answer.answer.value(QLatin1String("rolesMoved")).toArray());
+                     answered.value(QLatin1String("rolesMoved")).toArray());
                  if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
                  w->revisionNote = sentence;
                  w->ForgetEdgePick();
