@@ -163,7 +163,6 @@ void MainWindow::TookImportFormats(const EngineReply& reply) {
 
 void MainWindow::NoteWhatCanBeImported() {
   if (!importAction) return;
-  // The tool row follows this entry once it reads it.
   importAction->setText(QStringLiteral("Import..."));
   importAction->setToolTip(importFormatsSaid);
   if (Engine::Locate().isEmpty()) {
@@ -176,5 +175,6 @@ void MainWindow::NoteWhatCanBeImported() {
     importAction->setEnabled(true);
     importAction->setStatusTip(QString());
   }
+  NoteToolRow();
 }
 

@@ -71,10 +71,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     }
     return true;
   }
-  if (item.kind == QLatin1String("sketch")) {
-    reason = QStringLiteral("%1 is a sketch, which this window cannot open from a project yet").arg(fileName);
-    return false;
-  }
+  if (item.kind == QLatin1String("sketch")) return OpenSketchFile(file, reason);
   if (item.kind == QLatin1String("import")) {
     reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.")
                  .arg(item.name, fileName);

@@ -3,12 +3,15 @@
 #include "assist/SlmState.h"
 #include "commands/Feedback.h"
 #include "project/ContentBrowser.h"
+#include "sketch/SketchFile.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -124,6 +127,23 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(revision->text(1), QStringLiteral("2 of 2"));
     QCOMPARE(revision->toolTip(1), QStringLiteral("holes added"));
     QCOMPARE(DocumentNames(window), QStringList({"bracket"}));
+  }
+
+  // A sketch item opens as the sketch on screen; one that does not read is refused.
+  void aSketchItemOpensAsTheSketch() {
+    QTemporaryDir dir;
+    SketchDoc doc;
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    WriteItemsFile(dir.filePath("Plate.sketch.json"), QJsonDocument(SketchToJson(doc, "Plate", SketchSolid{})).toJson());
+    WriteItemsFile(dir.filePath("Bad.sketch.json"), "[1, 2]");
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.ShowItem(ItemsItem("Plate", "sketch", dir.filePath("Plate.sketch.json")), why), qPrintable(why));
+    QVERIFY(window.SketchOpen());
+    QCOMPARE(window.viewport->SketchNow().entities, doc.entities);
+    window.FinishSketch();
+    QVERIFY(!window.ShowItem(ItemsItem("Bad", "sketch", dir.filePath("Bad.sketch.json")), why));
+    QCOMPARE(why, QStringLiteral("Bad.sketch.json did not read as a sketch: no error occurred"));
   }
 
   void theAssistantIsToldTheItems_data() {
