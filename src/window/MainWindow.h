@@ -744,6 +744,9 @@ class MainWindow : public QMainWindow {
 
   // ---- projectlife family: opening, showing, saving and leaving projects
   //      (MainWindowProjectLife*.cpp) ----
+  // The Home page's tiles that work in a project make an untitled one when none is open;
+  // false when there is still none.
+  bool HomeProjectOpen(const QString& what);
   void OpenProjectDialog();
   void TakeSampleDialog();
   // Drops the last project's state when newFolder is another folder.

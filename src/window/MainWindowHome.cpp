@@ -115,10 +115,16 @@ QWidget* MainWindow::BuildStartPage() {
   describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
   notYet(describe, QStringLiteral("Describing a part"));
   QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
-  notYet(sketch, QStringLiteral("Starting a sketch"));
+  connect(sketch, &QToolButton::clicked, this, [this] {
+    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    QString why;
+    if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+  });
   QToolButton* assembly =
       Tile(row, QStringLiteral("Assembly"), QStringLiteral("Assemble"), QStringLiteral("start.new-assembly"));
-  notYet(assembly, QStringLiteral("Starting an assembly"));
+  connect(assembly, &QToolButton::clicked, this, [this] {
+    if (HomeProjectOpen(QStringLiteral("Starting an assembly"))) NewJointDialog();
+  });
   for (QToolButton* tile : {newPart, describe, sketch, assembly}) rowLayout->addWidget(tile);
   rowLayout->addStretch(1);
   layout->addSpacing(28);
@@ -126,7 +132,7 @@ QWidget* MainWindow::BuildStartPage() {
   Heading(page, layout, QStringLiteral("OPEN"));
   rowLayout = Row(page, layout, row);
   QToolButton* open = Tile(row, QStringLiteral("Open..."), QStringLiteral("Open Part"), QStringLiteral("start.open-project"));
-  notYet(open, QStringLiteral("Opening a project"));
+  connect(open, &QToolButton::clicked, this, &MainWindow::OpenProjectDialog);
   rowLayout->addWidget(open);
   rowLayout->addStretch(1);
   layout->addSpacing(28);
@@ -244,4 +250,21 @@ void MainWindow::FillStartRecent() {
     });
     layout->addWidget(button);
   }
+}
+
+bool MainWindow::HomeProjectOpen(const QString& what) {
+  if (!projectRoot.isEmpty()) return true;
+  QString why;
+  const QString folder = NewUntitledProject(why);
+  if (folder.isEmpty()) {
+    SayRefused(what, why);
+    return false;
+  }
+  // Loading says its own failure; the folder made for nothing goes again while empty.
+  LoadProject(folder);
+  if (projectRoot.isEmpty()) {
+    QDir().rmdir(folder);
+    return false;
+  }
+  return true;
 }

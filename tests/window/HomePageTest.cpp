@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -89,6 +90,16 @@ class HomePageTest : public QObject {
     QCOMPARE(w.homeTitle->text(), QStringLiteral("Home"));
     QWidget* page = home->findChild<QWidget*>(QStringLiteral("StartRecent"))->parentWidget();
     QCOMPARE(page->minimumHeight(), page->layout()->sizeHint().height() + 120);
+  }
+
+  // The Sketch tile makes an untitled project when none is open, then opens a sketch on XY.
+  void SketchTileStartsASketchInAProject() {
+    MainWindow w;
+    QVERIFY(w.projectRoot.isEmpty());
+    WithId<QToolButton>(w.centreStack->widget(0), "start.sketch-a-part")->click();
+    QVERIFY(!w.projectRoot.isEmpty());
+    QVERIFY(QFileInfo(w.projectRoot).isDir());
+    QVERIFY(w.SketchOpen());
   }
 
   void SamplesNotInstalled() {
