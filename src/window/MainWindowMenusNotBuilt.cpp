@@ -97,11 +97,6 @@ void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results.
 void MainWindow::ShowSlmHubEstimate() { RefuseNotBuilt(QStringLiteral("The cost estimate")); }
 void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
 
-bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Joints"));
-  return false;
-}
-
 // Targets of the Help menu.
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
@@ -115,9 +110,16 @@ bool MainWindow::ColourSelection(const QString& colour, QString& reason) {
   return false;
 }
 
-// Selecting a node member of a selection set shows the node once the family that
-// puts a node of the part in hand into the panels lands.
-void MainWindow::ShowNodeAt(const QString&) { RefuseNotBuilt(QStringLiteral("Showing a node")); }
+// Declared with the nodes family; the panels family defines them when it lands. Lighting
+// a node's faces and refreshing the tool row have nothing to refuse: without them the
+// viewport and the tool row simply stay as they are.
+void MainWindow::LightFacesOfNode(const QString&) {}
+void MainWindow::NoteToolRow() {}
+QString MainWindow::SpecPathForSelection(QString& why, QString& field) {
+  field.clear();
+  why = NotBuiltSentence(QStringLiteral("Finding the spec file of the selection"));
+  return QString();
+}
 
 // A field set with what is built on it carried along loads the edited spec once the
 // family that places parts on the part session lands.

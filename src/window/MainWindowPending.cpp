@@ -20,12 +20,6 @@ bool MainWindow::NewSketch(const QString& plane, QString& reason) {
   return false;
 }
 
-bool MainWindow::EditNodeAt(const QString& address, const QString& field, QString& reason) {
-  Q_UNUSED(field);
-  reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);
-  return false;
-}
-
 void MainWindow::ShowHandInPanels() {}
 
 void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
