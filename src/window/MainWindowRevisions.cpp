@@ -6,6 +6,7 @@
 
 #include "window/MainWindow.h"
 
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
@@ -133,7 +134,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.revisionNote.clear();
   w.lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(w.lastMessage);
-  if (w.infoLine) w.infoLine->setToolTip(w.lastMessage + QLatin1Char('\n') + revisionSaid);
+  if (w.infoLine) w.infoLine->setToolTip(PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.NoteKernelRow();
   w.NoteToolRow();
