@@ -239,6 +239,31 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY(RevisionsOf(window).isEmpty());
   }
 
+  // Opening a part whose last build still sits beside its spec takes that STEP as its
+  // export: exporting it again writes nothing.
+  void OpeningTakesTheBuildBesideTheSpec() {
+    RevisionsPart part;
+    {
+      MainWindow builder;
+      QVERIFY(part.Open(builder));
+      bool built = false;
+      builder.CommitHandRevision(true, [&built](const QString&) { built = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+    }
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(part.spec);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(window.exportedStep, part.step);
+    QFile::remove(part.log);
+    QStringList handed;
+    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    QCOMPARE(handed, QStringList{part.step});
+    QCOMPARE(window.lastMessage,
+             QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
+    QCOMPARE(RevisionsOps(part.log), QStringList());
+  }
+
   // Only a spec file (a .json that is not a sketch) is written back.
   void KnowsWhichPartsHaveASpecFile_data() {
     QTest::addColumn<QString>("file");
