@@ -84,11 +84,6 @@ void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results.
 void MainWindow::ShowSlmHubEstimate() { RefuseNotBuilt(QStringLiteral("The cost estimate")); }
 void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
 
-bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Joints"));
-  return false;
-}
-
 // Targets of the Help menu.
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
@@ -108,6 +103,12 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 
-// Selecting a node member of a selection set shows the node once the family that
-// puts a node of the part in hand into the panels lands.
-void MainWindow::ShowNodeAt(const QString&) { RefuseNotBuilt(QStringLiteral("Showing a node")); }
+// Declared with the nodes family; the panels family defines them when it lands. Lighting
+// a node's faces has nothing to refuse: without it the viewport simply stays as it is.
+void MainWindow::LightFacesOfNode(const QString&) {}
+QString MainWindow::SpecPathForSelection(QString& why, QString& field) {
+  field.clear();
+  why = NotBuiltSentence(QStringLiteral("Finding the spec file of the selection"));
+  return QString();
+}
+

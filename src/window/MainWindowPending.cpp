@@ -10,12 +10,6 @@
 // person can read, so that every handler already says what happened; the families
 // replace these bodies when they land.
 
-bool MainWindow::EditNodeAt(const QString& address, const QString& field, QString& reason) {
-  Q_UNUSED(field);
-  reason = QStringLiteral("This window cannot edit %1 yet.").arg(address);
-  return false;
-}
-
 void MainWindow::ShowHandInPanels() {}
 
 void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
