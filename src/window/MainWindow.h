@@ -930,8 +930,6 @@ class MainWindow : public QMainWindow {
   // The spec file behind the selection and the field in it; empty with why when none.
   // The panels family builds it.
   QString SpecPathForSelection(QString& why, QString& field);
-  // Recomputes the tool row's buttons; the panels family builds it.
-  void NoteToolRow();
   // ---- end nodes ----
 
   // ---- revisions family: each edit of a part with a spec file of its own written back
