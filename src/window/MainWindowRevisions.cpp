@@ -201,7 +201,12 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
   commit.what = what;
   commit.done = std::move(done);
 
-  lastMessage = QStringLiteral("Rebuilding %1...").arg(commit.name.isEmpty() ? hand.name : commit.name);
+  // What the edit said stays in front while its revision builds.
+  const QString rebuilding =
+      QStringLiteral("Rebuilding %1...").arg(commit.name.isEmpty() ? hand.name : commit.name);
+  QString editSaid = revisionNote;
+  if (editSaid.endsWith(u'.')) editSaid.chop(1);
+  lastMessage = editSaid.isEmpty() ? rebuilding : QStringLiteral("%1. %2").arg(editSaid, rebuilding);
   ShowOnInfoLine(lastMessage);
   NoteKernelRow();
   NoteToolRow();

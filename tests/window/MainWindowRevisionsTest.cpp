@@ -98,7 +98,7 @@ class MainWindowRevisionsTest : public QObject {
     MainWindow window;
     QVERIFY(part.Open(window));
     window.session->Ask(
-        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", QJsonArray{20, 10, 8}}},
+        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
         [&window](const EngineSession::Answer& answer) {
           window.TookHandAnswer(answer.answer);
           window.AskPartSpec([&window] { window.AskPartPreview(); });
