@@ -161,7 +161,11 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
 void MainWindow::NoteHandRevision() {
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
-  if (SpecBytes(partInHand.spec) != partInHand.loadedBytes) CommitHandRevision(false, {});
+  if (SpecBytes(partInHand.spec) == partInHand.loadedBytes) return;
+  // The chain cleared the line before the edit said what it did, so whatever it holds now
+  // is the edit's own sentence: the revision's summary begins with it.
+  if (revisionNote.isEmpty() && !partInHand.committing) revisionNote = lastMessage;
+  CommitHandRevision(false, {});
 }
 
 void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
