@@ -64,7 +64,9 @@ bool Admit(const QJsonObject& request, QJsonValue& value, QString& why) {
   }
   const QString text = request.value("value").toString();
   QJsonArray three;
-  const bool placement = address.endsWith(".atMm") || address.endsWith(".rotateDeg");
+  // A box's sizes are three numbers like a placement.
+  const bool placement =
+      address.endsWith(".atMm") || address.endsWith(".rotateDeg") || address.endsWith(".sizeMm");
   if (placement && !PlacingThree(text, three)) {
     why = QString("the value \"%1\" of %2 is not three numbers").arg(text, address);
     return false;

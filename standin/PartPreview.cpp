@@ -342,4 +342,9 @@ bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& reque
   return true;
 }
 
+double VolumeMm3(const QJsonObject& spec) {
+  const P s = SizeOf(spec);
+  return s.x * s.y * s.z;
+}
+
 }  // namespace PartPreview

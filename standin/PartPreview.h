@@ -12,6 +12,8 @@ namespace PartPreview {
 // False with why when the file cannot be written.
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
 QJsonObject Subshapes(const QJsonObject& spec);
+// The volume of the box the spec describes, in cubic millimetres.
+double VolumeMm3(const QJsonObject& spec);
 // A "part.node" request that wraps the node at a top-level address: the new node takes
 // the old one's place, and its "$here" stands for the old one. False with why when the
 // request cannot be taken.

@@ -40,6 +40,8 @@
 #include "Verbs.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -284,9 +286,14 @@ class Session {
     }
     if (kind == "part" && op == "part.export") {
       QString step;
+      QJsonObject record;
       QString why;
-      if (!ExportPart(step, why)) return Refusal(why);
-      return Done(QJsonObject{{"stepFile", step}});
+      if (!ExportPart(step, record, why)) return Refusal(why);
+      const QString name = record.value("name").toString();
+      return Done(QJsonObject{{"stepFile", step},
+                              {"stlFile", name + ".stl"},
+                              {"recordFile", name + ".cadbuild.json"},
+                              {"built", record}});
     }
     if (kind == "part" && op == "part.node" && PartNodes::Takes(request)) return NodeEdit(request);
     if (kind == "part" && op == "part.node") {
@@ -408,7 +415,7 @@ class Session {
 
   // Writes <name>.step, <name>.stl and <name>.cadbuild.json in the session's folder (the
   // STEP elsewhere when the test asks for it) and gives the STEP's path.
-  bool ExportPart(QString& step, QString& why) {
+  bool ExportPart(QString& step, QJsonObject& record, QString& why) {
     if (spec.isEmpty()) {
       why = "no part is loaded";
       return false;
@@ -430,9 +437,21 @@ class Session {
     const QByteArray body = "ISO-10303-21;\nHEADER;\nFILE_NAME('" + name.toUtf8() + "');\nENDSEC;\nDATA;\n" +
                             Compact(spec) + "\nENDSEC;\nEND-ISO-10303-21;\n";
     if (!write(step, body)) return false;
-    if (!write(here.absoluteFilePath(name + ".stl"), "solid " + name.toUtf8() + "\nendsolid " + name.toUtf8() + "\n"))
-      return false;
-    const QJsonObject record{{"kind", "cad build"}, {"name", name}, {"step", name + ".step"}, {"stl", name + ".stl"}};
+    const QByteArray stl = "solid " + name.toUtf8() + "\nendsolid " + name.toUtf8() + "\n";
+    if (!write(here.absoluteFilePath(name + ".stl"), stl)) return false;
+    const auto sha = [](const QByteArray& bytes) {
+      return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+    };
+    // The build record in the form the one-shot build writes it.
+    record = QJsonObject{{"name", name},
+                         {"specSha256", sha(Compact(spec))},
+                         {"engine", "Kesk stand-in engine"},
+                         {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                         {"step", QJsonObject{{"path", name + ".step"}, {"sha256", sha(body)}}},
+                         {"stl", QJsonObject{{"path", name + ".stl"}, {"sha256", sha(stl)}}},
+                         {"measured", QJsonObject{{"volumeMm3", PartPreview::VolumeMm3(spec)}}},
+                         {"askedFor", QJsonArray()},
+                         {"mismatches", QJsonArray()}};
     return write(here.absoluteFilePath(name + ".cadbuild.json"), QJsonDocument(record).toJson());
   }
 

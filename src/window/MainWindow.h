@@ -481,8 +481,6 @@ class MainWindow : public QMainWindow {
   void OpenInEditorAtField(const QString& path, const QString& fieldPath);
 
   int buildsAnswered = 0;      // build requests over: refused, or their answer handled to the end
-  bool handRebuilding = false;  // a hand edit of the part in hand is being rebuilt
-  QString handSpecFile;         // the absolute spec path of the part the hand edits
   QString editorRefusal;        // the editor's last refusal, shown under every record's doors
   QList<OpenDocument> documents;
   int lastDocumentId = 0;
@@ -938,6 +936,24 @@ class MainWindow : public QMainWindow {
   QByteArray exportedSpec;   // the spec text that export sent
   QByteArray exportedStamp;  // the STEP's stamp right after that export
   // ---- end export ----
+
+  // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
+  //      is open (MainWindowNodes.cpp) ----
+  // ---- end nodes ----
+
+  // ---- revisions family: each edit of a part with a spec file of its own written back
+  //      to that file, built and recorded as a revision (MainWindowRevisions.cpp) ----
+  // Writes the spec in hand into its spec file and builds it; done gets the STEP path
+  // once built. force writes even a spec unchanged since the last write.
+  void CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done);
+  // Commits when the spec in hand differs from the one last written.
+  void NoteHandRevision();
+  // Takes a STEP left beside the spec by an earlier build as this part's export when it
+  // is newer than the spec and its digest is the one its build record gives.
+  void AdoptBuiltStep();
+  // The callbacks of commits asked for while a build ran, in order.
+  QList<std::function<void(const QString& stepPath)>> handWaiting;
+  // ---- end revisions ----
 
   // ---- sessionfolders family: the project's part files and its save path
   //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----

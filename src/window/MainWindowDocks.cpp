@@ -84,6 +84,7 @@ void MainWindow::BuildDocks() {
     QString reason;
     if (!NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
   });
+  connect(tree, &OutlinerPanel::NodeChosen, this, &MainWindow::ShowNodeAt);
   connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {
     QString reason;
     if (!EditNodeAt(address, kind, reason)) SayEngine(reason, true);

@@ -84,16 +84,16 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
 
   // A part with a spec file of its own keeps it while a revision of it is being committed;
   // an export beside that commit would race it for the same file.
-  QString ownSpec;
-  if (!hand.specFile.isEmpty()) {
-    const QString lower = hand.specFile.toLower();
-    if (lower.endsWith(QLatin1String(".json")) && !lower.endsWith(QLatin1String(".sketch.json")))
-      ownSpec = QDir(hand.folder).absoluteFilePath(hand.specFile);
-  }
+  const QString ownSpec = HandSpecFile();
   const bool nameUnchanged = QJsonDocument::fromJson(hand.loadedBytes).object().value(QStringLiteral("name")) ==
                              hand.spec.value(QStringLiteral("name"));
   if (exportBusy || (hand.committing && (ownSpec.isEmpty() || !nameUnchanged))) {
     SayRefused(what, QStringLiteral("Export already running."));
+    return;
+  }
+  // The part's own spec file takes the export as a revision of it.
+  if (!ownSpec.isEmpty() && nameUnchanged) {
+    CommitHandRevision(true, std::move(then));
     return;
   }
 

@@ -62,6 +62,7 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
       w->AskPartSpec([window] {
         if (!window) return;
         window->partInHand.loadedBytes = SpecBytes(window->partInHand.spec);
+        window->AdoptBuiltStep();
         window->AskPartPreview();
       });
       return;
@@ -208,6 +209,8 @@ void MainWindow::AskPartSubshapes(const std::function<void()>& then) {
                  w->NoteKernelRow();
                  emit w->ProjectLoaded();
                  if (then) then();
+                 // An edit answered on the session is written back to the part's spec file.
+                 if (window) window->NoteHandRevision();
                });
 }
 

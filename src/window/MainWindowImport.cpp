@@ -175,6 +175,5 @@ void MainWindow::NoteWhatCanBeImported() {
     importAction->setEnabled(true);
     importAction->setStatusTip(QString());
   }
-  NoteToolRow();
 }
 

@@ -74,11 +74,6 @@ void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results.
 void MainWindow::ShowSlmHubEstimate() { RefuseNotBuilt(QStringLiteral("The cost estimate")); }
 void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
 
-bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
-  why = NotBuiltSentence(QStringLiteral("Joints"));
-  return false;
-}
-
 // Targets of the Help menu.
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
@@ -97,7 +92,3 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
 // No datum planes are known to the window until its datums are built.
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
-
-// Selecting a node member of a selection set shows the node once the family that
-// puts a node of the part in hand into the panels lands.
-void MainWindow::ShowNodeAt(const QString&) { RefuseNotBuilt(QStringLiteral("Showing a node")); }

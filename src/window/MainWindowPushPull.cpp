@@ -183,6 +183,8 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
       }
       window->TookHandAnswer(answer.answer);
       window->sayAfterPreview = sentence;
+      // The revision this edit becomes begins its summary with what the edit did.
+      window->revisionNote = sentence;
       window->AskPartSpec([window] {
         if (window) window->AskPartPreview();
       });
@@ -241,6 +243,7 @@ bool MainWindow::PushPullBy(double mm, QString& reason) {
                   }
                   finish(QString(), built.answer);
                   window->sayAfterPreview = sentence;
+                  window->revisionNote = sentence;
                   window->AskPartSpec([window] {
                     if (window) window->AskPartPreview();
                   });

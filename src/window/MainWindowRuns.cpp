@@ -26,7 +26,12 @@ constexpr int kBuildTimeoutMs = 120000;
 }  // namespace
 
 QString MainWindow::HandSpecFile() const {
-  return handSpecFile;
+  // A part opened from a STEP file or a sketch has no spec file to write.
+  const QString& file = partInHand.specFile;
+  const QString lower = QFileInfo(file).fileName().toLower();
+  if (file.isEmpty() || !lower.endsWith(QLatin1String(".json")) || lower.endsWith(QLatin1String(".sketch.json")))
+    return QString();
+  return QDir(partInHand.folder).absoluteFilePath(file);
 }
 
 void MainWindow::BuildPart(const QString& specPath) {
@@ -35,7 +40,7 @@ void MainWindow::BuildPart(const QString& specPath) {
   const QString title = QStringLiteral("Build of %1").arg(name);
   // Only the spec whose hand edit is being written and rebuilt waits; any other spec,
   // and a second build of one spec, may run beside it.
-  if (handRebuilding && spec.absoluteFilePath() == HandSpecFile()) {
+  if (partInHand.committing && spec.absoluteFilePath() == HandSpecFile()) {
     SayRefused(title, QStringLiteral("%1 is still rebuilding. Build again when it finishes.").arg(name));
     ++buildsAnswered;
     return;

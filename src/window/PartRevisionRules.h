@@ -3,7 +3,9 @@
 // Small rules about the parts of a project, over plain values.
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 namespace PartRevisionRules {
 
@@ -15,5 +17,19 @@ int PartsAmongRows(const QJsonArray& listed, int* rows = nullptr);
 // One sentence on the face names that moved under a new node, from the rows whose
 // "from" and "to" are both texts that are not empty; empty when no row is such.
 QString RolesMovedSaid(const QJsonArray& rows);
+
+// What changed between two revisions of a part spec in one sentence; empty when
+// nothing that can be told changed.
+QString DescribeSpecChange(const QJsonObject& before, const QJsonObject& after);
+
+// One sentence per hole that went through its body before the edit and does not now.
+QStringList HolesNoLongerThrough(const QJsonObject& before, const QJsonObject& after);
+// Those sentences as one; empty when there are none.
+QString HolesNoLongerThroughSaid(const QJsonObject& before, const QJsonObject& after);
+
+// The thickness in millimetres of the body under the node at address (a pad's or
+// cylinder's height, a box's third size); -1 when it cannot be told. kind, when given,
+// receives the kind of the body reached.
+double ThicknessUnder(const QJsonObject& spec, const QString& address, QString* kind = nullptr);
 
 }  // namespace PartRevisionRules

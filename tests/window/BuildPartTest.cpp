@@ -207,8 +207,8 @@ class BuildPartTest : public QObject {
     WriteSpec(other);
     MainWindow w;
     w.nobodyHere = true;
-    w.handSpecFile = hand;
-    w.handRebuilding = true;
+    w.partInHand.specFile = hand;
+    w.partInHand.committing = true;
     w.BuildPart(hand);
     QCOMPARE(w.buildsAnswered, 1);
     QCOMPARE(w.lastMessage, QStringLiteral("hand.json is still rebuilding. Build again when it finishes."));
@@ -222,7 +222,7 @@ class BuildPartTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 2, 30000);
 
     // Once the hand's rebuild has answered, its spec builds again.
-    w.handRebuilding = false;
+    w.partInHand.committing = false;
     w.BuildPart(hand);
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 3, 30000);
     const QList<QJsonObject> runs = Runs(QStringLiteral("cad"));

@@ -198,12 +198,13 @@ class MainWindowDirectPreviewTest : public QObject {
     QVERIFY(probe.tool->candidate.isEmpty());
   }
 
-  // Cancel draws the part again; Apply loads the candidate, whose own answer draws it.
+  // Cancel draws the part again; Apply loads the candidate, whose own answer draws it,
+  // and the edit is written to the part's spec file and built.
   void ApplyAndCancelRedraw_data() {
     QTest::addColumn<bool>("apply");
     QTest::addColumn<QStringList>("after");
     QTest::newRow("cancel") << false << QStringList{"part.preview", "part.spec"};
-    QTest::newRow("apply") << true << QStringList{"part.load", "part.spec", "part.preview", "part.spec"};
+    QTest::newRow("apply") << true << QStringList{"part.load", "part.spec", "part.preview", "part.export", "part.spec"};
   }
   void ApplyAndCancelRedraw() {
     QFETCH(bool, apply);

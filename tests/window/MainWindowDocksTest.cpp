@@ -259,7 +259,7 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
     QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
     QTest::newRow("sketch on a plane") << "sketch" << "NewSketch on XZ";
-    QTest::newRow("edit a node") << "edit" << "This window cannot edit solid.a yet.";
+    QTest::newRow("edit a node") << "edit" << "No part selected. Select a part in the viewport or the Model Tree.";
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
     QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
     QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";

@@ -62,6 +62,9 @@ QStringList ExportOps(const QString& log) {
   return ops;
 }
 
+// What a revision of bracket.cadspec.json says once it is built.
+const QString kExportRebuilt = QString("bracket rebuilt. Volume: 1000 mm³");
+
 const QJsonObject kExportSpec{{"name", "bracket"},
                               {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
 
@@ -81,8 +84,9 @@ class MainWindowExportTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The first export writes the STEP and the spec beside it; a second with nothing changed
-  // writes nothing and still hands over the path; touching the STEP writes again.
+  // A part with a spec file of its own exports as a revision of that file: the spec is
+  // written back and built; a second export with nothing changed writes nothing and still
+  // hands over the path; touching the STEP builds again.
   void ExportsOnceThenOnlyAfterTheFileChanged() {
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
@@ -95,11 +99,11 @@ class MainWindowExportTest : public QObject {
     const QString step = QDir(folder.path()).absoluteFilePath("bracket.step");
     QStringList handed;
     window.ExportHandPart([&handed](const QString& path) { handed << path; });
-    QCOMPARE(window.lastMessage, QString("Exporting bracket..."));
+    QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
     QVERIFY(window.PartBeingWritten());
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
     QCOMPARE(handed, QStringList{step});
-    QVERIFY(!window.exportBusy);
+    QVERIFY(!window.partInHand.committing);
     QVERIFY(ReadExportFile(step).startsWith("ISO-10303-21;"));
     QCOMPARE(QJsonDocument::fromJson(ReadExportFile(specPath)).object(), kExportSpec);
     QCOMPARE(window.partInHand.specFile, specPath);
@@ -123,7 +127,7 @@ class MainWindowExportTest : public QObject {
     window.ExportHandPart([&handed](const QString& path) { handed << path; });
     QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 3, 20000);
     QCOMPARE(ExportOps(log), (QStringList{"part.export", "part.export"}));
-    QCOMPARE(window.lastMessage, QString("Saved bracket"));
+    QCOMPARE(window.lastMessage, kExportRebuilt);
   }
 
   // Refused before anything is sent, each under the same title.
@@ -154,7 +158,8 @@ class MainWindowExportTest : public QObject {
     QVERIFY(!QFileInfo::exists(folder.filePath("bracket.step")));
   }
 
-  // An export never answered keeps the part counted as being written and refuses a second.
+  // An export never answered keeps the part counted as being written; a second waits for
+  // it rather than sending another.
   void AnExportInFlightHoldsTheNext() {
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
@@ -166,10 +171,11 @@ class MainWindowExportTest : public QObject {
     QVERIFY(OpenForExport(window, specPath, log));
     window.ExportHandPart({});
     QTRY_COMPARE_WITH_TIMEOUT(ExportOps(log), QStringList{"part.export"}, 20000);
-    QVERIFY(window.exportBusy);
+    QVERIFY(window.partInHand.committing);
     QVERIFY(window.PartBeingWritten());
     window.ExportHandPart({});
-    QCOMPARE(window.lastMessage, QString("Export already running."));
+    QVERIFY(window.partInHand.commitAgain);
+    QCOMPARE(window.lastMessage, QString("Rebuilding bracket..."));
     QCOMPARE(ExportOps(log), QStringList{"part.export"});
   }
 
@@ -189,9 +195,10 @@ class MainWindowExportTest : public QObject {
     QVERIFY(OpenForExport(window, specPath, log));
     bool handed = false;
     window.ExportHandPart([&handed](const QString&) { handed = true; });
-    QTRY_VERIFY_WITH_TIMEOUT(!window.exportBusy, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
     QCOMPARE(window.lastMessage,
-             QString("Export failed: %1 is outside the part's folder and the project folder").arg(outside));
+             QString("bracket.cadspec.json holds the edit; the build was refused: %1 is not a file beside the spec")
+                 .arg(outside));
     QVERIFY(!handed);
     QVERIFY(window.exportedStep.isEmpty());
     QVERIFY(window.openPath.isEmpty());
@@ -235,7 +242,7 @@ class MainWindowExportTest : public QObject {
     window.projectRoot = folder.path();
     QVERIFY(OpenForExport(window, specPath, log));
     window.ExportHandPart({});
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
     const int at = window.workingSet.IndexOf("part:bracket");
     QVERIFY(at >= 0);
     const ProjectItem& item = window.workingSet.items.at(at);
@@ -244,7 +251,7 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(item.spec, window.workingSet.Stow(specPath));
     QCOMPARE(item.record, window.workingSet.Stow(dir.absoluteFilePath("bracket.cadbuild.json")));
     QCOMPARE(item.solid, window.workingSet.Stow(dir.absoluteFilePath("bracket.step")));
-    QCOMPARE(item.producedBy, QString("part export"));
+    QCOMPARE(item.producedBy, QString("cad build"));
     QCOMPARE(item.engine, QString("Kesk stand-in engine"));
   }
 
@@ -283,7 +290,9 @@ class MainWindowExportTest : public QObject {
       return;
     }
     const QString name = QFileInfo(file).completeBaseName();
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved %1").arg(name), 20000);
+    // The same name is a revision of the part's spec file; a new one exports it anew.
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
+                              name == "bracket" ? kExportRebuilt : QString("Saved %1").arg(name), 20000);
     QCOMPARE(ExportOps(log), ops);
     if (ops.first() == "part.set")
       QCOMPARE(ExportRequests(log).first(),
@@ -351,7 +360,7 @@ class MainWindowExportTest : public QObject {
       QVERIFY(!window.exportBusy);
       return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Saved bracket"), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, kExportRebuilt, 20000);
     QCOMPARE(ExportOps(log), QStringList{"part.export"});
   }
 

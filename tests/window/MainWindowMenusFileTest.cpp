@@ -106,7 +106,7 @@ class MainWindowMenusFileTest : public QObject {
     Touch(spec);
     MainWindow w;
     w.NobodyIsHere();
-    w.handSpecFile = spec;
+    w.partInHand.specFile = spec;
     QCOMPARE(w.PartSourceFor3mf(), spec);
     QString suggested;
     QString asked;
@@ -124,7 +124,7 @@ class MainWindowMenusFileTest : public QObject {
     // A sketch is never a 3MF source; a STEP open in the window then is.
     const QString sketch = QDir(here.path()).filePath(QStringLiteral("plate.sketch.json"));
     Touch(sketch);
-    w.handSpecFile = sketch;
+    w.partInHand.specFile = sketch;
     QCOMPARE(w.PartSourceFor3mf(), QString());
     w.openPath = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
     QCOMPARE(w.PartSourceFor3mf(), w.openPath);

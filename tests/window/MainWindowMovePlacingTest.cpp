@@ -133,12 +133,17 @@ class MainWindowMovePlacingTest : public QObject {
     QVERIFY(!window.LivePartInHand());
     QTRY_VERIFY_WITH_TIMEOUT(*heard >= 0, 20000);
     QCOMPARE(*heard, done);
+    // A placement taken is an edit of a part with its own spec file: a revision follows.
+    if (done == 1 && !sent.isEmpty()) {
+      QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Placed the bracket. bracket rebuilt. Volume: 1000 mm³"), 20000);
+      ops << "part.export";
+    }
     QCOMPARE(Ops(log), ops);
     QCOMPARE(Requests(log).mid(0, sent.size()), sent);
     QCOMPARE(window.partInHand.spec.value("solid").toObject(), solid);
     QVERIFY(window.LivePartInHand());
     if (done == 1) {
-      QCOMPARE(window.lastMessage, QString("Placed the bracket"));
+      QVERIFY(!window.partInHand.committing);
     } else {
       const QStringList warned = PlacingWarnings(window);
       const QString expected = refuse.startsWith("part.load")
@@ -161,8 +166,8 @@ class MainWindowMovePlacingTest : public QObject {
     spec.insert("solid", solid);
     QString why;
     QVERIFY(window.LoadCarriedSpec(spec, "Carried it", why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Carried it"), 20000);
-    QCOMPARE(Ops(log), (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes"}));
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, QString("Carried it. bracket rebuilt. Volume: 1000 mm³"), 20000);
+    QCOMPARE(Ops(log), (QStringList{"part.load", "part.spec", "part.preview", "part.subshapes", "part.export"}));
     QCOMPARE(window.partInHand.spec, spec);
   }
 

@@ -494,7 +494,7 @@ class MainWindowProjectLifeTest : public QObject {
     QFile::remove(target);
     window.SaveProjectAt(target);
     // The project waits for the export it asked for.
-    QVERIFY(window.exportBusy);
+    QVERIFY(window.PartBeingWritten());
     QVERIFY(!QFile::exists(target));
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
     qunsetenv("KESK_STANDIN_LOG");

@@ -8,6 +8,13 @@
 
 using DirectTestKit::Env;
 
+namespace {
+
+// What the revision of the pushed or pulled block says after the edit's own sentence.
+const QString kPushPullRebuilt = QString(". block rebuilt. Volume: 1000 mm³");
+
+}  // namespace
+
 class MainWindowPushPullTest : public QObject {
   Q_OBJECT
 
@@ -88,7 +95,8 @@ class MainWindowPushPullTest : public QObject {
     // The face lies at z 5 and the sketch plane at z 10: the outline is drawn in it.
     QVERIFY(!sent.at(1).value("entities").toArray().isEmpty());
     QCOMPARE(w.viewport->PushPullFace(), -1);
-    QTRY_COMPARE(w.lastMessage, said);
+    // The edit is written back as a revision whose summary begins with what it did.
+    QTRY_COMPARE(w.lastMessage, said + kPushPullRebuilt);
   }
 
   void RefusedDistancesSendNothing_data() {
@@ -178,7 +186,7 @@ class MainWindowPushPullTest : public QObject {
     box->setText(typed);
     QVERIFY(w.viewport->AcceptValue());
     if (sent) {
-      QTRY_COMPARE(w.lastMessage, said);
+      QTRY_COMPARE(w.lastMessage, said + kPushPullRebuilt);
     } else {
       QTRY_VERIFY(w.viewport->PushPullFace() < 0);
       QVERIFY(w.lastWarning);

@@ -124,8 +124,12 @@ class MainWindowRoundingTest : public QObject {
             "Fillet 2 mm on 3 edges. Volume: %1. 2 face names moved under the new node: face1 "
             "to solid.of:face1; face2 to solid.of:face2")
             .arg(Figure(900, "mm3", 4));
-    QCOMPARE(window.lastMessage, said);
+    // The part has a spec file of its own, so the edit builds as a revision that keeps
+    // what the rounding said in front, while building and once built.
+    QCOMPARE(window.lastMessage, said + ". Rebuilding block...");
     QCOMPARE(window.revisionNote, said);
+    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said + ". block rebuilt. Volume: " + Figure(1000, "mm3", 4), 20000);
+    QCOMPARE(window.revisionNote, QString());
     QCOMPARE(window.UndoTitleNow(), QString("Fillet r2 on 3 edges"));
     QCOMPARE(window.pickedEdge, -1);
     QCOMPARE(window.pickedEdges, QList<int>());

@@ -129,7 +129,8 @@ class MainWindowTransformTest : public QObject {
     QVERIFY(OpenPart(window, folder, kTransformSpec, log));
     window.TookPartTurn(0, "bracket", {}, {0, 0, 90}, {}, {});
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
-                              QString("Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm -2.0, 1.0, 3.0 mm"),
+                              QString("Rotate bracket: rotateDeg 0.0, 0.0, 90.0 deg, atMm -2.0, 1.0, 3.0 mm. bracket "
+                                      "rebuilt. Volume: 1000 mm³"),
                               20000);
     QCOMPARE(Ops(log).first(), QString("part.load"));
     const QJsonObject solid = window.partInHand.spec.value("solid").toObject();

@@ -247,7 +247,7 @@ class MainWindowTypeInTest : public QObject {
     QString why;
     QVERIFY(window.SetPivotNamed("Origin", why));
     QVERIFY2(window.TypeIn("Move", {3, 0, 0}, false, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage, said, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage.startsWith(said + ". housing rebuilt. Volume: "), 20000);
     QJsonObject sent = Requests(log).first();
     if (first.value("op") == "part.load") {
       // The hole moved with its box.
@@ -269,7 +269,8 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(window.SetPivotNamed("Origin", why));
     QVERIFY(window.TypeIn("Rotate", {0, 0, 90}, true, why));
     QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
-                              QString("Rotate solid: rotateDeg 0.0, 0.0, 90.0 deg, atMm 1.0, 2.0, 3.0 mm"),
+                              QString("Rotate solid: rotateDeg 0.0, 0.0, 90.0 deg, atMm 1.0, 2.0, 3.0 mm. bracket "
+                                      "rebuilt. Volume: 1000 mm³"),
                               20000);
     QCOMPARE(Ops(log).mid(0, 1), QStringList{"part.load"});
     const QJsonObject solid = window.partInHand.spec.value("solid").toObject();

@@ -275,7 +275,9 @@ class MainWindowUndoTest : public QObject {
       ops.removeAll("part.subshapes");
       return ops.mid(ops.indexOf("part.node")).join(' ');
     };
-    QTRY_COMPARE(opsSoFar(), QString("part.node part.undo part.spec part.preview part.redo part.spec part.preview"));
+    // The redone edit differs from the spec file, so it is written back and built.
+    QTRY_COMPARE(opsSoFar(),
+                 QString("part.node part.undo part.spec part.preview part.redo part.spec part.preview part.export"));
   }
 };
 

@@ -1,9 +1,33 @@
 #include "KeskTest.h"
 
+#include "project/SpecNames.h"
 #include "window/PartRevisionRules.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
+
+namespace {
+
+QJsonObject RulesPad(double heightMm) {
+  return QJsonObject{{"kind", "pad"}, {"sketch", "base"}, {"heightMm", heightMm}};
+}
+
+QJsonObject RulesSpec(const QString& name, const QJsonObject& solid) {
+  return QJsonObject{{"name", name}, {"solid", solid}};
+}
+
+// A hole cut into a pad at an offset, depth deep.
+QJsonObject RulesHole(double depth, double x, double y, double padHeight, const QString& face = "top") {
+  return QJsonObject{{"kind", "hole"},
+                     {"face", face},
+                     {"depthMm", depth},
+                     {"diameterMm", 4},
+                     {"offsetMm", QJsonArray{x, y}},
+                     {"of", RulesPad(padHeight)}};
+}
+
+}  // namespace
 
 class PartRevisionRulesTest : public QObject {
   Q_OBJECT
@@ -25,6 +49,96 @@ class PartRevisionRulesTest : public QObject {
     QFETCH(QJsonArray, rows);
     QFETCH(QString, said);
     QCOMPARE(PartRevisionRules::RolesMovedSaid(rows), said);
+  }
+
+  void DescribesWhatChanged_data() {
+    QTest::addColumn<QJsonObject>("before");
+    QTest::addColumn<QJsonObject>("after");
+    QTest::addColumn<QString>("said");
+    const QJsonObject pad10 = RulesPad(10);
+    QTest::newRow("nothing") << RulesSpec("a", pad10) << RulesSpec("a", pad10) << QString();
+    QTest::newRow("name only") << RulesSpec("a", pad10) << RulesSpec("b", pad10) << "name a -> b";
+    QTest::newRow("a height") << RulesSpec("a", pad10) << RulesSpec("a", RulesPad(12.5))
+                              << QString("%1 heightMm 10 -> 12.5").arg(SolidRowName(RulesPad(12.5)));
+    QJsonObject many = RulesPad(11);
+    many["sketch"] = "other";
+    many["draftDeg"] = 2;
+    const QString manyName = SolidRowName(many);
+    QTest::newRow("name and three members")
+        << RulesSpec("a", pad10) << RulesSpec("b", many)
+        << QString("name a -> b; %1 draftDeg none -> 2 and 2 more").arg(manyName);
+    QTest::newRow("a kind changed") << RulesSpec("a", pad10)
+                                    << RulesSpec("b", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}})
+                                    << "the tree went from 1 to 1 nodes";
+    QTest::newRow("a member became a node")
+        << RulesSpec("a", QJsonObject{{"kind", "hole"}, {"of", "x"}}) << RulesSpec("a", RulesHole(5, 0, 0, 10))
+        << "the tree went from 1 to 2 nodes";
+    QTest::newRow("an array and a small number")
+        << RulesSpec("a", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}})
+        << RulesSpec("a", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 0.1}}})
+        << QString("%1 sizeMm 1, 2, 3 -> 1, 2, 0.1")
+               .arg(SolidRowName(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 0.1}}}));
+  }
+  void DescribesWhatChanged() {
+    QFETCH(QJsonObject, before);
+    QFETCH(QJsonObject, after);
+    QFETCH(QString, said);
+    QCOMPARE(PartRevisionRules::DescribeSpecChange(before, after), said);
+  }
+
+  void SaysHolesThatNoLongerGoThrough_data() {
+    QTest::addColumn<QJsonObject>("before");
+    QTest::addColumn<QJsonObject>("after");
+    QTest::addColumn<QString>("said");
+    const QString hole = SolidRowName(RulesHole(10, 0, 0, 12));
+    QTest::newRow("the pad grew") << RulesSpec("a", RulesHole(10, 3, 4.5, 10)) << RulesSpec("a", RulesHole(10, 3, 4.5, 12))
+                                  << QString("%1 at 3, 4.5 is 10 mm deep in the 12 mm pad now, so it no longer goes "
+                                             "through")
+                                         .arg(hole);
+    QTest::newRow("it never went through")
+        << RulesSpec("a", RulesHole(8, 0, 0, 10)) << RulesSpec("a", RulesHole(8, 0, 0, 12)) << QString();
+    QTest::newRow("still through") << RulesSpec("a", RulesHole(12, 0, 0, 10)) << RulesSpec("a", RulesHole(12, 0, 0, 11))
+                                   << QString();
+    QTest::newRow("a side face") << RulesSpec("a", RulesHole(10, 0, 0, 10, "side"))
+                                 << RulesSpec("a", RulesHole(10, 0, 0, 12, "side")) << QString();
+    QTest::newRow("not a hole before") << RulesSpec("a", RulesPad(10)) << RulesSpec("a", RulesHole(10, 0, 0, 12))
+                                       << QString();
+    // Two holes in one pad, on its top by the node's address.
+    const auto two = [](double height) {
+      QJsonObject inner = RulesHole(10, 1, 1, height, "node:solid.of.of:top");
+      QJsonObject outer = RulesHole(10, 2, 2, 0, "node:solid.of.of:top");
+      outer["of"] = inner;
+      return RulesSpec("a", outer);
+    };
+    QTest::newRow("two alike") << two(10) << two(12)
+                               << QString("2 holes no longer go through, each 10 mm deep in the 12 mm pad: %1 at 2, 2; "
+                                          "%1 at 1, 1")
+                                      .arg(hole);
+  }
+  void SaysHolesThatNoLongerGoThrough() {
+    QFETCH(QJsonObject, before);
+    QFETCH(QJsonObject, after);
+    QFETCH(QString, said);
+    QCOMPARE(PartRevisionRules::HolesNoLongerThroughSaid(before, after), said);
+  }
+
+  void TellsTheThicknessUnderANode_data() {
+    QTest::addColumn<QJsonObject>("solid");
+    QTest::addColumn<double>("mm");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pad") << RulesPad(7) << 7.0 << "pad";
+    QTest::newRow("box") << QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2, 3}}} << 3.0 << "box";
+    QTest::newRow("short box") << QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{1, 2}}} << -1.0 << "box";
+    QTest::newRow("sphere") << QJsonObject{{"kind", "sphere"}, {"radiusMm", 2}} << -1.0 << "sphere";
+    QTest::newRow("through a hole") << RulesHole(1, 0, 0, 9) << 9.0 << "pad";
+  }
+  void TellsTheThicknessUnderANode() {
+    QFETCH(QJsonObject, solid);
+    QFETCH(double, mm);
+    QFETCH(QString, kind);
+    QString found;
+    QCOMPARE(PartRevisionRules::ThicknessUnder(RulesSpec("a", solid), "solid", &found), mm);
+    QCOMPARE(found, kind);
   }
 };
 

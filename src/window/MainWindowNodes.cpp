@@ -1,0 +1,82 @@
+// A node of the part in hand taken from the model tree: shown (made the node in hand,
+// its faces lit), or edited, in the Properties when the part in hand holds it, else in
+// its spec file; and the joints of what is open.
+
+#include "window/MainWindow.h"
+
+#include "project/SpecEditor.h"
+#include "project/SpecNames.h"
+#include "window/PartSession.h"
+#include "window/SelectionModel.h"
+
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QTreeWidget>
+
+namespace {
+
+// The model tree item at address alone becomes the window's selection.
+void SelectNodeAlone(QObject* window, const QString& address) {
+  if (SelectionModel* selection = SelectionModel::For(window))
+    selection->Apply(SelectionRef::TreeItem(address), SelectionModel::Pick::Replace);
+}
+
+}  // namespace
+
+bool MainWindow::EditNodeAt(const QString& address, const QString& kind, QString& reason) {
+  const QJsonObject node = NodeAt(partInHand.spec, address);
+  if (!node.isEmpty()) {
+    // The part in hand holds the node: its fields are edited in the Properties.
+    partInHand.nodeAddress = address;
+    SelectNodeAlone(this, address);
+    ShowHandDetails();
+    NoteToolRow();
+    if (detailsDock) {
+      detailsDock->show();
+      detailsDock->raise();
+    }
+    if (QTreeWidget* properties = PropertiesTree()) {
+      for (int row = 0; row < properties->topLevelItemCount(); ++row) {
+        QTreeWidgetItem* item = properties->topLevelItem(row);
+        if (!(item->flags() & Qt::ItemIsEditable)) continue;
+        properties->setCurrentItem(item, 1);
+        properties->editItem(item, 1);
+        break;
+      }
+    }
+    ShowOnInfoLine(QStringLiteral("editing  %1  in Properties").arg(SolidRowName(node)));
+    reason.clear();
+    return true;
+  }
+  // The node lives in a spec file: the editor opens it with the cursor on its kind.
+  QString field;
+  const QString file = SpecPathForSelection(reason, field);
+  if (file.isEmpty()) return false;
+  const bool opened = EditSpecFile(file, field, reason);
+  if (opened && specEditor) specEditor->Find(QStringLiteral("\"kind\": \"%1\"").arg(kind.toLower()));
+  return opened;
+}
+
+void MainWindow::ShowNodeAt(const QString& address) {
+  if (partInHand.spec.isEmpty() || NodeAt(partInHand.spec, address).isEmpty()) return;
+  if (PropertiesShowFeature()) {
+    LightFacesOfNode(address);
+    // The node already in hand only has its faces lit again.
+    if (partInHand.nodeAddress == address) return;
+    partInHand.nodeAddress = address;
+    SelectNodeAlone(this, address);
+  } else {
+    SelectNodeAlone(this, address);
+    partInHand.nodeAddress = address;
+    LightFacesOfNode(address);
+  }
+  ShowHandDetails();
+  NoteToolRow();
+}
+
+bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
+  // The relations page of this window is still a placeholder that cannot be asked
+  // about a file, so there is no page to show the joints on.
+  why = QStringLiteral("there is no connections page in this window");
+  return false;
+}

@@ -1,0 +1,277 @@
+// Each edit of a part that has a spec file of its own becomes a revision: the spec in
+// hand is written back to that file, the part session builds it (STEP, STL and build
+// record beside the spec), and the build is recorded as a numbered revision of the
+// part's project item with a sentence on what changed. A STEP an earlier build left
+// beside the spec is taken as the part's export while it still fits.
+
+#include "window/MainWindow.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "engine/EngineSession.h"
+#include "help/Kernel.h"
+#include "project/SpecEditor.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartRevisionRules.h"
+#include "window/RunReplies.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <utility>
+
+namespace {
+
+// The build record an earlier build left beside the spec, named after the spec's name.
+QString RevisionRecordPath(const QString& specPath, const QJsonObject& spec) {
+  return QFileInfo(specPath).absoluteDir().filePath(spec.value(QStringLiteral("name")).toString() +
+                                                    QStringLiteral(".cadbuild.json"));
+}
+
+// A file the engine named, by its file name alone, in the spec's folder: the answer can
+// never point the window at a file elsewhere.
+QString RevisionBesideSpec(const QString& specPath, const QString& named) {
+  return QFileInfo(specPath).absoluteDir().filePath(QFileInfo(named).fileName());
+}
+
+QString RevisionStepSha(const QJsonObject& builtOrRecord) {
+  return builtOrRecord.value(QStringLiteral("step")).toObject().value(QStringLiteral("sha256")).toString();
+}
+
+double RevisionVolume(const QJsonObject& builtOrRecord) {
+  return builtOrRecord.value(QStringLiteral("measured")).toObject().value(QStringLiteral("volumeMm3")).toDouble(0);
+}
+
+// What the export's answer needs of the commit that asked for it.
+struct RevisionCommit {
+  QString specPath;
+  QByteArray bytes;
+  QString name;
+  QJsonObject recordBefore;
+  QString change;
+  QString holes;
+  QString what;
+  std::function<void(const QString&)> done;
+};
+
+// The export of a committed revision answered done: the files are the part's, the
+// revision is recorded, and what was rebuilt is said.
+void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObject& answer) {
+  PartOnSession& hand = w.partInHand;
+  const QJsonObject built = answer.value(QStringLiteral("built")).toObject();
+  const QString step = RevisionBesideSpec(commit.specPath, answer.value(QStringLiteral("stepFile")).toString());
+  const QString stl = RevisionBesideSpec(commit.specPath, answer.value(QStringLiteral("stlFile")).toString());
+  const QString record = RevisionBesideSpec(commit.specPath, answer.value(QStringLiteral("recordFile")).toString());
+  const QString specName = QFileInfo(commit.specPath).fileName();
+
+  w.exportedStep = step;
+  w.exportedSpec = commit.bytes;
+  w.exportedStamp = StepStamp(step);
+  w.NoteWhatIsOpen(step, QString());
+
+  const QString key = QStringLiteral("part:%1").arg(commit.name);
+  if (!w.reopeningItems)
+    w.RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
+                       QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
+                       QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
+                           .arg(QFileInfo(step).fileName(), QFileInfo(stl).fileName(), QFileInfo(record).fileName(),
+                                specName),
+                       QStringLiteral("Build wrote three files; they are kept."));
+
+  const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  const ProjectItem* item = w.workingSet.Find(key);
+  // The build before the first edit is the item's first revision when it built
+  // something else than this edit did.
+  if (item && item->revisions.isEmpty() && !commit.recordBefore.isEmpty() &&
+      RevisionStepSha(commit.recordBefore) != RevisionStepSha(built)) {
+    PartRevision first;
+    first.revision = 1;
+    first.stepSha256 = RevisionStepSha(commit.recordBefore);
+    first.specSha256 = commit.recordBefore.value(QStringLiteral("specSha256")).toString();
+    first.volumeMm3 = RevisionVolume(commit.recordBefore);
+    first.at = commit.recordBefore.value(QStringLiteral("recordedAt")).toString();
+    first.what = QStringLiteral("as built from %1 before the tree was edited").arg(specName);
+    w.workingSet.AddRevision(key, first);
+    item = w.workingSet.Find(key);
+  }
+  PartRevision revision;
+  revision.revision = item && !item->revisions.isEmpty() ? item->revisions.last().revision + 1 : 1;
+  revision.stepSha256 = RevisionStepSha(built);
+  revision.specSha256 = built.value(QStringLiteral("specSha256")).toString();
+  revision.volumeMm3 = RevisionVolume(built);
+  revision.at = at;
+  revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
+  w.workingSet.AddRevision(key, revision);
+  w.MarkChanged();
+
+  if (w.specEditor && !w.specEditor->dirty &&
+      QFileInfo(w.specEditor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
+    QString why;
+    w.specEditor->Open(commit.specPath, QStringLiteral("the tree's edit, written"), why);
+  }
+
+  const QString summary =
+      QStringLiteral("%1 rebuilt. Volume: %2").arg(hand.name, Figure(revision.volumeMm3, QStringLiteral("mm3"), 4));
+  const QString revisionSaid =
+      QStringLiteral("%1 revision %2, %3; %4 built again, %5")
+          .arg(specName, QString::number(revision.revision), revision.what, QFileInfo(step).fileName(),
+               FigureAt(revision.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim));
+  QStringList said;
+  if (!w.revisionNote.isEmpty()) {
+    QString note = w.revisionNote;
+    if (note.endsWith(u'.')) note.chop(1);
+    said << note;
+  }
+  said << summary;
+  if (!commit.holes.isEmpty()) said << commit.holes;
+  w.revisionNote.clear();
+  w.lastMessage = said.join(QStringLiteral(". "));
+  w.ShowOnInfoLine(w.lastMessage);
+  if (w.infoLine) w.infoLine->setToolTip(PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
+
+  w.NoteKernelRow();
+  w.NoteToolRow();
+  w.ShowHandInPanels();
+  if (commit.done) commit.done(step);
+
+  const QList<std::function<void(const QString&)>> waiting = std::exchange(w.handWaiting, {});
+  if (hand.commitAgain) {
+    hand.commitAgain = false;
+    if (waiting.isEmpty()) {
+      w.CommitHandRevision(false, {});
+    } else {
+      w.CommitHandRevision(true, [waiting](const QString& next) {
+        for (const auto& then : waiting) then(next);
+      });
+    }
+    return;
+  }
+  for (const auto& then : waiting) then(step);
+}
+
+}  // namespace
+
+void MainWindow::NoteHandRevision() {
+  if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
+  if (HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
+  if (SpecBytes(partInHand.spec) == partInHand.loadedBytes) return;
+  // The chain cleared the line before the edit said what it did, so whatever it holds now
+  // is the edit's own sentence: the revision's summary begins with it.
+  if (revisionNote.isEmpty() && !partInHand.committing) revisionNote = lastMessage;
+  CommitHandRevision(false, {});
+}
+
+void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
+  const QString specPath = HandSpecFile();
+  if (specPath.isEmpty() || !session || !session->alive || partInHand.spec.isEmpty()) return;
+  PartOnSession& hand = partInHand;
+  if (hand.committing) {
+    // The running build's answer starts the next commit, from the spec in hand then.
+    hand.commitAgain = true;
+    if (done) handWaiting.append(std::move(done));
+    return;
+  }
+  const QByteArray bytes = SpecBytes(hand.spec);
+  if (!force && bytes == hand.loadedBytes) return;
+  const QJsonObject before = QJsonDocument::fromJson(hand.loadedBytes).object();
+  const QString specName = QFileInfo(specPath).fileName();
+  const QString what = QStringLiteral("Writing the tree's edit to %1 and building it").arg(specName);
+
+  QSaveFile file(specPath);
+  const QByteArray indented = QJsonDocument(hand.spec).toJson(QJsonDocument::Indented);
+  if (!file.open(QIODevice::WriteOnly) || file.write(indented) != indented.size() || !file.commit()) {
+    SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), file.errorString()));
+    return;
+  }
+
+  hand.committing = true;
+  NoteProjectState();
+  hand.loadedBytes = bytes;
+
+  RevisionCommit commit;
+  commit.specPath = specPath;
+  commit.bytes = bytes;
+  commit.name = hand.spec.value(QStringLiteral("name")).toString();
+  commit.recordBefore = ReadJsonObject(RevisionRecordPath(specPath, hand.spec));
+  commit.change = PartRevisionRules::DescribeSpecChange(before, hand.spec);
+  commit.holes = PartRevisionRules::HolesNoLongerThroughSaid(before, hand.spec);
+  commit.what = what;
+  commit.done = std::move(done);
+
+  // What the edit said stays in front while its revision builds.
+  const QString rebuilding =
+      QStringLiteral("Rebuilding %1...").arg(commit.name.isEmpty() ? hand.name : commit.name);
+  QString editSaid = revisionNote;
+  if (editSaid.endsWith(u'.')) editSaid.chop(1);
+  lastMessage = editSaid.isEmpty() ? rebuilding : QStringLiteral("%1. %2").arg(editSaid, rebuilding);
+  ShowOnInfoLine(lastMessage);
+  NoteKernelRow();
+  NoteToolRow();
+
+  QPointer<MainWindow> window(this);
+  QPointer<EngineSession> asked(session);
+  session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.export")}},
+               [window, asked, commit](const EngineSession::Answer& answer) {
+                 if (!window) return;
+                 MainWindow* w = window;
+                 // The flag belongs to the part of whichever document holds the session.
+                 PartOnSession* held = w->PartHeldBy(asked);
+                 if (held) held->committing = false;
+                 w->NoteProjectState();
+                 // A session no longer in front builds a part the window does not show.
+                 if (!held || w->session != asked) return;
+                 if (!answer.done) {
+                   w->SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
+                                                  .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
+                   w->NoteKernelRow();
+                   w->NoteToolRow();
+                   return;
+                 }
+                 // The STEP must be the file of that name beside the spec: an answer naming
+                 // one anywhere else, or none, built nothing this part can take.
+                 const QString named = answer.answer.value(QStringLiteral("stepFile")).toString();
+                 const QString step = RevisionBesideSpec(commit.specPath, named);
+                 const QString canonical = QFileInfo(step).canonicalFilePath();
+                 const QString namedFile =
+                     QFileInfo(QDir(QFileInfo(commit.specPath).absolutePath()).absoluteFilePath(named))
+                         .canonicalFilePath();
+                 if (named.isEmpty() || canonical.isEmpty() || namedFile != canonical || !QFileInfo(step).isFile()) {
+                   w->SayRefused(commit.what,
+                                 QStringLiteral("%1 holds the edit; the build was refused: %2")
+                                     .arg(QFileInfo(commit.specPath).fileName(),
+                                          named.isEmpty() ? QStringLiteral("no STEP file was written")
+                                                          : QStringLiteral("%1 is not a file beside the spec").arg(named)));
+                   w->NoteKernelRow();
+                   w->NoteToolRow();
+                   return;
+                 }
+                 RevisionBuilt(*w, commit, answer.answer);
+               });
+}
+
+void MainWindow::AdoptBuiltStep() {
+  const QString specPath = HandSpecFile();
+  if (specPath.isEmpty() || partInHand.spec.isEmpty()) return;
+  const QJsonObject record = ReadJsonObject(RevisionRecordPath(specPath, partInHand.spec));
+  if (record.isEmpty()) return;
+  const QJsonObject recordStep = record.value(QStringLiteral("step")).toObject();
+  const QString step = RevisionBesideSpec(specPath, recordStep.value(QStringLiteral("path")).toString());
+  const QFileInfo stepFile(step);
+  // A spec written after the STEP was built may describe another part.
+  if (!stepFile.isFile() || QFileInfo(specPath).lastModified() > stepFile.lastModified()) return;
+  QFile file(step);
+  if (!file.open(QIODevice::ReadOnly)) return;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return;
+  if (QString::fromLatin1(hash.result().toHex()) != recordStep.value(QStringLiteral("sha256")).toString()) return;
+  exportedStep = step;
+  exportedSpec = SpecBytes(partInHand.spec);
+  exportedStamp = StepStamp(step);
+}

@@ -1,0 +1,114 @@
+#include "KeskTest.h"
+
+#include "project/OutlinerPanel.h"
+#include "project/SpecEditor.h"
+#include "project/SpecNames.h"
+#include "window/MainWindow.h"
+#include "window/SelectionModel.h"
+
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+const QJsonObject kNodesPad{{"kind", "pad"}, {"sketch", "base"}, {"heightMm", 10}};
+const QJsonObject kNodesSpec{
+    {"name", "plate"},
+    {"solid", QJsonObject{{"kind", "hole"}, {"face", "top"}, {"depthMm", 4}, {"diameterMm", 3}, {"of", kNodesPad}}}};
+
+// A window holding the spec as its part in hand, with Properties rows of which only the
+// second can be edited.
+void HoldNodesSpec(MainWindow& window) {
+  window.partInHand.spec = kNodesSpec;
+  window.partSpec = kNodesSpec;
+  window.details->clear();
+  window.details->addTopLevelItem(new QTreeWidgetItem(QStringList{"Kind", "hole"}));
+  auto* editable = new QTreeWidgetItem(QStringList{"Depth", "4 mm"});
+  editable->setFlags(editable->flags() | Qt::ItemIsEditable);
+  window.details->addTopLevelItem(editable);
+}
+
+QList<SelectionRef> NodesSelection(MainWindow& window) {
+  return SelectionModel::For(&window)->Selection();
+}
+
+}  // namespace
+
+class MainWindowNodesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A node the part in hand holds is edited in the Properties, never in the spec editor.
+  void EditsANodeOfThePartInHandInTheProperties() {
+    MainWindow window;
+    HoldNodesSpec(window);
+    QString why = "stale";
+    QVERIFY(window.EditNodeAt("solid.of", "pad", why));
+    QCOMPARE(why, QString());
+    QCOMPARE(window.partInHand.nodeAddress, QString("solid.of"));
+    QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
+    QCOMPARE(window.details->currentItem(), window.details->topLevelItem(1));
+    QCOMPARE(window.details->currentColumn(), 1);
+    QCOMPARE(window.infoLineSaid, QString("editing  %1  in Properties").arg(SolidRowName(kNodesPad)));
+    QVERIFY(window.specEditor->path.isEmpty());
+  }
+
+  // A node the part in hand does not hold is looked for in a spec file; without one the
+  // refusal is the one that search gave, and the Properties stay as they were.
+  void ANodeElsewhereLeavesThePropertiesAlone() {
+    MainWindow window;
+    HoldNodesSpec(window);
+    window.partInHand.nodeAddress = "solid";
+    QString why;
+    QVERIFY(!window.EditNodeAt("solid.a.b", "box", why));
+    QCOMPARE(why, QString("No part selected. Select a part in the viewport or the Model Tree."));
+    QCOMPARE(window.partInHand.nodeAddress, QString("solid"));
+    QCOMPARE(window.details->currentItem(), nullptr);
+    QVERIFY(NodesSelection(window).isEmpty());
+  }
+
+  // Choosing a node row makes it the node in hand and the selection; choosing it again
+  // while the Properties show it changes nothing; an address the part does not hold, or
+  // no part at all, is ignored.
+  void ShowsAChosenNode() {
+    MainWindow window;
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    emit tree->NodeChosen("solid");
+    QVERIFY(NodesSelection(window).isEmpty());
+
+    HoldNodesSpec(window);
+    emit tree->NodeChosen("solid.of");
+    QCOMPARE(window.partInHand.nodeAddress, QString("solid.of"));
+    QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
+
+    // The node already in hand while the Properties show it: its faces are lit again,
+    // and the panels are not refreshed.
+    window.detailsShowFeature = false;
+    window.ShowNodeAt("solid.of");
+    QVERIFY(!window.detailsShowFeature);
+    QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
+
+    window.ShowNodeAt("solid.nowhere");
+    QCOMPARE(window.partInHand.nodeAddress, QString("solid.of"));
+
+    // Another node is made the one in hand, and the panels follow it.
+    window.ShowNodeAt("solid");
+    QCOMPARE(window.partInHand.nodeAddress, QString("solid"));
+    QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid")});
+    QVERIFY(window.detailsShowFeature);
+  }
+
+  void JointsNeedAConnectionsPage() {
+    MainWindow window;
+    window.openPath = "/tmp/plate.step";
+    QString why;
+    QVERIFY(!window.ShowConnectionsOfWhatIsOpen(why));
+    QCOMPARE(why, QString("there is no connections page in this window"));
+  }
+};
+
+KESK_TEST(MainWindowNodesTest)
+#include "MainWindowNodesTest.moc"

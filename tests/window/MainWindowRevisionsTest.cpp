@@ -1,0 +1,333 @@
+#include "KeskTest.h"
+
+#include "engine/EngineSession.h"
+#include "help/Kernel.h"
+#include "project/SpecNames.h"
+#include "window/MainWindow.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Sets a stand-in switch for the sessions a test opens, and takes it back.
+class RevisionsEnv {
+ public:
+  RevisionsEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~RevisionsEnv() { qunsetenv(name); }
+  RevisionsEnv(const RevisionsEnv&) = delete;
+  RevisionsEnv& operator=(const RevisionsEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+const QJsonObject kRevisionsBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
+const QJsonObject kRevisionsSpec{{"name", "bracket"}, {"solid", kRevisionsBox}};
+
+QJsonObject RevisionsTaller() {
+  QJsonObject spec = kRevisionsSpec;
+  spec["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 8}}};
+  return spec;
+}
+
+void WriteRevisionsFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray ReadRevisionsFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString RevisionsSha(const QString& path) {
+  return QString::fromLatin1(QCryptographicHash::hash(ReadRevisionsFile(path), QCryptographicHash::Sha256).toHex());
+}
+
+QStringList RevisionsOps(const QString& log) {
+  QStringList ops;
+  for (const QByteArray& line : ReadRevisionsFile(log).split('\n'))
+    if (!line.trimmed().isEmpty()) ops << QJsonDocument::fromJson(line).object().value("op").toString();
+  return ops;
+}
+
+QList<PartRevision> RevisionsOf(MainWindow& window) {
+  const ProjectItem* item = window.workingSet.Find("part:bracket");
+  return item ? item->revisions : QList<PartRevision>();
+}
+
+// A folder holding bracket.cadspec.json, opened on the stand-in as the part in hand; the
+// request log starts empty once the whole load chain is in.
+struct RevisionsPart {
+  QTemporaryDir folder;
+  QString log = folder.filePath("requests.log");
+  QString spec = QDir(folder.path()).absoluteFilePath("bracket.cadspec.json");
+  QString step = QDir(folder.path()).absoluteFilePath("bracket.step");
+  RevisionsEnv logging{"KESK_STANDIN_LOG", log.toUtf8()};
+
+  bool Open(MainWindow& window) {
+    WriteRevisionsFile(spec, QJsonDocument(kRevisionsSpec).toJson());
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(spec);
+    if (!loaded.wait(20000)) return false;
+    QFile::remove(log);
+    return !window.partInHand.spec.isEmpty();
+  }
+};
+
+}  // namespace
+
+class MainWindowRevisionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // An edit answered on the session is written to the spec file, built, and recorded as
+  // the item's revision with what changed.
+  void AnEditBecomesARevision() {
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    window.session->Ask(
+        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+        [&window](const EngineSession::Answer& answer) {
+          window.TookHandAnswer(answer.answer);
+          window.AskPartSpec([&window] { window.AskPartPreview(); });
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
+    QCOMPARE(RevisionsOps(part.log),
+             (QStringList{"part.set", "part.spec", "part.preview", "part.subshapes", "part.export"}));
+    QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
+    QVERIFY(!window.partInHand.committing);
+
+    const PartRevision revision = RevisionsOf(window).value(0);
+    const QString change = QString("%1 sizeMm 20, 10, 5 -> 20, 10, 8").arg(SolidRowName(RevisionsTaller()["solid"].toObject()));
+    QCOMPARE(RevisionsOf(window).size(), 1);
+    QCOMPARE(revision.revision, 1);
+    QCOMPARE(revision.what, change);
+    QCOMPARE(revision.stepSha256, RevisionsSha(part.step));
+    QCOMPARE(revision.volumeMm3, 1600.0);
+    QVERIFY(QDateTime::fromString(revision.at, Qt::ISODateWithMs).isValid());
+    QVERIFY2(revision.at.endsWith('Z'), qPrintable(revision.at));
+
+    QCOMPARE(window.lastMessage, QString("bracket rebuilt. Volume: 1600 mm³"));
+    QCOMPARE(window.infoLine->toolTip(),
+             QString("bracket rebuilt. Volume: 1600 mm³\nbracket.cadspec.json revision 1, %1; bracket.step built "
+                     "again, 1600 mm3")
+                 .arg(change));
+    QCOMPARE(window.exportedStep, part.step);
+    QCOMPARE(window.openPath, part.step);
+  }
+
+  // A commit asked for while a build runs waits for it; the next build writes the spec in
+  // hand of that moment, and each callback gets the STEP of the build that served it.
+  void ACommitWhileBuildingWaitsForTheBuild() {
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    QStringList first, second;
+    window.CommitHandRevision(true, [&first](const QString& step) { first << step; });
+    QVERIFY(window.partInHand.committing);
+    window.partInHand.spec = RevisionsTaller();
+    window.CommitHandRevision(false, [&second](const QString& step) { second << step; });
+    QVERIFY(window.partInHand.commitAgain);
+    QTRY_COMPARE_WITH_TIMEOUT(second, QStringList{part.step}, 20000);
+    QCOMPARE(first, QStringList{part.step});
+    QCOMPARE(RevisionsOps(part.log), (QStringList{"part.export", "part.export"}));
+    QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
+    const QList<PartRevision> revisions = RevisionsOf(window);
+    QCOMPARE(revisions.size(), 2);
+    QCOMPARE(revisions[0].what, QString("built again, unchanged"));
+    QCOMPARE(revisions[1].revision, 2);
+    QVERIFY2(revisions[1].what.contains("sizeMm 20, 10, 5 -> 20, 10, 8"), qPrintable(revisions[1].what));
+    QVERIFY(!window.partInHand.committing);
+    QVERIFY(!window.partInHand.commitAgain);
+    QVERIFY(window.handWaiting.isEmpty());
+  }
+
+  // The build before the first revision becomes revision 1 only when it built another
+  // STEP than the first revision does.
+  void TakesOverTheEarlierBuild_data() {
+    QTest::addColumn<bool>("differs");
+    QTest::newRow("another STEP") << true;
+    QTest::newRow("the same STEP") << false;
+  }
+  void TakesOverTheEarlierBuild() {
+    QFETCH(bool, differs);
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    bool built = false;
+    window.CommitHandRevision(true, [&built](const QString&) { built = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+    window.workingSet.Find("part:bracket")->revisions.clear();
+    const QString recordPath = QDir(part.folder.path()).filePath("bracket.cadbuild.json");
+    if (differs) {
+      const QJsonObject earlier{{"name", "bracket"},
+                                {"specSha256", "s0"},
+                                {"recordedAt", "2025-03-01T10:20:30.456Z"},
+                                {"step", QJsonObject{{"path", "bracket.step"}, {"sha256", "0123"}}},
+                                {"measured", QJsonObject{{"volumeMm3", 900}}}};
+      WriteRevisionsFile(recordPath, QJsonDocument(earlier).toJson());
+    }
+    built = false;
+    window.CommitHandRevision(true, [&built](const QString&) { built = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+    const QList<PartRevision> revisions = RevisionsOf(window);
+    QCOMPARE(revisions.size(), differs ? 2 : 1);
+    if (differs) {
+      const PartRevision first = revisions[0];
+      QCOMPARE(first.revision, 1);
+      QCOMPARE(first.stepSha256, QString("0123"));
+      QCOMPARE(first.specSha256, QString("s0"));
+      QCOMPARE(first.volumeMm3, 900.0);
+      QCOMPARE(first.at, QString("2025-03-01T10:20:30.456Z"));
+      QCOMPARE(first.what, QString("as built from bracket.cadspec.json before the tree was edited"));
+    }
+    QCOMPARE(revisions.last().revision, differs ? 2 : 1);
+    QCOMPARE(revisions.last().stepSha256, RevisionsSha(part.step));
+    QCOMPARE(revisions.last().what, QString("built again, unchanged"));
+  }
+
+  // A spec file that cannot be written sends nothing; a refused build keeps the edit in
+  // the file and records nothing. Neither hands a STEP over.
+  void RefusalsRecordNothing_data() {
+    QTest::addColumn<bool>("unwritable");
+    QTest::newRow("the spec cannot be written") << true;
+    QTest::newRow("the build is refused") << false;
+  }
+  void RefusalsRecordNothing() {
+    QFETCH(bool, unwritable);
+    RevisionsEnv outside("KESK_STANDIN_EXPORT_OUTSIDE", unwritable ? QByteArray() : "/nonexistent-kesk/bracket.step");
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    const QString specPath = unwritable ? QDir(part.folder.path()).filePath("gone/bracket.cadspec.json") : part.spec;
+    if (unwritable) window.partInHand.specFile = specPath;
+    window.partInHand.spec = RevisionsTaller();
+    const QByteArray writtenBefore = window.partInHand.loadedBytes;
+    QStringList handed;
+    window.CommitHandRevision(false, [&handed](const QString& step) { handed << step; });
+    if (unwritable) {
+      QVERIFY(!window.partInHand.committing);
+      QVERIFY2(window.lastMessage.startsWith(PathForEvidence(specPath) + " could not be written: "),
+               qPrintable(window.lastMessage));
+      QCOMPARE(window.partInHand.loadedBytes, writtenBefore);
+      QVERIFY(!QFileInfo::exists(specPath));
+      QCOMPARE(RevisionsOps(part.log), QStringList());
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QCOMPARE(window.lastMessage,
+               QString("bracket.cadspec.json holds the edit; the build was refused: /nonexistent-kesk/bracket.step "
+                       "could not be written"));
+      QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
+      // The written spec is the baseline now: the same edit is not committed again.
+      QCOMPARE(window.partInHand.loadedBytes, MainWindow::SpecBytes(RevisionsTaller()));
+      QCOMPARE(RevisionsOps(part.log), QStringList{"part.export"});
+    }
+    QVERIFY(window.lastWarning);
+    QVERIFY(handed.isEmpty());
+    QVERIFY(RevisionsOf(window).isEmpty());
+  }
+
+  // Opening a part whose last build still sits beside its spec takes that STEP as its
+  // export: exporting it again writes nothing.
+  void OpeningTakesTheBuildBesideTheSpec() {
+    RevisionsPart part;
+    {
+      MainWindow builder;
+      QVERIFY(part.Open(builder));
+      bool built = false;
+      builder.CommitHandRevision(true, [&built](const QString&) { built = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(built, 20000);
+    }
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(part.spec);
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(window.exportedStep, part.step);
+    QFile::remove(part.log);
+    QStringList handed;
+    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    QCOMPARE(handed, QStringList{part.step});
+    QCOMPARE(window.lastMessage,
+             QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
+    QCOMPARE(RevisionsOps(part.log), QStringList());
+  }
+
+  // Only a spec file (a .json that is not a sketch) is written back.
+  void KnowsWhichPartsHaveASpecFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("spec") << "bracket.cadspec.json" << true;
+    QTest::newRow("upper case") << "BRACKET.JSON" << true;
+    QTest::newRow("sketch") << "plate.sketch.json" << false;
+    QTest::newRow("sketch in capitals") << "plate.SKETCH.JSON" << false;
+    QTest::newRow("step") << "bracket.step" << false;
+    QTest::newRow("none") << "" << false;
+  }
+  void KnowsWhichPartsHaveASpecFile() {
+    QFETCH(QString, file);
+    QFETCH(bool, own);
+    MainWindow window;
+    window.partInHand.folder = "/work/parts";
+    window.partInHand.specFile = file;
+    QCOMPARE(window.HandSpecFile(), own ? "/work/parts/" + file : QString());
+  }
+
+  // A STEP beside the spec is this part's export while its build record vouches for it
+  // and it is not older than the spec.
+  void AdoptsAStepThatStillFits_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("adopted");
+    QTest::newRow("fits") << "fits" << true;
+    QTest::newRow("older than the spec") << "older" << false;
+    QTest::newRow("another digest") << "digest" << false;
+    QTest::newRow("no record") << "no record" << false;
+  }
+  void AdoptsAStepThatStillFits() {
+    QFETCH(QString, state);
+    QFETCH(bool, adopted);
+    QTemporaryDir folder;
+    const QDir here(folder.path());
+    const QString spec = here.absoluteFilePath("bracket.cadspec.json");
+    const QString step = here.absoluteFilePath("bracket.step");
+    WriteRevisionsFile(spec, QJsonDocument(kRevisionsSpec).toJson());
+    WriteRevisionsFile(step, "ISO-10303-21;\nEND-ISO-10303-21;\n");
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QFile specFile(spec);
+    QVERIFY(specFile.open(QIODevice::ReadWrite));
+    QVERIFY(specFile.setFileTime(now, QFileDevice::FileModificationTime));
+    specFile.close();
+    QFile stepFile(step);
+    QVERIFY(stepFile.open(QIODevice::ReadWrite));
+    QVERIFY(stepFile.setFileTime(state == "older" ? now.addSecs(-60) : now.addSecs(60), QFileDevice::FileModificationTime));
+    stepFile.close();
+    if (state != "no record") {
+      const QString sha = state == "digest" ? QString(64, '0') : RevisionsSha(step);
+      WriteRevisionsFile(here.filePath("bracket.cadbuild.json"),
+                         QJsonDocument(QJsonObject{{"step", QJsonObject{{"path", "bracket.step"}, {"sha256", sha}}}})
+                             .toJson());
+    }
+    MainWindow window;
+    window.partInHand.folder = folder.path();
+    window.partInHand.specFile = spec;
+    window.partInHand.spec = kRevisionsSpec;
+    window.AdoptBuiltStep();
+    QCOMPARE(window.exportedStep, adopted ? step : QString());
+    QCOMPARE(window.exportedSpec, adopted ? MainWindow::SpecBytes(kRevisionsSpec) : QByteArray());
+    QCOMPARE(window.exportedStamp.isEmpty(), !adopted);
+  }
+};
+
+KESK_TEST(MainWindowRevisionsTest)
+#include "MainWindowRevisionsTest.moc"
