@@ -232,7 +232,15 @@ class MainWindowDirectPreviewTest : public QObject {
     // The naming of faces that follows every drawing of the part is the chain's own.
     for (const QJsonObject& request : PreviewRequests(log).mid(before))
       if (request.value("op").toString() != "part.subshapes") ops << request.value("op").toString();
-    QVERIFY2(ops == after, qPrintable(ops.join(' ')));
+    // Apply's own requests go in order; the revision's build (after the drawing) and the
+    // spec asked again after it may cross, depending on how fast the engine answers.
+    const int fixed = apply ? 2 : int(after.size());
+    QVERIFY2(ops.mid(0, fixed) == after.mid(0, fixed), qPrintable(ops.join(' ')));
+    QStringList rest = ops.mid(fixed), restAfter = after.mid(fixed);
+    rest.sort();
+    restAfter.sort();
+    QVERIFY2(rest == restAfter, qPrintable(ops.join(' ')));
+    if (apply) QVERIFY2(ops.indexOf("part.preview") < ops.indexOf("part.export"), qPrintable(ops.join(' ')));
     if (apply) QCOMPARE(PreviewRequests(log).value(before).value("spec").toObject(), window.partInHand.spec);
   }
 
