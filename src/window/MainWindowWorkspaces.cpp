@@ -49,6 +49,13 @@ void MainWindow::WireWorkspaces() {
   connect(workspaces, &Workspaces::Applied, this, [this](int) { ExportForStudyWhenNeeded(); });
   // W4.
   connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
+  // W7: the chrome fitted again to the page in front. The workspace just applied now
+  // says which docks belong on screen, so what Home hid before it no longer counts:
+  // kept, it would bring back on leaving Home docks the workspace had put away.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    hiddenByHome.clear();
+    NoteHomeChrome();
+  });
   // W5: the SLM button's place in the navigation bar stays invisible.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (slmTabPlace) slmTabPlace->setVisible(false);

@@ -56,6 +56,10 @@ class MainWindowChromeTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.ShowViewportPage();
+    // The workspace applied at the first show decides what comes back from Home: not
+    // every dock the window built before it.
+    QCOMPARE(ShownDocks(w), (QStringList{"OutlinerDock", "DetailsDock"}));
+    w.contentDock->show();
     QTreeWidget* tree = w.outliner;
     if (treeRows) new QTreeWidgetItem(tree, QStringList{QStringLiteral("Bracket")});
     w.documents.clear();
@@ -69,7 +73,7 @@ class MainWindowChromeTest : public QObject {
     w.mediaDock->setFloating(true);
     w.mediaDock->show();
     const QStringList working = ShownDocks(w);
-    QCOMPARE(working, (QStringList{"OutlinerDock", "DetailsDock", "ContentDock", "SlmPanelDock", "MediaDock"}));
+    QCOMPARE(working, (QStringList{"OutlinerDock", "DetailsDock", "ContentDock", "MediaDock"}));
 
     w.ShowStartPage(true);
     QCOMPARE(ShownDocks(w), onHome);
