@@ -1,7 +1,9 @@
 #include "PartPreview.h"
 
 #include <QDir>
+#include <QCryptographicHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
 
@@ -345,6 +347,40 @@ bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& reque
 double VolumeMm3(const QJsonObject& spec) {
   const P s = SizeOf(spec);
   return s.x * s.y * s.z;
+}
+
+namespace {
+
+int NodesIn(const QJsonValue& value) {
+  int count = 0;
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    if (object.value("kind").isString()) ++count;
+    for (const QJsonValue& member : object) count += NodesIn(member);
+  } else if (value.isArray()) {
+    for (const QJsonValue& member : value.toArray()) count += NodesIn(member);
+  }
+  return count;
+}
+
+}  // namespace
+
+QJsonObject HandFacts(const QJsonObject& spec) {
+  const bool solid = !spec.value("solid").toObject().isEmpty();
+  const P s = SizeOf(spec);
+  QJsonObject measured{{"engine", "Kesk stand-in engine"}, {"solids", solid ? 1 : 0}, {"closed", solid}};
+  if (solid) {
+    measured.insert("sizeMm", QJsonArray{s.x, s.y, s.z});
+    measured.insert("volumeMm3", s.x * s.y * s.z);
+    measured.insert("areaMm2", 2 * (s.x * s.y + s.y * s.z + s.z * s.x));
+    measured.insert("centreOfMassMm", QJsonArray{s.x / 2, s.y / 2, s.z / 2});
+  }
+  const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
+  return QJsonObject{
+      {"name", spec.value("name").toString()},
+      {"measured", measured},
+      {"nodes", NodesIn(spec.value("solid"))},
+      {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};
 }
 
 }  // namespace PartPreview

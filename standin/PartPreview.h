@@ -14,6 +14,10 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
 QJsonObject Subshapes(const QJsonObject& spec);
 // The volume of the box the spec describes, in cubic millimetres.
 double VolumeMm3(const QJsonObject& spec);
+// What the session says of the part in hand after a load or an edit, as the window's
+// panels read it: the part's name, its measured facts, its count of nodes and the
+// digest of its spec.
+QJsonObject HandFacts(const QJsonObject& spec);
 // A "part.node" request that wraps the node at a top-level address: the new node takes
 // the old one's place, and its "$here" stands for the old one. False with why when the
 // request cannot be taken.

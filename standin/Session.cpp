@@ -229,6 +229,7 @@ class Session {
       answer = b.firstAnswer;
     } else {
       QJsonObject reply = document.isObject() ? Answer(request) : Refusal("the request is not a JSON object");
+      if (document.isObject()) AddHandFacts(request, reply);
       if (!id.isUndefined()) reply.insert("id", id);
       answer = Compact(reply);
     }
@@ -370,6 +371,19 @@ class Session {
   }
 
   // The node edits and candidate previews of PartNodes.cpp.
+  // A load or an edit of the part in hand answers with what the part now is, as the
+  // engine's session does; members the op answered itself stay as they are.
+  void AddHandFacts(const QJsonObject& request, QJsonObject& reply) const {
+    static const QStringList kHandOps{"part.load", "part.set", "part.node", "part.undo", "part.redo"};
+    if (kind != "part" || !kHandOps.contains(request.value("op").toString())) return;
+    if (!reply.value("done").isObject()) return;
+    QJsonObject done = reply.value("done").toObject();
+    const QJsonObject facts = PartPreview::HandFacts(spec);
+    for (auto it = facts.begin(); it != facts.end(); ++it)
+      if (!done.contains(it.key())) done.insert(it.key(), it.value());
+    reply.insert("done", done);
+  }
+
   QJsonObject NodeEdit(const QJsonObject& request) {
     QJsonObject extra;
     QString why;

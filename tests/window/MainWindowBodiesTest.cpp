@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 
 namespace {
 
@@ -73,6 +75,25 @@ class MainWindowBodiesTest : public QObject {
     QCOMPARE(
         sent,
         (QList<QJsonObject>{QJsonObject{{"op", "part.node"}, {"how", "add"}, {"node", kBodiesCylinder}}}));
+  }
+
+  // After an edit the panels show the part as the session now measures it: the tree
+  // heads with the part, not with "Nothing to show", and the mass rows hold its figures.
+  void PanelsShowThePartAfterAnAdd() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(BodiesKit::OpenPart(window, folder, QJsonObject{{"name", "block"}, {"solid", kBodiesBox}}));
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.AskPartAdd(kBodiesCylinder);
+    QVERIFY(loaded.wait(20000));
+    QTreeWidget* tree = window.outliner;
+    QVERIFY(tree && tree->topLevelItemCount() > 0);
+    QCOMPARE(tree->topLevelItem(0)->text(0), QString("block"));
+    QStringList rows;
+    for (QTreeWidgetItemIterator it(window.details); *it; ++it)
+      rows << (*it)->text(0) + "=" + (*it)->text(1);
+    QVERIFY2(rows.contains("Solids=1"), qPrintable(rows.join(" | ")));
+    QVERIFY2(rows.contains("Volume=1000 mm³"), qPrintable(rows.join(" | ")));
   }
 
   // Kinds are matched as written; the numbers are checked before anything is sent.
