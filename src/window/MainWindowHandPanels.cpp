@@ -135,7 +135,10 @@ void MainWindow::ShowHandDetails() {
   else
     ShowBodyProperties();
 
-  DetailRow(tree, QStringLiteral("Mass Properties"), QString());
+  QTreeWidgetItem* massHeading = DetailRow(tree, QStringLiteral("Mass Properties"), QString());
+  massHeading->setForeground(0, DetailInk::Heading());
+  massHeading->setFirstColumnSpanned(true);
+  massHeading->setFlags(Qt::ItemIsEnabled);
   const QJsonObject measured = answer.value(QLatin1String("measured")).toObject();
   const QJsonObject mass = answer.value(QLatin1String("mass")).toObject();
   HandDetailRow(QStringLiteral("mass"), mass.isEmpty() ? QStringLiteral("No material")

@@ -94,6 +94,10 @@ class MainWindowBodiesTest : public QObject {
       rows << (*it)->text(0) + "=" + (*it)->text(1);
     QVERIFY2(rows.contains("Solids=1"), qPrintable(rows.join(" | ")));
     QVERIFY2(rows.contains("Volume=1000 mm³"), qPrintable(rows.join(" | ")));
+    // The heading reads whole across both columns.
+    const QList<QTreeWidgetItem*> headings = window.details->findItems("Mass Properties", Qt::MatchExactly);
+    QCOMPARE(headings.size(), 1);
+    QVERIFY(headings.first()->isFirstColumnSpanned());
   }
 
   // Kinds are matched as written; the numbers are checked before anything is sent.
