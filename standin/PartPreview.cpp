@@ -380,6 +380,8 @@ QJsonObject HandFacts(const QJsonObject& spec) {
       {"name", spec.value("name").toString()},
       {"measured", measured},
       {"nodes", NodesIn(spec.value("solid"))},
+      {"faces", solid ? 6 : 0},
+      {"edges", solid ? 12 : 0},
       {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};
 }
 

@@ -93,6 +93,7 @@ class MainWindowBodiesTest : public QObject {
     for (QTreeWidgetItemIterator it(window.details); *it; ++it)
       rows << (*it)->text(0) + "=" + (*it)->text(1);
     QVERIFY2(rows.contains("Solids=1"), qPrintable(rows.join(" | ")));
+    QVERIFY2(rows.contains("Faces=6"), qPrintable(rows.join(" | ")));
     QVERIFY2(rows.contains("Volume=1000 mm³"), qPrintable(rows.join(" | ")));
     // The heading reads whole across both columns.
     const QList<QTreeWidgetItem*> headings = window.details->findItems("Mass Properties", Qt::MatchExactly);
