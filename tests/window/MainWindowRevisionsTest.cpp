@@ -464,6 +464,31 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(window.RevisionSaid(digest), said);
   }
 
+  // An edit of a part whose study field is shown: the preview takes the field off, and the
+  // revision that holds the edit says the results are out of date.
+  void AnEditPutsTheShownFieldOutOfDate() {
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    QVERIFY(ResultsCopyField(part.folder.filePath("b.field.json")));
+    window.ReadFieldBeside(part.folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.fieldSpecStamp, MainWindow::SpecBytes(kRevisionsSpec));
+    window.session->Ask(
+        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+        [&window](const EngineSession::Answer& answer) {
+          window.TookHandAnswer(answer.answer);
+          window.AskPartSpec([&window] { window.AskPartPreview(); });
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(!window.fieldRecord.read);
+    QCOMPARE(window.fieldSpecStamp, QByteArray());
+    QCOMPARE(window.lastMessage,
+             QString("Results out of date: the part changed. Solve again. bracket rebuilt. Volume: 1600 mm³"));
+    QCOMPARE(window.revisionNote, QString());
+  }
+
   // After a preview, a field solved on another spec than the one in hand is taken off
   // the part and the results are said to be out of date; the next revision says so too.
   void DropsAFieldSolvedOnAnOlderSpec_data() {
