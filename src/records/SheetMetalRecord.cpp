@@ -14,7 +14,7 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& SheetMetalTopKeys() {
   static const Keys keys{"name",    "specSha256", "engine",   "recordedAt",       "step",          "stepStampFlattened",
                          "thicknessMm", "widthMm", "legsMm",  "bends",            "allowanceFormula", "kFactorSource",
                          "flat",    "folded",     "stretch",  "mismatches"};
@@ -147,7 +147,7 @@ bool ReadSheetMetalRecord(const QJsonObject& json, SheetMetalRecord& record, QSt
   r.boundMm3 = RecordFields::Num(stretch, "boundMm3");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
 
-  r.unshown = RecordFields::Extra(json, TopKeys());
+  r.unshown = RecordFields::Extra(json, SheetMetalTopKeys());
   QStringList inner = RecordFields::Extra(step, StepKeys(), QStringLiteral("step."));
   inner += RecordFields::Extra(flat, FlatKeys(), QStringLiteral("flat."));
   inner += RecordFields::Extra(folded, FoldedKeys(), QStringLiteral("folded."));

@@ -354,7 +354,7 @@ bool ReadPlastic(const QJsonObject& json, StudyRecord& record, QString& why) {
   return true;
 }
 
-const RecordFields::Keys& TopKeys() {
+const RecordFields::Keys& StudyTopKeys() {
   static const RecordFields::Keys keys{"name",
                                        "specSha256",
                                        "engine",
@@ -430,7 +430,7 @@ const QList<InnerKeys>& InnerKeySets() {
 }
 
 void ListUnread(const QJsonObject& object, StudyRecord& record) {
-  record.unreadMembers = RecordFields::Extra(object, TopKeys());
+  record.unreadMembers = RecordFields::Extra(object, StudyTopKeys());
   QStringList inner;
   for (const InnerKeys& set : InnerKeySets()) {
     QJsonValue at = object;

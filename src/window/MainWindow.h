@@ -83,6 +83,7 @@ class PartBuildSheet;
 class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
+class RelationsSheet;  // nodes family
 class MainToolbar;
 class MaterialsSheet;
 class SourceView;
@@ -452,6 +453,10 @@ class MainWindow : public QMainWindow {
     QString path;
     bool busy = false;
     QString busyWhy;
+    // The part's history position at its last save (an export or a built revision);
+    // -1 until known. Only "Part" documents on a part session use it.
+    int savedAt = -1;
+    bool unsaved = false;  // the mark the tab carries, set by NoteDocumentState
   };
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
   bool BeginDocument(const QString& kind, const QString& name, const QString& path);
@@ -939,6 +944,8 @@ class MainWindow : public QMainWindow {
 
   // ---- nodes family: a node of the part in hand shown, edited, and the joints of what
   //      is open (MainWindowNodes.cpp) ----
+  // The connections page in the centre stack; null until the pages are built.
+  RelationsSheet* relationsSheet = nullptr;
   // ---- end nodes ----
 
   // ---- revisions family: each edit of a part with a spec file of its own written back
@@ -953,6 +960,21 @@ class MainWindow : public QMainWindow {
   void AdoptBuiltStep();
   // The callbacks of commits asked for while a build ran, in order.
   QList<std::function<void(const QString& stepPath)>> handWaiting;
+  // Which revision of which part a STEP digest is: "revision %1 of %2, %3"; empty when
+  // no revision of the project has that digest.
+  QString RevisionSaid(const QString& stepSha256) const;
+  // After a preview of the part: a study result made on an older spec is dropped, and
+  // the results are said to be out of date.
+  void FieldStillFits();
+  // What the edits said that arrived while a revision built; the next revision's
+  // summary begins with them.
+  QString revisionNoteAgain;
+  // Marks whether the document in front holds edits no file holds since its last save.
+  void NoteDocumentState();
+  // The part in front was saved (exported or built as a revision) at its history now.
+  void NoteSavedNow();
+  // note followed by said, each without its final full stop, joined by ". "; said once.
+  static QString RevisionNoteWith(const QString& note, const QString& said);
   // ---- end revisions ----
 
   // ---- sessionfolders family: the project's part files and its save path

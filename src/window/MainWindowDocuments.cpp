@@ -89,6 +89,11 @@ QStringList MainWindow::DocumentsSaid() const {
   for (const OpenDocument& document : documents) {
     QString line = QStringLiteral("%1\t%2").arg(document.title, document.kind);
     if (document.busy) line += QStringLiteral("\tbusy: %1").arg(document.busyWhy);
+    if (document.kind == QLatin1String("Part")) {
+      // The part on a session: where its history stands, and where it was last saved.
+      const int at = document.id == frontDocument ? partInHand.historyAt : parkedParts.value(document.id).hand.historyAt;
+      line += QStringLiteral("\thistory %1, saved at %2").arg(QString::number(at), QString::number(document.savedAt));
+    }
     lines << line;
   }
   return lines;

@@ -160,6 +160,8 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
                 QStringLiteral("it ran the CAD kernel and wrote the part and its spec; this window will not delete "
                                "files the kernel wrote"));
           }
+          // The tab of the part counts as saved at this point of its history.
+          w->NoteSavedNow();
           outcome = QStringLiteral("Saved %1").arg(hand.name);
         } else {
           outcome = QStringLiteral("Saved %1 as a solid only; its history was not kept: %2").arg(hand.name, why);

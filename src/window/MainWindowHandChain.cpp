@@ -143,6 +143,7 @@ void MainWindow::AskPartPreview(const std::function<void()>& then) {
                    return;
                  }
                  hand.previewMs = answer.ms;
+                 w->FieldStillFits();
                  w->handPreviewAnswer = answer.answer;
                  QString reason;
                  if (!ReadPartFaceRuns(answer.answer.value(QStringLiteral("byFace")).toArray(),
@@ -232,6 +233,7 @@ void MainWindow::TookHandAnswer(const QJsonObject& answer) {
     handOf = partInHand.historyOf;
     NoteHandStep(oldAt, oldOf, handAt, handOf);
   }
+  NoteDocumentState();
 }
 
 void MainWindow::TookHandRefusal(const QString& reason) {

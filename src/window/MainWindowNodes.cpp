@@ -6,6 +6,7 @@
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
+#include "sheets/RelationsSheet.h"
 #include "window/PartSession.h"
 #include "window/SelectionModel.h"
 
@@ -75,8 +76,19 @@ void MainWindow::ShowNodeAt(const QString& address) {
 }
 
 bool MainWindow::ShowConnectionsOfWhatIsOpen(QString& why) {
-  // The relations page of this window is still a placeholder that cannot be asked
-  // about a file, so there is no page to show the joints on.
-  why = QStringLiteral("there is no connections page in this window");
-  return false;
+  if (!relationsSheet) {
+    why = QStringLiteral("there is no connections page in this window");
+    return false;
+  }
+  if (openPath.isEmpty()) {
+    why = QStringLiteral("No part open.");
+    return false;
+  }
+  // The record knows a file by its name alone, never by the folder it sits in here.
+  const QString file = QFileInfo(openPath).fileName();
+  relationsSheet->AskAbout(file);
+  ShowRelationsSheet(true);
+  SayEngine(QStringLiteral("Reading joints of %1").arg(file), false);
+  why.clear();
+  return true;
 }

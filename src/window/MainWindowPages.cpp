@@ -7,6 +7,7 @@
 #include "sheets/DocumentSheet.h"
 #include "sheets/ImportSheet.h"
 #include "sheets/MaterialsSheet.h"
+#include "sheets/RelationsSheet.h"
 #include "sheets/SheetMetalPage.h"
 #include "sheets/SheetRows.h"
 // drawing: the record pages the openers fill
@@ -182,7 +183,7 @@ void MainWindow::BuildViewport() {
     // The study panels that take a material are not part of this window yet.
     SayRefused(QStringLiteral("Assigning %1").arg(card), QStringLiteral("No study panel takes it."));
   });
-  QWidget* relations = PendingSheet(QStringLiteral("Relations"), QStringLiteral("RelationsInfo"));
+  QWidget* relations = relationsSheet = new RelationsSheet(centreColumn);
   HandId(relations, QStringLiteral("relations-sheet"));
   relationsPage.index = AddRecordPage(relations, QStringLiteral("RelationsBackButton"),
                                       QStringLiteral("relations.back-to-the-viewport"), false,

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 
 #include "common/Explain.h"
+#include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
@@ -75,6 +76,9 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.exportedSpec = commit.bytes;
   w.exportedStamp = StepStamp(step);
   w.NoteWhatIsOpen(step, QString());
+  // The built revision is the part's save: its tab counts as saved at this point of
+  // the part's history.
+  w.NoteSavedNow();
 
   const QString key = QStringLiteral("part:%1").arg(commit.name);
   if (!w.reopeningItems)
@@ -144,6 +148,8 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   const QList<std::function<void(const QString&)>> waiting = std::exchange(w.handWaiting, {});
   if (hand.commitAgain) {
     hand.commitAgain = false;
+    // What the edits said while this revision built leads the next one.
+    w.revisionNote = std::exchange(w.revisionNoteAgain, {});
     if (waiting.isEmpty()) {
       w.CommitHandRevision(false, {});
     } else {
@@ -163,9 +169,72 @@ void MainWindow::NoteHandRevision() {
   if (HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   if (SpecBytes(partInHand.spec) == partInHand.loadedBytes) return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
-  // is the edit's own sentence: the revision's summary begins with it.
-  if (revisionNote.isEmpty() && !partInHand.committing) revisionNote = lastMessage;
+  // is the edit's own sentence: the summary of the revision that holds the edit begins
+  // with it. An edit that arrives while an earlier revision builds goes into the next
+  // revision, and so does its sentence.
+  QString& note = partInHand.committing ? revisionNoteAgain : revisionNote;
+  note = RevisionNoteWith(note, lastMessage);
   CommitHandRevision(false, {});
+}
+
+QString MainWindow::RevisionSaid(const QString& stepSha256) const {
+  QString item;
+  int newest = 0;
+  const PartRevision* revision = workingSet.RevisionOfStep(stepSha256, &item, &newest);
+  if (!revision) return QString();
+  return QStringLiteral("revision %1 of %2, %3")
+      .arg(QString::number(revision->revision), item,
+           revision->revision == newest ? QStringLiteral("the newest")
+                                        : QStringLiteral("revision %1 is newer").arg(newest));
+}
+
+void MainWindow::FieldStillFits() {
+  RefreshNodeSaid();
+  NoteStudyOutOfDate();
+  if (!viewport || partInHand.spec.isEmpty() || fieldSpecStamp.isEmpty()) return;
+  const FieldColumn* shown = viewport->FieldShown();
+  if (!shown || SpecBytes(partInHand.spec) == fieldSpecStamp) return;
+  // A field solved on the part before the edit would colour faces that may have moved.
+  const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
+  viewport->HideField();
+  ForgetTheResult(QStringLiteral("no result open: the %1 was solved on the part before this edit").arg(field));
+  fieldSpecStamp.clear();
+  lastMessage = QStringLiteral("Results out of date: the part changed. Solve again.");
+  ShowOnInfoLine(lastMessage);
+  // The results went out of date with the edit this preview shows: the revision that
+  // holds that edit says so.
+  QString& note = partInHand.committing ? revisionNoteAgain : revisionNote;
+  note = RevisionNoteWith(note, lastMessage);
+  NoteToolRow();
+}
+
+QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
+  QString sentence = said.trimmed();
+  if (sentence.endsWith(u'.')) sentence.chop(1);
+  QString held = note;
+  if (held.endsWith(u'.')) held.chop(1);
+  if (sentence.isEmpty() || held == sentence || held.endsWith(QStringLiteral(". ") + sentence)) return note;
+  return held.isEmpty() ? sentence : QStringLiteral("%1. %2").arg(held, sentence);
+}
+
+void MainWindow::NoteSavedNow() {
+  for (OpenDocument& document : documents) {
+    if (document.id != frontDocument) continue;
+    if (document.kind == QLatin1String("Part")) document.savedAt = partInHand.historyAt;
+    break;
+  }
+  NoteDocumentState();
+}
+
+void MainWindow::NoteDocumentState() {
+  for (OpenDocument& document : documents) {
+    if (document.id != frontDocument) continue;
+    if (document.kind != QLatin1String("Part")) return;
+    // The state a part was opened in counts as saved.
+    if (document.savedAt < 0 && session && !partInHand.lastAnswer.isEmpty()) document.savedAt = partInHand.historyAt;
+    document.unsaved = document.savedAt >= 0 && partInHand.historyAt != document.savedAt;
+    return;
+  }
 }
 
 void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {

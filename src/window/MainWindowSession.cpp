@@ -324,5 +324,6 @@ bool MainWindow::RestoreDocument(int id, QString& why) {
   handAt = partInHand.historyAt;
   handOf = partInHand.historyOf;
   NoteKernelRow();
+  NoteDocumentState();
   return true;
 }

@@ -3,6 +3,7 @@
 #include "project/OutlinerPanel.h"
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
+#include "sheets/RelationsSheet.h"
 #include "window/MainWindow.h"
 #include "window/SelectionModel.h"
 
@@ -101,12 +102,32 @@ class MainWindowNodesTest : public QObject {
     QVERIFY(window.detailsShowFeature);
   }
 
-  void JointsNeedAConnectionsPage() {
+  // Joints asks the connections page about what is open, by its file name alone, and
+  // brings the page forward; without a page or an open file it says why not.
+  void JointsOfWhatIsOpen_data() {
+    QTest::addColumn<bool>("page");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no connections page") << false << "/tmp/plate.step"
+                                         << "there is no connections page in this window";
+    QTest::newRow("nothing open") << true << "" << "No part open.";
+    QTest::newRow("a part open") << true << "/tmp/parts/plate.step" << "";
+  }
+  void JointsOfWhatIsOpen() {
+    QFETCH(bool, page);
+    QFETCH(QString, open);
+    QFETCH(QString, why);
     MainWindow window;
-    window.openPath = "/tmp/plate.step";
-    QString why;
-    QVERIFY(!window.ShowConnectionsOfWhatIsOpen(why));
-    QCOMPARE(why, QString("there is no connections page in this window"));
+    QVERIFY(window.relationsSheet);
+    if (!page) window.relationsSheet = nullptr;
+    window.openPath = open;
+    window.lastMessage = "before";
+    QString said = "unchanged";
+    QCOMPARE(window.ShowConnectionsOfWhatIsOpen(said), why.isEmpty());
+    QCOMPARE(said, why);
+    QCOMPARE(window.RelationsSheetShowing(), why.isEmpty());
+    QCOMPARE(window.lastMessage, why.isEmpty() ? QString("Reading joints of plate.step") : QString("before"));
+    if (page) QCOMPARE(window.relationsSheet->Asked(), why.isEmpty() ? QString("plate.step") : QString());
   }
 };
 

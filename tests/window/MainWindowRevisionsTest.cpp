@@ -1,8 +1,11 @@
 #include "KeskTest.h"
+#include "ResultsTestKit.h"
 
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "project/SpecNames.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QCryptographicHash>
@@ -64,6 +67,30 @@ QStringList RevisionsOps(const QString& log) {
 QList<PartRevision> RevisionsOf(MainWindow& window) {
   const ProjectItem* item = window.workingSet.Find("part:bracket");
   return item ? item->revisions : QList<PartRevision>();
+}
+
+QJsonObject RevisionsWider() {
+  QJsonObject spec = kRevisionsSpec;
+  spec["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 8}}};
+  return spec;
+}
+
+const MainWindow::OpenDocument* RevisionsFront(const MainWindow& window) {
+  return window.DocumentById(window.frontDocument);
+}
+
+// A project item called name whose revisions carry the digests, numbered from 1.
+ProjectItem RevisionsItem(const QString& name, const QStringList& digests) {
+  ProjectItem item;
+  item.name = name;
+  item.kind = "part";
+  for (int i = 0; i < digests.size(); ++i) {
+    PartRevision revision;
+    revision.revision = i + 1;
+    revision.stepSha256 = digests[i];
+    item.revisions << revision;
+  }
+  return item;
 }
 
 // A folder holding bracket.cadspec.json, opened on the stand-in as the part in hand; the
@@ -326,6 +353,177 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(window.exportedStep, adopted ? step : QString());
     QCOMPARE(window.exportedSpec, adopted ? MainWindow::SpecBytes(kRevisionsSpec) : QByteArray());
     QCOMPARE(window.exportedStamp.isEmpty(), !adopted);
+  }
+
+  // An edit that arrives while the revision of an earlier edit builds goes into the next
+  // revision, and what it said leads that revision's summary.
+  void AnEditWhileBuildingKeepsItsSentence() {
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    bool set = false;
+    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                        [&set](const EngineSession::Answer&) { set = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(set, 20000);
+    window.partInHand.spec = RevisionsTaller();
+    window.lastMessage = "Height set to 8 mm.";
+    window.NoteHandRevision();
+    QVERIFY(window.partInHand.committing);
+    QCOMPARE(window.lastMessage, QString("Height set to 8 mm. Rebuilding bracket..."));
+
+    // The second edit reaches the session after the first build was asked for and before
+    // its answer, so the next build holds it.
+    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 8"}},
+                        [](const EngineSession::Answer&) {});
+    window.partInHand.spec = RevisionsWider();
+    window.lastMessage = "Width set to 30 mm.";
+    window.NoteHandRevision();
+    QVERIFY(window.partInHand.commitAgain);
+    // The running build's summary is still the first edit's.
+    QCOMPARE(window.revisionNote, QString("Height set to 8 mm"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(RevisionsOf(window).size(), 2, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+    QCOMPARE(RevisionsOf(window)[0].volumeMm3, 1600.0);
+    QCOMPARE(RevisionsOf(window)[1].volumeMm3, 2400.0);
+    QCOMPARE(window.lastMessage, QString("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³"));
+    QVERIFY2(window.infoLine->toolTip().startsWith("Width set to 30 mm. bracket rebuilt. Volume: 2400 mm³\n"
+                                                   "bracket.cadspec.json revision 2, "),
+             qPrintable(window.infoLine->toolTip()));
+    QCOMPARE(window.revisionNote, QString());
+    QCOMPARE(window.revisionNoteAgain, QString());
+    QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsWider());
+  }
+
+  // The tab of a part on a session counts as saved where it was opened, goes unsaved with
+  // an edit, and is saved again at the history position of a built revision or an export.
+  void SavesTheTabAtTheHistoryOfTheSave_data() {
+    QTest::addColumn<bool>("ownSpec");
+    QTest::newRow("a revision of its own spec file") << true;
+    QTest::newRow("an export beside a new STEP") << false;
+  }
+  void SavesTheTabAtTheHistoryOfTheSave() {
+    QFETCH(bool, ownSpec);
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    const MainWindow::OpenDocument* front = RevisionsFront(window);
+    QVERIFY(front);
+    QCOMPARE(front->kind, QString("Part"));
+    const int opened = window.partInHand.historyAt;
+    QCOMPARE(front->savedAt, opened);
+    QVERIFY(!front->unsaved);
+
+    bool edited = false;
+    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                        [&window, &edited](const EngineSession::Answer& answer) {
+                          window.TookHandAnswer(answer.answer);
+                          edited = true;
+                        });
+    QTRY_VERIFY_WITH_TIMEOUT(edited, 20000);
+    const int at = window.partInHand.historyAt;
+    QVERIFY(at != opened);
+    QVERIFY(RevisionsFront(window)->unsaved);
+    QCOMPARE(RevisionsFront(window)->savedAt, opened);
+    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 2),
+             QString("history %1, saved at %2").arg(at).arg(opened));
+
+    if (!ownSpec) {
+      // A part with no spec file of its own is saved by exporting it.
+      QVERIFY(QFile::remove(part.spec));
+      window.partInHand.specFile.clear();
+    }
+    window.partInHand.spec = RevisionsTaller();
+    QStringList handed;
+    window.ExportHandPart([&handed](const QString& step) { handed << step; });
+    QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 20000);
+    QCOMPARE(window.lastMessage.startsWith("Saved bracket"), !ownSpec);
+    QCOMPARE(RevisionsFront(window)->savedAt, at);
+    QVERIFY(!RevisionsFront(window)->unsaved);
+    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 2), QString("history %1, saved at %1").arg(at));
+  }
+
+  // A STEP digest names the revision it was built as, and whether a newer one exists.
+  void SaysWhichRevisionADigestIs_data() {
+    QTest::addColumn<QString>("digest");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("an older revision") << "d1" << "revision 1 of bracket, revision 3 is newer";
+    QTest::newRow("the newest") << "d3" << "revision 3 of bracket, the newest";
+    QTest::newRow("the first match, in item order") << "shared" << "revision 2 of bracket, revision 3 is newer";
+    QTest::newRow("another item") << "p1" << "revision 1 of plate, revision 2 is newer";
+    QTest::newRow("no revision has it") << "d9" << "";
+    QTest::newRow("empty digest") << "" << "";
+  }
+  void SaysWhichRevisionADigestIs() {
+    QFETCH(QString, digest);
+    QFETCH(QString, said);
+    MainWindow window;
+    window.workingSet.Add(RevisionsItem("bracket", {"d1", "shared", "d3"}));
+    window.workingSet.Add(RevisionsItem("plate", {"p1", "shared"}));
+    window.workingSet.Add(RevisionsItem("empty", {""}));
+    QCOMPARE(window.RevisionSaid(digest), said);
+  }
+
+  // An edit of a part whose study field is shown: the preview takes the field off, and the
+  // revision that holds the edit says the results are out of date.
+  void AnEditPutsTheShownFieldOutOfDate() {
+    RevisionsPart part;
+    MainWindow window;
+    QVERIFY(part.Open(window));
+    QVERIFY(ResultsCopyField(part.folder.filePath("b.field.json")));
+    window.ReadFieldBeside(part.folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.fieldSpecStamp, MainWindow::SpecBytes(kRevisionsSpec));
+    window.session->Ask(
+        QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+        [&window](const EngineSession::Answer& answer) {
+          window.TookHandAnswer(answer.answer);
+          window.AskPartSpec([&window] { window.AskPartPreview(); });
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(!RevisionsOf(window).isEmpty(), 20000);
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(!window.fieldRecord.read);
+    QCOMPARE(window.fieldSpecStamp, QByteArray());
+    QCOMPARE(window.lastMessage,
+             QString("Results out of date: the part changed. Solve again. bracket rebuilt. Volume: 1600 mm³"));
+    QCOMPARE(window.revisionNote, QString());
+  }
+
+  // After a preview, a field solved on another spec than the one in hand is taken off
+  // the part and the results are said to be out of date; the next revision says so too.
+  void DropsAFieldSolvedOnAnOlderSpec_data() {
+    QTest::addColumn<QString>("solvedOn");
+    QTest::addColumn<bool>("dropped");
+    QTest::newRow("an older spec") << "older" << true;
+    QTest::newRow("the spec in hand") << "same" << false;
+    QTest::newRow("no spec known") << "none" << false;
+  }
+  void DropsAFieldSolvedOnAnOlderSpec() {
+    QFETCH(QString, solvedOn);
+    QFETCH(bool, dropped);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    MainWindow window;
+    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.viewport->FieldShown());
+    window.partInHand.spec = RevisionsTaller();
+    window.fieldSpecStamp = solvedOn == "older" ? MainWindow::SpecBytes(kRevisionsSpec)
+                            : solvedOn == "same" ? MainWindow::SpecBytes(RevisionsTaller())
+                                                 : QByteArray();
+    window.lastMessage = "before";
+    window.FieldStillFits();
+    QCOMPARE(window.viewport->FieldShown() == nullptr, dropped);
+    QCOMPARE(window.fieldRecord.read, !dropped);
+    QCOMPARE(window.lastMessage,
+             dropped ? QString("Results out of date: the part changed. Solve again.") : QString("before"));
+    QCOMPARE(window.revisionNote,
+             dropped ? QString("Results out of date: the part changed. Solve again") : QString());
+    QCOMPARE(window.fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
+    if (dropped && window.resultPanel)
+      QVERIFY2(window.resultPanel->WhatItSays().join('\n').contains(
+                   "no result open: the displacement field was solved on the part before this edit"),
+               qPrintable(window.resultPanel->WhatItSays().join('\n')));
   }
 };
 

@@ -1,0 +1,179 @@
+#include "sheets/RelationsSheet.h"
+
+#include "common/RecordFields.h"
+#include "engine/Engine.h"
+
+#include <QPointer>
+
+namespace {
+
+const QString kRelationsNothingAsked = QStringLiteral("no part has been asked about yet");
+const QString kRelationsAsking = QStringLiteral("the record has not answered yet");
+constexpr int kRelationsTimeoutMs = 120000;
+
+const QColor kRelationsWhite{0xff, 0xff, 0xff};
+const QColor kRelationsValue{0xc0, 0xc0, 0xc0};
+const QColor kRelationsDim{0x8a, 0x8f, 0x98};
+
+// Appends each name not gathered yet, in the order given.
+void GatherRelationNames(QStringList& gathered, const QStringList& names, const QString& prefix) {
+  for (const QString& name : names) {
+    const QString said = prefix.isEmpty() ? name : prefix.arg(name);
+    if (!gathered.contains(said)) gathered.append(said);
+  }
+}
+
+}  // namespace
+
+RelationsSheet::RelationsSheet(QWidget* parent)
+    : QWidget(parent), frame_(this, "RelationsSheetInfo", "connections page", QStringLiteral("Relations")) {
+  Draw();
+}
+
+RelationsSheet::~RelationsSheet() = default;
+
+void RelationsSheet::Heading(const QString& text) {
+  frame_.Heading(text);
+}
+
+QLabel* RelationsSheet::Row(const QString& name, const QString& value, const QColor& colour) {
+  return frame_.Row(name, value, colour);
+}
+
+void RelationsSheet::ReasonedRow(const QString& rowName, const QString& name, const QString& value,
+                                 const QString& reason, const QColor& colour) {
+  frame_.ReasonedRow(rowName, name, value, reason, colour);
+}
+
+QString RelationsSheet::InfoLine() const {
+  return frame_.InfoLine();
+}
+
+QString RelationsSheet::WhatItSays() const {
+  return frame_.WhatItSays();
+}
+
+bool RelationsSheet::FocusControl(const QString& name, QString& reason) {
+  return frame_.FocusControl(name, reason);
+}
+
+bool RelationsSheet::Settled() const {
+  return !awaitingAffects_ && !awaitingNeeds_ && !awaitingList_;
+}
+
+void RelationsSheet::AskAbout(const QString& file) {
+  asked_ = file;
+  affects_.clear();
+  needs_.clear();
+  affectsRefusal_.clear();
+  needsRefusal_.clear();
+  listRefusal_.clear();
+  awaitingAffects_ = awaitingNeeds_ = awaitingList_ = true;
+
+  QPointer<RelationsSheet> sheet(this);
+  // Each answer is matched to the page by the file it was asked about: answers about a
+  // file the page has since left change nothing.
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("relate"), QStringLiteral("affects"), file},
+      [sheet, file](const EngineReply& reply) {
+        if (!sheet || sheet->asked_ != file) return;
+        sheet->awaitingAffects_ = false;
+        if (!reply.ran || reply.exitCode != 0)
+          sheet->affectsRefusal_ = reply.sentence();
+        else
+          ReadRelationTouched(reply.json, QStringLiteral("relate affects"), sheet->affects_, sheet->affectsRefusal_);
+        sheet->Draw();
+      },
+      kRelationsTimeoutMs);
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("relate"), QStringLiteral("needs"), file},
+      [sheet, file](const EngineReply& reply) {
+        if (!sheet || sheet->asked_ != file) return;
+        sheet->awaitingNeeds_ = false;
+        if (!reply.ran || reply.exitCode != 0)
+          sheet->needsRefusal_ = reply.sentence();
+        else
+          ReadRelationTouched(reply.json, QStringLiteral("relate needs"), sheet->needs_, sheet->needsRefusal_);
+        sheet->Draw();
+      },
+      kRelationsTimeoutMs);
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("relate"), QStringLiteral("list")},
+      [sheet, file](const EngineReply& reply) {
+        if (!sheet || sheet->asked_ != file) return;
+        sheet->awaitingList_ = false;
+        // A list that did not run keeps the edges last read; one of the wrong shape
+        // empties them, as its reader does.
+        if (!reply.ran || reply.exitCode != 0)
+          sheet->listRefusal_ = reply.sentence();
+        else
+          ReadRelationEdges(reply.json, sheet->edges_, sheet->listRefusal_);
+        sheet->Draw();
+      },
+      kRelationsTimeoutMs);
+  Draw();
+}
+
+void RelationsSheet::Draw() {
+  frame_.Clear();
+  Heading(QStringLiteral("Joints"));
+  ReasonedRow(QStringLiteral("RelationsPart"), QStringLiteral("part"), OrNone(asked_),
+              QStringLiteral("the name the record knows this file by, which is the file name and not the path"),
+              kRelationsWhite);
+  if (!listRefusal_.isEmpty()) {
+    ReasonedRow(QStringLiteral("RelationsRecordRefused"), QStringLiteral("recorded"), listRefusal_,
+                SheetRows::kEngineSentenceUnchanged, kRelationsDim);
+  } else if (awaitingList_) {
+    ReasonedRow(QStringLiteral("RelationsEdges"), QStringLiteral("recorded"), RecordFields::kNone, kRelationsAsking,
+                kRelationsValue);
+  } else {
+    ReasonedRow(QStringLiteral("RelationsEdges"), QStringLiteral("recorded"),
+                QStringLiteral("%1 edge(s)").arg(edges_.size()),
+                QStringLiteral("every edge that counts on this machine, whoever recorded it; a proposal nothing has "
+                               "confirmed is not among them"),
+                kRelationsValue);
+  }
+  const QString noneReason =
+      !edges_.isEmpty() || awaitingList_
+          ? QStringLiteral("no edge in the record names %1").arg(OrNone(asked_))
+          : QStringLiteral("nothing has been related on this machine yet, so no edge names any file");
+  DrawTouched(QStringLiteral("Affected by a Change"), QStringLiteral("RelationsAffects"), affects_, affectsRefusal_,
+              awaitingAffects_, noneReason);
+  DrawTouched(QStringLiteral("Depends On"), QStringLiteral("RelationsNeeds"), needs_, needsRefusal_, awaitingNeeds_,
+              noneReason);
+
+  QStringList unshown;
+  for (const RelationTouched& each : std::as_const(affects_)) GatherRelationNames(unshown, each.unread, QString());
+  for (const RelationTouched& each : std::as_const(needs_)) GatherRelationNames(unshown, each.unread, QString());
+  for (const RelationEdge& each : std::as_const(edges_))
+    GatherRelationNames(unshown, each.unread, QStringLiteral("edge.%1"));
+  if (!unshown.isEmpty()) {
+    Heading(QStringLiteral("Not shown"));
+    ReasonedRow(QStringLiteral("RelationsUnshown"), QStringLiteral("keys"), unshown.join(QStringLiteral(", ")),
+                QStringLiteral("members the record carried that this page draws no row for"), kRelationsDim);
+  }
+  frame_.Finish();
+}
+
+void RelationsSheet::DrawTouched(const QString& heading, const QString& rowPrefix, const QList<RelationTouched>& list,
+                                 const QString& refusal, bool asking, const QString& noneReason) {
+  Heading(heading);
+  const QString answer = QStringLiteral("answer");
+  if (!refusal.isEmpty()) {
+    ReasonedRow(rowPrefix + QStringLiteral("Refused"), QStringLiteral("refused"), refusal,
+                SheetRows::kEngineSentenceUnchanged, kRelationsDim);
+  } else if (asking) {
+    ReasonedRow(rowPrefix + QStringLiteral("Asking"), answer, RecordFields::kNone, kRelationsAsking, kRelationsDim);
+  } else if (asked_.isEmpty()) {
+    ReasonedRow(rowPrefix + QStringLiteral("Nothing"), answer, RecordFields::kNone, kRelationsNothingAsked,
+                kRelationsDim);
+  } else if (list.isEmpty()) {
+    ReasonedRow(rowPrefix + QStringLiteral("None"), answer, RecordFields::kNone, noneReason, kRelationsDim);
+  } else {
+    for (int i = 0; i < list.size(); ++i) {
+      const RelationTouched& entry = list[i];
+      ReasonedRow(QStringLiteral("%1%2").arg(rowPrefix).arg(i + 1), entry.id,
+                  QStringLiteral("%1    %2").arg(entry.through, RelationHopsText(entry)), entry.why, kRelationsValue);
+    }
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The connections page: for one file of the project, which files a change to it
+// reaches and which files it depends on, as the engine's record of relations between
+// files answers, with how many edges that record holds. It asks three questions at
+// once, draws what it knows at once, and draws again as each answer comes in; an
+// answer about a file it is no longer asked about is dropped.
+
+#include "records/RelationRecords.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+class RelationsSheet : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit RelationsSheet(QWidget* parent);
+  ~RelationsSheet() override;
+
+  // file: the name the record knows the file by, without its folder.
+  void AskAbout(const QString& file);
+  // True when none of the three answers is awaited.
+  bool Settled() const;
+  void Draw();
+
+  QString Asked() const { return asked_; }
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+ private:
+  void Heading(const QString& text);
+  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
+  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
+                   const QColor& colour);
+  void DrawTouched(const QString& heading, const QString& rowPrefix, const QList<RelationTouched>& list,
+                   const QString& refusal, bool asking, const QString& noneReason);
+
+  SheetFrame frame_;
+  QString asked_;
+  QList<RelationTouched> affects_;
+  QList<RelationTouched> needs_;
+  QList<RelationEdge> edges_;
+  bool awaitingAffects_ = false;
+  bool awaitingNeeds_ = false;
+  bool awaitingList_ = false;
+  QString affectsRefusal_;
+  QString needsRefusal_;
+  QString listRefusal_;
+};

@@ -1,0 +1,150 @@
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "sheets/RelationsSheet.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+
+// The machine's record of relations, where the stand-in reads it.
+void RecordRelations(const QJsonArray& edges) {
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath("relations.json"));
+  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(edges).toJson()) < 0)
+    qFatal("cannot write the relation record");
+}
+
+// a.json builds a.step, which a drawing is made from; b.json includes a.json.
+const QJsonArray kRelationsEdges{
+    QJsonObject{{"from", "a.json"}, {"kind", "builds"}, {"to", "a.step"}, {"at", "t1"}, {"note", "n1"}},
+    QJsonObject{{"from", "a.step"}, {"kind", "draws"}, {"to", "a.dxf"}, {"note", "n2"}},
+    QJsonObject{{"from", "b.json"}, {"kind", "includes"}, {"to", "a.json"}, {"extra", true}}};
+
+QString RelationsReasonOf(RelationsSheet& sheet, const char* row) {
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QWidget* widget = sheet.findChild<QWidget*>(row);
+  return widget ? widget->toolTip() : QString("no row %1").arg(row);
+}
+
+bool RelationsSettle(RelationsSheet& sheet) {
+  // Settled, and every run the page started has ended, so that no late answer is left.
+  return QTest::qWaitFor([&sheet] { return sheet.Settled() && Engine::VerbsRunning() == 0; }, 20000);
+}
+
+}  // namespace
+
+class RelationsSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each case begins with no relation recorded on this machine.
+  void init() { QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath("relations.json")); }
+
+  void FirstStateAsksNothing() {
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    QVERIFY(sheet.Settled());
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  -\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\n"
+                                         "Depends On\nanswer  -"));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsNeedsNothing"), QString("no part has been asked about yet"));
+  }
+
+  // The page shows at once that it is asking, then each section its own answer, with
+  // the members no row draws named once.
+  void ShowsWhatAFileAffectsAndNeeds() {
+    RecordRelations(kRelationsEdges);
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    sheet.AskAbout("a.json");
+    QVERIFY(!sheet.Settled());
+    QCOMPARE(sheet.WhatItSays(),
+             QString("Joints\npart  a.json\nrecorded  -\nAffected by a Change\nanswer  -\nDepends On\nanswer  -"));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsAffectsAsking"), QString("the record has not answered yet"));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsEdges"), QString("the record has not answered yet"));
+
+    QVERIFY(RelationsSettle(sheet));
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\n"
+                                         "a.step  a.json    directly\na.dxf  a.step    2 steps away\nDepends On\n"
+                                         "b.json  a.json    directly\nNot shown\nkeys  note, extra, edge.note, edge.extra"));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsAffects2"), QString("a.step draws a.dxf"));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsNeeds1"), QString("b.json includes a.json"));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsUnshown"),
+             QString("members the record carried that this page draws no row for"));
+  }
+
+  // A section with no related file says why: nothing recorded at all, or nothing that
+  // names this file.
+  void SaysWhyASectionIsEmpty_data() {
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no edges") << false << "nothing has been related on this machine yet, so no edge names any file";
+    QTest::newRow("edges of other files") << true << "no edge in the record names z.json";
+  }
+  void SaysWhyASectionIsEmpty() {
+    QFETCH(bool, recorded);
+    QFETCH(QString, reason);
+    if (recorded) RecordRelations(kRelationsEdges);
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    sheet.AskAbout("z.json");
+    QVERIFY(RelationsSettle(sheet));
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsAffectsNone"), reason);
+    QCOMPARE(RelationsReasonOf(sheet, "RelationsNeedsNone"), reason);
+  }
+
+  // A question that failed, or answered in another shape, is refused in its own place;
+  // the other sections show their answers.
+  void RefusesInItsOwnSection_data() {
+    QTest::addColumn<QByteArray>("variable");
+    QTest::addColumn<QByteArray>("question");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("needs not an array")
+        << QByteArray("KESK_STANDIN_RELATE_OBJECT") << QByteArray("needs")
+        << "Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\na.step  a.json    directly\n"
+           "a.dxf  a.step    2 steps away\nDepends On\n"
+           "refused  relate needs answered with something that is not an array of what it touched\n"
+           "Not shown\nkeys  note, edge.note, edge.extra";
+    QTest::newRow("list failed")
+        << QByteArray("KESK_STANDIN_RELATE_FAIL") << QByteArray("list")
+        << "Joints\npart  a.json\nrecorded  the relation record could not answer list\nAffected by a Change\n"
+           "a.step  a.json    directly\na.dxf  a.step    2 steps away\nDepends On\nb.json  a.json    directly\n"
+           "Not shown\nkeys  note, extra";
+  }
+  void RefusesInItsOwnSection() {
+    QFETCH(QByteArray, variable);
+    QFETCH(QByteArray, question);
+    QFETCH(QString, said);
+    RecordRelations(kRelationsEdges);
+    KeskTest::Env refusing(variable.constData(), question);
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    sheet.AskAbout("a.json");
+    QVERIFY(RelationsSettle(sheet));
+    QCOMPARE(sheet.WhatItSays(), said);
+  }
+
+  // Answers about a file the page has left change nothing when they come in.
+  void DropsAnswersAboutAnEarlierFile() {
+    RecordRelations(kRelationsEdges);
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    sheet.AskAbout("a.json");
+    sheet.AskAbout("b.json");
+    QVERIFY(RelationsSettle(sheet));
+    QCOMPARE(sheet.Asked(), QString("b.json"));
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  b.json\nrecorded  3 edge(s)\nAffected by a Change\n"
+                                         "a.json  b.json    directly\na.step  a.json    2 steps away\n"
+                                         "a.dxf  a.step    3 steps away\nDepends On\nanswer  -\n"
+                                         "Not shown\nkeys  extra, note, edge.note, edge.extra"));
+  }
+};
+
+KESK_TEST(RelationsSheetTest)
+#include "RelationsSheetTest.moc"
