@@ -65,7 +65,8 @@ void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, con
   if (materialSource.isEmpty()) return;
   for (ReportSection& section : sheet.sections) {
     for (ReportRow& row : section.rows) {
-      if (row.label.endsWith(QLatin1String("Material source")) && row.value.startsWith(QLatin1String("not in the record")))
+      if (row.label.endsWith(QLatin1String("Material source")) &&
+          row.value.startsWith(QLatin1String("not in the record")))
         row.value = materialSource;
     }
   }
@@ -90,7 +91,8 @@ QString MainWindow::StudyReportRecord(QString& reason) const {
     return QString();
   }
   if (!QFileInfo::exists(path)) {
-    reason = QStringLiteral("%1 is not on disk now, so there is no record to report.").arg(QFileInfo(path).fileName());
+    reason = QStringLiteral("%1 is not on disk now, so there is no record to report.")
+                 .arg(QFileInfo(path).fileName());
     return QString();
   }
   return path;
@@ -158,12 +160,14 @@ void MainWindow::WriteStudyReport(const QString& path) {
   if (!viewport) {
     run.pictureNote = QStringLiteral("there is no viewport in this window");
   } else if (shownStudyKind != word) {
-    run.pictureNote = QStringLiteral("the part on screen does not show this %1 result; it is drawn on the %2 workspace")
-                          .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"), word);
+    run.pictureNote =
+        QStringLiteral("the part on screen does not show this %1 result; it is drawn on the %2 workspace")
+            .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"), word);
   } else if (!fieldRecord.read) {
-    run.pictureNote = fieldReason.isEmpty()
-                          ? QStringLiteral("the record's field file is not open, so nothing is drawn on the part")
-                          : fieldReason;
+    run.pictureNote =
+        fieldReason.isEmpty()
+            ? QStringLiteral("the record's field file is not open, so nothing is drawn on the part")
+            : fieldReason;
   } else if (viewport->FieldLegendSaid().isEmpty()) {
     run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
   } else {
@@ -188,7 +192,8 @@ void MainWindow::WriteStudyReport(const QString& path) {
           templateNote = reply.sentence();
         StudyReportSheet sheet;
         QString why;
-        if (!StudyReportFromFile(run.record, reportTemplate, QDate::currentDate().toString(Qt::ISODate), sheet, why)) {
+        if (!StudyReportFromFile(run.record, reportTemplate, QDate::currentDate().toString(Qt::ISODate),
+                                 sheet, why)) {
           SayRefused(act, why);
           return;
         }
@@ -205,7 +210,8 @@ void MainWindow::WriteStudyReport(const QString& path) {
         QString said = QStringLiteral("Report saved: %1, %2 page%3")
                            .arg(QFileInfo(run.pdf).fileName(), QString::number(pages),
                                 pages == 1 ? QString() : QStringLiteral("s"));
-        if (!templateNote.isEmpty()) said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
+        if (!templateNote.isEmpty())
+          said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         SayEngine(said, !templateNote.isEmpty());
         if (!nobodyHere) QDesktopServices::openUrl(QUrl::fromLocalFile(run.pdf));
       },

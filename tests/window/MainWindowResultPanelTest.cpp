@@ -102,9 +102,12 @@ class MainWindowResultPanelTest : public QObject {
   void buttonsWhoseWorkIsElsewhereRefuse_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("close") << "close" << "Putting the result down is not built in this window yet";
-    QTest::newRow("animate") << "animate" << "Animating the result is not built in this window yet";
-    QTest::newRow("export video") << "video" << "Exporting the video is not built in this window yet";
+    QTest::newRow("close") << "close"
+                           << "Putting the result down is not built in this window yet";
+    QTest::newRow("animate") << "animate"
+                             << "Animating the result is not built in this window yet";
+    QTest::newRow("export video") << "video"
+                                  << "Exporting the video is not built in this window yet";
   }
 
   void buttonsWhoseWorkIsElsewhereRefuse() {

@@ -18,20 +18,27 @@ class MainWindowStudyReportPictureTest : public QObject {
     QTest::addColumn<QString>("record");
     QTest::addColumn<QString>("state");
     QTest::addColumn<QString>("figure");
-    QTest::newRow("drawn") << "bracket.cadstress.json" << "drawn"
+    QTest::newRow("drawn") << "bracket.cadstress.json"
+                           << "drawn"
                            << "Figure 1\tthe result as drawn in the viewport";
-    QTest::newRow("the other kind drawn")
-        << "plate.cadthermal.json" << "drawn"
-        << "Figure 1\tno picture: the part on screen does not show this heat result; it is drawn on the Thermal "
-           "workspace";
-    QTest::newRow("field unread, its reason") << "bracket.cadstress.json" << "unread with a reason"
+    QTest::newRow("the other kind drawn") << "plate.cadthermal.json"
+                                          << "drawn"
+                                          << "Figure 1\tno picture: the part on screen does not show this "
+                                             "heat result; it is drawn on the Thermal "
+                                             "workspace";
+    QTest::newRow("field unread, its reason") << "bracket.cadstress.json"
+                                              << "unread with a reason"
                                               << "Figure 1\tno picture: field  b.field.json  unopened";
-    QTest::newRow("field unread") << "bracket.cadstress.json" << "unread"
-                                  << "Figure 1\tno picture: the record's field file is not open, so nothing is drawn "
-                                     "on the part";
-    QTest::newRow("nothing drawn") << "bracket.cadstress.json" << "hidden"
-                                   << "Figure 1\tno picture: no result is drawn on the part now; choose one under "
-                                      "Results";
+    QTest::newRow("field unread")
+        << "bracket.cadstress.json"
+        << "unread"
+        << "Figure 1\tno picture: the record's field file is not open, so nothing is drawn "
+           "on the part";
+    QTest::newRow("nothing drawn")
+        << "bracket.cadstress.json"
+        << "hidden"
+        << "Figure 1\tno picture: no result is drawn on the part now; choose one under "
+           "Results";
   }
 
   void pictureOrItsReason() {
@@ -58,7 +65,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     window.NoteStudyRecordOpen(record.endsWith(".cadstress.json") ? 0 : 1, recordPath);
     const QStringList legend = window.viewport->FieldLegendSaid();
     window.WriteStudyReport(folder.filePath("r.pdf"));
-    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
     QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
     const QStringList& lines = window.lastReportLines;
     QVERIFY2(lines.contains(figure), qPrintable(lines.join('\n')));
@@ -72,8 +80,9 @@ class MainWindowStudyReportPictureTest : public QObject {
     // The legend keeps the field, its unit and the three figures, named for people; the
     // steps between the ends are left out.
     QCOMPARE(legend.value(0), QString("field\tVon Mises Stress (Nodal)"));
-    QCOMPARE(shownLegend, (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "Legend\tUnit  MPa",
-                                       "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa", "Legend\tMean  80.00 MPa"}));
+    QCOMPARE(shownLegend,
+             (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "Legend\tUnit  MPa",
+                          "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa", "Legend\tMean  80.00 MPa"}));
   }
 };
 

@@ -28,16 +28,32 @@ class MainWindowStudyReportTest : public QObject {
     QTest::addColumn<int>("last");         // kind noted last, -1 none
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("record");  // "stress", "thermal" or ""
-    QTest::newRow("nothing yet") << "Model" << "" << "" << -1
-                                 << "No results. Solve a study or open a result file." << "";
-    QTest::newRow("model follows the kind noted last") << "Model" << "on disk" << "on disk" << 1 << "" << "thermal";
+    QTest::newRow("nothing yet") << "Model"
+                                 << ""
+                                 << "" << -1 << "No results. Solve a study or open a result file."
+                                 << "";
+    QTest::newRow("model follows the kind noted last") << "Model"
+                                                       << "on disk"
+                                                       << "on disk" << 1 << ""
+                                                       << "thermal";
     QTest::newRow("strength with only a thermal record")
-        << "Strength" << "" << "on disk" << 1 << "No stress results. Solve the study or open a result file." << "";
+        << "Strength"
+        << ""
+        << "on disk" << 1 << "No stress results. Solve the study or open a result file."
+        << "";
     QTest::newRow("thermal with only a stress record")
-        << "Thermal" << "on disk" << "" << 0 << "No heat results. Solve the study or open a result file." << "";
-    QTest::newRow("strength over the kind noted last") << "Strength" << "on disk" << "on disk" << 1 << "" << "stress";
+        << "Thermal"
+        << "on disk"
+        << "" << 0 << "No heat results. Solve the study or open a result file."
+        << "";
+    QTest::newRow("strength over the kind noted last") << "Strength"
+                                                       << "on disk"
+                                                       << "on disk" << 1 << ""
+                                                       << "stress";
     QTest::newRow("record gone from disk")
-        << "Strength" << "gone" << "" << 0 << "bracket.cadstress.json is not on disk now, so there is no record to report."
+        << "Strength"
+        << "gone"
+        << "" << 0 << "bracket.cadstress.json is not on disk now, so there is no record to report."
         << "";
   }
 
@@ -86,7 +102,8 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY(window.studyReportAction->isEnabled());
     window.ForgetTheResult("no result open: gone");
     QVERIFY(!window.studyReportAction->isEnabled());
-    QCOMPARE(window.studyReportAction->toolTip(), QString("No stress results. Solve the study or open a result file."));
+    QCOMPARE(window.studyReportAction->toolTip(),
+             QString("No stress results. Solve the study or open a result file."));
   }
 
   void refusedWithoutARecord() {
@@ -109,7 +126,8 @@ class MainWindowStudyReportTest : public QObject {
     window.NoteStudyRecordOpen(0, stressPath);
     window.studyReportAction->trigger();
     QCOMPARE(window.lastMessage, QString("Writing report..."));
-    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
     QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
     const QString pdf = folder.filePath("bracket.report.pdf");
     QCOMPARE(window.lastReportPath, pdf);
@@ -117,7 +135,8 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");
     const QRegularExpressionMatch said =
-        QRegularExpression("^Report saved: bracket\\.report\\.pdf, (\\d+) page(s?)$").match(window.lastMessage);
+        QRegularExpression("^Report saved: bracket\\.report\\.pdf, (\\d+) page(s?)$")
+            .match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
     QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
     QVERIFY(!window.lastWarning);
@@ -125,8 +144,9 @@ class MainWindowStudyReportTest : public QObject {
     const qsizetype front = lines.indexOf("1  Static Stress: bracket");
     QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
     QCOMPARE(lines.value(front + 1), QString("Study\tStudy1 (Static Stress)"));
-    QVERIFY(lines.contains("Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
-                           "on the Strength workspace"));
+    QVERIFY(lines.contains(
+        "Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
+        "on the Strength workspace"));
   }
 
   // A template run that fails still writes the report, and says why as a warning.
@@ -138,7 +158,8 @@ class MainWindowStudyReportTest : public QObject {
     window.NoteStudyRecordOpen(1, thermalPath);
     qputenv("KESK_STANDIN_TEMPLATE_REFUSE", "the company template is locked");
     window.WriteStudyReport(folder.filePath("out.pdf"));
-    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
     qunsetenv("KESK_STANDIN_TEMPLATE_REFUSE");
     QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
     QVERIFY(QFile::exists(folder.filePath("out.pdf")));
