@@ -210,3 +210,10 @@ QString PosesTimeText(const PosesRecord& record, int frame) {
   if (record.frames < 1) return QString();
   return QStringLiteral("t  %1 s").arg(Figures::Places(PosesSecondsAt(record, frame), 3, Figures::Zeros::Keep));
 }
+
+QString PosesRowText(const PosesRecord& record, const QString& fileName) {
+  const qsizetype bodies = record.bodies.size();
+  return QStringLiteral("%1  %2 frames  %3 %4")
+      .arg(fileName, QString::number(record.frames), QString::number(bodies),
+           bodies == 1 ? QStringLiteral("body") : QStringLiteral("bodies"));
+}

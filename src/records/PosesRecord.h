@@ -47,3 +47,6 @@ double PosesSecondsAt(const PosesRecord& record, int frame);
 // "frame  %1 of %2" and "t  %1 s"; empty without frames.
 QString PosesFrameText(const PosesRecord& record, int frame);
 QString PosesTimeText(const PosesRecord& record, int frame);
+// The rig physics page's row of the track: "%1  %2 frames  %3 %4" with the file name as
+// given, the frames and the bodies ("body" for exactly one).
+QString PosesRowText(const PosesRecord& record, const QString& fileName);

@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "studies/StudyResultFigures.h"
 
 #include <QVBoxLayout>
 
@@ -17,14 +18,29 @@ StudyPage::StudyPage(const QString& objectName, QWidget* parent) : QWidget(paren
   lines->setObjectName(objectName + QStringLiteral("Lines"));
   lines->setWordWrap(true);
   layout->addWidget(lines, 1);
+  info = new QLabel(this);
+  info->setObjectName(objectName + QStringLiteral("Info"));
+  info->setTextFormat(Qt::PlainText);
+  info->setWordWrap(true);
+  info->setStyleSheet(QStringLiteral("color: #8a8f98;"));
+  layout->addWidget(info);
   SayNoRecordYet();
 }
 
 void StudyPage::Fill(const QString& heading, const QStringList& text) {
+  holding = false;
   title->setText(heading);
   lines->clear();
   lines->addItems(text);
+  info->clear();
 }
+
+void StudyPage::FillResult(const QString& heading, const QStringList& text) {
+  Fill(heading, text);
+  holding = true;
+}
+
+QString StudyPage::InfoLine() const { return info->text(); }
 
 void StudyPage::SayNoRecordYet() {
   Fill(QStringLiteral("No record yet"), {QStringLiteral("Run the study, or open a record, to see its results here.")});
@@ -80,7 +96,29 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
                     : QStringLiteral("Convergence  %1").arg(convergenceWhy));
   }
   text.append(FieldLines(field, fieldWhy));
-  Fill(record.name, text);
+  notes = NotesOf(record, series, convergenceRun);
+  notesRow = -1;
+  if (!notes.isEmpty()) {
+    notesRow = int(text.size());
+    text.append(QStringLiteral("Engine notes  %1").arg(notes.size()));
+  }
+  FillResult(record.name, text);
+}
+
+bool StudySheet::ShowNotes(QString& reason) {
+  if (!HoldsResult() || notes.isEmpty()) {
+    reason = QStringLiteral("no study with notes is on this page");
+    return false;
+  }
+  if (notesRow < 0 || notesRow >= LineList()->count()) {
+    reason = QStringLiteral("the notes row is not on this page");
+    return false;
+  }
+  LineList()->scrollToItem(LineList()->item(notesRow), QAbstractItemView::PositionAtTop);
+  LineList()->setCurrentRow(notesRow);
+  Info()->setText(notes.join(QStringLiteral("  ")));
+  reason = Info()->text();
+  return true;
 }
 
 ThermalSheet::ThermalSheet(QWidget* parent) : StudyPage(QStringLiteral("ThermalSheet"), parent) {
@@ -93,5 +131,5 @@ void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& field, c
   text.append(QStringLiteral("Peak temperature  %1").arg(Figure(record.temperature.peakC, QStringLiteral("C"), 4)));
   text.append(QStringLiteral("Lowest temperature  %1").arg(Figure(record.temperature.minC, QStringLiteral("C"), 4)));
   text.append(FieldLines(field, fieldWhy));
-  Fill(record.name, text);
+  FillResult(record.name, text);
 }

@@ -45,6 +45,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   Mark("BuildRenderDocks");
 
   // 11. The plan dock. 12. The result panel in its "Result" dock.
+  BuildResultPanel();
 
   // 13. Tabbed docks read as documents, the left area's tabs on top.
   setDocumentMode(true);

@@ -1906,6 +1906,26 @@ class MainWindow : public QMainWindow {
   PosesRecord posesRecord;
   QString posesReason;
   QString posesFolder;
+  // The result panel in its "Result" dock, and the window's answers to its buttons
+  // (MainWindowResultPanel.cpp).
+  void BuildResultPanel();
+  // The study report actions and the record they report on (MainWindowStudyReport.cpp):
+  // the record of the workspace's study kind, else of the kind noted last; empty with
+  // reason when there is none on disk.
+  QString StudyReportRecord(QString& reason) const;
+  void NoteStudyReport();
+  void WriteStudyReport(const QString& path);
+  QAction* studyReportAction = nullptr;
+  QAction* studyReportPdfAction = nullptr;
+  QString lastReportPath;        // the PDF of the last report written
+  QStringList lastReportLines;   // that report as text lines
+  bool reportWritten = false;    // a study report was written; the guide clears it
+  // Which revision of a part a record was made on, from the part's digest; empty when
+  // none (built by the revisions family).
+  QString RevisionSaid(const QString& digest) const;
+  // The result panel's Animate and Export Video (built by the rendering family).
+  bool PlayResult(QString& reason);
+  bool ExportResultVideo(QString& reason);
   // ---- end results ----
   // ---- panels family: the part in hand in the panels, the tool row's state, the
   //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----

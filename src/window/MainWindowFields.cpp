@@ -128,6 +128,7 @@ void MainWindow::ForgetTheResult(const QString& reason) {
   if (!shownStudyKind.isEmpty()) shownStudyKind.clear();
   if (!stressRecordPath.isEmpty()) stressRecordPath.clear();
   if (!thermalRecordPath.isEmpty()) thermalRecordPath.clear();
+  NoteStudyReport();
   ShowStudySheet(false);
   ShowThermalSheet(false);
   if (resultPanel) resultPanel->ShowNothing(reason);

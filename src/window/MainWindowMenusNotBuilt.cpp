@@ -84,10 +84,23 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
 void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
 void MainWindow::OpenPreferencesWindow() { RefuseNotBuilt(QStringLiteral("Preferences...")); }
 
-void MainWindow::BuildStudyReportActions(QMenu* menu) {
-  MenuAct(menu, QStringLiteral("Study Report..."), QStringLiteral("analysis.results.study-report"),
-          [this] { RefuseNotBuilt(QStringLiteral("Study Report...")); }, {});
+// Targets of the result panel's buttons.
+bool MainWindow::PutTheResultDown(QString& reason) {
+  reason = NotBuiltSentence(QStringLiteral("Putting the result down"));
+  return false;
 }
+bool MainWindow::PlayResult(QString& reason) {
+  reason = NotBuiltSentence(QStringLiteral("Animating the result"));
+  return false;
+}
+bool MainWindow::ExportResultVideo(QString& reason) {
+  reason = NotBuiltSentence(QStringLiteral("Exporting the video"));
+  return false;
+}
+
+// Declared with the results family; the revisions family defines it. Until then no
+// record is said to be made on any revision.
+QString MainWindow::RevisionSaid(const QString&) const { return QString(); }
 
 // No datum planes are known to the window until its datums are built.
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }

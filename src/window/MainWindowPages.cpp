@@ -1,5 +1,7 @@
 #include "window/MainWindow.h"
 
+#include "studies/RecordDock.h"
+
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "sheets/CadCamSheet.h"
@@ -346,11 +348,10 @@ KESK_SHEET_PAIR(ShowSweepSheet, SweepSheetShowing, sweepPage)
 
 #undef KESK_SHEET_PAIR
 
-// The study and thermal sheets live in the Results dock, which this window does not
-// build yet: they never show.
-bool MainWindow::StudySheetShowing() const { return false; }
-bool MainWindow::ThermalSheetShowing() const { return false; }
-bool MainWindow::RecordDockShowing() const { return false; }
+// The study and thermal sheets are pages of the Results dock, not of the centre.
+bool MainWindow::StudySheetShowing() const { return resultsDock && resultsDock->Showing(studySheetPage); }
+bool MainWindow::ThermalSheetShowing() const { return resultsDock && resultsDock->Showing(thermalSheetPage); }
+bool MainWindow::RecordDockShowing() const { return resultsDock && resultsDock->isVisible(); }
 
 bool MainWindow::OnHomePage() const {
   if (!centreStack) return false;

@@ -14,7 +14,11 @@ void MainWindow::WireResults() {
     connect(viewport, &ViewportWidget::SketchPicked, this, [this] { NoteSubjectNow(); });
   }
   // The stress study's glyphs are drawn in the Strength workspace only.
-  if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this] { NoteStudyGlyphs(); });
+  // The report follows the workspace's study kind.
+  if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this] {
+    NoteStudyGlyphs();
+    NoteStudyReport();
+  });
   toolRowServices.insert(QStringLiteral("PickFieldColumn"), [this](const QStringList& args, QString& why) {
     bool number = false;
     const int column = args.value(0).toInt(&number);

@@ -52,9 +52,10 @@ void MainWindow::BuildStudyPanels() {
 }
 
 void MainWindow::NoteStudyRecordOpen(int kind, const QString& path) {
-  if (kind == 0) stressRecordPath = path;
-  if (kind == 1) thermalRecordPath = path;
+  if (kind != 0 && kind != 1) return;
+  (kind == 0 ? stressRecordPath : thermalRecordPath) = path;
   studyRecordOpenedLast = kind;
+  NoteStudyReport();
 }
 
 void MainWindow::StudySettled() {
@@ -81,6 +82,7 @@ void MainWindow::StudySettled() {
                                          WindowQualifications(record).size()));
     }
     NoteStudyAnswerInTree(record);
+    if (resultPanel) resultPanel->NoteRevision(RevisionSaid(record.of.sha256));
     ShowResultPanel();
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, fieldRecord,
                      fieldReason);
@@ -115,7 +117,10 @@ void MainWindow::ThermalStudySettled() {
     shownStudyKind = QStringLiteral("Thermal");
     ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
     NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
-    if (resultPanel) resultPanel->ShowThermal(record);
+    if (resultPanel) {
+      resultPanel->ShowThermal(record);
+      resultPanel->NoteRevision(RevisionSaid(record.ofSha256));
+    }
     ShowResultPanel();
     thermalSheet->Show(record, fieldRecord, fieldReason);
     if (outcome == ThermalPanel::SolveFailed) ShowThermalSheet(true);

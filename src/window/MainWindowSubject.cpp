@@ -4,6 +4,8 @@
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
+#include "sketch/SketchPanel.h"
+#include "studies/StudySheet.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -17,15 +19,20 @@
 SubjectFacts MainWindow::SubjectFactsNow() const {
   SubjectFacts facts;
   facts.workspace = CurrentWorkspace();
-  // A sketch's picked entities and its typed name and an open scan are read from their
-  // panels; until those join the window they read as none.
-  facts.sketchOpen = viewport && viewport->Sketching();
+  // An open scan is read from the scan workbench; until it joins the window it reads as
+  // none.
+  facts.sketchOpen = SketchOpen();
+  if (facts.sketchOpen && viewport) {
+    facts.sketchEntitiesPicked = int(viewport->SketchPicksNow().size());
+    if (sketchPanel) facts.sketchName = sketchPanel->WantedName();
+  }
   facts.stressRunning = studyPanel && studyPanel->SolveRunning();
   facts.thermalRunning = thermalPanel && thermalPanel->SolveRunning();
-  if (StudySheetShowing()) {
+  // A results page counts only while it holds a result, not a refusal or the empty page.
+  if (StudySheetShowing() && studySheet && studySheet->HoldsResult()) {
     facts.resultShown = true;
     facts.resultKind = QStringLiteral("Strength");
-  } else if (ThermalSheetShowing()) {
+  } else if (ThermalSheetShowing() && thermalSheet && thermalSheet->HoldsResult()) {
     facts.resultShown = true;
     facts.resultKind = QStringLiteral("Thermal");
   } else if (const FieldColumn* shown = viewport ? viewport->FieldShown() : nullptr) {

@@ -125,6 +125,24 @@ class PosesRecordTest : public QObject {
     QVERIFY(!record.read);
     QVERIFY(why.contains("unopened"));
   }
+
+  // The physics page's row: the file name as given, "body" only for exactly one.
+  void rowText_data() {
+    QTest::addColumn<int>("bodies");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("none") << 0 << "run/t.poses.json  3 frames  0 bodies";
+    QTest::newRow("one") << 1 << "run/t.poses.json  3 frames  1 body";
+    QTest::newRow("two") << 2 << "run/t.poses.json  3 frames  2 bodies";
+  }
+
+  void rowText() {
+    QFETCH(int, bodies);
+    QFETCH(QString, row);
+    PosesRecord record;
+    record.frames = 3;
+    for (int i = 0; i < bodies; ++i) record.bodies.append(PoseBody());
+    QCOMPARE(PosesRowText(record, "run/t.poses.json"), row);
+  }
 };
 
 KESK_TEST(PosesRecordTest)

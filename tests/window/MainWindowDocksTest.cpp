@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void NineDocksInTheirOrder() {
+  void TenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -82,14 +82,15 @@ class MainWindowDocksTest : public QObject {
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
         {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
+        {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 9);
-    for (int i = 0; i < 9; ++i) {
+    QCOMPARE(docks.size(), 10);
+    for (int i = 0; i < 10; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -4,6 +4,8 @@
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
+#include "sketch/SketchPanel.h"
+#include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -80,6 +82,57 @@ class MainWindowSubjectTest : public QObject {
     QCOMPARE(facts.faceToken, QString("face:2"));
     QCOMPARE(facts.partsInView, 1);
     QCOMPARE(ResolveSubject(facts).kind, SubjectKind::Face);
+  }
+
+  // A results page in view counts as a shown result only while it holds one: not the
+  // empty page, a refusal or a stop.
+  void resultPageFacts_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("holds");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("stress record") << "stress" << true << "Strength";
+    QTest::newRow("stress refusal") << "stress" << false << "";
+    QTest::newRow("thermal record") << "thermal" << true << "Thermal";
+    QTest::newRow("thermal refusal") << "thermal" << false << "";
+  }
+  void resultPageFacts() {
+    QFETCH(QString, page);
+    QFETCH(bool, holds);
+    QFETCH(QString, kind);
+    MainWindow window;
+    window.show();
+    if (page == "stress") {
+      if (holds)
+        window.studySheet->Show(StudyRecord(), StudyConverge(), false, QString(), FieldRecord(), QString());
+      else
+        window.studySheet->SayRefused("Solve failed", "no mesh");
+      window.ShowStudySheet(true);
+    } else {
+      if (holds)
+        window.thermalSheet->Show(ThermalRecord(), FieldRecord(), QString());
+      else
+        window.thermalSheet->SayRefused("Solve failed", "no mesh");
+      window.ShowThermalSheet(true);
+    }
+    const SubjectFacts facts = window.SubjectFactsNow();
+    QCOMPARE(facts.resultShown, holds);
+    QCOMPARE(facts.resultKind, kind);
+  }
+
+  // An open sketch tells how many of its entities are picked and the name typed for it.
+  void sketchFacts() {
+    MainWindow window;
+    SubjectFacts facts = window.SubjectFactsNow();
+    QVERIFY(!facts.sketchOpen);
+    window.viewport->SetSketchPicks({1, 4});
+    QCOMPARE(window.SubjectFactsNow().sketchEntitiesPicked, 0);
+    window.viewport->StartSketch(SketchPlane::XY);
+    window.sketchPanel->SetName("  Rib profile ");
+    window.viewport->SetSketchPicks({1, 4, 6});
+    facts = window.SubjectFactsNow();
+    QVERIFY(facts.sketchOpen);
+    QCOMPARE(facts.sketchEntitiesPicked, 3);
+    QCOMPARE(facts.sketchName, QString("Rib profile"));
   }
 
   // A subject that did not change is not announced again; the Assist workspace gives

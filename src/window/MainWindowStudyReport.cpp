@@ -1,0 +1,219 @@
+#include "window/MainWindow.h"
+
+#include "engine/Engine.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyReportContent.h"
+#include "studies/StudyReportPdf.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QDate>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QUrl>
+
+// The PDF report of the stress or thermal study whose record the window holds: which
+// record, the two commands that write it, the picture of the part and the engine's
+// drawing template for the title block.
+
+namespace {
+
+constexpr int kStudyReportTemplateMs = 120000;
+
+// What one report run carries from the command to the engine's answer.
+struct StudyReportRun {
+  QString record;
+  QString pdf;
+  QImage picture;
+  QStringList legend;
+  QString pictureNote;
+  QString context;
+  QString materialSource;
+  bool stress = false;
+};
+
+// The viewport's legend lines ("key\tvalue") as the report's picture lines.
+QStringList StudyReportPictureLines(const QStringList& legend) {
+  QStringList lines;
+  for (const QString& line : legend) {
+    const qsizetype tab = line.indexOf(QLatin1Char('\t'));
+    const QString key = tab < 0 ? line : line.left(tab);
+    const QString value = tab < 0 ? QString() : line.mid(tab + 1);
+    if (key == QLatin1String("field")) {
+      lines << QStringLiteral("Result\t%1").arg(value);
+    } else if (key == QLatin1String("unit")) {
+      if (!value.isEmpty()) lines << QStringLiteral("Unit\t%1").arg(value);
+    } else if (key == QLatin1String("max") || key == QLatin1String("min") || key == QLatin1String("mean")) {
+      lines << QStringLiteral("%1\t%2").arg(key.left(1).toUpper() + key.mid(1), value);
+    }
+  }
+  return lines;
+}
+
+// A stress report opens with the study and its setup; the material source the panel
+// knows stands in for the record's missing one.
+void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, const QString& materialSource) {
+  ReportSection front;
+  front.title = QStringLiteral("Static Stress: %1").arg(sheet.name).left(64);
+  front.rows.append(ReportRow{QStringLiteral("Study"), QStringLiteral("Study1 (Static Stress)"), QString()});
+  if (!context.isEmpty()) front.rows.append(ReportRow{QStringLiteral("Setup"), context, QString()});
+  sheet.sections.prepend(front);
+  if (materialSource.isEmpty()) return;
+  for (ReportSection& section : sheet.sections) {
+    for (ReportRow& row : section.rows) {
+      if (row.label.endsWith(QLatin1String("Material source")) &&
+          row.value.startsWith(QLatin1String("not in the record")))
+        row.value = materialSource;
+    }
+  }
+}
+
+}  // namespace
+
+QString MainWindow::StudyReportRecord(QString& reason) const {
+  reason.clear();
+  const QString space = CurrentWorkspace();
+  const int kind = space == QLatin1String("Strength")  ? 0
+                   : space == QLatin1String("Thermal") ? 1
+                                                       : studyRecordOpenedLast;
+  if (kind < 0) {
+    reason = QStringLiteral("No results. Solve a study or open a result file.");
+    return QString();
+  }
+  const QString& path = kind == 0 ? stressRecordPath : thermalRecordPath;
+  if (path.isEmpty()) {
+    reason = kind == 0 ? QStringLiteral("No stress results. Solve the study or open a result file.")
+                       : QStringLiteral("No heat results. Solve the study or open a result file.");
+    return QString();
+  }
+  if (!QFileInfo::exists(path)) {
+    reason = QStringLiteral("%1 is not on disk now, so there is no record to report.")
+                 .arg(QFileInfo(path).fileName());
+    return QString();
+  }
+  return path;
+}
+
+void MainWindow::NoteStudyReport() {
+  QString reason;
+  StudyReportRecord(reason);
+  for (QAction* action : {studyReportAction, studyReportPdfAction}) {
+    if (!action) continue;
+    action->setEnabled(reason.isEmpty());
+    action->setStatusTip(reason);
+    action->setToolTip(reason);
+  }
+}
+
+void MainWindow::BuildStudyReportActions(QMenu* menu) {
+  auto whyNot = [this] {
+    QString reason;
+    StudyReportRecord(reason);
+    return reason;
+  };
+  studyReportAction = MenuTry(
+      menu, QStringLiteral("Study Report"), QStringLiteral("analysis.results.study-report"),
+      QStringLiteral("Writing the study report"),
+      [this](QString& why) {
+        const QString record = StudyReportRecord(why);
+        if (record.isEmpty()) return false;
+        WriteStudyReport(StudyReportPathFor(record));
+        return true;
+      },
+      whyNot);
+  if (exportMenu) {
+    studyReportPdfAction = MenuTry(
+        exportMenu, QStringLiteral("Study Report (PDF)..."), QStringLiteral("file.export.study-report"),
+        QStringLiteral("Exporting the study report"),
+        [this](QString& why) {
+          const QString record = StudyReportRecord(why);
+          if (record.isEmpty()) return false;
+          const QString title = QStringLiteral("Export Study Report");
+          const QString filter = QStringLiteral("PDF (*.pdf)");
+          const QString start = StudyReportPathFor(record);
+          const QString chosen = menuAsk.save ? menuAsk.save(title, start, filter)
+                                              : QFileDialog::getSaveFileName(this, title, start, filter);
+          if (!chosen.isEmpty()) WriteStudyReport(chosen);
+          return true;
+        },
+        whyNot);
+  }
+  NoteStudyReport();
+}
+
+void MainWindow::WriteStudyReport(const QString& path) {
+  const QString act = QStringLiteral("Writing the study report");
+  QString reason;
+  StudyReportRun run;
+  run.record = StudyReportRecord(reason);
+  if (run.record.isEmpty()) {
+    SayRefused(act, reason);
+    return;
+  }
+  run.pdf = path;
+  run.stress = run.record.endsWith(QLatin1String(".cadstress.json"));
+  const QString word = run.stress ? QStringLiteral("Strength") : QStringLiteral("Thermal");
+  if (!viewport) {
+    run.pictureNote = QStringLiteral("there is no viewport in this window");
+  } else if (shownStudyKind != word) {
+    run.pictureNote =
+        QStringLiteral("the part on screen does not show this %1 result; it is drawn on the %2 workspace")
+            .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"), word);
+  } else if (!fieldRecord.read) {
+    run.pictureNote =
+        fieldReason.isEmpty()
+            ? QStringLiteral("the record's field file is not open, so nothing is drawn on the part")
+            : fieldReason;
+  } else if (viewport->FieldLegendSaid().isEmpty()) {
+    run.pictureNote = QStringLiteral("no result is drawn on the part now; choose one under Results");
+  } else {
+    run.picture = viewport->grabFramebuffer();
+    run.legend = viewport->FieldLegendSaid();
+    if (run.picture.isNull()) run.pictureNote = QStringLiteral("the viewport's frame could not be read back");
+  }
+  SayEngine(QStringLiteral("Writing report..."), false);
+  if (run.stress && studyPanel) {
+    run.context = studyPanel->ContextLine();
+    if (const auto* source = studyPanel->findChild<QLabel*>(QStringLiteral("StudyMaterialSource")))
+      run.materialSource = source->toolTip();
+  }
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("cad"), QStringLiteral("sheet"), QStringLiteral("--template")},
+      [this, run, act](const EngineReply& reply) {
+        ReportTemplate reportTemplate;
+        QString templateNote;
+        if (reply.ran && reply.exitCode == 0 && reply.json.isObject())
+          reportTemplate = ReadReportTemplate(reply.json.object());
+        else
+          templateNote = reply.sentence();
+        StudyReportSheet sheet;
+        QString why;
+        if (!StudyReportFromFile(run.record, reportTemplate, QDate::currentDate().toString(Qt::ISODate),
+                                 sheet, why)) {
+          SayRefused(act, why);
+          return;
+        }
+        if (run.stress) StudyReportStressFront(sheet, run.context, run.materialSource);
+        ReportPicture(sheet, !run.picture.isNull(), StudyReportPictureLines(run.legend), run.pictureNote);
+        int pages = 0;
+        if (!WriteStudyReportPdf(sheet, run.picture, run.pdf, pages, why)) {
+          SayRefused(act, why);
+          return;
+        }
+        lastReportPath = run.pdf;
+        lastReportLines = StudyReportLines(sheet);
+        reportWritten = true;
+        QString said = QStringLiteral("Report saved: %1, %2 page%3")
+                           .arg(QFileInfo(run.pdf).fileName(), QString::number(pages),
+                                pages == 1 ? QString() : QStringLiteral("s"));
+        if (!templateNote.isEmpty())
+          said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
+        SayEngine(said, !templateNote.isEmpty());
+        if (!nobodyHere) QDesktopServices::openUrl(QUrl::fromLocalFile(run.pdf));
+      },
+      kStudyReportTemplateMs);
+}

@@ -1,0 +1,147 @@
+#include "KeskTest.h"
+
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyResultFigures.h"
+#include "studies/StudySheet.h"
+#include "studies/ThermalPanel.h"
+#include "window/MainWindow.h"
+
+#include <QDockWidget>
+#include <QScrollArea>
+#include <QtTest>
+
+// The result panel in its own dock: built hidden, brought out when a study settles, and
+// the window's answers to its buttons.
+class MainWindowResultPanelTest : public QObject {
+  Q_OBJECT
+
+  static StudyPanel::Settlement StressSettled(int outcome) {
+    StudyPanel::Settlement settled;
+    settled.outcome = outcome;
+    settled.said = "said it";
+    settled.runFolder = "/runs/3";
+    settled.record.name = "bracket";
+    settled.record.of.path = "/p/parts/frame.step";
+    settled.record.of.sha256 = "be01";
+    settled.record.solved = true;
+    return settled;
+  }
+
+ private slots:
+  void builtHiddenInItsScrollingDock() {
+    MainWindow window;
+    auto* dock = window.findChild<QDockWidget*>("ResultDock");
+    QVERIFY(dock);
+    QCOMPARE(dock->windowTitle(), QString("Result"));
+    QVERIFY(dock->isHidden());
+    QCOMPARE(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(window.resultPanel));
+    QVERIFY(scroll->widgetResizable());
+    QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(dock->minimumWidth(), window.resultPanel->minimumWidth());
+    QCOMPARE(window.ResultPanelSaid(), window.resultPanel->WhatItSays());
+  }
+
+  // A record that reads is shown on the panel and the dock comes out; a failed solve
+  // leaves both as they were.
+  void stressSettlesOntoThePanel_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("solved") << int(StudyPanel::Solved) << true;
+    QTest::newRow("answered, failed") << int(StudyPanel::SolveFailed) << true;
+    QTest::newRow("failed") << int(StudyPanel::Failed) << false;
+    QTest::newRow("stopped") << int(StudyPanel::Stopped) << false;
+    QTest::newRow("unreadable") << int(StudyPanel::Unreadable) << false;
+  }
+
+  void stressSettlesOntoThePanel() {
+    QFETCH(int, outcome);
+    QFETCH(bool, shown);
+    MainWindow window;
+    const QStringList before = window.ResultPanelSaid();
+    window.studyPanel->Settle(StressSettled(outcome));
+    QCOMPARE(window.resultDock->isHidden(), !shown);
+    if (shown) {
+      QCOMPARE(window.ResultPanelSaid().first(), QString("Frame: Bracket"));
+    } else {
+      QCOMPARE(window.ResultPanelSaid(), before);
+    }
+  }
+
+  void thermalSettlesOntoThePanel() {
+    MainWindow window;
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = "/runs/4";
+    settled.record.name = "fin";
+    settled.record.ofPath = "/p/plate.step";
+    window.thermalPanel->Settle(settled);
+    QVERIFY(!window.resultDock->isHidden());
+    QCOMPARE(window.ResultPanelSaid().first(), QString("Plate: Fin"));
+    // Forgetting the result empties the panel with the reason.
+    window.ForgetTheResult("no result open: the part changed");
+    QVERIFY(window.ResultPanelSaid().contains("no result open: the part changed"));
+  }
+
+  // Shown beside the model tree: tabbed with it when the tree's dock is visible.
+  void tabbedWithTheModelTree() {
+    MainWindow window;
+    window.show();
+    auto* outliner = window.findChild<QDockWidget*>("OutlinerDock");
+    QVERIFY(outliner && outliner->isVisible());
+    window.ShowResultPanel();
+    QVERIFY(window.resultDock->isVisible());
+    QVERIFY(window.tabifiedDockWidgets(outliner).contains(window.resultDock));
+  }
+
+  void buttonsWhoseWorkIsElsewhereRefuse_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("close") << "close"
+                           << "Putting the result down is not built in this window yet";
+    QTest::newRow("animate") << "animate"
+                             << "Animating the result is not built in this window yet";
+    QTest::newRow("export video") << "video"
+                                  << "Exporting the video is not built in this window yet";
+  }
+
+  void buttonsWhoseWorkIsElsewhereRefuse() {
+    QFETCH(QString, button);
+    QFETCH(QString, reason);
+    MainWindow window;
+    if (button == "close") emit window.resultPanel->CloseWanted();
+    if (button == "animate") emit window.resultPanel->AnimateWanted();
+    if (button == "video") emit window.resultPanel->ExportVideoWanted();
+    QCOMPARE(window.lastMessage, reason);
+    QVERIFY(window.lastWarning);
+  }
+
+  // The notes asked for from the panel: the stress page comes forward with them on its
+  // info line; without notes the page's refusal is said as a warning.
+  void notesWantedOpensTheStressPage() {
+    MainWindow window;
+    emit window.resultPanel->NotesWanted();
+    QCOMPARE(window.lastMessage, QString("no study with notes is on this page"));
+    QVERIFY(window.lastWarning);
+    QVERIFY(!window.resultsDock->isHidden());
+    QCOMPARE(window.resultsDock->CurrentPage(), window.studySheetPage);
+
+    StudyPanel::Settlement settled = StressSettled(StudyPanel::Solved);
+    settled.record.mismatches = {"the load moved", "two faces merged"};
+    window.studyPanel->Settle(settled);
+    window.ShowThermalSheet(true);
+    emit window.resultPanel->NotesWanted();
+    QCOMPARE(window.resultsDock->CurrentPage(), window.studySheetPage);
+    QCOMPARE(window.studySheet->InfoLine(), NotesOf(settled.record, StudyConverge(), false).join("  "));
+    QVERIFY(window.studySheet->InfoLine().startsWith("the load moved  two faces merged  "));
+    QCOMPARE(window.lastMessage, QString("said it"));
+  }
+};
+
+KESK_TEST(MainWindowResultPanelTest)
+#include "MainWindowResultPanelTest.moc"

@@ -1,0 +1,196 @@
+#include "KeskTest.h"
+
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The study report commands: which record they report on, greyed with the reason when
+// there is none, and the PDF written with the engine's template or without it.
+class MainWindowStudyReportTest : public QObject {
+  Q_OBJECT
+
+  static QString CopyStudyFixture(const QTemporaryDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    return QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/") + name, path) ? path : QString();
+  }
+
+ private slots:
+  void whichRecord_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("stress");   // "", "on disk" or "gone"
+    QTest::addColumn<QString>("thermal");  // the same
+    QTest::addColumn<int>("last");         // kind noted last, -1 none
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("record");  // "stress", "thermal" or ""
+    QTest::newRow("nothing yet") << "Model"
+                                 << ""
+                                 << "" << -1 << "No results. Solve a study or open a result file."
+                                 << "";
+    QTest::newRow("model follows the kind noted last") << "Model"
+                                                       << "on disk"
+                                                       << "on disk" << 1 << ""
+                                                       << "thermal";
+    QTest::newRow("strength with only a thermal record")
+        << "Strength"
+        << ""
+        << "on disk" << 1 << "No stress results. Solve the study or open a result file."
+        << "";
+    QTest::newRow("thermal with only a stress record")
+        << "Thermal"
+        << "on disk"
+        << "" << 0 << "No heat results. Solve the study or open a result file."
+        << "";
+    QTest::newRow("strength over the kind noted last") << "Strength"
+                                                       << "on disk"
+                                                       << "on disk" << 1 << ""
+                                                       << "stress";
+    QTest::newRow("record gone from disk")
+        << "Strength"
+        << "gone"
+        << "" << 0 << "bracket.cadstress.json is not on disk now, so there is no record to report."
+        << "";
+  }
+
+  void whichRecord() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, stress);
+    QFETCH(QString, thermal);
+    QFETCH(int, last);
+    QFETCH(QString, reason);
+    QFETCH(QString, record);
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
+    QVERIFY(!stressPath.isEmpty() && !thermalPath.isEmpty());
+    MainWindow window;
+    window.workspaces->Start(QString());
+    window.SetWorkspace(workspace);
+    // The kind noted last is noted last.
+    const int first = last == 0 ? 1 : 0;
+    for (const int kind : {first, last}) {
+      const QString& state = kind == 0 ? stress : thermal;
+      if (state.isEmpty()) continue;
+      window.NoteStudyRecordOpen(kind, kind == 0 ? stressPath : thermalPath);
+    }
+    if (stress == "gone") QVERIFY(QFile::remove(stressPath));
+    window.NoteStudyReport();
+    QString why = "stale";
+    const QString chosen = window.StudyReportRecord(why);
+    QCOMPARE(why, reason);
+    QCOMPARE(chosen, record == "stress" ? stressPath : record == "thermal" ? thermalPath : QString());
+    for (QAction* action : {window.studyReportAction, window.studyReportPdfAction}) {
+      QVERIFY(action);
+      QCOMPARE(action->isEnabled(), reason.isEmpty());
+      // An action without a tooltip of its own shows its label.
+      if (!reason.isEmpty()) QCOMPARE(action->toolTip(), reason);
+      QCOMPARE(action->statusTip(), reason);
+    }
+  }
+
+  // Forgetting the result greys the commands again.
+  void forgettingTheResultGreysTheCommands() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    MainWindow window;
+    window.NoteStudyRecordOpen(0, stressPath);
+    QVERIFY(window.studyReportAction->isEnabled());
+    window.ForgetTheResult("no result open: gone");
+    QVERIFY(!window.studyReportAction->isEnabled());
+    QCOMPARE(window.studyReportAction->toolTip(),
+             QString("No stress results. Solve the study or open a result file."));
+  }
+
+  void refusedWithoutARecord() {
+    MainWindow window;
+    window.workspaces->Start(QString());
+    window.SetWorkspace("Model");
+    window.WriteStudyReport(QDir::temp().filePath("never.report.pdf"));
+    QCOMPARE(window.lastMessage, QString("No results. Solve a study or open a result file."));
+    QVERIFY(window.lastWarning);
+    QVERIFY(!window.reportWritten);
+  }
+
+  // The report of a stress record beside it, with the engine's template: a stress
+  // front section, and the figure's place says why no picture was taken.
+  void writesTheStressReportBesideItsRecord() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.NoteStudyRecordOpen(0, stressPath);
+    window.studyReportAction->trigger();
+    QCOMPARE(window.lastMessage, QString("Writing report..."));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    const QString pdf = folder.filePath("bracket.report.pdf");
+    QCOMPARE(window.lastReportPath, pdf);
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(5) == "%PDF-");
+    const QRegularExpressionMatch said =
+        QRegularExpression("^Report saved: bracket\\.report\\.pdf, (\\d+) page(s?)$")
+            .match(window.lastMessage);
+    QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
+    QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
+    QVERIFY(!window.lastWarning);
+    const QStringList& lines = window.lastReportLines;
+    const qsizetype front = lines.indexOf("1  Static Stress: bracket");
+    QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.value(front + 1), QString("Study\tStudy1 (Static Stress)"));
+    QVERIFY(lines.contains(
+        "Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
+        "on the Strength workspace"));
+  }
+
+  // A template run that fails still writes the report, and says why as a warning.
+  void aRefusedTemplateStillWritesTheReport() {
+    QTemporaryDir folder;
+    const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.NoteStudyRecordOpen(1, thermalPath);
+    qputenv("KESK_STANDIN_TEMPLATE_REFUSE", "the company template is locked");
+    window.WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    qunsetenv("KESK_STANDIN_TEMPLATE_REFUSE");
+    QVERIFY2(window.reportWritten, qPrintable(window.lastMessage));
+    QVERIFY(QFile::exists(folder.filePath("out.pdf")));
+    QVERIFY2(window.lastMessage.startsWith("Report saved: out.pdf, "), qPrintable(window.lastMessage));
+    QVERIFY2(window.lastMessage.contains("; drawing template not read: ") &&
+                 window.lastMessage.contains("the company template is locked"),
+             qPrintable(window.lastMessage));
+    QVERIFY(window.lastWarning);
+    // A thermal report has no stress front section.
+    QVERIFY(!window.lastReportLines.join('\n').contains("Static Stress"));
+  }
+
+  // The export command asks where; cancelled, nothing is written or said.
+  void exportAsksWhereAndACancelWritesNothing() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.NoteStudyRecordOpen(0, stressPath);
+    QString asked;
+    window.menuAsk.save = [&asked](const QString& title, const QString& start, const QString& filter) {
+      asked = QStringList{title, start, filter}.join('|');
+      return QString();
+    };
+    const QString before = window.lastMessage;
+    window.studyReportPdfAction->trigger();
+    QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.report.pdf")));
+    QCOMPARE(window.lastMessage, before);
+    QVERIFY(QDir(folder.path()).entryList({"*.pdf"}).isEmpty());
+  }
+};
+
+KESK_TEST(MainWindowStudyReportTest)
+#include "MainWindowStudyReportTest.moc"
