@@ -1920,9 +1920,6 @@ class MainWindow : public QMainWindow {
   QString lastReportPath;        // the PDF of the last report written
   QStringList lastReportLines;   // that report as text lines
   bool reportWritten = false;    // a study report was written; the guide clears it
-  // Which revision of a part a record was made on, from the part's digest; empty when
-  // none (built by the revisions family).
-  QString RevisionSaid(const QString& digest) const;
   // The result panel's Animate and Export Video (built by the rendering family).
   bool PlayResult(QString& reason);
   bool ExportResultVideo(QString& reason);

@@ -98,10 +98,6 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   return false;
 }
 
-// Declared with the results family; the revisions family defines it. Until then no
-// record is said to be made on any revision.
-QString MainWindow::RevisionSaid(const QString&) const { return QString(); }
-
 // No datum planes are known to the window until its datums are built.
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
