@@ -92,6 +92,17 @@ class StudyPanelMeshTest : public QObject {
     QCOMPARE(panel.InfoLine(), "Mesh: " + panel.MeshWhy());
   }
 
+  // The Mesh buttons show a refusal on the panel's info line.
+  void theMeshButtonsSayWhyNot() {
+    StudyPanel stress;
+    StudiesKit::ByHand<QPushButton>(stress, "study.mesh")->click();
+    QCOMPARE(stress.InfoLine(), QString("Mesh: nothing with a solid behind it is open; Mesh meshes the selection"));
+    ThermalPanel thermal;
+    thermal.SetSubject(QString(), "Two parts are selected");
+    StudiesKit::ByHand<QPushButton>(thermal, "thermal.mesh")->click();
+    QCOMPARE(thermal.InfoLine(), QString("Mesh: Two parts are selected; Mesh meshes the selection"));
+  }
+
   void aSolveRunningRefusesTheMesh() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
