@@ -4,6 +4,7 @@
 #include "common/HandId.h"
 #include "studies/StudyStepsView.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -37,6 +38,9 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   partLine->setObjectName(QStringLiteral("StudyPartLine"));
   partLine->setTextFormat(Qt::PlainText);
   form->addRow(QStringLiteral("Part"), partLine);
+  named = new QLineEdit(QStringLiteral("study"), this);
+  HandId(named, QStringLiteral("study.named"));
+  form->addRow(QStringLiteral("Study name"), named);
 
   holds = new QComboBox(this);
   HandId(holds, QStringLiteral("study.holds"));
@@ -75,6 +79,10 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   pickLine->setWordWrap(true);
   outer->addWidget(pickLine);
 
+  auto* meshForm = new QFormLayout;
+  outer->addLayout(meshForm);
+  BuildMeshRows(meshForm);
+
   steps = new StudyStepsView(this);
   outer->addWidget(steps, 1);
 }
@@ -84,6 +92,7 @@ void StudyPanel::SetSubject(const QString& partPath, const QString& note) {
   subjectPath = partPath;
   subjectNote = note;
   partLine->setText(partPath.isEmpty() ? (note.isEmpty() ? QStringLiteral("No part open.") : note) : partPath);
+  if (!partPath.isEmpty()) named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("study")));
   if (another && !(restraintFaces.isEmpty() && forceFaces.isEmpty() && pressureFaces.isEmpty())) {
     restraintFaces.clear();
     forceFaces.clear();

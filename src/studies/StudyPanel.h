@@ -5,11 +5,16 @@
 // viewport draws for them, the material, the steps tree, and the outcome a solve
 // settled with, which the window reads after Settled.
 
+#include "common/FieldRecord.h"
+#include "engine/Engine.h"
 #include "records/StudyConverge.h"
+#include "records/StudyPlan.h"
 #include "records/StudyRecord.h"
+#include "studies/MeshAnswer.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -91,13 +96,37 @@ class StudyPanel : public QWidget {
   QString LoadFaceLabel() const { return loadFaceLabel; }
   StudyStepsView* StepsView() const { return steps; }
 
+  // Meshing without solving (StudyPanelMesh.cpp): the study spec written beside the
+  // part, the engine's mesh verb streamed, and the mesh kept against the size, the
+  // order and the part file it was made for.
+  StudyPlan PlanNow() const;
+  bool WriteSpecBeside(QString& folder, QString& fileName, QString& why) const;
+  bool StartMesh(QString& why);
+  bool Meshing() const { return meshRun.Alive(); }
+  // The mesh no longer matches the element size, the element order or the part file.
+  bool MeshStale() const;
+  // The mesh to draw: empty (not read) while stale.
+  FieldRecord MeshDrawn() const;
+  QString MeshSaid() const { return meshRecord.said; }
+  QString MeshWhy() const { return meshWhy; }
+  QStringList LinesSaid() const { return linesSaid; }
+  QString InfoLine() const;
+  QString StudyName() const;
+
  signals:
   void Settled();
   void LoadsChanged();
   void FacesWanted(const QString& role);
   void BodyChosenInPanel(int solid);
+  // A mesh run ended and its answer was taken, or the drawn mesh may no longer match
+  // the mesh settings.
+  void MeshMade();
 
  private:
+  void BuildMeshRows(class QFormLayout* form);
+  void SayProgress(const QString& line);
+  void ReadTheMesh(const EngineReply& reply, const QString& folder);
+  int OrderTyped() const;
   QList<PickedFace>* ListOf(const QString& role);
   void SyncRole(int side);
   void ApplyLoadValues();
@@ -132,4 +161,21 @@ class StudyPanel : public QWidget {
   QLabel* facesLine = nullptr;
   QLabel* pickLine = nullptr;
   StudyStepsView* steps = nullptr;
+
+  // The mesh run and what it left.
+  Engine::Running studyRun;  // a solve this panel started; none is started here yet
+  Engine::Running meshRun;
+  QStringList linesSaid;
+  MeshAnswer meshRecord;
+  QString meshWhy;
+  double meshSize = 0;
+  int meshOrder = 0;
+  QString meshKey;
+  qint64 meshStarted = 0;
+  QLineEdit* named = nullptr;
+  QDoubleSpinBox* elementSize = nullptr;
+  QComboBox* elementOrder = nullptr;
+  QPushButton* meshButton = nullptr;
+  QLabel* progress = nullptr;
+  QLabel* info = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "common/HandId.h"
 
+#include <QFileInfo>
 #include <QFormLayout>
 
 ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
@@ -16,12 +17,16 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   HandId(material, QStringLiteral("thermal.material"));
   material->addItem(QStringLiteral("Custom"), QString());
   form->addRow(QStringLiteral("Material"), material);
+  BuildStudyRows(form);
 }
 
 void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   subjectPath = partPath;
   subjectNote = note;
+  subjectStamp = FileStamp(partPath);
   partLine->setText(partPath.isEmpty() ? (note.isEmpty() ? QStringLiteral("No part open.") : note) : partPath);
+  if (!partPath.isEmpty())
+    named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("thermalstudy")));
 }
 
 void ThermalPanel::Settle(const Settlement& settled) {

@@ -1,15 +1,25 @@
 #pragma once
 
 // The thermal study panel of the Thermal dock: the part it studies, its material
-// chooser, and the outcome a solve settled with, which the window reads after Settled.
+// chooser, the first boundary, the mesh settings, and the outcome a solve settled with,
+// which the window reads after Settled.
 
+#include "common/FieldRecord.h"
+#include "engine/Engine.h"
+#include "records/ThermalPlan.h"
 #include "records/ThermalRecord.h"
+#include "studies/MeshAnswer.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+class QFormLayout;
 
 class ThermalPanel : public QWidget {
   Q_OBJECT
@@ -37,13 +47,58 @@ class ThermalPanel : public QWidget {
   // The item data of the material chooser after "Custom": the cards it offers.
   QStringList UsableMaterials() const;
 
+  // Meshing without solving (ThermalPanelMesh.cpp): the thermal spec written beside the
+  // part, the engine's mesh verb streamed, and the mesh kept against the size, the
+  // order and the part file it was made for.
+  ThermalPlan PlanNow() const;
+  bool WriteSpecBeside(QString& folder, QString& fileName, QString& why) const;
+  bool StartMesh(QString& why);
+  bool Meshing() const { return meshRun.Alive(); }
+  bool MeshStale() const;
+  FieldRecord MeshDrawn() const;
+  QString MeshSaid() const { return meshSaid; }
+  QString MeshWhy() const { return meshWhy; }
+  QStringList ProgressLines() const { return progressLines; }
+  QString InfoLine() const;
+
  signals:
   void Settled();
+  // A mesh run ended and its answer was taken.
+  void MeshMade();
 
  private:
+  void BuildStudyRows(QFormLayout* form);
+  void SayProgress(const QString& line);
+  void ReadTheMesh(const EngineReply& reply, const QString& folder);
+
   QString subjectPath;
   QString subjectNote;
+  QString subjectStamp;
   Settlement settlement;
   QLabel* partLine = nullptr;
   QComboBox* material = nullptr;
+  QDoubleSpinBox* conductivity = nullptr;
+  QComboBox* boundaryKind = nullptr;
+  QDoubleSpinBox* heldWithin = nullptr;
+  QDoubleSpinBox* heldAt = nullptr;
+  QDoubleSpinBox* film = nullptr;
+  QDoubleSpinBox* ambient = nullptr;
+  QDoubleSpinBox* elementSize = nullptr;
+  QComboBox* elementOrder = nullptr;
+  QPushButton* meshButton = nullptr;
+  QLabel* progress = nullptr;
+  QLabel* info = nullptr;
+  QLineEdit* named = nullptr;
+
+  // The mesh run and what it left.
+  Engine::Running solveRun;  // the solve's handle, once the panel starts its own solves
+  Engine::Running meshRun;
+  QStringList progressLines;
+  FieldRecord meshField;
+  QString meshSaid;
+  QString meshWhy;
+  double meshSizeUsed = 0;
+  int meshOrderUsed = 0;
+  QString meshKey;
+  qint64 meshStarted = 0;
 };

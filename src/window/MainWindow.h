@@ -1773,6 +1773,13 @@ class MainWindow : public QMainWindow {
   // The viewport's reader of typed lengths: each text reaches the engine once.
   bool ReadTypedLength(const QString& text, double& mm);
   bool ShowStudyMesh(bool thermal, QString& reason);
+  // The study panels' new meshes drawn in the viewport (MainWindowStudyMesh.cpp), and
+  // the panel connections made once the docks are built.
+  void DrawStudyMesh();
+  void DrawThermalMesh();
+  void WireStudyMeshPanels();
+  // A drawn solver mesh as an undoable user step (MainWindowMeshSteps.cpp).
+  void NoteMeshStep(const FieldRecord& mesh);
   QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick
   QHash<QString, double> typedLengths;      // mm by typed text; NaN for no length
   QSet<QString> lengthsInFlight;            // texts asked and not answered yet

@@ -161,6 +161,11 @@ void MainWindow::PaintBodyColours() {
     PaintBodyColoursFrom(colourFaces);
     return;
   }
+  // The node lighting's good answer for the same spec serves as well as our own.
+  if (!nodeFacesAnsweredFor.isEmpty() && text == nodeFacesAnsweredFor && nodeFacesWhy.isEmpty()) {
+    PaintBodyColoursFrom(facesByNode);
+    return;
+  }
   if (colourRunBusy && colourRunSpec == text) return;
   if (!colourTemp) colourTemp = std::make_unique<QTemporaryDir>();
   const QString path = colourTemp->filePath(kColourFacesFile);

@@ -1,15 +1,17 @@
 // The modelling wiring of the viewport to the part in hand: a Settings row that waits
 // for a picked face or edge, typed lengths read through the engine once per text, the
-// end of a push/pull drag, body colours painted again after a project load, and the
-// solver mesh shown for a study.
+// end of a push/pull drag, the wheel glide, body colours painted again after a project
+// load, and the study panels' meshes drawn once the docks are built.
 
 #include "window/MainWindow.h"
 
+#include "common/PlatformReducesMotion.h"
 #include "settings/SettingsTree.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -37,7 +39,11 @@ void MainWindow::WireModelling() {
     if (viewport) viewport->DisarmPushPull();
     SayRefused(QStringLiteral("Pushing or pulling the picked face"), reason);
   });
+  // The wheel glides unless the platform asks for reduced motion.
+  viewport->SetGlideOn(!PlatformReducesMotion());
   connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::PaintBodyColours);
+  // The study panels are built with the docks, after the viewport.
+  QTimer::singleShot(0, this, &MainWindow::WireStudyMeshPanels);
 }
 
 bool MainWindow::TakePickTarget(QLineEdit* field, QString& reason) {
@@ -82,21 +88,4 @@ bool MainWindow::ReadTypedLength(const QString& text, double& mm) {
   if (answered == typedLengths.constEnd() || std::isnan(*answered)) return false;
   mm = *answered;
   return true;
-}
-
-bool MainWindow::ShowStudyMesh(bool thermal, QString& reason) {
-  if (!viewport) {
-    reason = QStringLiteral("Graphics unavailable.");
-    return false;
-  }
-  // A thermal result on show carries its solver mesh: it is drawn without meshing.
-  if (thermal && shownStudyKind == QLatin1String("Thermal") && fieldRecord.read) {
-    viewport->ShowSolverMesh(fieldRecord);
-    SayEngine(QStringLiteral("Solve mesh: %1 surface triangles").arg(viewport->SolverMeshTriangles()), false);
-    return true;
-  }
-  // The study panels that mesh the part have not joined this window.
-  reason = thermal ? QStringLiteral("Thermal panel not available.")
-                   : QStringLiteral("Strength panel not available.");
-  return false;
 }

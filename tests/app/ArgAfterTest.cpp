@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "app/ArgAfter.h"
-#include "app/PlatformReducesMotion.h"
+#include "common/PlatformReducesMotion.h"
 #include "app/WideExtensionStyle.h"
 
 #include <QDir>

@@ -113,6 +113,39 @@ class MainWindowColoursTest : public QObject {
     QCOMPARE(written.readAll(), MainWindow::SpecBytes(window.partInHand.spec));
   }
 
+  // The faces the node lighting was told for the same spec paint the colours without a
+  // run of their own; a lighting answer that failed does not serve.
+  void TheNodeLightingAnswerServes() {
+    QTemporaryDir folder;
+    BodiesKit::Env faces("KESK_STANDIN_FACES_LOG", folder.filePath("faces.log").toUtf8());
+    MainWindow window;
+    QVERIFY(BodiesKit::OpenPart(
+        window, folder, ColourSpec(QJsonObject{{"kind", "fuse"}, {"a", kColourBox}, {"b", kColourOther}})));
+    const QByteArray spec = MainWindow::SpecBytes(window.partInHand.spec);
+    window.LightFacesOfNode("solid.a");
+    QTRY_COMPARE_WITH_TIMEOUT(window.nodeFacesAnsweredFor, spec, 20000);
+    QVERIFY(window.nodeFacesWhy.isEmpty());
+    QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
+    window.partInHand.nodeAddress = "solid.b";
+    QString why;
+    QVERIFY(window.ColourSelection("Red", why));
+    QVERIFY(!window.colourRunBusy);
+    QCOMPARE(QList<int>(window.viewport->FaceColours().keyBegin(), window.viewport->FaceColours().keyEnd()).size(),
+             3);
+    QVERIFY(window.viewport->FaceColours().contains(2));
+    QCOMPARE(ColourRuns(folder.filePath("faces.log")), 1);
+
+    window.nodeFacesWhy = "the engine did not answer";
+    window.facesByNode = FacesByNode();
+    window.viewport->SetFaceColours({});
+    window.PaintBodyColours();
+    QVERIFY(window.colourRunBusy);
+    QVERIFY(window.viewport->FaceColours().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!window.colourRunBusy, 20000);
+    QCOMPARE(ColourRuns(folder.filePath("faces.log")), 2);
+    QVERIFY(window.viewport->FaceColours().contains(2));
+  }
+
   // An edit of one body carries its colour to the new key; the old key stays for the undo.
   void ColourFollowsAnEdit() {
     MainWindow window;

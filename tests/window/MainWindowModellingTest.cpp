@@ -171,6 +171,9 @@ class MainWindowModellingTest : public QObject {
 
   void StudyMesh() {
     MainWindow window;
+    // The docks' study panels left out: meshing has nobody to ask.
+    window.studyPanel = nullptr;
+    window.thermalPanel = nullptr;
     QString why;
     QVERIFY(!window.ShowStudyMesh(false, why));
     QCOMPARE(why, QString("Strength panel not available."));

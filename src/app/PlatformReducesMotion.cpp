@@ -1,5 +1,0 @@
-#include "app/PlatformReducesMotion.h"
-
-bool PlatformReducesMotion() {
-  return false;
-}

@@ -1,0 +1,39 @@
+#pragma once
+
+// The window's side of the engine's mesh verb, shared by the stress and the thermal
+// study panels: whether a mesh run may start, how a finished run ended, and the strict
+// reading of its answer and of the surface file the answer names. None of it keeps
+// state; the panels own what these fill.
+
+#include "common/FieldRecord.h"
+#include "engine/Engine.h"
+
+#include <QString>
+#include <QStringList>
+
+class QDoubleSpinBox;
+
+// One mesh read back: the surface to draw and the sentence that sums it up.
+struct MeshAnswer {
+  FieldRecord field;
+  QString said;
+};
+
+// The endings of a finished run, as HowTheRunEnded sorts them.
+enum MeshRunEnding { MeshRunStopped = 0, MeshRunRanOut = 1, MeshRunRefused = 2, MeshRunAnswered = 3 };
+
+bool MeshMayStart(const Engine::Running& studyRun, const Engine::Running& meshRun, const QString& subjectPath,
+                  const QString& subjectNote, const QDoubleSpinBox* sizeBox, QString& why);
+int HowTheRunEnded(const EngineReply& reply, const QStringList& linesSaid, qint64 elapsedMs, QString& why);
+bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order, MeshAnswer& answer, QString& why);
+// Empties field, said and why, then fills them from the reply; true when a mesh was read.
+bool TakeMeshReply(const EngineReply& reply, const QStringList& linesSaid, qint64 startedMs, const QString& folder,
+                   int order, FieldRecord& field, QString& said, QString& why);
+// The mesh sentence for a status line: the element count kept, the element code dropped.
+QString ShortMeshSaid(const QString& said);
+// The file's size and modification time in ms since the epoch, "size:ms"; empty when
+// the file does not exist.
+QString FileStamp(const QString& path);
+// A study name made of a part file's base name: letters, digits, "_" and "-" kept,
+// other runs become one "-", at most 32 characters, fallback when nothing is left.
+QString StudyNameOf(const QString& baseName, const QString& fallback);

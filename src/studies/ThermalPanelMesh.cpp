@@ -1,0 +1,176 @@
+// The thermal panel's spec and mesh run: the plan read from the form, written beside the
+// part, the engine's mesh verb streamed in the part's folder, and the mesh kept with the
+// size, order and part stamp it was made for.
+
+#include "studies/ThermalPanel.h"
+
+#include "common/HandId.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QJsonDocument>
+
+namespace {
+
+constexpr int kThermalMeshLimitMs = 330000;
+
+QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& id, double low, double high, int decimals,
+                           double value) {
+  auto* box = new QDoubleSpinBox(parent);
+  HandId(box, id);
+  box->setRange(low, high);
+  box->setDecimals(decimals);
+  box->setValue(value);
+  return box;
+}
+
+}  // namespace
+
+void ThermalPanel::BuildStudyRows(QFormLayout* form) {
+  conductivity = ThermalBox(this, QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0);
+  form->addRow(QStringLiteral("Conductivity, W/m/K"), conductivity);
+  // The first boundary; with no face chooser yet it sits on the plan's plane.
+  boundaryKind = new QComboBox(this);
+  HandId(boundaryKind, QStringLiteral("thermal.boundary-1.kind"));
+  boundaryKind->addItems({QStringLiteral("Temperature"), QStringLiteral("Convection")});
+  form->addRow(QStringLiteral("Kind"), boundaryKind);
+  heldWithin = ThermalBox(this, QStringLiteral("thermal.boundary-1.held-within"), 0.0001, 100, 4, 0.01);
+  form->addRow(QStringLiteral("Selection tolerance, mm"), heldWithin);
+  heldAt = ThermalBox(this, QStringLiteral("thermal.boundary-1.held-at"), -273.15, 100000, 4, 20);
+  form->addRow(QStringLiteral("Temperature, C"), heldAt);
+  film = ThermalBox(this, QStringLiteral("thermal.boundary-1.film"), 0.001, 1000000, 4, 500);
+  form->addRow(QStringLiteral("Heat Transfer Coefficient, W/m2/K"), film);
+  ambient = ThermalBox(this, QStringLiteral("thermal.boundary-1.ambient"), -273.15, 100000, 4, 20);
+  form->addRow(QStringLiteral("Ambient, C"), ambient);
+
+  elementSize = ThermalBox(this, QStringLiteral("thermal.element-size"), 0.01, 1000, 3, 4);
+  form->addRow(QStringLiteral("Element size, mm"), elementSize);
+  elementOrder = new QComboBox(this);
+  HandId(elementOrder, QStringLiteral("thermal.element-order"));
+  elementOrder->addItems({QStringLiteral("1"), QStringLiteral("2")});
+  elementOrder->setCurrentIndex(1);
+  form->addRow(QStringLiteral("Element order"), elementOrder);
+  meshButton = new QPushButton(QStringLiteral("Mesh"), this);
+  HandId(meshButton, QStringLiteral("thermal.mesh"));
+  meshButton->setObjectName(QStringLiteral("ThermalMeshNow"));
+  form->addRow(QStringLiteral("Mesh first"), meshButton);
+  progress = new QLabel(this);
+  HandId(progress, QStringLiteral("thermal.progress"));
+  progress->setTextFormat(Qt::PlainText);
+  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  form->addRow(progress);
+  named = new QLineEdit(QStringLiteral("thermalstudy"), this);
+  HandId(named, QStringLiteral("thermal.named"));
+  named->setObjectName(QStringLiteral("ThermalName"));
+  form->addRow(QStringLiteral("Name"), named);
+  info = new QLabel(this);
+  info->setObjectName(QStringLiteral("ThermalInfo"));
+  info->setTextFormat(Qt::PlainText);
+  info->setWordWrap(true);
+  form->addRow(info);
+
+  connect(meshButton, &QPushButton::clicked, this, [this] {
+    QString why;
+    if (!StartMesh(why)) info->setText(QStringLiteral("Mesh: %1").arg(why));
+  });
+}
+
+QString ThermalPanel::InfoLine() const {
+  return info->text();
+}
+
+ThermalPlan ThermalPanel::PlanNow() const {
+  ThermalPlan plan;
+  plan.name = named->text().trimmed();
+  plan.of = subjectPath;
+  const QString card = material->currentData().toString();
+  plan.fromCard = !card.isEmpty();
+  plan.card = card;
+  plan.conductivityWmK = conductivity->value();
+  ThermalBoundary& first = plan.boundaries[0];
+  first.kind = boundaryKind->currentIndex() == 0 ? 1 : 2;
+  first.toleranceMm = heldWithin->value();
+  first.temperatureC = heldAt->value();
+  first.filmWm2K = film->value();
+  first.ambientC = ambient->value();
+  plan.meshSizeMm = elementSize->value();
+  plan.elementOrder = elementOrder->currentIndex() + 1;
+  return plan;
+}
+
+bool ThermalPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& why) const {
+  ThermalPlan plan = PlanNow();
+  why = plan.WhyItCannotBeWritten();
+  if (!why.isEmpty()) return false;
+  const QFileInfo part(subjectPath);
+  folder = part.absolutePath();
+  fileName = QStringLiteral("%1.thermalstudy.json").arg(plan.name);
+  plan.of = part.fileName();
+  QFile file(QDir(folder).filePath(fileName));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    why = QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString());
+    return false;
+  }
+  file.write(QJsonDocument(plan.ToJson()).toJson(QJsonDocument::Indented));
+  file.close();
+  return true;
+}
+
+bool ThermalPanel::StartMesh(QString& why) {
+  // A solve settled as running meshes the part itself, whoever started it.
+  if (SolveRunning()) {
+    why = QStringLiteral("a study is running in this window, and it meshes the part itself");
+    return false;
+  }
+  if (!MeshMayStart(solveRun, meshRun, subjectPath, subjectNote, elementSize, why)) return false;
+  QString folder;
+  QString fileName;
+  if (!WriteSpecBeside(folder, fileName, why)) return false;
+  meshWhy.clear();
+  progressLines.clear();
+  progress->setText(QStringLiteral("Meshing %1...").arg(QFileInfo(subjectPath).fileName()));
+  const double size = elementSize->value();
+  const int order = elementOrder->currentIndex() + 1;
+  const QString key = subjectPath + QLatin1Char('|') + subjectStamp;
+  meshStarted = QDateTime::currentMSecsSinceEpoch();
+  const QString root = Engine::ProjectRoot();
+  Engine::SetProjectRoot(folder);
+  meshRun = Engine::RunStreaming(
+      this, {QStringLiteral("cad"), QStringLiteral("mesh"), fileName, QStringLiteral("--json")},
+      [this](const QString& line) { SayProgress(line); },
+      [this, root, folder, size, order, key](const EngineReply& reply) {
+        Engine::SetProjectRoot(root);
+        meshSizeUsed = size;
+        meshOrderUsed = order;
+        meshKey = key;
+        ReadTheMesh(reply, folder);
+      },
+      kThermalMeshLimitMs);
+  return true;
+}
+
+void ThermalPanel::SayProgress(const QString& line) {
+  progressLines.append(line);
+  progress->setText(progressLines.mid(qMax(0, int(progressLines.size()) - 4)).join(QLatin1Char('\n')));
+}
+
+void ThermalPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {
+  const bool read =
+      TakeMeshReply(reply, progressLines, meshStarted, folder, meshOrderUsed, meshField, meshSaid, meshWhy);
+  info->setText(QStringLiteral("Mesh: %1").arg(read ? meshSaid : meshWhy));
+  emit MeshMade();
+}
+
+bool ThermalPanel::MeshStale() const {
+  if (meshSaid.isEmpty()) return false;
+  if (!elementSize) return true;
+  if (elementSize->value() != meshSizeUsed || elementOrder->currentIndex() + 1 != meshOrderUsed) return true;
+  return subjectPath + QLatin1Char('|') + subjectStamp != meshKey;
+}
+
+FieldRecord ThermalPanel::MeshDrawn() const {
+  return MeshStale() ? FieldRecord() : meshField;
+}

@@ -1,0 +1,132 @@
+// "cad mesh <spec> --json": meshes the part a study spec names, the stand-in's way. The
+// part is the box a stand-in STEP file describes ("a box of X x Y x Z mm"), else a
+// 20 mm cube; it is cut into cells of about the spec's "meshSizeMm", six tetrahedra a
+// cell. The surface goes into "<name>.mesh-surface.json" beside the spec, and the answer
+// names it, with the counts, the element type of the spec's "elementOrder", the edge
+// lengths and a worst quality. Progress lines go to standard error.
+//
+//   KESK_STANDIN_MESH_LOG  a file: each run appends its spec's name and size, one line
+
+#include "Verbs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+std::array<double, 3> MeshedBoxOf(const QString& partPath) {
+  QFile file(partPath);
+  if (file.open(QIODevice::ReadOnly)) {
+    static const QRegularExpression box(
+        QStringLiteral("a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm"));
+    const QRegularExpressionMatch m = box.match(QString::fromUtf8(file.read(4096)));
+    if (m.hasMatch()) return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
+  }
+  return {20, 20, 20};
+}
+
+// The grid of one side of the box: axes u and v span it, w is held at the given level.
+void MeshSide(QJsonArray& vertices, QJsonArray& triangles, int u, int v, int w, double level,
+              const std::array<double, 3>& size, const std::array<int, 3>& cells) {
+  const int first = int(vertices.size() / 3);
+  for (int j = 0; j <= cells[v]; ++j) {
+    for (int i = 0; i <= cells[u]; ++i) {
+      std::array<double, 3> p{};
+      p[u] = size[u] * i / cells[u];
+      p[v] = size[v] * j / cells[v];
+      p[w] = level;
+      vertices.append(p[0]);
+      vertices.append(p[1]);
+      vertices.append(p[2]);
+    }
+  }
+  const int row = cells[u] + 1;
+  for (int j = 0; j < cells[v]; ++j) {
+    for (int i = 0; i < cells[u]; ++i) {
+      const int a = first + j * row + i;
+      for (int corner : {a, a + 1, a + row + 1, a, a + row + 1, a + row}) triangles.append(corner);
+    }
+  }
+}
+
+int CadMesh(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  if (operands.size() != 1) {
+    Verbs::Say(QStringLiteral("cad mesh takes one study spec"));
+    return 2;
+  }
+  QFile specFile(operands.first());
+  if (!specFile.open(QIODevice::ReadOnly)) {
+    Verbs::Say(QStringLiteral("%1 could not be read: %2").arg(operands.first(), specFile.errorString()));
+    return 1;
+  }
+  const QJsonObject spec = QJsonDocument::fromJson(specFile.readAll()).object();
+  const QString name = spec.value(QLatin1String("name")).toString();
+  const QString of = spec.value(QLatin1String("of")).toString();
+  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(0);
+  const int order = spec.value(QLatin1String("elementOrder")).toInt(2);
+  const QString log = qEnvironmentVariable("KESK_STANDIN_MESH_LOG");
+  if (!log.isEmpty()) {
+    QFile logFile(log);
+    if (logFile.open(QIODevice::Append)) logFile.write(QStringLiteral("%1 %2\n").arg(name, QString::number(sizeMm)).toUtf8());
+  }
+  if (of.isEmpty() || !QFileInfo::exists(of)) {
+    Verbs::Say(QStringLiteral("the study names the part %1, which is not in this folder").arg(of));
+    return 1;
+  }
+  if (!(sizeMm > 0)) {
+    Verbs::Say(QStringLiteral("the study gives no element size"));
+    return 1;
+  }
+  Verbs::Say(QStringLiteral("Meshing %1 at %2 mm").arg(of, QString::number(sizeMm)));
+  const std::array<double, 3> box = MeshedBoxOf(of);
+  std::array<int, 3> cells{};
+  double shortest = 1e300;
+  double longest = 0;
+  for (int i = 0; i < 3; ++i) {
+    cells[i] = std::clamp(int(std::ceil(box[i] / sizeMm)), 1, 40);
+    const double edge = box[i] / cells[i];
+    shortest = std::min(shortest, edge);
+    longest = std::max(longest, edge);
+  }
+  QJsonArray vertices;
+  QJsonArray triangles;
+  MeshSide(vertices, triangles, 0, 1, 2, 0, box, cells);
+  MeshSide(vertices, triangles, 0, 1, 2, box[2], box, cells);
+  MeshSide(vertices, triangles, 0, 2, 1, 0, box, cells);
+  MeshSide(vertices, triangles, 0, 2, 1, box[1], box, cells);
+  MeshSide(vertices, triangles, 1, 2, 0, 0, box, cells);
+  MeshSide(vertices, triangles, 1, 2, 0, box[0], box, cells);
+  const QString surfaceName = QStringLiteral("%1.mesh-surface.json").arg(name);
+  QFile surface(surfaceName);
+  if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
+    return 1;
+  }
+  surface.write(QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
+  surface.close();
+  const int step = order == 1 ? 1 : 2;
+  const qint64 nodes = qint64(step * cells[0] + 1) * (step * cells[1] + 1) * (step * cells[2] + 1);
+  const qint64 elements = qint64(6) * cells[0] * cells[1] * cells[2];
+  Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(nodes));
+  Verbs::PrintJson(QJsonObject{
+      {"kind", "devarev"},
+      {"name", name},
+      {"field", surfaceName},
+      {"mesh", QJsonObject{{"nodes", nodes}, {"elements", elements}, {"elementType", order == 1 ? "C3D4" : "C3D10"}}},
+      {"edgeMm", QJsonObject{{"min", shortest}, {"max", longest * std::sqrt(2.0)}}},
+      {"quality", QJsonObject{{"worst", std::round(100 * shortest / (longest * std::sqrt(2.0))) / 100}}}});
+  return 0;
+}
+
+const Verbs::Registration cadMesh({"cad", "mesh"}, CadMesh);
+
+}  // namespace

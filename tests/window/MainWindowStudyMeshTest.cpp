@@ -1,0 +1,175 @@
+#include "KeskTest.h"
+
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+template <typename Control>
+Control* StudyMeshControl(const QWidget& panel, const QString& id) {
+  for (Control* each : panel.findChildren<Control*>())
+    if (KeskTest::HandIdOf(each) == id) return each;
+  return nullptr;
+}
+
+// A STEP file as the stand-in writes it: its mesh verb meshes the box it describes.
+bool StudyMeshPart(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n") > 0;
+}
+
+// A field record of two triangles sharing an edge, read.
+FieldRecord StudyMeshTwoTriangles() {
+  FieldRecord mesh;
+  mesh.vertices = {0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0};
+  mesh.triangles = {0, 1, 2, 1, 3, 2};
+  mesh.read = true;
+  return mesh;
+}
+
+}  // namespace
+
+// The study panels' meshes drawn in the viewport: asked through ShowStudyMesh, drawn on
+// each MeshMade, said on the info line, and undone and redone as user steps.
+class MainWindowStudyMeshTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theStressMeshIsDrawnOnceAndUndone() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QVERIFY(window.viewport && window.studyPanel);
+    // The panel connections are made from the event loop, after the docks.
+    QCoreApplication::processEvents();
+    window.studyPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(5);
+    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.ShowStudyMesh(false, why));
+    QCOMPARE(window.lastMessage, QString("Generating mesh..."));
+    // A second ask while meshing is refused, and connects nothing twice.
+    QVERIFY(!window.ShowStudyMesh(false, why));
+    QCOMPARE(why, QString("gmsh is meshing the part now"));
+    QVERIFY(made.wait(20000));
+    QCOMPARE(window.lastMessage, QString("Mesh: 135 nodes, 48 elements"));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
+    QCOMPARE(window.userUndo.size(), 1);
+    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+
+    QVERIFY(window.UndoUserStep(why));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.RedoUserStep(why));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
+
+    // A size that no longer matches clears the overlay and says so; no step for it.
+    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(3);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QCOMPARE(window.lastMessage, QString("Mesh out of date."));
+    QCOMPARE(window.userUndo.size(), 1);
+    // Back to the size it was made at: drawn again, a step again.
+    StudyMeshControl<QDoubleSpinBox>(*window.studyPanel, "study.element-size")->setValue(5);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
+    QCOMPARE(window.userUndo.size(), 2);
+  }
+
+  // A failed meshing is reported even though nothing is drawn, never as out of date.
+  void aFailedMeshIsRefused() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.viewport->ShowSolverMesh(StudyMeshTwoTriangles());
+    window.studyPanel->SetSubject(folder.filePath("gone.step"), QString());
+    QSignalSpy made(window.studyPanel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.ShowStudyMesh(false, why));
+    QVERIFY(made.wait(20000));
+    QVERIFY(!window.studyPanel->MeshWhy().isEmpty());
+    QCOMPARE(window.lastMessage, window.studyPanel->MeshWhy());
+    QVERIFY(window.lastMessage.contains("gone.step"));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.userUndo.isEmpty());
+  }
+
+  // The panels' own refusals come back as the reason.
+  void refusalsOfThePanels() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.ShowStudyMesh(false, why));
+    QCOMPARE(why, QString("nothing with a solid behind it is open; Mesh meshes the selection"));
+    window.thermalPanel->SetSubject(QString(), "Two parts are selected");
+    QVERIFY(!window.ShowStudyMesh(true, why));
+    QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));
+    QVERIFY(window.userUndo.isEmpty());
+  }
+
+  void theThermalMeshAndItsSolve() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.thermalPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.conductivity")->setValue(45);
+    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.element-size")->setValue(10);
+    QSignalSpy made(window.thermalPanel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY(window.ShowStudyMesh(true, why));
+    QCOMPARE(window.lastMessage, QString("Meshing the part..."));
+    QVERIFY(made.wait(20000));
+    // The thermal sentence is said whole, element code and all.
+    QCOMPARE(window.lastMessage, "Solve mesh: " + window.thermalPanel->MeshSaid());
+    QVERIFY(window.lastMessage.contains("C3D10"));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 2 * 2 * 2 + 2 * 2 * 2 + 2 * 2);
+    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+
+    // Only the start of a solve hides the mesh.
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    window.thermalPanel->Settle(settled);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
+    settled.outcome = ThermalPanel::Solving;
+    window.thermalPanel->Settle(settled);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+  }
+
+  // A mesh made before anyone asked through the window is drawn too: the panel was
+  // connected once the docks were built, and only once.
+  void thePanelIsConnectedOnce() {
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.WireStudyMeshPanels();
+    emit window.studyPanel->MeshMade();
+    // No mesh on hand and none failed: nothing drawn, nothing said, no step.
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.userUndo.isEmpty());
+    window.NoteMeshStep(StudyMeshTwoTriangles());
+    QCOMPARE(window.userUndo.size(), 1);
+    window.NoteMeshStep(FieldRecord());
+    QCOMPARE(window.userUndo.size(), 1);
+    QString why;
+    QVERIFY(window.RedoUserStep(why) == false);
+    QVERIFY(window.UndoUserStep(why));
+    QVERIFY(window.RedoUserStep(why));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 2);
+  }
+
+  void theWheelGlides() {
+    MainWindow window;
+    QVERIFY(window.viewport->GlideOn());
+  }
+};
+
+KESK_TEST(MainWindowStudyMeshTest)
+#include "MainWindowStudyMeshTest.moc"
