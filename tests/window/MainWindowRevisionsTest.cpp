@@ -522,7 +522,7 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(window.fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
     if (dropped && window.resultPanel)
       QVERIFY2(window.resultPanel->WhatItSays().join('\n').contains(
-                   "no result open: the displacement field was solved on the part before this edit"),
+                   "no result open: the displacement  load case 1 field was solved on the part before this edit"),
                qPrintable(window.resultPanel->WhatItSays().join('\n')));
   }
 };
