@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "assist/MacroRecorder.h"
 #include "assist/ModelHand.h"
 #include "common/Explain.h"
 
@@ -65,6 +66,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildStatusBar();
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
   hand = new ModelHand(this);
+  macroRecorder = new MacroRecorder(this, hand, this);
   BuildToolRow();
   WireSelection();
   WireMoveTools();
