@@ -7,6 +7,7 @@
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"
 #include "project/History.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QColor>
 #include <QDockWidget>
@@ -67,6 +68,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
   hand = new ModelHand(this);
   macroRecorder = new MacroRecorder(this, hand, this);
+  if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();
   WireSelection();
   WireMoveTools();

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -63,8 +65,13 @@ class MainWindowSketchDragTest : public QObject {
     w = nullptr;
   }
 
-  // A press, a move with the button held and a release draw one line, one act.
+  // A press, a move with the button held and a release draw one line, one act, and
+  // one drag step of a macro being recorded, from ground point to ground point.
   void DragDrawsALine() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("plate"));
+    QString why;
+    QVERIFY(w->macroRecorder->Start(dir.filePath("plate"), "drag", why));
     w->viewport->SetSketchTool(SketchTool::Line);
     const SketchPointMm from{10, 10};
     const SketchPointMm to{50, 30};
@@ -79,6 +86,23 @@ class MainWindowSketchDragTest : public QObject {
     QVERIFY(NearMm(doc.entities[0].to, to));
     QCOMPARE(w->history->UndoableCount(), 1);
     QCOMPARE(w->history->acts.last().title, QStringLiteral("Line in Bracket"));
+    QFile file(w->macroRecorder->Stop());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    QCOMPARE(lines.size(), 3);
+    const QJsonObject step = QJsonDocument::fromJson(lines[1]).object();
+    QCOMPARE(step.keys(), (QStringList{"ground", "id", "op"}));
+    QCOMPARE(step.value("op").toString(), QStringLiteral("drag"));
+    QCOMPARE(step.value("id").toString(), QStringLiteral("viewport"));
+    const QJsonArray ends = step.value("ground").toArray();
+    QCOMPARE(ends.size(), 2);
+    const SketchPointMm points[] = {from, to};
+    for (int i = 0; i < 2; ++i) {
+      const QJsonArray p = ends[i].toArray();
+      QCOMPARE(p.size(), 3);
+      QVERIFY2(NearMm({p[0].toDouble(), p[1].toDouble()}, points[i]) && std::abs(p[2].toDouble()) < 1e-6,
+               lines[1].constData());
+    }
   }
 
   // Drawing by name drags the tool between two points, whatever its case.
