@@ -1,11 +1,13 @@
 #include "window/MainWindow.h"
 
+#include "assist/MacroRecorder.h"
 #include "assist/ModelHand.h"
 #include "common/Explain.h"
 
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"
 #include "project/History.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QColor>
 #include <QDockWidget>
@@ -66,6 +68,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildStatusBar();
   // 21. The model's hand over the window (not listening yet). 22. The tool row.
   hand = new ModelHand(this);
+  macroRecorder = new MacroRecorder(this, hand, this);
+  if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();
   WireSelection();
   WireMoveTools();

@@ -94,6 +94,7 @@ class QComboBox;
 class EngineSession;
 class History;
 class ModelHand;
+class MacroRecorder;
 class NavCube;
 class CommandPalette;
 class PlanDock;
@@ -2108,6 +2109,11 @@ class MainWindow : public QMainWindow {
   int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
   bool sketchAsking = false;     // a sketch question is open
   // ---- end sketch ----
+  // ---- sketchmacro family: the window's one macro recorder, made with the window;
+  //      the dimension box and the Properties tree offer it their acts ----
+  MacroRecorder* macroRecorder = nullptr;
+  bool dimensionRetaking = false;  // the box is taken again with a converted value
+  // ---- end sketchmacro ----
 
  signals:
   void ParametersChanged();

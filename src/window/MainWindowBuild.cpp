@@ -1,4 +1,5 @@
 #include "window/MainWindow.h"
+#include "assist/MacroRecorder.h"
 #include "common/Explain.h"
 
 #include "commands/Feedback.h"
@@ -362,6 +363,12 @@ bool MainWindow::OpenFigureBox(int index, QString& reason) {
 void MainWindow::TakeDimensionBox() {
   auto* box = qobject_cast<QLineEdit*>(dimensionBox);
   if (!box || !sketchPanel) return;
+  // The person's take is the macro's step; taking it again with the engine's
+  // conversion is not, or playing the macro would press a box already put away.
+  if (macroRecorder && !dimensionRetaking)
+    macroRecorder->Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("press")},
+                                    {QStringLiteral("id"), QStringLiteral("viewport.dimension")},
+                                    {QStringLiteral("text"), box->text()}});
   const QString typed = box->text();
   static const QRegularExpression unit(QStringLiteral("\\s*(mm|deg)$"));
   QString rest = typed.trimmed();
@@ -385,7 +392,9 @@ void MainWindow::TakeDimensionBox() {
         return;
       }
       box->setText(QString::number(mm, 'g', 12));
+      self->dimensionRetaking = true;
       self->TakeDimensionBox();
+      self->dimensionRetaking = false;
     });
     return;
   }

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "assist/MacroRecorder.h"
 #include "commands/Feedback.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -298,6 +299,11 @@ void MainWindow::ScheduleDetailsHead() {
 
 void MainWindow::DetailsItemChanged(QTreeWidgetItem* item, int column) {
   if (fillingDetails || column != 1 || !item) return;
+  if (macroRecorder)
+    macroRecorder->Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("type")},
+                                    {QStringLiteral("id"), QStringLiteral("properties.rows")},
+                                    {QStringLiteral("row"), item->text(0)},
+                                    {QStringLiteral("text"), item->text(1)}});
   QString reason;
   if (item->data(1, PropertyRadiusRole).toBool()) {
     if (!SetRoundingRadius(item->text(1), reason)) SayEngine(reason, true);

@@ -22,7 +22,10 @@
 namespace KeskTest {
 
 struct Registration {
-  Registration(const char* name, std::function<std::unique_ptr<QObject>()> make);
+  // gl: the class draws with OpenGL, so the program asks for the workbench's 3.3 core
+  // context before the application is made, as the workbench does; without it the
+  // view is given 2.0 and draws nothing.
+  Registration(const char* name, std::function<std::unique_ptr<QObject>()> make, bool gl = false);
 };
 
 // The temporary home of the running class (holds "home", "kesk-home", "settings").
@@ -50,5 +53,6 @@ class Env {
 
 #define KESK_TEST(Class) \
   static const KeskTest::Registration kesk_test_registration_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); });
-#define KESK_GL_TEST(Class) KESK_TEST(Class)
+#define KESK_GL_TEST(Class) \
+  static const KeskTest::Registration kesk_test_registration_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); }, true);
 #define KESK_KEYRING_TEST(Class) KESK_TEST(Class)

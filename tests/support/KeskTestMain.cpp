@@ -6,18 +6,25 @@
 #include <QDir>
 #include <QLocale>
 #include <QSettings>
+#include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <clocale>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace KeskTest {
 namespace {
 
 std::map<QString, std::function<std::unique_ptr<QObject>()>>& Classes() {
   static std::map<QString, std::function<std::unique_ptr<QObject>()>> classes;
+  return classes;
+}
+
+std::set<QString>& GlClasses() {
+  static std::set<QString> classes;
   return classes;
 }
 
@@ -28,8 +35,9 @@ QString& HomeFolder() {
 
 }  // namespace
 
-Registration::Registration(const char* name, std::function<std::unique_ptr<QObject>()> make) {
+Registration::Registration(const char* name, std::function<std::unique_ptr<QObject>()> make, bool gl) {
   Classes()[QString::fromLatin1(name)] = std::move(make);
+  if (gl) GlClasses().insert(QString::fromLatin1(name));
 }
 
 QString Home() { return HomeFolder(); }
@@ -65,6 +73,15 @@ int main(int argc, char** argv) {
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
   QString only;
   if (args.size() > 1 && !args[1].startsWith('-')) only = args.takeAt(1);
+
+  // An OpenGL class gets the format the workbench asks for at start-up.
+  if (only.isEmpty() ? !KeskTest::GlClasses().empty() : KeskTest::GlClasses().count(only) > 0) {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    QSurfaceFormat::setDefaultFormat(format);
+  }
 
   QApplication app(argc, argv);
   QSettings::setDefaultFormat(QSettings::IniFormat);

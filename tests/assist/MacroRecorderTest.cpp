@@ -1,0 +1,232 @@
+#include "KeskTest.h"
+
+#include "assist/MacroRecorder.h"
+#include "window/MainWindow.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The lines of a macro file as written, without their line feeds; every line must end
+// with one.
+QStringList MacroFileLines(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {QStringLiteral("<unreadable>")};
+  const QByteArray all = file.readAll();
+  if (!all.isEmpty() && !all.endsWith('\n')) return {QStringLiteral("<no last line feed>")};
+  QStringList lines = QString::fromUtf8(all).split(u'\n');
+  lines.removeLast();
+  return lines;
+}
+
+// A project folder named "plate" inside dir.
+QString MacroProject(const QTemporaryDir& dir) {
+  QDir(dir.path()).mkpath("plate");
+  return dir.filePath("plate");
+}
+
+}  // namespace
+
+class MacroRecorderTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A recording: the note line, then one compact line per act, each flushed to disk
+  // as it is written; the steps counted and announced.
+  void RecordsStepLines() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    MacroRecorder recorder(nullptr, nullptr, nullptr);
+    QSignalSpy changed(&recorder, &MacroRecorder::Changed);
+    QString why;
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    QVERIFY2(recorder.Start(project, "Bolt_2-a", why), qPrintable(why));
+    const QString path = project + "/macros/Bolt_2-a.macro.jsonl";
+    QCOMPARE(recorder.Path(), path);
+    QVERIFY(recorder.Recording());
+    QCOMPARE(recorder.Steps(), 0);
+
+    QStringList lines = MacroFileLines(path);
+    QCOMPARE(lines.size(), 1);
+    const QRegularExpression note(
+        "^\\{\"note\":\"macro Bolt_2-a, recorded in plate on (\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d) by "
+        "hand in the "
+        "window\"\\}$");
+    const QRegularExpressionMatch noted = note.match(lines[0]);
+    QVERIFY2(noted.hasMatch(), qPrintable(lines[0]));
+    const QDateTime when = QDateTime::fromString(noted.captured(1), Qt::ISODate);
+    QVERIFY(when >= before && when <= QDateTime::currentDateTime());
+
+    recorder.Note({{"op", "press"}, {"id", "viewport.dimension"}, {"text", "12 mm"}});
+    QCOMPARE(MacroFileLines(path).value(1),
+             QStringLiteral("{\"id\":\"viewport.dimension\",\"op\":\"press\",\"text\":\"12 mm\"}"));
+    QCOMPARE(recorder.Steps(), 1);
+    // What a handler drives in the same turn of the event loop is no step of its own.
+    recorder.Note({{"op", "press"}, {"id", "sketch-panel.length"}});
+    QCOMPARE(recorder.Steps(), 1);
+    QTest::qWait(0);
+    // A chosen file is kept although it carries no id.
+    recorder.Note({{"op", "file"}, {"path", "/tmp/a b.dxf"}});
+    QCOMPARE(recorder.Steps(), 2);
+    QTest::qWait(0);
+    // An object without "op" is written but is no step.
+    recorder.Note({{"id", "properties.rows"}, {"comment", "x"}});
+    QCOMPARE(recorder.Steps(), 2);
+
+    QCOMPARE(recorder.Stop(), path);
+    QVERIFY(!recorder.Recording());
+    QCOMPARE(recorder.Stop(), QString());
+    lines = MacroFileLines(path);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[2], QStringLiteral("{\"op\":\"file\",\"path\":\"/tmp/a b.dxf\"}"));
+    QCOMPARE(lines[3], QStringLiteral("{\"comment\":\"x\",\"id\":\"properties.rows\"}"));
+    // Start (the note and the start itself), three lines, the stop.
+    QCOMPARE(changed.count(), 6);
+  }
+
+  // What never becomes a line: acts while idle or after the stop, and the acts of the
+  // recording's own controls.
+  void LeavesOut_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a control") << "sketch.finish.save" << true;
+    QTest::newRow("no id") << "" << false;
+    QTest::newRow("the Macro button") << "status.record" << false;
+    QTest::newRow("beside the Macro button") << "status.recording" << false;
+    QTest::newRow("the Macros page") << "macros.rows" << false;
+    QTest::newRow("case counts") << "Macros.rows" << true;
+    QTest::newRow("macros without the dot") << "macrosx" << true;
+  }
+  void LeavesOut() {
+    QFETCH(QString, id);
+    QFETCH(bool, kept);
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    MacroRecorder recorder(nullptr, nullptr, nullptr);
+    recorder.Note({{"op", "press"}, {"id", "before"}});
+    QString why;
+    QVERIFY(recorder.Start(project, "m", why));
+    recorder.Note({{"op", "press"}, {"id", id}});
+    QCOMPARE(recorder.Steps(), kept ? 1 : 0);
+    QTest::qWait(0);
+    recorder.Note({{"op", "press"}, {"id", "next"}});
+    const QString path = recorder.Stop();
+    recorder.Note({{"op", "press"}, {"id", "after"}});
+    QStringList expected{MacroFileLines(path).value(0)};
+    if (kept) expected << QStringLiteral("{\"id\":\"%1\",\"op\":\"press\"}").arg(id);
+    expected << "{\"id\":\"next\",\"op\":\"press\"}";
+    QCOMPARE(MacroFileLines(path), expected);
+  }
+
+  void StartRefusals_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("why");
+    const QString sentence = "Macro name %1 not valid. Use up to 64 letters, digits, dashes or underscores.";
+    QTest::newRow("65 characters") << QString(65, 'a') << sentence.arg(QString(65, 'a'));
+    QTest::newRow("a dash first") << "-run" << sentence.arg("-run");
+    QTest::newRow("an underscore first") << "_run" << sentence.arg("_run");
+    QTest::newRow("a space") << "my run" << sentence.arg("my run");
+    QTest::newRow("a dot") << "run.1" << sentence.arg("run.1");
+    QTest::newRow("not ASCII") << QString::fromUtf8("r\u00e9gle")
+                               << sentence.arg(QString::fromUtf8("r\u00e9gle"));
+    QTest::newRow("empty") << "" << sentence.arg("Empty name");
+    QTest::newRow("64 characters") << QString(64, 'a') << QString();
+  }
+  void StartRefusals() {
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    MacroRecorder recorder(nullptr, nullptr, nullptr);
+    QSignalSpy changed(&recorder, &MacroRecorder::Changed);
+    QString said;
+    QCOMPARE(recorder.Start(project, name, said), why.isEmpty());
+    QCOMPARE(said, why);
+    QCOMPARE(recorder.Recording(), why.isEmpty());
+    if (why.isEmpty()) return;
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(QDir(MacrosFolder(project)).entryList(QDir::Files).isEmpty());
+  }
+
+  void StartRefusedWhileRecordingOrWithoutAProject() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    MacroRecorder recorder(nullptr, nullptr, nullptr);
+    QString why;
+    QVERIFY(!recorder.Start(QString(), "m", why));
+    QCOMPARE(why, QStringLiteral("Open a project first. Macros are saved in it."));
+    QVERIFY(!QFileInfo::exists(MacrosFolder(project)));
+    QVERIFY(recorder.Start(project, "first", why));
+    QVERIFY(!recorder.Start(project, "second", why));
+    QCOMPARE(why, QStringLiteral("Macro first.macro.jsonl is recording. Stop it first."));
+    QCOMPARE(recorder.Path(), project + "/macros/first.macro.jsonl");
+    QVERIFY(!QFileInfo::exists(project + "/macros/second.macro.jsonl"));
+  }
+
+  // A file that will not open is refused with its path and the system's reason.
+  void StartRefusedWhenTheFileWillNotOpen() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    const QString target = project + "/macros/m.macro.jsonl";
+    QVERIFY(QDir().mkpath(target));  // a folder where the file would go
+    MacroRecorder recorder(nullptr, nullptr, nullptr);
+    QString why;
+    QVERIFY(!recorder.Start(project, "m", why));
+    QVERIFY2(why.startsWith(target + " would not open for writing: ") && why.size() > target.size() + 31,
+             qPrintable(why));
+    QVERIFY(!recorder.Recording());
+    recorder.Note({{"op", "press"}, {"id", "x"}});
+    QCOMPARE(recorder.Steps(), 0);
+  }
+
+  // A name already recorded is recorded afresh; the recorder going away closes its file.
+  void SameNameReplacesAndDestructionCloses() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QString why;
+    {
+      MacroRecorder recorder(nullptr, nullptr, nullptr);
+      QVERIFY(recorder.Start(project, "m", why));
+      recorder.Note({{"op", "press"}, {"id", "one"}});
+      recorder.Stop();
+      QVERIFY(recorder.Start(project, "m", why));
+      QTest::qWait(0);
+      recorder.Note({{"op", "press"}, {"id", "two"}});
+    }
+    const QStringList lines = MacroFileLines(project + "/macros/m.macro.jsonl");
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[1], QStringLiteral("{\"id\":\"two\",\"op\":\"press\"}"));
+  }
+
+  // The window makes one recorder; a person's edit of a Properties value is a step,
+  // a value the window writes itself is not.
+  void WindowRecordsPropertiesEdits() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    MainWindow w;
+    QVERIFY(w.macroRecorder);
+    QCOMPARE(w.findChildren<MacroRecorder*>().size(), 1);
+    QString why;
+    QVERIFY(w.macroRecorder->Start(project, "props", why));
+    auto* row = new QTreeWidgetItem(w.details, QStringList{"Thickness", "3 mm"});
+    w.fillingDetails = true;
+    row->setText(1, "4 mm");
+    w.fillingDetails = false;
+    row->setText(1, "5 mm");
+    const QString path = w.macroRecorder->Stop();
+    QCOMPARE(
+        MacroFileLines(path).mid(1),
+        QStringList{"{\"id\":\"properties.rows\",\"op\":\"type\",\"row\":\"Thickness\",\"text\":\"5 mm\"}"});
+  }
+};
+
+KESK_TEST(MacroRecorderTest)
+#include "MacroRecorderTest.moc"
