@@ -70,6 +70,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireMoveTools();
   WireBodyServices();
   WireResults();
+  WireResultPutDown();
   WirePanels();
   // 23. The main toolbar.
   BuildMainToolbar();
