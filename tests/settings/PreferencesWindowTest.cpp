@@ -68,6 +68,12 @@ class PreferencesWindowTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The callbacks are the process's: none may outlive the fake it points into.
+  void cleanup() {
+    PreferencesWindow::SetKeyboardSource({}, {});
+    PreferencesWindow::SetSetupOpener({});
+  }
+
   void withoutASourceTheListIsEmptyAndNothingIsSet() {
     PreferencesWindow::SetKeyboardSource({}, {});
     PreferencesWindow window(nullptr);

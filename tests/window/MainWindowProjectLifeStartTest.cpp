@@ -226,7 +226,8 @@ class MainWindowProjectLifeStartTest : public QObject {
     // the first tab stays.
     QStringList kinds;
     for (const auto& document : window.documents) kinds << document.kind;
-    QCOMPARE(kinds, otherFolder ? QStringList{"record"} : QStringList{"record", "drawing", "study"});
+    const QStringList expected = otherFolder ? QStringList{"record"} : QStringList{"record", "drawing", "study"};
+    QCOMPARE(kinds, expected);
   }
 
   void theAssistPagesWorkTravelsWithTheProjectFile() {
