@@ -70,7 +70,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireMoveTools();
   WireBodyServices();
   WireResults();
-  WireResultPutDown();
+  WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
   BuildMainToolbar();

@@ -823,8 +823,9 @@ class MainWindow : public QMainWindow {
   QString LastProjectFile() const;
   void ReopenLastProject();
   // The tool row's "no result" service and the result panel's Close, both putting the
-  // shown result down (MainWindowProjectLifeResult.cpp).
-  void WireResultPutDown();
+  // shown result down, and the assist page's edits counted as the project's
+  // (MainWindowProjectLifeResult.cpp).
+  void WireProjectLife();
   // The one assist page of the window, null when it was not built; Describe a Part
   // (MainWindowProjectLifeAssist.cpp).
   AssistPage* TheAssistPage() const;

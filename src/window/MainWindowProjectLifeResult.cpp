@@ -1,8 +1,10 @@
 // Putting the shown study result down: the result panel's Close, the tool row's "no
-// result" and the leaving of a project all end here.
+// result" and the leaving of a project all end here. And the wiring of the project's
+// life made with the window.
 
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 
@@ -23,12 +25,19 @@ bool MainWindow::PutTheResultDown(QString& reason) {
   return true;
 }
 
-void MainWindow::WireResultPutDown() {
+void MainWindow::WireProjectLife() {
   toolRowServices.insert(QStringLiteral("PutTheResultDown"),
                          [this](const QStringList&, QString& why) { return PutTheResultDown(why); });
   if (resultPanel)
     connect(resultPanel, &ResultPanel::CloseWanted, this, [this] {
       QString reason;
       if (!PutTheResultDown(reason)) SayRefused(QStringLiteral("Closing the result"), reason);
+    });
+  // A question being written is the project's work: the working set holds it at once,
+  // so the window counts it as unsaved and asks before dropping it.
+  if (AssistPage* assist = TheAssistPage())
+    connect(assist, &AssistPage::StateEdited, this, [this, assist] {
+      workingSet.assist = assist->SaveState();
+      MarkChanged();
     });
 }

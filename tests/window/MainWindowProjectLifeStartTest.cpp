@@ -264,12 +264,16 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(!window.SaveProject(why));
     QCOMPARE(why, QStringLiteral("Project is empty. Create or open a part first."));
     assist->Prefill("a hinge");
+    // The draft is the project's work from the moment it is written.
+    QVERIFY(window.unsaved);
     QVERIFY2(window.SaveProject(why), qPrintable(why));
+    QVERIFY(!window.unsaved);
     Project saved;
     QVERIFY2(saved.Read(QDir(dir.path()).filePath(QDir(dir.path()).dirName() + ".keskproj.json"), why), qPrintable(why));
     QCOMPARE(saved.assist.value("draft").toString(), QStringLiteral("a hinge"));
 
-    window.unsaved = true;
+    assist->Prefill("a hinge, 40 mm");
+    QVERIFY(window.unsaved);
     QString informative;
     QTimer::singleShot(0, [&informative] {
       auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
