@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
 #include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
@@ -15,6 +16,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -395,9 +397,18 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(PreferencesWindow::SetShortcutForCheck("test.hand", QKeySequence("Ctrl+Alt+F8")), QString());
     QCOMPARE(window->Command("test.hand")->shortcut(), QKeySequence("Ctrl+Alt+F8"));
     QCOMPARE(LayoutStore().value("Shortcuts/test.hand").toString(), QStringLiteral("Ctrl+Alt+F8"));
+    // The setup control opens the window's AI setup.
+    QVERIFY(!window->findChild<AiSetupWizard*>());
+    preferences->AskSetup();
+    AiSetupWizard* wizard = window->findChild<AiSetupWizard*>();
+    QVERIFY(wizard);
+    QVERIFY(wizard->isVisible());
     window.reset();
     QCOMPARE(PreferencesWindow::SetShortcutForCheck("test.hand", QKeySequence("Ctrl+Alt+F7")),
              QStringLiteral("No window to set it on."));
+    QSignalSpy wanted(preferences, &PreferencesWindow::SetupWanted);
+    preferences->AskSetup();
+    QCOMPARE(wanted.count(), 1);
     preferences->close();
     delete preferences;
   }
