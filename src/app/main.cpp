@@ -90,10 +90,23 @@ int main(int argc, char** argv) {
   window.FitToScreen();
   window.remembersLast = true;
 
-  // 17 - 21. The path named on the command line (StartupPath) or else the project open
-  // last, recovery of autosaved work and the model's hand are wired here as the project
-  // and hand families land. The AI setup is offered once the window has settled.
+  // The first-run page until a project has been opened here once; whatever is opened
+  // next takes the window off it again.
+  window.ShowFirstRunWhenDue();
   window.WirePreferences();
+
+  // 17 - 18. The path named on the command line, or else the project open last; a path
+  // that cannot be opened is said, and the project open last is then not tried.
+  const QString startPath = StartupPath(argc, argv);
+  if (!startPath.isEmpty()) {
+    QString reason;
+    if (!window.OpenPath(startPath, reason)) window.SayEngine(reason, true);
+  } else {
+    window.ReopenLastProject();
+  }
+
+  // 19 - 21. The AI setup is offered once the window has settled; autosaved work is
+  // offered back.
   window.OfferRecovery();
   QTimer::singleShot(1500, &window, [&window] { window.OfferAiSetupOnFirstRun(); });
 

@@ -75,6 +75,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireMoveTools();
   WireBodyServices();
   WireResults();
+  WireProjectLife();
   WirePanels();
   // 23. The main toolbar.
   BuildMainToolbar();

@@ -133,6 +133,7 @@ class PosePlayer;
 class RecordDoors;
 class ResultPanel;
 class SlmState;
+class AssistPage;
 class SectionView;
 struct ImportRecord;
 class ToolRow;
@@ -820,6 +821,21 @@ class MainWindow : public QMainWindow {
   // A document tab for every other part item whose file is on disk.
   void OpenPartItemsOf(const QString& shownKey);
   bool openingProjectItems = false;
+  // What start-up opens (MainWindowProjectLifeStart.cpp): the first-run page while no
+  // project has been opened here; a path given on the command line or remembered (a
+  // folder, an assembly record of its folder, or a project file); the project open last.
+  void ShowFirstRunWhenDue();
+  bool OpenPath(const QString& path, QString& reason);
+  QString LastProjectFile() const;
+  void ReopenLastProject();
+  // The tool row's "no result" service and the result panel's Close, both putting the
+  // shown result down, and the assist page's edits counted as the project's
+  // (MainWindowProjectLifeResult.cpp).
+  void WireProjectLife();
+  // The one assist page of the window, null when it was not built; Describe a Part
+  // (MainWindowProjectLifeAssist.cpp).
+  AssistPage* TheAssistPage() const;
+  void DescribeAPart();
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);
   void NoteWatched();

@@ -113,7 +113,7 @@ QWidget* MainWindow::BuildStartPage() {
   QToolButton* describe =
       Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
   describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
-  notYet(describe, QStringLiteral("Describing a part"));
+  connect(describe, &QToolButton::clicked, this, &MainWindow::DescribeAPart);
   QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));
   connect(sketch, &QToolButton::clicked, this, [this] {
     if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;

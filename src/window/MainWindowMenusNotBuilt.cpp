@@ -82,7 +82,6 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
 
 // Targets of the Edit, Analysis, Results and Sketch menus and of the main toolbar.
 void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
-void MainWindow::OpenPreferencesWindow() { RefuseNotBuilt(QStringLiteral("Preferences...")); }
 
 // Targets of the result panel's buttons.
 bool MainWindow::PutTheResultDown(QString& reason) {

@@ -2,6 +2,7 @@
 
 #include "studies/RecordDock.h"
 
+#include "assist/AssistPage.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "sheets/CadCamSheet.h"
@@ -227,7 +228,7 @@ void MainWindow::BuildViewport() {
   auto* assistHolder = new QWidget(centreColumn);
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
-  holderLayout->addWidget(PendingSheet(QStringLiteral("Assist"), QStringLiteral("AssistInfo")));
+  holderLayout->addWidget(new AssistPage(slm, assistHolder));
   assistPage.index = centreStack->addWidget(assistHolder);
   firstRunPage.index = centreStack->addWidget(PendingSheet(QStringLiteral("First run"), QStringLiteral("FirstRunInfo")));
 

@@ -4,9 +4,11 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
+#include "settings/PreferencesWindow.h"
 
 #include "viewport/ViewportWidget.h"
 #include "window/Workspaces.h"
@@ -16,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QPointer>
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QMenu>
@@ -86,6 +89,7 @@ bool MainWindow::AutosaveNow(QString& reason) {
   Project copy = workingSet;
   copy.open = shownItemKey;
   if (copy.name.isEmpty()) copy.name = AutosaveBaseName(project);
+  if (const AssistPage* assist = TheAssistPage()) copy.assist = assist->SaveState();
   if (!copy.Write(file, ShellSays(), reason)) return false;
   Preferences::Unfinished note;
   note.id = QCoreApplication::applicationPid();
@@ -288,6 +292,24 @@ void MainWindow::WirePreferences() {
       action->setShortcut(QKeySequence::fromString(layout.value(id).toString(), QKeySequence::PortableText));
   }
   layout.endGroup();
+
+  // The preferences window outlives no one's promise: each callback checks that this
+  // window is still there.
+  const QPointer<MainWindow> window(this);
+  PreferencesWindow::SetKeyboardSource(
+      [window] {
+        QList<PreferencesWindow::KeyRow> rows;
+        if (!window) return rows;
+        for (const KeyRow& row : window->KeyboardRows()) rows.append({row.id, row.label, row.menuPath, row.shortcut});
+        return rows;
+      },
+      [window](const QString& id, const QKeySequence& keys) {
+        if (!window) return QStringLiteral("No window to set it on.");
+        return window->SetCommandShortcut(id, keys);
+      });
+  PreferencesWindow::SetSetupOpener([window] {
+    if (window) window->OpenAiSetup();
+  });
 }
 
 void MainWindow::PreferencesGroupChanged(const QString& group) {
@@ -388,3 +410,5 @@ QString MainWindow::SetCommandShortcut(const QString& id, const QKeySequence& se
                          sequence.toString(QKeySequence::PortableText));
   return QString();
 }
+
+void MainWindow::OpenPreferencesWindow() { PreferencesWindow::OpenWindow(this, QString()); }

@@ -149,7 +149,7 @@ void MainWindow::MarkChanged() {
   const QList<quint64> inForce = history ? history->InForce() : QList<quint64>();
   const bool same = inForce == savedActs && workingSet.items == savedSet.items &&
                     workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
-                    workingSet.colours == savedSet.colours;
+                    workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist;
   unsaved = !same;
   NoteProjectState();
 }

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "help/FirstRun.h"
@@ -12,6 +13,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "records/RecordsOnDisk.h"
+#include "studies/RecordDock.h"
 #include "window/Workspaces.h"
 
 #include <QDir>
@@ -150,6 +152,10 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   LeaveTheLastProject(read.Directory());
   workingSet = read;
   projectRoot = read.Directory();
+  if (AssistPage* assist = TheAssistPage()) {
+    assist->Read(projectRoot);
+    assist->RestoreState(workingSet.assist);
+  }
   Engine::SetProjectRoot(projectRoot);
 
   const QString fileName = QFileInfo(file).fileName();
@@ -229,9 +235,14 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   NoteSavedPoint();
   savedMark = 0;
 
+  // The old project's result goes, its tab or its field first; then the record sheets
+  // that showed it (the study results each workspace brings back go with it).
+  QString resultWhy;
+  PutTheResultDown(resultWhy);
   ForgetTheResult(QStringLiteral("no result open: another project was opened"));
   if (viewport) viewport->HideField();
   if (resultDock) resultDock->hide();
+  if (resultsDock) resultsDock->hide();
 
   // Every document but the first goes, newest first; a part with edits no file holds
   // asks its own question, and a tab that stays is left as it is.
@@ -239,6 +250,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     QString why;
     CloseDocument(tab, why, false);
   }
+  NoteToolRow();
   NoteProjectState();
 }
 

@@ -3,6 +3,7 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -26,8 +27,10 @@ namespace {
 
 const QString kSaveWarningTitle = QStringLiteral("Kesk");
 
-bool ProjectLifeHasContent(const Project& project) {
-  return !project.items.isEmpty() || !project.placements.isEmpty() || !project.arrangement.isEmpty();
+bool ProjectLifeHasContent(const Project& project, const AssistPage* assist) {
+  if (!project.items.isEmpty() || !project.placements.isEmpty() || !project.arrangement.isEmpty()) return true;
+  // A question being written on the assist page is work the project keeps too.
+  return assist && assist->HasWork();
 }
 
 QString ProjectLifePlural(qsizetype n) {
@@ -37,7 +40,7 @@ QString ProjectLifePlural(qsizetype n) {
 }  // namespace
 
 bool MainWindow::SaveProject(QString& reason) {
-  if (!ProjectLifeHasContent(workingSet)) {
+  if (!ProjectLifeHasContent(workingSet, TheAssistPage())) {
     reason = QStringLiteral("Project is empty. Create or open a part first.");
     return false;
   }
@@ -60,12 +63,13 @@ bool MainWindow::SaveProjectTo(const QString& file, bool evenWhileWriting, QStri
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
   }
-  if (!ProjectLifeHasContent(workingSet)) {
+  if (!ProjectLifeHasContent(workingSet, TheAssistPage())) {
     reason = QStringLiteral("there is nothing in this project to save: open or build something first");
     return false;
   }
   if (workingSet.name.isEmpty()) workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
   workingSet.open = shownItemKey;
+  if (const AssistPage* assist = TheAssistPage()) workingSet.assist = assist->SaveState();
   if (!workingSet.Write(file, ShellSays(), reason)) return false;
   if (projectRoot.isEmpty()) {
     projectRoot = QFileInfo(file).absolutePath();
@@ -191,6 +195,10 @@ bool MainWindow::KeepWorkFirst() {
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
                         .arg(QFileInfo(specEditor->path).fileName())
                   : QString();
+  const AssistPage* assist = TheAssistPage();
+  const QString assistLine = assist && assist->HasWork()
+                                 ? QStringLiteral("\nThe Assist conversation and source choices will also be saved.")
+                                 : QString();
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
                   QStringLiteral("Unsaved work in this window"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
@@ -198,7 +206,7 @@ bool MainWindow::KeepWorkFirst() {
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(QStringLiteral("%1 item%2 and %3 act%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
-                                  ProjectLifePlural(acts), where + editorLine));
+                                  ProjectLifePlural(acts), where + editorLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();

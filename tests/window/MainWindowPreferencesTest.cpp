@@ -1,6 +1,8 @@
 #include "KeskTest.h"
 
+#include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
+#include "settings/PreferencesWindow.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -14,9 +16,12 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -368,6 +373,46 @@ class MainWindowPreferencesTest : public QObject {
     QVERIFY(LayoutStore().contains("Shortcuts/test.first"));
     QCOMPARE(LayoutStore().value("Shortcuts/test.first").toString(), QString());
   }
+  // The preferences window reaches the commands only through what the window handed
+  // it, and learns when the window is gone.
+  void thePreferencesWindowSetsShortcutsThroughTheWindow() {
+    auto window = std::make_unique<MainWindow>();
+    CommandRegistry* registry = CommandRegistry::For(window.get());
+    UserCommand command;
+    command.id = "test.hand";
+    command.label = QStringLiteral("Hand Over...");
+    command.run = [] {};
+    QCOMPARE(registry->Register(command), QString());
+    QMenu* menu = window->menuBar()->addMenu("&Tools");
+    menu->addAction(window->Command("test.hand"));
+    window->Command("test.hand")->setProperty("handId", "test.hand");
+    Preferences::The()->NoteRecent(QDir::temp().filePath("r.keskproj.json"));
+    window->WirePreferences();
+
+    PreferencesWindow* preferences = PreferencesWindow::OpenWindow(nullptr, "keyboard");
+    const QStringList said = preferences->KeyboardSaid();
+    QVERIFY2(said.contains("Hand Over\tTools\t"), qPrintable(said.join('\n')));
+    for (const QString& line : said) QVERIFY2(!line.contains("Recent"), qPrintable(line));
+
+    QCOMPARE(PreferencesWindow::SetShortcutForCheck("test.hand", QKeySequence("Ctrl+Alt+F8")), QString());
+    QCOMPARE(window->Command("test.hand")->shortcut(), QKeySequence("Ctrl+Alt+F8"));
+    QCOMPARE(LayoutStore().value("Shortcuts/test.hand").toString(), QStringLiteral("Ctrl+Alt+F8"));
+    // The setup control opens the window's AI setup.
+    QVERIFY(!window->findChild<AiSetupWizard*>());
+    preferences->AskSetup();
+    AiSetupWizard* wizard = window->findChild<AiSetupWizard*>();
+    QVERIFY(wizard);
+    QVERIFY(wizard->isVisible());
+    window.reset();
+    QCOMPARE(PreferencesWindow::SetShortcutForCheck("test.hand", QKeySequence("Ctrl+Alt+F7")),
+             QStringLiteral("No window to set it on."));
+    QSignalSpy wanted(preferences, &PreferencesWindow::SetupWanted);
+    preferences->AskSetup();
+    QCOMPARE(wanted.count(), 1);
+    preferences->close();
+    delete preferences;
+  }
+
   // New units reopen the record in front in its own tab, never in a new one.
   void newUnitsReopenTheRecordInFrontInPlace() {
     MainWindow window;

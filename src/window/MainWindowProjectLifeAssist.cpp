@@ -1,0 +1,24 @@
+// The assist page as the project's life reaches it, and Describe a Part: a new part
+// with an example description waiting in the assist page's question field.
+
+#include "window/MainWindow.h"
+
+#include "assist/AssistPage.h"
+
+AssistPage* MainWindow::TheAssistPage() const { return findChild<AssistPage*>(); }
+
+void MainWindow::DescribeAPart() {
+  const QString what = QStringLiteral("Describe a Part");
+  if (!HomeProjectOpen(what)) return;
+  if (partInHand.name.isEmpty()) OpenEmptySession(projectRoot, NextPartName());
+  SetWorkspace(QStringLiteral("Model"));
+  AssistPage* assist = TheAssistPage();
+  if (!assist) {
+    SayRefused(what, QStringLiteral("Assist is not in this build."));
+    return;
+  }
+  // The example only fills the field: nothing is asked until the person sends it.
+  ShowPage(assistPage, true, true);
+  assist->Prefill(QStringLiteral("Build a new part: an L-shaped bracket with legs 60 mm and 40 mm long, 20 mm wide, "
+                                 "8 mm thick, and an M6 hole in each leg"));
+}

@@ -1,0 +1,43 @@
+// Putting the shown study result down: the result panel's Close, the tool row's "no
+// result" and the leaving of a project all end here. And the wiring of the project's
+// life made with the window.
+
+#include "window/MainWindow.h"
+
+#include "assist/AssistPage.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
+
+bool MainWindow::PutTheResultDown(QString& reason) {
+  const bool fieldDrawn = viewport && viewport->FieldShown();
+  const bool sheetShowing = StudySheetShowing() || ThermalSheetShowing();
+  // A study in a tab of its own goes with its tab.
+  const int front = CurrentDocument();
+  if (front > 0 && front <= documents.size() && documents.at(front - 1).kind == QLatin1String("study"))
+    return CloseDocument(front, reason, false);
+  if (!fieldDrawn && !sheetShowing) {
+    reason = QStringLiteral("No result shown.");
+    return false;
+  }
+  if (viewport) viewport->HideField();
+  ForgetTheResult(QStringLiteral("Result closed"));
+  NoteToolRow();
+  return true;
+}
+
+void MainWindow::WireProjectLife() {
+  toolRowServices.insert(QStringLiteral("PutTheResultDown"),
+                         [this](const QStringList&, QString& why) { return PutTheResultDown(why); });
+  if (resultPanel)
+    connect(resultPanel, &ResultPanel::CloseWanted, this, [this] {
+      QString reason;
+      if (!PutTheResultDown(reason)) SayRefused(QStringLiteral("Closing the result"), reason);
+    });
+  // A question being written is the project's work: the working set holds it at once,
+  // so the window counts it as unsaved and asks before dropping it.
+  if (AssistPage* assist = TheAssistPage())
+    connect(assist, &AssistPage::StateEdited, this, [this, assist] {
+      workingSet.assist = assist->SaveState();
+      MarkChanged();
+    });
+}

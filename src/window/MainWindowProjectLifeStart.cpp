@@ -1,0 +1,69 @@
+// What the window opens as it starts: the first-run page when no project has ever been
+// opened here, the path named on the command line, or else the project open last.
+
+#include "window/MainWindow.h"
+
+#include "help/FirstRun.h"
+#include "help/Kernel.h"
+#include "window/Workspaces.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+namespace {
+
+const QString kLastProjectKey = QStringLiteral("Projects/last");
+const QString kAssemblySuffix = QStringLiteral(".cadasm.json");
+
+}  // namespace
+
+void MainWindow::ShowFirstRunWhenDue() {
+  if (FirstRun::OpensHere()) ShowFirstRunPage(true);
+}
+
+bool MainWindow::OpenPath(const QString& path, QString& reason) {
+  const QFileInfo info(path);
+  if (path.isEmpty() || !info.exists()) {
+    reason = QStringLiteral("%1 is not on disk").arg(PathForEvidence(path));
+    return false;
+  }
+  if (info.isDir()) {
+    LoadProject(info.absoluteFilePath());
+    return true;
+  }
+  // Reading a pipe or a device would hold the window until something writes to it.
+  if (!info.isFile()) {
+    reason = QStringLiteral("%1 is not a regular file, so it was not opened").arg(PathForEvidence(path));
+    return false;
+  }
+  if (path.endsWith(kAssemblySuffix)) {
+    // The record is shown as the assembly of the folder that holds it: a link that
+    // leads into another folder would show that folder's parts as this one's.
+    const QString folder = info.absolutePath();
+    if (QFileInfo(info.canonicalFilePath()).absolutePath() != QDir(folder).canonicalPath()) {
+      reason = QStringLiteral("%1 leads out of the folder that holds it, so it was not opened")
+                   .arg(PathForEvidence(path));
+      return false;
+    }
+    pendingAssembly = info.absoluteFilePath();
+    LoadProject(folder);
+    return true;
+  }
+  return OpenProjectFile(path, reason);
+}
+
+QString MainWindow::LastProjectFile() const { return LayoutStore().value(kLastProjectKey).toString(); }
+
+void MainWindow::ReopenLastProject() {
+  const QString last = LastProjectFile();
+  if (last.isEmpty()) return;
+  if (!QFileInfo::exists(last)) {
+    SayEngine(QStringLiteral("the project open last, %1, is not on disk now, so nothing was opened")
+                  .arg(PathForEvidence(last)),
+              true);
+    return;
+  }
+  QString reason;
+  if (!OpenPath(last, reason)) SayRefused(QStringLiteral("Opening the project open last"), reason);
+}

@@ -1,0 +1,306 @@
+#include "KeskTest.h"
+
+#include "assist/AssistPage.h"
+#include "commands/Feedback.h"
+#include "help/FirstRun.h"
+#include "project/Project.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+
+namespace {
+
+void WriteStartFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+QString WriteStartProject(const QString& folder, const QString& fileName, const QJsonObject& assist = {}) {
+  QDir().mkpath(folder);
+  WriteStartFile(QDir(folder).filePath("plate.stl"), "solid p\nendsolid p\n");
+  Project project;
+  ProjectItem item;
+  item.name = "plate";
+  item.kind = "mesh";
+  item.path = "plate.stl";
+  project.items = {item};
+  project.assist = assist;
+  const QString file = QDir(folder).filePath(fileName);
+  QString why;
+  if (!project.Write(file, QStringLiteral("test"), why)) qFatal("cannot write project: %s", qPrintable(why));
+  return file;
+}
+
+QStringList StartWarnings(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
+  return said;
+}
+
+QJsonObject SomeAssistWork() {
+  return QJsonObject{{"draft", "  a bracket, please "},
+                     {"ground", QJsonObject{{"drawing", false}}},
+                     {"attachments", QJsonArray{"notes.txt"}},
+                     {"refusals", QJsonArray{QJsonObject{{"question", "why"}}}}};
+}
+
+}  // namespace
+
+class MainWindowProjectLifeStartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theFirstRunPageOpensUntilAProjectOrAWorkspaceWasChosen_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("nothing yet") << "" << true;
+    QTest::newRow("a project was opened") << "FirstRun/projectOpened" << false;
+    QTest::newRow("a workspace was chosen") << "Workspaces/current" << false;
+  }
+
+  void theFirstRunPageOpensUntilAProjectOrAWorkspaceWasChosen() {
+    QFETCH(QString, key);
+    QFETCH(bool, shown);
+    {
+      QSettings layout(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout");
+      layout.clear();
+      if (!key.isEmpty()) layout.setValue(key, key.startsWith("FirstRun") ? QVariant(true) : QVariant("Model"));
+    }
+    MainWindow window;
+    window.ShowFirstRunWhenDue();
+    QCOMPARE(window.FirstRunShowing(), shown);
+  }
+
+  void openingAFolderLeavesTheFirstRunPageForGood() {
+    QTemporaryDir dir;
+    {
+      QSettings layout(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout");
+      layout.clear();
+    }
+    MainWindow window;
+    window.ShowFirstRunWhenDue();
+    QVERIFY(window.FirstRunShowing());
+    QString reason;
+    QVERIFY(window.OpenPath(dir.path(), reason));
+    QVERIFY(!window.FirstRunShowing());
+    QVERIFY(!FirstRun::OpensHere());
+  }
+
+  void aPathIsOpenedByWhatItIs_data() {
+    QTest::addColumn<QString>("given");   // relative to the temporary folder
+    QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("reason");  // "%1" stands for the given path made absolute
+    QTest::addColumn<QString>("root");    // the project folder afterwards, relative
+    QTest::addColumn<QString>("file");    // the project file afterwards, relative
+    QTest::newRow("not on disk") << "gone/x.keskproj.json" << false << "%1 is not on disk" << "" << "";
+    QTest::newRow("a folder without a project file") << "bare" << true << "" << "bare" << "";
+    QTest::newRow("a folder with its project file") << "bench" << true << "" << "bench" << "bench/bench.keskproj.json";
+    QTest::newRow("a project file") << "bench/bench.keskproj.json" << true << "" << "bench"
+                                    << "bench/bench.keskproj.json";
+    QTest::newRow("an assembly record loads its folder") << "rig/rig.cadasm.json" << true << "" << "rig" << "";
+    QTest::newRow("a pipe is never read") << "pipe.keskproj.json" << false
+                                          << "%1 is not a regular file, so it was not opened" << "" << "";
+    QTest::newRow("an assembly record linked from another folder")
+        << "rig/away.cadasm.json" << false << "%1 leads out of the folder that holds it, so it was not opened" << ""
+        << "";
+    QTest::newRow("a file that is no project") << "rig/arm.stl" << false << "" << "" << "";
+  }
+
+  void aPathIsOpenedByWhatItIs() {
+    QFETCH(QString, given);
+    QFETCH(bool, opened);
+    QFETCH(QString, reason);
+    QFETCH(QString, root);
+    QFETCH(QString, file);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("bare"));
+    WriteStartProject(dir.filePath("bench"), "bench.keskproj.json");
+    WriteStartFile(dir.filePath("rig/arm.stl"), "solid a\nendsolid a\n");
+    WriteStartFile(dir.filePath("rig/rig.cadasm.json"), R"({"parts":[{"name":"arm","path":"arm.stl"}]})");
+    WriteStartFile(dir.filePath("other/side.cadasm.json"), R"({"parts":[]})");
+    QVERIFY(QFile::link(dir.filePath("other/side.cadasm.json"), dir.filePath("rig/away.cadasm.json")));
+    QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("pipe.keskproj.json")).constData(), 0600), 0);
+
+    MainWindow window;
+    QString why;
+    QCOMPARE(window.OpenPath(dir.filePath(given), why), opened);
+    if (!reason.isEmpty()) QCOMPARE(why, reason.arg(dir.filePath(given)));
+    if (!opened) QVERIFY(!why.isEmpty());
+    QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
+    QCOMPARE(window.workingSet.path.isEmpty(), file.isEmpty());
+    if (!file.isEmpty()) QCOMPARE(QFileInfo(window.workingSet.path).absoluteFilePath(), dir.filePath(file));
+  }
+
+  void theAssemblyRecordGivenIsTheOneShown() {
+    QTemporaryDir dir;
+    WriteStartFile(dir.filePath("rig/rig.cadasm.json"), R"({"parts":[]})");
+    WriteStartFile(dir.filePath("rig/side.cadasm.json"), R"({"parts":[]})");
+    MainWindow window;
+    QString why;
+    QVERIFY(window.OpenPath(dir.filePath("rig/side.cadasm.json"), why));
+    // Loading took the asked record rather than the folder's own.
+    QVERIFY(window.pendingAssembly.isEmpty());
+    QCOMPARE(window.projectRoot, dir.filePath("rig"));
+  }
+
+  void theProjectOpenLastIsOpenedAgainOrSaidToBeGone_data() {
+    QTest::addColumn<QString>("last");  // relative; empty for none kept
+    QTest::addColumn<QString>("root");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("none kept") << "" << "" << "";
+    QTest::newRow("a project file") << "bench/bench.keskproj.json" << "bench" << "";
+    QTest::newRow("a folder") << "bench" << "bench" << "";
+    QTest::newRow("gone") << "gone.keskproj.json" << ""
+                          << "the project open last, %1, is not on disk now, so nothing was opened";
+  }
+
+  void theProjectOpenLastIsOpenedAgainOrSaidToBeGone() {
+    QFETCH(QString, last);
+    QFETCH(QString, root);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    WriteStartProject(dir.filePath("bench"), "bench.keskproj.json");
+    const QString kept = last.isEmpty() ? QString() : dir.filePath(last);
+    if (kept.isEmpty())
+      LayoutStore().remove("Projects/last");
+    else
+      LayoutStore().setValue("Projects/last", kept);
+    MainWindow window;
+    window.ReopenLastProject();
+    QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
+    if (!said.isEmpty()) QVERIFY2(StartWarnings(window).contains(said.arg(kept)), qPrintable(StartWarnings(window).join('\n')));
+    // The key is the person's until another project is opened.
+    QCOMPARE(LayoutStore().value("Projects/last").toString(), kept);
+  }
+
+  void putTheResultDownRefusesWithNothingShownAndClosesAStudyTab() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.PutTheResultDown(why));
+    QCOMPARE(why, QStringLiteral("No result shown."));
+    why.clear();
+    QVERIFY(!window.CallService("PutTheResultDown", {}, why));
+    QCOMPARE(why, QStringLiteral("No result shown."));
+
+    QVERIFY(window.BeginDocument("study", "bracket stress", QString(), why));
+    QCOMPARE(window.documents.size(), 1);
+    QVERIFY2(window.PutTheResultDown(why), qPrintable(why));
+    QCOMPARE(window.documents.size(), 0);
+  }
+
+  void leavingAProjectHidesTheResultsAndClosesItsTabs_data() {
+    QTest::addColumn<bool>("otherFolder");
+    QTest::newRow("another folder") << true;
+    QTest::newRow("the same folder") << false;
+  }
+
+  void leavingAProjectHidesTheResultsAndClosesItsTabs() {
+    QFETCH(bool, otherFolder);
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("a"));
+    QDir().mkpath(dir.filePath("b"));
+    MainWindow window;
+    window.show();
+    window.LoadProject(dir.filePath("a"));
+    QString why;
+    QVERIFY(window.BeginDocument("record", "bracket", QString(), why));
+    QVERIFY(window.BeginDocument("drawing", "sheet", QString(), why));
+    QVERIFY(window.BeginDocument("study", "bracket stress", QString(), why));
+    window.LeaveTheLastProject(otherFolder ? dir.filePath("b") : dir.filePath("a/../a"));
+    // The study in front went as the result was put down, the drawing with the project;
+    // the first tab stays.
+    QStringList kinds;
+    for (const auto& document : window.documents) kinds << document.kind;
+    const QStringList expected = otherFolder ? QStringList{"record"} : QStringList{"record", "drawing", "study"};
+    QCOMPARE(kinds, expected);
+  }
+
+  void theAssistPagesWorkTravelsWithTheProjectFile() {
+    QTemporaryDir dir;
+    const QString file = WriteStartProject(dir.filePath("bench"), "bench.keskproj.json", SomeAssistWork());
+    MainWindow window;
+    AssistPage* assist = window.TheAssistPage();
+    QVERIFY(assist);
+    QString why;
+    QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
+    QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
+    QCOMPARE(assist->Folder(), dir.filePath("bench"));
+    // Saved elsewhere and autosaved, the page's member is written back as it was read.
+    const QString elsewhere = dir.filePath("copy.keskproj.json");
+    window.unsaved = true;
+    QVERIFY2(window.SaveProjectAs(elsewhere, why), qPrintable(why));
+    Project saved;
+    QVERIFY2(saved.Read(elsewhere, why), qPrintable(why));
+    QCOMPARE(saved.assist, SomeAssistWork());
+    window.unsaved = true;
+    QVERIFY2(window.AutosaveNow(why), qPrintable(why));
+    Project autosaved;
+    QVERIFY2(autosaved.Read(window.AutosaveFileFor(), why), qPrintable(why));
+    QCOMPARE(autosaved.assist, SomeAssistWork());
+  }
+
+  void aQuestionBeingWrittenIsWorkToSaveAndToAskAbout() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = dir.path();
+    AssistPage* assist = window.TheAssistPage();
+    QVERIFY(assist);
+    QString why;
+    QVERIFY(!window.SaveProject(why));
+    QCOMPARE(why, QStringLiteral("Project is empty. Create or open a part first."));
+    assist->Prefill("a hinge");
+    // The draft is the project's work from the moment it is written.
+    QVERIFY(window.unsaved);
+    QVERIFY2(window.SaveProject(why), qPrintable(why));
+    QVERIFY(!window.unsaved);
+    Project saved;
+    QVERIFY2(saved.Read(QDir(dir.path()).filePath(QDir(dir.path()).dirName() + ".keskproj.json"), why), qPrintable(why));
+    QCOMPARE(saved.assist.value("draft").toString(), QStringLiteral("a hinge"));
+
+    assist->Prefill("a hinge, 40 mm");
+    QVERIFY(window.unsaved);
+    QString informative;
+    QTimer::singleShot(0, [&informative] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      informative = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!window.KeepWorkFirst());
+    QVERIFY2(informative.endsWith("\nThe Assist conversation and source choices will also be saved."),
+             qPrintable(informative));
+  }
+
+  void describeAPartStartsAPartWithTheExampleWaiting() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = dir.path();
+    window.DescribeAPart();
+    AssistPage* assist = window.TheAssistPage();
+    QVERIFY(assist);
+    QCOMPARE(assist->Draft(), QStringLiteral("Build a new part: an L-shaped bracket with legs 60 mm and 40 mm long, "
+                                             "20 mm wide, 8 mm thick, and an M6 hole in each leg"));
+    QVERIFY(window.AssistShowing());
+    QVERIFY(!window.partInHand.name.isEmpty());
+    QCOMPARE(window.workspaces && window.workspaces->started ? window.workspaces->current : window.pendingWorkspace,
+             QStringLiteral("Model"));
+  }
+};
+
+KESK_GL_TEST(MainWindowProjectLifeStartTest)
+#include "MainWindowProjectLifeStartTest.moc"
