@@ -63,6 +63,14 @@ class MediaPanel : public QWidget {
   QString EngineSaid(const EngineReply& reply) const;
   void SayProgress(const QString& line);
 
+  // The panel as the model's hand reads and drives it.
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool SetControl(const QString& name, const QString& value, QString& reason);
+  bool FocusControl(const QString& name, QString& reason);
+  // The reason a named row holds, or a sentence saying it has none.
+  QString ReasonOfRow(const QString& name) const;
+
   // A level as the panel writes it: "-" when missing, "silent", or the value and unit.
   static QString Level(const MediaLevel& level, const QString& unit);
 

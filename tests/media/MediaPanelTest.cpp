@@ -298,6 +298,78 @@ class MediaPanelTest : public QObject {
     QVERIFY(panel.measure->isEnabled());
   }
 
+  void SettingControlsByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("rate out of range") << "MediaFpsBox" << "500" << false
+                                       << "MediaFpsBox takes 1 to 120 and 500 is outside it";
+    QTest::newRow("rate not a number") << "MediaFpsBox" << "12.5" << false
+                                       << "MediaFpsBox takes a whole number and 12.5 is not one";
+    QTest::newRow("rate") << "MediaFpsBox" << "24" << true << "";
+    QTest::newRow("video name") << "MediaOutBox" << "walk.mov" << true << "";
+    QTest::newRow("dry run on") << "MediaDry" << "true" << true << "";
+    QTest::newRow("dry run, another word") << "MediaDry" << "yes" << false
+                                           << "MediaDry is on or off, and yes is neither true nor false";
+    QTest::newRow("row of a spin box") << "MediaFps" << "24" << false
+                                       << "MediaFps is not a control this window knows how to set";
+    QTest::newRow("no such control") << "MediaColour" << "red" << false
+                                     << "there is no control called MediaColour on the media panel";
+  }
+
+  void SettingControlsByName() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, taken);
+    QFETCH(QString, reason);
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    panel.shown.frames = QStringLiteral("/tmp/shots");
+    QString why;
+    QCOMPARE(panel.SetControl(name, value, why), taken);
+    QCOMPARE(why, reason);
+    if (name == QLatin1String("MediaFpsBox")) QCOMPARE(panel.fps->value(), taken ? 24 : value == "500" ? 120 : 12);
+    if (taken) {
+      // The notes follow a value set by name as they follow an edit by hand.
+      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? ", as a dry run"
+                                                           : name == "MediaOutBox" ? "into walk.mov"
+                                                                                   : "at 24 frames"),
+               qPrintable(panel.ReasonOfRow("MediaAssemble")));
+    }
+  }
+
+  void WhatThePanelSays() {
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    const QStringList lines = panel.WhatItSays().split('\n');
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines[0], QString("file: No file"));
+    QCOMPARE(lines[2], QString("formats read: 10"));
+    QCOMPARE(lines[3], QString("      because: the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
+    QCOMPARE(lines[8], QString("the Measure Loudness button is: greyed"));
+    QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));
+    QCOMPARE(lines[14], QString("the Give Up button is: greyed"));
+    QCOMPARE(lines[15], QString("this window gives up at 360 s"));
+    QCOMPARE(lines[16], QString("outcome: Last run  None"));
+    QCOMPARE(lines.mid(19), (QStringList{"the engine's own lines, 0:", "  and the progress block says: "}));
+    QCOMPARE(panel.ReasonOfRow("MediaColour"), QString("there is no control called MediaColour on this panel"));
+    QCOMPARE(panel.ReasonOfRow("MediaFpsBox"), QString("no reason is set on MediaFpsBox"));
+  }
+
+  void FocusingARowShowsItsReason() {
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QString said;
+    QVERIFY2(panel.FocusControl("MediaGiveUp", said), qPrintable(said));
+    QCOMPARE(said, QString("360 s here against the engine's 300 s, so nothing this window does cuts a run short"));
+    QCOMPARE(panel.InfoLine(), said);
+    QVERIFY(!panel.FocusControl("MediaColour", said));
+    QCOMPARE(said, QString("there is no control called MediaColour on the media panel"));
+  }
+
   void AssemblingFrames() {
     QTemporaryDir dir;
     const QString shots = dir.filePath("shots");
