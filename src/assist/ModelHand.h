@@ -5,12 +5,35 @@
 // label-to-word rule that hand ids are built from, the listening itself, and the
 // controls that are the person's alone.
 
+#include <QList>
 #include <QObject>
+#include <QPointF>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 
 class QLocalServer;
 class QWidget;
+
+// One act of the hand on a control, as it is shown, recorded and attributed.
+struct HandAct {
+  QString op;             // the request's op ("press", "type", "click", "drag", ...)
+  QString id;             // the hand id the request named
+  QString label;          // the picked control's label
+  QString where;          // where the control was found, "window" for the window itself
+  QRect rect;             // the shown widget's rectangle on the screen; null when none
+  QPointF at;             // the pointer's point on the screen; (0, 0) when none
+  QList<QPointF> path;    // a drag's track on the screen
+  bool ok = true;         // carried out, or refused
+  QString refused;        // the refusal sentence when not ok
+  QString who;            // the actor: "script", "macro", "plan", "assistant", a peer's label
+  QPointer<QWidget> widget;  // the widget that showed the act
+  QString line;           // the info line's sentence after the act
+  QString whole;          // the info line's whole sentence after the act
+  QString holds;          // what the control holds after the act
+  QString row;            // the request's "row"
+  qint64 tookMs = -1;     // from the start of the act until its work came; -1 until known
+};
 
 // A control's visible label in plain form: mnemonic marks and one trailing
 // ellipsis removed, white space trimmed. The model's hand's default description.
@@ -51,4 +74,18 @@ class ModelHand : public QObject {
 
   // How long Listen waits for another window to answer its probe.
   static constexpr int kProbeMs = 100;
+
+  // The model sessions connected now, and the actor of the act under way.
+  int Peers() const { return peers; }
+  QString Actor() const { return actor; }
+  int peers = 0;
+  QString actor;
+
+ signals:
+  // An act, announced before it takes effect; its outcome once its work has come;
+  // whether any act is under way; the number of connected sessions.
+  void Acted(const HandAct& act);
+  void Came(const HandAct& act);
+  void Acting(bool on);
+  void PeersChanged(int count);
 };

@@ -971,6 +971,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool RotateArmed() const { return rotateArmed; }
   bool ScaleArmed() const { return scaleArmed; }
 
+  // ---- shell family: the control points of a fitted surface, for the model's hand.
+  // This viewport keeps no fitted surface of its own, so both answer with why not.
+  bool PolePixel(int row, int column, QPointF& pixel, QString& reason) const;
+  bool PoleAxisPixel(GizmoAxis axis, float pixels, QPointF& pixel, QString& reason) const;
+  // ---- end shell ----
   // ---- menus: what the View menu reads ----
   // The name of the selected group of parts; empty when none is selected.
   QString SelectedGroupName() const { return selectedGroup; }

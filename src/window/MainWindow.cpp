@@ -2,6 +2,7 @@
 
 #include "assist/MacroRecorder.h"
 #include "assist/ModelHand.h"
+#include "assist/SlmState.h"
 #include "common/Explain.h"
 
 #include "commands/PlainText.h"
@@ -33,6 +34,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 5. The undo history, with its Changed wired to the history step and the Edit menu.
   history = new History(this);
   // 6. The assistant state.
+  slm = new SlmState(this);
 
   // 7. The centre column, its page stack and the Results dock.
   BuildViewport();
@@ -89,7 +91,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 27. Macros. 28. Media strip. 29. Tool hub.
   Mark("BuildToolHub");
 
-  // 30. Hand overlay. 31. Goal page. 32. The Assist page bound to the hand.
+  // 30. Hand overlay.
+  BuildHandOverlay();
+  // 31. Goal page. 32. The Assist page bound to the hand.
   // 33. The assistant's acts. 34. Workspace and project connections.
   WireWorkspaces();
   // 35. The project

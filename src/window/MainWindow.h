@@ -93,6 +93,8 @@ class QAction;
 class QComboBox;
 class EngineSession;
 class History;
+class HandOverlay;
+class MediaPanel;
 class ModelHand;
 class MacroRecorder;
 class NavCube;
@@ -1117,7 +1119,12 @@ class MainWindow : public QMainWindow {
   QAction* frameSelectionAction = nullptr;
   QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
-  QPointer<QWidget> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
+  QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
+  // shell family: hands the connection line to the assist page, once that page is built
+  // into this window.
+  void ShowConnectedModel(const QString& line);
+  // shell family: the media panel of the Media dock.
+  QPointer<MediaPanel> mediaPanel;
   // "Connected model: %1 %2" for the assist page; empty with no session.
   static QString ConnectionLine(int sessions);
   // The undo history's actor while the hand acts ("plan" or "model") and after.

@@ -4,6 +4,7 @@
 #include "commands/Feedback.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
+#include "media/MediaPanel.h"
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
@@ -189,11 +190,18 @@ void MainWindow::BuildDocks() {
   mediaScroll->setWidgetResizable(true);
   mediaScroll->setFrameShape(QFrame::NoFrame);
   mediaScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mediaScroll->setWidget(NothingYet(mediaScroll, QStringLiteral("No media open")));
+  mediaPanel = new MediaPanel(mediaScroll);
+  mediaPanel->setObjectName(QStringLiteral("MediaPanel"));
+  mediaScroll->setWidget(mediaPanel);
   mediaDock->setWidget(mediaScroll);
-  mediaDock->setProperty("keskEmpty", true);
+  mediaDock->setMinimumWidth(mediaPanel->minimumSizeHint().width());
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
+  // The media page and its strip arrive with the media sheet; a run that ended, or a
+  // start that was refused, brings the page forward.
+  connect(mediaPanel, &MediaPanel::Settled, this, [this] {
+    if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
+  });
   BuildStudyPanels();
 }
 

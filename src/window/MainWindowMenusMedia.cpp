@@ -2,6 +2,7 @@
 // loudness, a directory of frames into a film, and stopping what the media panel runs.
 #include "window/MainWindow.h"
 
+#include "media/MediaPanel.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/Workspaces.h"
 
@@ -22,13 +23,13 @@ void MainWindow::BuildMediaMenu() {
           [this] { OpenSettingsWindow(QStringLiteral("media.still"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Cut Clip..."), QStringLiteral("media.cut-clip"),
           [this] { OpenSettingsWindow(QStringLiteral("media.cut"), QString()); }, {});
-  // The media panel has not joined this window: its runs do nothing and say nothing.
-  const auto noPanel = [](QString& why) {
-    why.clear();
-    return false;
-  };
   MenuTry(menu, QStringLiteral("Measure Loudness"), QStringLiteral("media.loudness"),
-          QStringLiteral("Measuring loudness"), noPanel, &MenusKit::NoEngine);
+          QStringLiteral("Measuring loudness"),
+          [this](QString& why) {
+            why.clear();
+            return mediaPanel && mediaPanel->StartLoudness(why);
+          },
+          &MenusKit::NoEngine);
   menu->addSeparator();
   MenuTry(
       menu, QStringLiteral("Open Frames..."), QStringLiteral("media.open-frames"), QStringLiteral("Opening frames"),
@@ -40,11 +41,16 @@ void MainWindow::BuildMediaMenu() {
         why.clear();
         if (folder.isEmpty()) return true;
         if (workspaces) workspaces->SwitchTo(QStringLiteral("Media"));
-        return false;
+        return mediaPanel && mediaPanel->OpenFrames(folder, why);
       },
       {});
   MenuTry(menu, QStringLiteral("Frames into Video"), QStringLiteral("media.frames-into-video"),
-          QStringLiteral("Assembling the frames"), noPanel, &MenusKit::NoEngine);
+          QStringLiteral("Assembling the frames"),
+          [this](QString& why) {
+            why.clear();
+            return mediaPanel && mediaPanel->StartFilm(why);
+          },
+          &MenusKit::NoEngine);
   menu->addSeparator();
   MenuAct(menu, QStringLiteral("Transcribe..."), QStringLiteral("media.transcribe"),
           [this] { OpenSettingsWindow(QStringLiteral("media.transcribe"), QString()); }, {});
@@ -52,8 +58,14 @@ void MainWindow::BuildMediaMenu() {
           [this] { OpenSettingsWindow(QStringLiteral("media.speak"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Voices..."), QStringLiteral("media.voices"),
           [this] { OpenSettingsWindow(QStringLiteral("media.speech"), QString()); }, {});
-  MenuAct(menu, QStringLiteral("Stop"), QStringLiteral("media.stop"), [] {},
-          [] { return QStringLiteral("nothing is running"); });
+  MenuAct(
+      menu, QStringLiteral("Stop"), QStringLiteral("media.stop"),
+      [this] {
+        if (mediaPanel) mediaPanel->Stop();
+      },
+      [this] {
+        return mediaPanel && mediaPanel->running.Alive() ? QString() : QStringLiteral("nothing is running");
+      });
   menu->addSeparator();
   MenuGap(menu, QStringLiteral("Filters and Effects"), QStringLiteral("media.filters-and-effects"),
           QStringLiteral("Not available: video cuts scale and level loudness only."));

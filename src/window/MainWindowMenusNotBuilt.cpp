@@ -100,3 +100,5 @@ bool MainWindow::ExportResultVideo(QString& reason) {
 // No datum planes are known to the window until its datums are built.
 QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
+// shell family: the assist page that shows the connection line is not in this window yet.
+void MainWindow::ShowConnectedModel(const QString&) {}

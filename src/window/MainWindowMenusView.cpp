@@ -3,6 +3,8 @@
 // hub and full screen.
 #include "window/MainWindow.h"
 
+#include "assist/HandOverlay.h"
+
 #include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
@@ -271,7 +273,7 @@ void MainWindow::BuildViewMenu() {
       Checkable(menu, QStringLiteral("Show Assistant Actions"), QStringLiteral("view.show-the-model-s-hand"), false);
   assistActionsAction->setProperty("plainLabel", QStringLiteral("Show Assistant Actions"));
   connect(assistActionsAction, &QAction::toggled, this, [this](bool on) {
-    if (handOverlay) handOverlay->setVisible(on);
+    if (handOverlay) handOverlay->SetEnabled(on);
   });
   // The person's kept wish for the tool hub, shown before the hub itself is built.
   const QSettings shell(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("DazoVived"));

@@ -5,6 +5,9 @@
 
 #include "window/MainWindow.h"
 
+#include "media/MediaPanel.h"
+
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -146,13 +149,32 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
 }
 
 void MainWindow::OpenMediaFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening the media file"), QStringLiteral("The media panel"));
+  if (!mediaPanel) {
+    SayNotBuilt(QStringLiteral("Opening the media file"), QStringLiteral("The media panel"));
+    return;
+  }
+  QString reason;
+  if (!mediaPanel->OpenFile(path, reason)) {
+    SayRefused(QStringLiteral("Opening the media file"), reason);
+    return;
+  }
+  if (mediaDock) {
+    mediaDock->show();
+    mediaDock->raise();
+  }
+  ShowMediaSheet(true);
+  SayEngine(QStringLiteral("Opened %1").arg(QFileInfo(path).fileName()), false);
 }
 
 void MainWindow::MediaDialog() {
-  // Its filter is the media panel's list of formats.
-  SayNotBuilt(QStringLiteral("Open a media file"), QStringLiteral("The media panel"));
+  if (!mediaPanel) {
+    SayNotBuilt(QStringLiteral("Open a media file"), QStringLiteral("The media panel"));
+    return;
+  }
+  // Its filter is the media panel's list of the formats the engine reads.
+  const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open a media file"), projectRoot,
+                                                      MediaOpenFilter(mediaPanel->formats));
+  if (!chosen.isEmpty()) OpenMediaFile(chosen);
 }
 
 // ---- Open Results by Type ----

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "assist/HandOverlay.h"
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"

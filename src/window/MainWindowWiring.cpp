@@ -1,7 +1,11 @@
 #include "window/MainWindow.h"
 
+#include "assist/HandOverlay.h"
+#include "assist/ModelHand.h"
+#include "commands/Feedback.h"
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "project/History.h"
 #include "studies/ResultPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/NavCube.h"
@@ -204,4 +208,28 @@ QRect MainWindow::NavBarRect() const {
 
 QSize MainWindow::ViewportSize() const {
   return viewport ? viewport->size() : QSize(-1, -1);
+}
+
+void MainWindow::BuildHandOverlay() {
+  if (!hand || !viewport || handOverlay) return;
+  handOverlay = new HandOverlay(this, viewport);
+  // Off until the person asks for it in the View menu.
+  handOverlay->SetEnabled(assistActionsAction && assistActionsAction->isChecked());
+  connect(hand, &ModelHand::Acted, this, [this](const HandAct& act) {
+    if (handOverlay) handOverlay->Show(act);
+    NoteHandStatus();
+    if (!act.ok && !act.refused.isEmpty()) {
+      Feedback::For(this)->Note(Feedback::Warning, act.refused, QString());
+    }
+  });
+  connect(hand, &ModelHand::Acting, this, [this](bool acting) {
+    if (history) history->by = ActorWhile(acting, hand->Actor());
+  });
+  connect(hand, &ModelHand::PeersChanged, this, [this] { NoteHandStatus(); });
+  NoteHandStatus();
+}
+
+void MainWindow::NoteHandStatus() {
+  if (!hand) return;
+  ShowConnectedModel(ConnectionLine(hand->Peers()));
 }

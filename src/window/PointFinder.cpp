@@ -6,23 +6,27 @@
 ViewportPoints::~ViewportPoints() = default;
 
 bool ViewportWidgetPoints::Pole(int row, int column, QPointF& pixel, QString& reason) const {
-  Q_UNUSED(pixel);
-  reason = QStringLiteral("no surface net is shown, so control point [%1, %2] has no pixel").arg(row).arg(column);
-  return false;
+  if (!viewport) {
+    reason = QStringLiteral("no surface is current, so there is no control point to point at");
+    return false;
+  }
+  return viewport->PolePixel(row, column, pixel, reason);
 }
 
 bool ViewportWidgetPoints::PoleAxis(GizmoAxis axis, double pixels, QPointF& pixel, QString& reason) const {
-  Q_UNUSED(axis);
-  Q_UNUSED(pixels);
-  Q_UNUSED(pixel);
-  reason = QStringLiteral("no control point handle is shown, so its arrows have no pixel");
-  return false;
+  if (!viewport) {
+    reason = QStringLiteral("no control point is chosen, so there is no handle on screen");
+    return false;
+  }
+  return viewport->PoleAxisPixel(axis, float(pixels), pixel, reason);
 }
 
 bool ViewportWidgetPoints::Glyph(const QString& kind, int id, QPointF& pixel, QString& reason) const {
-  Q_UNUSED(pixel);
-  reason = QStringLiteral("no %1 mark of entity %2 is drawn over the sketch").arg(kind).arg(id);
-  return false;
+  if (!viewport) {
+    reason = QStringLiteral("no sketch is open, so no constraint is drawn");
+    return false;
+  }
+  return viewport->SketchGlyphPixel(kind, id, pixel, reason);
 }
 
 bool ViewportWidgetPoints::Sketch(double u, double v, QPointF& pixel, QString& reason) const {

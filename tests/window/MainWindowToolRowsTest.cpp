@@ -288,9 +288,11 @@ class MainWindowToolRowsTest : public QObject {
       QVERIFY2(row->Find(id), id);
     }
     // Missing menu entries, panels and actions leave only their own entries out.
-    for (const char* id : {"Strength/Give Up", "Thermal/Run", "Media/Give Up"}) {
+    for (const char* id : {"Strength/Give Up", "Thermal/Run"}) {
       QVERIFY2(!row->Find(id), id);
     }
+    // The window's own media panel is there, with its Stop button.
+    QVERIFY(row->Find("Media/Give Up"));
     QCOMPARE(row->Find("Strength/Run")->label, QStringLiteral("Solve"));
     QString why;
     QVERIFY(!row->CanAct("Strength/Run", why));

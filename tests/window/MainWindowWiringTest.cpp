@@ -307,6 +307,36 @@ class MainWindowWiringTest : public QObject {
              qPrintable(QStringLiteral("%1, %2").arg(back.u).arg(back.v)));
   }
 
+  void MarksAndControlPointsOfTheWindowsViewport_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QJsonArray>("args");
+    QTest::addColumn<bool>("sketching");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("glyph, no sketch") << "glyph" << QJsonArray{"Horizontal", 7} << false
+                                      << "no sketch is open, so no constraint is drawn";
+    QTest::newRow("glyph, nothing drawn") << "glyph" << QJsonArray{"Horizontal", 7} << true
+                                          << "no Horizontal mark stands by #7 in the last frame; drawn are: none";
+    QTest::newRow("pole") << "pole" << QJsonArray{1, 2} << false
+                          << "no surface is current, so there is no control point to point at";
+    QTest::newRow("pole-axis") << "pole-axis" << QJsonArray{"Y", 20} << false
+                               << "no control point is chosen, so there is no handle on screen";
+  }
+
+  void MarksAndControlPointsOfTheWindowsViewport() {
+    QFETCH(QString, kind);
+    QFETCH(QJsonArray, args);
+    QFETCH(bool, sketching);
+    QFETCH(QString, reason);
+    MainWindow w;
+    if (sketching) w.viewport->StartSketch(SketchPlane::XY);
+    const ViewportWidgetPoints points(w.viewport);
+    QPointF pixel(-1, -1);
+    QString why;
+    QVERIFY(!FindViewportPoint(points, kind, args, pixel, why));
+    QCOMPARE(why, reason);
+    QCOMPARE(pixel, QPointF(-1, -1));
+  }
+
   void ViewSizesWithAndWithoutAViewport() {
     MainWindow w;
     QCOMPARE(w.NavBarRect(), w.toolRow->viewBox->geometry());

@@ -1,0 +1,134 @@
+#pragma once
+
+// The panel of the Media dock: a media file and a directory of frames are chosen here,
+// the engine's media reader says what the file is, its loudness is measured and the
+// frames are assembled into a time-lapse film. The panel decodes nothing itself: every
+// figure on it is an engine verb's answer. Its info line says, for every control, why
+// the control can or cannot act now.
+
+#include "engine/Engine.h"
+#include "media/MediaRecords.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+class QVBoxLayout;
+
+// What the media page shows: the chosen file with the reader's facts and the last
+// loudness reading, the chosen frames directory with the last film record, and why
+// each of them is missing when it is.
+struct MediaShown {
+  QString file;    // absolute path of the chosen file; empty when none
+  QString folder;  // the folder that holds file: the facts and loudness verbs run there
+  MediaFacts facts;
+  QString factsRefusal;
+  MediaLoudness loudness;
+  QString loudnessRefusal;
+  QString frames;  // absolute path of the chosen frames directory; empty when none
+  MediaFilm film;
+  QString filmRefusal;
+};
+
+class MediaPanel : public QWidget {
+  Q_OBJECT
+
+ public:
+  // How the last run or start ended.
+  enum Outcome { None = 0, Running = 1, Done = 2, Refused = 3, GivenUp = 4, RanOut = 5, Unreadable = 6 };
+
+  explicit MediaPanel(QWidget* parent);
+  ~MediaPanel() override;
+
+  int GiveUpSeconds() const;
+  bool CanRunAVerb(QString& why, QString& shortWhy) const;
+  bool CanMeasureLoudness(QString& why, QString& shortWhy) const;
+  bool CanAssembleFilm(QString& why, QString& shortWhy) const;
+  void NoteWhatCanBeRun();
+  void NoteTheFigures();
+  void Stop();
+
+  bool OpenFile(const QString& path, QString& reason);
+  bool OpenFrames(const QString& path, QString& reason);
+  bool StartLoudness(QString& reason);
+  bool StartFilm(QString& reason);
+  void Settle(Outcome outcome, const QString& sentence);
+  QString EngineSaid(const EngineReply& reply) const;
+  void SayProgress(const QString& line);
+
+  // The panel as the model's hand reads and drives it.
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool SetControl(const QString& name, const QString& value, QString& reason);
+  bool FocusControl(const QString& name, QString& reason);
+  // The reason a named row holds, or a sentence saying it has none.
+  QString ReasonOfRow(const QString& name) const;
+
+  // A level as the panel writes it: "-" when missing, "silent", or the value and unit.
+  static QString Level(const MediaLevel& level, const QString& unit);
+
+  static constexpr int kEngineFilmSeconds = 300;
+  static constexpr int kEngineLoudnessSeconds = 120;
+
+  MediaShown shown;
+  MediaFormats formats;
+  Engine::Running running;
+  QElapsedTimer clock;
+  QTimer* ticker = nullptr;
+  QStringList progressLines;
+  Outcome lastOutcome = None;
+  QString lastSentence;
+  bool reading = false;
+  int qualifying = 0;
+
+  // The controls and lines of the form and the footer.
+  QLabel* info = nullptr;
+  QPushButton* chooseFile = nullptr;
+  QPushButton* measure = nullptr;
+  QPushButton* chooseFrames = nullptr;
+  QPushButton* assemble = nullptr;
+  QPushButton* stop = nullptr;
+  QCheckBox* keepRecord = nullptr;
+  QCheckBox* dry = nullptr;
+  QSpinBox* fps = nullptr;
+  QSpinBox* giveUp = nullptr;
+  QLineEdit* out = nullptr;
+  QLabel* loudnessNote = nullptr;
+  QLabel* filmNote = nullptr;
+  QLabel* fileValue = nullptr;
+  QLabel* readState = nullptr;
+  QLabel* formatsValue = nullptr;
+  QLabel* lufs = nullptr;
+  QLabel* truePeak = nullptr;
+  QLabel* framesValue = nullptr;
+  QLabel* filmSaid = nullptr;
+  QLabel* outcomeLine = nullptr;
+  QLabel* elapsedLine = nullptr;
+  QLabel* progressBlock = nullptr;
+  QWidget* stopRow = nullptr;
+
+ signals:
+  void Changed();
+  void Settled();
+
+ private:
+  void BuildForm(QVBoxLayout* form, QVBoxLayout* footer);
+  QWidget* Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
+               const QString& reason);
+  QWidget* Fact(QVBoxLayout* layout, const QString& objectName, const QString& label, QLabel*& value);
+  void Heading(QVBoxLayout* layout, const QString& title);
+  void Reason(const QString& rowName, const QString& reason);
+  void AskWhatItReads();
+  void ReadTheFile();
+  void RunStreamed(bool loudness, const QString& folder, const QStringList& args);
+  void StreamedReply(bool loudness, const EngineReply& reply);
+  void ChooseFileAsked();
+  void ChooseFramesAsked();
+};

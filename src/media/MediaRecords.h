@@ -1,0 +1,84 @@
+#pragma once
+
+// The records of the engine's media verbs as the media panel reads them: what a file
+// is, how loud it is, what film a directory of frames made, and which formats the
+// media reader takes. Strict readers: a record without its defining members is
+// refused with one sentence.
+
+#include <QJsonObject>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// A level the engine may write as a number, or as null for silence.
+struct MediaLevel {
+  bool known = false;
+  bool silent = false;
+  double value = 0.0;
+};
+
+struct MediaFacts {
+  QString file;
+  QString sha256;
+  QString family;
+  QString format;
+  qint64 bytes = 0;
+  bool audioKnown = false;  // whether the reader said if there is a sound track
+  bool audio = false;
+  QStringList notMeasured;  // the reader's sentences about questions it did not answer
+  QStringList unshown;      // members of the answer this window has no row for
+  bool read = false;
+};
+
+struct MediaLoudness {
+  QString engine;
+  MediaLevel integratedLufs;
+  MediaLevel truePeakDbfs;
+  MediaLevel rangeLu;
+  QString record;
+  QString recordSaid;
+  QStringList unshown;
+  bool read = false;
+};
+
+struct MediaFilm {
+  struct Gap {
+    int afterIndex = 0;
+    double seconds = 0.0;
+  };
+  QString output;
+  QString outputSha256;
+  QString engine;
+  QString record;
+  QString momentsFrom;
+  int frames = 0;
+  int framesRead = 0;
+  int framesNotImages = 0;
+  double fps = 0.0;
+  double spanSeconds = 0.0;
+  double playedSeconds = 0.0;
+  bool gapsKnown = false;
+  QList<Gap> gaps;
+  MediaFacts measured;
+  bool measuredRead = false;
+  QStringList unshown;
+  bool read = false;
+  bool dry = false;
+};
+
+struct MediaFormats {
+  bool answered = false;
+  bool listed = false;
+  QStringList read;                         // the suffixes the reader takes
+  QList<QPair<QString, QString>> refused;   // extension and what it is
+  QString answer;                           // the reply's sentence when nothing was listed
+};
+
+bool ReadMediaFacts(const QJsonObject& answer, MediaFacts& facts, QString& why);
+bool ReadMediaLoudness(const QJsonObject& answer, MediaLoudness& loudness, QString& why);
+bool ReadMediaFilm(const QJsonObject& answer, MediaFilm& film, QString& why);
+bool ReadMediaFormats(const QJsonObject& answer, MediaFormats& formats, QString& why);
+
+// The file dialog filter for media files: the formats read when they are listed.
+QString MediaOpenFilter(const MediaFormats& formats);

@@ -1,0 +1,414 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "media/MediaPanel.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString MediaReasonOf(const MediaPanel& panel, const char* row) {
+  const QWidget* widget = panel.findChild<QWidget*>(QString::fromLatin1(row));
+  return widget ? widget->toolTip() : QStringLiteral("(no row %1)").arg(QString::fromLatin1(row));
+}
+
+void MediaWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// A panel whose formats question has been answered, so that later environment
+// settings reach only the run under test.
+struct MediaPanelReady {
+  MediaPanel panel{nullptr};
+  MediaPanelReady() { QTRY_VERIFY(panel.formats.answered); }
+};
+
+}  // namespace
+
+class MediaPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void FormatsAreAskedOnce() {
+    MediaPanelReady ready;
+    QVERIFY(ready.panel.formats.listed);
+    QCOMPARE(ready.panel.formatsValue->text(), QString("10"));
+    QCOMPARE(MediaReasonOf(ready.panel, "MediaFormats"),
+             QString("the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
+  }
+
+  void FormatsNotListedKeepTheAnswer() {
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", "{\"formats\":[]}");
+    MediaPanel panel(nullptr);
+    QTRY_VERIFY(panel.formats.answered);
+    QVERIFY(!panel.formats.listed);
+    QCOMPARE(panel.formatsValue->text(), QString("-"));
+    QCOMPARE(MediaReasonOf(panel, "MediaFormats"),
+             QString("the engine did not list the formats it reads; it answered: {\"formats\":[]}"));
+  }
+
+  void WhetherLoudnessCanBeMeasured_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("audio");  // -1 not said, 0 no, 1 yes
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("no file") << "" << -1 << "" << "No file chosen";
+    QTest::newRow("refused by the reader") << "video" << -1 << "the reader does not read it"
+                                           << "the reader refused this file";
+    QTest::newRow("not read yet") << "unread" << -1 << "" << "not measured yet";
+    QTest::newRow("audio without a sound flag") << "audio" << -1 << "" << "";
+    QTest::newRow("video with sound") << "video" << 1 << "" << "";
+    QTest::newRow("video without sound") << "video" << 0 << "" << "no sound track in a mp4";
+    QTest::newRow("video, sound not said") << "video" << -1 << "" << "no sound track in a mp4";
+  }
+
+  void WhetherLoudnessCanBeMeasured() {
+    QFETCH(QString, family);
+    QFETCH(int, audio);
+    QFETCH(QString, refusal);
+    QFETCH(QString, note);
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    if (!family.isEmpty()) {
+      panel.shown.file = QStringLiteral("/tmp/clip.mp4");
+      panel.shown.factsRefusal = refusal;
+      panel.shown.facts.read = family != QLatin1String("unread") && refusal.isEmpty();
+      panel.shown.facts.family = family;
+      panel.shown.facts.format = QStringLiteral("mp4");
+      panel.shown.facts.audioKnown = audio >= 0;
+      panel.shown.facts.audio = audio == 1;
+    }
+    panel.NoteWhatCanBeRun();
+    QCOMPARE(panel.measure->isEnabled(), note.isEmpty());
+    QCOMPARE(panel.loudnessNote->text(), note);
+    QCOMPARE(panel.loudnessNote->isHidden(), note.isEmpty());
+    if (note.isEmpty()) {
+      QCOMPARE(MediaReasonOf(panel, "MediaMeasure"),
+               QString("measures clip.mp4: ffmpeg decodes the first sound track and the samples are thrown away"));
+    }
+  }
+
+  void WhetherAFilmCanBeAssembled_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("blanks and capitals") << "  clip.MOV " << "";
+    QTest::newRow("empty") << "   " << "no video named";
+    QTest::newRow("a folder in front") << "out/clip.mp4" << "the name carries a path";
+    QTest::newRow("a backslash") << "out\\clip.mp4" << "the name carries a path";
+    QTest::newRow("another ending") << "clip.avi" << "clip.avi is not .mp4, .m4v or .mov";
+  }
+
+  void WhetherAFilmCanBeAssembled() {
+    QFETCH(QString, name);
+    QFETCH(QString, note);
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QCOMPARE(panel.filmNote->text(), QString("no frames chosen"));
+    panel.shown.frames = QStringLiteral("/tmp/shots");
+    panel.out->setText(name);
+    QCOMPARE(panel.assemble->isEnabled(), note.isEmpty());
+    QCOMPARE(panel.filmNote->text(), note);
+    if (note.isEmpty()) {
+      panel.dry->setChecked(true);
+      QCOMPARE(MediaReasonOf(panel, "MediaAssemble"),
+               QString("assembles the frames in shots into clip.MOV at 12 frames a second, as a dry run, as a film "
+                       "builds its video"));
+    }
+  }
+
+  void NoEngineRefusesEveryRun() {
+    Engine::Internal::SetProgramFolder(QStringLiteral("/nonexistent"));
+    MediaPanel panel(nullptr);
+    panel.shown.file = QStringLiteral("/tmp/a.wav");
+    panel.NoteWhatCanBeRun();
+    QCOMPARE(panel.loudnessNote->text(), QString("no engine beside this window"));
+    QString reason;
+    QVERIFY(!panel.StartLoudness(reason));
+    QCOMPARE(reason, QString("the Kesk command line is not beside this window or in a source tree above it. No verb "
+                             "can run from here"));
+  }
+
+  void TimeLimitReason_data() {
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("299") << 299 << "shorter than the engine's 300 s, so a run that needs longer is stopped here and "
+                                   "comes back with nothing";
+    QTest::newRow("300") << 300 << "300 s here against the engine's 300 s, so nothing this window does cuts a run short";
+  }
+
+  void TimeLimitReason() {
+    QFETCH(int, seconds);
+    QFETCH(QString, reason);
+    MediaPanelReady ready;
+    ready.panel.giveUp->setValue(seconds);
+    QCOMPARE(MediaReasonOf(ready.panel, "MediaGiveUp"), reason);
+  }
+
+  void TakingAFileAndFrames() {
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("song.wav"), "RIFF");
+    QDir(dir.path()).mkdir("shots");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(!panel.OpenFile(dir.filePath("none.wav"), reason));
+    QCOMPARE(reason, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QVERIFY(!panel.OpenFrames(dir.filePath("song.wav"), reason));
+    QCOMPARE(reason, QString("%1 is not a directory on this machine, so no frames were collected")
+                         .arg(dir.filePath("song.wav")));
+    QVERIFY(!panel.OpenFrames("/", reason));
+    QCOMPARE(reason, QString("the frames directory is a filesystem root. The film is written beside it, so there is "
+                             "nowhere to write it"));
+
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QCOMPARE(panel.out->text(), QString("shots.mp4"));
+    QSignalSpy changed(&panel, &MediaPanel::Changed);
+    QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
+    // A new file forgets the frames.
+    QCOMPARE(panel.shown.frames, QString());
+    QCOMPARE(panel.readState->text(), QString("reading"));
+    QTRY_VERIFY(panel.shown.facts.read);
+    QCOMPARE(changed.count(), 2);
+    QCOMPARE(panel.readState->text(), QString("audio, wav"));
+    QCOMPARE(panel.fileValue->text(), QString("song.wav"));
+    QVERIFY(panel.measure->isEnabled());
+    // Frames taken after it keep the file's facts.
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QVERIFY(panel.shown.facts.read);
+  }
+
+  void FileTheReaderRefuses() {
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("clip.avi"), "x");
+    MediaPanelReady ready;
+    QString reason;
+    QVERIFY(ready.panel.OpenFile(dir.filePath("clip.avi"), reason));
+    QTRY_VERIFY(!ready.panel.reading);
+    QCOMPARE(ready.panel.shown.factsRefusal, QString("the media reader does not read .avi files"));
+    QCOMPARE(ready.panel.readState->text(), QString("refused"));
+    QCOMPARE(ready.panel.loudnessNote->text(), QString("the reader refused this file"));
+  }
+
+  void MeasuringLoudness_data() {
+    QTest::addColumn<bool>("keep");
+    QTest::newRow("record kept") << true;
+    QTest::newRow("no record") << false;
+  }
+
+  void MeasuringLoudness() {
+    QFETCH(bool, keep);
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("song.wav"), "RIFF");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    panel.keepRecord->setChecked(keep);
+    QSignalSpy settled(&panel, &MediaPanel::Settled);
+    QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
+    QCOMPARE(panel.lastOutcome, MediaPanel::Running);
+    QCOMPARE(panel.outcomeLine->text(), QString("measuring loudness (song.wav)"));
+    QVERIFY(panel.stop->isEnabled());
+    QVERIFY(!panel.measure->isEnabled());
+    QCOMPARE(panel.loudnessNote->text(), QString("a run is going"));
+    QTRY_COMPARE(panel.lastOutcome, MediaPanel::Done);
+    QCOMPARE(settled.count(), 2);
+    QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));
+    QCOMPARE(panel.lufs->text(), QString("-23 LUFS"));
+    QCOMPARE(panel.progressLines, (QStringList{"decoding song.wav", "measured"}));
+    QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
+    QCOMPARE(QFileInfo::exists(dir.filePath("song.wav.loudness.json")), keep);
+    QVERIFY(!panel.stop->isEnabled());
+    QCOMPARE(MediaReasonOf(panel, "MediaLufs"),
+             QString("measured by stand-in loudness and written to the sheet with the record it left"));
+  }
+
+  void StreamedRepliesThatAreNoRecord_data() {
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("words on standard error") << QByteArray("nonsense") << QByteArray("ffmpeg is missing\\n")
+                                             << int(MediaPanel::Refused) << "loudness not measured"
+                                             << "ffmpeg is missing";
+    QTest::newRow("no JSON and no words") << QByteArray("nonsense") << QByteArray() << int(MediaPanel::Unreadable)
+                                          << "answer not readable" << "";
+    QTest::newRow("a readable record, exit 3")
+        << QByteArray("{\"integratedLufs\":null,\"recordSaid\":\"short file\"}") << QByteArray()
+        << int(MediaPanel::Done) << "loudness measured (silent; true peak -)" << "";
+  }
+
+  void StreamedRepliesThatAreNoRecord() {
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(int, outcome);
+    QFETCH(QString, sentence);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("song.wav"), "RIFF");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    KeskTest::Env stdoutText("KESK_STANDIN_RUN_STDOUT", out);
+    KeskTest::Env stderrText("KESK_STANDIN_RUN_STDERR", err);
+    KeskTest::Env exitCode("KESK_STANDIN_RUN_EXIT", outcome == MediaPanel::Done ? "3" : "1");
+    QVERIFY(panel.StartLoudness(reason));
+    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+    QCOMPARE(int(panel.lastOutcome), outcome);
+    QCOMPARE(panel.lastSentence, sentence);
+    QCOMPARE(panel.shown.loudnessRefusal, refusal);
+    // A silent level and the record's own sentence qualify a reading.
+    QCOMPARE(panel.qualifying, outcome == MediaPanel::Done ? 2 : 0);
+  }
+
+  void StoppingARun() {
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("song.wav"), "RIFF");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+    QVERIFY(panel.StartLoudness(reason));
+    QVERIFY(panel.running.Alive());
+    panel.stop->click();
+    QTRY_COMPARE(panel.lastOutcome, MediaPanel::GivenUp);
+    QVERIFY2(panel.lastSentence.startsWith("given up on (after "), qPrintable(panel.lastSentence));
+    QVERIFY(!panel.shown.loudness.read);
+    QCOMPARE(panel.progressBlock->text(), QString("No progress yet"));
+    QVERIFY(panel.measure->isEnabled());
+  }
+
+  void SettingControlsByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("rate out of range") << "MediaFpsBox" << "500" << false
+                                       << "MediaFpsBox takes 1 to 120 and 500 is outside it";
+    QTest::newRow("rate not a number") << "MediaFpsBox" << "12.5" << false
+                                       << "MediaFpsBox takes a whole number and 12.5 is not one";
+    QTest::newRow("rate") << "MediaFpsBox" << "24" << true << "";
+    QTest::newRow("video name") << "MediaOutBox" << "walk.mov" << true << "";
+    QTest::newRow("dry run on") << "MediaDry" << "true" << true << "";
+    QTest::newRow("dry run, another word") << "MediaDry" << "yes" << false
+                                           << "MediaDry is on or off, and yes is neither true nor false";
+    QTest::newRow("row of a spin box") << "MediaFps" << "24" << false
+                                       << "MediaFps is not a control this window knows how to set";
+    QTest::newRow("no such control") << "MediaColour" << "red" << false
+                                     << "there is no control called MediaColour on the media panel";
+  }
+
+  void SettingControlsByName() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, taken);
+    QFETCH(QString, reason);
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    panel.shown.frames = QStringLiteral("/tmp/shots");
+    QString why;
+    QCOMPARE(panel.SetControl(name, value, why), taken);
+    QCOMPARE(why, reason);
+    if (name == QLatin1String("MediaFpsBox")) QCOMPARE(panel.fps->value(), taken ? 24 : value == "500" ? 120 : 12);
+    if (taken) {
+      // The notes follow a value set by name as they follow an edit by hand.
+      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? ", as a dry run"
+                                                           : name == "MediaOutBox" ? "into walk.mov"
+                                                                                   : "at 24 frames"),
+               qPrintable(panel.ReasonOfRow("MediaAssemble")));
+    }
+  }
+
+  void WhatThePanelSays() {
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    const QStringList lines = panel.WhatItSays().split('\n');
+    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines[0], QString("file: No file"));
+    QCOMPARE(lines[2], QString("formats read: 10"));
+    QCOMPARE(lines[3], QString("      because: the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
+    QCOMPARE(lines[8], QString("the Measure Loudness button is: greyed"));
+    QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));
+    QCOMPARE(lines[14], QString("the Give Up button is: greyed"));
+    QCOMPARE(lines[15], QString("this window gives up at 360 s"));
+    QCOMPARE(lines[16], QString("outcome: Last run  None"));
+    QCOMPARE(lines.mid(19), (QStringList{"the engine's own lines, 0:", "  and the progress block says: "}));
+    QCOMPARE(panel.ReasonOfRow("MediaColour"), QString("there is no control called MediaColour on this panel"));
+    QCOMPARE(panel.ReasonOfRow("MediaFpsBox"), QString("no reason is set on MediaFpsBox"));
+  }
+
+  void FocusingARowShowsItsReason() {
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QString said;
+    QVERIFY2(panel.FocusControl("MediaGiveUp", said), qPrintable(said));
+    QCOMPARE(said, QString("360 s here against the engine's 300 s, so nothing this window does cuts a run short"));
+    QCOMPARE(panel.InfoLine(), said);
+    QVERIFY(!panel.FocusControl("MediaColour", said));
+    QCOMPARE(said, QString("there is no control called MediaColour on the media panel"));
+  }
+
+  void AssemblingFrames() {
+    QTemporaryDir dir;
+    const QString shots = dir.filePath("shots");
+    QDir(dir.path()).mkdir("shots");
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1000);
+    const int moments[] = {0, 10, 20, 100};
+    for (int i = 0; i < 4; ++i) {
+      const QString path = QStringLiteral("%1/f%2.png").arg(shots).arg(i);
+      MediaWrite(path, "png");
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(start.addSecs(moments[i]), QFileDevice::FileModificationTime));
+    }
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFrames(shots, reason));
+    // Without a dry run the stand-in writes no video and says so.
+    QVERIFY(panel.StartFilm(reason));
+    QCOMPARE(panel.outcomeLine->text(), QString("assembling film (shots)"));
+    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
+    QCOMPARE(panel.lastSentence, QString("film not assembled"));
+    QCOMPARE(panel.shown.filmRefusal,
+             QString("the stand-in has no ffmpeg, so no video was written; a dry run works out the span"));
+    QCOMPARE(panel.progressBlock->text(), QString("1 line from the engine, printed in full on the media sheet"));
+
+    panel.dry->setChecked(true);
+    QSignalSpy settled(&panel, &MediaPanel::Settled);
+    QVERIFY(panel.StartFilm(reason));
+    QTRY_COMPARE(settled.count(), 2);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Done);
+    QCOMPARE(panel.lastSentence, QString("film assembled (4 frames; 0.333 s played; 100 s real)"));
+    QCOMPARE(panel.filmSaid->text(), QString("4 frames, 0.333 s played"));
+    // Dry, one gap, moments from the files' times.
+    QCOMPARE(panel.qualifying, 3);
+    QCOMPARE(panel.shown.filmRefusal, QString());
+  }
+};
+
+KESK_TEST(MediaPanelTest)
+#include "MediaPanelTest.moc"

@@ -1,0 +1,75 @@
+#include "KeskTest.h"
+
+#include "assist/HandOverlay.h"
+#include "assist/ModelHand.h"
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "project/History.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QtTest>
+
+class MainWindowHandOverlayTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void OverlayStartsOffAndFollowsTheViewMenu() {
+    MainWindow w;
+    QVERIFY(w.handOverlay);
+    QCOMPARE(w.handOverlay->watched.data(), static_cast<QWidget*>(w.viewport));
+    QCOMPARE(w.handOverlay->parentWidget(), &w);
+    QVERIFY(!w.handOverlay->enabled);
+    HandAct act;
+    act.op = QStringLiteral("click");
+    act.label = QStringLiteral("Apply");
+    emit w.hand->Acted(act);
+    QCOMPARE(w.handOverlay->caption, QString());
+    w.assistActionsAction->setChecked(true);
+    QVERIFY(w.handOverlay->enabled);
+    emit w.hand->Acted(act);
+    QCOMPARE(w.handOverlay->caption, QStringLiteral("model  clicked  Apply"));
+  }
+
+  void RefusedActsGoToTheLogWithTheirSentence() {
+    MainWindow w;
+    Feedback* log = Feedback::For(&w);
+    const qsizetype before = log->entries.size();
+    HandAct refused;
+    refused.op = QStringLiteral("press");
+    refused.ok = false;
+    emit w.hand->Acted(refused);
+    QCOMPARE(log->entries.size(), before);
+    refused.refused = QStringLiteral("the Apply button is greyed");
+    emit w.hand->Acted(refused);
+    QCOMPARE(log->entries.size(), before + 1);
+    QCOMPARE(log->entries.last().level, Feedback::Warning);
+    QCOMPARE(log->entries.last().text, QStringLiteral("the Apply button is greyed"));
+    QCOMPARE(log->entries.last().detail, QString());
+  }
+
+  void HistoryActorFollowsTheHand_data() {
+    QTest::addColumn<QString>("actor");
+    QTest::addColumn<QString>("during");
+    QTest::newRow("plan") << "plan" << "plan";
+    QTest::newRow("macro") << "macro" << "model";
+    QTest::newRow("socket peer") << "socket peer 1" << "model";
+  }
+
+  void HistoryActorFollowsTheHand() {
+    QFETCH(QString, actor);
+    QFETCH(QString, during);
+    MainWindow w;
+    QCOMPARE(w.history->by, QStringLiteral("person"));
+    w.hand->actor = actor;
+    emit w.hand->Acting(true);
+    QCOMPARE(w.history->by, during);
+    emit w.hand->Acting(false);
+    QCOMPARE(w.history->by, QStringLiteral("person"));
+  }
+};
+
+KESK_GL_TEST(MainWindowHandOverlayTest)
+#include "MainWindowHandOverlayTest.moc"

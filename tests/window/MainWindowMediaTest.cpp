@@ -1,0 +1,59 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "media/MediaPanel.h"
+#include "window/MainWindow.h"
+
+#include <QDockWidget>
+#include <QFile>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class MainWindowMediaTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void PanelSitsInItsDockAndOpensAFile() {
+    QTemporaryDir dir;
+    {
+      QFile song(dir.filePath("song.wav"));
+      QVERIFY(song.open(QIODevice::WriteOnly));
+      song.write("RIFF");
+    }
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.mediaPanel);
+    QCOMPARE(w.mediaPanel->objectName(), QString("MediaPanel"));
+    auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.mediaPanel));
+    QVERIFY(w.mediaDock->isHidden());
+
+    w.OpenMediaFile(dir.filePath("none.wav"));
+    QCOMPARE(w.infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QVERIFY(!w.MediaSheetShowing());
+
+    w.OpenMediaFile(dir.filePath("song.wav"));
+    QCOMPARE(w.infoLineSaid, QString("Opened song.wav"));
+    QVERIFY(!w.mediaDock->isHidden());
+    QVERIFY(w.MediaSheetShowing());
+    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
+  }
+
+  void AnEndedRunBringsTheMediaPageForward() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.ShowViewportPage();
+    QVERIFY(!w.MediaSheetShowing());
+    w.mediaPanel->Settle(MediaPanel::Running, QStringLiteral("measuring loudness (a.wav)"));
+    QVERIFY(!w.MediaSheetShowing());
+    w.mediaPanel->Settle(MediaPanel::Refused, QStringLiteral("No file chosen"));
+    QVERIFY(w.MediaSheetShowing());
+  }
+};
+
+KESK_GL_TEST(MainWindowMediaTest)
+#include "MainWindowMediaTest.moc"
