@@ -84,10 +84,6 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
 void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
 
 // Targets of the result panel's buttons.
-bool MainWindow::PutTheResultDown(QString& reason) {
-  reason = NotBuiltSentence(QStringLiteral("Putting the result down"));
-  return false;
-}
 bool MainWindow::PlayResult(QString& reason) {
   reason = NotBuiltSentence(QStringLiteral("Animating the result"));
   return false;

@@ -28,11 +28,7 @@ bool MainWindow::PutTheResultDown(QString& reason) {
 void MainWindow::WireProjectLife() {
   toolRowServices.insert(QStringLiteral("PutTheResultDown"),
                          [this](const QStringList&, QString& why) { return PutTheResultDown(why); });
-  if (resultPanel)
-    connect(resultPanel, &ResultPanel::CloseWanted, this, [this] {
-      QString reason;
-      if (!PutTheResultDown(reason)) SayRefused(QStringLiteral("Closing the result"), reason);
-    });
+  // The result panel's Close is wired with the panel itself.
   // A question being written is the project's work: the working set holds it at once,
   // so the window counts it as unsaved and asks before dropping it.
   if (AssistPage* assist = TheAssistPage())
