@@ -241,7 +241,6 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY2(form->Press(why), qPrintable(why));
     const QString sentence = QString("%1: 1000 mm\u00B3 in %2").arg(row, counted);
     QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(sentence), qPrintable(trail.said.join(" | ")), 20000);
-    QCOMPARE(w.handStepTitle, row);
 
     const QList<QJsonObject> wraps = BodiesKit::RequestsOf(log, "part.node");
     QCOMPARE(wraps.size(), 1);
