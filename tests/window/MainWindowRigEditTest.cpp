@@ -385,6 +385,29 @@ class MainWindowRigEditTest : public QObject {
     QVERIFY(RigEditRuns("rig").isEmpty());
   }
 
+  // The rig an assembly run writes names its joints the way the rig edit form reads them.
+  void AssembledRigReadsInTheForm() {
+    QTemporaryDir root;
+    WriteRigFile(root.filePath("top.json"),
+                 R"({"parts": [{"name": "base", "path": "a.step"}, {"name": "arm", "path": "b.step"}],
+                     "joints": [{"id": "j1", "name": "elbow", "kind": "hinge", "a": "base", "b": "arm"}]})");
+    Engine::SetProjectRoot(root.path());
+    const EngineReply reply = Engine::RunJson({"cad", "assemble", "top.json", "--rig", "--json"}, 30000);
+    QVERIFY2(reply.ran && reply.exitCode == 0, qPrintable(reply.sentence()));
+    QCOMPARE(reply.json.object().value("rig").toString(), QString("top.rig.json"));
+    const QJsonObject spec = QJsonDocument::fromJson(RigFileBytes(root.filePath("top.rig.json"))).object();
+    QStringList names;
+    QStringList kinds;
+    bool fixed = false;
+    QString name;
+    QString why;
+    QVERIFY2(ReadRigJoints(spec, names, kinds, fixed, name, why), qPrintable(why));
+    QCOMPARE(names, QStringList{"elbow"});
+    QCOMPARE(kinds, QStringList{"hinge"});
+    QCOMPARE(fixed, true);
+    QCOMPARE(name, QString("top"));
+  }
+
   // The Motion menu's entry opens the rig edit (the only rig opens its form at once).
   void MenuEntryOpensTheForm() {
     QTemporaryDir root;
