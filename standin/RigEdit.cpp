@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLocale>
 #include <QSaveFile>
 
 namespace RigSpec {
@@ -126,9 +127,11 @@ int RigEdit(const QStringList& args) {
       return RigEditFail(QString("rig edit does not know %1").arg(option));
     }
   }
-  if (name.isEmpty()) name = rig.value("name").toString().isEmpty() ? QFileInfo(path).completeBaseName().section('.', 0, 0)
-                                                                     : rig.value("name").toString();
-  if (name == rig.value("name").toString()) name += QStringLiteral("-edit");
+  // Without a new name the new rig is the old one's name with "-edit".
+  if (name.isEmpty()) {
+    const QString was = rig.value("name").toString();
+    name = (was.isEmpty() ? QFileInfo(path).fileName().section('.', 0, 0) : was) + QStringLiteral("-edit");
+  }
   if (name.contains('/') || name.startsWith('-') || name.startsWith('.'))
     return RigEditFail(QString("%1 cannot name a rig file: a name is one plain file name").arg(name));
   rig.insert("name", name);
