@@ -2078,6 +2078,9 @@ class MainWindow : public QMainWindow {
   // centre is nearest it; -1 when none does.
   static int HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm);
   void TookHoleFacePick(FeatureForm* form);
+  // Hands a hole form the face under a picked point and the point; false when the form
+  // is no hole's or no flat face holds the point.
+  bool TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm);
   void WireFeatureServices();
   // ---- end rig ----
 

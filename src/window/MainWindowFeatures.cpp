@@ -59,13 +59,18 @@ int MainWindow::HoleFaceNear(const QList<PartSubshape>& faces, const std::array<
 
 void MainWindow::TookHoleFacePick(FeatureForm* form) {
   if (!form || !viewport) return;
-  KindForm* kindForm = form->Form();
-  if (!kindForm || kindForm->Kind() != QLatin1String("hole")) return;
   Vec3 point;
   if (!viewport->SurfacePointOfPick(point) || viewport->LitFace() < 1) return;
-  const std::array<double, 3> pointMm{double(point.x), double(point.y), double(point.z)};
+  TakeHolePick(form, {double(point.x), double(point.y), double(point.z)});
+}
+
+bool MainWindow::TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm) {
+  KindForm* kindForm = form ? form->Form() : nullptr;
+  if (!kindForm || kindForm->Kind() != QLatin1String("hole")) return false;
   const int chosen = HoleFaceNear(partInHand.subshapes, pointMm);
-  if (chosen >= 0) kindForm->TakePick(partInHand.subshapes[chosen].token, pointMm);
+  if (chosen < 0) return false;
+  kindForm->TakePick(partInHand.subshapes[chosen].token, pointMm);
+  return true;
 }
 
 bool MainWindow::AddFeature(const QString& name, QString& why) {

@@ -187,6 +187,37 @@ class MainWindowFeaturesTest : public QObject {
     QCOMPARE(MainWindow::HoleFaceNear(listed, {point[0], point[1], point[2]}), chosen);
   }
 
+  // A pick on the part puts the flat face under it and the point on a hole's form; a
+  // point on no flat face leaves the form as it was, and other forms take no picks.
+  void HoleFormTakesThePick() {
+    QTemporaryDir folder;
+    KindTable::Shared().Read();
+    QVERIFY(KindTable::Shared().WaitRead(20000));
+    MainWindow w;
+    QVERIFY(BodiesKit::OpenPart(w, folder, kFeatureBlock));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.subshapes.isEmpty(), 20000);
+    QString top;
+    for (const PartSubshape& shape : w.partInHand.subshapes)
+      if (shape.kind == "face" && shape.geometry == "Plane" && shape.hasAxis && shape.centreMm[2] == 5 &&
+          shape.axis[2] == 1)
+        top = shape.token;
+    QVERIFY(!top.isEmpty());
+    QString why;
+    QVERIFY(w.AddFeature("Hole", why));
+    FeatureForm* hole = FeatureFormShown(w);
+    QVERIFY(hole);
+    QVERIFY(!w.TakeHolePick(hole, {3, 4, 7}));
+    QVERIFY(w.TakeHolePick(hole, {3.25, 4, 5.004}));
+    const QJsonObject node = hole->Node(why);
+    QVERIFY2(!node.isEmpty(), qPrintable(why));
+    QCOMPARE(node.value("pointMm").toArray(), (QJsonArray{3.25, 4, 5}));
+    QCOMPARE(hole->Form()->Place().pickedFace, top);
+
+    QVERIFY(w.AddFeature("Boss", why));
+    QVERIFY(FeatureFormShown(w) != hole);
+    QVERIFY(!w.TakeHolePick(FeatureFormShown(w), {3, 4, 5}));
+  }
+
   // "All Features" offers every kind a feature may be; a named feature offers its one.
   void FormsOfferTheirKinds() {
     QTemporaryDir folder;
