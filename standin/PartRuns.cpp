@@ -23,6 +23,7 @@
 //   KESK_STANDIN_RUNS_REFUSE     a sentence: every run here says it and exits 1
 
 #include "RecordWriter.h"
+#include "RigSpec.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
@@ -365,7 +366,7 @@ int CadAssemble(const QStringList& args) {
   // what the rig left out is listed (nothing, here).
   if (operands.contains(QStringLiteral("--rig"))) {
     const QString rig = name + QStringLiteral(".rig.json");
-    const QJsonObject rigSpec{{"bodies", parts.size()}, {"joints", joints.size()}};
+    const QJsonObject rigSpec = RigSpec::OfAssembly(name, parts, joints);
     if (!SaveAs(rig, QJsonDocument(rigSpec).toJson())) return 1;
     record.insert("rig", rig);
     record.insert("rigLeftOut", QJsonArray());

@@ -299,8 +299,17 @@ class Session {
     if (kind == "part" && op == "part.node" && PartNodes::Takes(request)) return NodeEdit(request);
     if (kind == "part" && op == "part.node") {
       QString why;
+      // rig family: KESK_STANDIN_WRAP_REFUSE (a sentence) refuses the wrap with it;
+      // KESK_STANDIN_WRAP_SOLIDS sets how many solids the wrapped part measures (1).
+      const QString refuse = qEnvironmentVariable("KESK_STANDIN_WRAP_REFUSE");
+      if (!refuse.isEmpty()) return Refusal(refuse);
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
-      return Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}});
+      bool counted = false;
+      const qint64 solids = qEnvironmentVariable("KESK_STANDIN_WRAP_SOLIDS").toLongLong(&counted);
+      return Done(QJsonObject{{"spec", spec},
+                              {"history", TookEdit()},
+                              {"measured", QJsonObject{{"solids", counted ? solids : 1},
+                                                       {"volumeMm3", PartPreview::VolumeMm3(spec)}}}});
     }
     // travelling the part's edit history
     if (kind == "part" && (op == "part.undo" || op == "part.redo")) {

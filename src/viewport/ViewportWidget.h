@@ -286,6 +286,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int PickModifiers() const { return pickModifiers; }
   int LitFace() const { return litFace; }
   int LitFaceAlso() const { return litFaceAlso; }
+  // rig family: the point on the part's surface under the last face pick; false when the
+  // pick found no surface there.
+  bool SurfacePointOfPick(Vec3& point) const {
+    point = surfacePoint;
+    return surfaceHit;
+  }
   QList<int> PickedFacesBeside() const { return pickedFaces; }
   QList<int> NodeFaces() const { return nodeFaces; }
   int LitEdge() const { return litEdge; }

@@ -76,6 +76,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireSelection();
   WireMoveTools();
   WireBodyServices();
+  WireFeatureServices();
   WireResults();
   WireProjectLife();
   WirePanels();

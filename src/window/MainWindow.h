@@ -65,6 +65,7 @@
 
 class AiSetupWizard;
 class FeatureForm;
+struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
 class BodyNumbers;
@@ -2137,6 +2138,26 @@ class MainWindow : public QMainWindow {
   MacroRecorder* macroRecorder = nullptr;
   bool dimensionRetaking = false;  // the box is taken again with a converted value
   // ---- end sketchmacro ----
+
+  // ---- rig family: rig edits and features on the part in hand (MainWindowRigEdit*.cpp,
+  //      MainWindowFeatures*.cpp) ----
+  // Opens the rig edit form on that rig file; true when it was accepted and the verb started.
+  bool EditRig(const QString& rigPath);
+  // Runs the rig edit verb in the rig's folder; runAfter runs the new rig once written.
+  void RunRigEdit(const QString& folder, const RigEditWanted& wanted, bool runAfter);
+  void TookRigEdit(const EngineReply& reply, const QString& folder, bool runAfter);
+  // Opens the feature form of a tool row feature name in the Tasks panel; true when it is
+  // open or opens once the kinds are read, false with why otherwise.
+  bool AddFeature(const QString& name, QString& why);
+  // The flat face of the list whose plane holds the point (within 0.01 mm) and whose
+  // centre is nearest it; -1 when none does.
+  static int HoleFaceNear(const QList<PartSubshape>& faces, const std::array<double, 3>& pointMm);
+  void TookHoleFacePick(FeatureForm* form);
+  // Hands a hole form the face under a picked point and the point; false when the form
+  // is no hole's or no flat face holds the point.
+  bool TakeHolePick(FeatureForm* form, const std::array<double, 3>& pointMm);
+  void WireFeatureServices();
+  // ---- end rig ----
 
  signals:
   void ParametersChanged();

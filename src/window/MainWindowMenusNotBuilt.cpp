@@ -58,7 +58,6 @@ bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
 void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
   RefuseNotBuilt(QStringLiteral("The settings window"));
 }
-void MainWindow::EditRigDialog() { RefuseNotBuilt(QStringLiteral("Drives and Limits...")); }
 
 // Targets of the Render and Media menus.
 void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
