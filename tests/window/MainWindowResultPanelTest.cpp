@@ -102,8 +102,8 @@ class MainWindowResultPanelTest : public QObject {
   void buttonsWhoseWorkIsElsewhereRefuse_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("close") << "close"
-                           << "Putting the result down is not built in this window yet";
+    // With nothing shown, Close has nothing to put down.
+    QTest::newRow("close") << "close" << "No result shown.";
     QTest::newRow("animate") << "animate"
                              << "Animating the result is not built in this window yet";
     QTest::newRow("export video") << "video"
