@@ -221,7 +221,16 @@ class MainWindowDirectPreviewTest : public QObject {
     if (apply) {
       probe.tool->apply->click();
       QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("fillet"));
-      QTRY_VERIFY(PreviewRequests(log).size() >= before + 3);
+      // Everything Apply sets going, the revision's build included; a slow machine (the
+      // sanitizer build) takes its time over it.
+      const auto opsAfter = [&] {
+        int count = 0;
+        for (const QJsonObject& request : PreviewRequests(log).mid(before))
+          if (request.value("op").toString() != "part.subshapes") ++count;
+        return count;
+      };
+      // (The last request of the list is the settling question asked below.)
+      QTRY_VERIFY_WITH_TIMEOUT(opsAfter() >= int(after.size()) - 1, 30000);
     } else {
       probe.tool->dialog->reject();
     }
