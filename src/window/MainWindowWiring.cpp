@@ -90,6 +90,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
                                   token.isEmpty() ? QStringLiteral("N/A") : token));
   }
   ShowHandInPanels();
+  NoteToolRow();
   RefreshStatus();
   if (!token.isEmpty()) {
     if (QTreeWidget* tree = PropertiesTree()) {
@@ -111,6 +112,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
 }
 
 void MainWindow::TookVertexPick(int vertex) {
+  ForgetEdgePick();
   pickedVertex = vertex;
   if (viewport) {
     viewport->LightFace(-1);
@@ -128,6 +130,7 @@ void MainWindow::TookVertexPick(int vertex) {
     if (viewport && viewport->measureArmed) TookMeasurePick(each, false);
   }
   ShowHandInPanels();
+  NoteToolRow();
 }
 
 void MainWindow::TookFieldProbe(bool over, int vertex) {
