@@ -7,7 +7,12 @@
 #include "window/MainWindow.h"
 
 #include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 
@@ -173,6 +178,37 @@ class MainWindowToolRowNoteTest : public QObject {
     window.ForgetEdgePick();
     QCOMPARE(window.pickedVertex, -1);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
+  }
+
+  // A refused edit emptied the spec; the spec asked again after the refusal brings the
+  // first body back, and with it the booleans for another body in hand.
+  void aRefusedEditBringsTheBooleansBackWithTheSpec() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.cadspec.json"));
+    const QJsonObject spec{
+        {"name", "pair"},
+        {"solid", QJsonObject{{"kind", "fuse"},
+                              {"a", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}},
+                              {"b", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}}}}}};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(spec).toJson());
+    file.close();
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    window.partInHand.nodeAddress = QStringLiteral("solid.b");
+    window.NoteToolRow();
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
+
+    // As an edit does before it asks: no spec until the answer brings one.
+    window.partInHand.spec = QJsonObject();
+    window.AskHandEdit(QJsonObject{{"op", "part.undo"}}, {});
+    QTRY_COMPARE_WITH_TIMEOUT(window.handRefusal, QStringLiteral("there is no earlier edit to go back to"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty(), 20000);
+    QCOMPARE(window.partInHand.nodeAddress, QStringLiteral("solid.b"));
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
   }
 };
 
