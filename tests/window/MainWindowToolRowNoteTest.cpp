@@ -180,6 +180,25 @@ class MainWindowToolRowNoteTest : public QObject {
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
   }
 
+  // Arming Region stands Measure down by the window's own mark, viewport or not.
+  void regionStandsMeasureDown_data() {
+    QTest::addColumn<bool>("withViewport");
+    QTest::newRow("viewport") << true;
+    QTest::newRow("no viewport") << false;
+  }
+  void regionStandsMeasureDown() {
+    QFETCH(bool, withViewport);
+    MainWindow window;
+    if (!withViewport) delete window.viewport.data();
+    ToolRowNoteSession(window, true, QString());
+    window.ArmMeasure(true);
+    QVERIFY(window.measureOn);
+    window.ArmRegion(true);
+    QVERIFY(window.regionArmed);
+    QVERIFY(!window.measureOn);
+    QCOMPARE(window.infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+  }
+
   // A refused edit emptied the spec; the spec asked again after the refusal brings the
   // first body back, and with it the booleans for another body in hand.
   void aRefusedEditBringsTheBooleansBackWithTheSpec() {
