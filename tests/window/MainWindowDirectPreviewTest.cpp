@@ -222,6 +222,14 @@ class MainWindowDirectPreviewTest : public QObject {
       probe.tool->apply->click();
       QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("fillet"));
       QTRY_VERIFY(PreviewRequests(log).size() >= before + 3);
+      // The revision's export is asked once the drawing's chain has ended; the probe
+      // below is sent after it, not raced against it.
+      const auto exported = [&log] {
+        for (const QJsonObject& request : PreviewRequests(log))
+          if (request.value("op").toString() == "part.export") return true;
+        return false;
+      };
+      QTRY_VERIFY_WITH_TIMEOUT(exported(), 20000);
     } else {
       probe.tool->dialog->reject();
     }
