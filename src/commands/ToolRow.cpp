@@ -426,6 +426,12 @@ const ToolRowButton* ToolRow::Find(const QString& id) const {
   return nullptr;
 }
 
+bool ToolRow::HasButton(const QString& id) const {
+  for (const ToolRowButton& entry : buttons)
+    if (entry.id == id) return true;
+  return false;
+}
+
 QAction* ToolRow::MemberItem(const QString& id) const {
   const ToolRowButton* entry = Find(id);
   return entry ? entry->item.data() : nullptr;

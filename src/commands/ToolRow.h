@@ -15,6 +15,7 @@
 #include <QString>
 #include <QStringList>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 
@@ -22,13 +23,13 @@ class QAbstractButton;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
-class QToolButton;
 
 struct ToolRowButton {
   QString id;
   QString label;
-  QWidget* box = nullptr;
-  QToolButton* button = nullptr;  // the face; null for members
+  // Guarded: the view cluster's boxes live on the viewport, which can go before the row.
+  QPointer<QWidget> box;
+  QPointer<QToolButton> button;  // the face; null for members
   bool ready = false;
   QString why;
   QList<SubjectKind> kinds;
@@ -77,6 +78,8 @@ class ToolRow : public QToolBar {
   // ---- Lookups ----
   ToolRowButton* Find(const QString& id);
   const ToolRowButton* Find(const QString& id) const;
+  // True for an entry of the row itself; the view cluster's buttons do not count.
+  bool HasButton(const QString& id) const;
   QAction* MemberItem(const QString& id) const;
   QStringList MembersOf(const QString& id) const;
   QAction* BodyPlaceItem(const QString& kind) const;

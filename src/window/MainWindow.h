@@ -662,7 +662,8 @@ class MainWindow : public QMainWindow {
   Workspaces* workspaces = nullptr;
   QToolBar* workspaceBar = nullptr;
   ModelHand* hand = nullptr;
-  ToolRow* toolRow = nullptr;
+  // Lives in the centre column, which can go before the window does.
+  QPointer<ToolRow> toolRow;
   NavCube* navCube = nullptr;
   QTreeWidget* details = nullptr;   // the Properties tree, hand id "properties.rows"
   QTreeWidget* outliner = nullptr;  // the model tree, hand id "outliner.rows"

@@ -100,7 +100,7 @@ bool MainWindow::DragHandle(const QString& part, const QString& axis, double mm,
     reason = QStringLiteral("%1 is not an axis of the handle; they are x, y and z").arg(axis);
     return false;
   }
-  NoteSubjectNow();
+  NoteToolRow();
   if (!viewport->MoveArmed() && toolRow && !toolRow->Press(QStringLiteral("Move"), reason)) {
     // A button greyed for the subject in hand carries no reason of its own.
     if (reason.isEmpty())

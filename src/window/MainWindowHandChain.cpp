@@ -242,7 +242,10 @@ void MainWindow::TookHandRefusal(const QString& reason) {
   NoteKernelRow();
   QPointer<MainWindow> window(this);
   AskPartSpec([window] {
-    if (window) window->ShowHandInPanels();
+    if (!window) return;
+    window->ShowHandInPanels();
+    // The spec is back, and with it the first body the booleans drop into.
+    window->NoteToolRow();
   });
 }
 

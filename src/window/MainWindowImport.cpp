@@ -175,5 +175,7 @@ void MainWindow::NoteWhatCanBeImported() {
     importAction->setEnabled(true);
     importAction->setStatusTip(QString());
   }
+  // The tool row's Import button mirrors the entry.
+  NoteToolRow();
 }
 

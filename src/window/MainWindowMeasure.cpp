@@ -67,6 +67,7 @@ void MainWindow::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& dra
                                                           QStringLiteral("edges")));
     ShowOnInfoLine(lastMessage);
     ShowHandInPanels();
+    NoteToolRow();
     RefreshStatus();
     return;
   }
@@ -101,15 +102,19 @@ void MainWindow::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& dra
   }
   lastMessage = sentence;
   ShowHandInPanels();
+  NoteToolRow();
   RefreshStatus();
   if (measureOn && found) TookMeasurePick(*found, (held & Qt::AltModifier) != 0);
 }
 
 void MainWindow::ForgetEdgePick() {
+  pickedVertex = -1;
+  if (viewport) viewport->LightVertex(-1, -1);
   pickedEdge = -1;
   pickedEdges.clear();
   unnamedEdgeKind.clear();
   if (viewport) viewport->LightEdge(-1, {});
+  NoteToolRow();
 }
 
 bool MainWindow::TookMeasurePick(const PartSubshape& picked, bool asAngle) {

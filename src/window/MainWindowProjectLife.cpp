@@ -168,7 +168,6 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
                QString::number(workingSet.placements.size()), workingSet.writtenAt, workingSet.writtenBy),
       QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
   const QList<StaleNote> notes = workingSet.CheckAgainstDisk();
-  Q_UNUSED(notes);
   for (const ProjectItem& item : std::as_const(workingSet.items))
     Kernel::NoteAnswer(item.engine, workingSet.Resolve(item.record), item.producedBy);
 
@@ -199,7 +198,8 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 
   TookArrangementFromProject();
   NoteSavedPoint();
-  if (QTreeWidget* tree = PropertiesTree()) tree->clear();
+  // The rows of a shown item stay, and the project's follow them.
+  ShowProjectInPanels(notes, !shownItemKey.isEmpty());
   if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);
   if (restored > 0) {
     const QString plural = restored == 1 ? QString() : QStringLiteral("s");
@@ -252,6 +252,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   }
   NoteToolRow();
   NoteProjectState();
+  NoteToolRow();
 }
 
 void MainWindow::OpenProjectDialog() {

@@ -205,6 +205,7 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
     return false;
   }
   if (!viewport->OpenPart(file, reason)) return false;
+  NoteToolRow();
   ShowPartInPanels(file);
   ShowStartPage(false);
   ShowSectionSheet(false);

@@ -237,10 +237,8 @@ void MainWindow::ArmRegion(bool on) {
   if (toolRow) toolRow->SetChecked(QStringLiteral("Region"), on);
   if (viewport) viewport->SetRegionArmed(on);
   if (on) {
-    if (viewport && viewport->measureArmed) {
-      QString why;
-      CallService(QStringLiteral("ArmMeasure"), {QStringLiteral("false")}, why);
-    }
+    // The window's own mark, so that a window without a viewport stands Measure down too.
+    if (measureOn) ArmMeasure(false);
     ShowOnInfoLine(QStringLiteral("Region  on  drag a rectangle over the faces to take"));
   } else {
     ShowOnInfoLine(QStringLiteral("Region  off"));

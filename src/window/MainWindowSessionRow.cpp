@@ -128,4 +128,6 @@ void MainWindow::NoteKernelRow() {
   }
 
   NoteEngineRow();
+  // The tool row's buttons follow the session's state as well.
+  NoteToolRow();
 }

@@ -77,8 +77,10 @@ void MainWindow::NoteToolRow() {
                                                     {QStringLiteral("Section"), Command(QStringLiteral("part.section"))},
                                                     {QStringLiteral("Import"), Command(QStringLiteral("file.import"))},
                                                     {QStringLiteral("Spec"), Command(QStringLiteral("part.edit-spec"))}};
+  // The view cluster over the viewport has a "Section" of its own, the live section
+  // plane, which the Part menu's Section... does not speak for.
   for (const auto& [id, action] : mirrored)
-    if (action) row->Note(id, action->isEnabled(), action->statusTip());
+    if (action && row->HasButton(id)) row->Note(id, action->isEnabled(), action->statusTip());
 
   // 2, 3, 4, 5.
   row->Note(QStringLiteral("Preview"), alive && !answer.isEmpty(), notAlive);

@@ -94,6 +94,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
                                   token.isEmpty() ? QStringLiteral("N/A") : token));
   }
   ShowHandInPanels();
+  NoteToolRow();
   RefreshStatus();
   if (!token.isEmpty()) {
     if (QTreeWidget* tree = PropertiesTree()) {
@@ -115,6 +116,7 @@ void MainWindow::TookFacePick(int face, int triangle) {
 }
 
 void MainWindow::TookVertexPick(int vertex) {
+  ForgetEdgePick();
   pickedVertex = vertex;
   if (viewport) {
     viewport->LightFace(-1);
@@ -132,6 +134,7 @@ void MainWindow::TookVertexPick(int vertex) {
     if (viewport && viewport->measureArmed) TookMeasurePick(each, false);
   }
   ShowHandInPanels();
+  NoteToolRow();
 }
 
 void MainWindow::TookFieldProbe(bool over, int vertex) {

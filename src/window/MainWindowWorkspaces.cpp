@@ -31,7 +31,7 @@ void MainWindow::WireWorkspaces() {
   // W1: the bar and the tool row follow every applied workspace.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     if (workspaceBar) workspaceBar->setVisible(true);
-    NoteSubjectNow();
+    NoteToolRow();
     NoteWorkspaceApplied();
   });
   // W2.

@@ -74,6 +74,28 @@ class ToolRowTest : public QObject {
     if (!group) QCOMPARE(entry->label, id.mid(id.lastIndexOf('/') + 1));
   }
 
+  // The view cluster lives wherever its owner put it and may go first: the row then
+  // neither notes nor presses its buttons, and keeps its own.
+  void theViewClusterGoesBeforeTheRow() {
+    Row r;
+    QVERIFY(r.row->HasButton(QStringLiteral("Pattern")));
+    QVERIFY(!r.row->HasButton(QStringLiteral("Section")));
+    QVERIFY(r.row->Find(QStringLiteral("Section")));
+    QSignalSpy views(r.row.get(), &ToolRow::ViewWanted);
+    QVERIFY(r.row->PressView(QStringLiteral("Iso")));
+    QCOMPARE(views.size(), 1);
+    delete r.row->viewBox.data();
+    r.row->Note(QStringLiteral("Section"), true, QString());
+    QVERIFY(!r.row->PressView(QStringLiteral("Iso")));
+    QCOMPARE(views.size(), 1);
+    QString why;
+    QVERIFY(!r.row->Press(QStringLiteral("Front"), why));
+    QCOMPARE(why, QStringLiteral("this row has no Front button"));
+    r.row->Note(QStringLiteral("Pattern"), false, QStringLiteral("nothing to pattern"));
+    QCOMPARE(r.row->Find(QStringLiteral("Pattern"))->why, QStringLiteral("nothing to pattern"));
+    QVERIFY(!r.row->Find(QStringLiteral("Pattern"))->button->isEnabled());
+  }
+
   void theConstructorsPanelsAndEntries() {
     Row r;
     QStringList names;

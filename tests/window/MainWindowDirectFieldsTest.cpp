@@ -127,7 +127,7 @@ class MainWindowDirectFieldsTest : public QObject {
                                       << "z" << true << "Nothing selected.";
     QTest::newRow("move greyed") << ""
                                  << "y" << false
-                                 << "the Move button cannot be pressed for what is selected now";
+                                 << "nothing is open in the viewport, so there is nothing to move";
   }
   void DragRefusals() {
     QFETCH(QString, part);

@@ -342,6 +342,10 @@ class MainWindowMeasureTest : public QObject {
     QFETCH(bool, armedAfter);
     QFETCH(QString, note);
     MainWindow window;
+    // The tool is armed on a live session: the tool row stands it down when none is.
+    auto* live = new EngineSession(&window);
+    live->alive = true;
+    window.session = live;
     window.measureOn = true;
     window.viewport->measureArmed = true;
     window.viewport->SetPickFilter(ViewportWidget::PickFilter::Edge);

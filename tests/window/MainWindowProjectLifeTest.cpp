@@ -169,22 +169,26 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::addColumn<QString>("open");
     QTest::addColumn<bool>("withItems");
     QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("itemRowsKept");
     const QString lostTip = QStringLiteral("bolt 12 is not a part of what is on screen");
     QTest::newRow("shown, one placed, one lost")
         << "mesh:plate" << true
         << QStringList{"Positions restored|1 part|1 part restored to their saved position",
-                       "Position lost|bolt|" + lostTip};
+                       "Position lost|bolt|" + lostTip}
+        << 6;
     QTest::newRow("open names no item")
         << "mesh:gone" << true
         << QStringList{
-               "Not shown|-|this project names no item as the one that was open, so nothing was drawn"};
-    QTest::newRow("no items") << "" << false << QStringList{};
+               "Not shown|-|this project names no item as the one that was open, so nothing was drawn"}
+        << 0;
+    QTest::newRow("no items") << "" << false << QStringList{} << 0;
   }
 
   void openingAProjectFileRestoresAndReportsWhatItCouldNot() {
     QFETCH(QString, open);
     QFETCH(bool, withItems);
     QFETCH(QStringList, rows);
+    QFETCH(int, itemRowsKept);
     QTemporaryDir dir;
     const QString mesh = dir.filePath("plate.stl");
     WriteLifeMesh(mesh);
@@ -201,7 +205,26 @@ class MainWindowProjectLifeTest : public QObject {
     MainWindow window;
     QString reason;
     QVERIFY2(window.OpenProjectFile(file, reason), qPrintable(reason));
-    QCOMPARE(PropertyRows(window), rows);
+    // The project's own rows, after the rows of the item shown, and what the opening
+    // could not restore after them.
+    const auto both = [](const QString& label, const QString& value) {
+      return QStringLiteral("%1|%2|%2").arg(label, value);
+    };
+    const QString count = QString::number(items.size());
+    QStringList expected{both("Project", "plate.keskproj.json"), both("Location", dir.path()),
+                         both("Written at", window.workingSet.writtenAt), both("Written by", "test"),
+                         both("Items", count)};
+    if (withItems)
+      expected << both("Checked", "1 of 1 items on disk as this file was written")
+               << "plate|mesh, plate.stl, from Kesk|No solver recorded for this item";
+    for (const QString& part : {mesh, QStringLiteral("bolt 12")})
+      expected << QStringLiteral("Moved manually|%1   at 5.0, 6.0, 7.0 mm   solver 0.0, 0.0, 0.0 mm   moved 10.5 mm|"
+                                 "%1 sits where a person put it, 10.5 mm from where the solver put it")
+                      .arg(part);
+    expected << rows;
+    const QStringList shown = PropertyRows(window);
+    QCOMPARE(shown.mid(itemRowsKept), expected);
+    if (itemRowsKept > 0) QCOMPARE(shown.first(), QStringLiteral("Name|plate.stl|"));
     QCOMPARE(window.projectRoot, dir.path());
     QCOMPARE(window.workingSet.path, file);
     QVERIFY(!window.unsaved);

@@ -1,0 +1,235 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+#include "engine/EngineSession.h"
+#include "viewport/ViewportWidget.h"
+#include "window/CommandRegistry.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+struct ToolRowNoteSaid {
+  bool ready = false;
+  QString why;
+};
+
+ToolRowNoteSaid ToolRowNoteOf(const MainWindow& window, const QString& id) {
+  const ToolRowButton* entry = window.toolRow ? window.toolRow->Find(id) : nullptr;
+  if (!entry) return {false, QStringLiteral("no such button")};
+  return {entry->ready, entry->why};
+}
+
+void ToolRowNoteSession(MainWindow& window, bool alive, const QString& endedWith) {
+  auto* session = new EngineSession(&window);
+  session->alive = alive;
+  session->reason = endedWith;
+  window.session = session;
+}
+
+PartSubshape ToolRowNoteSubshape(const QString& kind, int index, const QString& token) {
+  PartSubshape each;
+  each.kind = kind;
+  each.index = index;
+  each.token = token;
+  each.geometry = QStringLiteral("Line");
+  each.sizeMm = 20;
+  return each;
+}
+
+}  // namespace
+
+// The tool row's refresh: the window's pointer to the row and the row's pointers to its
+// view cluster outlive neither, and the refresh follows each change that moves a
+// button.
+class MainWindowToolRowNoteTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The formats answer refreshes the row; the row (in the centre column) or the view
+  // cluster (on the viewport) may be gone by then, and nothing may touch them.
+  void theAnswerFindsWhatIsGone_data() {
+    QTest::addColumn<bool>("centreReplaced");
+    QTest::newRow("centre column replaced") << true;
+    QTest::newRow("viewport deleted") << false;
+  }
+  void theAnswerFindsWhatIsGone() {
+    QFETCH(bool, centreReplaced);
+    MainWindow window;
+    QVERIFY(window.toolRow);
+    QVERIFY(!window.importFormatsSettled);
+    if (centreReplaced) {
+      // The old column goes on the next turn of the event loop, before the answer.
+      window.setCentralWidget(new QWidget);
+      QTRY_VERIFY(!window.toolRow);
+      QVERIFY(!window.importFormatsSettled);
+    } else {
+      delete window.viewport.data();
+      QVERIFY(window.toolRow);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QVERIFY(window.importAction->isEnabled());
+    window.NoteToolRow();
+    window.NoteKernelRow();
+    window.TookVertexPick(3);
+    if (!centreReplaced) {
+      // The view buttons went with the viewport: they can be neither noted nor pressed.
+      QVERIFY(!window.toolRow->PressView(QStringLiteral("Iso")));
+      QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
+    }
+  }
+
+  // The Import button follows the File menu's entry at each of its states.
+  void importFollowsTheFormatsQuestion() {
+    MainWindow window;
+    QTRY_VERIFY_WITH_TIMEOUT(window.importFormatsSettled, 20000);
+    QVERIFY(window.toolRow->HasButton(QStringLiteral("Import")));
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
+    window.importFormatsSettled = false;
+    window.NoteWhatCanBeImported();
+    const ToolRowNoteSaid asking = ToolRowNoteOf(window, QStringLiteral("Import"));
+    QCOMPARE(asking.ready, false);
+    QCOMPARE(asking.why, QStringLiteral("Loading formats..."));
+    window.importFormatsSettled = true;
+    window.NoteWhatCanBeImported();
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Import")).ready, true);
+  }
+
+  // Section... speaks for the row's Section only; the live section button over the
+  // viewport keeps its own refusal.
+  void theLiveSectionButtonIsNotTheSectionCommand() {
+    MainWindow window;
+    UserCommand command;
+    command.id = QStringLiteral("part.section");
+    command.label = QStringLiteral("Section...");
+    command.run = [] {};
+    QCOMPARE(CommandRegistry::For(&window)->Register(command), QString());
+    QAction* section = window.Command(QStringLiteral("part.section"));
+    QVERIFY(section);
+    section->setEnabled(true);
+    window.NoteToolRow();
+    QVERIFY(!window.toolRow->HasButton(QStringLiteral("Section")));
+    const ToolRowButton* live = window.toolRow->Find(QStringLiteral("Section"));
+    QVERIFY(live && live->button);
+    QVERIFY(!live->button->isEnabled());
+    QCOMPARE(live->why, ToolRow::WhyNoLiveSection());
+  }
+
+  // The session's state reaches the row through the geometry row's refresh, which every
+  // answer and end of the part session runs.
+  void theSessionStateReachesTheRow_data() {
+    QTest::addColumn<int>("state");  // 0 none, 1 alive with an answer, 2 ended
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no session") << 0 << false << "no part is open on a kernel session in this window";
+    QTest::newRow("alive with an answer") << 1 << true << "";
+    QTest::newRow("ended") << 2 << false << "the kernel stopped";
+  }
+  void theSessionStateReachesTheRow() {
+    QFETCH(int, state);
+    QFETCH(bool, ready);
+    QFETCH(QString, why);
+    MainWindow window;
+    window.NoteToolRow();
+    if (state > 0) ToolRowNoteSession(window, state == 1, QStringLiteral("the kernel stopped"));
+    window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
+    window.NoteKernelRow();
+    const ToolRowNoteSaid preview = ToolRowNoteOf(window, QStringLiteral("Preview"));
+    QCOMPARE(preview.ready, ready);
+    QCOMPARE(preview.why, why);
+  }
+
+  // Picks move the row: a vertex with a token gives Sketch on Face its face, an edge
+  // pick arms Fillet, and forgetting the pick takes both back.
+  void picksMoveTheRow() {
+    MainWindow window;
+    ToolRowNoteSession(window, true, QString());
+    window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
+    window.subshapes = {ToolRowNoteSubshape(QStringLiteral("vertex"), 3, QStringLiteral("vertex:3")),
+                        ToolRowNoteSubshape(QStringLiteral("edge"), 5, QStringLiteral("edge:Line:5"))};
+    window.NoteToolRow();
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).ready, false);
+
+    window.TookVertexPick(3);
+    QCOMPARE(window.pickedVertex, 3);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
+
+    window.TookEdgePick(5, false, QString());
+    QCOMPARE(window.pickedEdge, 5);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).ready, true);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Chamfer")).ready, true);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
+
+    window.TookVertexPick(3);
+    QCOMPARE(window.pickedEdge, -1);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fillet")).why, ToolRow::WhyNoFillet());
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).ready, true);
+
+    window.ForgetEdgePick();
+    QCOMPARE(window.pickedVertex, -1);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
+  }
+
+  // Arming Region stands Measure down by the window's own mark, viewport or not.
+  void regionStandsMeasureDown_data() {
+    QTest::addColumn<bool>("withViewport");
+    QTest::newRow("viewport") << true;
+    QTest::newRow("no viewport") << false;
+  }
+  void regionStandsMeasureDown() {
+    QFETCH(bool, withViewport);
+    MainWindow window;
+    if (!withViewport) delete window.viewport.data();
+    ToolRowNoteSession(window, true, QString());
+    window.ArmMeasure(true);
+    QVERIFY(window.measureOn);
+    window.ArmRegion(true);
+    QVERIFY(window.regionArmed);
+    QVERIFY(!window.measureOn);
+    QCOMPARE(window.infoLine->text(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+  }
+
+  // A refused edit emptied the spec; the spec asked again after the refusal brings the
+  // first body back, and with it the booleans for another body in hand.
+  void aRefusedEditBringsTheBooleansBackWithTheSpec() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.cadspec.json"));
+    const QJsonObject spec{
+        {"name", "pair"},
+        {"solid", QJsonObject{{"kind", "fuse"},
+                              {"a", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}},
+                              {"b", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}}}}}};
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(spec).toJson());
+    file.close();
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    window.partInHand.nodeAddress = QStringLiteral("solid.b");
+    window.NoteToolRow();
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
+
+    // As an edit does before it asks: no spec until the answer brings one.
+    window.partInHand.spec = QJsonObject();
+    window.AskHandEdit(QJsonObject{{"op", "part.undo"}}, {});
+    QTRY_COMPARE_WITH_TIMEOUT(window.handRefusal, QStringLiteral("there is no earlier edit to go back to"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.isEmpty(), 20000);
+    QCOMPARE(window.partInHand.nodeAddress, QStringLiteral("solid.b"));
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Fuse")).ready, true);
+  }
+};
+
+KESK_TEST(MainWindowToolRowNoteTest)
+#include "MainWindowToolRowNoteTest.moc"
