@@ -69,6 +69,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireSelection();
   WireMoveTools();
   WireBodyServices();
+  WireExtrude();
   WireResults();
   WirePanels();
   // 23. The main toolbar.

@@ -2085,6 +2085,13 @@ class MainWindow : public QMainWindow {
   bool sketchAsking = false;     // a sketch question is open
   // ---- end sketch ----
 
+  // ---- extrude family: the Extrude command, its dialog in the Tasks panel and its
+  //      live preview (MainWindowExtrude.cpp) ----
+  // Registers ExtrudeSketch with the tool row's services.
+  void WireExtrude();
+  int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
+  // ---- end extrude ----
+
  signals:
   void ParametersChanged();
   void ProjectLoaded();
