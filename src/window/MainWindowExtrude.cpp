@@ -35,6 +35,38 @@ QString ExtrudeParentKind(const QJsonObject& spec, const QString& address) {
   return NodeAt(spec, address.left(cut)).value(QLatin1String("kind")).toString();
 }
 
+// True when a node at or under value carries profile as its sketch.
+bool ExtrudeProfileIn(const QJsonValue& value, const QJsonObject& profile) {
+  if (!value.isObject()) return false;
+  const QJsonObject node = value.toObject();
+  if (node.value(QLatin1String("sketch")).toObject() == profile) return true;
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (ExtrudeProfileIn(it.value(), profile)) return true;
+  return false;
+}
+
+// Empties the kept profile for the load just asked.
+void ExtrudeSpendKeptProfile(MainWindow& w) {
+  const QJsonObject profile = w.keptProfile;
+  const QString name = w.keptProfileName;
+  w.keptProfile = QJsonObject();
+  w.keptProfileName.clear();
+  // The profile is used up by the load that carries it. When the session refuses that
+  // load (an open outline, say), the part does not hold it, and the sketch the person
+  // drew comes back as the kept profile rather than being lost.
+  const QPointer<EngineSession> asked(w.session);
+  auto once = std::make_shared<QMetaObject::Connection>();
+  MainWindow* window = &w;
+  *once = QObject::connect(window, &MainWindow::ProjectLoaded, window, [window, once, asked, profile, name] {
+    QObject::disconnect(*once);
+    if (window->session != asked || !window->keptProfile.isEmpty()) return;
+    if (ExtrudeProfileIn(window->partInHand.spec.value(QLatin1String("solid")), profile)) return;
+    window->keptProfile = profile;
+    window->keptProfileName = name;
+    window->NoteSketch();
+  });
+}
+
 }  // namespace
 
 void MainWindow::WireExtrude() {
@@ -120,12 +152,9 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
     guarded->previewTimer->stop();
     window->handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
     const QJsonObject candidate = ExtrudeCandidate(guarded->Settings(base));
-    if (!editing) {
-      window->keptProfile = QJsonObject();
-      window->keptProfileName.clear();
-    }
     window->frameOnPreview = true;
     window->AskPartLoad(candidate);
+    if (!editing) ExtrudeSpendKeptProfile(*window);
     window->NoteSketch();
   };
   const auto rejected = [window, guarded, hasSolid, loadedForPreview, folder, name] {

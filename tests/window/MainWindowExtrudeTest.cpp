@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -117,6 +118,24 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.session->alive, 20000);
     QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     QCOMPARE(ExtrudeShown(w)->profileLabel->text(), QString("Sketch1"));
+  }
+
+  // A load the session refuses leaves the part without the pad: the drawn profile comes
+  // back for the next Extrude rather than being lost with the OK.
+  void RefusedLoadGivesTheSketchBack() {
+    QTemporaryDir folder;
+    Env refusing("KESK_STANDIN_MOVED_LOADS", "1000");
+    MainWindow w;
+    QString why;
+    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QVERIFY(loaded.wait(20000));  // the first preview's load, refused
+    ExtrudeShown(w)->ok->click();
+    QVERIFY(w.keptProfile.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(w.keptProfileName, QString("Sketch1"), 20000);
+    QCOMPARE(w.keptProfile.value("entities").toArray().size(), 4);
+    QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
+    QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
   }
 
   // On a part with a solid the extrusion is previewed over the part; Cancel puts the
