@@ -183,7 +183,8 @@ void ExtrudeDialog::FillFromNode(const ExtrudeOpening& opening) {
     faceLabel->setText(SubshapeNamed(subshapes, faceToken));
     extent->setCurrentIndex(int(ExtrudeExtent::UpToFace));
   }
-  const bool cut = opening.parentKind == QLatin1String("cut") && opening.address.endsWith(QLatin1String(".b"));
+  const bool cut =
+      opening.parentKind == QLatin1String("cut") && opening.address.endsWith(QLatin1String(".b"));
   const bool join = opening.parentKind == QLatin1String("fuse");
   operation->setCurrentIndex(cut ? 2 : join ? 1 : 0);
   operation->setEnabled(false);

@@ -62,13 +62,13 @@ QJsonObject ReplacedAtPath(const QJsonObject& object, const QList<QString>& segm
 
 // What the dialog opens on.
 struct ExtrudeOpening {
-  bool hasSolid = false;    // the part spec's "solid" is a non-empty object
-  bool cutWanted = false;   // Cut is the default operation of a new extrusion
-  QString address;          // empty for a new extrusion
-  QString profileLabel;     // what the Profile row shows
-  QString support;          // what the profile lies on; shown for a new extrusion only
-  QJsonObject node;         // the edited pad node; empty for a new extrusion
-  QString parentKind;       // the kind of the edited node's parent; empty for none
+  bool hasSolid = false;          // the part spec's "solid" is a non-empty object
+  bool cutWanted = false;         // Cut is the default operation of a new extrusion
+  QString address;                // empty for a new extrusion
+  QString profileLabel;           // what the Profile row shows
+  QString support;                // what the profile lies on; shown for a new extrusion only
+  QJsonObject node;               // the edited pad node; empty for a new extrusion
+  QString parentKind;             // the kind of the edited node's parent; empty for none
   QList<PartSubshape> subshapes;  // the part's subshapes as the dialog opened
 };
 

@@ -16,14 +16,16 @@ constexpr double kExtrudeLeastTaperDeg = 0.01;
 }  // namespace
 
 QJsonObject PadNode(const ExtrudeSettings& settings, double heightMm, bool reversed, bool symmetric) {
-  QJsonObject node{{QStringLiteral("kind"), QStringLiteral("pad")}, {QStringLiteral("sketch"), settings.profile}};
+  QJsonObject node{{QStringLiteral("kind"), QStringLiteral("pad")},
+                   {QStringLiteral("sketch"), settings.profile}};
   if (settings.extent == ExtrudeExtent::UpToFace)
     node.insert(QStringLiteral("upToFace"), settings.faceToken);
   else
     node.insert(QStringLiteral("heightMm"), heightMm);
   if (reversed) node.insert(QStringLiteral("direction"), QStringLiteral("reverse"));
   if (symmetric) node.insert(QStringLiteral("symmetric"), true);
-  if (std::fabs(settings.taperDeg) >= kExtrudeLeastTaperDeg) node.insert(QStringLiteral("taperDeg"), settings.taperDeg);
+  if (std::fabs(settings.taperDeg) >= kExtrudeLeastTaperDeg)
+    node.insert(QStringLiteral("taperDeg"), settings.taperDeg);
   return node;
 }
 

@@ -17,14 +17,15 @@ namespace {
 
 const QString kExtrudeNoPart =
     QStringLiteral("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.");
-const QString kExtrudeFileToView =
-    QStringLiteral("Extrude adds to a part being modelled, and what is open here is a file to view. Start one "
-                   "with File > New Part (Ctrl+N), then Create Sketch.");
+const QString kExtrudeFileToView = QStringLiteral(
+    "Extrude adds to a part being modelled, and what is open here is a file to view. Start one "
+    "with File > New Part (Ctrl+N), then Create Sketch.");
 const QString kExtrudeNotAPad = QStringLiteral("That step is not an extrusion.");
-const QString kExtrudeNothing =
-    QStringLiteral("Select a flat face of the part, or draw a closed profile with Create Sketch and press Finish "
-                   "Sketch, then press Extrude.");
-const QString kExtrudeOrDraw = QStringLiteral(" Or draw a closed profile with Create Sketch and press Finish Sketch.");
+const QString kExtrudeNothing = QStringLiteral(
+    "Select a flat face of the part, or draw a closed profile with Create Sketch and press Finish "
+    "Sketch, then press Extrude.");
+const QString kExtrudeOrDraw =
+    QStringLiteral(" Or draw a closed profile with Create Sketch and press Finish Sketch.");
 const QString kExtrudeCutOfAFace =
     QStringLiteral("Extruded Cut needs a profile to cut with; a picked face is pushed in with Push/Pull.");
 
@@ -75,7 +76,8 @@ void MainWindow::WireExtrude() {
   });
 }
 
-bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address, const QString& profileLabel) {
+bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address,
+                               const QString& profileLabel) {
   if (!session || !session->alive) {
     reason = viewport && !viewport->PartNames().isEmpty() ? kExtrudeFileToView : kExtrudeNoPart;
     return false;
@@ -122,7 +124,8 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
   auto* dialog = new ExtrudeDialog(this, opening);
   dialog->SetPreviewWaitMs(extrudePreviewWaitMs);
   if (viewport)
-    connect(viewport, &ViewportWidget::FacePicked, dialog, [dialog](int face, int) { dialog->TakeFacePick(face); });
+    connect(viewport, &ViewportWidget::FacePicked, dialog,
+            [dialog](int face, int) { dialog->TakeFacePick(face); });
 
   const bool hasSolid = opening.hasSolid;
   // Shared by the preview and Cancel: a first body's preview replaced the empty part.

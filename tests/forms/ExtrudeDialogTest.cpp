@@ -77,57 +77,73 @@ class ExtrudeDialogTest : public QObject {
     const auto distance = ExtrudeExtent::Distance;
     const QJsonObject pad12 = ExtrudePad({{"heightMm", 12}});
     QTest::newRow("first body of an empty part takes the part's name")
-        << QJsonObject() << one << distance << false << false << "add" << 0.0 << "" << "Bracket"
-        << QJsonObject{{"name", "Bracket"}, {"solid", pad12}};
+        << QJsonObject() << one << distance << false << false << "add" << 0.0 << ""
+        << "Bracket" << QJsonObject{{"name", "Bracket"}, {"solid", pad12}};
     QTest::newRow("a cut on an empty part is still its first body")
-        << QJsonObject() << one << distance << false << false << "cut" << 0.0 << "" << "Part1"
-        << QJsonObject{{"name", "Part1"}, {"solid", pad12}};
+        << QJsonObject() << one << distance << false << false << "cut" << 0.0 << ""
+        << "Part1" << QJsonObject{{"name", "Part1"}, {"solid", pad12}};
     QTest::newRow("a spec without a solid keeps its members")
-        << QJsonObject{{"name", "Arm"}, {"units", "mm"}} << one << distance << false << false << "add" << 0.0 << ""
+        << QJsonObject{{"name", "Arm"}, {"units", "mm"}} << one << distance << false << false << "add" << 0.0
+        << ""
         << "Other" << QJsonObject{{"name", "Arm"}, {"units", "mm"}, {"solid", pad12}};
     QTest::newRow("join fuses with the old root")
-        << QJsonObject{{"name", "A"}, {"solid", kExtrudeBox}} << one << distance << false << false << "add" << 0.0
-        << "" << "A" << QJsonObject{{"name", "A"}, {"solid", QJsonObject{{"kind", "fuse"}, {"a", kExtrudeBox}, {"b", pad12}}}};
+        << QJsonObject{{"name", "A"}, {"solid", kExtrudeBox}} << one << distance << false << false << "add"
+        << 0.0 << ""
+        << "A"
+        << QJsonObject{{"name", "A"},
+                       {"solid", QJsonObject{{"kind", "fuse"}, {"a", kExtrudeBox}, {"b", pad12}}}};
     QTest::newRow("cut cuts from the old root")
-        << QJsonObject{{"name", "A"}, {"solid", kExtrudeBox}} << one << distance << false << false << "cut" << 0.0
-        << "" << "A" << QJsonObject{{"name", "A"}, {"solid", QJsonObject{{"kind", "cut"}, {"a", kExtrudeBox}, {"b", pad12}}}};
+        << QJsonObject{{"name", "A"}, {"solid", kExtrudeBox}} << one << distance << false << false << "cut"
+        << 0.0 << ""
+        << "A"
+        << QJsonObject{{"name", "A"},
+                       {"solid", QJsonObject{{"kind", "cut"}, {"a", kExtrudeBox}, {"b", pad12}}}};
     QTest::newRow("a taper under a hundredth is none")
-        << QJsonObject() << one << distance << false << false << "add" << 0.005 << "" << "P"
-        << QJsonObject{{"name", "P"}, {"solid", pad12}};
+        << QJsonObject() << one << distance << false << false << "add" << 0.005 << ""
+        << "P" << QJsonObject{{"name", "P"}, {"solid", pad12}};
     QTest::newRow("a hundredth of taper is written, with its sign")
-        << QJsonObject() << one << distance << false << false << "add" << -0.01 << "" << "P"
-        << QJsonObject{{"name", "P"}, {"solid", ExtrudePad({{"heightMm", 12}, {"taperDeg", -0.01}})}};
-    QTest::newRow("flip reverses")
-        << QJsonObject() << one << distance << true << false << "add" << 0.0 << "" << "P"
-        << QJsonObject{{"name", "P"}, {"solid", ExtrudePad({{"heightMm", 12}, {"direction", "reverse"}})}};
+        << QJsonObject() << one << distance << false << false << "add" << -0.01 << ""
+        << "P" << QJsonObject{{"name", "P"}, {"solid", ExtrudePad({{"heightMm", 12}, {"taperDeg", -0.01}})}};
+    QTest::newRow("flip reverses") << QJsonObject() << one << distance << true << false << "add" << 0.0 << ""
+                                   << "P"
+                                   << QJsonObject{{"name", "P"},
+                                                  {"solid",
+                                                   ExtrudePad({{"heightMm", 12}, {"direction", "reverse"}})}};
     QTest::newRow("a cut on a face runs into the part")
-        << QJsonObject() << one << distance << false << true << "cut" << 0.0 << "" << "P"
+        << QJsonObject() << one << distance << false << true << "cut" << 0.0 << ""
+        << "P"
         << QJsonObject{{"name", "P"}, {"solid", ExtrudePad({{"heightMm", 12}, {"direction", "reverse"}})}};
     QTest::newRow("a cut on a face flipped runs out")
-        << QJsonObject() << one << distance << true << true << "cut" << 0.0 << "" << "P"
-        << QJsonObject{{"name", "P"}, {"solid", pad12}};
+        << QJsonObject() << one << distance << true << true << "cut" << 0.0 << ""
+        << "P" << QJsonObject{{"name", "P"}, {"solid", pad12}};
     QTest::newRow("a join on a face runs out")
-        << QJsonObject() << one << distance << false << true << "add" << 0.0 << "" << "P"
-        << QJsonObject{{"name", "P"}, {"solid", pad12}};
-    QTest::newRow("symmetric")
-        << QJsonObject() << ExtrudeSide::Symmetric << distance << false << false << "add" << 0.0 << "" << "P"
-        << QJsonObject{{"name", "P"}, {"solid", ExtrudePad({{"heightMm", 12}, {"symmetric", true}})}};
+        << QJsonObject() << one << distance << false << true << "add" << 0.0 << ""
+        << "P" << QJsonObject{{"name", "P"}, {"solid", pad12}};
+    QTest::newRow("symmetric") << QJsonObject() << ExtrudeSide::Symmetric << distance << false << false
+                               << "add" << 0.0 << ""
+                               << "P"
+                               << QJsonObject{{"name", "P"},
+                                              {"solid", ExtrudePad({{"heightMm", 12}, {"symmetric", true}})}};
     QTest::newRow("two sides flipped: the second side runs the other way by Distance 2")
-        << QJsonObject() << ExtrudeSide::TwoSides << distance << true << false << "add" << 0.0 << "" << "P"
+        << QJsonObject() << ExtrudeSide::TwoSides << distance << true << false << "add" << 0.0 << ""
+        << "P"
         << QJsonObject{{"name", "P"},
                        {"solid", QJsonObject{{"kind", "fuse"},
                                              {"a", ExtrudePad({{"heightMm", 12}, {"direction", "reverse"}})},
                                              {"b", ExtrudePad({{"heightMm", 4}})}}}};
     QTest::newRow("through all runs both sides the through-all length")
-        << QJsonObject() << ExtrudeSide::TwoSides << ExtrudeExtent::ThroughAll << false << false << "cut" << 0.0
-        << "" << "P"
-        << QJsonObject{{"name", "P"},
-                       {"solid", QJsonObject{{"kind", "fuse"},
-                                             {"a", ExtrudePad({{"heightMm", 70}})},
-                                             {"b", ExtrudePad({{"heightMm", 70}, {"direction", "reverse"}})}}}};
+        << QJsonObject() << ExtrudeSide::TwoSides << ExtrudeExtent::ThroughAll << false << false << "cut"
+        << 0.0 << ""
+        << "P"
+        << QJsonObject{
+               {"name", "P"},
+               {"solid", QJsonObject{{"kind", "fuse"},
+                                     {"a", ExtrudePad({{"heightMm", 70}})},
+                                     {"b", ExtrudePad({{"heightMm", 70}, {"direction", "reverse"}})}}}};
     QTest::newRow("up to face names the face and no height")
-        << QJsonObject{{"name", "A"}, {"solid", kExtrudeBox}} << one << ExtrudeExtent::UpToFace << false << false
-        << "add" << 0.0 << "" << "A"
+        << QJsonObject{{"name", "A"}, {"solid", kExtrudeBox}} << one << ExtrudeExtent::UpToFace << false
+        << false << "add" << 0.0 << ""
+        << "A"
         << QJsonObject{{"name", "A"},
                        {"solid", QJsonObject{{"kind", "fuse"},
                                              {"a", kExtrudeBox},
@@ -135,8 +151,10 @@ class ExtrudeDialogTest : public QObject {
     const QJsonObject cutRoot{{"kind", "cut"}, {"a", kExtrudeBox}, {"b", ExtrudePad({{"heightMm", 3}})}};
     QTest::newRow("an edit replaces only its pad; the root stays a cut")
         << QJsonObject{{"name", "A"}, {"solid", cutRoot}} << one << distance << false << false << "add" << 0.0
-        << "solid.b" << "A"
-        << QJsonObject{{"name", "A"}, {"solid", QJsonObject{{"kind", "cut"}, {"a", kExtrudeBox}, {"b", pad12}}}};
+        << "solid.b"
+        << "A"
+        << QJsonObject{{"name", "A"},
+                       {"solid", QJsonObject{{"kind", "cut"}, {"a", kExtrudeBox}, {"b", pad12}}}};
   }
 
   void Candidates() {
@@ -207,12 +225,13 @@ class ExtrudeDialogTest : public QObject {
     QTest::addColumn<bool>("upToFaceOn");
     QTest::newRow("first body") << false << false << "New Body" << false
                                 << "The first body of a part is a new body." << false << false;
-    QTest::newRow("first body with cut wanted") << false << true << "New Body" << false
-                                                << "The first body of a part is a new body." << false << false;
-    QTest::newRow("join") << true << false << "Join" << true << "Joins the extrusion to the part, or cuts it away."
-                          << false << true;
-    QTest::newRow("cut") << true << true << "Cut" << true << "Joins the extrusion to the part, or cuts it away."
-                         << true << true;
+    QTest::newRow("first body with cut wanted")
+        << false << true << "New Body" << false << "The first body of a part is a new body." << false
+        << false;
+    QTest::newRow("join") << true << false << "Join" << true
+                          << "Joins the extrusion to the part, or cuts it away." << false << true;
+    QTest::newRow("cut") << true << true << "Cut" << true
+                         << "Joins the extrusion to the part, or cuts it away." << true << true;
   }
 
   void NewExtrusionOpens() {
@@ -313,16 +332,27 @@ class ExtrudeDialogTest : public QObject {
     QTest::addColumn<bool>("flip");
     QTest::addColumn<double>("taper");
     QTest::addColumn<QString>("face");
-    QTest::newRow("the root pad") << "solid" << "" << ExtrudePad({{"heightMm", 3.456}}) << "New Body" << "One Side"
+    QTest::newRow("the root pad") << "solid"
+                                  << "" << ExtrudePad({{"heightMm", 3.456}}) << "New Body"
+                                  << "One Side"
                                   << "Distance" << 3.46 << false << 0.0 << "None";
-    QTest::newRow("b of a cut") << "solid.b" << "cut" << ExtrudePad({{"direction", "reverse"}, {"taperDeg", 2.5}})
-                                << "Cut" << "One Side" << "Distance" << 10.0 << true << 2.5 << "None";
-    QTest::newRow("a of a cut") << "solid.a" << "cut" << ExtrudePad({{"symmetric", true}}) << "New Body"
-                                << "Symmetric" << "Distance" << 10.0 << false << 0.0 << "None";
-    QTest::newRow("b of a fuse") << "solid.b" << "fuse" << ExtrudePad({{"atMm", QJsonArray{0, 0, 0}}, {"heightMm", 12345}})
-                                 << "Join" << "Symmetric" << "Distance" << 10000.0 << false << 0.0 << "None";
-    QTest::newRow("up to a face") << "solid.b" << "fuse" << ExtrudePad({{"upToFace", kExtrudeFace3}}) << "Join"
-                                  << "One Side" << "Up to Face" << 10.0 << false << 0.0 << "Face 3";
+    QTest::newRow("b of a cut") << "solid.b"
+                                << "cut" << ExtrudePad({{"direction", "reverse"}, {"taperDeg", 2.5}}) << "Cut"
+                                << "One Side"
+                                << "Distance" << 10.0 << true << 2.5 << "None";
+    QTest::newRow("a of a cut") << "solid.a"
+                                << "cut" << ExtrudePad({{"symmetric", true}}) << "New Body"
+                                << "Symmetric"
+                                << "Distance" << 10.0 << false << 0.0 << "None";
+    QTest::newRow("b of a fuse") << "solid.b"
+                                 << "fuse" << ExtrudePad({{"atMm", QJsonArray{0, 0, 0}}, {"heightMm", 12345}})
+                                 << "Join"
+                                 << "Symmetric"
+                                 << "Distance" << 10000.0 << false << 0.0 << "None";
+    QTest::newRow("up to a face") << "solid.b"
+                                  << "fuse" << ExtrudePad({{"upToFace", kExtrudeFace3}}) << "Join"
+                                  << "One Side"
+                                  << "Up to Face" << 10.0 << false << 0.0 << "Face 3";
   }
 
   void EditOpensOnTheNode() {

@@ -24,7 +24,8 @@ using KeskTest::Env;
 
 // The dialog shown in the Tasks panel now, or null.
 ExtrudeDialog* ExtrudeShown(MainWindow& w) {
-  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget()) : nullptr;
+  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget())
+                                                 : nullptr;
 }
 
 // An empty part on the stand-in's session, and a 40 x 20 rectangle drawn on XY and kept
@@ -90,13 +91,15 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(solid.value("sketch").toObject().value("plane").toString(), QString("XY"));
     // The viewport draws the pad's box.
     Vec3 low, high;
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->WorldBounds(low, high) && std::abs(high.z - low.z - 15) < 1e-3, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->WorldBounds(low, high) && std::abs(high.z - low.z - 15) < 1e-3,
+                             20000);
     QCOMPARE(high.x - low.x, 40.0f);
     QCOMPARE(high.y - low.y, 20.0f);
     // The profile is used up: a second Extrude has nothing to extrude.
     QVERIFY(!w.ExtrudeSketch(why, false, QString(), QString()));
-    QCOMPARE(why, QString("Select a flat face of the part, or draw a closed profile with Create Sketch and press "
-                          "Finish Sketch, then press Extrude."));
+    QCOMPARE(why,
+             QString("Select a flat face of the part, or draw a closed profile with Create Sketch and press "
+                     "Finish Sketch, then press Extrude."));
   }
 
   // Cancel after a first body's preview reopens the empty part under its name, and the
@@ -147,11 +150,10 @@ class MainWindowExtrudeTest : public QObject {
     MainWindow w;
     w.extrudePreviewWaitMs = 1;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
-    w.keptProfile = QJsonObject{{"plane", "XY"},
-                                {"entities", QJsonArray{QJsonObject{{"id", 1},
-                                                                    {"kind", "circle"},
-                                                                    {"centreMm", QJsonArray{10, 5}},
-                                                                    {"radiusMm", 2}}}}};
+    w.keptProfile = QJsonObject{
+        {"plane", "XY"},
+        {"entities", QJsonArray{QJsonObject{
+                         {"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 5}}, {"radiusMm", 2}}}}};
     w.keptProfileName = "Sketch1";
     w.keptProfilePlace = "Face 6";
     w.keptProfileOnFace = true;
@@ -189,15 +191,17 @@ class MainWindowExtrudeTest : public QObject {
     QTemporaryDir folder;
     MainWindow w;
     w.extrudePreviewWaitMs = 1;
-    const QJsonObject pad{{"kind", "pad"},
-                          {"sketch", QJsonObject{{"plane", "XY"},
-                                                 {"entities", QJsonArray{QJsonObject{{"id", 1},
-                                                                                     {"kind", "circle"},
-                                                                                     {"centreMm", QJsonArray{5, 5}},
-                                                                                     {"radiusMm", 5}}}}}},
-                          {"heightMm", 4}};
+    const QJsonObject pad{
+        {"kind", "pad"},
+        {"sketch",
+         QJsonObject{{"plane", "XY"},
+                     {"entities",
+                      QJsonArray{QJsonObject{
+                          {"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{5, 5}}, {"radiusMm", 5}}}}}},
+        {"heightMm", 4}};
     const QJsonObject box = DirectTestKit::BoxSpec().value("solid").toObject();
-    const QJsonObject spec{{"name", "block"}, {"solid", QJsonObject{{"kind", "cut"}, {"a", box}, {"b", pad}}}};
+    const QJsonObject spec{{"name", "block"},
+                           {"solid", QJsonObject{{"kind", "cut"}, {"a", box}, {"b", pad}}}};
     QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
     QString why;
     QVERIFY2(w.ExtrudeSketch(why, false, "solid.b", "Sketch1"), qPrintable(why));
@@ -209,8 +213,9 @@ class MainWindowExtrudeTest : public QObject {
     d->distance->setValue(6);
     d->ok->click();
     QCOMPARE(w.handStepTitle, QString("Edit Extrude"));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("b").toObject().value("heightMm").toDouble(),
-                              6.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(
+        w.partInHand.spec.value("solid").toObject().value("b").toObject().value("heightMm").toDouble(), 6.0,
+        20000);
     QJsonObject expected = spec;
     QJsonObject root = spec.value("solid").toObject();
     QJsonObject changed = pad;
@@ -227,26 +232,30 @@ class MainWindowExtrudeTest : public QObject {
     QTest::addColumn<bool>("cut");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("reason");
-    const QString nothing = "Select a flat face of the part, or draw a closed profile with Create Sketch and press "
-                            "Finish Sketch, then press Extrude.";
-    QTest::newRow("no part") << ExtrudeSetUp::Nothing << false << ""
-                             << "No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.";
-    QTest::newRow("a file being viewed")
-        << ExtrudeSetUp::ViewedFile << false << ""
-        << "Extrude adds to a part being modelled, and what is open here is a file to view. Start one with File > "
-           "New Part (Ctrl+N), then Create Sketch.";
+    const QString nothing =
+        "Select a flat face of the part, or draw a closed profile with Create Sketch and press "
+        "Finish Sketch, then press Extrude.";
+    QTest::newRow("no part")
+        << ExtrudeSetUp::Nothing << false << ""
+        << "No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.";
+    QTest::newRow("a file being viewed") << ExtrudeSetUp::ViewedFile << false << ""
+                                         << "Extrude adds to a part being modelled, and what is open here is "
+                                            "a file to view. Start one with File > "
+                                            "New Part (Ctrl+N), then Create Sketch.";
     QTest::newRow("no profile, no face") << ExtrudeSetUp::Box << false << "" << nothing;
     QTest::newRow("no profile, no face, cut") << ExtrudeSetUp::Box << true << "" << nothing;
-    QTest::newRow("a curved face picked")
-        << ExtrudeSetUp::CylinderFacePicked << false << ""
-        << "Face 6 is a Cylinder. Push/Pull needs a flat face. Or draw a closed profile with Create Sketch and press "
-           "Finish Sketch.";
-    QTest::newRow("a face picked for a cut")
-        << ExtrudeSetUp::FacePicked << true << ""
-        << "Extruded Cut needs a profile to cut with; a picked face is pushed in with Push/Pull. Or draw a closed "
-           "profile with Create Sketch and press Finish Sketch.";
-    QTest::newRow("edit of a box") << ExtrudeSetUp::Box << false << "solid" << "That step is not an extrusion.";
-    QTest::newRow("edit of nothing") << ExtrudeSetUp::Box << false << "solid.b" << "That step is not an extrusion.";
+    QTest::newRow("a curved face picked") << ExtrudeSetUp::CylinderFacePicked << false << ""
+                                          << "Face 6 is a Cylinder. Push/Pull needs a flat face. Or draw a "
+                                             "closed profile with Create Sketch and press "
+                                             "Finish Sketch.";
+    QTest::newRow("a face picked for a cut") << ExtrudeSetUp::FacePicked << true << ""
+                                             << "Extruded Cut needs a profile to cut with; a picked face is "
+                                                "pushed in with Push/Pull. Or draw a closed "
+                                                "profile with Create Sketch and press Finish Sketch.";
+    QTest::newRow("edit of a box") << ExtrudeSetUp::Box << false << "solid"
+                                   << "That step is not an extrusion.";
+    QTest::newRow("edit of nothing") << ExtrudeSetUp::Box << false << "solid.b"
+                                     << "That step is not an extrusion.";
   }
 
   void Refusals() {
@@ -260,13 +269,15 @@ class MainWindowExtrudeTest : public QObject {
       const QString stl = folder.filePath("viewed.stl");
       QFile file(stl);
       QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
-                 "endfacet\nendsolid t\n");
+      file.write(
+          "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+          "endfacet\nendsolid t\n");
       file.close();
       QString why;
       QVERIFY2(w.viewport->OpenPart(stl, why), qPrintable(why));
     }
-    if (setUp == ExtrudeSetUp::Box || setUp == ExtrudeSetUp::FacePicked || setUp == ExtrudeSetUp::CylinderFacePicked)
+    if (setUp == ExtrudeSetUp::Box || setUp == ExtrudeSetUp::FacePicked ||
+        setUp == ExtrudeSetUp::CylinderFacePicked)
       QVERIFY(DirectTestKit::OpenBox(w, folder));
     if (setUp == ExtrudeSetUp::FacePicked || setUp == ExtrudeSetUp::CylinderFacePicked) {
       w.viewport->LightFace(6);
@@ -294,6 +305,32 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     QVERIFY(!ExtrudeShown(w));
     QCOMPARE(w.viewport->PushPullFace(), 6);
+  }
+
+  // The next sketch is named after the count of sketches the part and the kept profile hold.
+  void NextSketchNames_data() {
+    QTest::addColumn<QJsonObject>("spec");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("name");
+    const QJsonObject sketch{{"plane", "XY"}};
+    const QJsonObject pad{{"kind", "pad"}, {"sketch", sketch}};
+    const QJsonObject two{{"name", "A"}, {"solid", QJsonObject{{"kind", "fuse"}, {"a", pad}, {"b", pad}}}};
+    QTest::newRow("two pads") << two << false << "Sketch3";
+    QTest::newRow("two pads and a kept profile") << two << true << "Sketch4";
+    QTest::newRow("no solid") << QJsonObject{{"name", "A"}} << false << "Sketch1";
+    QTest::newRow("a sketch in a list is not counted")
+        << QJsonObject{{"name", "A"}, {"solid", QJsonObject{{"kind", "union"}, {"of", QJsonArray{pad, pad}}}}}
+        << false << "Sketch1";
+  }
+
+  void NextSketchNames() {
+    QFETCH(QJsonObject, spec);
+    QFETCH(bool, kept);
+    QFETCH(QString, name);
+    MainWindow w;
+    w.partInHand.spec = spec;
+    if (kept) w.keptProfile = QJsonObject{{"plane", "XZ"}};
+    QCOMPARE(w.NextSketchName(), name);
   }
 
   // The tool row reaches Extrude by name and says its refusal under "Extrude".
