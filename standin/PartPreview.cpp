@@ -1,5 +1,7 @@
 #include "PartPreview.h"
 
+#include "PartPad.h"
+
 #include <QDir>
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -18,8 +20,8 @@ struct P {
   double x = 0, y = 0, z = 0;
 };
 
-// The box's size: "sizeMm" of the solid or of its first node that has one; a unit cube
-// when the spec gives none.
+// The box's size: "sizeMm" of the solid or of its first node that has one (a pad stands
+// for its sketch's bounds times its height); a unit cube when the spec gives none.
 P SizeOf(const QJsonObject& spec) {
   const auto read = [](const QJsonValue& v, P& out) {
     const QJsonArray a = v.toArray();
@@ -30,10 +32,16 @@ P SizeOf(const QJsonObject& spec) {
     return true;
   };
   P size{1, 1, 1};
+  const auto node = [&](const QJsonObject& o, P& out) {
+    double pad[3];
+    if (!PartPad::Size(o, pad)) return read(o.value("sizeMm"), out);
+    out = {pad[0], pad[1], pad[2]};
+    return true;
+  };
   const QJsonObject solid = spec.value("solid").toObject();
-  if (read(solid.value("sizeMm"), size)) return size;
+  if (node(solid, size)) return size;
   for (const QJsonValue& v : solid)
-    if (v.isObject() && read(v.toObject().value("sizeMm"), size)) return size;
+    if (v.isObject() && node(v.toObject(), size)) return size;
   return {1, 1, 1};
 }
 

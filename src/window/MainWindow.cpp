@@ -77,6 +77,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireMoveTools();
   WireBodyServices();
   WireFeatureServices();
+  WireExtrude();
   WireResults();
   WireProjectLife();
   WirePanels();

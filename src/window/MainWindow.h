@@ -2160,6 +2160,13 @@ class MainWindow : public QMainWindow {
   void WireFeatureServices();
   // ---- end rig ----
 
+  // ---- extrude family: the Extrude command, its dialog in the Tasks panel and its
+  //      live preview (MainWindowExtrude.cpp) ----
+  // Registers ExtrudeSketch with the tool row's services.
+  void WireExtrude();
+  int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
+  // ---- end extrude ----
+
  signals:
   void ParametersChanged();
   void ProjectLoaded();

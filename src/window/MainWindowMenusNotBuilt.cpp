@@ -22,11 +22,6 @@ void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Ope
 void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
 
 // Declared with the sketch family; the part commands define them when they land.
-bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString&, const QString&) {
-  reason = NotBuiltSentence(cut ? QStringLiteral("Extruded Cut") : QStringLiteral("Extrude"));
-  return false;
-}
-
 bool MainWindow::SketchOnDatum(const QString&, QString& reason) {
   reason = NotBuiltSentence(QStringLiteral("Sketching on a datum plane"));
   return false;

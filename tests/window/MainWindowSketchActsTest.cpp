@@ -248,7 +248,7 @@ class MainWindowSketchActsTest : public QObject {
     emit w.sketchPanel->FeatureAsked("pocket", 7);
     QVERIFY(!w.SketchOpen());
     QCOMPARE(w.keptProfileName, QStringLiteral("Bracket"));
-    QCOMPARE(w.lastMessage, QStringLiteral("Extruded Cut is not built in this window yet"));
+    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   void CtrlReturnFinishes() {

@@ -169,8 +169,8 @@ class MainWindowSketchTest : public QObject {
     // The kept profile is what the next sketch counts, and what Extrude offers.
     QCOMPARE(w.NextSketchName(), QStringLiteral("Sketch2"));
     QCOMPARE(w.WhyNoExtrudeFromSketch(), QString());
-    QVERIFY(!w.ExtrudeFromSketch(false, why));
-    QCOMPARE(why, QStringLiteral("Extrude is not built in this window yet"));
+    QVERIFY2(w.ExtrudeFromSketch(false, why), qPrintable(why));
+    QCOMPARE(w.taskPanel->windowTitle(), QStringLiteral("Extrude"));
   }
 
   // Cancel asks only when the geometry changed since entry; an arc's angles do not count.

@@ -1,0 +1,174 @@
+// The Extrude command: what it checks before anything opens, the Extrude dialog in the
+// Tasks panel, the live preview of the extrusion on the part session, and what OK and
+// Cancel leave behind. The pad node and the candidate spec are the dialog's own.
+
+#include "window/MainWindow.h"
+
+#include "engine/EngineSession.h"
+#include "forms/ExtrudeDialog.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QPointer>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kExtrudeNoPart =
+    QStringLiteral("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.");
+const QString kExtrudeFileToView = QStringLiteral(
+    "Extrude adds to a part being modelled, and what is open here is a file to view. Start one "
+    "with File > New Part (Ctrl+N), then Create Sketch.");
+const QString kExtrudeNotAPad = QStringLiteral("That step is not an extrusion.");
+const QString kExtrudeNothing = QStringLiteral(
+    "Select a flat face of the part, or draw a closed profile with Create Sketch and press Finish "
+    "Sketch, then press Extrude.");
+const QString kExtrudeOrDraw =
+    QStringLiteral(" Or draw a closed profile with Create Sketch and press Finish Sketch.");
+const QString kExtrudeCutOfAFace =
+    QStringLiteral("Extruded Cut needs a profile to cut with; a picked face is pushed in with Push/Pull.");
+
+// The kind of the node above the one at address; empty when the address has no parent.
+QString ExtrudeParentKind(const QJsonObject& spec, const QString& address) {
+  const qsizetype cut = address.lastIndexOf(QLatin1Char('.'));
+  if (cut <= 0) return QString();
+  return NodeAt(spec, address.left(cut)).value(QLatin1String("kind")).toString();
+}
+
+// True when a node at or under value carries profile as its sketch.
+bool ExtrudeProfileIn(const QJsonValue& value, const QJsonObject& profile) {
+  if (!value.isObject()) return false;
+  const QJsonObject node = value.toObject();
+  if (node.value(QLatin1String("sketch")).toObject() == profile) return true;
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (ExtrudeProfileIn(it.value(), profile)) return true;
+  return false;
+}
+
+// Empties the kept profile for the load just asked.
+void ExtrudeSpendKeptProfile(MainWindow& w) {
+  const QJsonObject profile = w.keptProfile;
+  const QString name = w.keptProfileName;
+  w.keptProfile = QJsonObject();
+  w.keptProfileName.clear();
+  // The profile is used up by the load that carries it. When the session refuses that
+  // load (an open outline, say), the part does not hold it, and the sketch the person
+  // drew comes back as the kept profile rather than being lost.
+  const QPointer<EngineSession> asked(w.session);
+  auto once = std::make_shared<QMetaObject::Connection>();
+  MainWindow* window = &w;
+  *once = QObject::connect(window, &MainWindow::ProjectLoaded, window, [window, once, asked, profile, name] {
+    QObject::disconnect(*once);
+    if (window->session != asked || !window->keptProfile.isEmpty()) return;
+    if (ExtrudeProfileIn(window->partInHand.spec.value(QLatin1String("solid")), profile)) return;
+    window->keptProfile = profile;
+    window->keptProfileName = name;
+    window->NoteSketch();
+  });
+}
+
+}  // namespace
+
+void MainWindow::WireExtrude() {
+  toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
+    return ExtrudeSketch(why, args.value(0) == QLatin1String("true"), args.value(1), args.value(2));
+  });
+}
+
+bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address,
+                               const QString& profileLabel) {
+  if (!session || !session->alive) {
+    reason = viewport && !viewport->PartNames().isEmpty() ? kExtrudeFileToView : kExtrudeNoPart;
+    return false;
+  }
+  const bool editing = !address.isEmpty();
+  const QJsonObject spec = partInHand.spec;
+  QJsonObject node;
+  if (editing) {
+    node = NodeAt(spec, address);
+    if (node.value(QLatin1String("kind")).toString() != QLatin1String("pad")) {
+      reason = kExtrudeNotAPad;
+      return false;
+    }
+  } else if (keptProfile.isEmpty()) {
+    const bool facePicked = viewport && viewport->LitFace() > 0;
+    if (cut) {
+      reason = facePicked ? kExtrudeCutOfAFace + kExtrudeOrDraw : kExtrudeNothing;
+      return false;
+    }
+    QString whyNot;
+    if (CanPushPull(whyNot)) return PushPullPickedFace(reason);
+    reason = facePicked ? whyNot + kExtrudeOrDraw : kExtrudeNothing;
+    return false;
+  }
+
+  ExtrudeOpening opening;
+  opening.hasSolid = !spec.value(QLatin1String("solid")).toObject().isEmpty();
+  opening.cutWanted = cut;
+  opening.address = address;
+  opening.profileLabel = editing ? profileLabel : keptProfileName;
+  opening.support = editing ? QString() : keptProfilePlace;
+  opening.node = node;
+  opening.parentKind = editing ? ExtrudeParentKind(spec, address) : QString();
+  opening.subshapes = partInHand.subshapes;
+
+  ExtrudeSettings base;
+  base.throughAllMm = ThroughAllLength(partInHand.lastAnswer);
+  base.profile = editing ? node.value(QLatin1String("sketch")).toObject() : keptProfile;
+  base.onFace = editing ? false : keptProfileOnFace;
+  base.address = address;
+  base.partName = partInHand.name.isEmpty() ? QStringLiteral("Part1") : partInHand.name;
+  base.spec = spec;
+
+  auto* dialog = new ExtrudeDialog(this, opening);
+  dialog->SetPreviewWaitMs(extrudePreviewWaitMs);
+  if (viewport)
+    connect(viewport, &ViewportWidget::FacePicked, dialog,
+            [dialog](int face, int) { dialog->TakeFacePick(face); });
+
+  const bool hasSolid = opening.hasSolid;
+  // Shared by the preview and Cancel: a first body's preview replaced the empty part.
+  const auto loadedForPreview = std::make_shared<bool>(false);
+  const QString folder = partInHand.folder;
+  const QString name = partInHand.name;
+  QPointer<MainWindow> window(this);
+
+  connect(dialog->previewTimer, &QTimer::timeout, dialog, [window, dialog, base, hasSolid, loadedForPreview] {
+    if (!window) return;
+    if (dialog->Extent() == ExtrudeExtent::UpToFace && !dialog->HasFace()) return;
+    const QJsonObject candidate = ExtrudeCandidate(dialog->Settings(base));
+    if (!hasSolid) {
+      // A first body has no part to preview over: the candidate becomes the part.
+      *loadedForPreview = true;
+      window->frameOnPreview = true;
+      window->AskPartLoad(candidate);
+      return;
+    }
+    window->PreviewCandidate(candidate, 0);
+  });
+
+  const QPointer<ExtrudeDialog> guarded(dialog);
+  const auto accepted = [window, guarded, base, editing] {
+    if (!window || !guarded) return;
+    // A preview still waiting would be sent after the load and draw over its result.
+    guarded->previewTimer->stop();
+    window->handStepTitle = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
+    const QJsonObject candidate = ExtrudeCandidate(guarded->Settings(base));
+    window->frameOnPreview = true;
+    window->AskPartLoad(candidate);
+    if (!editing) ExtrudeSpendKeptProfile(*window);
+    window->NoteSketch();
+  };
+  const auto rejected = [window, guarded, hasSolid, loadedForPreview, folder, name] {
+    if (!window) return;
+    if (guarded) guarded->previewTimer->stop();
+    if (!hasSolid && *loadedForPreview)
+      window->OpenEmptySession(folder, name);
+    else
+      window->PutPreviewDown();
+    window->NoteTimeline();
+  };
+  OpenTaskDialog(dialog, accepted, rejected);
+  return true;
+}
