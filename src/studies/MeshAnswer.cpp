@@ -1,4 +1,6 @@
 #include "studies/MeshAnswer.h"
+#include <QSaveFile>
+#include "common/FileNames.h"
 
 #include "common/EngineWords.h"
 #include "sheets/SheetRows.h"
@@ -203,4 +205,18 @@ QString StudyNameOf(const QString& baseName, const QString& fallback) {
   while (!name.isEmpty() && !StudyNameKeeps(name.front())) name.remove(0, 1);
   if (name.isEmpty()) return fallback;
   return name.left(32);
+}
+
+bool WriteStudySpec(const QString& folder, const QString& name, const QString& suffix, const QJsonObject& spec,
+                    QString& fileName, QString& operand, QString& why) {
+  if (!FileNameIsSafe(name, why)) return false;
+  fileName = name + suffix;
+  if (!Engine::Operand(fileName, operand, why)) return false;
+  QSaveFile file(QDir(folder).filePath(fileName));
+  const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    why = QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString());
+    return false;
+  }
+  return true;
 }

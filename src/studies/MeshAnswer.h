@@ -8,6 +8,7 @@
 #include "common/FieldRecord.h"
 #include "engine/Engine.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QStringList>
 
@@ -36,4 +37,9 @@ QString ShortMeshSaid(const QString& said);
 QString FileStamp(const QString& path);
 // A study name made of a part file's base name: letters, digits, "_" and "-" kept,
 // other runs become one "-", at most 32 characters, fallback when nothing is left.
+// Writes a study's spec as <name><suffix> in folder, whole or not at all (the spec a
+// person keeps beside the part), and makes its file name safe to hand to the engine.
+// False with the reason when the name cannot be a file name or the file not written.
+bool WriteStudySpec(const QString& folder, const QString& name, const QString& suffix, const QJsonObject& spec,
+                    QString& fileName, QString& operand, QString& why);
 QString StudyNameOf(const QString& baseName, const QString& fallback);

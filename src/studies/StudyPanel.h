@@ -100,7 +100,7 @@ class StudyPanel : public QWidget {
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the
   // order and the part file it was made for.
   StudyPlan PlanNow() const;
-  bool WriteSpecBeside(QString& folder, QString& fileName, QString& why) const;
+  bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
   bool StartMesh(QString& why);
   bool Meshing() const { return meshRun.Alive(); }
   // The mesh no longer matches the element size, the element order or the part file.

@@ -88,20 +88,12 @@ StudyPlan StudyPanel::PlanNow() const {
   return plan;
 }
 
-bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& why) const {
+bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const {
   StudyPlan plan = PlanNow();
   const QFileInfo part(subjectPath);
   folder = part.absolutePath();
-  fileName = QStringLiteral("%1.study.json").arg(plan.name);
   plan.of = part.fileName();
-  QFile file(QDir(folder).filePath(fileName));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    why = QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString());
-    return false;
-  }
-  file.write(QJsonDocument(plan.ToJson()).toJson(QJsonDocument::Indented));
-  file.close();
-  return true;
+  return WriteStudySpec(folder, plan.name, QStringLiteral(".study.json"), plan.ToJson(), fileName, operand, why);
 }
 
 bool StudyPanel::StartMesh(QString& why) {
@@ -113,7 +105,8 @@ bool StudyPanel::StartMesh(QString& why) {
   if (!MeshMayStart(studyRun, meshRun, subjectPath, subjectNote, elementSize, why)) return false;
   QString folder;
   QString fileName;
-  if (!WriteSpecBeside(folder, fileName, why)) return false;
+  QString operand;
+  if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   meshWhy.clear();
   linesSaid.clear();
   progress->setText(QStringLiteral("Generating mesh..."));
@@ -121,13 +114,12 @@ bool StudyPanel::StartMesh(QString& why) {
   const int order = OrderTyped();
   const QString key = subjectPath + QLatin1Char('|') + FileStamp(subjectPath);
   meshStarted = QDateTime::currentMSecsSinceEpoch();
-  const QString root = Engine::ProjectRoot();
-  Engine::SetProjectRoot(folder);
-  meshRun = Engine::RunStreaming(
-      this, {QStringLiteral("cad"), QStringLiteral("mesh"), fileName, QStringLiteral("--json")},
+  // The run goes in the part's folder; the window's project root stays where it is, so
+  // a verb started meanwhile does not land in this folder.
+  meshRun = Engine::RunStreamingIn(
+      this, folder, {QStringLiteral("cad"), QStringLiteral("mesh"), operand, QStringLiteral("--json")},
       [this](const QString& line) { SayProgress(line); },
-      [this, root, folder, size, order, key](const EngineReply& reply) {
-        Engine::SetProjectRoot(root);
+      [this, folder, size, order, key](const EngineReply& reply) {
         meshOrder = order;
         meshSize = size;
         meshKey = key;

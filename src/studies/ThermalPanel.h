@@ -51,7 +51,7 @@ class ThermalPanel : public QWidget {
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the
   // order and the part file it was made for.
   ThermalPlan PlanNow() const;
-  bool WriteSpecBeside(QString& folder, QString& fileName, QString& why) const;
+  bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
   bool StartMesh(QString& why);
   bool Meshing() const { return meshRun.Alive(); }
   bool MeshStale() const;

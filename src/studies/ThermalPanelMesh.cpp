@@ -101,22 +101,14 @@ ThermalPlan ThermalPanel::PlanNow() const {
   return plan;
 }
 
-bool ThermalPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& why) const {
+bool ThermalPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const {
   ThermalPlan plan = PlanNow();
   why = plan.WhyItCannotBeWritten();
   if (!why.isEmpty()) return false;
   const QFileInfo part(subjectPath);
   folder = part.absolutePath();
-  fileName = QStringLiteral("%1.thermalstudy.json").arg(plan.name);
   plan.of = part.fileName();
-  QFile file(QDir(folder).filePath(fileName));
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    why = QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString());
-    return false;
-  }
-  file.write(QJsonDocument(plan.ToJson()).toJson(QJsonDocument::Indented));
-  file.close();
-  return true;
+  return WriteStudySpec(folder, plan.name, QStringLiteral(".thermalstudy.json"), plan.ToJson(), fileName, operand, why);
 }
 
 bool ThermalPanel::StartMesh(QString& why) {
@@ -128,7 +120,8 @@ bool ThermalPanel::StartMesh(QString& why) {
   if (!MeshMayStart(solveRun, meshRun, subjectPath, subjectNote, elementSize, why)) return false;
   QString folder;
   QString fileName;
-  if (!WriteSpecBeside(folder, fileName, why)) return false;
+  QString operand;
+  if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   meshWhy.clear();
   progressLines.clear();
   progress->setText(QStringLiteral("Meshing %1...").arg(QFileInfo(subjectPath).fileName()));
@@ -136,13 +129,12 @@ bool ThermalPanel::StartMesh(QString& why) {
   const int order = elementOrder->currentIndex() + 1;
   const QString key = subjectPath + QLatin1Char('|') + subjectStamp;
   meshStarted = QDateTime::currentMSecsSinceEpoch();
-  const QString root = Engine::ProjectRoot();
-  Engine::SetProjectRoot(folder);
-  meshRun = Engine::RunStreaming(
-      this, {QStringLiteral("cad"), QStringLiteral("mesh"), fileName, QStringLiteral("--json")},
+  // The run goes in the part's folder; the window's project root stays where it is, so
+  // a verb started meanwhile does not land in this folder.
+  meshRun = Engine::RunStreamingIn(
+      this, folder, {QStringLiteral("cad"), QStringLiteral("mesh"), operand, QStringLiteral("--json")},
       [this](const QString& line) { SayProgress(line); },
-      [this, root, folder, size, order, key](const EngineReply& reply) {
-        Engine::SetProjectRoot(root);
+      [this, folder, size, order, key](const EngineReply& reply) {
         meshSizeUsed = size;
         meshOrderUsed = order;
         meshKey = key;

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "engine/Engine.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 
@@ -69,6 +70,29 @@ class StudyPanelMeshTest : public QObject {
     // The part file changed on disk: the mesh no longer belongs to it.
     QVERIFY(StudiesKit::WriteBoxPart(part, "20 x 10 x 50"));
     QVERIFY(panel.MeshStale());
+  }
+
+  // The spec is written whole or not at all, and the run leaves the window's project
+  // root where it was.
+  void theSpecIsWrittenWholeAndTheRootStays() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("Bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    const QString root = Engine::ProjectRoot();
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    // A folder in the spec's place: nothing can be written there.
+    QVERIFY(QDir(folder.path()).mkdir("Bracket.study.json"));
+    QString why;
+    QVERIFY(!panel.StartMesh(why));
+    QVERIFY2(why.startsWith("Cannot save Bracket.study.json: "), qPrintable(why));
+    QVERIFY(QDir(folder.path()).rmdir("Bracket.study.json"));
+    QSignalSpy made(&panel, &StudyPanel::MeshMade);
+    QVERIFY(panel.StartMesh(why));
+    QCOMPARE(Engine::ProjectRoot(), root);
+    QVERIFY(made.wait(20000));
+    QCOMPARE(Engine::ProjectRoot(), root);
+    QVERIFY(panel.MeshWhy().isEmpty());
   }
 
   void aFailedMeshLeavesNoMesh() {
