@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 // The item the assistant's answers are about: seven texts.
 struct SlmSubject {
@@ -36,6 +37,24 @@ struct SlmWatch {
   }
 };
 
+// One entry of the log of acts: an engine run made for the person, by a model or by
+// the window itself, with how it ended.
+struct SlmAct {
+  QString time;        // local time it began, "HH:mm:ss"
+  QStringList words;   // the engine command words, without the program name
+  QString handRoute;   // how a person does the same by hand, in the window's words
+  QString who;         // who asked ("you", "this window")
+  QString model;
+  QString said;        // the outcome, in the window's words
+  QString note;        // whose sentence the outcome is, in the window's words
+  bool ended = false;
+  bool ok = false;
+  bool costKnown = false;
+  bool spends = false;
+  bool usdIsFloor = false;
+  double usd = 0;
+};
+
 class SlmState : public QObject {
   Q_OBJECT
 
@@ -57,6 +76,13 @@ class SlmState : public QObject {
   // Why the watched list is empty, in one sentence.
   QString WatchedWhy() const;
 
+  // The log of acts, oldest first; only ever appended to, so an index stays good for
+  // the state's life. Began gives the new act's index; Finished with an index outside
+  // the log does nothing.
+  int Began(const QStringList& words, const QString& handRoute, const QString& who);
+  void Finished(int index, bool ok, const QString& said, const QString& note);
+  const QList<SlmAct>& Acts() const { return acts; }
+
  signals:
   void SubjectChanged();
   void Changed();
@@ -67,4 +93,5 @@ class SlmState : public QObject {
   bool watching = true;
   bool projectOpen = false;
   QList<SlmWatch> watched;
+  QList<SlmAct> acts;
 };

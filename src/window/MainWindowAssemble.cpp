@@ -6,6 +6,8 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/SlmState.h"
+
 #include "common/FileNames.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -61,9 +63,10 @@ void MainWindow::Assemble(const QString& specPath, bool rig) {
   if (!BeginAssemblyRun(*this, title, QStringLiteral("assembly"), QStringLiteral("assembling"), spec, operand, document))
     return;
   SayEngine(QStringLiteral("Assembling %1").arg(spec.fileName()), false);
-  // The assistant's list of acts notes the assembly once its state joins the window;
-  // until then there is no act to close.
-  const int act = -1;
+  // The assistant's log of acts notes the run; its answer closes the act.
+  const int act = slm ? slm->Began({QStringLiteral("cad"), QStringLiteral("assemble"), spec.fileName()},
+                                   QStringLiteral("File > Assemble...  (Ctrl+Shift+B)"), QStringLiteral("you"))
+                      : -1;
   QStringList args{QStringLiteral("cad"), QStringLiteral("assemble"), operand};
   if (rig) args << QStringLiteral("--rig");
   args << QStringLiteral("--json");
@@ -151,11 +154,11 @@ bool RigRefusalNamesRemoteHost(const QString& text) {
 }  // namespace
 
 void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document) {
-  Q_UNUSED(act);  // the assistant's log of acts closes it once its state joins the window
   DocumentBusy(document, false, QString());
   const QJsonObject record = RecordIn(reply, QStringLiteral("parts"));
   if (record.isEmpty()) {
     const QString sentence = reply.sentence();
+    if (slm) slm->Finished(act, false, sentence, QStringLiteral("the engine refused and this is its own sentence"));
     SayEngine(sentence, true);
     if (!nobodyHere) {
       QMessageBox box(QMessageBox::Warning, QStringLiteral("Kesk"), sentence, QMessageBox::Ok, this);
@@ -164,6 +167,17 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
     }
     emit ProjectLoaded();
     return;
+  }
+  if (slm) {
+    const QJsonObject measuredNow = record.value(QLatin1String("measured")).toObject();
+    slm->Finished(act, true,
+                  QStringLiteral("%1 parts, %2 joints, %3")
+                      .arg(QString::number(record.value(QLatin1String("parts")).toArray().size()),
+                           QString::number(record.value(QLatin1String("joints")).toArray().size()),
+                           FigureAt(measuredNow.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"), 2,
+                                    Figures::Zeros::Keep)),
+                  QStringLiteral("the record %1 wrote, signed %2")
+                      .arg(QStringLiteral("cad assemble"), RecordFields::Text(record, "engine")));
   }
   const QString folder = spec.absolutePath();
   if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) panel->Show(record, folder, QJsonObject());

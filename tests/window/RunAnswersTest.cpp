@@ -1,5 +1,6 @@
 #include "RunAnswersTestKit.h"
 
+#include "assist/SlmState.h"
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
@@ -161,8 +162,15 @@ class RunAnswersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.TookAssembly(ReplyOf(0, record), QFileInfo(root.filePath("top.json")), -1, true, 0);
+    QVERIFY(w.slm);
+    const int act = w.slm->Began({"cad", "assemble", "top.json"}, "File > Assemble...  (Ctrl+Shift+B)", "you");
+    w.TookAssembly(ReplyOf(0, record), QFileInfo(root.filePath("top.json")), act, true, 0);
     QCOMPARE(loaded.size(), 1);
+    // The assistant's log closes the act with what the record says.
+    const SlmAct& logged = w.slm->Acts().at(act);
+    QVERIFY(logged.ended && logged.ok);
+    QCOMPARE(logged.said, QStringLiteral("2 parts, 1 joints, 1500.00 mm3"));
+    QCOMPARE(logged.note, QStringLiteral("the record cad assemble wrote, signed kesk assemble 1"));
     // Neither rig nor rigLeftOut: the rig is refused after the assembly was shown.
     QCOMPARE(w.lastMessage, QStringLiteral("No rig in the results."));
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
@@ -187,8 +195,17 @@ class RunAnswersTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QString text;
     AnswerNextBox("OK", &text);
-    w.TookAssembly(ReplyOf(1, QJsonObject(), "two.json places no parts"), QFileInfo("/p/two.json"), -1, false, 0);
+    const int act = w.slm->Began({"cad", "assemble", "two.json"}, "File > Assemble...  (Ctrl+Shift+B)", "you");
+    w.TookAssembly(ReplyOf(1, QJsonObject(), "two.json places no parts"), QFileInfo("/p/two.json"), act, false, 0);
     QCOMPARE(text, QStringLiteral("two.json places no parts"));
+    const SlmAct& logged = w.slm->Acts().at(act);
+    QVERIFY(logged.ended && !logged.ok);
+    QCOMPARE(logged.note, QStringLiteral("the engine refused and this is its own sentence"));
+    // An index the log does not hold closes nothing and says nothing.
+    QSignalSpy changed(w.slm, &SlmState::Changed);
+    w.slm->Finished(act + 1, true, "late", "late");
+    w.slm->Finished(-1, true, "late", "late");
+    QCOMPARE(changed.size(), 0);
     QCOMPARE(loaded.size(), 1);
     QCOMPARE(w.lastMessage, QStringLiteral("two.json places no parts"));
     QVERIFY(w.lastWarning);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "assist/SlmState.h"
 
 #include "common/FileNames.h"
 #include "common/Sidecar.h"
@@ -173,6 +174,16 @@ class RunStartersTest : public QObject {
     if (!document.isEmpty()) QCOMPARE(w.DocumentById(w.beganDocument)->path.section('/', 0, -2), folder);
 
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 30000);
+    // The assembly is the one run the assistant's log notes, begun as the person asked it.
+    if (starter == "assemble") {
+      QCOMPARE(w.slm->Acts().size(), 1);
+      const SlmAct& act = w.slm->Acts().first();
+      QCOMPARE(act.words, (QStringList{"cad", "assemble", "top.json"}));
+      QCOMPARE(act.who, QString("you"));
+      QVERIFY(act.ended);
+    } else {
+      QCOMPARE(w.slm->Acts().size(), 0);
+    }
     // The document is freed and the engine's project root was never swapped.
     QStringList freed = documents;
     freed.replaceInStrings(QRegularExpression("\tbusy: .*$"), QString());
