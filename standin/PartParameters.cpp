@@ -1,5 +1,8 @@
 #include "PartParameters.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 namespace PartParameters {
 
 QJsonArray Listed(const QJsonObject& spec) {
@@ -16,9 +19,49 @@ QJsonArray Listed(const QJsonObject& spec) {
     } else {
       continue;
     }
-    listed.append(QJsonObject{{"name", it.key()}, {"value", value}, {"unit", unit}});
+    const QString number = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    listed.append(QJsonObject{{"name", it.key()},
+                              {"expression", unit.isEmpty() ? number : number + " " + unit},
+                              {"value", value},
+                              {"unit", unit}});
   }
   return listed;
+}
+
+bool Apply(QJsonObject& spec, const QJsonObject& request, QString& why) {
+  const QString how = request.value("how").toString();
+  const QString name = request.value("name").toString();
+  QJsonObject declared = spec.value("parameters").toObject();
+  if (name.isEmpty()) {
+    why = "a parameter needs a name";
+    return false;
+  }
+  if (how == "remove") {
+    if (!declared.contains(name)) {
+      why = QString("the part has no parameter %1").arg(name);
+      return false;
+    }
+    declared.remove(name);
+  } else if (how == "set") {
+    const QJsonValue value = request.value("value");
+    static const QRegularExpression withUnit("^(-?[0-9.]+(?:e-?[0-9]+)?) ([a-z]+)$");
+    const QRegularExpressionMatch match = withUnit.match(value.toString());
+    bool ok = false;
+    const double number = match.hasMatch() ? QLocale::c().toDouble(match.captured(1), &ok) : 0;
+    if (value.isDouble()) {
+      declared.insert(name, value);
+    } else if (ok) {
+      declared.insert(name, QJsonObject{{"value", number}, {"unit", match.captured(2)}});
+    } else {
+      why = QString("the stand-in cannot evaluate %1").arg(value.toVariant().toString());
+      return false;
+    }
+  } else {
+    why = QString("part.param does not know \"%1\"").arg(how);
+    return false;
+  }
+  spec.insert("parameters", declared);
+  return true;
 }
 
 }  // namespace PartParameters
