@@ -19,13 +19,21 @@ QJsonArray Listed(const QJsonObject& spec) {
     } else {
       continue;
     }
-    const QString number = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    listed.append(QJsonObject{{"name", it.key()},
-                              {"expression", unit.isEmpty() ? number : number + " " + unit},
-                              {"value", value},
-                              {"unit", unit}});
+    listed.append(QJsonObject{{"name", it.key()}, {"value", value}, {"unit", unit}});
   }
   return listed;
+}
+
+QJsonArray Expressed(const QJsonObject& spec) {
+  QJsonArray expressed;
+  for (const QJsonValue& entry : Listed(spec)) {
+    QJsonObject parameter = entry.toObject();
+    const QString number = QString::number(parameter.value("value").toDouble(), 'g', QLocale::FloatingPointShortest);
+    const QString unit = parameter.value("unit").toString();
+    parameter.insert("expression", unit.isEmpty() ? number : number + " " + unit);
+    expressed.append(parameter);
+  }
+  return expressed;
 }
 
 bool Apply(QJsonObject& spec, const QJsonObject& request, QString& why) {

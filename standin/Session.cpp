@@ -319,11 +319,11 @@ class Session {
       return PartPreview::Measure(spec, request, done, why) ? Done(done) : Refusal(why);
     }
     if (kind == "part" && op == "part.param" && request.value("how").toString() == "list")
-      return Done(QJsonObject{{"parameters", PartParameters::Listed(spec)}});
+      return Done(QJsonObject{{"parameters", PartParameters::Expressed(spec)}});
     if (kind == "part" && op == "part.param") {
       QString why;
       if (!PartParameters::Apply(spec, request, why)) return Refusal(why);
-      return Done(QJsonObject{{"spec", spec}, {"parameters", PartParameters::Listed(spec)}, {"history", TookEdit()}});
+      return Done(QJsonObject{{"spec", spec}, {"parameters", PartParameters::Expressed(spec)}, {"history", TookEdit()}});
     }
     if (kind == "part" && op == "part.datum") {
       QString why;
