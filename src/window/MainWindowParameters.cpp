@@ -53,8 +53,11 @@ bool MainWindow::AskParam(const QString& how, const QString& name, const QString
   if (!list) request.insert(QStringLiteral("name"), name.trimmed());
   if (how == QLatin1String("set")) {
     const QString text = value.trimmed();
+    // "1,000" is a text for the engine to judge, not a thousand.
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool number = false;
-    const double read = QLocale::c().toDouble(text, &number);
+    const double read = c.toDouble(text, &number);
     // A number that JSON cannot carry goes as the text, for the engine to judge.
     request.insert(QStringLiteral("value"), number && std::isfinite(read) ? QJsonValue(read) : QJsonValue(text));
   }

@@ -123,6 +123,10 @@ class MainWindowParametersTest : public QObject {
                                      << QByteArray(R"({"op":"part.param","how":"set","name":"wall","value":1000})");
     QTest::newRow("set a length") << "set" << "wall" << "2 mm"
                                   << QByteArray(R"({"op":"part.param","how":"set","name":"wall","value":"2 mm"})");
+    QTest::newRow("set a grouped number as text")
+        << "set" << "wall" << "1,000" << QByteArray(R"({"op":"part.param","how":"set","name":"wall","value":"1,000"})");
+    QTest::newRow("set a number JSON cannot carry as text")
+        << "set" << "wall" << "inf" << QByteArray(R"({"op":"part.param","how":"set","name":"wall","value":"inf"})");
     QTest::newRow("remove") << "remove" << "wall" << "3"
                             << QByteArray(R"({"op":"part.param","how":"remove","name":"wall"})");
   }
