@@ -1,9 +1,14 @@
 #include "KeskTest.h"
 
+#include "../records/RecordTestKit.h"
+#include "sheets/DrawingSheetPage.h"
+
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -87,6 +92,34 @@ class MainWindowPrintTest : public QObject {
     w.ShowDrawingSheetPage(true);
     w.PrintDialog();
     QCOMPARE(w.lastMessage, QString("Nothing to print: open a part or a drawing sheet."));
+  }
+
+  // A drawing sheet in front is printed on a page of its own size, not the viewport.
+  void DrawingSheetInFrontIsPrinted() {
+    QTemporaryDir folder;
+    const QString record = folder.filePath("bracket.caddrawsheet.json");
+    QFile recordFile(record);
+    QVERIFY(recordFile.open(QIODevice::WriteOnly));
+    recordFile.write(RecordTestKit::FixtureDocument("bracket.caddrawsheet.json").toJson());
+    recordFile.close();
+    QFile svg(folder.filePath("bracket-sheet.svg"));
+    QVERIFY(svg.open(QIODevice::WriteOnly));
+    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="297mm" height="210mm" viewBox="0 0 297 210">)"
+              R"(<rect x="10" y="10" width="100" height="50" fill="none" stroke="black"/></svg>)");
+    svg.close();
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString why;
+    QVERIFY2(w.OpenRecordFileByKind(record, why), qPrintable(why));
+    QVERIFY(w.DrawingSheetPageShowing());
+    QVERIFY(w.drawingSheet->DrawingView() && w.drawingSheet->DrawingView()->DrawingLoaded());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("sheet.pdf"));
+    QVERIFY2(w.PrintTo(printer, why), qPrintable(why));
+    QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
+    QCOMPARE(printer.pageLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
   }
 };
 
