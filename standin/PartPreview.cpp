@@ -327,8 +327,11 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
   const P s = SizeOf(spec);
   const P centre{s.x / 2, s.y / 2, s.z / 2};
-  const QString kind = request.value("kind").toString();
-  QString name = request.value("name").toString();
+  // The window sends the datum as the request's "datum" object; a bare request names
+  // its kind and name itself.
+  const QJsonObject asked = request.value("datum").isObject() ? request.value("datum").toObject() : request;
+  const QString kind = asked.value("kind").toString();
+  QString name = asked.value("name").toString();
   QJsonObject datum{{"kind", kind}};
   const QJsonObject frame{{"originMm", Array(centre)}, {"xAxisMm", QJsonArray{1, 0, 0}}, {"yAxisMm", QJsonArray{0, 1, 0}}};
   if (kind == "plane") {

@@ -35,6 +35,7 @@
 #include "PartParameters.h"
 #include "PartPlacing.h"
 #include "PartPreview.h"
+#include "PartDatums.h"
 #include "PartPush.h"
 #include "StandinSketch.h"
 #include "Verbs.h"
@@ -326,6 +327,13 @@ class Session {
       QString why;
       return PartPreview::Measure(spec, request, done, why) ? Done(done) : Refusal(why);
     }
+    if (kind == "part" && op == "part.param" && request.value("how").toString() == "list")
+      return Done(QJsonObject{{"parameters", PartParameters::Expressed(spec)}});
+    if (kind == "part" && op == "part.param") {
+      QString why;
+      if (!PartParameters::Apply(spec, request, why)) return Refusal(why);
+      return Done(QJsonObject{{"spec", spec}, {"parameters", PartParameters::Expressed(spec)}, {"history", TookEdit()}});
+    }
     if (kind == "part" && op == "part.datum") {
       QString why;
       if (!PartPreview::Datum(datums, spec, request, why)) return Refusal(why);
@@ -350,6 +358,11 @@ class Session {
     if (!refuse.isEmpty() && refuse == how) return Refusal(QString("the stand-in was told to refuse %1").arg(how));
     QJsonObject done;
     QString why;
+    if (how == "open" && request.value("plane").isObject()) {
+      if (!PartDatums::SketchOn(datums, request, done, why)) return Refusal(why);
+      pushSketch = request.value("sketch").toString();
+      return Done(done);
+    }
     if (how == "open") {
       QJsonObject opened;
       bool edited = false;
@@ -383,7 +396,7 @@ class Session {
   // A load or an edit of the part in hand answers with what the part now is, as the
   // engine's session does; members the op answered itself stay as they are.
   void AddHandFacts(const QJsonObject& request, QJsonObject& reply) const {
-    static const QStringList kHandOps{"part.load", "part.set", "part.node", "part.undo", "part.redo"};
+    static const QStringList kHandOps{"part.load", "part.set", "part.node", "part.undo", "part.redo", "part.param"};
     if (kind != "part" || !kHandOps.contains(request.value("op").toString())) return;
     if (!reply.value("done").isObject()) return;
     QJsonObject done = reply.value("done").toObject();

@@ -12,20 +12,11 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::PrintDialog() { RefuseNotBuilt(QStringLiteral("Print...")); }
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
-void MainWindow::ShowParameters() { RefuseNotBuilt(QStringLiteral("Change Parameters...")); }
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
 
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
-void MainWindow::ConstructDialog(const QString& kind) { RefuseNotBuilt(kind + QStringLiteral("...")); }
-
-// Declared with the sketch family; the part commands define them when they land.
-bool MainWindow::SketchOnDatum(const QString&, QString& reason) {
-  reason = NotBuiltSentence(QStringLiteral("Sketching on a datum plane"));
-  return false;
-}
 
 // There is no feature timeline strip in this window yet: nothing to refresh.
 void MainWindow::NoteTimeline() {}
@@ -62,7 +53,6 @@ void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); 
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
 // Targets of the Tools and AI menus.
-void MainWindow::ShowMassProperties() { RefuseNotBuilt(QStringLiteral("Mass Properties...")); }
 void MainWindow::OpenAiModels() { RefuseNotBuilt(QStringLiteral("AI Models...")); }
 void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
 void MainWindow::ShowSlmHubEstimate() { RefuseNotBuilt(QStringLiteral("The cost estimate")); }
@@ -87,8 +77,6 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   return false;
 }
 
-// No datum planes are known to the window until its datums are built.
-QStringList MainWindow::DatumNames(const QString&) const { return {}; }
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}

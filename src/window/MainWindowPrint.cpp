@@ -1,0 +1,54 @@
+// Printing what the window shows: the drawing sheet when it is in front with a drawing,
+// otherwise the viewport as drawn on screen.
+#include "window/MainWindow.h"
+
+#include "sheets/DrawingSheetPage.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStackedWidget>
+
+QRect MainWindow::PrintPlace(const QSize& picture, const QRect& area) {
+  const QSize scaled = picture.scaled(area.size(), Qt::KeepAspectRatio);
+  return QRect(area.left() + (area.width() - scaled.width()) / 2, area.top(), scaled.width(), scaled.height());
+}
+
+bool MainWindow::PrintTo(QPrinter& printer, QString& reason) {
+  SheetPlanView* plan = drawingSheet && PageShowing(drawingSheetPage) ? drawingSheet->DrawingView() : nullptr;
+  if (plan && plan->DrawingLoaded()) return plan->PrintDrawing(printer, reason);
+  if (!viewport || !viewport->isVisible()) {
+    reason = QStringLiteral("Nothing to print: open a part or a drawing sheet.");
+    return false;
+  }
+  const QImage picture =
+      AsDrawn().copy(QRect(viewport->mapTo(this, QPoint(0, 0)), QSize(viewport->width(), viewport->height())));
+  printer.setPageOrientation(picture.width() >= picture.height() ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPainter painter(&printer);
+  if (!painter.isActive()) {
+    reason = QStringLiteral("The printer could not be opened.");
+    return false;
+  }
+  painter.drawImage(PrintPlace(picture.size(), painter.viewport()), picture);
+  return true;
+}
+
+void MainWindow::PrintDialog() {
+  QPrinter printer(QPrinter::HighResolution);
+  bool accepted = false;
+  if (askPrinter) {
+    accepted = askPrinter(printer);
+  } else {
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle(QStringLiteral("Print"));
+    accepted = dialog.exec() == QDialog::Accepted;
+  }
+  if (!accepted) return;
+  QString reason;
+  if (PrintTo(printer, reason)) {
+    SayEngine(QStringLiteral("Sent to the printer"), false);
+  } else {
+    SayRefused(QStringLiteral("Printing"), reason);
+  }
+}
