@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "MenusTestKit.h"
 
+#include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
