@@ -6,6 +6,7 @@
 #include "forms/TimelineStrip.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -22,6 +23,11 @@ QList<TimelineStep> HistoryOf(const QJsonObject& spec);
 // replacement; absent or non-object members on the way become objects.
 QJsonObject ReplacedAtPath(const QJsonObject& object, const QStringList& segments, int depth,
                            const QJsonObject& replacement);
+
+// The text a form row is set from for a node member's value: a number with up to 12
+// significant digits, a string as it is, yes or no, a list of numbers and strings
+// joined by ", "; empty for anything else.
+QString Plain(const QJsonValue& value);
 
 // Opens the History window over the acts of `history` (only those done by `by` when
 // it is not empty), owned by parent and deleted when closed; returns it shown.

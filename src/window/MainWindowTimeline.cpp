@@ -25,8 +25,6 @@ const QString kTimelineFirstStep = QStringLiteral("A part keeps its first step; 
 
 }  // namespace
 
-// The text a form row is set from for a node member's value; empty when the value
-// has no plain text.
 QString Plain(const QJsonValue& value) {
   if (value.isDouble()) return QString::number(value.toDouble(), 'g', 12);
   if (value.isString()) return value.toString();
