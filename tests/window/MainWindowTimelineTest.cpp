@@ -1,6 +1,8 @@
 #include "KeskTest.h"
 
 #include "engine/EngineSession.h"
+#include "forms/FeatureForm.h"
+#include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
 #include "window/MainWindow.h"
 
@@ -61,7 +63,9 @@ struct TimelinePart {
     file.close();
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.HandmakePart(path);
-    return loaded.wait(20000) && window.session && window.session->alive;
+    // The part is in hand once the session handed its spec back.
+    return loaded.wait(20000) && window.session && window.session->alive &&
+           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid") == spec.value("solid"); }, 20000);
   }
   // Waits until the stand-in took one more load and the window holds its spec again.
   bool Rolled(int loadsBefore, const QJsonObject& solid) {
@@ -238,6 +242,85 @@ class MainWindowTimelineTest : public QObject {
                           "Suppress|timeline.suppress|off|Not available: the engine has no suppressed feature yet.",
                           "Delete|timeline.delete|on|", "-", "Roll Back To Here|timeline.roll-back|on|"}));
     menus.first()->close();
+  }
+
+  // The step's form edits its own node in place; while rolled back the step is found
+  // in the rolled-back spec, where its address is shorter.
+  void EditingAStepLoadsTheMergedNode_data() {
+    QTest::addColumn<int>("rollTo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("second operand") << 3 << 1 << "Edit Cylinder" << "radiusMm" << "b";
+    QTest::newRow("rolled back to the box") << 1 << 0 << "Edit Box" << "sizeMm" << "";
+  }
+  void EditingAStepLoadsTheMergedNode() {
+    QFETCH(int, rollTo);
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QString, field);
+    QFETCH(QString, address);
+    TimelinePart part;
+    QVERIFY(part.Open());
+    QString why;
+    if (rollTo < 3) {
+      QVERIFY(part.window.RollTimelineTo(rollTo, why));
+      QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    }
+    part.window.NoteTimeline();
+    QTRY_VERIFY_WITH_TIMEOUT(part.window.KindsReadFor(why, {}), 20000);
+    QVERIFY2(part.window.EditTimelineStep(index, why), qPrintable(why));
+    FeatureForm* form = nullptr;
+    for (FeatureForm* found : part.window.findChildren<FeatureForm*>())
+      if (found->windowTitle() == title) form = found;
+    QVERIFY(form);
+    QVERIFY(form->Form());
+    const QJsonObject held = part.window.partInHand.spec;
+    QJsonObject node = address.isEmpty() ? held.value("solid").toObject()
+                                         : held.value("solid").toObject().value(address).toObject();
+    // The form starts from the node's own values.
+    QCOMPARE(form->Node(why).value(field), node.value(field));
+    const QString changed = field == "sizeMm" ? "40, 10, 5" : "5";
+    QVERIFY2(form->Form()->Set(field, changed, why), qPrintable(why));
+    node.insert(field, field == "sizeMm" ? QJsonValue(QJsonArray{40, 10, 5}) : QJsonValue(5));
+    QJsonObject solid = held.value("solid").toObject();
+    if (address.isEmpty())
+      solid = node;
+    else
+      solid.insert(address, node);
+
+    const int loads = int(TimelineLoads(part.log).size());
+    form->accept();
+    QVERIFY(part.Rolled(loads, solid));
+    // An edit made while rolled back stays rolled back.
+    QCOMPARE(part.window.roll.rolledBack, rollTo < 3);
+  }
+
+  // Undoing a roll puts the marker back where it stood; redoing puts it where the roll
+  // left it.
+  void UndoAndRedoOfARollCarryTheMarker() {
+    TimelinePart part;
+    QVERIFY(part.Open());
+    MainWindow& window = part.window;
+    window.NoteTimeline();
+    window.rollBefore = MainWindow::RollState{};
+    window.rollPending = true;
+    window.roll = MainWindow::RollState{true, kTimelineSpec, 1, "solid.a"};
+    window.handStepTitle = "Roll Back to Box1";
+    window.NoteHandStep(1, 1, 2, 2);
+    QVERIFY(!window.rollPending);
+    QString why;
+    QVERIFY2(window.UndoUserStep(why), qPrintable(why));
+    QVERIFY(!window.roll.rolledBack);
+    QCOMPARE(window.roll.address, QString());
+    // The strip follows once the session hands the part back.
+    QTRY_COMPARE_WITH_TIMEOUT(window.timeline->Marker(), 3, 20000);
+    QVERIFY2(window.RedoUserStep(why), qPrintable(why));
+    QVERIFY(window.roll.rolledBack);
+    QCOMPARE(window.roll.address, QString("solid.a"));
+    QCOMPARE(window.roll.kept, 1);
+    QCOMPARE(window.timeline->Marker(), 1);
   }
 };
 
