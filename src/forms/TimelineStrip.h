@@ -35,6 +35,8 @@ class TimelineStrip : public QWidget {
   QSize sizeHint() const override;
 
   int Marker() const { return marker; }
+  int StepCount() const { return int(steps.size()); }
+  const TimelineStep& Step(int index) const { return steps.at(index); }
   bool Dragging() const { return dragging; }
 
  signals:

@@ -65,6 +65,7 @@
 
 class AiSetupWizard;
 class FeatureForm;
+class TimelineStrip;
 struct RigEditWanted;  // rig family
 class JointForm;
 class QLineEdit;
@@ -2099,6 +2100,24 @@ class MainWindow : public QMainWindow {
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
   bool SketchOnDatum(const QString& name, QString& reason);
   void NoteTimeline();
+  // ---- timeline family: the feature timeline under the viewport and editing its
+  //      steps (MainWindowTimeline.cpp, MainWindowPartHistory.cpp) ----
+  struct RollState {
+    bool rolledBack = false;
+    QJsonObject whole;  // while rolled back: the spec with every step
+    int kept = 0;       // while rolled back: the built steps, where the marker stands
+    QString address;    // while rolled back: the last built step, on the main chain
+  };
+  void BuildTimeline(QVBoxLayout* layout);
+  bool RollTimelineTo(int count, QString& reason);
+  void PutRoll(const RollState& state);
+  void ShowTimelineMenu(int index, const QPoint& globalPos);
+  bool DeleteTimelineStep(int index, QString& reason);
+  bool EditTimelineStep(int index, QString& reason);
+  QPointer<TimelineStrip> timeline;
+  RollState roll;
+  RollState rollBefore;      // the roll state when the roll on its way was asked
+  bool rollPending = false;  // rollBefore waits to be taken into the next undo step
 
   SketchPanel* sketchPanel = nullptr;
   QDockWidget* sketchDock = nullptr;

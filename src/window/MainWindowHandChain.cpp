@@ -118,6 +118,7 @@ void MainWindow::AskPartSpec(const std::function<void()>& then) {
                  }
                  // The tool rows read the part in hand through partSpec.
                  w->partSpec = hand.spec;
+                 w->NoteTimeline();
                  w->FollowBodyColours(hand.spec);
                  w->NoteProjectState();
                  if (then) then();

@@ -18,9 +18,6 @@ void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Shee
 
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 
-// There is no feature timeline strip in this window yet: nothing to refresh.
-void MainWindow::NoteTimeline() {}
-
 bool MainWindow::SetToolHubWanted(bool) {
   // There is no tool hub in this window yet: nothing to show or hide.
   return false;
@@ -63,9 +60,6 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The manual"));
   return false;
 }
-
-// Targets of the Edit, Analysis, Results and Sketch menus and of the main toolbar.
-void MainWindow::ShowHistoryWindow() { RefuseNotBuilt(QStringLiteral("History...")); }
 
 // Targets of the result panel's buttons.
 bool MainWindow::PlayResult(QString& reason) {

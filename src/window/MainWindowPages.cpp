@@ -235,6 +235,7 @@ void MainWindow::BuildViewport() {
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreColumn);
   centreLayout->addWidget(centreStack, 1);
+  BuildTimeline(centreLayout);
   BuildPosePlayer();
 
   // 13. The column becomes the window's middle; the viewport's signals.

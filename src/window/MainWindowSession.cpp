@@ -53,6 +53,10 @@ void MainWindow::ParkFrontPartWith(int document) {
 }
 
 bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) {
+  // A part opened anew is built to its end.
+  roll.rolledBack = false;
+  roll.whole = QJsonObject();
+  roll.address.clear();
   const int before = frontDocument;
   QString why;
   if (!BeginDocument(QStringLiteral("Part"), name, folder, why)) {

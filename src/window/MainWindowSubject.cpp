@@ -56,6 +56,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
 }
 
 void MainWindow::NoteSubjectNow() {
+  NoteTimeline();
   const Subject next = ResolveSubject(SubjectFactsNow());
   if (toolRow) {
     toolRow->SetPageInMiddle(AssistShowing() || OnHomePage());

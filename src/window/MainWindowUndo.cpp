@@ -90,28 +90,38 @@ void MainWindow::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   if (replayingHand) {
     replayingHand = false;
     handStepTitle.clear();
+    rollPending = false;
     return;
   }
   // Only an edit that moved the history forward to its end is the person's new act; the
   // first answer of a session only loads the part.
   if (!(at == of && at > oldAt && oldOf > 0)) {
     handStepTitle.clear();
+    rollPending = false;
     return;
   }
+  // The timeline's marker travels with the step: back to where it stood before the
+  // edit, forward to where the edit left it.
+  const RollState rollThen = rollPending ? rollBefore : roll;
+  const RollState rollNow = roll;
+  rollPending = false;
   const QString title = handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(partName) : handStepTitle;
   handStepTitle.clear();
   // The step belongs to the part whose session made it: with another part in front, its
   // session's own history is not this step's to travel.
   const QPointer<EngineSession> made = session;
   const QString part = partName;
-  const auto travel = [this, made, part](bool back, QString& why) {
+  const auto travel = [this, made, part, rollThen, rollNow](bool back, QString& why) {
     if (session != made) {
       why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
                  : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
       return false;
     }
     replayingHand = true;
-    if (back ? UndoHandEdit(why) : RedoHandEdit(why)) return true;
+    if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
+      PutRoll(back ? rollThen : rollNow);
+      return true;
+    }
     replayingHand = false;
     return false;
   };

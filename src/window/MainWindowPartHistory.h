@@ -1,0 +1,34 @@
+#pragma once
+
+// The part's feature history read from its spec alone, and the window that lists the
+// acts of the window's undo history.
+
+#include "forms/TimelineStrip.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+class History;
+class QWidget;
+
+// The steps of a part spec in build order: every step after everything it is built
+// on, a node's sketch just before the node. Empty when "solid" is not an object.
+QList<TimelineStep> HistoryOf(const QJsonObject& spec);
+
+// A copy of the object whose member reached through segments[depth..] holds the
+// replacement; absent or non-object members on the way become objects.
+QJsonObject ReplacedAtPath(const QJsonObject& object, const QStringList& segments, int depth,
+                           const QJsonObject& replacement);
+
+// The text a form row is set from for a node member's value: a number with up to 12
+// significant digits, a string as it is, yes or no, a list of numbers and strings
+// joined by ", "; empty for anything else.
+QString Plain(const QJsonValue& value);
+
+// Opens the History window over the acts of `history` (only those done by `by` when
+// it is not empty), owned by parent and deleted when closed; returns it shown.
+QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by);

@@ -1,0 +1,242 @@
+// The feature timeline under the viewport: what the strip is given, rolling the part
+// back and forward through the part session, the step menu, and editing a step in
+// the form it was made with.
+#include "common/HandId.h"
+#include "engine/EngineSession.h"
+#include "forms/FeatureForm.h"
+#include "forms/KindForm.h"
+#include "forms/TimelineStrip.h"
+#include "project/OutlinerPanel.h"
+#include "project/SpecNames.h"
+#include "window/MainWindow.h"
+#include "window/MainWindowPartHistory.h"
+#include "window/PartSession.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QMenu>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kTimelineFirstStep = QStringLiteral("A part keeps its first step; roll back to it, not before it.");
+
+}  // namespace
+
+QString Plain(const QJsonValue& value) {
+  if (value.isDouble()) return QString::number(value.toDouble(), 'g', 12);
+  if (value.isString()) return value.toString();
+  if (value.isBool()) return value.toBool() ? QStringLiteral("yes") : QStringLiteral("no");
+  if (value.isArray()) {
+    QStringList parts;
+    for (const QJsonValue& element : value.toArray()) {
+      if (!element.isDouble() && !element.isString()) return QString();
+      parts << Plain(element);
+    }
+    return parts.join(QStringLiteral(", "));
+  }
+  return QString();
+}
+
+void MainWindow::BuildTimeline(QVBoxLayout* layout) {
+  timeline = new TimelineStrip(this);
+  HandId(timeline, QStringLiteral("timeline"));
+  if (layout) layout->addWidget(timeline, 0);
+  timeline->hide();
+  connect(timeline, &TimelineStrip::RollWanted, this, [this](int count) {
+    QString reason;
+    if (!RollTimelineTo(count, reason)) SayRefused(QStringLiteral("Rolling back"), reason);
+  });
+  connect(timeline, &TimelineStrip::EditWanted, this, [this](int index) {
+    QString reason;
+    if (!EditTimelineStep(index, reason)) SayRefused(QStringLiteral("Editing a step"), reason);
+  });
+  connect(timeline, &TimelineStrip::MenuWanted, this, &MainWindow::ShowTimelineMenu);
+}
+
+void MainWindow::NoteTimeline() {
+  if (!timeline) return;
+  QList<TimelineStep> steps = HistoryOf(roll.rolledBack ? roll.whole : partInHand.spec);
+  if (!keptProfileName.isEmpty()) {
+    TimelineStep profile;
+    profile.kind = QStringLiteral("sketch");
+    profile.label = keptProfileName;
+    profile.note = QStringLiteral("Finished; Extrude takes its profile");
+    profile.icon = OutlinerPanel::KindGlyph(QStringLiteral("sketch"), 20);
+    steps << profile;
+  }
+  timeline->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));
+  timeline->setVisible(session && session->alive && CurrentWorkspace() == QLatin1String("Model") && !SketchOpen());
+}
+
+bool MainWindow::RollTimelineTo(int count, QString& reason) {
+  if (!session || !session->alive || partInHand.spec.isEmpty()) {
+    reason = QStringLiteral("No editable part. Open a part or create a body.");
+    return false;
+  }
+  rollBefore = roll;
+  rollPending = true;
+  if (count <= 0) {
+    reason = kTimelineFirstStep;
+    return false;
+  }
+  // An edit made while rolled back is carried into the whole spec at the roll's step.
+  const QJsonObject whole =
+      roll.rolledBack ? ReplacedAtPath(roll.whole, roll.address.split(QLatin1Char('.')), 0,
+                                       partInHand.spec.value(QStringLiteral("solid")).toObject())
+                      : partInHand.spec;
+  const QList<TimelineStep> steps = HistoryOf(whole);
+  if (count >= steps.size()) {
+    if (steps.isEmpty()) {
+      reason = kTimelineFirstStep;
+      return false;
+    }
+    count = int(steps.size());
+  }
+  if (count == steps.size()) {
+    roll.rolledBack = false;
+    roll.whole = QJsonObject();
+    roll.address.clear();
+    handStepTitle = QStringLiteral("Roll Forward");
+    AskPartLoad(whole);
+    return true;
+  }
+  int last = count - 1;
+  while (last >= 0 && !steps.at(last).onMainLine) --last;
+  if (last < 0) {
+    reason = kTimelineFirstStep;
+    return false;
+  }
+  const TimelineStep& step = steps.at(last);
+  roll.rolledBack = true;
+  roll.whole = whole;
+  roll.kept = last + 1;
+  roll.address = step.address;
+  handStepTitle = QStringLiteral("Roll Back to %1").arg(step.label);
+  QJsonObject rolled = whole;
+  rolled.insert(QStringLiteral("solid"), NodeAt(whole, step.address));
+  AskPartLoad(rolled);
+  return true;
+}
+
+void MainWindow::PutRoll(const RollState& state) {
+  roll = state;
+  NoteTimeline();
+}
+
+void MainWindow::ShowTimelineMenu(int index, const QPoint& globalPos) {
+  if (index < 0) return;
+  auto* menu = new QMenu(this);
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  const auto said = [this](const QString& title, bool done, const QString& reason) {
+    if (!done && !reason.isEmpty()) SayRefused(title, reason);
+  };
+  QAction* edit = menu->addAction(QStringLiteral("Edit"));
+  HandId(edit, QStringLiteral("timeline.edit"));
+  connect(edit, &QAction::triggered, this, [this, index, said] {
+    QString reason;
+    const bool done = EditTimelineStep(index, reason);
+    said(QStringLiteral("Edit"), done, reason);
+  });
+  const auto notAvailable = [menu](const QString& text, const QString& id, const QString& why) {
+    QAction* action = menu->addAction(text);
+    HandId(action, id);
+    action->setEnabled(false);
+    action->setToolTip(why);
+    action->setStatusTip(why);
+  };
+  notAvailable(QStringLiteral("Rename"), QStringLiteral("timeline.rename"),
+               QStringLiteral("Not available: the engine keeps no name on a feature yet."));
+  notAvailable(QStringLiteral("Suppress"), QStringLiteral("timeline.suppress"),
+               QStringLiteral("Not available: the engine has no suppressed feature yet."));
+  QAction* remove = menu->addAction(QStringLiteral("Delete"));
+  HandId(remove, QStringLiteral("timeline.delete"));
+  connect(remove, &QAction::triggered, this, [this, index, said] {
+    QString reason;
+    const bool done = DeleteTimelineStep(index, reason);
+    said(QStringLiteral("Delete"), done, reason);
+  });
+  menu->addSeparator();
+  QAction* back = menu->addAction(QStringLiteral("Roll Back To Here"));
+  HandId(back, QStringLiteral("timeline.roll-back"));
+  connect(back, &QAction::triggered, this, [this, index, said] {
+    QString reason;
+    const bool done = RollTimelineTo(index + 1, reason);
+    said(QStringLiteral("Roll Back To Here"), done, reason);
+  });
+  menu->popup(globalPos);
+}
+
+bool MainWindow::DeleteTimelineStep(int index, QString& reason) {
+  if (!timeline || index < 0 || index >= timeline->StepCount()) return false;
+  if (roll.rolledBack) {
+    reason = QStringLiteral("Roll the part forward first; a step is deleted from the whole history.");
+    return false;
+  }
+  partInHand.nodeAddress = timeline->Step(index).address;
+  if (QTreeWidget* tree = ModelTree()) tree->clearSelection();
+  return DeleteNode(reason);
+}
+
+bool MainWindow::EditTimelineStep(int index, QString& reason) {
+  if (!timeline || index < 0 || index >= timeline->StepCount()) return false;
+  if (roll.rolledBack && index >= roll.kept) {
+    reason = QStringLiteral("That step is rolled back; move the marker past it to edit it.");
+    return false;
+  }
+  const TimelineStep step = timeline->Step(index);
+  QString address = step.address;
+  if (roll.rolledBack) address = QStringLiteral("solid%1").arg(address.mid(roll.address.size()));
+  const QJsonObject node = NodeAt(partInHand.spec, address);
+  if (node.isEmpty()) {
+    reason = QStringLiteral("Feature %1 not found.").arg(address);
+    return false;
+  }
+  const QString kind = node.value(QStringLiteral("kind")).toString();
+  if (kind == QLatin1String("pad")) {
+    QString profile = QStringLiteral("Sketch");
+    if (index > 0 && timeline->Step(index - 1).kind == QLatin1String("sketch")) profile = timeline->Step(index - 1).label;
+    return ExtrudeSketch(reason, false, address, profile);
+  }
+  QString kindsWhy;
+  if (!KindsReadFor(kindsWhy, {})) {
+    reason = kindsWhy.isEmpty() ? QStringLiteral("The engine's kinds are still being read; try again.") : kindsWhy;
+    return false;
+  }
+  const bool onPart = node.value(QStringLiteral("of")).isObject() || node.value(QStringLiteral("a")).isObject();
+  const KindFormPlace place = SessionPlace(onPart ? KindFormPlace::Feature : KindFormPlace::NewBody);
+  auto* form = new FeatureForm(this, QStringLiteral("Edit %1").arg(SolidNoun(kind)), {kind}, place, QString());
+  if (KindForm* rows = form->Form()) {
+    for (auto member = node.begin(); member != node.end(); ++member) {
+      if (member.key() == QLatin1String("kind") || member.value().isObject()) continue;
+      const QString text = Plain(member.value());
+      QString rowWhy;
+      // A row that cannot take the text keeps what the form made.
+      if (!text.isEmpty()) rows->Set(member.key(), text, rowWhy);
+    }
+  }
+  QPointer<MainWindow> window(this);
+  OpenTaskForm(
+      form,
+      [window, address, node](FeatureForm* applied) {
+        if (!window || !applied) return;
+        QString why;
+        const QJsonObject given = applied->Node(why);
+        if (given.isEmpty()) {
+          window->SayRefused(QStringLiteral("Editing a step"), why);
+          return;
+        }
+        // The old node's operands and sketch stay; its fields take the form's values.
+        QJsonObject merged = node;
+        for (auto member = given.begin(); member != given.end(); ++member)
+          if (!node.value(member.key()).isObject()) merged.insert(member.key(), member.value());
+        window->handStepTitle =
+            QStringLiteral("Edit %1").arg(SolidNoun(node.value(QStringLiteral("kind")).toString()));
+        window->AskPartLoad(
+            ReplacedAtPath(window->partInHand.spec, address.split(QLatin1Char('.')), 0, merged));
+      },
+      QStringLiteral("replace:%1").arg(address));
+  return true;
+}

@@ -1,0 +1,328 @@
+#include "KeskTest.h"
+
+#include "engine/EngineSession.h"
+#include "forms/FeatureForm.h"
+#include "forms/KindForm.h"
+#include "forms/TimelineStrip.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class TimelineEnv {
+ public:
+  TimelineEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~TimelineEnv() { qunsetenv(name); }
+  TimelineEnv(const TimelineEnv&) = delete;
+  TimelineEnv& operator=(const TimelineEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+// Three steps: Box1 on the main chain, Cylinder1 off it, Fuse1 on it.
+const QJsonObject kTimelineBox{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
+const QJsonObject kTimelineSpec{
+    {"name", "bracket"},
+    {"solid", QJsonObject{{"kind", "fuse"},
+                          {"a", kTimelineBox},
+                          {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 3}, {"heightMm", 12}}}}}};
+
+// The specs of the part.load requests the stand-in took, in order.
+QList<QJsonObject> TimelineLoads(const QString& log) {
+  QList<QJsonObject> loads;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return loads;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QJsonObject request = QJsonDocument::fromJson(line).object();
+    if (request.value("op").toString() == "part.load") loads << request.value("spec").toObject();
+  }
+  return loads;
+}
+
+struct TimelinePart {
+  QTemporaryDir folder;
+  QString log = folder.filePath("requests.log");
+  TimelineEnv logged{"KESK_STANDIN_LOG", log.toUtf8()};
+  MainWindow window;
+
+  bool Open(const QJsonObject& spec = kTimelineSpec) {
+    const QString path = folder.filePath("bracket.cadspec.json");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    file.write(QJsonDocument(spec).toJson());
+    file.close();
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.HandmakePart(path);
+    // The part is in hand once the session handed its spec back.
+    return loaded.wait(20000) && window.session && window.session->alive &&
+           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid") == spec.value("solid"); }, 20000);
+  }
+  // Waits until the stand-in took one more load and the window holds its spec again.
+  bool Rolled(int loadsBefore, const QJsonObject& solid) {
+    return QTest::qWaitFor([&] { return TimelineLoads(log).size() == loadsBefore + 1; }, 20000) &&
+           QTest::qWaitFor([&] { return window.partInHand.spec.value("solid").toObject() == solid; }, 20000);
+  }
+};
+
+}  // namespace
+
+class MainWindowTimelineTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The strip sits under the viewport and shows the part's steps, all built.
+  void StripShowsThePartInHand() {
+    TimelinePart part;
+    QVERIFY(part.window.timeline);
+    QVERIFY(!part.window.timeline->isVisibleTo(&part.window));
+    QVERIFY(part.Open());
+    part.window.NoteTimeline();
+    TimelineStrip* strip = part.window.timeline;
+    QCOMPARE(strip->StepCount(), 3);
+    QCOMPARE(strip->Marker(), 3);
+    QCOMPARE(strip->Step(1).label, QString("Cylinder1"));
+    QCOMPARE(part.window.CurrentWorkspace() == "Model", strip->isVisibleTo(&part.window));
+
+    // A kept profile is one more step, built, with no address.
+    part.window.keptProfileName = "Sketch7";
+    part.window.NoteTimeline();
+    QCOMPARE(strip->StepCount(), 4);
+    QCOMPARE(strip->Marker(), 4);
+    QCOMPARE(strip->Step(3).label, QString("Sketch7"));
+    QCOMPARE(strip->Step(3).address, QString());
+    QString why;
+    QVERIFY(!part.window.EditTimelineStep(3, why));
+    QCOMPARE(why, QString("Feature  not found."));
+
+    // With the session gone the strip hides.
+    part.window.session->Stop();
+    QTRY_VERIFY(!part.window.session || !part.window.session->alive);
+    part.window.NoteTimeline();
+    QVERIFY(!strip->isVisibleTo(&part.window));
+  }
+
+  void RollRefusals_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("before the first step") << 0;
+    QTest::newRow("below zero") << -2;
+  }
+  void RollRefusals() {
+    QFETCH(int, count);
+    TimelinePart part;
+    QString why;
+    QVERIFY(!part.window.RollTimelineTo(1, why));
+    QCOMPARE(why, QString("No editable part. Open a part or create a body."));
+    QVERIFY(!part.window.rollPending);
+    QVERIFY(part.Open());
+    const int loads = int(TimelineLoads(part.log).size());
+    QVERIFY(!part.window.RollTimelineTo(count, why));
+    QCOMPARE(why, QString("A part keeps its first step; roll back to it, not before it."));
+    QVERIFY(!part.window.roll.rolledBack);
+    QVERIFY(part.window.rollPending);
+    QCOMPARE(int(TimelineLoads(part.log).size()), loads);
+  }
+
+  // A count after a side-branch step falls back to the main-chain step before it; a
+  // count past the end builds the whole part.
+  void RollsToTheNearestMainChainStep_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("after the first step") << 1 << true;
+    QTest::newRow("after the second operand") << 2 << true;
+    QTest::newRow("to the end") << 3 << false;
+    QTest::newRow("past the end") << 9 << false;
+  }
+  void RollsToTheNearestMainChainStep() {
+    QFETCH(int, count);
+    QFETCH(bool, back);
+    TimelinePart part;
+    QVERIFY(part.Open());
+    const int loads = int(TimelineLoads(part.log).size());
+    QString why;
+    QVERIFY2(part.window.RollTimelineTo(count, why), qPrintable(why));
+    QCOMPARE(part.window.roll.rolledBack, back);
+    QCOMPARE(part.window.roll.address, QString(back ? "solid.a" : ""));
+    QCOMPARE(part.window.roll.whole, back ? kTimelineSpec : QJsonObject());
+    if (back) QCOMPARE(part.window.roll.kept, 1);
+    const QJsonObject solid = back ? kTimelineBox : kTimelineSpec.value("solid").toObject();
+    QVERIFY(part.Rolled(loads, solid));
+    QCOMPARE(TimelineLoads(part.log).last().value("name").toString(), QString("bracket"));
+
+    // The strip still shows every step, the marker after the last built one.
+    TimelineStrip* strip = part.window.timeline;
+    QTRY_COMPARE(strip->StepCount(), 3);
+    QCOMPARE(strip->Marker(), back ? 1 : 3);
+    if (back) {
+      QVERIFY(strip->WhatItSays().join('\n').contains("rolled back"));
+      QString refused;
+      QVERIFY(!part.window.EditTimelineStep(1, refused));
+      QCOMPARE(refused, QString("That step is rolled back; move the marker past it to edit it."));
+      QVERIFY(!part.window.DeleteTimelineStep(0, refused));
+      QCOMPARE(refused, QString("Roll the part forward first; a step is deleted from the whole history."));
+    }
+  }
+
+  // An edit of the rolled-back solid is carried into the whole part on the way forward.
+  void RollForwardCarriesTheEditMadeWhileRolledBack() {
+    TimelinePart part;
+    QVERIFY(part.Open());
+    QString why;
+    QVERIFY(part.window.RollTimelineTo(1, why));
+    QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    QJsonObject edited = kTimelineBox;
+    edited.insert("sizeMm", QJsonArray{40, 10, 5});
+    part.window.partInHand.spec.insert("solid", edited);
+
+    const int loads = int(TimelineLoads(part.log).size());
+    QVERIFY(part.window.RollTimelineTo(3, why));
+    QVERIFY(!part.window.roll.rolledBack);
+    QJsonObject solid = kTimelineSpec.value("solid").toObject();
+    solid.insert("a", edited);
+    QVERIFY(part.Rolled(loads, solid));
+  }
+
+  // While rolled back, the steps before the marker are found in the rolled-back spec.
+  void EditWhileRolledBackFindsTheStepInTheRolledSpec() {
+    QJsonObject spec = kTimelineSpec;
+    spec.insert("solid", QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"of", kTimelineSpec.value("solid")}});
+    TimelinePart part;
+    QVERIFY(part.Open(spec));
+    QString why;
+    // Box1, Cylinder1, Fuse1, Fillet1: back to Fuse1 at solid.of.
+    QVERIFY(part.window.RollTimelineTo(3, why));
+    QCOMPARE(part.window.roll.address, QString("solid.of"));
+    QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineSpec.value("solid").toObject()));
+    part.window.NoteTimeline();
+    QCOMPARE(part.window.timeline->Marker(), 3);
+    // Editing solid.of.b there opens its form; a bad index does nothing and says nothing.
+    why.clear();
+    QVERIFY(!part.window.EditTimelineStep(7, why));
+    QVERIFY(!part.window.EditTimelineStep(-1, why));
+    QCOMPARE(why, QString());
+  }
+
+  // Rename and Suppress are offered but disabled, saying why; the others are live.
+  void StepMenuEntries() {
+    TimelinePart part;
+    QVERIFY(part.Open());
+    part.window.NoteTimeline();
+    MainWindow* window = &part.window;
+    const auto menusNow = [window] {
+      const QList<QMenu*> found = window->findChildren<QMenu*>(QString(), Qt::FindDirectChildrenOnly);
+      return QSet<QMenu*>(found.begin(), found.end());
+    };
+    const QSet<QMenu*> before = menusNow();
+    part.window.ShowTimelineMenu(-1, QPoint(10, 10));
+    QCOMPARE(menusNow(), before);
+    part.window.ShowTimelineMenu(1, QPoint(10, 10));
+    const QList<QMenu*> menus = (menusNow() - before).values();
+    QCOMPARE(menus.size(), 1);
+    QStringList entries;
+    for (QAction* action : menus.first()->actions()) {
+      if (action->isSeparator()) {
+        entries << "-";
+        continue;
+      }
+      entries << QStringLiteral("%1|%2|%3|%4")
+                     .arg(action->text(), action->property("handId").toString(),
+                          action->isEnabled() ? "on" : "off", action->toolTip() == action->text() ? "" : action->toolTip());
+    }
+    QCOMPARE(entries,
+             (QStringList{"Edit|timeline.edit|on|", "Rename|timeline.rename|off|Not available: the engine keeps no name on a feature yet.",
+                          "Suppress|timeline.suppress|off|Not available: the engine has no suppressed feature yet.",
+                          "Delete|timeline.delete|on|", "-", "Roll Back To Here|timeline.roll-back|on|"}));
+    menus.first()->close();
+  }
+
+  // The step's form edits its own node in place; while rolled back the step is found
+  // in the rolled-back spec, where its address is shorter.
+  void EditingAStepLoadsTheMergedNode_data() {
+    QTest::addColumn<int>("rollTo");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("address");
+    QTest::newRow("second operand") << 3 << 1 << "Edit Cylinder" << "radiusMm" << "b";
+    QTest::newRow("rolled back to the box") << 1 << 0 << "Edit Box" << "sizeMm" << "";
+  }
+  void EditingAStepLoadsTheMergedNode() {
+    QFETCH(int, rollTo);
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QString, field);
+    QFETCH(QString, address);
+    TimelinePart part;
+    QVERIFY(part.Open());
+    QString why;
+    if (rollTo < 3) {
+      QVERIFY(part.window.RollTimelineTo(rollTo, why));
+      QVERIFY(part.Rolled(int(TimelineLoads(part.log).size()) - 1, kTimelineBox));
+    }
+    part.window.NoteTimeline();
+    QTRY_VERIFY_WITH_TIMEOUT(part.window.KindsReadFor(why, {}), 20000);
+    QVERIFY2(part.window.EditTimelineStep(index, why), qPrintable(why));
+    FeatureForm* form = nullptr;
+    for (FeatureForm* found : part.window.findChildren<FeatureForm*>())
+      if (found->windowTitle() == title) form = found;
+    QVERIFY(form);
+    QVERIFY(form->Form());
+    const QJsonObject held = part.window.partInHand.spec;
+    QJsonObject node = address.isEmpty() ? held.value("solid").toObject()
+                                         : held.value("solid").toObject().value(address).toObject();
+    // The form starts from the node's own values.
+    QCOMPARE(form->Node(why).value(field), node.value(field));
+    const QString changed = field == "sizeMm" ? "40, 10, 5" : "5";
+    QVERIFY2(form->Form()->Set(field, changed, why), qPrintable(why));
+    node.insert(field, field == "sizeMm" ? QJsonValue(QJsonArray{40, 10, 5}) : QJsonValue(5));
+    QJsonObject solid = held.value("solid").toObject();
+    if (address.isEmpty())
+      solid = node;
+    else
+      solid.insert(address, node);
+
+    const int loads = int(TimelineLoads(part.log).size());
+    form->accept();
+    QVERIFY(part.Rolled(loads, solid));
+    // An edit made while rolled back stays rolled back.
+    QCOMPARE(part.window.roll.rolledBack, rollTo < 3);
+  }
+
+  // Undoing a roll puts the marker back where it stood; redoing puts it where the roll
+  // left it.
+  void UndoAndRedoOfARollCarryTheMarker() {
+    TimelinePart part;
+    QVERIFY(part.Open());
+    MainWindow& window = part.window;
+    window.NoteTimeline();
+    window.rollBefore = MainWindow::RollState{};
+    window.rollPending = true;
+    window.roll = MainWindow::RollState{true, kTimelineSpec, 1, "solid.a"};
+    window.handStepTitle = "Roll Back to Box1";
+    window.NoteHandStep(1, 1, 2, 2);
+    QVERIFY(!window.rollPending);
+    QString why;
+    QVERIFY2(window.UndoUserStep(why), qPrintable(why));
+    QVERIFY(!window.roll.rolledBack);
+    QCOMPARE(window.roll.address, QString());
+    // The strip follows once the session hands the part back.
+    QTRY_COMPARE_WITH_TIMEOUT(window.timeline->Marker(), 3, 20000);
+    QVERIFY2(window.RedoUserStep(why), qPrintable(why));
+    QVERIFY(window.roll.rolledBack);
+    QCOMPARE(window.roll.address, QString("solid.a"));
+    QCOMPARE(window.roll.kept, 1);
+    QCOMPARE(window.timeline->Marker(), 1);
+  }
+};
+
+KESK_TEST(MainWindowTimelineTest)
+#include "MainWindowTimelineTest.moc"
