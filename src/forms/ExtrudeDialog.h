@@ -55,10 +55,6 @@ QJsonObject ExtrudeCandidate(const ExtrudeSettings& settings);
 // The length Through All extrudes: twice the diagonal of the measured size plus 10 mm,
 // or 1000 mm when the answer does not measure the part in three numbers.
 double ThroughAllLength(const QJsonObject& heldAnswer);
-// A copy of object whose member reached by the segments from depth on holds replacement;
-// members on the way that are absent or not objects become objects.
-QJsonObject ReplacedAtPath(const QJsonObject& object, const QList<QString>& segments, int depth,
-                           const QJsonObject& replacement);
 
 // What the dialog opens on.
 struct ExtrudeOpening {

@@ -2,6 +2,7 @@
 // candidate spec it gives and the length Through All runs. Values in, JSON out.
 
 #include "forms/ExtrudeDialog.h"
+#include "window/MainWindowPartHistory.h"
 
 #include <QJsonArray>
 
@@ -78,15 +79,3 @@ double ThroughAllLength(const QJsonObject& heldAnswer) {
   return 2 * std::sqrt(x * x + y * y + z * z) + 10;
 }
 
-QJsonObject ReplacedAtPath(const QJsonObject& object, const QList<QString>& segments, int depth,
-                           const QJsonObject& replacement) {
-  QJsonObject copy = object;
-  if (depth < 0 || depth >= segments.size()) return copy;
-  const QString& key = segments.at(depth);
-  if (depth == segments.size() - 1) {
-    copy.insert(key, replacement);
-    return copy;
-  }
-  copy.insert(key, ReplacedAtPath(copy.value(key).toObject(), segments, depth + 1, replacement));
-  return copy;
-}

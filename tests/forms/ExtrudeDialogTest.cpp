@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "forms/ExtrudeDialog.h"
+#include "window/MainWindowPartHistory.h"
 
 #include <QCheckBox>
 #include <QComboBox>
