@@ -84,15 +84,18 @@ bool Apply(QJsonObject& spec, const QJsonObject& request, QJsonObject& extra, QS
   if (!PartPreview::Wrap(spec, request, why)) return false;
   // The new solid's volume, as the session measures every edit.
   extra.insert("measured", QJsonObject{{"volumeMm3", 900}});
+  AddRolesMoved(extra);
+  return true;
+}
+
+void AddRolesMoved(QJsonObject& extra) {
   bool ok = false;
   const int moved = qEnvironmentVariable("KESK_STANDIN_ROLES_MOVED").toInt(&ok);
-  if (ok && moved > 0) {
-    QJsonArray rows;
-    for (int i = 1; i <= moved; ++i)
-      rows.append(QJsonObject{{"from", QString("face%1").arg(i)}, {"to", QString("solid.of:face%1").arg(i)}});
-    extra.insert("rolesMoved", rows);
-  }
-  return true;
+  if (!ok || moved <= 0) return;
+  QJsonArray rows;
+  for (int i = 1; i <= moved; ++i)
+    rows.append(QJsonObject{{"from", QString("face%1").arg(i)}, {"to", QString("solid.of:face%1").arg(i)}});
+  extra.insert("rolesMoved", rows);
 }
 
 bool PreviewSpec(const QJsonObject& request, QJsonObject& done, QString& why) {

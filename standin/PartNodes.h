@@ -20,6 +20,9 @@ namespace PartNodes {
 bool Takes(const QJsonObject& request);
 // Changes spec as the request asks and fills the answer's extra members; false with why.
 bool Apply(QJsonObject& spec, const QJsonObject& request, QJsonObject& extra, QString& why);
+// KESK_STANDIN_ROLES_MOVED (a count): a wrap answers that many face names moved under
+// the new node, as "rolesMoved" in extra.
+void AddRolesMoved(QJsonObject& extra);
 // A part.preview that carries its own spec.
 bool PreviewSpec(const QJsonObject& request, QJsonObject& done, QString& why);
 // "cad faces SPEC --by-node": the faces each body of the spec leaves, the box's faces

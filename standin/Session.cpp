@@ -307,10 +307,12 @@ class Session {
       if (!PartPreview::Wrap(spec, request, why)) return Refusal(why);
       bool counted = false;
       const qint64 solids = qEnvironmentVariable("KESK_STANDIN_WRAP_SOLIDS").toLongLong(&counted);
-      return Done(QJsonObject{{"spec", spec},
-                              {"history", TookEdit()},
-                              {"measured", QJsonObject{{"solids", counted ? solids : 1},
-                                                       {"volumeMm3", PartPreview::VolumeMm3(spec)}}}});
+      QJsonObject done{{"spec", spec},
+                       {"history", TookEdit()},
+                       {"measured", QJsonObject{{"solids", counted ? solids : 1},
+                                                {"volumeMm3", PartPreview::VolumeMm3(spec)}}}};
+      PartNodes::AddRolesMoved(done);
+      return Done(done);
     }
     // travelling the part's edit history
     if (kind == "part" && (op == "part.undo" || op == "part.redo")) {

@@ -4,6 +4,7 @@
 // positions and turns for the engine and for people.
 
 #include "window/MainWindow.h"
+#include "window/PartRevisionRules.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
@@ -337,6 +338,9 @@ bool MainWindow::WrapFeature(const QJsonObject& node, const QString& rowName, QS
                                              Figure(measured.value(QStringLiteral("volumeMm3")).toDouble(),
                                                     QStringLiteral("mm3"), 4),
                                              solidsText);
+                 const QString moved =
+                     PartRevisionRules::RolesMovedSaid(answered.value(QStringLiteral("rolesMoved")).toArray());
+                 if (!moved.isEmpty()) sentence += QStringLiteral(". ") + moved;
                  if (w->viewport) w->viewport->ForgetWhatWasLit();
                  w->ForgetEdgePick();
                  w->AskPartSpec([window, sentence] {

@@ -242,14 +242,22 @@ class MainWindowFeaturesTest : public QObject {
   void WrapSaysTheSolids_data() {
     QTest::addColumn<QByteArray>("solids");
     QTest::addColumn<QString>("counted");
-    QTest::newRow("one") << QByteArray("1") << "1 solid";
-    QTest::newRow("two") << QByteArray("2") << "2 solids";
-    QTest::newRow("four digits") << QByteArray("1234") << "1234 solids";
-    QTest::newRow("five digits") << QByteArray("10000") << "10,000 solids";
+    QTest::addColumn<QByteArray>("moved");
+    QTest::newRow("one") << QByteArray("1") << "1 solid" << QByteArray();
+    QTest::newRow("two") << QByteArray("2") << "2 solids" << QByteArray();
+    QTest::newRow("four digits") << QByteArray("1234") << "1234 solids" << QByteArray();
+    QTest::newRow("five digits") << QByteArray("10000") << "10,000 solids" << QByteArray();
+    // Face names the new node moved are said after the solids.
+    QTest::newRow("names moved") << QByteArray("1")
+                                 << "1 solid. 2 face names moved under the new node: face1 to solid.of:face1; "
+                                    "face2 to solid.of:face2"
+                                 << QByteArray("2");
   }
   void WrapSaysTheSolids() {
     QFETCH(QByteArray, solids);
     QFETCH(QString, counted);
+    QFETCH(QByteArray, moved);
+    BodiesKit::Env rolesMoved("KESK_STANDIN_ROLES_MOVED", moved);
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     BodiesKit::Env logged("KESK_STANDIN_LOG", log.toUtf8());
