@@ -64,6 +64,7 @@
 #include <vector>
 
 class AiSetupWizard;
+class FirstRunPage;  // firstrun family
 class FeatureForm;
 struct RigEditWanted;  // rig family
 class JointForm;
@@ -2166,6 +2167,12 @@ class MainWindow : public QMainWindow {
   void WireExtrude();
   int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
   // ---- end extrude ----
+
+  // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
+  // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
+  QWidget* BuildFirstRunPage(QWidget* parent);
+  QPointer<FirstRunPage> firstRun;
+  // ---- end firstrun ----
 
  signals:
   void ParametersChanged();

@@ -143,12 +143,12 @@ void MainWindow::AppendProjectRow(const QString& property, const QString& value,
 bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   Project read;
   if (!read.Read(file, reason)) return false;
-  FirstRun::Note();
-  ShowFirstRunPage(false);
   if (!KeepWorkFirst()) {
     reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
     return false;
   }
+  FirstRun::Note();
+  ShowFirstRunPage(false);
   LeaveTheLastProject(read.Directory());
   workingSet = read;
   projectRoot = read.Directory();
