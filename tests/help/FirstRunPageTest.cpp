@@ -95,6 +95,7 @@ class FirstRunPageTest : public QObject {
     QFETCH(QString, reasonStart);
     FirstRunPage page(nullptr);
     page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
     EngineReply reply;
     reply.ran = ran;
@@ -102,11 +103,13 @@ class FirstRunPageTest : public QObject {
     reply.out = out;
     reply.reason = QStringLiteral("kesk could not be started");
     page.TakeDoctorReply(reply);
+    // New rows show on the next turn of the event loop, when the old ones are gone.
+    QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(page.Settled());
     QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
     QString shown;
-    QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown));
+    QVERIFY2(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown), qPrintable(shown));
     QVERIFY2(shown.startsWith(reasonStart), qPrintable(shown));
     // The fold stayed open across the redraw that took the answer in.
     QVERIFY(FirstRunPageHand<QToolButton>(page, "first-run.system")->isChecked());

@@ -20,16 +20,16 @@ class InstallRecordTest : public QObject {
     QTest::addColumn<QString>("reply");
     QTest::addColumn<QString>("reason");
     QTest::newRow("nothing") << "{}" << "Doctor answered without a list of checks";
-    QTest::newRow("checks not a list") << R"({"checks":{},"machine":{}})"
+    QTest::newRow("checks not a list") << "{\"checks\":{},\"machine\":{}}"
                                        << "Doctor answered without a list of checks";
     QTest::newRow("finding without severity")
-        << R"({"checks":[{"id":"disk","severity":3}]})"
+        << "{\"checks\":[{\"id\":\"disk\",\"severity\":3}]}"
         << "Doctor sent a finding called disk with no severity, so nothing says whether it stops this install working";
     QTest::newRow("nameless finding without severity")
-        << R"({"checks":[{"severity":"info"},7],"machine":{}})"
+        << "{\"checks\":[{\"severity\":\"info\"},7],\"machine\":{}}"
         << "Doctor sent a finding called nothing with no severity, so nothing says whether it stops this install "
            "working";
-    QTest::newRow("no machine") << R"({"checks":[],"machine":[]})"
+    QTest::newRow("no machine") << "{\"checks\":[],\"machine\":[]}"
                                 << "Doctor answered without a machine block, which is the half of it a buyer on "
                                    "another architecture reads";
   }
@@ -45,18 +45,18 @@ class InstallRecordTest : public QObject {
   }
 
   void aWholeReplyIsReadAndWhatIsNotDrawnIsListed() {
-    const QJsonObject reply = InstallRecordJson(R"({
-      "version": "1", "checks": [
-        {"id": "gpu", "severity": "alert", "message": "m", "extra": 1, "zz": 0},
-        {"id": "disk", "area": "data", "severity": "warn", "fix": "f", "path": "a//b/", "extra": 2},
-        {"severity": "Info"}, {"severity": "info"}],
-      "machine": {"platform": "linux", "arch": "x86_64", "cpu": "c", "cores": 8.5, "memoryBytes": 1024.9,
-        "freeDiskBytes": "lots", "other": 1,
-        "engines": [
-          {"name": "gmsh", "path": "/opt//gmsh/bin/../bin/gmsh", "archs": ["x86_64", 3, "arm64"],
-           "carries": "meshing", "envVar": "KESK_GMSH", "version": "4"},
-          {"name": "ffmpeg", "path": 5, "archs": "x86_64", "zeta": true}]},
-      "alpha": 0})");
+    const QJsonObject reply = InstallRecordJson("{"
+        "\"version\": \"1\", \"checks\": ["
+        "{\"id\": \"gpu\", \"severity\": \"alert\", \"message\": \"m\", \"extra\": 1, \"zz\": 0},"
+        "{\"id\": \"disk\", \"area\": \"data\", \"severity\": \"warn\", \"fix\": \"f\", \"path\": \"a//b/\", \"extra\": 2},"
+        "{\"severity\": \"Info\"}, {\"severity\": \"info\"}],"
+        "\"machine\": {\"platform\": \"linux\", \"arch\": \"x86_64\", \"cpu\": \"c\", \"cores\": 8.5, \"memoryBytes\": 1024.9,"
+        "\"freeDiskBytes\": \"lots\", \"other\": 1,"
+        "\"engines\": ["
+        "{\"name\": \"gmsh\", \"path\": \"/opt//gmsh/bin/../bin/gmsh\", \"archs\": [\"x86_64\", 3, \"arm64\"],"
+        "\"carries\": \"meshing\", \"envVar\": \"KESK_GMSH\", \"version\": \"4\"},"
+        "{\"name\": \"ffmpeg\", \"path\": 5, \"archs\": \"x86_64\", \"zeta\": true}]},"
+        "\"alpha\": 0}");
     DoctorReport report;
     QString why = QStringLiteral("untouched");
     QVERIFY(ReadDoctorReport(reply, report, why));
