@@ -1,5 +1,9 @@
 #include "help/FirstRun.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QString>
 
@@ -41,3 +45,49 @@ void Force() { firstRunForced = true; }
 bool Forced() { return firstRunForced; }
 
 }  // namespace FirstRun
+
+QString FirstRunSampleDir() {
+  return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Assembly"));
+}
+
+bool FirstRunSampleIsThere() { return QFileInfo::exists(QDir(FirstRunSampleDir()).filePath(QStringLiteral("gantry.keskproj.json"))); }
+
+bool CopyFirstRunSample(const QString& parent, QString& projectDir, QString& reason) {
+  const QString source = FirstRunSampleDir();
+  if (!FirstRunSampleIsThere()) {
+    reason = QStringLiteral("the sample was not found beside this window, at %1, so nothing was copied")
+                 .arg(QDir::cleanPath(source));
+    return false;
+  }
+  if (!QFileInfo(parent).isDir()) {
+    reason = QStringLiteral("%1 is not a directory that exists, so nothing was copied").arg(parent);
+    return false;
+  }
+  const QString target = QDir::cleanPath(QDir(parent).filePath(QStringLiteral("gantry")));
+  if (QFileInfo::exists(target) || QFileInfo(target).isSymLink()) {
+    reason = QStringLiteral("%1 already exists, so nothing was copied; choose another directory or move that one aside")
+                 .arg(target);
+    return false;
+  }
+  if (!QDir().mkpath(target)) {
+    reason = QStringLiteral("%1 could not be created, so nothing was copied").arg(target);
+    return false;
+  }
+  const QStringList names = QDir(source).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+  int copied = 0;
+  for (const QString& name : names) {
+    if (name.startsWith(QLatin1Char('.'))) continue;
+    if (!QFile::copy(QDir(source).filePath(name), QDir(target).filePath(name))) {
+      reason = QStringLiteral("%1 could not be copied into %2, so the sample is incomplete and was not opened")
+                   .arg(name, target);
+      return false;
+    }
+    ++copied;
+  }
+  if (copied == 0) {
+    reason = QStringLiteral("%1 holds no file to copy, so nothing was opened").arg(QDir::cleanPath(source));
+    return false;
+  }
+  projectDir = target;
+  return true;
+}

@@ -3,6 +3,8 @@
 // Whether the window opens on the first-run page, decided from the layout settings,
 // and the one fact that ends the first run: a project has been opened.
 
+#include <QString>
+
 class QSettings;
 
 namespace FirstRun {
@@ -20,3 +22,11 @@ void Force();
 bool Forced();
 
 }  // namespace FirstRun
+
+// The shipped assembly sample (the gantry) beside the program, and its copy into a
+// folder the person chooses, so that it is opened and changed away from the shipped files.
+QString FirstRunSampleDir();
+bool FirstRunSampleIsThere();
+// Copies the sample's plain files into "gantry" under parent; never overwrites or
+// removes anything. projectDir is written on success only, reason on refusal only.
+bool CopyFirstRunSample(const QString& parent, QString& projectDir, QString& reason);

@@ -64,6 +64,7 @@
 #include <vector>
 
 class AiSetupWizard;
+class FirstRunPage;  // firstrun family
 class FeatureForm;
 class TimelineStrip;
 struct RigEditWanted;  // rig family
@@ -2220,6 +2221,12 @@ class MainWindow : public QMainWindow {
   // when the person cancelled.
   std::function<bool(QPrinter& printer)> askPrinter;
   // ---- end partcmds ----
+
+  // ---- firstrun family: the first-run page of the centre stack (MainWindowFirstRun.cpp) ----
+  // Builds the page, answers its buttons and asks its doctor whenever it comes to the front.
+  QWidget* BuildFirstRunPage(QWidget* parent);
+  QPointer<FirstRunPage> firstRun;
+  // ---- end firstrun ----
 
  signals:
   void ParametersChanged();

@@ -230,7 +230,7 @@ void MainWindow::BuildViewport() {
   holderLayout->setContentsMargins(0, 0, 0, 0);
   holderLayout->addWidget(new AssistPage(slm, assistHolder));
   assistPage.index = centreStack->addWidget(assistHolder);
-  firstRunPage.index = centreStack->addWidget(PendingSheet(QStringLiteral("First run"), QStringLiteral("FirstRunInfo")));
+  firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreColumn));
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreColumn);

@@ -36,49 +36,7 @@ QString ProjectLifeSameFolder(const QString& folder) {
   return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }
 
-// Copies a folder's files and subfolders into a new folder; false with a sentence.
-bool ProjectLifeCopyTree(const QString& from, const QString& to, QString& why) {
-  if (!QDir().mkpath(to)) {
-    why = QStringLiteral("%1 could not be made").arg(QDir::toNativeSeparators(to));
-    return false;
-  }
-  const QDir source(from);
-  for (const QFileInfo& entry :
-       source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
-    const QString target = QDir(to).filePath(entry.fileName());
-    if (entry.isSymLink()) continue;  // a link in a shipped folder is never followed out of it
-    if (entry.isDir()) {
-      if (!ProjectLifeCopyTree(entry.filePath(), target, why)) return false;
-    } else if (!QFile::copy(entry.filePath(), target)) {
-      why =
-          QStringLiteral("%1 could not be copied to %2").arg(entry.fileName(), QDir::toNativeSeparators(to));
-      return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
-
-// The gantry sample copied into a new folder under chosen: "<id>", else "<id> 2" and
-// up, so that an earlier copy is never written over.
-bool CopyFirstRunSample(const QString& chosen, QString& copiedTo, QString& why) {
-  const Sample* sample = Samples::Find(QStringLiteral("gantry"));
-  if (!sample || !Samples::Shipped(*sample)) {
-    why = QStringLiteral("The gantry sample is not installed with this program.");
-    return false;
-  }
-  if (!QFileInfo(chosen).isDir()) {
-    why = QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(chosen));
-    return false;
-  }
-  QString target = QDir(chosen).filePath(sample->id);
-  for (int n = 2; QFileInfo::exists(target); ++n)
-    target = QDir(chosen).filePath(QStringLiteral("%1 %2").arg(sample->id).arg(n));
-  if (!ProjectLifeCopyTree(Samples::ShippedDir(*sample), target, why)) return false;
-  copiedTo = QDir::cleanPath(QFileInfo(target).absoluteFilePath());
-  return true;
-}
 
 void MainWindow::LoadProject(const QString& folder) {
   if (!KeepWorkFirst()) return;
@@ -143,12 +101,12 @@ void MainWindow::AppendProjectRow(const QString& property, const QString& value,
 bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
   Project read;
   if (!read.Read(file, reason)) return false;
-  FirstRun::Note();
-  ShowFirstRunPage(false);
   if (!KeepWorkFirst()) {
     reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
     return false;
   }
+  FirstRun::Note();
+  ShowFirstRunPage(false);
   LeaveTheLastProject(read.Directory());
   workingSet = read;
   projectRoot = read.Directory();
@@ -271,11 +229,9 @@ void MainWindow::TakeSampleDialog() {
     SayRefused(QStringLiteral("Copying the sample"), why);
     return;
   }
-  const Sample* sample = Samples::Find(QStringLiteral("gantry"));
   history->DidPermanently(
       QStringLiteral("Copy the sample into %1").arg(QDir(copiedTo).dirName()),
-      QStringLiteral("the gantry sample was copied from %1 to %2")
-          .arg(QDir::cleanPath(sample ? Samples::ShippedDir(*sample) : QString()), copiedTo),
+      QStringLiteral("the gantry sample was copied from %1 to %2").arg(QDir::cleanPath(FirstRunSampleDir()), copiedTo),
       QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
   LoadProject(copiedTo);
 }

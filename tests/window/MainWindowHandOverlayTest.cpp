@@ -5,6 +5,7 @@
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "project/History.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QAction>

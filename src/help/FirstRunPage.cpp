@@ -1,0 +1,310 @@
+#include "help/FirstRunPage.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardItemModel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "assist/ModelHand.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "help/FirstRun.h"
+#include "help/Samples.h"
+#include "viewport/Navigation.h"
+
+namespace {
+
+const QString kFirstRunFocusStyle = QStringLiteral(".QWidget:focus { border: 1px solid #0070e0; }");
+
+QString FirstRunColour(const QColor& colour) { return colour.name(QColor::HexRgb); }
+
+}  // namespace
+
+FirstRunPage::FirstRunPage(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("FirstRunPage"));
+  const SheetRows::Page page = SheetRows::BuildPage(this, "FirstRunInfo");
+  scroll = page.scroll;
+  body = page.body;
+  rowsLayout = page.rows;
+  info = page.info;
+  Redraw();
+}
+
+FirstRunPage::~FirstRunPage() = default;
+
+void FirstRunPage::Redraw() {
+  said.clear();
+  SheetRows::ClearRows(rowsLayout, info);
+  engineFound = !Engine::Locate().isEmpty();
+  FirstRunPlaces places;
+  places.engineFound = engineFound;
+  places.sampleThere = FirstRunSampleIsThere();
+  places.sampleDir = QDir::cleanPath(FirstRunSampleDir());
+  rows = BuildFirstRunRows(doctorState, doctor, doctorReason, places);
+  cardRows = SampleCardRows(engineFound, Samples::CopyParent());
+  DrawSetUp();
+  DrawHome();
+  DrawSamples();
+  DrawSystem();
+  rowsLayout->addStretch(1);
+}
+
+void FirstRunPage::DrawSetUp() {
+  SheetRows::Heading(rowsLayout, body, said, QStringLiteral("Set Up"), true);
+  auto choice = [this](const QString& label, const QString& hand, const QStringList& items, int current) {
+    auto* row = new QWidget(body);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* name = new QLabel(label, row);
+    name->setMinimumWidth(90);
+    name->setStyleSheet(QStringLiteral("color: %1;").arg(FirstRunColour(SheetRows::kPlain)));
+    auto* combo = new QComboBox(row);
+    combo->setMinimumWidth(170);
+    combo->addItems(items);
+    combo->setCurrentIndex(current);
+    HandId(combo, hand);
+    layout->addWidget(name);
+    layout->addWidget(combo);
+    layout->addStretch(1);
+    rowsLayout->addWidget(row);
+    said.append(QStringLiteral("%1  %2").arg(label, combo->currentText()));
+    return combo;
+  };
+
+  const QString unit = Preferences::The()->UnitSystem();
+  const int unitIndex = unit == QLatin1String("m") ? 1 : unit == QLatin1String("in") ? 2 : 0;
+  QComboBox* units = choice(QStringLiteral("Units"), QStringLiteral("first-run.setup.units"),
+                            {QStringLiteral("mm"), QStringLiteral("m"), QStringLiteral("in")}, unitIndex);
+  connect(units, &QComboBox::currentTextChanged, this, [](const QString& text) {
+    QString why;
+    Preferences::The()->SetUnitSystem(text, why);
+  });
+
+  const int navIndex = Navigation::The()->Current() == QLatin1String("solidworks") ? 1 : 0;
+  QComboBox* navigation =
+      choice(QStringLiteral("Navigation"), QStringLiteral("first-run.setup.navigation"),
+             {Navigation::NameOf(QStringLiteral("kesk")), Navigation::NameOf(QStringLiteral("solidworks"))}, navIndex);
+  connect(navigation, &QComboBox::currentIndexChanged, this, [](int index) {
+    QString why;
+    Navigation::The()->Use(index == 1 ? QStringLiteral("solidworks") : QStringLiteral("kesk"), why);
+  });
+
+  QComboBox* theme = choice(QStringLiteral("Theme"), QStringLiteral("first-run.setup.theme"),
+                            {QStringLiteral("Dark"), QStringLiteral("Light")}, 0);
+  const QString lightWhy = QStringLiteral("Light theme: not in this build");
+  if (auto* model = qobject_cast<QStandardItemModel*>(theme->model())) {
+    if (QStandardItem* light = model->item(1)) {
+      light->setEnabled(false);
+      light->setToolTip(lightWhy);
+    }
+  }
+  theme->setToolTip(lightWhy);
+}
+
+void FirstRunPage::ActionRow(const FirstRunRow& row, void (FirstRunPage::*wanted)()) {
+  auto* line = new QWidget(body);
+  auto* lineLayout = new QHBoxLayout(line);
+  lineLayout->setContentsMargins(0, 0, 0, 0);
+  lineLayout->setSpacing(0);
+  auto* panel = new QWidget(line);
+  panel->setObjectName(row.id);
+  panel->setFocusPolicy(Qt::TabFocus);
+  panel->setAttribute(Qt::WA_StyledBackground, true);
+  panel->setStyleSheet(kFirstRunFocusStyle);
+  auto* panelLayout = new QHBoxLayout(panel);
+  panelLayout->setContentsMargins(0, 0, 0, 0);
+  auto* button = new QPushButton(row.value, panel);
+  button->setMinimumWidth(170);
+  button->setEnabled(row.enabled);
+  HandId(button, QStringLiteral("first-run.%1").arg(ModelHand::Slug(row.name)));
+  if (!row.enabled) button->setProperty("handWhy", row.reason);
+  connect(button, &QPushButton::clicked, this, wanted);
+  panelLayout->addWidget(button);
+  panelLayout->addStretch(1);
+  lineLayout->addWidget(panel, 1);
+  rowsLayout->addWidget(line);
+  Explain::For(panel, info, row.reason);
+  said.append(QStringLiteral("%1  %2  %3%4")
+                  .arg(row.name, row.value, row.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"),
+                       QString()));
+}
+
+void FirstRunPage::DrawHome() {
+  SheetRows::Heading(rowsLayout, body, said, QStringLiteral("Home"), true);
+  auto start = [this](const QString& name, const QString& id, const QString& reason) {
+    FirstRunRow row;
+    row.name = name;
+    row.value = name;
+    row.id = id;
+    row.reason = reason;
+    row.tone = FirstRunRow::Ready;
+    row.acts = true;
+    row.enabled = engineFound;
+    return row;
+  };
+  ActionRow(start(QStringLiteral("New Part"), QStringLiteral("FirstRunNewPart"),
+                  QStringLiteral("Place a shape on the ground in a project.")),
+            &FirstRunPage::NewPartWanted);
+  ActionRow(start(QStringLiteral("Sketch a Part"), QStringLiteral("FirstRunNewSketch"),
+                  QStringLiteral("Draw a profile on XY, then Pad it.")),
+            &FirstRunPage::NewSketchWanted);
+  ActionRow(start(QStringLiteral("Describe a Part"), QStringLiteral("FirstRunDescribe"),
+                  QStringLiteral("Write what the part is; Assist builds it as editable features.")),
+            &FirstRunPage::DescribeWanted);
+  for (const FirstRunRow& row : rows) {
+    if (row.id == QLatin1String("FirstRunOpenProject")) ActionRow(row, &FirstRunPage::OpenProjectWanted);
+    if (row.id == QLatin1String("FirstRunOpenPart")) ActionRow(row, &FirstRunPage::OpenPartWanted);
+  }
+}
+
+void FirstRunPage::DrawSamples() {
+  SheetRows::Heading(rowsLayout, body, said, QStringLiteral("Samples"), true);
+  bool anyShipped = false;
+  for (const Sample& sample : Samples::Shown()) anyShipped = anyShipped || Samples::Shipped(sample);
+  if (!anyShipped) {
+    // A row of greyed cards would be a wall of dead buttons: one row says why there are
+    // no samples here and points at the ways to start that do work.
+    QLabel* cell = SheetRows::TwoCellRow(body, rowsLayout, said, QStringLiteral("Samples"),
+                                         QStringLiteral("Not installed"), SheetRows::kMuted, false);
+    SheetRows::MarkReasoned(
+        cell, info, QStringLiteral("FirstRunSamplesMissing"),
+        QStringLiteral("No sample ships beside this window, at %1. Start with New Part or Sketch a Part, or open a "
+                       "project or a part of your own.")
+            .arg(QDir::cleanPath(Samples::Root())));
+    return;
+  }
+  auto* strip = new QWidget(body);
+  auto* stripLayout = new QHBoxLayout(strip);
+  stripLayout->setContentsMargins(0, 0, 0, 0);
+  stripLayout->setSpacing(6);
+  for (const FirstRunRow& row : cardRows) {
+    const QString sampleId = row.id.mid(7);
+    const bool tryIt = sampleId == TryIt::SampleId();
+    auto* card = new QWidget(strip);
+    card->setObjectName(row.id);
+    card->setFocusPolicy(Qt::TabFocus);
+    card->setAttribute(Qt::WA_StyledBackground, true);
+    card->setStyleSheet(kFirstRunFocusStyle);
+    auto* cardLayout = new QHBoxLayout(card);
+    cardLayout->setContentsMargins(0, 0, 0, 0);
+    auto* button = new QToolButton(card);
+    button->setText(tryIt ? TryIt::CardTitle() : row.name);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setEnabled(row.enabled);
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setFixedSize(196, 150);
+    button->setIconSize(QSize(180, 101));
+    const Sample* sample = Samples::Find(sampleId);
+    if (sample != nullptr && !sample->thumbnail.isEmpty()) {
+      const QString picture = QDir(Samples::ShippedDir(*sample)).filePath(sample->thumbnail);
+      QPixmap pixmap;
+      if (QFileInfo(picture).isFile() && pixmap.load(picture)) {
+        const qreal ratio = devicePixelRatioF();
+        QPixmap scaled = pixmap.scaled(QSize(qRound(180 * ratio), qRound(101 * ratio)),
+                                       Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        scaled.setDevicePixelRatio(ratio);
+        button->setIcon(QIcon(scaled));
+      }
+    }
+    button->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; color: %1; background: %2; border: 1px solid "
+                                         "%3;  border-radius: 2px; }QToolButton:hover:enabled { background: %4; "
+                                         "}QToolButton:disabled { color: %5; }")
+                              .arg(QStringLiteral("#ffffff"), QStringLiteral("#2f2f2f"),
+                                   tryIt ? QStringLiteral("#0070e0") : QStringLiteral("#383838"),
+                                   QStringLiteral("#575757"), QStringLiteral("#6a6a6a")));
+    Explain::For(card, info, row.reason);
+    button->setToolTip(PlainTip(row.reason));
+    HandId(button, QStringLiteral("first-run.%1").arg(ModelHand::Slug(row.name)));
+    if (!row.enabled) button->setProperty("handWhy", row.reason);
+    connect(button, &QToolButton::clicked, this, [this, sampleId] { emit SampleOpenWanted(sampleId); });
+    cardLayout->addWidget(button);
+    stripLayout->addWidget(card);
+    said.append(QStringLiteral("%1  %2  %3")
+                    .arg(row.name, row.value, row.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed")));
+  }
+  stripLayout->addStretch(1);
+  rowsLayout->addWidget(strip);
+}
+
+void FirstRunPage::DrawSystem() {
+  auto* fold = new QToolButton(body);
+  fold->setText(QStringLiteral("System"));
+  fold->setCheckable(true);
+  fold->setChecked(systemOpen);
+  fold->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  fold->setArrowType(systemOpen ? Qt::DownArrow : Qt::RightArrow);
+  HandId(fold, QStringLiteral("first-run.system"));
+  rowsLayout->addWidget(fold);
+  auto* box = new QWidget(body);
+  auto* boxLayout = new QVBoxLayout(box);
+  boxLayout->setContentsMargins(0, 0, 0, 0);
+  rowsLayout->addWidget(box);
+  box->setVisible(systemOpen);
+  connect(fold, &QToolButton::toggled, this, [this, fold, box](bool open) {
+    systemOpen = open;
+    box->setVisible(open);
+    fold->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+  });
+  for (const FirstRunRow& row : rows) {
+    if (row.acts) continue;
+    const QColor colour =
+        row.tone == FirstRunRow::Waiting || row.tone == FirstRunRow::Missing ? SheetRows::kMuted : SheetRows::kPlain;
+    QLabel* cell = SheetRows::TwoCellRow(box, boxLayout, said, row.name, row.value, colour, false);
+    SheetRows::MarkReasoned(cell, info, row.id, row.reason);
+  }
+}
+
+void FirstRunPage::Ask() {
+  if (asked) return;
+  asked = true;
+  QPointer<FirstRunPage> self(this);
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("doctor")},
+      [self](const EngineReply& reply) {
+        if (self) self->TakeDoctorReply(reply);
+      },
+      120000);
+}
+
+void FirstRunPage::TakeDoctorReply(const EngineReply& reply) {
+  if (!reply.ran) {
+    doctorState = SheetRows::ReadState::Refused;
+    doctorReason = reply.reason;
+  } else if (reply.out.trimmed().isEmpty()) {
+    doctorState = SheetRows::ReadState::Refused;
+    doctorReason = reply.sentence();
+  } else {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.out.toUtf8(), &error);
+    if (document.isObject()) {
+      doctorState = ReadDoctorReport(document.object(), doctor, doctorReason) ? SheetRows::ReadState::Read
+                                                                              : SheetRows::ReadState::Unreadable;
+    } else {
+      doctorState = SheetRows::ReadState::Unreadable;
+      doctorReason = QStringLiteral("Doctor exited %1 and answered with something that is not JSON: %2")
+                         .arg(QString::number(reply.exitCode), error.errorString());
+    }
+  }
+  Redraw();
+}
+
+QString FirstRunPage::WhatItSays() const { return said.join(QLatin1Char('\n')); }
+
+bool FirstRunPage::FocusControl(const QString& name, QString& shown) {
+  return SheetRows::Reach(this, info, "row", "first run page", name, shown);
+}
+
+QString FirstRunPage::InfoLine() const { return info ? info->text() : QString(); }

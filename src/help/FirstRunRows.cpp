@@ -1,0 +1,137 @@
+#include "help/FirstRunRows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "help/Samples.h"
+
+namespace {
+
+const QStringList kFirstRunEngineNames{QStringLiteral("FreeCAD"), QStringLiteral("gmsh"), QStringLiteral("CalculiX"),
+                                       QStringLiteral("ffmpeg"), QStringLiteral("physics Python")};
+
+const QString kFirstRunWhyNoVersion = QStringLiteral(
+    " Nothing here answers an engine's version: Doctor reports where the file is and its architectures. Nothing "
+    "runs the engine to ask.");
+const QString kFirstRunPhysicsSentence =
+    QStringLiteral(" The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.");
+const QString kFirstRunPhysicsName = QStringLiteral("physics Python");
+
+FirstRunRow FirstRunEngineRow(const QString& name, SheetRows::ReadState state, const DoctorReport& report,
+                              const QString& doctorReason) {
+  FirstRunRow row;
+  row.name = name;
+  row.id = QStringLiteral("FirstRunEngine_%1").arg(name).replace(QLatin1Char(' '), QLatin1Char('_'));
+  row.value = QStringLiteral("-");
+  row.tone = FirstRunRow::Missing;
+  if (state != SheetRows::ReadState::Read) {
+    if (state == SheetRows::ReadState::Asking) row.tone = FirstRunRow::Waiting;
+    row.reason = doctorReason.isEmpty() ? SheetRows::SayNothing(state, doctorReason).reason : doctorReason;
+    return row;
+  }
+  const DoctorEngine* taken = nullptr;
+  for (const DoctorEngine& engine : report.engines) {
+    if (engine.name == name) taken = &engine;
+  }
+  const QString physics = name == kFirstRunPhysicsName ? kFirstRunPhysicsSentence : QString();
+  if (taken == nullptr) {
+    row.reason = QStringLiteral(
+                     "Doctor answered and named no engine called %1, so this window has nothing to report about it. "
+                     "That is not the same as an engine it looked for and did not find.")
+                     .arg(name);
+  } else if (taken->hasPath) {
+    row.value = QStringLiteral("Installed");
+    row.tone = FirstRunRow::Ready;
+    row.reason = QStringLiteral("%1 carries %2. Built for %3. Installed at %4.")
+                     .arg(name, taken->carries, DoctorArchsText(*taken), QDir::cleanPath(taken->path)) +
+                 physics + kFirstRunWhyNoVersion;
+  } else {
+    row.reason = QStringLiteral(
+                     "%1 is not installed, so %2 cannot run. Install it, or set its path in Preferences > Simulation.")
+                     .arg(name, taken->carries) +
+                 physics;
+  }
+  return row;
+}
+
+FirstRunRow FirstRunAction(const QString& name, const QString& id, const QString& value, const QString& reason) {
+  FirstRunRow row;
+  row.name = name;
+  row.id = id;
+  row.value = value;
+  row.reason = reason;
+  row.tone = FirstRunRow::Ready;
+  row.acts = true;
+  row.enabled = true;
+  return row;
+}
+
+}  // namespace
+
+QList<FirstRunRow> BuildFirstRunRows(SheetRows::ReadState doctorState, const DoctorReport& report,
+                                     const QString& doctorReason, const FirstRunPlaces& places) {
+  QList<FirstRunRow> rows;
+  for (const QString& name : kFirstRunEngineNames) rows.append(FirstRunEngineRow(name, doctorState, report, doctorReason));
+  rows.append(FirstRunAction(QStringLiteral("open a project"), QStringLiteral("FirstRunOpenProject"),
+                             QStringLiteral("Open Project..."),
+                             QStringLiteral("Choose a directory holding a keskproj.json. The parts, the records and "
+                                            "the placements in it come back as they were saved.")));
+  rows.append(FirstRunAction(QStringLiteral("open a part"), QStringLiteral("FirstRunOpenPart"),
+                             QStringLiteral("Open Part..."),
+                             QStringLiteral("Choose one mesh or one solid. An STL is read here; every other format is "
+                                            "opened by the engine and refuses in its own words when it cannot be.")));
+  FirstRunRow sample = FirstRunAction(QStringLiteral("the sample"), QStringLiteral("FirstRunSample"),
+                                      QStringLiteral("Copy Sample..."),
+                                      QStringLiteral("Three parts and two joints. Copied into a folder you choose, then "
+                                                     "opened."));
+  if (!places.sampleThere) {
+    sample.enabled = false;
+    sample.tone = FirstRunRow::Missing;
+    sample.reason = QStringLiteral(
+                        "The sample was not shipped beside this window: there is no gantry.keskproj.json at %1, so "
+                        "there is nothing to copy.")
+                        .arg(places.sampleDir);
+  } else if (!places.engineFound) {
+    sample.enabled = false;
+    sample.tone = FirstRunRow::Missing;
+    sample.reason =
+        QStringLiteral("The engine was not found beside this window. A copied project could not be read or drawn.");
+  }
+  rows.append(sample);
+  return rows;
+}
+
+FirstRunRow FirstRunRowNamed(const QList<FirstRunRow>& rows, const QString& id) {
+  for (const FirstRunRow& row : rows) {
+    if (row.id == id) return row;
+  }
+  return FirstRunRow();
+}
+
+QList<FirstRunRow> SampleCardRows(bool engineFound, const QString& parent) {
+  QList<FirstRunRow> rows;
+  for (const Sample& sample : Samples::Shown()) {
+    FirstRunRow row;
+    row.name = sample.title;
+    row.value = QStringLiteral("Open");
+    row.id = QStringLiteral("Sample_") + sample.id;
+    row.acts = true;
+    const bool shipped = Samples::Shipped(sample);
+    row.enabled = engineFound && shipped;
+    row.tone = row.enabled ? FirstRunRow::Ready : FirstRunRow::Missing;
+    const QString copy = QDir::toNativeSeparators(QDir::cleanPath(Samples::CopyDir(sample, parent)));
+    const QString last = QFileInfo(QDir::cleanPath(Samples::CopyDir(sample, parent))).fileName();
+    if (!shipped) {
+      row.reason = QStringLiteral("%1 sample not found. Reinstall Kesk.").arg(sample.title);
+    } else if (!engineFound) {
+      row.reason = QStringLiteral("Kesk command line not found. Reinstall Kesk.");
+    } else if (QFileInfo(copy).isDir()) {
+      row.reason = QStringLiteral("%1. Opens the copy in Kesk Samples/%2 as it is.").arg(sample.summary, last);
+    } else {
+      row.reason = QStringLiteral("%1. Copied into Kesk Samples/%2 and built.").arg(sample.summary, last);
+    }
+    rows.append(row);
+  }
+  return rows;
+}

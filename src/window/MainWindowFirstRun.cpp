@@ -1,0 +1,26 @@
+#include <QStackedWidget>
+
+#include "help/FirstRunPage.h"
+#include "window/MainWindow.h"
+
+QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
+  auto* page = new FirstRunPage(parent);
+  firstRun = page;
+  connect(page, &FirstRunPage::NewPartWanted, this, &MainWindow::NewEmptyPart);
+  connect(page, &FirstRunPage::NewSketchWanted, this, [this] {
+    if (!HomeProjectOpen(QStringLiteral("Starting a sketch"))) return;
+    QString why;
+    if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
+  });
+  connect(page, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
+  connect(page, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
+  connect(page, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
+  connect(page, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);
+  connect(page, &FirstRunPage::SampleOpenWanted, this, [this](const QString& id) { OpenSample(id); });
+  // The doctor runs once, the first time the page comes to the front, so a window that
+  // never shows the page never starts the child.
+  connect(centreStack, &QStackedWidget::currentChanged, page, [this, page] {
+    if (centreStack && centreStack->currentWidget() == page) page->Ask();
+  });
+  return page;
+}

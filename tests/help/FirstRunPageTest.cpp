@@ -1,0 +1,199 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "help/FirstRunPage.h"
+#include "viewport/Navigation.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QStringList FirstRunPageEngineValues(const FirstRunPage& page) {
+  QStringList values;
+  for (const QString& line : page.WhatItSays().split('\n')) {
+    for (const char* name : {"FreeCAD  ", "gmsh  ", "CalculiX  ", "ffmpeg  ", "physics Python  "}) {
+      if (line.startsWith(QLatin1String(name))) values << line.mid(int(qstrlen(name)));
+    }
+  }
+  return values;
+}
+
+template <typename T>
+T* FirstRunPageHand(const QWidget& page, const QString& hand) {
+  for (T* widget : page.findChildren<T*>()) {
+    if (widget->property("handId").toString() == hand && widget->isVisibleTo(const_cast<QWidget*>(&page)))
+      return widget;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class FirstRunPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
+
+  void aNewPageSaysItsSectionsInOrder() {
+    FirstRunPage page(nullptr);
+    const QStringList lines = page.WhatItSays().split('\n');
+    QCOMPARE(lines.mid(0, 9),
+             QStringList({"Set Up", "Units  mm", QStringLiteral("Navigation  %1").arg(Navigation::NameOf("kesk")),
+                          "Theme  Dark", "Home", "New Part  New Part  enabled", "Sketch a Part  Sketch a Part  enabled",
+                          "Describe a Part  Describe a Part  enabled", "open a project  Open Project...  enabled"}));
+    QCOMPARE(lines[9], QStringLiteral("open a part  Open Part...  enabled"));
+    QCOMPARE(lines[10], QStringLiteral("Samples"));
+    // No sample ships beside the test program: the page says so instead of a row of dead cards.
+    QCOMPARE(lines[11], QStringLiteral("Samples  Not installed"));
+    QVERIFY(!page.Settled());
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
+    QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));
+  }
+
+  void theDoctorRunsOnceAndFillsTheSystemRows() {
+    FirstRunPage page(nullptr);
+    page.Ask();
+    page.Ask();
+    QVERIFY(!page.Settled());  // the answer comes through the event loop, never inside Ask
+    QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // The stand-in names no outside program, which each row tells apart from one not found.
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
+    page.show();
+    FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
+    QString shown;
+    QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
+    QVERIFY(shown.startsWith(QStringLiteral("Doctor answered and named no engine called gmsh")));
+  }
+
+  void doctorRepliesThatAreNotAReport_data() {
+    QTest::addColumn<bool>("ran");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("reasonStart");
+    QTest::newRow("did not run") << false << -1 << "" << "kesk could not be started";
+    QTest::newRow("an array") << true << 0 << "[1]"
+                              << "Doctor exited 0 and answered with something that is not JSON: no error occurred";
+    QTest::newRow("not JSON") << true << 1 << "oops"
+                              << "Doctor exited 1 and answered with something that is not JSON: ";
+    QTest::newRow("refused object") << true << 2 << "{\"machine\":{}}" << "Doctor answered without a list of checks";
+  }
+  void doctorRepliesThatAreNotAReport() {
+    QFETCH(bool, ran);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, reasonStart);
+    FirstRunPage page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
+    EngineReply reply;
+    reply.ran = ran;
+    reply.exitCode = exitCode;
+    reply.out = out;
+    reply.reason = QStringLiteral("kesk could not be started");
+    page.TakeDoctorReply(reply);
+    // New rows show on the next turn of the event loop, when the old ones are gone.
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(page.Settled());
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
+    QString shown;
+    QVERIFY2(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown), qPrintable(shown));
+    QVERIFY2(shown.startsWith(reasonStart), qPrintable(shown));
+    // The fold stayed open across the redraw that took the answer in.
+    QVERIFY(FirstRunPageHand<QToolButton>(page, "first-run.system")->isChecked());
+  }
+
+  void anAlertingDoctorIsReadLikeAnyOther() {
+    FirstRunPage page(nullptr);
+    EngineReply reply;
+    reply.ran = true;
+    reply.exitCode = 2;
+    reply.out = QStringLiteral(
+        R"({"checks":[{"id":"gpu","severity":"alert"}],"machine":{"engines":[{"name":"ffmpeg","path":"/usr/bin/ffmpeg","carries":"video"}]}})");
+    page.TakeDoctorReply(reply);
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "Installed", "-"}));
+  }
+
+  void withoutTheEngineTheStartsAreGreyedButOpeningIsNot() {
+    QTemporaryDir empty;
+    Engine::Internal::SetProgramFolder(empty.path());
+    FirstRunPage page(nullptr);
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    const QList<QPair<QString, QString>> greyed{
+        {"first-run.new-part", "Place a shape on the ground in a project."},
+        {"first-run.sketch-a-part", "Draw a profile on XY, then Pad it."},
+        {"first-run.describe-a-part", "Write what the part is; Assist builds it as editable features."}};
+    for (const auto& [hand, why] : greyed) {
+      QPushButton* button = FirstRunPageHand<QPushButton>(page, hand);
+      QVERIFY2(button, qPrintable(hand));
+      QVERIFY(!button->isEnabled());
+      QCOMPARE(button->property("handWhy").toString(), why);
+    }
+    for (const char* hand : {"first-run.open-a-project", "first-run.open-a-part"}) {
+      QPushButton* button = FirstRunPageHand<QPushButton>(page, hand);
+      QVERIFY2(button && button->isEnabled(), hand);
+    }
+  }
+
+  void theButtonsAskTheWindow() {
+    FirstRunPage page(nullptr);
+    QSignalSpy project(&page, &FirstRunPage::OpenProjectWanted);
+    QSignalSpy part(&page, &FirstRunPage::NewPartWanted);
+    FirstRunPageHand<QPushButton>(page, "first-run.open-a-project")->click();
+    FirstRunPageHand<QPushButton>(page, "first-run.new-part")->click();
+    QCOMPARE(project.count(), 1);
+    QCOMPARE(part.count(), 1);
+  }
+
+  void focusingARow() {
+    FirstRunPage page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QString shown;
+    QVERIFY(page.FocusControl(QStringLiteral("FirstRunOpenProject"), shown));
+    QCOMPARE(shown, QStringLiteral("Choose a directory holding a keskproj.json. The parts, the records and the "
+                                   "placements in it come back as they were saved."));
+    QCOMPARE(page.InfoLine(), shown);
+    QVERIFY(!page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
+    QCOMPARE(shown, QStringLiteral("FirstRunEngine_gmsh is not on screen, so the info line was not filled by it"));
+    QVERIFY(!page.FocusControl(QStringLiteral("Nothing"), shown));
+    QCOMPARE(shown, QStringLiteral("there is no row called Nothing on the first run page"));
+  }
+
+  void theSetUpChoicesFollowAndChangeThePreferences() {
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("m"), why));
+    QVERIFY(Navigation::The()->Use(QStringLiteral("freecad"), why));
+    {
+      FirstRunPage page(nullptr);
+      auto* units = FirstRunPageHand<QComboBox>(page, "first-run.setup.units");
+      auto* navigation = FirstRunPageHand<QComboBox>(page, "first-run.setup.navigation");
+      QCOMPARE(units->currentText(), QStringLiteral("m"));
+      QCOMPARE(navigation->currentIndex(), 0);
+      units->setCurrentIndex(2);
+      QCOMPARE(Preferences::The()->UnitSystem(), QStringLiteral("in"));
+      navigation->setCurrentIndex(1);
+      QCOMPARE(Navigation::The()->Current(), QStringLiteral("solidworks"));
+      navigation->setCurrentIndex(0);
+      QCOMPARE(Navigation::The()->Current(), QStringLiteral("kesk"));
+      auto* theme = FirstRunPageHand<QComboBox>(page, "first-run.setup.theme");
+      QCOMPARE(theme->toolTip(), QStringLiteral("Light theme: not in this build"));
+    }
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
+  }
+};
+
+KESK_TEST(FirstRunPageTest)
+#include "FirstRunPageTest.moc"

@@ -1,0 +1,177 @@
+#include "KeskTest.h"
+
+#include "help/FirstRunRows.h"
+#include "help/Samples.h"
+
+#include <QTest>
+
+namespace {
+
+DoctorEngine FirstRunRowsEngine(const QString& name, bool installed, const QString& carries) {
+  DoctorEngine engine;
+  engine.name = name;
+  engine.hasPath = installed;
+  engine.path = installed ? QStringLiteral("/opt/%1/bin/run").arg(name) : QString();
+  engine.carries = carries;
+  return engine;
+}
+
+const QString kNamedNoGmsh = QStringLiteral(
+    "Doctor answered and named no engine called gmsh, so this window has nothing to report about it. That is not the "
+    "same as an engine it looked for and did not find.");
+
+}  // namespace
+
+class FirstRunRowsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void eightRowsInTheirOrder() {
+    const QList<FirstRunRow> rows = BuildFirstRunRows(SheetRows::ReadState::Asking, {}, {}, {});
+    QStringList ids;
+    for (const FirstRunRow& row : rows) ids << row.id;
+    QCOMPARE(ids, QStringList({"FirstRunEngine_FreeCAD", "FirstRunEngine_gmsh", "FirstRunEngine_CalculiX",
+                               "FirstRunEngine_ffmpeg", "FirstRunEngine_physics_Python", "FirstRunOpenProject",
+                               "FirstRunOpenPart", "FirstRunSample"}));
+  }
+
+  // Every engine row while the doctor has not been read says the same thing.
+  void engineRowsBeforeAReadAnswer_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("asking") << 0 << "" << int(FirstRunRow::Waiting)
+                            << "the child process is still running; nothing under this heading is an answer yet";
+    QTest::newRow("refused with its sentence")
+        << 2 << "kesk was not found" << int(FirstRunRow::Missing) << "kesk was not found";
+    QTest::newRow("unreadable without one")
+        << 3 << "" << int(FirstRunRow::Missing)
+        << "the verb answered, and this window could not read what it wrote; nothing under this heading is a "
+           "measurement";
+  }
+  void engineRowsBeforeAReadAnswer() {
+    QFETCH(int, state);
+    QFETCH(QString, kept);
+    QFETCH(int, tone);
+    QFETCH(QString, reason);
+    const QList<FirstRunRow> rows = BuildFirstRunRows(static_cast<SheetRows::ReadState>(state), {}, kept, {});
+    for (int i = 0; i < 5; ++i) {
+      QCOMPARE(rows[i].value, QStringLiteral("-"));
+      QCOMPARE(rows[i].tone, tone);
+      QCOMPARE(rows[i].reason, reason);
+      QVERIFY(!rows[i].acts);
+      QVERIFY(!rows[i].enabled);
+    }
+  }
+
+  void engineRowsFromAReadReport_data() {
+    QTest::addColumn<QList<DoctorEngine>>("engines");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("reason");
+    DoctorEngine archless = FirstRunRowsEngine("FreeCAD", true, "CAD");
+    DoctorEngine noneNamed = archless;
+    noneNamed.hasArchs = true;
+    DoctorEngine physics = FirstRunRowsEngine("physics Python", true, "rigs");
+    physics.hasArchs = true;
+    physics.archs = QStringList({"x86_64"});
+    physics.path = QStringLiteral("/opt/py//bin/../bin/python");
+    QTest::newRow("installed, no archs told")
+        << QList<DoctorEngine>{archless} << 0 << "Installed"
+        << "FreeCAD carries CAD. Built for -. Installed at /opt/FreeCAD/bin/run. Nothing here answers an engine's "
+           "version: Doctor reports where the file is and its architectures. Nothing runs the engine to ask.";
+    QTest::newRow("installed, empty archs")
+        << QList<DoctorEngine>{noneNamed} << 0 << "Installed"
+        << "FreeCAD carries CAD. Built for none named. Installed at /opt/FreeCAD/bin/run. Nothing here answers an "
+           "engine's version: Doctor reports where the file is and its architectures. Nothing runs the engine to ask.";
+    QTest::newRow("physics installed")
+        << QList<DoctorEngine>{physics} << 4 << "Installed"
+        << "physics Python carries rigs. Built for x86_64. Installed at /opt/py/bin/python. The physics engine inside "
+           "this Python is MuJoCo, which is what Run Rig and a sweep step. Nothing here answers an engine's version: "
+           "Doctor reports where the file is and its architectures. Nothing runs the engine to ask.";
+    QTest::newRow("physics not installed")
+        << QList<DoctorEngine>{FirstRunRowsEngine("physics Python", false, "rigs")} << 4 << "-"
+        << "physics Python is not installed, so rigs cannot run. Install it, or set its path in Preferences > "
+           "Simulation. The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.";
+    QTest::newRow("the last of two entries wins")
+        << QList<DoctorEngine>{FirstRunRowsEngine("gmsh", true, "first"), FirstRunRowsEngine("gmsh", false, "second")}
+        << 1 << "-"
+        << "gmsh is not installed, so second cannot run. Install it, or set its path in Preferences > Simulation.";
+    QTest::newRow("names are case-sensitive")
+        << QList<DoctorEngine>{FirstRunRowsEngine("Gmsh", true, "meshing")} << 1 << "-" << kNamedNoGmsh;
+    QTest::newRow("named nowhere") << QList<DoctorEngine>{} << 1 << "-" << kNamedNoGmsh;
+  }
+  void engineRowsFromAReadReport() {
+    QFETCH(QList<DoctorEngine>, engines);
+    QFETCH(int, row);
+    QFETCH(QString, value);
+    QFETCH(QString, reason);
+    DoctorReport report;
+    report.engines = engines;
+    report.read = true;
+    const FirstRunRow built = BuildFirstRunRows(SheetRows::ReadState::Read, report, {}, {})[row];
+    QCOMPARE(built.value, value);
+    QCOMPARE(built.tone, value == QLatin1String("Installed") ? int(FirstRunRow::Ready) : int(FirstRunRow::Missing));
+    QCOMPARE(built.reason, reason);
+  }
+
+  void theSampleRow_data() {
+    QTest::addColumn<bool>("sampleThere");
+    QTest::addColumn<bool>("engineFound");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("ready") << true << true << true
+                           << "Three parts and two joints. Copied into a folder you choose, then opened.";
+    QTest::newRow("no engine") << true << false << false
+                               << "The engine was not found beside this window. A copied project could not be read "
+                                  "or drawn.";
+    QTest::newRow("missing sample is told first")
+        << false << true << false
+        << "The sample was not shipped beside this window: there is no gantry.keskproj.json at /opt/kesk/Content/"
+           "Assembly, so there is nothing to copy.";
+  }
+  void theSampleRow() {
+    QFETCH(bool, sampleThere);
+    QFETCH(bool, engineFound);
+    QFETCH(bool, enabled);
+    QFETCH(QString, reason);
+    FirstRunPlaces places;
+    places.sampleThere = sampleThere;
+    places.engineFound = engineFound;
+    places.sampleDir = QStringLiteral("/opt/kesk/Content/Assembly");
+    const QList<FirstRunRow> rows = BuildFirstRunRows(SheetRows::ReadState::Read, {}, {}, places);
+    const FirstRunRow sample = rows.last();
+    QCOMPARE(sample.value, QStringLiteral("Copy Sample..."));
+    QCOMPARE(sample.enabled, enabled);
+    QCOMPARE(sample.tone, enabled ? int(FirstRunRow::Ready) : int(FirstRunRow::Missing));
+    QCOMPARE(sample.reason, reason);
+    // The two opening actions never depend on the places or the report.
+    QVERIFY(rows[5].enabled && rows[6].enabled);
+  }
+
+  void aRowIsFoundByItsExactId() {
+    const QList<FirstRunRow> rows = BuildFirstRunRows(SheetRows::ReadState::Asking, {}, {}, {});
+    const FirstRunRow part = FirstRunRowNamed(rows, QStringLiteral("FirstRunOpenPart"));
+    QCOMPARE(part.name, QStringLiteral("open a part"));
+    QCOMPARE(part.value, QStringLiteral("Open Part..."));
+    const FirstRunRow none = FirstRunRowNamed(rows, QStringLiteral("firstrunopenpart"));
+    QVERIFY(none.id.isEmpty() && none.name.isEmpty() && !none.acts && none.tone == 0);
+  }
+
+  // No sample ships beside the test program: every card is greyed and says which one.
+  void cardsOfSamplesNotShipped() {
+    const QList<FirstRunRow> cards = SampleCardRows(true, QStringLiteral("/nowhere"));
+    QCOMPARE(cards.size(), Samples::Shown().size());
+    QVERIFY(!cards.isEmpty());
+    const Sample first = Samples::Shown().first();
+    QCOMPARE(cards[0].id, QStringLiteral("Sample_") + first.id);
+    QCOMPARE(cards[0].value, QStringLiteral("Open"));
+    QVERIFY(!cards[0].enabled);
+    QCOMPARE(cards[0].tone, int(FirstRunRow::Missing));
+    QCOMPARE(cards[0].reason, QStringLiteral("%1 sample not found. Reinstall Kesk.").arg(first.title));
+  }
+};
+
+KESK_TEST(FirstRunRowsTest)
+#include "FirstRunRowsTest.moc"
