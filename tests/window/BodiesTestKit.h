@@ -67,10 +67,10 @@ inline QList<QJsonObject> RequestsOf(const QString& log, const QString& op) {
 // is the last line of its log.
 inline bool Settled(MainWindow& window) {
   if (!window.session) return false;
-  QTest::qWaitFor(
+  const bool quiet = QTest::qWaitFor(
       [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
       30000);
-  if (!window.session) return false;
+  if (!quiet || !window.session) return false;
   bool back = false;
   window.session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.spec")}},
                       [&back](const EngineSession::Answer&) { back = true; });

@@ -72,10 +72,10 @@ inline QStringList Ops(const QList<QJsonObject>& requests) {
 // is the last line of its log.
 inline bool Settled(MainWindow& window) {
   if (!window.session) return false;
-  QTest::qWaitFor(
+  const bool quiet = QTest::qWaitFor(
       [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
       30000);
-  if (!window.session) return false;
+  if (!quiet || !window.session) return false;
   bool back = false;
   window.session->Ask(QJsonObject{{"op", "part.spec"}},
                       [&back](const EngineSession::Answer&) { back = true; });

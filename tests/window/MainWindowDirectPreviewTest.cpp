@@ -120,10 +120,10 @@ PreviewProbe OpenPreviewProbe(MainWindow& window, const QString& address) {
 // answer: the stand-in has logged everything the act asked, and the settling request
 // is the last line of its log.
 bool PreviewSettled(MainWindow& window) {
-  QTest::qWaitFor(
+  const bool quiet = QTest::qWaitFor(
       [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
       30000);
-  if (!window.session) return false;
+  if (!quiet || !window.session) return false;
   bool back = false;
   window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&back](const EngineSession::Answer&) { back = true; });
   return QTest::qWaitFor([&back] { return back; }, 30000);
