@@ -57,7 +57,7 @@ class EngineChildrenTest : public QObject {
         &owner, kLongStream, [&](const QString& line) { lines << line; }, replies.Catch(), 0);
     QTRY_VERIFY(!lines.isEmpty());
     running.Interrupt();
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     const EngineReply reply = replies.got.first();
     QTEST(reply.ran, "ran");
     QTEST(reply.exitCode, "exitCode");

@@ -65,7 +65,7 @@ class EngineFaultTest : public QObject {
     seam.reset();
     scripts.reset();
     // Nothing a test started outlives it, however it ended.
-    QTRY_COMPARE_WITH_TIMEOUT(Marked(mark), QList<qint64>(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Marked(mark), QList<qint64>(), 30000);
     env.reset();
   }
 
@@ -101,7 +101,7 @@ class EngineFaultTest : public QObject {
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, kPart);
     QSignalSpy endedSpy(session, &EngineSession::Ended);
-    QTRY_VERIFY_WITH_TIMEOUT(!session->ready.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session->ready.isEmpty(), 30000);
     const qint64 child = session->child->processId();
     const qint64 kernel = session->KernelPid();
     QCOMPARE(kernel > 1, script.isEmpty());
@@ -110,7 +110,7 @@ class EngineFaultTest : public QObject {
     session->Ask(Op("part.spec"), asked.Callback());
     if (how == "abandon") session->Abandon(ended);
     if (how == "destroy") delete session;
-    if (how.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    if (how.isEmpty()) QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     QCOMPARE(asked.answers.size(), 1);
     QCOMPARE(asked.answers[0].reason, ended);
     if (how != "destroy") {
@@ -159,7 +159,7 @@ class EngineFaultTest : public QObject {
     Heard first, second;
     session->Ask(Op("part.spec"), first.Callback());
     session->Ask(Op("part.spec"), second.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     QCOMPARE(endedSpy[0][0].toString(), ended);
     QCOMPARE(first.answers.size(), 1);
     QCOMPARE(second.answers.size(), 1);
@@ -185,7 +185,7 @@ class EngineFaultTest : public QObject {
     session->KeepAlive(Op("ping"), 400);
     Heard slow;
     session->Ask(Op("slow"), slow.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(slow.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(slow.answers.size(), 1, 30000);
     QVERIFY2(slow.answers[0].done, qPrintable(slow.answers[0].reason));
     QCOMPARE(slow.answers[0].answer, (QJsonObject{{"slow", true}}));
     QVERIFY2(session->keepAlivesSent >= 2, qPrintable(QString::number(session->keepAlivesSent)));
@@ -203,7 +203,7 @@ class EngineFaultTest : public QObject {
     QSignalSpy endedSpy(session, &EngineSession::Ended);
     Heard asked;
     session->Ask(Op("part.spec"), asked.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     QCOMPARE(asked.answers.size(), 1);
     QVERIFY(asked.answers[0].done);
     QCOMPARE(asked.answers[0].answer, (QJsonObject{{"last", true}}));
@@ -228,7 +228,7 @@ class EngineFaultTest : public QObject {
       QSignalSpy endedSpy(opened, &EngineSession::Ended);
       Heard asked;
       opened->Ask(Op("pad"), asked.Callback());
-      QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
       QCOMPARE(endedSpy[0][0].toString(), QString("the engine wrote a line longer than 1 MiB"));
       QCOMPARE(asked.answers.size(), 1);
       QCOMPARE(asked.answers[0].reason, QString("the engine wrote a line longer than 1 MiB"));
@@ -237,7 +237,7 @@ class EngineFaultTest : public QObject {
     Replies replies;
     int lines = 0;
     Engine::RunStreamingOut(&owner, args, [&](const QString&) { ++lines; }, replies.Catch(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     QVERIFY(!replies.got[0].ran);
     QCOMPARE(replies.got[0].sentence(),
              QString("the engine wrote a line longer than 1 MiB while running standin, so it was stopped"));
@@ -251,7 +251,7 @@ class EngineFaultTest : public QObject {
     Replies replies;
     QList<QString> lines;
     Engine::RunStreamingOut(&owner, {"render"}, [&](const QString& line) { lines << line; }, replies.Catch(), 500);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     QVERIFY(replies.got[0].ranOut);
     QCOMPARE(lines, QList<QString>{"step 1"});
   }
@@ -276,7 +276,7 @@ class EngineFaultTest : public QObject {
     Replies replies;
     for (int i = 0; i < 3; ++i)
       Engine::RunJsonAsync(owner.get(), {"cad", "build"}, replies.Catch(), how == "time-out" ? 1000 : 0);
-    QTRY_COMPARE_WITH_TIMEOUT(Pids(root.filePath("pids.txt")).size(), 6, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Pids(root.filePath("pids.txt")).size(), 6, 30000);
     QCOMPARE(Marked(mark).size(), 9);
     if (how == "stop all") Engine::StopAll();
     if (how == "owner") owner.reset();
@@ -284,7 +284,7 @@ class EngineFaultTest : public QObject {
     if (sentence.isEmpty()) {
       QCOMPARE(replies.got.size(), 0);
     } else {
-      QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 3, 10000);
+      QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 3, 30000);
       for (const EngineReply& reply : replies.got) QCOMPARE(reply.sentence(), sentence);
     }
     QTRY_COMPARE(Marked(mark), QList<qint64>());
@@ -304,7 +304,7 @@ class EngineFaultTest : public QObject {
     QObject owner;
     Replies replies;
     Engine::RunReadableAsync(&owner, args, replies.Catch(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     QVERIFY(!replies.got[0].ran);
     QVERIFY(replies.got[0].out.isEmpty());
     QCOMPARE(replies.got[0].sentence(),
@@ -319,7 +319,7 @@ class EngineFaultTest : public QObject {
     QObject owner;
     Replies replies;
     Engine::RunJsonAsync(&owner, {"doctor"}, replies.Catch(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     QJsonParseError error;
     QJsonDocument::fromJson("", &error);
     QVERIFY(replies.got[0].ran);

@@ -261,7 +261,7 @@ class EngineRunTest : public QObject {
     QObject owner;
     Replies replies;
     Engine::RunJsonAsync(&owner, {"cad", "build", "x.json"}, replies.Catch(), 1500);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     const EngineReply reply = replies.got.first();
     QVERIFY(!reply.ran);
     QVERIFY(reply.ranOut);

@@ -46,7 +46,7 @@ class StandinEnv {
 
 EngineSession* OpenReady(QObject* owner, const QList<QString>& args) {
   EngineSession* session = Engine::OpenSession(owner, args);
-  if (session->alive && session->ready.isEmpty()) QSignalSpy(session, &EngineSession::Ready).wait(10000);
+  if (session->alive && session->ready.isEmpty()) QSignalSpy(session, &EngineSession::Ready).wait(30000);
   return session;
 }
 
@@ -76,7 +76,7 @@ class EngineSessionTest : public QObject {
     connect(session, &EngineSession::Ready, this,
             [&] { writtenBeforeReady = session->held.isEmpty() && session->lastWriteNs > 0; });
 
-    QTRY_COMPARE_WITH_TIMEOUT(spec.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(spec.answers.size(), 1, 30000);
     QVERIFY(writtenBeforeReady);
     QCOMPARE(load.answers.size(), 1);
     QVERIFY(load.answers[0].done);
@@ -150,7 +150,7 @@ class EngineSessionTest : public QObject {
     Heard first, second;
     session->Ask(Op("part.spec"), first.Callback());
     session->Ask(Op("part.spec"), second.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(second.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(second.answers.size(), 1, 30000);
 
     QCOMPARE(first.answers.size(), 1);
     const EngineSession::Answer& got = first.answers[0];
@@ -181,7 +181,7 @@ class EngineSessionTest : public QObject {
       session->Ask(QJsonObject{{"op", "sketch.solve"}, {"sketch", name}}, [&order, name](const auto& answer) {
         order << name + "=" + answer.answer.value("sketch").toString();
       });
-    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 3, 30000);
     QCOMPARE(order, (QStringList{"c=c", "b=b", "a=a"}));
     QVERIFY(session->alive);
   }
@@ -195,7 +195,7 @@ class EngineSessionTest : public QObject {
     Heard load, read;
     session->Ask(QJsonObject{{"op", "part.load"}, {"spec", spec}}, load.Callback());
     session->Ask(Op("part.spec"), read.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(read.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(read.answers.size(), 1, 30000);
     QCOMPARE(read.answers[0].answer.value("spec").toObject(), spec);
   }
 
@@ -237,7 +237,7 @@ class EngineSessionTest : public QObject {
     QSignalSpy endedSpy(session, &EngineSession::Ended);
     Heard asked;
     session->Ask(Op("part.spec"), asked.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     QCOMPARE(endedSpy[0][0].toString(), ended);
     QCOMPARE(readySpy.count(), readies);
     QCOMPARE(asked.answers.size(), 1);
@@ -258,7 +258,7 @@ class EngineSessionTest : public QObject {
     QCOMPARE(late.answers.size(), 1);
     QCOMPARE(endedSpy.count(), 1);
     // Whatever the child still says after the end changes nothing.
-    if (childExits) QTRY_VERIFY_WITH_TIMEOUT(!session->child, 10000);
+    if (childExits) QTRY_VERIFY_WITH_TIMEOUT(!session->child, 30000);
     QCOMPARE(readySpy.count(), readies);
     QCOMPARE(endedSpy.count(), 1);
   }
@@ -296,7 +296,7 @@ class EngineSessionTest : public QObject {
     QVERIFY(session->StartChild());
     Heard asked;
     session->Ask(Op("part.spec"), asked.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     const QString start = QString("the engine at %1 did not start: ").arg(Engine::Locate());
     QVERIFY2(session->reason.startsWith(start) && session->reason.size() > start.size(),
              qPrintable(session->reason));
@@ -423,7 +423,7 @@ class EngineSessionLifeTest : public QObject {
     session->KeepAlive(Op("part.spec"), 40);
     int sentBeforeReady = -1;
     connect(session, &EngineSession::Ready, this, [&] { sentBeforeReady = session->keepAlivesSent; });
-    QTRY_VERIFY_WITH_TIMEOUT(session->keepAlivesSent >= 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->keepAlivesSent >= 2, 30000);
     QCOMPARE(sentBeforeReady, 0);
     QVERIFY(session->nextId >= 3);
     QVERIFY(session->alive);
@@ -443,10 +443,10 @@ class EngineSessionLifeTest : public QObject {
     QSignalSpy endedSpy(session, &EngineSession::Ended);
     Heard load;
     session->Ask(QJsonObject{{"op", "part.load"}, {"spec", spec}}, load.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(load.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(load.answers.size(), 1, 30000);
     const qint64 firstPid = session->child->processId();
 
-    QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 30000);
     QVERIFY(session->alive);
     QVERIFY(session->ready.isEmpty());
     QVERIFY(!session->child);
@@ -462,7 +462,7 @@ class EngineSessionLifeTest : public QObject {
     QCOMPARE(session->held[0].first.value("op").toString(), QString("part.load"));
     QCOMPARE(session->held[0].second, qint64(2));
     QCOMPARE(session->held[1].second, qint64(3));
-    QTRY_COMPARE_WITH_TIMEOUT(read.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(read.answers.size(), 1, 30000);
     // The new kernel knows the part only because the revive request went first.
     QCOMPARE(read.answers[0].answer.value("spec").toObject(), spec);
     QCOMPARE(readySpy.count(), 2);
@@ -490,7 +490,7 @@ class EngineSessionLifeTest : public QObject {
     QSignalSpy endedSpy(session, &EngineSession::Ended);
     Heard asked;
     if (asking) session->Ask(Op("part.spec"), asked.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     const QString said =
         QString("the %1 session had 0.2 seconds without a request, so it was stopped").arg(args[1]);
     QCOMPARE(endedSpy[0][0].toString(), said);
@@ -512,7 +512,7 @@ class EngineSessionLifeTest : public QObject {
       return Op("part.spec");
     });
     QSignalSpy endedSpy(session, &EngineSession::Ended);
-    QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 30000);
     QTemporaryDir empty;
     Engine::Internal::SetProgramFolder(empty.path());
     Heard asked;
@@ -535,11 +535,11 @@ class EngineSessionLifeTest : public QObject {
     QSignalSpy endedSpy(session, &EngineSession::Ended);
     Heard asked;
     session->Ask(Op("part.spec"), asked.Callback());
-    QTRY_COMPARE_WITH_TIMEOUT(asked.answers.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(asked.answers.size(), 1, 30000);
     session->Stop();
     QCOMPARE(session->nextId, 3);
     QCOMPARE(endedSpy.count(), 0);
-    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(endedSpy.count(), 1, 30000);
     QCOMPARE(session->reason, QString("the part session stopped as it was asked"));
     session->Stop();
     QCOMPARE(session->nextId, 3);
@@ -553,7 +553,7 @@ class EngineSessionLifeTest : public QObject {
     session->Abandon("the window let the part go");
     QCOMPARE(endedSpy.count(), 1);
     QCOMPARE(endedSpy[0][0].toString(), QString("the window let the part go"));
-    QTRY_VERIFY_WITH_TIMEOUT(!session->child, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!session->child, 30000);
     session->Abandon("something else");
     QCOMPARE(endedSpy.count(), 1);
     QCOMPARE(session->reason, QString("the window let the part go"));
@@ -565,7 +565,7 @@ class EngineSessionLifeTest : public QObject {
     EngineSession* session = OpenReady(&owner, kPart);
     session->ReviveAfterIdle([] { return Op("part.spec"); });
     QSignalSpy endedSpy(session, &EngineSession::Ended);
-    QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(session->idleStopped, 30000);
     session->Stop();
     QCOMPARE(endedSpy.count(), 1);
     QCOMPARE(endedSpy[0][0].toString(),

@@ -129,7 +129,7 @@ class EngineStreamTest : public QObject {
       QTRY_VERIFY(lines > 0);
       running.Stop();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     const EngineReply reply = replies.got.first();
     QVERIFY(!reply.ran);
     QCOMPARE(reply.exitCode, -1);

@@ -137,7 +137,7 @@ class RecordDoorsTest : public QObject {
     QSignalSpy opened(&doors, &RecordDoors::Opened);
     QSignalSpy refused(&doors, &RecordDoors::Refused);
     doors.editorButton->click();
-    QTRY_COMPARE_WITH_TIMEOUT(opened.size() + refused.size(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size() + refused.size(), 1, 30000);
     if (refusal.isEmpty()) {
       QCOMPARE(opened.size(), 1);
       QTEST(opened[0][0].toString(), "editor");
@@ -159,7 +159,7 @@ class RecordDoorsTest : public QObject {
     QSignalSpy opened(&doors, &RecordDoors::Opened);
     doors.PressEditor();
     doors.PressEditor();
-    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 30000);
     QCoreApplication::processEvents();
     // Both runs answered; only the second press's answer was taken.
     QCOMPARE(opened.size(), 1);

@@ -15,6 +15,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTest>
 
 #include <functional>
 #include <memory>
@@ -56,3 +57,14 @@ class Env {
 #define KESK_GL_TEST(Class) \
   static const KeskTest::Registration kesk_test_registration_##Class(#Class, [] { return std::unique_ptr<QObject>(new Class); }, true);
 #define KESK_KEYRING_TEST(Class) KESK_TEST(Class)
+
+// Qt's own QTRY_* wait at most 5 s, which a loaded machine or the sanitizer build (many
+// times slower) overruns on an engine round trip. Every test waits up to 30 s instead: a
+// condition that holds returns at once, so only a failing check takes longer.
+#define KESK_TRY_TIMEOUT_MS 30000
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, KESK_TRY_TIMEOUT_MS)
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, messageExpression) QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, KESK_TRY_TIMEOUT_MS)
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, KESK_TRY_TIMEOUT_MS)

@@ -61,14 +61,20 @@ inline QList<QJsonObject> RequestsOf(const QString& log, const QString& op) {
   return out;
 }
 
-// Asks a request of its own and waits for its answer, so that everything asked before
-// has been answered and handled.
+// Waits until every request asked so far has been answered and its answer handled (the
+// answers that ask more included), then asks a request of its own and waits for its
+// answer: the stand-in has logged everything the act asked, and the settling request
+// is the last line of its log.
 inline bool Settled(MainWindow& window) {
   if (!window.session) return false;
+  const bool quiet = QTest::qWaitFor(
+      [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
+      30000);
+  if (!quiet || !window.session) return false;
   bool back = false;
   window.session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.spec")}},
                       [&back](const EngineSession::Answer&) { back = true; });
-  return QTest::qWaitFor([&back] { return back; }, 20000);
+  return QTest::qWaitFor([&back] { return back; }, 30000);
 }
 
 // A session with no child behind it, ready at once: what it is asked goes nowhere, and

@@ -115,12 +115,18 @@ PreviewProbe OpenPreviewProbe(MainWindow& window, const QString& address) {
   return probe;
 }
 
-// Sends a request of its own and waits for its answer, so that everything asked before
-// has been answered and handled.
+// Waits until every request asked so far has been answered and its answer handled (the
+// answers that ask more included), then asks a request of its own and waits for its
+// answer: the stand-in has logged everything the act asked, and the settling request
+// is the last line of its log.
 bool PreviewSettled(MainWindow& window) {
+  const bool quiet = QTest::qWaitFor(
+      [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
+      30000);
+  if (!quiet || !window.session) return false;
   bool back = false;
   window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&back](const EngineSession::Answer&) { back = true; });
-  return QTest::qWaitFor([&back] { return back; }, 20000);
+  return QTest::qWaitFor([&back] { return back; }, 30000);
 }
 
 }  // namespace

@@ -435,7 +435,7 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.detailsShowFeature, false);  // no part session
 
     QVERIFY(w.StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 30000);
     w.partSpec = QJsonObject{{"solid", box}};
     model->Clear();
     QCOMPARE(w.detailsShowFeature, false);

@@ -118,7 +118,7 @@ class MainWindowSessionTest : public QObject {
     QPointer<EngineSession> alpha = window.session;
     QVERIFY(alpha);
     QCOMPARE(alpha->folder, first.path());
-    QTRY_VERIFY_WITH_TIMEOUT(!alpha->ready.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!alpha->ready.isEmpty(), 30000);
     const int alphaDocument = window.frontDocument;
     window.partInHand.spec = kSessionSpec;
     window.partInHand.loadMs = 12;
@@ -217,12 +217,12 @@ class MainWindowSessionTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.session->ready.isEmpty(), 30000);
     const qint64 kernel = window.session->KernelPid();
     QVERIFY(kernel > 1);
     QString why;
     QVERIFY2(window.KillKernel(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(SessionGone(kernel), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(SessionGone(kernel), 30000);
   }
 
   // The idle revive reloads the part of the document that holds the session, and says
@@ -236,13 +236,13 @@ class MainWindowSessionTest : public QObject {
     window.partInHand.spec = kSessionSpec;
     QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
     window.partInHand.spec = QJsonObject{{"name", "beta"}};
-    QTRY_VERIFY_WITH_TIMEOUT(alpha->idleStopped, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(alpha->idleStopped, 30000);
 
     bool answered = false;
     alpha->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer&) { answered = true; });
     QCOMPARE(alpha->held.size(), 2);
     QCOMPARE(alpha->held[0].first, (QJsonObject{{"op", "part.load"}, {"spec", kSessionSpec}}));
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
     QCOMPARE(window.lastMessage, QString("alpha reloaded"));
   }
 
@@ -252,11 +252,11 @@ class MainWindowSessionTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     window.lastMessage = "before";
-    QTRY_VERIFY_WITH_TIMEOUT(window.session->idleStopped, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->idleStopped, 30000);
     bool answered = false;
     window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&](const EngineSession::Answer&) { answered = true; });
     QCOMPARE(window.session->held.size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(answered, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 30000);
     QCOMPARE(window.lastMessage, QString("before"));
   }
 

@@ -295,7 +295,7 @@ class RunStartersTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.Assemble(root.filePath("one.json"), false);
     // Running: the child has started and logged its arguments before it sleeps.
-    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("cad").size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("cad").size(), 1, 30000);
     w.Assemble(root.filePath("two.json"), true);
     QCOMPARE(w.lastMessage,
              QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
@@ -305,7 +305,7 @@ class RunStartersTest : public QObject {
 
     // Stopped, the first frees its document and the next may start.
     w.assemblyRun.Stop();
-    QVERIFY(loaded.wait(10000));
+    QVERIFY(loaded.wait(30000));
     QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", "one\tassembly"}));
     QVERIFY(!w.assemblyRun.Alive());
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
@@ -363,7 +363,7 @@ class RunStartersTest : public QObject {
     MainWindow w;
     w.nobodyHere = true;
     // The materials page asks for the library of its own when it is made.
-    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 30000);
     // A failed answer leaves the names as they were and lets the next call ask again.
     qputenv("KESK_STANDIN_RUN_EXIT", "1");
     w.AskMaterialNames();
