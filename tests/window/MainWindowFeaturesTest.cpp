@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "InfoLineTrail.h"
 
 #include "BodiesTestKit.h"
 #include "engine/Engine.h"
@@ -59,19 +60,6 @@ QStringList FeatureOpsSinceWrap(const QString& log) {
   return ops;
 }
 
-// Every sentence the window said, in order: the info line's tooltip changes with each
-// one it shows, and a later sentence may build on an earlier one.
-class FeatureSaidTrail : public QObject {
- public:
-  explicit FeatureSaidTrail(MainWindow* window) : window(window) { window->infoLine->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ToolTipChange && (said.isEmpty() || said.last() != window->lastMessage))
-      said << window->lastMessage;
-    return false;
-  }
-  MainWindow* window;
-  QStringList said;
-};
 
 }  // namespace
 
@@ -276,7 +264,7 @@ class MainWindowFeaturesTest : public QObject {
     QVERIFY2(!node.isEmpty(), qPrintable(why));
     const QString row = form->Said();
     QVERIFY(!row.isEmpty());
-    FeatureSaidTrail trail(&w);
+    InfoLineTrail trail(&w);
     QVERIFY2(form->Press(why), qPrintable(why));
     const QString sentence = QString("%1: 1000 mm\u00B3 in %2").arg(row, counted);
     QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(sentence), qPrintable(trail.said.join(" | ")), 20000);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "InfoLineTrail.h"
 #include "assist/SlmState.h"
 
 #include "common/FileNames.h"
@@ -65,19 +66,6 @@ QStringList ArgsOf(const QJsonObject& run) {
   return args;
 }
 
-// Every sentence the window said, in order: the info line's tooltip changes with each
-// one it shows.
-class InfoLineTrail : public QObject {
- public:
-  explicit InfoLineTrail(MainWindow* window) : window(window) { window->infoLine->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::ToolTipChange && (said.isEmpty() || said.last() != window->lastMessage))
-      said << window->lastMessage;
-    return false;
-  }
-  MainWindow* window;
-  QStringList said;
-};
 
 }  // namespace
 

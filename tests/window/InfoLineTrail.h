@@ -1,0 +1,23 @@
+#pragma once
+
+// Every sentence the window said, in order: the info line's tooltip changes with each
+// one it shows, and a later sentence may build on an earlier one.
+
+#include "window/MainWindow.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QObject>
+#include <QStringList>
+
+class InfoLineTrail : public QObject {
+ public:
+  explicit InfoLineTrail(MainWindow* window) : window(window) { window->infoLine->installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ToolTipChange && (said.isEmpty() || said.last() != window->lastMessage))
+      said << window->lastMessage;
+    return false;
+  }
+  MainWindow* window;
+  QStringList said;
+};
