@@ -1942,6 +1942,24 @@ class MainWindow : public QMainWindow {
   PosesRecord posesRecord;
   QString posesReason;
   QString posesFolder;
+  // Studies kept to their workspaces (MainWindowStudyWorkspaces.cpp): arriving at the
+  // Strength or Thermal workspace puts the other study's shown result aside and brings
+  // back the one this workspace put aside before. Held for the window's life only.
+  struct ParkedStudy {
+    bool parked = false;
+    bool fieldShown = false;  // its field was drawn on the part
+    bool sheetShown = false;  // its results sheet was showing
+    FieldRecord field;
+    int column = -1;  // the viewport's field column; -1 without a viewport
+    QString fieldPath;
+    QString fieldWhy;
+    QByteArray specBytes;  // the spec the kept result was solved on
+  };
+  void KeepEachStudyToItsWorkspace();
+  // Forgets each kept result solved on a spec other than the one in hand.
+  void ForgetKeptStudiesOffTheSpec();
+  ParkedStudy parkedStrength;
+  ParkedStudy parkedThermal;
   // The result panel in its "Result" dock, and the window's answers to its buttons
   // (MainWindowResultPanel.cpp).
   void BuildResultPanel();

@@ -189,6 +189,7 @@ QString MainWindow::RevisionSaid(const QString& stepSha256) const {
 }
 
 void MainWindow::FieldStillFits() {
+  ForgetKeptStudiesOffTheSpec();
   RefreshNodeSaid();
   NoteStudyOutOfDate();
   if (!viewport || partInHand.spec.isEmpty() || fieldSpecStamp.isEmpty()) return;

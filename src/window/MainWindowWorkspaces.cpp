@@ -30,6 +30,7 @@ void MainWindow::WireWorkspaces() {
   if (!workspaces) return;
   // W1: the bar and the tool row follow every applied workspace.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    KeepEachStudyToItsWorkspace();
     if (workspaceBar) workspaceBar->setVisible(true);
     NoteToolRow();
     NoteWorkspaceApplied();

@@ -1,0 +1,178 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "common/FieldRecord.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A study's result stays on its own workspace: arriving at the other study's workspace
+// puts it aside, and arriving back brings the same field, column and sheet again.
+
+namespace {
+
+// Makes name the current workspace and announces it applied, as a switch does.
+void StudyWorkspacesArriveAt(MainWindow& window, const QString& name) {
+  window.workspaces->current = name;
+  emit window.workspaces->Applied(0);
+}
+
+// Reads the field fixture into the window as study's result, drawn at column, with its
+// results sheet showing and solved on spec.
+bool StudyWorkspacesShowResult(MainWindow& window, const QTemporaryDir& folder, const QString& study, int column,
+                               const QByteArray& spec) {
+  if (!ResultsWriteTetraStl(folder.filePath("bracket.stl")) || !ResultsCopyField(folder.filePath("b.field.json")))
+    return false;
+  window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+  QString reason;
+  if (!window.fieldRecord.read || !window.PickFieldColumn(column, reason)) return false;
+  window.shownStudyKind = study;
+  window.fieldSpecStamp = spec;
+  if (study == QLatin1String("Strength")) {
+    window.ShowStudySheet(true);
+    return window.StudySheetShowing();
+  }
+  window.ShowThermalSheet(true);
+  return window.ThermalSheetShowing();
+}
+
+bool StudyWorkspacesSheetShowing(const MainWindow& window, const QString& study) {
+  return study == QLatin1String("Strength") ? window.StudySheetShowing() : window.ThermalSheetShowing();
+}
+
+}  // namespace
+
+class MainWindowStudyWorkspacesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void resultGoesAsideAndComesBack_data() {
+    QTest::addColumn<QString>("study");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("stress aside on Thermal")
+        << "Strength" << "Thermal" << "no heat result open here: the stress answer is kept on the Strength workspace";
+    QTest::newRow("heat aside on Strength")
+        << "Thermal" << "Strength" << "no stress result open here: the heat answer is kept on the Thermal workspace";
+  }
+  void resultGoesAsideAndComesBack() {
+    QFETCH(QString, study);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    StudyWorkspacesArriveAt(window, study);
+    QVERIFY(StudyWorkspacesShowResult(window, folder, study, 1, "spec-A"));
+    const QString path = window.fieldPath;
+    QVERIFY(!path.isEmpty());
+
+    StudyWorkspacesArriveAt(window, elsewhere);
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(!window.fieldRecord.read);
+    QCOMPARE(window.fieldPath, QString());
+    QCOMPARE(window.shownStudyKind, QString());
+    QCOMPARE(window.fieldSpecStamp, QByteArray("spec-A"));
+    QVERIFY(!StudyWorkspacesSheetShowing(window, study));
+    QCOMPARE(window.resultPanel->WhatItSays().mid(0, 2), QStringList({"Result", said}));
+    const MainWindow::ParkedStudy& kept = study == "Strength" ? window.parkedStrength : window.parkedThermal;
+    QVERIFY(kept.parked && kept.fieldShown && kept.sheetShown);
+    QCOMPARE(kept.column, 1);
+    QCOMPARE(kept.fieldPath, path);
+    QCOMPARE(kept.field.columns.size(), 2);
+
+    // A second arrival finds nothing of the other study on show and keeps the record.
+    StudyWorkspacesArriveAt(window, elsewhere);
+    QVERIFY(kept.parked);
+
+    StudyWorkspacesArriveAt(window, study);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    QCOMPARE(window.fieldColumnShown, 1);
+    QCOMPARE(window.shownStudyKind, study);
+    QCOMPARE(window.fieldPath, path);
+    QCOMPARE(window.fieldSpecStamp, QByteArray("spec-A"));
+    QVERIFY(StudyWorkspacesSheetShowing(window, study));
+    QVERIFY(!kept.parked && !kept.fieldShown && !kept.sheetShown);
+    QCOMPARE(kept.column, -1);
+    QVERIFY(kept.field.columns.isEmpty());
+    QCOMPARE(kept.specBytes, QByteArray());
+  }
+
+  // Only the two study workspaces move results; on its own workspace a drawn result and
+  // an earlier kept one both stay as they are.
+  void resultStaysPut_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("Model") << "Model";
+    QTest::newRow("Assemble") << "Assemble";
+    QTest::newRow("no workspace name") << "";
+    QTest::newRow("own workspace") << "Strength";
+  }
+  void resultStaysPut() {
+    QFETCH(QString, workspace);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, "spec-A"));
+    window.parkedStrength.parked = true;
+    window.parkedStrength.fieldShown = true;
+    window.parkedStrength.column = 0;
+    const QStringList said = window.resultPanel->WhatItSays();
+
+    StudyWorkspacesArriveAt(window, workspace);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    QCOMPARE(window.shownStudyKind, QString("Strength"));
+    QVERIFY(window.fieldRecord.read);
+    QVERIFY(window.StudySheetShowing());
+    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QVERIFY(window.parkedStrength.parked);
+    QCOMPARE(window.parkedStrength.column, 0);
+    QVERIFY(!window.parkedThermal.parked);
+  }
+
+  // A kept result solved on another spec than the one in hand no longer fits and is
+  // forgotten; one without spec bytes, or with no spec in hand, is left kept.
+  void keptResultOnAnOlderSpecIsForgotten_data() {
+    QTest::addColumn<QByteArray>("keptOn");
+    QTest::addColumn<bool>("specInHand");
+    QTest::addColumn<bool>("stillKept");
+    QTest::newRow("older spec") << QByteArray(R"({"name":"old"})") << true << false;
+    QTest::newRow("same spec") << QByteArray(R"({"name":"bracket"})") << true << true;
+    QTest::newRow("no spec bytes kept") << QByteArray() << true << true;
+    QTest::newRow("no spec in hand") << QByteArray(R"({"name":"old"})") << false << true;
+  }
+  void keptResultOnAnOlderSpecIsForgotten() {
+    QFETCH(QByteArray, keptOn);
+    QFETCH(bool, specInHand);
+    QFETCH(bool, stillKept);
+    MainWindow window;
+    if (specInHand) window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    QCOMPARE(MainWindow::SpecBytes(QJsonObject{{"name", "bracket"}}), QByteArray(R"({"name":"bracket"})"));
+    for (MainWindow::ParkedStudy* kept : {&window.parkedStrength, &window.parkedThermal}) {
+      kept->parked = true;
+      kept->sheetShown = true;
+      kept->fieldPath = "/tmp/b.field.json";
+      kept->specBytes = keptOn;
+    }
+    window.FieldStillFits();
+    for (const MainWindow::ParkedStudy* kept : {&window.parkedStrength, &window.parkedThermal}) {
+      QCOMPARE(kept->parked, stillKept);
+      QCOMPARE(kept->sheetShown, stillKept);
+      QCOMPARE(kept->fieldPath, stillKept ? QString("/tmp/b.field.json") : QString());
+      QCOMPARE(kept->specBytes, stillKept ? keptOn : QByteArray());
+    }
+  }
+};
+
+KESK_TEST(MainWindowStudyWorkspacesTest)
+#include "MainWindowStudyWorkspacesTest.moc"
