@@ -85,6 +85,10 @@ SampleDock::SampleDock(QWidget* parent) : QDockWidget(QStringLiteral("Sample"), 
 
   scroll->setWidget(content);
   setWidget(scroll);
+  // Shown now, so that the content's size counts them while the dock itself is still
+  // hidden (Show is called before the dock is shown).
+  for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(where), rowsBox, static_cast<QWidget*>(info)})
+    part->show();
 }
 
 SampleDock::~SampleDock() = default;
@@ -149,6 +153,7 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
     Explain::For(holder, info, row.reason);
 
     const QString id = row.id;
+    line->show();
     connect(button, &QPushButton::clicked, this, [this, id] { emit Pressed(id); });
     rowsLayout->addWidget(line);
 
