@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -157,6 +158,14 @@ bool Shipped(const Sample& sample) {
   if (folder.isEmpty()) return false;
   const QDir dir(folder);
   return QFileInfo::exists(dir.filePath(sample.mainFile)) && QFileInfo::exists(dir.filePath(QStringLiteral("README.md")));
+}
+
+QString ReadmeText(const Sample& sample, const QString& folder) {
+  const QString where = folder.isEmpty() ? ShippedDir(sample) : folder;
+  if (where.isEmpty()) return QString();
+  QFile file(QDir(where).filePath(QStringLiteral("README.md")));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  return QString::fromUtf8(file.readAll());
 }
 
 }  // namespace Samples

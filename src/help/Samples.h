@@ -40,6 +40,9 @@ QString CopyParent();
 QString CopyDir(const Sample& sample, const QString& parent);
 // The sample is really there: its shipped folder holds its main file and README.md.
 bool Shipped(const Sample& sample);
+// The text of README.md in folder, or in the sample's shipped folder when folder is
+// empty; empty when the file cannot be opened.
+QString ReadmeText(const Sample& sample, const QString& folder);
 
 }  // namespace Samples
 

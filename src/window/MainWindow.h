@@ -103,6 +103,7 @@ class MacroRecorder;
 class NavCube;
 class CommandPalette;
 class PlanDock;
+class SampleDock;  // sample dock family
 class QDialog;
 class QPrinter;
 class QDockWidget;
@@ -1090,6 +1091,15 @@ class MainWindow : public QMainWindow {
   QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
+  // Sample dock family (MainWindowSampleDock.cpp): the dock that follows an open
+  // sample's copy, and which sample that is (its id and its copy folder).
+  SampleDock* sampleDock = nullptr;  // "SampleDock", "Sample"
+  QString currentSampleId;
+  QString currentSampleFolder;
+  void BuildSampleDock();
+  // When the project moves to another folder than the open sample's copy, the dock
+  // hides and the sample is forgotten.
+  void LeaveTheLastSample(const QString& newFolder);
   QListWidget* contentList = nullptr;   // "content.flat-list"
   bool detailsHeadPending = false;
   bool detailsHeadRunning = false;

@@ -208,6 +208,7 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
     QString why;
     CloseDocument(tab, why, false);
   }
+  LeaveTheLastSample(newFolder);
   NoteToolRow();
   NoteProjectState();
   NoteToolRow();

@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void TenDocksInTheirOrder() {
+  void ElevenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -81,6 +81,7 @@ class MainWindowDocksTest : public QObject {
         {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
         {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
+        {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
     };
@@ -89,8 +90,8 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 10);
-    for (int i = 0; i < 10; ++i) {
+    QCOMPARE(docks.size(), 11);
+    for (int i = 0; i < 11; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -1,0 +1,181 @@
+#include "help/SampleDock.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+#include "assist/ModelHand.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "help/Manual.h"
+
+namespace {
+
+const QString kSampleDockDim = QStringLiteral("#8a8f98");
+const QString kSampleDockBright = QStringLiteral("#c0c0c0");
+const QString kSampleDockFocus = QStringLiteral("#0070e0");
+constexpr int kSampleDockMostHeight = 280;
+
+}  // namespace
+
+SampleDock::SampleDock(QWidget* parent) : QDockWidget(QStringLiteral("Sample"), parent) {
+  setObjectName(QStringLiteral("SampleDock"));
+
+  scroll = new QScrollArea(this);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+  content = new QWidget(scroll);
+  HandId(content, QStringLiteral("sample.dock"));
+  auto* layout = new QVBoxLayout(content);
+  layout->setContentsMargins(10, 8, 10, 6);
+  layout->setSpacing(6);
+
+  title = new QLabel(content);
+  title->setObjectName(QStringLiteral("SampleTitle"));
+  title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(QStringLiteral("#ffffff")));
+  title->setTextFormat(Qt::PlainText);
+  layout->addWidget(title);
+
+  where = new QLabel(content);
+  where->setObjectName(QStringLiteral("SampleWhere"));
+  where->setWordWrap(true);
+  where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  where->setStyleSheet(QStringLiteral("color: %1;").arg(kSampleDockDim));
+  where->setTextFormat(Qt::PlainText);
+  layout->addWidget(where);
+
+  auto* rowsBox = new QWidget(content);
+  rowsLayout = new QVBoxLayout(rowsBox);
+  rowsLayout->setContentsMargins(0, 4, 0, 4);
+  rowsLayout->setSpacing(4);
+  layout->addWidget(rowsBox);
+
+  saidLabel = new QLabel(content);
+  saidLabel->setObjectName(QStringLiteral("SampleSaid"));
+  saidLabel->setWordWrap(true);
+  saidLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  saidLabel->setTextFormat(Qt::PlainText);
+  saidLabel->hide();
+  layout->addWidget(saidLabel);
+
+  readme = new QTextBrowser(content);
+  readme->setObjectName(QStringLiteral("SampleReadme"));
+  readme->setOpenLinks(false);
+  readme->setOpenExternalLinks(false);
+  readme->setFrameShape(QFrame::NoFrame);
+  readme->document()->setDocumentMargin(4);
+  HandId(readme, QStringLiteral("sample.readme"));
+  readme->hide();
+  layout->addWidget(readme);
+
+  layout->addStretch(1);
+
+  info = new QLabel(content);
+  info->setObjectName(QStringLiteral("SampleInfo"));
+  info->setWordWrap(true);
+  info->setStyleSheet(QStringLiteral("color: %1;").arg(kSampleDockDim));
+  info->setTextFormat(Qt::PlainText);
+  layout->addWidget(info);
+
+  scroll->setWidget(content);
+  setWidget(scroll);
+  // Shown now, so that the content's size counts them while the dock itself is still
+  // hidden (Show is called before the dock is shown).
+  for (QWidget* part : {static_cast<QWidget*>(title), static_cast<QWidget*>(where), rowsBox, static_cast<QWidget*>(info)})
+    part->show();
+}
+
+SampleDock::~SampleDock() = default;
+
+void SampleDock::RemoveRows() {
+  while (QLayoutItem* item = rowsLayout->takeAt(0)) {
+    if (QWidget* row = item->widget()) {
+      // The model's hand must stop finding the old controls at once, before the
+      // event loop gets round to deleting them.
+      row->setProperty("handId", QVariant());
+      for (QObject* beneath : row->findChildren<QObject*>())
+        if (beneath->property("handId").isValid()) beneath->setProperty("handId", QVariant());
+      ++controlsRevision;
+      row->hide();
+      row->deleteLater();
+    }
+    delete item;
+  }
+}
+
+void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<FirstRunRow>& rows,
+                      const QString& said, bool warned) {
+  saidLines.clear();
+  const QString nativeCopy = QDir::toNativeSeparators(copyDir);
+
+  title->setText(sample.title);
+  where->setText(QStringLiteral("Project  %1").arg(QDir(copyDir).dirName()));
+  where->setToolTip(PlainTip(nativeCopy));
+  saidLines << QStringLiteral("sample  %1").arg(sample.title) << QStringLiteral("copy  %1").arg(nativeCopy);
+
+  RemoveRows();
+  QWidget* rowsBox = rowsLayout->parentWidget();
+  for (const FirstRunRow& row : rows) {
+    auto* line = new QWidget(rowsBox);
+    auto* lineLayout = new QHBoxLayout(line);
+    lineLayout->setContentsMargins(0, 0, 0, 0);
+    lineLayout->setSpacing(8);
+
+    auto* holder = new QWidget(line);
+    holder->setObjectName(row.id);
+    holder->setFocusPolicy(Qt::TabFocus);
+    holder->setAttribute(Qt::WA_StyledBackground, true);
+    holder->setStyleSheet(QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(kSampleDockFocus));
+    auto* holderLayout = new QHBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+
+    auto* button = new QPushButton(row.value, holder);
+    button->setMinimumWidth(120);
+    button->setMinimumHeight(button->sizeHint().height());
+    line->setMinimumHeight(button->sizeHint().height());
+    button->setEnabled(row.enabled);
+    HandId(button, QStringLiteral("sample.%1").arg(ModelHand::Slug(row.value)));
+    if (!row.enabled) button->setProperty("handWhy", row.reason);
+    holderLayout->addWidget(button);
+    lineLayout->addWidget(holder);
+
+    const bool done = row.tone == FirstRunRow::Done;
+    auto* doneLabel = new QLabel(done ? QStringLiteral("done") : QString(), line);
+    doneLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kSampleDockBright));
+    lineLayout->addWidget(doneLabel, 1);
+
+    Explain::For(holder, info, row.reason);
+
+    const QString id = row.id;
+    line->show();
+    connect(button, &QPushButton::clicked, this, [this, id] { emit Pressed(id); });
+    rowsLayout->addWidget(line);
+
+    saidLines << QStringLiteral("%1  %2  %3%4")
+                     .arg(row.name, row.value, row.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed"),
+                          done ? QStringLiteral("  done") : QString());
+  }
+
+  saidLabel->setText(said);
+  saidLabel->setVisible(!said.isEmpty());
+  saidLabel->setStyleSheet(QStringLiteral("color: %1;").arg(warned ? kSampleDockDim : kSampleDockBright));
+  if (!said.isEmpty()) saidLines << QStringLiteral("said  %1").arg(said);
+
+  const QString text = Samples::ReadmeText(sample, copyDir);
+  if (!text.isEmpty())
+    Manual::Draw(readme->document(), text);
+  else
+    readme->setPlainText(QStringLiteral("%1 holds no README.md.").arg(nativeCopy));
+  saidLines << QStringLiteral("readme  %1 lines").arg(text.count(QLatin1Char('\n')));
+
+  info->clear();
+  scroll->setMinimumHeight(qMin(content->sizeHint().height(), kSampleDockMostHeight));
+}
+
+QString SampleDock::WhatItSays() const { return saidLines.join(QLatin1Char('\n')); }

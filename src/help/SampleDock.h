@@ -1,0 +1,48 @@
+#pragma once
+
+// The dock beside the viewport while a sample project is open: its title, the folder
+// it works in, one row per next step, the window's last word on it and its README.
+// It decides nothing: a pressed row leaves as its id on Pressed.
+
+#include <QDockWidget>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include "help/FirstRunRows.h"
+#include "help/Samples.h"
+
+class QLabel;
+class QScrollArea;
+class QTextBrowser;
+class QVBoxLayout;
+class QWidget;
+
+class SampleDock : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  explicit SampleDock(QWidget* parent = nullptr);
+  ~SampleDock() override;
+
+  void Show(const Sample& sample, const QString& copyDir, const QList<FirstRunRow>& rows, const QString& said,
+            bool warned);
+  // What the dock shows, one line each, for the model's hand.
+  QString WhatItSays() const;
+
+ signals:
+  void Pressed(const QString& id);
+
+ private:
+  void RemoveRows();
+
+  QScrollArea* scroll = nullptr;
+  QWidget* content = nullptr;
+  QLabel* title = nullptr;
+  QLabel* where = nullptr;
+  QVBoxLayout* rowsLayout = nullptr;
+  QLabel* saidLabel = nullptr;
+  QTextBrowser* readme = nullptr;
+  QLabel* info = nullptr;
+  QStringList saidLines;
+};

@@ -1,0 +1,168 @@
+#include "KeskTest.h"
+
+#include "help/SampleDock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+Sample SampleDockBracket() {
+  Sample sample;
+  sample.id = QStringLiteral("bracket");
+  sample.title = QStringLiteral("Wall Bracket");
+  return sample;
+}
+
+FirstRunRow SampleDockRow(const QString& id, const QString& name, const QString& value, bool enabled,
+                          qint32 tone, const QString& reason) {
+  FirstRunRow row;
+  row.id = id;
+  row.name = name;
+  row.value = value;
+  row.enabled = enabled;
+  row.acts = true;
+  row.tone = tone;
+  row.reason = reason;
+  return row;
+}
+
+QPushButton* SampleDockButton(SampleDock& dock, const QString& handId) {
+  for (QPushButton* button : dock.findChildren<QPushButton*>())
+    if (button->property("handId").toString() == handId) return button;
+  return nullptr;
+}
+
+void SampleDockWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class SampleDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void rowsBecomeButtonsAndLinesAndPressTheirId() {
+    QTemporaryDir dir;
+    const QString copy = dir.filePath("bracket");
+    QVERIFY(QDir().mkpath(copy));
+    SampleDockWrite(copy + "/README.md", "# Bracket\n\nA wall bracket.\n");
+    SampleDock dock;
+    QCOMPARE(dock.objectName(), QStringLiteral("SampleDock"));
+    QCOMPARE(dock.windowTitle(), QStringLiteral("Sample"));
+    const QList<FirstRunRow> rows = {
+        SampleDockRow("TenMinutesOpen", "Open", "Open Bracket", true, FirstRunRow::Done, "The copy is open."),
+        SampleDockRow("SampleRun", "Run", "Run Study", false, FirstRunRow::Waiting, "Build the part first."),
+    };
+    dock.Show(SampleDockBracket(), copy, rows, QString(), false);
+
+    QCOMPARE(dock.WhatItSays(), QStringList({"sample  Wall Bracket", "copy  " + QDir::toNativeSeparators(copy),
+                                             "Open  Open Bracket  enabled  done", "Run  Run Study  greyed",
+                                             "readme  3 lines"})
+                                    .join('\n'));
+    QCOMPARE(dock.findChild<QLabel*>("SampleTitle")->text(), QStringLiteral("Wall Bracket"));
+    QCOMPARE(dock.findChild<QLabel*>("SampleWhere")->text(), QStringLiteral("Project  bracket"));
+    QVERIFY(dock.findChild<QLabel*>("SampleSaid")->isHidden());
+    QVERIFY(dock.findChild<QTextBrowser*>("SampleReadme")->toPlainText().contains("A wall bracket."));
+
+    QPushButton* open = SampleDockButton(dock, "sample.open-bracket");
+    QPushButton* run = SampleDockButton(dock, "sample.run-study");
+    QVERIFY(open && run);
+    QVERIFY(open->isEnabled());
+    QVERIFY(!open->property("handWhy").isValid());
+    QVERIFY(!run->isEnabled());
+    QCOMPARE(run->property("handWhy").toString(), QStringLiteral("Build the part first."));
+    QVERIFY(dock.findChild<QWidget*>("TenMinutesOpen"));
+    QCOMPARE(dock.findChild<QWidget*>("SampleRun")->toolTip(), QStringLiteral("Build the part first."));
+
+    QSignalSpy pressed(&dock, &SampleDock::Pressed);
+    open->click();
+    QCOMPARE(pressed.size(), 1);
+    QCOMPARE(pressed.first().first().toString(), QStringLiteral("TenMinutesOpen"));
+  }
+
+  void anEmptyFolderShowsNoRowsAndNoReadme() {
+    QTemporaryDir dir;
+    SampleDock dock;
+    dock.Show(SampleDockBracket(), dir.path(), {}, QString(), false);
+    QCOMPARE(dock.WhatItSays(), QStringList({"sample  Wall Bracket", "copy  " + QDir::toNativeSeparators(dir.path()),
+                                             "readme  0 lines"})
+                                    .join('\n'));
+    QVERIFY(dock.findChildren<QPushButton*>().isEmpty());
+    QCOMPARE(dock.findChild<QTextBrowser*>("SampleReadme")->toPlainText(),
+             QStringLiteral("%1 holds no README.md.").arg(QDir::toNativeSeparators(dir.path())));
+  }
+
+  void theSaidSentenceShowsInItsTone_data() {
+    QTest::addColumn<bool>("warned");
+    QTest::addColumn<QString>("colour");
+    QTest::newRow("plain") << false << "#c0c0c0";
+    QTest::newRow("warning") << true << "#8a8f98";
+  }
+
+  void theSaidSentenceShowsInItsTone() {
+    QFETCH(bool, warned);
+    QFETCH(QString, colour);
+    QTemporaryDir dir;
+    SampleDock dock;
+    dock.Show(SampleDockBracket(), dir.path(), {}, "Built", warned);
+    auto* said = dock.findChild<QLabel*>("SampleSaid");
+    QVERIFY(!said->isHidden());
+    QCOMPARE(said->text(), QStringLiteral("Built"));
+    QCOMPARE(said->styleSheet(), QStringLiteral("color: %1;").arg(colour));
+    QVERIFY(dock.WhatItSays().contains("\nsaid  Built\nreadme  0 lines"));
+  }
+
+  void aSecondShowTakesTheOldHandIdsAwayAtOnce() {
+    QTemporaryDir dir;
+    SampleDock dock;
+    dock.Show(SampleDockBracket(), dir.path(), {SampleDockRow("SampleRun", "Run", "Run Study", true, 0, "Go.")},
+              QString(), false);
+    QPointer<QPushButton> old = SampleDockButton(dock, "sample.run-study");
+    QVERIFY(old);
+    dock.Show(SampleDockBracket(), dir.path(), {SampleDockRow("SampleRead", "Read", "Read Answer", true, 0, "Go.")},
+              QString(), false);
+    // Still alive until the event loop runs, but no longer found by its hand id.
+    QVERIFY(old);
+    QVERIFY(!old->property("handId").isValid());
+    QCOMPARE(SampleDockButton(dock, "sample.run-study"), nullptr);
+    QVERIFY(SampleDockButton(dock, "sample.read-answer"));
+    QTRY_VERIFY(old.isNull());
+  }
+
+  void theScrollAreaGrowsWithItsContentUpToALimit_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("one row") << 1;
+    QTest::newRow("thirty rows") << 30;
+  }
+
+  void theScrollAreaGrowsWithItsContentUpToALimit() {
+    QFETCH(int, count);
+    QTemporaryDir dir;
+    SampleDock dock;
+    QList<FirstRunRow> rows;
+    for (int i = 0; i < count; ++i)
+      rows << SampleDockRow(QString("Row%1").arg(i), "Step", QString("Step %1").arg(i), true, 0, "Go.");
+    dock.Show(SampleDockBracket(), dir.path(), rows, QString(), false);
+    auto* scroll = qobject_cast<QScrollArea*>(dock.widget());
+    QVERIFY(scroll);
+    const int content = scroll->widget()->sizeHint().height();
+    QCOMPARE(scroll->minimumHeight(), qMin(content, 280));
+    if (count == 1) QVERIFY(content < 280);
+    if (count == 30) QCOMPARE(scroll->minimumHeight(), 280);
+  }
+};
+
+KESK_TEST(SampleDockTest)
+#include "SampleDockTest.moc"
