@@ -21,6 +21,8 @@
 // A method whose family has not landed yet is declared here and defined with its
 // family; nothing calls it before then. Other subsystems add their own families.
 
+// The window holds its tool row by a guarded pointer, whose users need the whole class.
+#include "commands/ToolRow.h"
 #include "common/Preferences.h"
 #include "project/Project.h"
 #include "window/PartOnSession.h"
@@ -143,7 +145,6 @@ class SlmState;
 class AssistPage;
 class SectionView;
 struct ImportRecord;
-class ToolRow;
 class ViewportWidget;
 class Workspaces;
 // move family
