@@ -1,5 +1,6 @@
 // The Part menu with the Part Design commands on top, and new bodies by kind.
 #include "window/MainWindow.h"
+#include "forms/FeatureForm.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "assist/ModelHand.h"
@@ -210,44 +211,35 @@ void MainWindow::BuildPartMenu() {
 
 bool MainWindow::AddBodyOfKind(const QString& kind, QString& why) {
   if (!SessionForNewBody(why)) return false;
-  KindTable& table = KindTable::Shared();
-  if (table.stage != KindTable::Ready) {
-    if (table.stage == KindTable::NotRead || table.stage == KindTable::Failed) table.Read();
-    if (table.stage != KindTable::Reading) {
-      if (table.stage != KindTable::Ready) {
-        why = table.Progress();
-        return false;
-      }
-    } else {
-      SayEngine(QStringLiteral("Loading shapes..."), false);
-      // The retry runs once, at the first change after which the table is no longer read.
-      auto link = std::make_shared<QMetaObject::Connection>();
-      const QPointer<MainWindow> self(this);
-      *link = connect(&table, &KindTable::Changed, this, [self, link, kind] {
-        KindTable& read = KindTable::Shared();
-        if (!self || read.stage == KindTable::Reading) return;
-        QObject::disconnect(*link);
-        if (read.stage != KindTable::Ready) {
-          self->SayRefused(QStringLiteral("Reading the kinds"), read.Progress());
-          return;
-        }
-        self->SayEngine(
-            QStringLiteral("the kinds are read, in %1 ms; the form is open").arg(QString::number(read.tookMs)), false);
+  const QPointer<MainWindow> window(this);
+  if (!KindsReadFor(why, [window, kind] {
+        if (!window) return;
         QString again;
-        if (!self->AddBodyOfKind(kind, again) && !again.isEmpty())
-          self->SayRefused(QStringLiteral("Adding a %1").arg(kind), again);
-      });
-      why.clear();
-      return true;
-    }
-  }
+        if (!window->AddBodyOfKind(kind, again) && !again.isEmpty())
+          window->SayRefused(QStringLiteral("Adding a %1").arg(kind), again);
+      }))
+    return why.isEmpty();
   const QStringList allowed = KindsFor(KindFormPlace::NewBody);
   if (!allowed.contains(kind)) {
     why = QStringLiteral("%2 is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", ")), kind);
     return false;
   }
-  // The feature form that takes the new body's fields belongs to the forms of the
-  // part in hand, which have not landed in this window.
-  why = NotBuiltSentence(QStringLiteral("The feature form"));
-  return false;
+  auto* form = new FeatureForm(this, QStringLiteral("All Kinds"), allowed, SessionPlace(KindFormPlace::NewBody),
+                               QString());
+  form->ChooseKind(kind);
+  OpenTaskForm(
+      form,
+      [window, kind](FeatureForm* accepted) {
+        if (!window) return;
+        QString reason;
+        const QJsonObject node = accepted->Node(reason);
+        if (node.isEmpty()) {
+          window->SayRefused(QStringLiteral("Adding a %1").arg(kind), reason);
+          return;
+        }
+        window->AskPartAdd(node);
+      },
+      QStringLiteral("add"));
+  why.clear();
+  return true;
 }

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "forms/FeatureForm.h"
 #include "MenusTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -227,7 +228,9 @@ class MainWindowMenusViewTest : public QObject {
     QTRY_COMPARE(table.stage, KindTable::Ready);
     const QStringList allowed = KindsFor(KindFormPlace::NewBody);
     QVERIFY(allowed.contains(QStringLiteral("box")));
-    QCOMPARE(w.lastMessage, QStringLiteral("The feature form is not built in this window yet"));
+    // Then the form opens on the kind asked for.
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("the kinds are read, in ")), qPrintable(w.lastMessage));
+    QTRY_VERIFY(w.findChild<FeatureForm*>() != nullptr);
     // A kind the table does not allow as a body of its own is refused with the list.
     QVERIFY(!w.AddBodyOfKind(QStringLiteral("fillet"), why));
     QCOMPARE(why, QStringLiteral("fillet is not a valid type. Use %1.").arg(allowed.join(QStringLiteral(", "))));
