@@ -69,7 +69,7 @@ AssemblyRecord ReadAssembly(const QJsonObject& json) {
 }
 
 // n parts named p0, p1, ... (or joints j0, j1, ... between two of them).
-QJsonObject Many(const QString& noun, int n) {
+QJsonObject AssemblyMany(const QString& noun, int n) {
   QJsonObject json = Gantry();
   QJsonArray list;
   for (int i = 0; i < n; ++i) {
@@ -83,14 +83,14 @@ QJsonObject Many(const QString& noun, int n) {
   return json;
 }
 
-int RowsNamed(QWidget& sheet, const QString& prefix) {
+int AssemblyRowsNamed(QWidget& sheet, const QString& prefix) {
   int n = 0;
   for (const QWidget* w : sheet.findChildren<QWidget*>())
     if (w->objectName().startsWith(prefix)) ++n;
   return n;
 }
 
-QStringList LinesBetween(const QString& said, const QString& from, const QString& to) {
+QStringList AssemblyLinesBetween(const QString& said, const QString& from, const QString& to) {
   const QStringList lines = said.split('\n');
   const int a = int(lines.indexOf(from));
   const int b = int(lines.indexOf(to, a + 1));
@@ -208,7 +208,7 @@ class AssemblySheetTest : public QObject {
     QFETCH(QStringList, rows);
     AssemblySheet sheet(nullptr);
     sheet.Show(ReadAssembly(json));
-    QCOMPARE(LinesBetween(sheet.WhatItSays() + "\n(end)", from, to), rows);
+    QCOMPARE(AssemblyLinesBetween(sheet.WhatItSays() + "\n(end)", from, to), rows);
   }
 
   // A part is dim only when nothing holds it: not grounded, not connected, and named
@@ -264,10 +264,10 @@ class AssemblySheetTest : public QObject {
     const QString row = parts ? "AssemblyPart_p" : "AssemblyJoint_j";
     const QString buttonName = parts ? "AssemblyPartsMore" : "AssemblyJointsMore";
     AssemblySheet sheet(nullptr);
-    sheet.Show(ReadAssembly(Many(noun, count)));
+    sheet.Show(ReadAssembly(AssemblyMany(noun, count)));
     sheet.WhatItSays();
     for (int click = 0; click < buttons.size(); ++click) {
-      QCOMPARE(RowsNamed(sheet, row), 100 * (click + 1));
+      QCOMPARE(AssemblyRowsNamed(sheet, row), 100 * (click + 1));
       auto* more = sheet.findChild<QPushButton*>(buttonName);
       QVERIFY(more);
       QCOMPARE(more->text(), buttons[click]);
@@ -281,7 +281,7 @@ class AssemblySheetTest : public QObject {
       QVERIFY2(at != lines.cend(), qPrintable(first));
       QVERIFY(lines.indexOf("Not shown on this page") < int(at - lines.cbegin()));
     }
-    QCOMPARE(RowsNamed(sheet, row), count);
+    QCOMPARE(AssemblyRowsNamed(sheet, row), count);
     QVERIFY(!sheet.findChild<QPushButton*>(buttonName));
     // The drawn rows keep the record's order on the page, the new ones where the button was.
     QWidget* last = sheet.findChild<QWidget*>(QStringLiteral("%1%2").arg(row).arg(count - 1));
