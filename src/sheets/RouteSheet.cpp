@@ -27,7 +27,8 @@ QString RouteMm3(bool has, double value) {
 
 QString RouteVec(const std::array<double, 3>& at, bool has) {
   if (!has) return RecordFields::kNone;
-  return FigureJoined3(at[0], at[1], at[2], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureJoined3(at[0], at[1], at[2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+                       Figures::Zeros::Trim);
 }
 
 QString RouteAngle(double degrees) {
@@ -41,12 +42,14 @@ void AddRouteName(QStringList& names, const QString& name) {
 }  // namespace
 
 const QString RouteSheet::WHY_LENGTH = QStringLiteral(
-    "The polyline is what was drawn and the routed length is what is cut: a wire turns on an arc, and the arc "
+    "The polyline is what was drawn and the routed length is what is cut: a wire turns on an arc, and the "
+    "arc "
     "is shorter than the corner. At a turn of phi with fillet radius r, the corner loses 2 r tan(phi/2) and "
     "gains r phi. A right-angle turn replaces 2r with pi r / 2. Measured in cadroute: 195.707963 mm of wire "
     "against 200 mm of polyline, 10 mm fillet, two 100 mm legs.");
 const QString RouteSheet::WHY_KERNEL_LENGTH = QStringLiteral(
-    "The kernel's own measurement of the same wire, from FreeCAD's Wire.Length on the edges this window's own "
+    "The kernel's own measurement of the same wire, from FreeCAD's Wire.Length on the edges this window's "
+    "own "
     "arithmetic built. The kernel's figures are rounded to a millionth of a millimetre before recording. "
     "Agreement below that prints as an inequality, never zero.");
 const QString RouteSheet::WHY_BEND = QStringLiteral(
@@ -54,8 +57,10 @@ const QString RouteSheet::WHY_BEND = QStringLiteral(
     "sweep. So every recorded route kept its turns inside it.");
 const QString RouteSheet::WHY_BRACKET = QStringLiteral(
     "The closest approach of two arced centrelines differs from that of their drawn polylines. For fillet "
-    "radius r through a turn of phi, the arc runs at most r (1 - cos(phi/2)) off the polyline. The corner sits "
-    "at most r (sec(phi/2) - 1) off the arc. The kernel's figure must land inside that bracket. It is a check "
+    "radius r through a turn of phi, the arc runs at most r (1 - cos(phi/2)) off the polyline. The corner "
+    "sits "
+    "at most r (sec(phi/2) - 1) off the arc. The kernel's figure must land inside that bracket. It is a "
+    "check "
     "on that figure, not a substitute for it: measured on five wires 5 mm apart, the bracket is -0.857864 to "
     "13.284271 mm: correct, but loose.");
 
@@ -126,22 +131,23 @@ void RouteSheet::DrawHarness(const CadRouteRecord& record) {
               QStringLiteral("whether the STEP timestamp was fixed. That makes two runs over the same routes "
                              "byte-identical"),
               kInkDim);
-  Row(QStringLiteral("routes"), RoutePlural(int(record.paths.size()), QStringLiteral("route"), QStringLiteral("routes")),
-      kInkValue);
+  Row(QStringLiteral("routes"),
+      RoutePlural(int(record.paths.size()), QStringLiteral("route"), QStringLiteral("routes")), kInkValue);
 }
 
 void RouteSheet::DrawLengths(const CadRouteRecord& record) {
   Heading(QStringLiteral("Length"));
-  ReasonedRow(QStringLiteral("RouteCutLength"), QStringLiteral("cut length"), RouteMm(true, record.totalLengthMm),
-              WHY_LENGTH, kInkValue);
+  ReasonedRow(QStringLiteral("RouteCutLength"), QStringLiteral("cut length"),
+              RouteMm(true, record.totalLengthMm), WHY_LENGTH, kInkValue);
   const bool drawn = record.hasTotalPolylineLength;
-  ReasonedRow(QStringLiteral("RouteDrawnLength"), QStringLiteral("drawn length"),
-              RouteMm(drawn, record.totalPolylineLengthMm),
-              drawn ? WHY_LENGTH
-                    : QStringLiteral("%1 at least one route in this harness is a coil with no polyline, so there is "
-                                     "no combined drawn length")
-                          .arg(WHY_LENGTH),
-              drawn ? kInkValue : kInkDim);
+  ReasonedRow(
+      QStringLiteral("RouteDrawnLength"), QStringLiteral("drawn length"),
+      RouteMm(drawn, record.totalPolylineLengthMm),
+      drawn ? WHY_LENGTH
+            : QStringLiteral("%1 at least one route in this harness is a coil with no polyline, so there is "
+                             "no combined drawn length")
+                  .arg(WHY_LENGTH),
+      drawn ? kInkValue : kInkDim);
 }
 
 void RouteSheet::DrawMismatches(const CadRouteRecord& record) {
@@ -164,8 +170,9 @@ void RouteSheet::DrawMismatches(const CadRouteRecord& record) {
 
 void RouteSheet::DrawTurns(const CadRoutePath& path) {
   if (path.turns.isEmpty()) {
-    ReasonedRow(QStringLiteral("RouteTurns_%1").arg(path.name), QStringLiteral("turns"), QStringLiteral("none"),
-                QStringLiteral("no vertex of this route turned through more than a millionth of a degree"), kInkDim);
+    ReasonedRow(
+        QStringLiteral("RouteTurns_%1").arg(path.name), QStringLiteral("turns"), QStringLiteral("none"),
+        QStringLiteral("no vertex of this route turned through more than a millionth of a degree"), kInkDim);
     return;
   }
   // Only the engine's exact word marks a coil.
@@ -173,20 +180,22 @@ void RouteSheet::DrawTurns(const CadRoutePath& path) {
   for (const CadRouteTurn& turn : path.turns) {
     const QString rowName = QStringLiteral("RouteTurn_%1_%2").arg(path.name, QString::number(turn.index));
     if (coil) {
-      ReasonedRow(rowName, QStringLiteral("coil bend radius"),
-                  QStringLiteral("%1   %2 of coil at %3")
-                      .arg(RouteMm(true, turn.radiusMm), RouteAngle(turn.turnDeg), RouteVec(turn.atMm, turn.hasAt)),
-                  QStringLiteral("A helix of radius r and pitch p has a radius of curvature of (r^2 + c^2) / r with "
-                                 "c = p / 2 pi, which is larger than r: a coil wound at the wire's minimum bend "
-                                 "radius is not at its minimum bend radius. %1")
-                      .arg(WHY_BEND),
-                  kInkValue);
+      ReasonedRow(
+          rowName, QStringLiteral("coil bend radius"),
+          QStringLiteral("%1   %2 of coil at %3")
+              .arg(RouteMm(true, turn.radiusMm), RouteAngle(turn.turnDeg), RouteVec(turn.atMm, turn.hasAt)),
+          QStringLiteral("A helix of radius r and pitch p has a radius of curvature of (r^2 + c^2) / r with "
+                         "c = p / 2 pi, which is larger than r: a coil wound at the wire's minimum bend "
+                         "radius is not at its minimum bend radius. %1")
+              .arg(WHY_BEND),
+          kInkValue);
     } else {
-      ReasonedRow(rowName, QStringLiteral("turn %1").arg(QString::number(turn.index)),
-                  QStringLiteral("%1   %2 at %3, arc %4, tangent %5")
-                      .arg(RouteMm(true, turn.radiusMm), RouteAngle(turn.turnDeg), RouteVec(turn.atMm, turn.hasAt),
-                           RouteMm(true, turn.arcLengthMm), RouteMm(true, turn.tangentMm)),
-                  WHY_BEND, kInkValue);
+      ReasonedRow(
+          rowName, QStringLiteral("turn %1").arg(QString::number(turn.index)),
+          QStringLiteral("%1   %2 at %3, arc %4, tangent %5")
+              .arg(RouteMm(true, turn.radiusMm), RouteAngle(turn.turnDeg), RouteVec(turn.atMm, turn.hasAt),
+                   RouteMm(true, turn.arcLengthMm), RouteMm(true, turn.tangentMm)),
+          WHY_BEND, kInkValue);
     }
   }
 }
@@ -204,8 +213,9 @@ void RouteSheet::DrawPaths(const CadRouteRecord& record) {
                 kInkValue);
     ReasonedRow(QStringLiteral("RouteDrawn_%1").arg(path.name), QStringLiteral("drawn length"),
                 RouteMm(path.hasPolylineLength, path.polylineLengthMm),
-                path.hasPolylineLength ? WHY_LENGTH
-                                       : QStringLiteral("%1 a coil was never drawn as a polyline").arg(WHY_LENGTH),
+                path.hasPolylineLength
+                    ? WHY_LENGTH
+                    : QStringLiteral("%1 a coil was never drawn as a polyline").arg(WHY_LENGTH),
                 path.hasPolylineLength ? kInkValue : kInkDim);
     ReasonedRow(QStringLiteral("RouteCut_%1").arg(path.name), QStringLiteral("cut length"),
                 QStringLiteral("%1%2").arg(
@@ -220,25 +230,30 @@ void RouteSheet::DrawPaths(const CadRouteRecord& record) {
                          RouteSmallMm(path.hasLengthAgreement, path.lengthAgreementMm)),
                 WHY_KERNEL_LENGTH, kInkValue);
     DrawTurns(path);
-    const QString solids =
-        path.hasSolids ? RoutePlural(path.solids, QStringLiteral("solid"), QStringLiteral("solids")) : RecordFields::kNone;
+    const QString solids = path.hasSolids
+                               ? RoutePlural(path.solids, QStringLiteral("solid"), QStringLiteral("solids"))
+                               : RecordFields::kNone;
     const QString closure = !path.hasClosed ? RecordFields::kNone
                             : path.closed   ? QStringLiteral("closed")
                                             : QStringLiteral("not closed");
-    ReasonedRow(QStringLiteral("RouteSolid_%1").arg(path.name), QStringLiteral("swept solid"),
-                QStringLiteral("%1, %2, volume %3").arg(solids, closure, RouteMm3(path.hasVolume, path.volumeMm3)),
-                QStringLiteral("what BRepOffsetAPI_MakePipeShell actually returned when it swept a circle of this "
-                               "route's own diameter along the wire above"),
-                kInkValue);
-    ReasonedRow(QStringLiteral("RoutePappus_%1").arg(path.name), QStringLiteral("volume by Pappus"),
-                RouteMm3(path.hasSweptVolume, path.sweptVolumeMm3),
-                QStringLiteral("pi r^2 times the centreline the section travelled, exact for a circular section held "
-                               "perpendicular to its path; a check on the swept solid's own volume above, not a "
-                               "substitute for it"),
-                kInkValue);
+    ReasonedRow(
+        QStringLiteral("RouteSolid_%1").arg(path.name), QStringLiteral("swept solid"),
+        QStringLiteral("%1, %2, volume %3").arg(solids, closure, RouteMm3(path.hasVolume, path.volumeMm3)),
+        QStringLiteral("what BRepOffsetAPI_MakePipeShell actually returned when it swept a circle of this "
+                       "route's own diameter along the wire above"),
+        kInkValue);
+    ReasonedRow(
+        QStringLiteral("RoutePappus_%1").arg(path.name), QStringLiteral("volume by Pappus"),
+        RouteMm3(path.hasSweptVolume, path.sweptVolumeMm3),
+        QStringLiteral("pi r^2 times the centreline the section travelled, exact for a circular section held "
+                       "perpendicular to its path; a check on the swept solid's own volume above, not a "
+                       "substitute for it"),
+        kInkValue);
     ReasonedRow(QStringLiteral("RouteArea_%1").arg(path.name), QStringLiteral("swept surface area"),
-                path.hasArea ? FigureAt(path.areaMm2, QStringLiteral("mm2"), 6, Figures::Zeros::Trim) : RecordFields::kNone,
-                QStringLiteral("the outer surface of the swept solid, read off the same pipe shell"), kInkDim);
+                path.hasArea ? FigureAt(path.areaMm2, QStringLiteral("mm2"), 6, Figures::Zeros::Trim)
+                             : RecordFields::kNone,
+                QStringLiteral("the outer surface of the swept solid, read off the same pipe shell"),
+                kInkDim);
   }
 }
 
@@ -252,21 +267,26 @@ void RouteSheet::DrawClearance(const CadRouteRecord& record) {
   }
   for (const CadRoutePair& pair : record.pairs) {
     Heading(QStringLiteral("Pair %1 / %2").arg(pair.a, pair.b));
-    ReasonedRow(QStringLiteral("RouteGap_%1_%2").arg(pair.a, pair.b), QStringLiteral("gap"), RouteMm(true, pair.gapMm),
+    ReasonedRow(QStringLiteral("RouteGap_%1_%2").arg(pair.a, pair.b), QStringLiteral("gap"),
+                RouteMm(true, pair.gapMm),
                 QStringLiteral("kernel distance %1 minus the sum of the two radii %2")
                     .arg(RouteMm(true, pair.kernelDistanceMm), RouteMm(true, pair.sumOfRadiiMm)),
                 kInkValue);
-    ReasonedRow(QStringLiteral("RouteApproach_%1_%2").arg(pair.a, pair.b), QStringLiteral("closest approach"),
-                QStringLiteral("%1 to %2").arg(RouteVec(pair.atAMm, pair.hasAtA), RouteVec(pair.atBMm, pair.hasAtB)),
-                QStringLiteral("the kernel's own closest approach between the two centrelines, edge against edge, "
-                               "arcs and all"),
-                kInkValue);
+    ReasonedRow(
+        QStringLiteral("RouteApproach_%1_%2").arg(pair.a, pair.b), QStringLiteral("closest approach"),
+        QStringLiteral("%1 to %2").arg(RouteVec(pair.atAMm, pair.hasAtA), RouteVec(pair.atBMm, pair.hasAtB)),
+        QStringLiteral("the kernel's own closest approach between the two centrelines, edge against edge, "
+                       "arcs and all"),
+        kInkValue);
     const bool bracketed = pair.hasLowerBound && pair.hasUpperBound;
-    ReasonedRow(QStringLiteral("RouteBracket_%1_%2").arg(pair.a, pair.b), QStringLiteral("polyline bracket (check only)"),
-                bracketed ? QStringLiteral("%1 to %2").arg(RouteMm(true, pair.lowerBoundMm), RouteMm(true, pair.upperBoundMm))
+    ReasonedRow(QStringLiteral("RouteBracket_%1_%2").arg(pair.a, pair.b),
+                QStringLiteral("polyline bracket (check only)"),
+                bracketed ? QStringLiteral("%1 to %2")
+                                .arg(RouteMm(true, pair.lowerBoundMm), RouteMm(true, pair.upperBoundMm))
                           : RecordFields::kNone,
-                bracketed ? WHY_BRACKET
-                          : QStringLiteral("%1 a coil has no polyline to bracket it against").arg(WHY_BRACKET),
+                bracketed
+                    ? WHY_BRACKET
+                    : QStringLiteral("%1 a coil has no polyline to bracket it against").arg(WHY_BRACKET),
                 kInkDim);
   }
   if (record.hasClosestPair) {
@@ -300,7 +320,8 @@ void RouteSheet::DrawUnshown(const CadRouteRecord& record) {
     return std::any_of(record.pairs.cbegin(), record.pairs.cend(),
                        [flag](const CadRoutePair& pair) { return pair.*flag; });
   };
-  if (carries(&CadRoutePair::hasPolylineDistance)) AddRouteName(names, QStringLiteral("pair.polylineDistanceMm"));
+  if (carries(&CadRoutePair::hasPolylineDistance))
+    AddRouteName(names, QStringLiteral("pair.polylineDistanceMm"));
   if (carries(&CadRoutePair::hasWithinBounds)) AddRouteName(names, QStringLiteral("pair.withinBounds"));
   frame_.DrawUnshown(names);
 }

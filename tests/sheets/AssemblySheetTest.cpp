@@ -74,10 +74,14 @@ QJsonObject AssemblyMany(const QString& noun, int n) {
   QJsonArray list;
   for (int i = 0; i < n; ++i) {
     if (noun == QLatin1String("parts"))
-      list.append(QJsonObject{{"name", QStringLiteral("p%1").arg(i)}, {"path", "p.step"}, {"grounded", true}});
+      list.append(
+          QJsonObject{{"name", QStringLiteral("p%1").arg(i)}, {"path", "p.step"}, {"grounded", true}});
     else
-      list.append(QJsonObject{{"id", QStringLiteral("j%1").arg(i)}, {"kind", "fixed"}, {"a", "base"},
-                              {"b", "carriage"}, {"satisfied", true}});
+      list.append(QJsonObject{{"id", QStringLiteral("j%1").arg(i)},
+                              {"kind", "fixed"},
+                              {"a", "base"},
+                              {"b", "carriage"},
+                              {"satisfied", true}});
   }
   json[noun] = list;
   return json;
@@ -116,7 +120,8 @@ class AssemblySheetTest : public QObject {
         "step  gantry.step   sha256 57e9   export stamp flattened",
         "document  gantry.FCStd   sha256 d0c",
         "This window adds",
-        "a reach envelope  a reach envelope is the declared cylinder and not a model of a tool: no swing, no arc "
+        "a reach envelope  a reach envelope is the declared cylinder and not a model of a tool: no swing, no "
+        "arc "
         "for a hex key and no hand around it",
         "the document's digest  not byte stable  documentByteStable",
         "Method",
@@ -125,7 +130,8 @@ class AssemblySheetTest : public QObject {
         "Parts",
         "base  parts/base.step (built here)   1 solid   1200 mm3   at 0, 0, 0 mm   grounded",
         "asked at 0, 0, 0 mm, - deg   turned 0 deg   sha256 b45e",
-        "carriage  parts/carriage.step   2 solids   800 mm3   at 0, 0, 12.5 mm   held by a joint, moved by the "
+        "carriage  parts/carriage.step   2 solids   800 mm3   at 0, 0, 12.5 mm   held by a joint, moved by "
+        "the "
         "solver",
         "asked at 0, 0, 10 mm, 0, 0, 90 deg   turned 90 deg   sha256 ca7",
         "Joints",
@@ -158,7 +164,8 @@ class AssemblySheetTest : public QObject {
     QCOMPARE(CellsOf(sheet, "AssemblyJoint_j2")[1]->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(CellsOf(sheet, "AssemblyJointFaces_j2")[1]->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(sheet.findChild<QWidget*>("AssemblyPart_carriage")->toolTip(), AssemblySheet::WHY_PART_PLACE);
-    QCOMPARE(sheet.findChild<QWidget*>("AssemblyPartAsked_carriage")->toolTip(), AssemblySheet::WHY_PART_ASKED);
+    QCOMPARE(sheet.findChild<QWidget*>("AssemblyPartAsked_carriage")->toolTip(),
+             AssemblySheet::WHY_PART_ASKED);
     QVERIFY(sheet.findChild<QWidget*>("AssemblyQualification1"));
     QVERIFY(sheet.findChild<QWidget*>("AssemblyReach_carriage")
                 ->toolTip()
@@ -175,31 +182,37 @@ class AssemblySheetTest : public QObject {
         "a reach envelope  a reach envelope is the declared cylinder and not a model of a tool: no swing, no "
         "arc for a hex key and no hand around it";
     QTest::newRow("byte-stable document: the clause alone")
-        << With(Gantry(), "documentByteStable", true) << "This window adds" << "Method" << QStringList{envelope};
-    QTest::newRow("empty reach: the heading alone")
-        << With(Gantry(), "reach", QJsonArray()) << "Reach" << "Measured" << QStringList{};
+        << With(Gantry(), "documentByteStable", true) << "This window adds"
+        << "Method" << QStringList{envelope};
+    QTest::newRow("empty reach: the heading alone") << With(Gantry(), "reach", QJsonArray()) << "Reach"
+                                                    << "Measured" << QStringList{};
     QTest::newRow("no reach member: no heading")
-        << RecordTestKit::Without(Gantry(), "reach") << "Joints" << "Measured"
+        << RecordTestKit::Without(Gantry(), "reach") << "Joints"
+        << "Measured"
         << QStringList{"slider j1  carriage to base   met   0 mm   leaves free slides along x",
                        "distance j2  carriage to base   NOT met   0.2 mm   leaves free nothing",
                        "faces j2  carriage bottom (Face3) to base Face1   gap 2.2 mm, 2 mm asked"};
     QTest::newRow("a blocked sweep")
         << With(With(Gantry(), "reach[0].clear", false), "reach[0].blockedBy",
                 QJsonArray{QJsonObject{{"part", "base"}, {"overlapMm3", 12.5}}})
-        << "Reach" << "Measured"
-        << QStringList{"M6 at carriage  clear no   base over 12.5 mm3   envelope 3.75 mm radius, 40 mm long   radius "
-                       "is 5 mm across flats times 1.5, from hex key   standing at 0, 0, 20 mm along 0, 0, 1"};
+        << "Reach"
+        << "Measured"
+        << QStringList{
+               "M6 at carriage  clear no   base over 12.5 mm3   envelope 3.75 mm radius, 40 mm long   radius "
+               "is 5 mm across flats times 1.5, from hex key   standing at 0, 0, 20 mm along 0, 0, 1"};
     QTest::newRow("two mismatches, nothing asked")
-        << With(With(Gantry(), "mismatches", QJsonArray{"j2 not met", "volume off"}), "askedFor", QJsonArray())
-        << "Method" << "Parts"
-        << QStringList{"mismatches  j2 not met", "volume off", "Requested  nothing"};
+        << With(With(Gantry(), "mismatches", QJsonArray{"j2 not met", "volume off"}), "askedFor",
+                QJsonArray())
+        << "Method"
+        << "Parts" << QStringList{"mismatches  j2 not met", "volume off", "Requested  nothing"};
     QTest::newRow("no parts, no joints")
-        << With(With(Gantry(), "parts", QJsonArray()), "joints", QJsonArray()) << "Parts" << "Reach"
-        << QStringList{"parts  none", "Joints", "joints  none"};
-    QTest::newRow("nothing unread")
-        << With(RecordTestKit::Without(RecordTestKit::Without(Gantry(), "zeta"), "parts[0].colour"),
-                "joints[0].torque", QJsonValue(QJsonValue::Undefined))
-        << "Not shown on this page" << "(end)" << QStringList{"Not Shown  nothing"};
+        << With(With(Gantry(), "parts", QJsonArray()), "joints", QJsonArray()) << "Parts"
+        << "Reach" << QStringList{"parts  none", "Joints", "joints  none"};
+    QTest::newRow("nothing unread") << With(RecordTestKit::Without(RecordTestKit::Without(Gantry(), "zeta"),
+                                                                   "parts[0].colour"),
+                                            "joints[0].torque", QJsonValue(QJsonValue::Undefined))
+                                    << "Not shown on this page"
+                                    << "(end)" << QStringList{"Not Shown  nothing"};
   }
   void SectionsFollowTheRecord() {
     QFETCH(QJsonObject, json);
@@ -220,8 +233,10 @@ class AssemblySheetTest : public QObject {
     QTest::addColumn<bool>("dim");
     QTest::newRow("grounded, placed by a joint") << true << false << QStringList{"revolute"} << false;
     QTest::newRow("connected") << false << true << QStringList{} << false;
-    QTest::newRow("couplings only") << false << false << QStringList{"belt", "gears", "rack-pinion", "screw"} << false;
-    QTest::newRow("a coupling and a placing joint") << false << false << QStringList{"belt", "revolute"} << true;
+    QTest::newRow("couplings only") << false << false << QStringList{"belt", "gears", "rack-pinion", "screw"}
+                                    << false;
+    QTest::newRow("a coupling and a placing joint")
+        << false << false << QStringList{"belt", "revolute"} << true;
     QTest::newRow("a coupling kind in capitals") << false << false << QStringList{"Belt"} << true;
     QTest::newRow("no joint") << false << false << QStringList{} << true;
   }
@@ -233,12 +248,14 @@ class AssemblySheetTest : public QObject {
     QJsonObject json = With(With(Gantry(), "parts[1].grounded", grounded), "parts[1].connected", connected);
     QJsonArray joints;
     for (const QString& kind : kinds)
-      joints.append(QJsonObject{{"id", kind}, {"kind", kind}, {"a", "carriage"}, {"b", "base"}, {"satisfied", true}});
+      joints.append(
+          QJsonObject{{"id", kind}, {"kind", kind}, {"a", "carriage"}, {"b", "base"}, {"satisfied", true}});
     json["joints"] = joints;
     AssemblySheet sheet(nullptr);
     sheet.Show(ReadAssembly(json));
     sheet.WhatItSays();
-    QCOMPARE(CellsOf(sheet, "AssemblyPart_carriage")[1]->styleSheet(), SheetRows::Ink(dim ? kInkDim : kInkValue));
+    QCOMPARE(CellsOf(sheet, "AssemblyPart_carriage")[1]->styleSheet(),
+             SheetRows::Ink(dim ? kInkDim : kInkValue));
     // The asked row is always dim, whatever holds the part.
     QCOMPARE(CellsOf(sheet, "AssemblyPartAsked_carriage")[1]->styleSheet(), SheetRows::Ink(kInkDim));
   }
@@ -271,13 +288,15 @@ class AssemblySheetTest : public QObject {
       auto* more = sheet.findChild<QPushButton*>(buttonName);
       QVERIFY(more);
       QCOMPARE(more->text(), buttons[click]);
-      QCOMPARE(more->toolTip(), QString("drawn 100 at a time so the page opens at once; every one is in the record"));
+      QCOMPARE(more->toolTip(),
+               QString("drawn 100 at a time so the page opens at once; every one is in the record"));
       more->click();
       // The rows drawn by a click come last in what the page says.
       const QStringList lines = sheet.WhatItSays().split('\n');
       const QString first = parts ? QStringLiteral("p%1  p.step").arg(100 * (click + 1))
                                   : QStringLiteral("fixed j%1  base to carriage").arg(100 * (click + 1));
-      const auto at = std::find_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.startsWith(first); });
+      const auto at =
+          std::find_if(lines.cbegin(), lines.cend(), [&](const QString& l) { return l.startsWith(first); });
       QVERIFY2(at != lines.cend(), qPrintable(first));
       QVERIFY(lines.indexOf("Not shown on this page") < int(at - lines.cbegin()));
     }
@@ -325,7 +344,8 @@ class AssemblySheetTest : public QObject {
     sheet.SayRefused("Opening assembly results", "gantry.cadasm.json is not JSON");
     sheet.show();
     QVERIFY(QTest::qWaitForWindowActive(&sheet));
-    QCOMPARE(sheet.WhatItSays(), QString("Opening assembly results\nrefused  gantry.cadasm.json is not JSON"));
+    QCOMPARE(sheet.WhatItSays(),
+             QString("Opening assembly results\nrefused  gantry.cadasm.json is not JSON"));
     QVERIFY(!sheet.findChild<QWidget*>("AssemblySpec"));
 
     QString said;

@@ -174,13 +174,14 @@ class RouteSheetTest : public QObject {
     QTest::addColumn<QStringList>("rows");
     const QString turn = "turn 0  5 mm   360 deg at -, arc 31.4 mm, tangent 0 mm";
     QTest::newRow("helix with a trailing space is no coil")
-        << With(Loom(), "paths[1].kind", "helix ") << "kernel length  200.5 mm   agrees to 0.500000 mm of the "
-                                                      "arithmetic above"
+        << With(Loom(), "paths[1].kind", "helix ")
+        << "kernel length  200.5 mm   agrees to 0.500000 mm of the "
+           "arithmetic above"
         << "swept solid  -, -, volume -" << QStringList{turn};
-    QTest::newRow("Helix in capitals is no coil")
-        << With(Loom(), "paths[1].kind", "Helix") << "kernel length  200.5 mm   agrees to 0.500000 mm of the "
+    QTest::newRow("Helix in capitals is no coil") << With(Loom(), "paths[1].kind", "Helix")
+                                                  << "kernel length  200.5 mm   agrees to 0.500000 mm of the "
                                                      "arithmetic above"
-        << "swept solid  -, -, volume -" << QStringList{turn};
+                                                  << "swept solid  -, -, volume -" << QStringList{turn};
     QTest::newRow("a route without turns")
         << With(Loom(), "paths[0].turns", QJsonArray())
         << "kernel length  195.707963 mm   agrees to < 1e-6 mm of the arithmetic above"
@@ -192,17 +193,20 @@ class RouteSheetTest : public QObject {
     QTest::newRow("only the second point")
         << With(Without(Loom(), "pairs[0].atAMm"), "pairs[0].atBMm", QJsonArray{1, 2, 3.5}) << "gap  3 mm"
         << "polyline bracket (check only)  -" << QStringList{"closest approach  - to 1, 2, 3.5 mm"};
-    QTest::newRow("both bounds")
-        << With(With(Loom(), "pairs[0].lowerBoundMm", -0.857864), "pairs[0].upperBoundMm", 13.284271)
-        << "closest approach  0, 0, 0 mm to -" << "closest pair  red and coil"
-        << QStringList{"polyline bracket (check only)  -0.857864 mm to 13.284271 mm"};
+    QTest::newRow("both bounds") << With(With(Loom(), "pairs[0].lowerBoundMm", -0.857864),
+                                         "pairs[0].upperBoundMm", 13.284271)
+                                 << "closest approach  0, 0, 0 mm to -"
+                                 << "closest pair  red and coil"
+                                 << QStringList{
+                                        "polyline bracket (check only)  -0.857864 mm to 13.284271 mm"};
     QTest::newRow("mismatch sentences")
-        << With(Loom(), "mismatches", QJsonArray{"coil too tight", "red longer"}) << "Method" << "Route red"
-        << QStringList{"mismatches  coil too tight", "red longer"};
+        << With(Loom(), "mismatches", QJsonArray{"coil too tight", "red longer"}) << "Method"
+        << "Route red" << QStringList{"mismatches  coil too tight", "red longer"};
     QTest::newRow("minimum clearance alone unshown")
         << With(Without(Without(Loom(), "paths[0].arcOffPolylineMm"), "pairs[0].overlapMm"),
                 "pairs[0].polylineDistanceMm", QJsonValue(QJsonValue::Undefined))
-        << "Not shown on this page" << "(end)" << QStringList{"Not Shown  minClearanceMm"};
+        << "Not shown on this page"
+        << "(end)" << QStringList{"Not Shown  minClearanceMm"};
   }
   void SectionsFollowTheRecord() {
     QFETCH(QJsonObject, json);
@@ -221,34 +225,49 @@ class RouteSheetTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QColor>("ink");
-    QTest::newRow("drawn total") << Loom() << "RouteDrawnLength" << "400 mm" << RouteSheet::WHY_LENGTH << kInkValue;
-    QTest::newRow("no drawn total")
-        << Without(Loom(), "totalPolylineLengthMm") << "RouteDrawnLength" << "-"
-        << RouteSheet::WHY_LENGTH +
-               " at least one route in this harness is a coil with no polyline, so there is no combined drawn length"
-        << kInkDim;
-    QTest::newRow("a coil's drawn length") << Loom() << "RouteDrawn_coil" << "-"
-                                           << RouteSheet::WHY_LENGTH + " a coil was never drawn as a polyline"
-                                           << kInkDim;
-    QTest::newRow("bend as a ratio") << Loom() << "RouteBend_red" << "10 mm"
-                                     << RouteSheet::WHY_BEND + " stated as 5 x the wire's own diameter" << kInkValue;
-    QTest::newRow("bend as a length") << Loom() << "RouteBend_coil" << "4 mm"
-                                      << RouteSheet::WHY_BEND + " stated as a length outright" << kInkValue;
-    QTest::newRow("coil turn")
-        << Loom() << "RouteTurn_coil_0" << "5 mm   360 deg of coil at -"
-        << "A helix of radius r and pitch p has a radius of curvature of (r^2 + c^2) / r with c = p / 2 pi, which "
-           "is larger than r: a coil wound at the wire's minimum bend radius is not at its minimum bend radius. " +
-               RouteSheet::WHY_BEND
-        << kInkValue;
-    QTest::newRow("one bound only")
-        << With(Loom(), "pairs[0].upperBoundMm", 13.284271) << "RouteBracket_red_coil" << "-"
-        << RouteSheet::WHY_BRACKET + " a coil has no polyline to bracket it against" << kInkDim;
-    QTest::newRow("gap") << Loom() << "RouteGap_red_coil" << "3 mm"
+    QTest::newRow("drawn total") << Loom() << "RouteDrawnLength"
+                                 << "400 mm" << RouteSheet::WHY_LENGTH << kInkValue;
+    QTest::newRow("no drawn total") << Without(Loom(), "totalPolylineLengthMm") << "RouteDrawnLength"
+                                    << "-"
+                                    << RouteSheet::WHY_LENGTH +
+                                           " at least one route in this harness is a coil with no polyline, "
+                                           "so there is no combined drawn length"
+                                    << kInkDim;
+    QTest::newRow("a coil's drawn length")
+        << Loom() << "RouteDrawn_coil"
+        << "-" << RouteSheet::WHY_LENGTH + " a coil was never drawn as a polyline" << kInkDim;
+    QTest::newRow("bend as a ratio") << Loom() << "RouteBend_red"
+                                     << "10 mm"
+                                     << RouteSheet::WHY_BEND + " stated as 5 x the wire's own diameter"
+                                     << kInkValue;
+    QTest::newRow("bend as a length")
+        << Loom() << "RouteBend_coil"
+        << "4 mm" << RouteSheet::WHY_BEND + " stated as a length outright" << kInkValue;
+    QTest::newRow("coil turn") << Loom() << "RouteTurn_coil_0"
+                               << "5 mm   360 deg of coil at -"
+                               << "A helix of radius r and pitch p has a radius of curvature of (r^2 + c^2) "
+                                  "/ r with c = p / 2 pi, which "
+                                  "is larger than r: a coil wound at the wire's minimum bend radius is not "
+                                  "at its minimum bend radius. " +
+                                      RouteSheet::WHY_BEND
+                               << kInkValue;
+    QTest::newRow("one bound only") << With(Loom(), "pairs[0].upperBoundMm", 13.284271)
+                                    << "RouteBracket_red_coil"
+                                    << "-"
+                                    << RouteSheet::WHY_BRACKET +
+                                           " a coil has no polyline to bracket it against"
+                                    << kInkDim;
+    QTest::newRow("gap") << Loom() << "RouteGap_red_coil"
+                         << "3 mm"
                          << "kernel distance 4.5 mm minus the sum of the two radii 1.5 mm" << kInkValue;
-    QTest::newRow("closest pair") << Loom() << "RouteClosestPair" << "red and coil"
+    QTest::newRow("closest pair") << Loom() << "RouteClosestPair"
+                                  << "red and coil"
                                   << "3 mm of gap, 4.5 mm centre to centre" << kInkSoft;
-    QTest::newRow("step file") << Loom() << "RoutePart" << "loom.step" << "Checksum 5te9" << kInkValue;
-    QTest::newRow("area") << Loom() << "RouteArea_red" << "1229.7 mm2"
+    QTest::newRow("step file") << Loom() << "RoutePart"
+                               << "loom.step"
+                               << "Checksum 5te9" << kInkValue;
+    QTest::newRow("area") << Loom() << "RouteArea_red"
+                          << "1229.7 mm2"
                           << "the outer surface of the swept solid, read off the same pipe shell" << kInkDim;
   }
   void RowsExplainThemselves() {

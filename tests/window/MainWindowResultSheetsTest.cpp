@@ -1,5 +1,5 @@
-#include "KeskTest.h"
 #include "InfoLineTrail.h"
+#include "KeskTest.h"
 
 #include "project/OutlinerPanel.h"
 #include "sheets/AssemblySheet.h"
@@ -48,7 +48,8 @@ const char* const kSheetsTriangle =
 
 void WriteSheetFile(const QString& path, const QByteArray& bytes) {
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
 }
 
 // The value of the named row on the page in front; empty when the row is not there.
@@ -79,7 +80,8 @@ class MainWindowResultSheetsTest : public QObject {
     // No mesh beside it: the viewport draws nothing, so the sheet comes forward.
     QTest::newRow("assembly the viewport cannot draw")
         << "rig.cadasm.json" << QByteArray(kSheetsRig) << "AssemblyPart_hand"
-        << "hand.stl   1 solid   5 mm3   at 0, 0, 5 mm   held by a joint" << "Assembly\nname  rig";
+        << "hand.stl   1 solid   5 mm3   at 0, 0, 5 mm   held by a joint"
+        << "Assembly\nname  rig";
   }
   void OpensEachKindOntoItsPage() {
     QFETCH(QString, file);
@@ -107,7 +109,8 @@ class MainWindowResultSheetsTest : public QObject {
     } else {
       // The viewport's reason for drawing nothing, then what was opened.
       QCOMPARE(trail.said.size(), 2);
-      QVERIFY2(trail.said[0].startsWith("rig: 2 parts, 0 drawn from their meshes"), qPrintable(trail.said[0]));
+      QVERIFY2(trail.said[0].startsWith("rig: 2 parts, 0 drawn from their meshes"),
+               qPrintable(trail.said[0]));
       QCOMPARE(trail.said[1], opened);
       QCOMPARE(w.documents.size(), 1);
       QCOMPARE(w.documents[0].kind, QString("assembly"));
@@ -145,10 +148,12 @@ class MainWindowResultSheetsTest : public QObject {
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("refusal");  // the refusal row's value begins with it
     QTest::newRow("route not JSON") << "loom.cadroute.json" << QByteArray("this is not JSON")
-                                    << "Opening route results" << "loom.cadroute.json  not JSON  because  ";
+                                    << "Opening route results"
+                                    << "loom.cadroute.json  not JSON  because  ";
     QTest::newRow("route refused by its reader")
         << "loom.cadroute.json" << QByteArray("{}") << "Opening route results"
-        << "the route record is missing name, engine, step, paths, pairs, totalLengthMm, askedFor, mismatches, "
+        << "the route record is missing name, engine, step, paths, pairs, totalLengthMm, askedFor, "
+           "mismatches, "
            "which every record cadroute writes carries";
     QTest::newRow("assembly missing") << "rig.cadasm.json" << QByteArray() << "Opening assembly results"
                                       << "rig.cadasm.json  unopened  because  ";
@@ -172,7 +177,8 @@ class MainWindowResultSheetsTest : public QObject {
 
     const bool route = file.endsWith(QLatin1String(".cadroute.json"));
     QCOMPARE(w.centreStack->currentIndex(), route ? w.routePage.index : w.assemblyPage.index);
-    const QStringList lines = (route ? w.routeSheet->WhatItSays() : w.assemblySheet->WhatItSays()).split('\n');
+    const QStringList lines =
+        (route ? w.routeSheet->WhatItSays() : w.assemblySheet->WhatItSays()).split('\n');
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[0], heading);
     QVERIFY2(lines[1].startsWith("refused  " + refusal), qPrintable(lines[1]));
