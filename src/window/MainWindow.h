@@ -146,6 +146,8 @@ class AssistPage;
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
+class AssemblySheet;  // asmroute family
+class RouteSheet;
 class Workspaces;
 // move family
 struct MoveStart;
@@ -2256,6 +2258,12 @@ class MainWindow : public QMainWindow {
   QWidget* BuildFirstRunPage(QWidget* parent);
   QPointer<FirstRunPage> firstRun;
   // ---- end firstrun ----
+
+  // ---- asmroute family: the assembly and route sheets of their record pages, made
+  //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
+  AssemblySheet* assemblySheet = nullptr;
+  RouteSheet* routeSheet = nullptr;
+  // ---- end asmroute ----
 
  signals:
   void ParametersChanged();
