@@ -92,6 +92,8 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(centreColumn);
   if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(centreColumn);
   if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(centreColumn);
+  // physics: the rig run's sheet
+  if (page == &MainWindow::physicsPage) return BuildPhysicsSheet();
   return nullptr;
 }
 
