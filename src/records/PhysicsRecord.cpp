@@ -14,6 +14,10 @@ namespace {
 
 using RecordFields::Keys;
 
+// The reader's sets, in a namespace of their own: the record readers are compiled in
+// batches, and other readers have rigs, joints and trains too.
+namespace PhysicsRecordSets {
+
 // The members of a run in air; a vacuum record carries none of them.
 const QStringList& AirMembers() {
   static const QStringList members{QStringLiteral("densityKgM3"), QStringLiteral("viscosityPaS"),
@@ -81,6 +85,8 @@ const Keys& TrainDrawnKeys() {
   static const Keys keys{"from", "to", "joints", "ratio", "measuredRatio"};
   return keys;
 }
+
+}  // namespace PhysicsRecordSets
 
 // Every element of an array member, each as an object (an element of another type reads
 // as an empty one and still counts), its unread names gathered once each.
@@ -218,7 +224,7 @@ bool ReadPhysicsRecord(const QJsonObject& json, PhysicsRecord& record, QString& 
     }
   } else {
     QStringList carried;
-    for (const QString& member : AirMembers())
+    for (const QString& member : PhysicsRecordSets::AirMembers())
       if (world.contains(member)) carried << member;
     if (!carried.isEmpty()) {
       why = QStringLiteral(
@@ -257,7 +263,7 @@ bool ReadPhysicsRecord(const QJsonObject& json, PhysicsRecord& record, QString& 
   r.thrusters = RecordFields::Int(rig, "thrusters");
   r.rigCouplings = RecordFields::Int(rig, "couplings");
   r.rigModelDigest = RecordFields::Text(rig, "modelDigest");
-  r.rigUnread = RecordFields::Extra(rig, RigDrawnKeys());
+  r.rigUnread = RecordFields::Extra(rig, PhysicsRecordSets::RigDrawnKeys());
 
   r.air = air.toBool();
   if (r.air) {
@@ -266,7 +272,7 @@ bool ReadPhysicsRecord(const QJsonObject& json, PhysicsRecord& record, QString& 
     r.hasAltitudeM = RecordFields::MaybeNumber(world, "altitudeM", r.altitudeM);
     r.hasWindMs = RecordFields::Vec3(world, "windMs", r.windMs);
   }
-  r.worldUnread = RecordFields::Extra(world, WorldDrawnKeys());
+  r.worldUnread = RecordFields::Extra(world, PhysicsRecordSets::WorldDrawnKeys());
 
   r.runEngine = RecordFields::Text(run, "engine");
   r.binding = RecordFields::Text(run, "binding");
@@ -291,38 +297,41 @@ bool ReadPhysicsRecord(const QJsonObject& json, PhysicsRecord& record, QString& 
   r.fellOver = RecordFields::Bool(run, "fellOver");
   r.touched = RecordFields::Sentences(run, "touched");
 
-  r.joints = PhysicsElements(run.value(QLatin1String("joints")), JointDrawnKeys(), r.jointsUnread,
-                             &ReadPhysicsJointPeak);
-  r.drives = PhysicsElements(run.value(QLatin1String("drives")), DriveDrawnKeys(), r.drivesUnread,
-                             &ReadPhysicsDrive);
-  r.thrusts = PhysicsElements(run.value(QLatin1String("thrusts")), ThrustDrawnKeys(), r.thrustsUnread,
-                              &ReadPhysicsThrust);
+  r.joints = PhysicsElements(run.value(QLatin1String("joints")), PhysicsRecordSets::JointDrawnKeys(),
+                             r.jointsUnread, &ReadPhysicsJointPeak);
+  r.drives = PhysicsElements(run.value(QLatin1String("drives")), PhysicsRecordSets::DriveDrawnKeys(),
+                             r.drivesUnread, &ReadPhysicsDrive);
+  r.thrusts = PhysicsElements(run.value(QLatin1String("thrusts")), PhysicsRecordSets::ThrustDrawnKeys(),
+                              r.thrustsUnread, &ReadPhysicsThrust);
 
   const QJsonValue clearance = run.value(QLatin1String("clearance"));
   if (clearance.isObject()) {
     const QJsonObject c = clearance.toObject();
     r.hasClearance = true;
     r.measuredToM = RecordFields::Num(c, "measuredToM");
-    r.pairs = PhysicsElements(c.value(QLatin1String("pairs")), ClearancePairDrawnKeys(),
+    r.pairs = PhysicsElements(c.value(QLatin1String("pairs")), PhysicsRecordSets::ClearancePairDrawnKeys(),
                               r.clearancePairsUnread, &ReadPhysicsClearancePair);
-    r.clearanceUnread = RecordFields::Extra(c, ClearanceDrawnKeys());
+    r.clearanceUnread = RecordFields::Extra(c, PhysicsRecordSets::ClearanceDrawnKeys());
   }
   const QJsonValue friction = run.value(QLatin1String("friction"));
   if (friction.isArray()) {
     r.hasFriction = true;
-    r.friction = PhysicsElements(friction, FrictionDrawnKeys(), r.frictionUnread, &ReadPhysicsFrictionPair);
+    r.friction = PhysicsElements(friction, PhysicsRecordSets::FrictionDrawnKeys(), r.frictionUnread,
+                                 &ReadPhysicsFrictionPair);
   }
   const QJsonValue couplings = run.value(QLatin1String("couplings"));
   if (couplings.isArray()) {
     r.hasCouplings = true;
-    r.couplings = PhysicsElements(couplings, CouplingDrawnKeys(), r.couplingsUnread, &ReadPhysicsCoupling);
+    r.couplings = PhysicsElements(couplings, PhysicsRecordSets::CouplingDrawnKeys(), r.couplingsUnread,
+                                  &ReadPhysicsCoupling);
   }
   const QJsonValue trains = run.value(QLatin1String("trains"));
   if (trains.isArray()) {
     r.hasTrains = true;
-    r.trains = PhysicsElements(trains, TrainDrawnKeys(), r.trainsUnread, &ReadPhysicsTrain);
+    r.trains =
+        PhysicsElements(trains, PhysicsRecordSets::TrainDrawnKeys(), r.trainsUnread, &ReadPhysicsTrain);
   }
-  r.runUnread = RecordFields::Extra(run, RunDrawnKeys());
+  r.runUnread = RecordFields::Extra(run, PhysicsRecordSets::RunDrawnKeys());
 
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
@@ -365,7 +374,7 @@ QString PhysicsAirText(const PhysicsRecord& record) {
 }
 
 QStringList PhysicsAirMembersAbsent(const PhysicsRecord& record) {
-  return record.air ? QStringList() : AirMembers();
+  return record.air ? QStringList() : PhysicsRecordSets::AirMembers();
 }
 
 QString PhysicsWatchedValueText(const PhysicsClearancePair& pair, double reach) {

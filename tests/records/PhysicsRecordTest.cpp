@@ -12,11 +12,11 @@
 
 namespace {
 
-QJsonObject Gantry() {
+QJsonObject PhysicsRecordGantry() {
   return RecordTestKit::Fixture(QStringLiteral("gantry.physics.json"));
 }
 
-PhysicsRecord ReadGantryLike(const QJsonObject& json) {
+PhysicsRecord ReadPhysicsFixture(const QJsonObject& json) {
   PhysicsRecord record;
   QString why;
   if (!ReadPhysicsRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
@@ -24,8 +24,8 @@ PhysicsRecord ReadGantryLike(const QJsonObject& json) {
 }
 
 // The fixture in a vacuum: its four air members taken out.
-QJsonObject GantryInVacuum() {
-  QJsonObject json = RecordTestKit::With(Gantry(), QStringLiteral("world.air"), false);
+QJsonObject PhysicsRecordInVacuum() {
+  QJsonObject json = RecordTestKit::With(PhysicsRecordGantry(), QStringLiteral("world.air"), false);
   for (const char* member : {"densityKgM3", "viscosityPaS", "windMs", "altitudeM"})
     json = RecordTestKit::Without(json, QStringLiteral("world.") + QLatin1String(member));
   return json;
@@ -40,7 +40,7 @@ class PhysicsRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsARigRun() {
-    const PhysicsRecord r = ReadGantryLike(Gantry());
+    const PhysicsRecord r = ReadPhysicsFixture(PhysicsRecordGantry());
     QCOMPARE(r.name, QStringLiteral("gantry"));
     QCOMPARE(r.engine, QStringLiteral("kesk 0.9.4"));
     QCOMPARE(r.recordedAt, QStringLiteral("2026-12-01T10:15:00Z"));
@@ -110,7 +110,7 @@ class PhysicsRecordTest : public QObject {
     QTest::addColumn<QString>("why");
     using RecordTestKit::With;
     using RecordTestKit::Without;
-    const QJsonObject g = Gantry();
+    const QJsonObject g = PhysicsRecordGantry();
     QTest::newRow("no world, no mismatches")
         << Without(Without(g, "world"), "mismatches")
         << "the physics record is missing world, mismatches, which every record record writes carries";
@@ -126,7 +126,7 @@ class PhysicsRecordTest : public QObject {
                                          "densityKgM3, which every air record "
                                          "record writes carries";
     QTest::newRow("vacuum with wind and altitude")
-        << With(With(GantryInVacuum(), "world.altitudeM", 0), "world.windMs", QJsonValue::Null)
+        << With(With(PhysicsRecordInVacuum(), "world.altitudeM", 0), "world.windMs", QJsonValue::Null)
         << "the physics record says the run was in a vacuum but carries windMs, altitudeM. The vacuum shape "
            "has no "
            "such member";
@@ -141,7 +141,7 @@ class PhysicsRecordTest : public QObject {
     QFETCH(QJsonObject, json);
     QFETCH(QString, why);
     // A record that held an earlier read comes back empty.
-    PhysicsRecord record = ReadGantryLike(Gantry());
+    PhysicsRecord record = ReadPhysicsFixture(PhysicsRecordGantry());
     QString said;
     QVERIFY(!ReadPhysicsRecord(json, record, said));
     QCOMPARE(said, why);
@@ -151,21 +151,21 @@ class PhysicsRecordTest : public QObject {
 
   void ReadsTheRestLeniently() {
     using RecordTestKit::With;
-    const QJsonObject g = Gantry();
+    const QJsonObject g = PhysicsRecordGantry();
     // Present though null: a null mismatches list and a null seed read as empty and 0.
     PhysicsRecord r =
-        ReadGantryLike(With(With(g, "mismatches", QJsonValue::Null), "world.run.seed", QJsonValue::Null));
+        ReadPhysicsFixture(With(With(g, "mismatches", QJsonValue::Null), "world.run.seed", QJsonValue::Null));
     QVERIFY(r.mismatches.isEmpty());
     QCOMPARE(r.seed, 0.0);
 
-    r = ReadGantryLike(With(g, "rig", "frame"));
+    r = ReadPhysicsFixture(With(g, "rig", "frame"));
     QVERIFY(r.base.isEmpty() && r.rigModelDigest.isEmpty());
     QCOMPARE(r.parts + r.rigJoints + r.thrusters + r.rigCouplings, 0);
-    QCOMPARE(ReadGantryLike(With(g, "rig.parts", 2.5)).parts, 0);
+    QCOMPARE(ReadPhysicsFixture(With(g, "rig.parts", 2.5)).parts, 0);
 
     // A friction object and a clearance array are not what the run's shape holds: no
     // section, and the member is not listed as unread either.
-    r = ReadGantryLike(
+    r = ReadPhysicsFixture(
         With(With(g, "world.run.friction", QJsonObject{{"a", "x"}}), "world.run.clearance", QJsonArray{1}));
     QVERIFY(!r.hasFriction && r.friction.isEmpty());
     QVERIFY(!r.hasClearance && r.pairs.isEmpty());
@@ -176,38 +176,41 @@ class PhysicsRecordTest : public QObject {
     // counts as an (empty) joint.
     const QJsonArray joints{QJsonObject{{"joint", "a"}, {"wear", 1}},
                             QJsonObject{{"joint", "b"}, {"wear", 2}}, 5};
-    r = ReadGantryLike(With(g, "world.run.joints", joints));
+    r = ReadPhysicsFixture(With(g, "world.run.joints", joints));
     QCOMPARE(r.joints.size(), 3);
     QVERIFY(r.joints[2].joint.isEmpty());
     QCOMPARE(r.joints[2].forceN, 0.0);
     QCOMPARE(r.jointsUnread, QStringList{"wear"});
 
-    r = ReadGantryLike(With(g, "world.run.friction[0].slidingSteps", 12.7));
+    r = ReadPhysicsFixture(With(g, "world.run.friction[0].slidingSteps", 12.7));
     QVERIFY(r.friction[0].hasSlidingSteps);
     QCOMPARE(r.friction[0].slidingSteps, 12);
-    QVERIFY(!ReadGantryLike(With(g, "world.run.friction[0].slidingSteps", "12")).friction[0].hasSlidingSteps);
-    r = ReadGantryLike(With(g, "world.run.friction[0].slidingSteps", 1e12));
+    QVERIFY(
+        !ReadPhysicsFixture(With(g, "world.run.friction[0].slidingSteps", "12")).friction[0].hasSlidingSteps);
+    r = ReadPhysicsFixture(With(g, "world.run.friction[0].slidingSteps", 1e12));
     QVERIFY(r.friction[0].hasSlidingSteps);  // what it holds is not settled; it reads
 
-    r = ReadGantryLike(With(With(g, "world.run.drives[0].unit", ""), "world.run.drives[0].settled", "yes"));
+    r = ReadPhysicsFixture(
+        With(With(g, "world.run.drives[0].unit", ""), "world.run.drives[0].settled", "yes"));
     QVERIFY(!r.drives[0].hasUnit && !r.drives[0].settled);
 
-    r = ReadGantryLike(With(g, "poses", 3));
+    r = ReadPhysicsFixture(With(g, "poses", 3));
     QVERIFY(!r.hasPoses && r.poses.isEmpty());
     QCOMPARE(r.unread, QStringList{"kind"});
 
     for (const QJsonArray& wind : {QJsonArray{1, 2}, QJsonArray{1, "2", 3}})
-      QVERIFY(!ReadGantryLike(With(g, "world.windMs", wind)).hasWindMs);
+      QVERIFY(!ReadPhysicsFixture(With(g, "world.windMs", wind)).hasWindMs);
   }
 
   void ReadsAVacuum() {
-    const PhysicsRecord r = ReadGantryLike(RecordTestKit::With(GantryInVacuum(), "world.haze", 0.1));
+    const PhysicsRecord r =
+        ReadPhysicsFixture(RecordTestKit::With(PhysicsRecordInVacuum(), "world.haze", 0.1));
     QVERIFY(!r.air);
     QVERIFY(!r.hasDensityKgM3 && !r.hasViscosityPaS && !r.hasWindMs && !r.hasAltitudeM);
     QCOMPARE(r.worldUnread, QStringList{"haze"});
     QCOMPARE(PhysicsAirText(r), QStringLiteral("none"));
     QCOMPARE(PhysicsAirMembersAbsent(r), (QStringList{"densityKgM3", "viscosityPaS", "windMs", "altitudeM"}));
-    const PhysicsRecord inAir = ReadGantryLike(Gantry());
+    const PhysicsRecord inAir = ReadPhysicsFixture(PhysicsRecordGantry());
     QCOMPARE(PhysicsAirText(inAir), QStringLiteral("1.225 kg/m3"));
     QVERIFY(PhysicsAirMembersAbsent(inAir).isEmpty());
     PhysicsRecord unfilled;
@@ -267,7 +270,7 @@ class PhysicsRecordTest : public QObject {
   }
 
   void EntryTexts() {
-    const PhysicsRecord r = ReadGantryLike(Gantry());
+    const PhysicsRecord r = ReadPhysicsFixture(PhysicsRecordGantry());
     QCOMPARE(PhysicsFrictionValueText(r.friction[0]),
              QStringLiteral("declared 0.5   measured 0.48   0.02 out   120 sliding steps   under 20 N"));
     PhysicsFrictionPair stood;  // the binding gave no relative speed
@@ -312,8 +315,9 @@ class PhysicsRecordTest : public QObject {
   void QualifiesARecordWithoutItsConditions() {
     QFETCH(QString, without);
     QFETCH(bool, qualified);
-    const QJsonObject json = without.isEmpty() ? Gantry() : RecordTestKit::Without(Gantry(), without);
-    const QStringList lines = PhysicsQualifications(ReadGantryLike(json));
+    const QJsonObject json =
+        without.isEmpty() ? PhysicsRecordGantry() : RecordTestKit::Without(PhysicsRecordGantry(), without);
+    const QStringList lines = PhysicsQualifications(ReadPhysicsFixture(json));
     if (!qualified) {
       QVERIFY(lines.isEmpty());
       return;

@@ -33,7 +33,7 @@ PhysicsRecord PhysicsOf(const QJsonObject& json) {
   return record;
 }
 
-PosesRecord GantryTrack() {
+PosesRecord PhysicsGantryTrack() {
   PosesRecord track;
   QString why;
   if (!ReadPosesRecord(RecordTestKit::Fixture(QStringLiteral("gantry.poses.json")), track, why))
@@ -47,9 +47,9 @@ QString PhysicsInkOf(const QLabel* cell) {
   return cell ? ink.match(cell->styleSheet()).captured(1) : QString();
 }
 
-const QString kValueInk = QStringLiteral("#c0c0c0");
-const QString kDimInk = QStringLiteral("#8a8f98");
-const QString kRedInk = QStringLiteral("#ef3535");
+const QString kPhysicsValueInk = QStringLiteral("#c0c0c0");
+const QString kPhysicsDimInk = QStringLiteral("#8a8f98");
+const QString kPhysicsRedInk = QStringLiteral("#ef3535");
 
 const QStringList kPhysicsHeadings{
     "Run",           "This window adds",      "Method",      "Air",       "Conditions",    "Answer",
@@ -73,7 +73,7 @@ class PhysicsSheetTest : public QObject {
 
   void DrawsTheWholeRunInOrder() {
     PhysicsSheet sheet(nullptr);
-    sheet.Show(PhysicsOf(PhysicsGantry()), GantryTrack(), QString());
+    sheet.Show(PhysicsOf(PhysicsGantry()), PhysicsGantryTrack(), QString());
     const QStringList expected{
         "Run",
         "name  gantry",
@@ -156,88 +156,88 @@ class PhysicsSheetTest : public QObject {
     for (const char* member : {"densityKgM3", "viscosityPaS", "windMs", "altitudeM"})
       vacuum = Without(vacuum, QStringLiteral("world.") + QLatin1String(member));
     QTest::newRow("vacuum") << vacuum << "PhysicsAir"
-                            << "none" << kDimInk << PhysicsSheet::WHY_AIR_NONE;
+                            << "none" << kPhysicsDimInk << PhysicsSheet::WHY_AIR_NONE;
     QTest::newRow("vacuum members") << vacuum << "PhysicsAirAbsent"
-                                    << "densityKgM3, viscosityPaS, windMs, altitudeM" << kDimInk
+                                    << "densityKgM3, viscosityPaS, windMs, altitudeM" << kPhysicsDimInk
                                     << "the vacuum shape has none of these members, so none is a row of "
                                        "dashes above: the absence is the fact";
     QTest::newRow("no altitude") << Without(g, "world.altitudeM") << "PhysicsAltitude"
-                                 << "-" << kDimInk
+                                 << "-" << kPhysicsDimInk
                                  << "a density has many altitudes, so the height is carried only when the "
                                     "caller named one; the air above "
                                     "was stated directly and this is a dash, not a sea level";
     QTest::newRow("still air")
         << g << "PhysicsWind"
-        << "0, 0, 0 m/s" << kValueInk
+        << "0, 0, 0 m/s" << kPhysicsValueInk
         << "the wind the run happened in, in the world's own frame; still air is a wind of "
            "nought and is a figure this record does carry";
     QTest::newRow("no gravity") << Without(g, "world.run.gravityMs2") << "PhysicsGravity"
-                                << "-" << kDimInk
+                                << "-" << kPhysicsDimInk
                                 << "this record was written before gravity was carried, so it states no "
                                    "value; a dash here is a missing "
                                    "field and not a run without gravity";
     QTest::newRow("no drop") << With(g, "world.run.dropM", 0) << "PhysicsDrop"
-                             << "0 m lower" << kValueInk << PhysicsSheet::WHY_DROP;
+                             << "0 m lower" << kPhysicsValueInk << PhysicsSheet::WHY_DROP;
     QTest::newRow("sank") << With(g, "world.run.dropM", 0.1) << "PhysicsDrop"
-                          << "0.1 m lower" << kValueInk << PhysicsSheet::WHY_DROP;
+                          << "0.1 m lower" << kPhysicsValueInk << PhysicsSheet::WHY_DROP;
     QTest::newRow("fell over")
         << With(g, "world.run.fellOver", true) << "PhysicsUpright"
-        << "fell over" << kDimInk
+        << "fell over" << kPhysicsDimInk
         << "past 60 degrees from upright a body is not standing. This verdict is drawn there";
     QTest::newRow("tilt after a fall")
         << With(g, "world.run.fellOver", true) << "PhysicsWorstLean"
-        << "1.25 deg" << kValueInk
+        << "1.25 deg" << kPhysicsValueInk
         << "the furthest from upright the base reached at any step of this run, which is not where it ended";
     QTest::newRow("no peak speed")
         << Without(g, "world.run.peakSpeedMs") << "PhysicsPeakSpeed"
-        << "-" << kDimInk
+        << "-" << kPhysicsDimInk
         << "this record was written before the base's speed was carried, so it states none; a dash here is a "
            "missing field and not a run that never moved";
     QTest::newRow("did not repeat") << With(g, "world.run.reproducible", false) << "PhysicsRepeats"
-                                    << "no, from seed 7" << kDimInk << PhysicsSheet::WHY_REPEATS;
+                                    << "no, from seed 7" << kPhysicsDimInk << PhysicsSheet::WHY_REPEATS;
     QTest::newRow("fraction of a seed") << With(g, "world.run.seed", 7.6) << "PhysicsSeed"
-                                        << "8   starting push 0 m/s" << kValueInk
+                                        << "8   starting push 0 m/s" << kPhysicsValueInk
                                         << "the push on the base at the start is drawn from this seed; a "
                                            "push of zero means the run starts from "
                                            "rest and the seed changes nothing";
     QTest::newRow("fine timestep") << With(g, "world.run.timestepMs", 0.12345) << "PhysicsClock"
-                                   << "1000 steps of 0.123 ms, 2 simulated seconds" << kValueInk
+                                   << "1000 steps of 0.123 ms, 2 simulated seconds" << kPhysicsValueInk
                                    << "simulated seconds, which are the step count times the timestep and "
                                       "are not seconds of anybody's clock";
     QTest::newRow("one-part rig")
         << With(g, "rig", QJsonObject{{"base", "frame"}, {"parts", 1}}) << "PhysicsRig"
-        << "base frame, 1 part, 0 joints, 0 thrusters, 0 couplings" << kValueInk
+        << "base frame, 1 part, 0 joints, 0 thrusters, 0 couplings" << kPhysicsValueInk
         << "the part the rest hangs from gets the free joint, so fell over and travelled are about it";
     QJsonObject unread = Without(g, "world.run.drives[0].reached");
     unread = With(With(unread, "world.run.drives[0].unit", "deg"), "world.run.drives[0].settled", false);
     QTest::newRow("drive not read back") << unread << "PhysicsDrive_slide"
                                          << "commanded 90 deg, not read back, held within 12 N, still moving"
-                                         << kDimInk << PhysicsSheet::WHY_DRIVE;
+                                         << kPhysicsDimInk << PhysicsSheet::WHY_DRIVE;
     QTest::newRow("drive without a unit")
         << Without(g, "world.run.drives[0].unit") << "PhysicsDrive_slide"
-        << "commanded 90, reached 88.5, held within 12 N, at rest" << kValueInk
+        << "commanded 90, reached 88.5, held within 12 N, at rest" << kPhysicsValueInk
         << PhysicsSheet::WHY_DRIVE +
                " This record states no unit for this joint, so the figures are printed bare: it is "
                "millimetres for a "
                "slide and degrees for a hinge, and nothing here picks one.";
     QTest::newRow("thruster without a direction")
         << Without(g, "world.run.thrusts[0].direction") << "PhysicsThrust_fan"
-        << "2.5 N along -" << kDimInk << PhysicsSheet::WHY_THRUST;
+        << "2.5 N along -" << kPhysicsDimInk << PhysicsSheet::WHY_THRUST;
     QTest::newRow("pair at the reach")
         << g << "PhysicsWatched_arm_frame"
-        << "never closer than 50 mm, which is as far as this run measured   met -" << kDimInk
+        << "never closer than 50 mm, which is as far as this run measured   met -" << kPhysicsDimInk
         << "the smallest gap came back at the reach above. The two were never closer, so this row states the "
            "ceiling, not a measured distance.";
     QTest::newRow("pair that met, beyond the reach")
         << With(g, "world.run.clearance.pairs[1].minGapM", 0.06) << "PhysicsWatched_arm_floor"
-        << "they met, and the engine let them overlap to 60 mm at 0.75 s   met 0.7 s" << kDimInk
+        << "they met, and the engine let them overlap to 60 mm at 0.75 s   met 0.7 s" << kPhysicsDimInk
         << "the first step where the gap reached zero or the engine reported contact. The overlap after it "
            "is the "
            "engine's soft contact letting them interpenetrate, not a measurement of either shape.";
     QTest::newRow("pair that never slid")
         << Without(Without(g, "world.run.friction[0].measured"), "world.run.friction[0].error")
         << "PhysicsRubbed_carriage_rail"
-        << "declared 0.5   measured -   - out   120 sliding steps   under 20 N" << kDimInk
+        << "declared 0.5   measured -   - out   120 sliding steps   under 20 N" << kPhysicsDimInk
         << "the two never slid, so no coefficient was measured: a nought here would read as a surface that "
            "gripped "
            "perfectly, which is a different fact from one nobody measured. The load is still measured, "
@@ -245,7 +245,7 @@ class PhysicsSheetTest : public QObject {
            "resting body does stand on something.";
     QTest::newRow("pair without a relative speed")
         << Without(g, "world.run.friction[0].slidingSteps") << "PhysicsRubbed_carriage_rail"
-        << "declared 0.5   measured 0.48   0.02 out   - sliding steps   under 20 N" << kValueInk
+        << "declared 0.5   measured 0.48   0.02 out   - sliding steps   under 20 N" << kPhysicsValueInk
         << "this build's engine binding gave no relative speed at the contact. No step counts as sliding and "
            "no "
            "coefficient was measured. So the sliding step count is a dash, not the zero of a pair that stood "
@@ -254,7 +254,7 @@ class PhysicsSheetTest : public QObject {
         << With(g, "world.run.couplings[0]",
                 QJsonObject{{"drive", "slide"}, {"driven", "pin"}, {"ratio", 2}, {"moved", false}})
         << "PhysicsGeared_slide_pin"
-        << "declared 2   moved no   measured -   - out   slip -   carrying up to -" << kDimInk
+        << "declared 2   moved no   measured -   - out   slip -   carrying up to -" << kPhysicsDimInk
         << "the drive joint did not move in this run, so no ratio was measured and nothing loaded the "
            "constraint. "
            "The four dashes are members the record left out for that reason; a ratio from one small number "
@@ -262,7 +262,7 @@ class PhysicsSheetTest : public QObject {
            "another would be noise.";
     QTest::newRow("train not measured")
         << Without(g, "world.run.trains[0].measuredRatio") << "PhysicsTrain_slide_pin"
-        << "slide to pin   declared 2   measured -" << kDimInk
+        << "slide to pin   declared 2   measured -" << kPhysicsDimInk
         << "one hop of this chain moved too little to measure its ratio. There is no product, so the cell is "
            "a "
            "dash, not the declared figure.";
@@ -275,7 +275,8 @@ class PhysicsSheetTest : public QObject {
            "world.run.slopeDeg)";
     QTest::newRow("a mismatch") << With(g, "mismatches", QJsonArray{"seed 7 ended in e41f, then in e420"})
                                 << "PhysicsMismatch1"
-                                << "seed 7 ended in e41f, then in e420" << kDimInk << "Solver message.";
+                                << "seed 7 ended in e41f, then in e420" << kPhysicsDimInk
+                                << "Solver message.";
   }
   void RowsSayWhatTheyHold() {
     QFETCH(QJsonObject, json);
@@ -284,7 +285,7 @@ class PhysicsSheetTest : public QObject {
     QFETCH(QString, ink);
     QFETCH(QString, reason);
     PhysicsSheet sheet(nullptr);
-    sheet.Show(PhysicsOf(json), GantryTrack(), QString());
+    sheet.Show(PhysicsOf(json), PhysicsGantryTrack(), QString());
     QWidget* drawn = sheet.findChild<QWidget*>(row);
     QVERIFY2(drawn, qPrintable(row));
     const QList<QLabel*> cells = drawn->findChildren<QLabel*>();
@@ -323,7 +324,7 @@ class PhysicsSheetTest : public QObject {
     QCOMPARE(SaidBlock(said, "Answer", kPhysicsHeadings).last(), QStringLiteral("touched  nothing"));
     for (const char* row :
          {"PhysicsJoints", "PhysicsThrusts", "PhysicsDrives", "PhysicsTouched", "PhysicsAskedFor"})
-      QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, QLatin1String(row))), kDimInk);
+      QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, QLatin1String(row))), kPhysicsDimInk);
 
     // A clearance with no pairs still draws its heading and its reach.
     sheet.Show(PhysicsOf(With(bare, "world.run.clearance",
@@ -339,17 +340,17 @@ class PhysicsSheetTest : public QObject {
     const QString noTrack = QStringLiteral("gantry.poses.json  unopened  because  No such file or directory");
     sheet.Show(PhysicsOf(g), PosesRecord(), noTrack);
     QCOMPARE(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")->text(), noTrack);
-    QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")), kRedInk);
+    QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")), kPhysicsRedInk);
     QVERIFY(!sheet.findChild<QWidget*>("PhysicsPosesUnshown"));
 
     sheet.Show(PhysicsOf(g), PosesRecord(), QString());
     QCOMPARE(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")->text(), QStringLiteral("gantry.poses.json"));
-    QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")), kRedInk);
+    QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")), kPhysicsRedInk);
 
-    sheet.Show(PhysicsOf(Without(g, "poses")), GantryTrack(), QString());
+    sheet.Show(PhysicsOf(Without(g, "poses")), PhysicsGantryTrack(), QString());
     PartSheetsTestKit::FlushDeletes();
     QCOMPARE(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")->text(), QStringLiteral("-"));
-    QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")), kDimInk);
+    QCOMPARE(PhysicsInkOf(SheetsTestKit::ValueOf(sheet, "PhysicsPoses")), kPhysicsDimInk);
     QVERIFY(!sheet.findChild<QWidget*>("PhysicsPosesUnshown"));
     // No row is pickable without a track to play.
     for (const QWidget* widget : sheet.findChildren<QWidget*>())
@@ -359,7 +360,7 @@ class PhysicsSheetTest : public QObject {
   void PickingThePoseRowAsksToPlay() {
     PhysicsSheet sheet(nullptr);
     sheet.resize(900, 1400);
-    sheet.Show(PhysicsOf(PhysicsGantry()), GantryTrack(), QString());
+    sheet.Show(PhysicsOf(PhysicsGantry()), PhysicsGantryTrack(), QString());
     sheet.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     QSignalSpy picked(&sheet, &PhysicsSheet::PosesPicked);
