@@ -165,7 +165,6 @@ void MainWindow::OpenPhysicsRecordFile(const QString& path) {
 
 // The pages of these kinds arrive with later parts of the window; until then each
 // opener says so under its heading rather than doing nothing.
-
 void MainWindow::OpenVideoStillRecordFile(const QString&) {
   SayNotBuilt(QStringLiteral("Opening still"), QStringLiteral("The still sheet"));
 }
