@@ -78,6 +78,7 @@ struct NavPreset;
 class CadCamSheet;
 class CadDraftSheet;
 class SheetMetalPage;
+class PhysicsSheet;  // physics family
 // drawing: the record pages the openers fill
 class CadBuildPage;
 class CadSectionPage;
@@ -706,6 +707,11 @@ class MainWindow : public QMainWindow {
   SheetMetalPage* sheetMetalSheet = nullptr;
   // The sheet of the record page at that place, or null where the page is still pending.
   QWidget* OwnRecordSheet(CentrePage MainWindow::*page);
+  // ---- physics family: the rig physics run's sheet, whose pose row plays the track
+  //      read beside the record (MainWindowRecordOpeners.cpp) ----
+  PhysicsSheet* physicsSheet = nullptr;
+  QWidget* BuildPhysicsSheet();  // made by OwnRecordSheet, once
+  // ---- end physics ----
   MaterialsSheet* materialsSheet = nullptr;
   QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;

@@ -98,6 +98,8 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   // asmroute family
   if (page == &MainWindow::routePage) return routeSheet = new RouteSheet(centreColumn);
   if (page == &MainWindow::assemblyPage) return assemblySheet = new AssemblySheet(centreColumn);
+  // physics: the rig run's sheet
+  if (page == &MainWindow::physicsPage) return BuildPhysicsSheet();
   return nullptr;
 }
 

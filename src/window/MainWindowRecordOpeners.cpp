@@ -12,6 +12,7 @@
 #include "records/DrawingSheetRecord.h"
 #include "records/MeasureRecord.h"
 #include "records/PartBuildRecord.h"
+#include "records/PhysicsRecord.h"  // physics family
 #include "records/SensitivityRecord.h"
 #include "records/SheetMetalRecord.h"
 #include "sheets/CadBuildPage.h"
@@ -22,11 +23,13 @@
 #include "sheets/DrawingSheetPage.h"
 #include "sheets/MeasureSheet.h"
 #include "sheets/PartBuildSheet.h"
+#include "sheets/PhysicsSheet.h"  // physics family
 #include "sheets/SensitivityPage.h"
 #include "sheets/SheetMetalPage.h"
 #include "window/DisplayNames.h"
 
 #include <QFileDialog>
+#include <QFileInfo>  // physics family
 
 namespace {
 
@@ -130,12 +133,38 @@ void MainWindow::OpenCadSectionRecordFile(const QString& path) {
              &MainWindow::ShowCadSectionPage);
 }
 
-// The pages of these kinds arrive with later parts of the window; until then each
-// opener says so under its heading rather than doing nothing.
-void MainWindow::OpenPhysicsRecordFile(const QString&) {
-  SayNotBuilt(QStringLiteral("Opening physics results"), QStringLiteral("The physics sheet"));
+// physics: a rig run record on its sheet, with the pose track its record names read
+// from beside it; picking the track's row plays it, or says why it cannot.
+QWidget* MainWindow::BuildPhysicsSheet() {
+  physicsSheet = new PhysicsSheet(centreColumn);
+  connect(physicsSheet, &PhysicsSheet::PosesPicked, this, [this] {
+    QString why;
+    if (!PlayOpenPoses(why)) SayRefused(QStringLiteral("Playing the run"), why);
+  });
+  return physicsSheet;
 }
 
+void MainWindow::OpenPhysicsRecordFile(const QString& path) {
+  if (!physicsSheet) return;
+  const QString heading = QStringLiteral("Opening physics results");
+  if (!BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
+  QJsonObject object;
+  QString why;
+  PhysicsRecord record;
+  if (!Sidecar::OpenObject(path, object, why) || !ReadPhysicsRecord(object, record, why)) {
+    physicsSheet->SayRefused(heading, why);
+    ShowPhysicsSheet(true);
+    return;
+  }
+  ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
+  physicsSheet->Show(record, posesRecord, posesReason);
+  ShowPhysicsSheet(true);
+  NoteRecordOpen(path);
+  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
+}
+
+// The pages of these kinds arrive with later parts of the window; until then each
+// opener says so under its heading rather than doing nothing.
 void MainWindow::OpenVideoStillRecordFile(const QString&) {
   SayNotBuilt(QStringLiteral("Opening still"), QStringLiteral("The still sheet"));
 }

@@ -69,6 +69,7 @@ class MainWindowRecordOpenersTest : public QObject {
         {"sensitivity", "bracket.cadsensitivity.json", "plate.caddraft.json", "Sensitivity",
          "Opening sensitivity results"},
         {"section", "shaft.cadsection.json", "plate.caddraft.json", "CadSection", "Opening section"},
+        {"physics", "gantry.physics.json", "plate.caddraft.json", "Physics", "Opening physics results"},
     };
     for (const auto& k : kinds) {
       QTest::newRow(k.kind) << QString::fromLatin1(k.kind)
@@ -93,6 +94,7 @@ class MainWindowRecordOpenersTest : public QObject {
         {"build", &MainWindow::OpenCadBuildRecordFile},
         {"sensitivity", &MainWindow::OpenSensitivityRecordFile},
         {"section", &MainWindow::OpenCadSectionRecordFile},
+        {"physics", &MainWindow::OpenPhysicsRecordFile},
     };
     const RecordOpener open = openers.value(kind);
     QTemporaryDir dir;
@@ -141,7 +143,6 @@ class MainWindowRecordOpenersTest : public QObject {
   void KindsWithoutTheirPageSaySo_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
-    QTest::newRow("physics") << "physics" << "The physics sheet is not built in this window yet";
     QTest::newRow("still") << "still" << "The still sheet is not built in this window yet";
     QTest::newRow("cut") << "cut" << "The cut sheet is not built in this window yet";
     QTest::newRow("sweep") << "sweep" << "The sweep sheet is not built in this window yet";

@@ -47,7 +47,6 @@ class RecordOpenersTest : public QObject {
     QTest::newRow("stress record") << "/p/bracket.cadstress.json" << true << notBuilt.arg("The stress sheet");
     QTest::newRow("suffix in capitals")
         << "/p/bracket.CADBUILD.json" << false << "bracket.CADBUILD.json cannot be opened here.";
-    QTest::newRow("physics") << "/p/a.physics.json" << true << notBuilt.arg("The physics sheet");
     QTest::newRow("drawing") << "/p/a.caddraw.json" << false
                              << "a.caddraw.json is a drawing record and cannot be opened here.";
     QTest::newRow("pattern") << "/p/a.cadpattern.json" << false
