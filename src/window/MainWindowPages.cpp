@@ -22,6 +22,8 @@
 #include "sheets/PartBuildSheet.h"
 #include "sheets/SectionView.h"
 #include "sheets/SensitivityPage.h"
+// sweep family: the sweep record page
+#include "sheets/SweepSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
@@ -92,6 +94,7 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(centreColumn);
   if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(centreColumn);
   if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(centreColumn);
+  if (page == &MainWindow::sweepPage) return sweepSheet = new SweepSheet(centreColumn);  // sweep family
   return nullptr;
 }
 
