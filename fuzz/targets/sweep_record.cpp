@@ -36,9 +36,9 @@ KESK_FUZZ_TARGET(sweep_record) {
   KESK_FUZZ_EXPECT(!SweepPct(record.uprightFraction).isEmpty());
   KESK_FUZZ_EXPECT(SweepQualifications(record).size() <= 1);
   // Each list of names not drawn holds each name once, sorted.
-  for (const QStringList* names : {&record.notDrawn, &record.rigNotDrawn, &record.questionNotDrawn,
-                                   &record.heldNotDrawn, &record.worldNotDrawn, &record.runsNotDrawn,
-                                   &record.missedNotDrawn, &record.summaryNotDrawn}) {
+  for (const QStringList* names :
+       {&record.notDrawn, &record.rigNotDrawn, &record.questionNotDrawn, &record.heldNotDrawn,
+        &record.worldNotDrawn, &record.runsNotDrawn, &record.missedNotDrawn, &record.summaryNotDrawn}) {
     for (qsizetype i = 1; i < names->size(); ++i) KESK_FUZZ_EXPECT(names->at(i - 1) < names->at(i));
   }
 }

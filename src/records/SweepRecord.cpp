@@ -12,8 +12,8 @@
 namespace {
 
 const RecordFields::Keys& SweepTopDrawnKeys() {
-  static const RecordFields::Keys keys{"name",  "specSha256", "engine", "engineParts", "recordedAt", "rig",
-                                       "question", "held", "world",  "askedFor",    "mismatches"};
+  static const RecordFields::Keys keys{"name",     "specSha256", "engine", "engineParts", "recordedAt", "rig",
+                                       "question", "held",       "world",  "askedFor",    "mismatches"};
   return keys;
 }
 
@@ -51,9 +51,10 @@ const RecordFields::Keys& WorldDrawnKeysSwept() {
 
 const RecordFields::Keys& RunDrawnKeys() {
   static const RecordFields::Keys keys{
-      "index",        "value",           "seed",         "fellOver",    "maxTiltDeg",  "finalTiltDeg", "peakContactN",
-      "dropM",        "peakSpeedMs",     "peakTorqueNm", "peakTorqueJoint", "reproducible", "stateDigest",
-      "modelDigest",  "record",          "recordSha256", "air",         "densityKgM3", "viscosityPaS", "altitudeM"};
+      "index",           "value",        "seed",        "fellOver",     "maxTiltDeg",
+      "finalTiltDeg",    "peakContactN", "dropM",       "peakSpeedMs",  "peakTorqueNm",
+      "peakTorqueJoint", "reproducible", "stateDigest", "modelDigest",  "record",
+      "recordSha256",    "air",          "densityKgM3", "viscosityPaS", "altitudeM"};
   return keys;
 }
 
@@ -63,8 +64,9 @@ const RecordFields::Keys& MissedDrawnKeys() {
 }
 
 const RecordFields::Keys& SummaryDrawnKeys() {
-  static const RecordFields::Keys keys{"asked",        "completed",  "uprightCount", "uprightFraction", "uprightLoFraction",
-                                       "uprightHiFraction", "maxTiltDeg", "torqueNm",     "notReproducible"};
+  static const RecordFields::Keys keys{"asked",           "completed",         "uprightCount",
+                                       "uprightFraction", "uprightLoFraction", "uprightHiFraction",
+                                       "maxTiltDeg",      "torqueNm",          "notReproducible"};
   return keys;
 }
 
@@ -104,7 +106,8 @@ bool ReadRunRow(const QJsonObject& o, bool airSwept, SweepRunRow& row, QString& 
   if (!o.contains(QLatin1String("index")) || !o.contains(QLatin1String("seed")) ||
       !o.contains(QLatin1String("stateDigest"))) {
     why = QStringLiteral(
-        "one run of this sweep carries no index, seed or state digest, which every row sweeprecord writes carries");
+        "one run of this sweep carries no index, seed or state digest, which every row sweeprecord writes "
+        "carries");
     return false;
   }
   row.index = RecordFields::Int(o, "index");
@@ -150,7 +153,8 @@ bool ReadRunRow(const QJsonObject& o, bool airSwept, SweepRunRow& row, QString& 
   const QString carried = SweepFirstHeld(o, {"densityKgM3", "viscosityPaS", "altitudeM"});
   if (!carried.isEmpty()) {
     why = QStringLiteral(
-              "a run of this sweep says it was in vacuum but its row carries %1. The vacuum shape has no such member")
+              "a run of this sweep says it was in vacuum but its row carries %1. The vacuum shape has no "
+              "such member")
               .arg(carried);
     return false;
   }
@@ -164,7 +168,8 @@ bool ReadSweepWorldAir(const QJsonObject& world, SweepRecord& r, QString& why) {
     const QString carried = SweepFirstHeld(world, {"densityKgM3", "viscosityPaS", "windMs", "altitudeM"});
     if (!carried.isEmpty()) {
       why = QStringLiteral(
-                "the sweep record says every run was in vacuum but the world carries %1. The vacuum shape has no "
+                "the sweep record says every run was in vacuum but the world carries %1. The vacuum shape "
+                "has no "
                 "such member")
                 .arg(carried);
       return false;
@@ -177,7 +182,8 @@ bool ReadSweepWorldAir(const QJsonObject& world, SweepRecord& r, QString& why) {
     r.hasDensity = RecordFields::MaybeNumber(world, "densityKgM3", r.densityKgM3);
     if (!r.hasDensity) {
       why = QStringLiteral(
-          "the sweep record says its runs held one air but the world has no densityKgM3. Every held-air record "
+          "the sweep record says its runs held one air but the world has no densityKgM3. Every held-air "
+          "record "
           "sweeprecord writes has one");
       return false;
     }
@@ -191,7 +197,8 @@ bool ReadSweepWorldAir(const QJsonObject& world, SweepRecord& r, QString& why) {
     r.over = RecordFields::Text(world, "over");
     if (r.over.isEmpty()) {
       why = QStringLiteral(
-          "the sweep record says it swept the air but the world has no over. Every swept-air record sweeprecord "
+          "the sweep record says it swept the air but the world has no over. Every swept-air record "
+          "sweeprecord "
           "writes has one");
       return false;
     }
@@ -199,7 +206,8 @@ bool ReadSweepWorldAir(const QJsonObject& world, SweepRecord& r, QString& why) {
     return true;
   }
   why = QStringLiteral(
-      "the sweep record's world does not say which air it swept: none, held or swept. A figure with no known air "
+      "the sweep record's world does not say which air it swept: none, held or swept. A figure with no known "
+      "air "
       "cannot be quoted");
   return false;
 }
@@ -234,7 +242,8 @@ bool ReadSweepRecord(const QJsonObject& json, SweepRecord& r, QString& why) {
   const QJsonObject question = SweepObjectOf(json, "question");
   r.parameter = RecordFields::Text(question, "parameter");
   if (r.parameter.isEmpty()) {
-    why = QStringLiteral("the sweep record's question carries no parameter, so nothing below is a sweep of one thing");
+    why = QStringLiteral(
+        "the sweep record's question carries no parameter, so nothing below is a sweep of one thing");
     return false;
   }
   r.unit = RecordFields::Text(question, "unit");
@@ -244,7 +253,8 @@ bool ReadSweepRecord(const QJsonObject& json, SweepRecord& r, QString& why) {
   for (const QJsonValue& value : SweepArrayOf(question, "values"))
     if (value.isDouble()) r.values.append(value.toDouble());
   if (r.values.isEmpty()) {
-    why = QStringLiteral("the sweep record's question carries no values, so no run in this sweep can be placed on it");
+    why = QStringLiteral(
+        "the sweep record's question carries no values, so no run in this sweep can be placed on it");
     return false;
   }
   r.questionNotDrawn = RecordFields::Extra(question, QuestionDrawnKeys());
@@ -273,7 +283,8 @@ bool ReadSweepRecord(const QJsonObject& json, SweepRecord& r, QString& why) {
   }
   if (r.runs.isEmpty()) {
     why = QStringLiteral(
-        "the sweep record's world carries no run that completed, so there is no spread for this page to draw");
+        "the sweep record's world carries no run that completed, so there is no spread for this page to "
+        "draw");
     return false;
   }
 
@@ -327,7 +338,9 @@ QString SweepPct(double fraction) {
 QString SweepRepeatText(const SweepRecord& r) {
   if (r.notReproducible == 0)
     return QStringLiteral("yes, every one of these %1 runs repeated from its own seed").arg(r.completed);
-  return QStringLiteral("NO, %1 of %2 runs did not repeat from their own seed").arg(r.notReproducible).arg(r.completed);
+  return QStringLiteral("NO, %1 of %2 runs did not repeat from their own seed")
+      .arg(r.notReproducible)
+      .arg(r.completed);
 }
 
 QString SweepAirText(const SweepRecord& r) {
@@ -349,8 +362,9 @@ QString SweepAirText(const SweepRecord& r) {
 }
 
 QStringList SweepQualifications(const SweepRecord& r) {
-  const auto lacking = std::count_if(r.runs.cbegin(), r.runs.cend(),
-                                     [](const SweepRunRow& row) { return !row.hasDrop || !row.hasPeakSpeed; });
+  const auto lacking = std::count_if(r.runs.cbegin(), r.runs.cend(), [](const SweepRunRow& row) {
+    return !row.hasDrop || !row.hasPeakSpeed;
+  });
   if (lacking == 0) return {};
   return {QStringLiteral("runs\t%1 of %2 null\tworld.runs[].dropM, world.runs[].peakSpeedMs\n"
                          "that many runs have no height change or peak speed. This sweep was recorded before "

@@ -33,7 +33,8 @@ QString SweepConditionLabel(const QString& parameter) {
 
 QString SweepVariedText(const SweepRecord& r) {
   if (r.parameter == QLatin1String("seed"))
-    return QStringLiteral("%1 seeds drawn from base seed %2").arg(QString::number(r.completed), SweepN(r.baseSeed));
+    return QStringLiteral("%1 seeds drawn from base seed %2")
+        .arg(QString::number(r.completed), SweepN(r.baseSeed));
   // Densities are small numbers whose last digits matter; every other end reads to
   // three decimals.
   const bool density = r.parameter == QLatin1String("airDensityKgM3");
@@ -47,13 +48,15 @@ QString SweepRunFacts(const SweepRecord& r, const SweepRunRow& row) {
   QStringList facts;
   facts << QStringLiteral("leaned %1 degrees at worst").arg(SweepN(row.worstTiltDeg));
   facts << QStringLiteral("peak torque %1 Nm%2")
-               .arg(SweepN(row.peakTorqueNm),
-                    row.peakTorqueJoint.isEmpty() ? QString() : QStringLiteral(" through %1").arg(row.peakTorqueJoint));
+               .arg(SweepN(row.peakTorqueNm), row.peakTorqueJoint.isEmpty()
+                                                  ? QString()
+                                                  : QStringLiteral(" through %1").arg(row.peakTorqueJoint));
   if (row.hasDrop) {
     facts << QStringLiteral("ended %1 m %2%3")
                  .arg(SweepN(std::abs(row.dropM)),
                       row.dropM >= 0 ? QStringLiteral("lower") : QStringLiteral("higher"),
-                      row.hasPeakSpeed ? QStringLiteral(" at up to %1 m/s").arg(SweepN(row.peakSpeedMs)) : QString());
+                      row.hasPeakSpeed ? QStringLiteral(" at up to %1 m/s").arg(SweepN(row.peakSpeedMs))
+                                       : QString());
   }
   if (row.airSaid)
     facts << (row.inAir ? QStringLiteral("in air %1 kg/m3").arg(SweepFine(row.densityKgM3))
@@ -129,11 +132,12 @@ void SweepSheet::DrawSweep(const SweepRecord& r) {
   Heading(QStringLiteral("Sweep"));
   Row(QStringLiteral("name"), r.name, kSweepValue);
   Row(QStringLiteral("engine"), r.engine, kSweepEngine);
-  ReasonedRow(QStringLiteral("SweepSpec"), QStringLiteral("Definition checksum"),
-              QStringLiteral("%1   saved %2").arg(r.specSha256, r.recordedAt),
-              QStringLiteral("a sweep has no one input file of its own the way one run has: this digest of the sweep "
-                             "spec is what makes the request findable again"),
-              kSweepDim);
+  ReasonedRow(
+      QStringLiteral("SweepSpec"), QStringLiteral("Definition checksum"),
+      QStringLiteral("%1   saved %2").arg(r.specSha256, r.recordedAt),
+      QStringLiteral("a sweep has no one input file of its own the way one run has: this digest of the sweep "
+                     "spec is what makes the request findable again"),
+      kSweepDim);
   ReasonedRow(QStringLiteral("SweepRig"), QStringLiteral("rig"),
               QStringLiteral("base %1, %2, %3, %4")
                   .arg(r.rigBase, Plural(r.rigParts, QStringLiteral("part"), QStringLiteral("parts")),
@@ -150,36 +154,39 @@ void SweepSheet::DrawSweep(const SweepRecord& r) {
                     .arg(r.parameter),
                 kSweepValue);
   }
-  ReasonedRow(QStringLiteral("SweepVaried"), QStringLiteral("varied"), SweepVariedText(r),
-              QStringLiteral("what this sweep asked, and the range it moved the parameter over; nineteen conditions "
-                             "were held while this one changed. That separates a sweep from twenty runs of one rig"),
-              kSweepValue);
-  ReasonedRow(QStringLiteral("SweepRuns"), QStringLiteral("runs"),
-              QStringLiteral("%1 asked for, %2 simulated").arg(r.asked).arg(r.completed),
-              QStringLiteral("a sweep that simulated fewer runs than asked has holes, named below as missed runs"),
-              r.completed == r.asked ? kSweepValue : kSweepDim);
+  ReasonedRow(
+      QStringLiteral("SweepVaried"), QStringLiteral("varied"), SweepVariedText(r),
+      QStringLiteral("what this sweep asked, and the range it moved the parameter over; nineteen conditions "
+                     "were held while this one changed. That separates a sweep from twenty runs of one rig"),
+      kSweepValue);
+  ReasonedRow(
+      QStringLiteral("SweepRuns"), QStringLiteral("runs"),
+      QStringLiteral("%1 asked for, %2 simulated").arg(r.asked).arg(r.completed),
+      QStringLiteral("a sweep that simulated fewer runs than asked has holes, named below as missed runs"),
+      r.completed == r.asked ? kSweepValue : kSweepDim);
 }
 
 void SweepSheet::DrawQualifications(const SweepRecord& r) {
   const QStringList lines = SweepQualifications(r);
   frame_.DrawQualifications(lines);
   if (lines.isEmpty()) {
-    ReasonedRow(QStringLiteral("SweepQualificationsNone"), QStringLiteral("qualifications"), QStringLiteral("none"),
-                QStringLiteral("nothing about this record's own shape needed a note beyond the fields drawn below"),
-                kSweepValue);
+    ReasonedRow(
+        QStringLiteral("SweepQualificationsNone"), QStringLiteral("qualifications"), QStringLiteral("none"),
+        QStringLiteral("nothing about this record's own shape needed a note beyond the fields drawn below"),
+        kSweepValue);
   }
 }
 
 void SweepSheet::DrawEngineSays(const SweepRecord& r) {
   Heading(QStringLiteral("Method"));
-  frame_.DrawList({QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kSweepDim,
-                   QStringLiteral("Solver message."), QStringLiteral("Mismatches"), QStringLiteral("mismatches"),
-                   QStringLiteral("No problems"), kSweepValue,
-                   QStringLiteral("every run this sweep asked for was simulated and repeated from its own seed")},
-                  r.mismatches);
+  frame_.DrawList(
+      {QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kSweepDim, QStringLiteral("Solver message."),
+       QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"), kSweepValue,
+       QStringLiteral("every run this sweep asked for was simulated and repeated from its own seed")},
+      r.mismatches);
   frame_.DrawList({QStringLiteral("asked for"), QStringLiteral("AskedFor"), kSweepValue,
-                   SheetRows::kEngineSentenceUnchanged, QStringLiteral("AskedFor"), QStringLiteral("Requested"),
-                   QStringLiteral("nothing"), kSweepDim,
+                   SheetRows::kEngineSentenceUnchanged, QStringLiteral("AskedFor"),
+                   QStringLiteral("Requested"), QStringLiteral("nothing"), kSweepDim,
                    QStringLiteral("this record carries no restatement of what it asked")},
                   r.askedFor);
 }
@@ -189,41 +196,48 @@ void SweepSheet::DrawAir(const SweepRecord& r) {
   switch (r.air) {
     case SweepRecord::kAirNone:
       ReasonedRow(QStringLiteral("SweepAir"), QStringLiteral("air"), SweepAirText(r),
-                  QStringLiteral("sweeprecord gives a vacuum no density member, as record does. This row prints none, "
-                                 "not 0 kg/m3: there is no member here to read a nought out of"),
+                  QStringLiteral(
+                      "sweeprecord gives a vacuum no density member, as record does. This row prints none, "
+                      "not 0 kg/m3: there is no member here to read a nought out of"),
                   kSweepDim);
-      ReasonedRow(QStringLiteral("SweepAirAbsent"), QStringLiteral("not in this record"),
-                  QStringLiteral("densityKgM3, viscosityPaS, windMs, altitudeM"),
-                  QStringLiteral("the vacuum shape has none of these members, so none is a row of dashes above: the "
-                                 "absence is the fact"),
-                  kSweepDim);
+      ReasonedRow(
+          QStringLiteral("SweepAirAbsent"), QStringLiteral("not in this record"),
+          QStringLiteral("densityKgM3, viscosityPaS, windMs, altitudeM"),
+          QStringLiteral("the vacuum shape has none of these members, so none is a row of dashes above: the "
+                         "absence is the fact"),
+          kSweepDim);
       return;
     case SweepRecord::kAirHeld:
       ReasonedRow(QStringLiteral("SweepAir"), QStringLiteral("air"), SweepAirText(r),
-                  QStringLiteral("the fluid every run of this sweep held, stated once, above every figure it touches"),
+                  QStringLiteral(
+                      "the fluid every run of this sweep held, stated once, above every figure it touches"),
                   kSweepValue);
-      ReasonedRow(QStringLiteral("SweepViscosity"), QStringLiteral("viscosity"),
-                  r.hasViscosity ? QStringLiteral("%1 Pa s").arg(SweepFine(r.viscosityPaS)) : RecordFields::kNone,
-                  QStringLiteral("held the same across every run of this sweep"),
-                  r.hasViscosity ? kSweepValue : kSweepDim);
-      ReasonedRow(QStringLiteral("SweepAltitude"), QStringLiteral("altitude"),
-                  r.hasAltitude ? QStringLiteral("%1 m").arg(SweepN(r.altitudeM)) : RecordFields::kNone,
-                  r.hasAltitude
-                      ? QStringLiteral("metres above sea level, standard atmosphere, the same for every run")
-                      : QStringLiteral("a density has many altitudes, so the height is carried only when the caller "
-                                       "named one; the air above was stated directly and this is a dash, not a sea "
-                                       "level"),
-                  r.hasAltitude ? kSweepValue : kSweepDim);
+      ReasonedRow(
+          QStringLiteral("SweepViscosity"), QStringLiteral("viscosity"),
+          r.hasViscosity ? QStringLiteral("%1 Pa s").arg(SweepFine(r.viscosityPaS)) : RecordFields::kNone,
+          QStringLiteral("held the same across every run of this sweep"),
+          r.hasViscosity ? kSweepValue : kSweepDim);
+      ReasonedRow(
+          QStringLiteral("SweepAltitude"), QStringLiteral("altitude"),
+          r.hasAltitude ? QStringLiteral("%1 m").arg(SweepN(r.altitudeM)) : RecordFields::kNone,
+          r.hasAltitude
+              ? QStringLiteral("metres above sea level, standard atmosphere, the same for every run")
+              : QStringLiteral("a density has many altitudes, so the height is carried only when the caller "
+                               "named one; the air above was stated directly and this is a dash, not a sea "
+                               "level"),
+          r.hasAltitude ? kSweepValue : kSweepDim);
       return;
     case SweepRecord::kAirSwept:
-      ReasonedRow(QStringLiteral("SweepAir"), QStringLiteral("air"), SweepAirText(r),
-                  QStringLiteral("the one condition this sweep swept: there is no single density to state, so every "
-                                 "run below carries its own"),
-                  kSweepValue);
-      ReasonedRow(QStringLiteral("SweepAirOver"), QStringLiteral("swept parameter"), r.over,
-                  QStringLiteral("which of the two air parameters this sweep moved; the other is held fixed the way "
-                                 "any condition not being swept is"),
-                  kSweepValue);
+      ReasonedRow(
+          QStringLiteral("SweepAir"), QStringLiteral("air"), SweepAirText(r),
+          QStringLiteral("the one condition this sweep swept: there is no single density to state, so every "
+                         "run below carries its own"),
+          kSweepValue);
+      ReasonedRow(
+          QStringLiteral("SweepAirOver"), QStringLiteral("swept parameter"), r.over,
+          QStringLiteral("which of the two air parameters this sweep moved; the other is held fixed the way "
+                         "any condition not being swept is"),
+          kSweepValue);
       return;
     default:
       // Only a record no reader accepted has another air; the row still says so.
@@ -237,18 +251,21 @@ void SweepSheet::DrawHeld(const SweepRecord& r) {
   Heading(QStringLiteral("Held"));
   const auto held = [this](const char* rowName, const char* name, bool carried, const QString& value,
                            const char* reasonCarried, const char* reasonNot) {
-    ReasonedRow(QString::fromLatin1(rowName), QString::fromLatin1(name), carried ? value : RecordFields::kNone,
+    ReasonedRow(QString::fromLatin1(rowName), QString::fromLatin1(name),
+                carried ? value : RecordFields::kNone,
                 QString::fromLatin1(carried ? reasonCarried : reasonNot), carried ? kSweepValue : kSweepDim);
   };
   held("SweepHeldSeed", "seed", r.hasSeed, SweepN(r.seed), "the one seed every run of this sweep shared",
        "the seed is what this sweep varied, so no one seed is held; each run's own is on its own row below");
   held("SweepHeldGravity", "gravity", r.hasGravity, QStringLiteral("%1 m/s2").arg(SweepN(r.gravityMs2)),
        "the value the model carried on every run of this sweep",
-       "this record was written before gravity was carried as a held field, so it states no value; a dash here is "
+       "this record was written before gravity was carried as a held field, so it states no value; a dash "
+       "here is "
        "a missing field and not a run without gravity");
   held("SweepHeldSlope", "ground slope", r.hasSlope, QStringLiteral("%1 deg").arg(SweepN(r.slopeDeg)),
        "one flat ground plane, tilted by this many degrees, the same on every run",
-       "the ground's slope is what this sweep varied, or this record predates the field; either way a dash here is "
+       "the ground's slope is what this sweep varied, or this record predates the field; either way a dash "
+       "here is "
        "not flat ground");
   held("SweepHeldPush", "starting push", r.hasPush, QStringLiteral("%1 m/s").arg(SweepN(r.pushMs)),
        "the push on the base at the start, the same on every run of this sweep",
@@ -261,14 +278,15 @@ void SweepSheet::DrawHeld(const SweepRecord& r) {
 
 void SweepSheet::DrawCameBack(const SweepRecord& r) {
   Heading(QStringLiteral("Answer"));
-  ReasonedRow(QStringLiteral("SweepStayedUp"), QStringLiteral("stayed up"),
-              QStringLiteral("%1 of %2, %3 fell over")
-                  .arg(QString::number(r.uprightCount), QString::number(r.completed),
-                       QString::number(r.completed - r.uprightCount)),
-              QStringLiteral("%1 percent of these runs, and at this many runs the 95 percent interval on that "
-                             "fraction is %2 to %3 percent, an interval on this model's runs and not on any machine")
-                  .arg(SweepPct(r.uprightFraction), SweepPct(r.uprightLoFraction), SweepPct(r.uprightHiFraction)),
-              r.uprightCount == r.completed ? kSweepValue : kSweepDim);
+  ReasonedRow(
+      QStringLiteral("SweepStayedUp"), QStringLiteral("stayed up"),
+      QStringLiteral("%1 of %2, %3 fell over")
+          .arg(QString::number(r.uprightCount), QString::number(r.completed),
+               QString::number(r.completed - r.uprightCount)),
+      QStringLiteral("%1 percent of these runs, and at this many runs the 95 percent interval on that "
+                     "fraction is %2 to %3 percent, an interval on this model's runs and not on any machine")
+          .arg(SweepPct(r.uprightFraction), SweepPct(r.uprightLoFraction), SweepPct(r.uprightHiFraction)),
+      r.uprightCount == r.completed ? kSweepValue : kSweepDim);
   ReasonedRow(QStringLiteral("SweepWorstLean"), QStringLiteral("worst lean"),
               QStringLiteral("mean %1 degrees").arg(SweepN(r.tilt.mean)),
               QStringLiteral("%1 to %2 degrees across these %3 runs")
@@ -280,8 +298,9 @@ void SweepSheet::DrawCameBack(const SweepRecord& r) {
                   .arg(SweepN(r.torque.min), SweepN(r.torque.max), QString::number(r.completed)),
               kSweepValue);
   ReasonedRow(QStringLiteral("SweepRepeats"), QStringLiteral("repeats"), SweepRepeatText(r),
-              QStringLiteral("the engine steps every run twice from its own seed and compares the two final states; a "
-                             "run that did not repeat says so here and its own row below is coloured for it"),
+              QStringLiteral(
+                  "the engine steps every run twice from its own seed and compares the two final states; a "
+                  "run that did not repeat says so here and its own row below is coloured for it"),
               r.notReproducible == 0 ? kSweepValue : kSweepDim);
 }
 
@@ -289,17 +308,20 @@ void SweepSheet::DrawRuns(const SweepRecord& r) {
   Heading(QStringLiteral("Runs:  %1").arg(r.runs.size()));
   const bool bySeed = r.parameter == QLatin1String("seed");
   for (const SweepRunRow& row : r.runs) {
-    const QString parameter = bySeed ? QStringLiteral("seed %1").arg(SweepN(row.seed))
-                                     : QStringLiteral("%1 %2").arg(SweepRunLabel(r.parameter), SweepFine(row.value));
+    const QString parameter =
+        bySeed ? QStringLiteral("seed %1").arg(SweepN(row.seed))
+               : QStringLiteral("%1 %2").arg(SweepRunLabel(r.parameter), SweepFine(row.value));
     const QString value =
         QStringLiteral("%1, %2   %3")
             .arg(parameter, row.fellOver ? QStringLiteral("fell over") : QStringLiteral("stayed up"),
                  SweepRunFacts(r, row));
     const QColor colour = row.fellOver ? kSweepDim : row.reproducible ? kSweepValue : kSweepNotRepeated;
     const QString reason =
-        row.hasRecord ? QStringLiteral("the whole run behind this row is %1, sha256 %2").arg(row.record, row.recordDigest)
-                      : QStringLiteral("this row has no path to its run because it predates that field. It is not a "
-                                       "run this window invented");
+        row.hasRecord ? QStringLiteral("the whole run behind this row is %1, sha256 %2")
+                            .arg(row.record, row.recordDigest)
+                      : QStringLiteral(
+                            "this row has no path to its run because it predates that field. It is not a "
+                            "run this window invented");
     // The row names the run as people count, from 1.
     const QString number = QString::number(qint64(row.index) + 1);
     ReasonedRow(QStringLiteral("SweepRun%1").arg(number), QStringLiteral("run %1").arg(number), value, reason,
@@ -318,7 +340,8 @@ void SweepSheet::DrawMissed(const SweepRecord& r) {
     const SweepMissedRow& missed = r.missed[k];
     ReasonedRow(QStringLiteral("SweepMissed%1").arg(k + 1),
                 QStringLiteral("run %1").arg(QString::number(qint64(missed.index) + 1)), missed.why,
-                QStringLiteral("the engine's own reason this run is counted in nothing on this page"), kSweepDim);
+                QStringLiteral("the engine's own reason this run is counted in nothing on this page"),
+                kSweepDim);
   }
 }
 
@@ -342,8 +365,9 @@ void SweepSheet::DrawUnshown(const SweepRecord& r) {
                 QStringLiteral("All result fields are shown above."), kSweepValue);
     return;
   }
-  ReasonedRow(QStringLiteral("SweepUnshown"), QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
-              QStringLiteral("fields this record carries that this page draws no row for, named rather than dropped; "
-                             "a record the reader never sees looks like evidence and is not"),
-              kSweepEngine);
+  ReasonedRow(
+      QStringLiteral("SweepUnshown"), QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
+      QStringLiteral("fields this record carries that this page draws no row for, named rather than dropped; "
+                     "a record the reader never sees looks like evidence and is not"),
+      kSweepEngine);
 }

@@ -86,7 +86,8 @@ class SweepRecordTest : public QObject {
 
     QCOMPARE(r.runs.size(), 3);
     const SweepRunRow& first = r.runs[0];
-    QVERIFY(first.hasRecord && first.hasModelDigest && first.hasDrop && first.hasPeakSpeed && first.reproducible);
+    QVERIFY(first.hasRecord && first.hasModelDigest && first.hasDrop && first.hasPeakSpeed &&
+            first.reproducible);
     QCOMPARE(first.record, QString("runs/hopper-0.physics.json"));
     QCOMPARE(first.recordDigest, QString("bb22"));
     QCOMPARE(first.peakTorqueJoint, QString("hip"));
@@ -114,8 +115,8 @@ class SweepRecordTest : public QObject {
     QCOMPARE(r.notDrawn, QStringList{"kind"});
     QCOMPARE(r.rigNotDrawn, QStringList{"colour"});
     QCOMPARE(r.runsNotDrawn, QStringList{"note"});
-    for (const QStringList* none : {&r.questionNotDrawn, &r.heldNotDrawn, &r.worldNotDrawn, &r.missedNotDrawn,
-                                    &r.summaryNotDrawn})
+    for (const QStringList* none :
+         {&r.questionNotDrawn, &r.heldNotDrawn, &r.worldNotDrawn, &r.missedNotDrawn, &r.summaryNotDrawn})
       QCOMPARE(*none, QStringList());
   }
 
@@ -139,10 +140,10 @@ class SweepRecordTest : public QObject {
     const QJsonObject hopper = Hopper();
     const QJsonObject swept = SweptHopper();
     const QJsonObject vacuum = VacuumHopper();
-    QTest::newRow("everything missing")
-        << QJsonObject()
-        << "the sweep record is missing name, engine, rig, question, held, world, askedFor, mismatches, which every "
-           "record sweeprecord writes carries";
+    QTest::newRow("everything missing") << QJsonObject()
+                                        << "the sweep record is missing name, engine, rig, question, held, "
+                                           "world, askedFor, mismatches, which every "
+                                           "record sweeprecord writes carries";
     QTest::newRow("held and mismatches missing")
         << Without(Without(hopper, "mismatches"), "held")
         << "the sweep record is missing held, mismatches, which every record sweeprecord writes carries";
@@ -153,41 +154,46 @@ class SweepRecordTest : public QObject {
         << With(hopper, "question.values", QJsonArray{"5", true})
         << "the sweep record's question carries no values, so no run in this sweep can be placed on it";
     const QString noAir =
-        "the sweep record's world does not say which air it swept: none, held or swept. A figure with no known air "
+        "the sweep record's world does not say which air it swept: none, held or swept. A figure with no "
+        "known air "
         "cannot be quoted";
     QTest::newRow("air in capitals") << With(hopper, "world.air", "None") << noAir;
     QTest::newRow("air absent") << Without(hopper, "world.air") << noAir;
-    QTest::newRow("vacuum with wind")
-        << With(vacuum, "world.windMs", QJsonArray{0, 0, 0})
-        << "the sweep record says every run was in vacuum but the world carries windMs. The vacuum shape has no "
-           "such member";
+    QTest::newRow("vacuum with wind") << With(vacuum, "world.windMs", QJsonArray{0, 0, 0})
+                                      << "the sweep record says every run was in vacuum but the world "
+                                         "carries windMs. The vacuum shape has no "
+                                         "such member";
     QTest::newRow("vacuum with density and altitude")
         << With(With(vacuum, "world.altitudeM", 0), "world.densityKgM3", 1)
-        << "the sweep record says every run was in vacuum but the world carries densityKgM3. The vacuum shape has "
+        << "the sweep record says every run was in vacuum but the world carries densityKgM3. The vacuum "
+           "shape has "
            "no such member";
-    QTest::newRow("held air, density as text")
-        << With(hopper, "world.densityKgM3", "1.2")
-        << "the sweep record says its runs held one air but the world has no densityKgM3. Every held-air record "
-           "sweeprecord writes has one";
-    QTest::newRow("swept air, no over")
-        << Without(swept, "world.over")
-        << "the sweep record says it swept the air but the world has no over. Every swept-air record sweeprecord "
-           "writes has one";
+    QTest::newRow("held air, density as text") << With(hopper, "world.densityKgM3", "1.2")
+                                               << "the sweep record says its runs held one air but the world "
+                                                  "has no densityKgM3. Every held-air record "
+                                                  "sweeprecord writes has one";
+    QTest::newRow("swept air, no over") << Without(swept, "world.over")
+                                        << "the sweep record says it swept the air but the world has no "
+                                           "over. Every swept-air record sweeprecord "
+                                           "writes has one";
     QTest::newRow("row without a state digest")
         << Without(hopper, "world.runs[1].stateDigest")
         << "one run of this sweep carries no index, seed or state digest, which every row sweeprecord writes "
            "carries";
     QTest::newRow("swept air, a row that does not say")
         << Without(swept, "world.runs[0].air")
-        << "a sweep over the air has a run whose row does not say whether it was in air. A figure with no known "
+        << "a sweep over the air has a run whose row does not say whether it was in air. A figure with no "
+           "known "
            "medium cannot be quoted";
     QTest::newRow("swept air, in air without density")
         << Without(swept, "world.runs[2].densityKgM3")
-        << "a run of this sweep says it was in air but its row has no densityKgM3. Every such row sweeprecord "
+        << "a run of this sweep says it was in air but its row has no densityKgM3. Every such row "
+           "sweeprecord "
            "writes has one";
     QTest::newRow("swept air, vacuum row with viscosity")
         << With(swept, "world.runs[0].viscosityPaS", 1.8e-5)
-        << "a run of this sweep says it was in vacuum but its row carries viscosityPaS. The vacuum shape has no "
+        << "a run of this sweep says it was in vacuum but its row carries viscosityPaS. The vacuum shape has "
+           "no "
            "such member";
     const QString noRun =
         "the sweep record's world carries no run that completed, so there is no spread for this page to draw";
@@ -316,13 +322,14 @@ class SweepRecordTest : public QObject {
     SweepRecord r;
     for (int i = 0; i < 20; ++i) {
       SweepRunRow row;
-      row.hasDrop = i >= 3;           // three rows lack the drop
-      row.hasPeakSpeed = i != 10;     // one more lacks the peak speed
+      row.hasDrop = i >= 3;        // three rows lack the drop
+      row.hasPeakSpeed = i != 10;  // one more lacks the peak speed
       r.runs.append(row);
     }
     QCOMPARE(SweepQualifications(r),
-             QStringList{"runs\t4 of 20 null\tworld.runs[].dropM, world.runs[].peakSpeedMs\nthat many runs have no "
-                         "height change or peak speed. This sweep was recorded before those figures existed"});
+             QStringList{
+                 "runs\t4 of 20 null\tworld.runs[].dropM, world.runs[].peakSpeedMs\nthat many runs have no "
+                 "height change or peak speed. This sweep was recorded before those figures existed"});
   }
 };
 

@@ -96,11 +96,14 @@ class SweepSheetTest : public QObject {
         "peak torque  mean 4.917 Nm, sd 3.572 Nm",
         "repeats  NO, 1 of 3 runs did not repeat from their own seed",
         "Runs:  3",
-        "run 1  slope 0, stayed up   leaned 1.5 degrees at worst, peak torque 2.25 Nm through hip, ended 0.002 m "
+        "run 1  slope 0, stayed up   leaned 1.5 degrees at worst, peak torque 2.25 Nm through hip, ended "
+        "0.002 m "
         "lower at up to 0.31 m/s, model 9d0e77, state aa11",
-        "run 2  slope 5, stayed up   leaned 6.25 degrees at worst, peak torque 3.5 Nm, ended 0.02 m higher, state "
+        "run 2  slope 5, stayed up   leaned 6.25 degrees at worst, peak torque 3.5 Nm, ended 0.02 m higher, "
+        "state "
         "cc33",
-        "run 3  slope 10, fell over   leaned 88 degrees at worst, peak torque 9 Nm through knee, ended 0.12 m lower "
+        "run 3  slope 10, fell over   leaned 88 degrees at worst, peak torque 9 Nm through knee, ended 0.12 "
+        "m lower "
         "at up to 1.75 m/s, state dd44",
         "Missed",
         "run 4  the solver diverged at step 812",
@@ -131,17 +134,23 @@ class SweepSheetTest : public QObject {
 
     QCOMPARE(ReasonOf(page, "SweepRun1"),
              QString("the whole run behind this row is runs/hopper-0.physics.json, sha256 bb22"));
-    QCOMPARE(ReasonOf(page, "SweepRun2"),
-             QString("this row has no path to its run because it predates that field. It is not a run this window "
-                     "invented"));
-    QCOMPARE(ReasonOf(page, "SweepHeldSlope"),
-             QString("the ground's slope is what this sweep varied, or this record predates the field; either way a "
-                     "dash here is not flat ground"));
-    QCOMPARE(ReasonOf(page, "SweepStayedUp"),
-             QString("66.67 percent of these runs, and at this many runs the 95 percent interval on that fraction is "
-                     "20.77 to 93.85 percent, an interval on this model's runs and not on any machine"));
+    QCOMPARE(
+        ReasonOf(page, "SweepRun2"),
+        QString("this row has no path to its run because it predates that field. It is not a run this window "
+                "invented"));
+    QCOMPARE(
+        ReasonOf(page, "SweepHeldSlope"),
+        QString(
+            "the ground's slope is what this sweep varied, or this record predates the field; either way a "
+            "dash here is not flat ground"));
+    QCOMPARE(
+        ReasonOf(page, "SweepStayedUp"),
+        QString(
+            "66.67 percent of these runs, and at this many runs the 95 percent interval on that fraction is "
+            "20.77 to 93.85 percent, an interval on this model's runs and not on any machine"));
     QCOMPARE(ReasonOf(page, "SweepWorstLean"), QString("1.5 to 88 degrees across these 3 runs"));
-    QCOMPARE(ReasonOf(page, "SweepPeakTorque"), QString("2.25 to 9 Nm, through any one joint, across these 3 runs"));
+    QCOMPARE(ReasonOf(page, "SweepPeakTorque"),
+             QString("2.25 to 9 Nm, through any one joint, across these 3 runs"));
   }
 
   void VariedRangeAndRunLabelsByParameter_data() {
@@ -150,20 +159,26 @@ class SweepSheetTest : public QObject {
     QTest::addColumn<QString>("unit");
     QTest::addColumn<QString>("varied");
     QTest::addColumn<QString>("firstRun");
-    QTest::newRow("slope") << "slopeDeg" << 0.0 << "deg" << "ground slope 0 to 15 deg, every run on seed 7"
+    QTest::newRow("slope") << "slopeDeg" << 0.0 << "deg"
+                           << "ground slope 0 to 15 deg, every run on seed 7"
                            << "slope 0.0012, stayed up";
-    QTest::newRow("altitude") << "altitudeM" << 0.0012 << "m" << "altitude 0.001 to 15 m, every run on seed 7"
+    QTest::newRow("altitude") << "altitudeM" << 0.0012 << "m"
+                              << "altitude 0.001 to 15 m, every run on seed 7"
                               << "altitude 0.0012, stayed up";
     // A density keeps its small digits; every other end is cut to three decimals.
     QTest::newRow("air density") << "airDensityKgM3" << 0.0012 << "kg/m3"
                                  << "air density 0.0012 to 15 kg/m3, every run on seed 7"
                                  << "air density 0.0012, stayed up";
     QTest::newRow("another word") << "jitterMs" << 0.0012 << "m/s"
-                                  << "starting push 0.001 to 15 m/s, every run on seed 7" << "push 0.0012, stayed up";
-    QTest::newRow("case differs") << "SlopeDeg" << 0.0 << "deg" << "starting push 0 to 15 deg, every run on seed 7"
+                                  << "starting push 0.001 to 15 m/s, every run on seed 7"
+                                  << "push 0.0012, stayed up";
+    QTest::newRow("case differs") << "SlopeDeg" << 0.0 << "deg"
+                                  << "starting push 0 to 15 deg, every run on seed 7"
                                   << "push 0.0012, stayed up";
     // A sweep of the seed counts completed runs and names each run by its own seed.
-    QTest::newRow("seed") << "seed" << 0.0 << "" << "3 seeds drawn from base seed 7" << "seed 11, stayed up";
+    QTest::newRow("seed") << "seed" << 0.0 << ""
+                          << "3 seeds drawn from base seed 7"
+                          << "seed 11, stayed up";
   }
   void VariedRangeAndRunLabelsByParameter() {
     QFETCH(QString, parameter);
@@ -179,7 +194,8 @@ class SweepSheetTest : public QObject {
     SweepSheet page(nullptr);
     page.Show(ReadHopper(json));
     QCOMPARE(ValueText(page, "SweepVaried"), varied);
-    QVERIFY2(ValueText(page, "SweepRun1").startsWith(firstRun + "   leaned"), qPrintable(ValueText(page, "SweepRun1")));
+    QVERIFY2(ValueText(page, "SweepRun1").startsWith(firstRun + "   leaned"),
+             qPrintable(ValueText(page, "SweepRun1")));
   }
 
   void AirSectionByItsShape_data() {
@@ -227,9 +243,11 @@ class SweepSheetTest : public QObject {
     SweepSheet page(nullptr);
     page.Show(ReadHopper(Without(Hopper(), "world.altitudeM")));
     QCOMPARE(InkOf(page, "SweepAltitude"), SheetRows::Ink(kSweepTestDim));
-    QCOMPARE(ReasonOf(page, "SweepAltitude"),
-             QString("a density has many altitudes, so the height is carried only when the caller named one; the air "
-                     "above was stated directly and this is a dash, not a sea level"));
+    QCOMPARE(
+        ReasonOf(page, "SweepAltitude"),
+        QString(
+            "a density has many altitudes, so the height is carried only when the caller named one; the air "
+            "above was stated directly and this is a dash, not a sea level"));
   }
 
   void NothingHeldIsADashNeverANought() {
@@ -240,7 +258,8 @@ class SweepSheetTest : public QObject {
     // The clock needs both its step count and its step.
     QCOMPARE(SectionOf(page, "Held", "Answer"),
              QStringList({"seed  -", "gravity  -", "ground slope  -", "starting push  -", "clock  -"}));
-    for (const char* row : {"SweepHeldSeed", "SweepHeldGravity", "SweepHeldSlope", "SweepHeldPush", "SweepHeldSteps"})
+    for (const char* row :
+         {"SweepHeldSeed", "SweepHeldGravity", "SweepHeldSlope", "SweepHeldPush", "SweepHeldSteps"})
       QCOMPARE(InkOf(page, row), SheetRows::Ink(kSweepTestDim));
     QVERIFY(ReasonOf(page, "SweepHeldSeed").startsWith("the seed is what this sweep varied"));
   }
@@ -272,9 +291,11 @@ class SweepSheetTest : public QObject {
     SweepSheet page(nullptr);
     page.Show(ReadHopper(json));
     QCOMPARE(SectionOf(page, "This window adds", "Method"), QStringList{"qualifications  none"});
-    QCOMPARE(SectionOf(page, "Method", "Air"), QStringList({"mismatches  No problems", "Requested  nothing"}));
+    QCOMPARE(SectionOf(page, "Method", "Air"),
+             QStringList({"mismatches  No problems", "Requested  nothing"}));
     QCOMPARE(ValueText(page, "SweepStayedUp"), QString("3 of 3, 0 fell over"));
-    QCOMPARE(ValueText(page, "SweepRepeats"), QString("yes, every one of these 3 runs repeated from its own seed"));
+    QCOMPARE(ValueText(page, "SweepRepeats"),
+             QString("yes, every one of these 3 runs repeated from its own seed"));
     QCOMPARE(SectionOf(page, "Missed", "Not shown on this page"), QStringList{"missed  none"});
     QCOMPARE(page.WhatItSays().split(u'\n').last(), QString("Not Shown  nothing"));
     for (const char* row : {"SweepRuns", "SweepStayedUp", "SweepRepeats", "SweepQualificationsNone",
@@ -317,8 +338,9 @@ class SweepSheetTest : public QObject {
     page.resize(700, 500);
     page.Show(ReadHopper(Hopper()));
     page.SayRefused("Opening sweep results", "hopper.sweep.json  not JSON  because  garbage at offset 0");
-    QCOMPARE(page.WhatItSays(),
-             QString("Opening sweep results\nrefused  hopper.sweep.json  not JSON  because  garbage at offset 0"));
+    QCOMPARE(
+        page.WhatItSays(),
+        QString("Opening sweep results\nrefused  hopper.sweep.json  not JSON  because  garbage at offset 0"));
     QCOMPARE(InkOf(page, "SweepRefused"), SheetRows::Ink(kSweepTestDim));
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));

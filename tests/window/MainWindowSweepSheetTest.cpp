@@ -71,7 +71,8 @@ class MainWindowSweepSheetTest : public QObject {
       return path;
     };
     w.SweepDialog();
-    QCOMPARE(asked, (QStringList{"Open a sweep record", dir.path(), "Sweep records (*.sweep.json);;All Files (*)"}));
+    QCOMPARE(asked,
+             (QStringList{"Open a sweep record", dir.path(), "Sweep records (*.sweep.json);;All Files (*)"}));
     QVERIFY(w.SweepSheetShowing());
 
     w.ShowSweepSheet(false);
@@ -89,10 +90,12 @@ class MainWindowSweepSheetTest : public QObject {
     QTest::newRow("not JSON") << QByteArray("runs: 3") << "x.sweep.json  not JSON  because  ";
     QTest::newRow("another kind")
         << QJsonDocument(RecordTestKit::Fixture(QStringLiteral("plate.caddraft.json"))).toJson()
-        << "the sweep record is missing rig, question, held, world, which every record sweeprecord writes carries";
+        << "the sweep record is missing rig, question, held, world, which every record sweeprecord writes "
+           "carries";
     QTest::newRow("no run completed")
         << QJsonDocument(RecordTestKit::With(SweepHopper(), "world.runs", QJsonArray())).toJson()
-        << "the sweep record's world carries no run that completed, so there is no spread for this page to draw";
+        << "the sweep record's world carries no run that completed, so there is no spread for this page to "
+           "draw";
   }
   void AnUnreadableRecordIsRefusedOnThePage() {
     QFETCH(QByteArray, content);
