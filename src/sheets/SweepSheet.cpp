@@ -282,7 +282,7 @@ void SweepSheet::DrawCameBack(const SweepRecord& r) {
       QStringLiteral("SweepStayedUp"), QStringLiteral("stayed up"),
       QStringLiteral("%1 of %2, %3 fell over")
           .arg(QString::number(r.uprightCount), QString::number(r.completed),
-               QString::number(r.completed - r.uprightCount)),
+               QString::number(qint64(r.completed) - r.uprightCount)),
       QStringLiteral("%1 percent of these runs, and at this many runs the 95 percent interval on that "
                      "fraction is %2 to %3 percent, an interval on this model's runs and not on any machine")
           .arg(SweepPct(r.uprightFraction), SweepPct(r.uprightLoFraction), SweepPct(r.uprightHiFraction)),

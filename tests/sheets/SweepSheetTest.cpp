@@ -318,6 +318,10 @@ class SweepSheetTest : public QObject {
     QVERIFY(runs[1].contains("ended 0 m lower, state cc33"));
     QVERIFY(runs[2].startsWith("run 5  slope 10,"));
     QCOMPARE(page.findChildren<QWidget*>("SweepRun5").size(), 2);
+
+    // The largest index a record can carry still counts on from it.
+    page.Show(ReadHopper(With(Hopper(), "world.runs[1].index", 2147483647)));
+    QVERIFY(page.findChild<QWidget*>("SweepRun2147483648"));
   }
 
   void UnshownNamesSortByCodeUnits() {
