@@ -90,6 +90,7 @@ class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
+class SweepSheet;  // sweep family
 class MainToolbar;
 class MaterialsSheet;
 class SourceView;
@@ -1581,6 +1582,9 @@ class MainWindow : public QMainWindow {
   CadBuildPage* cadBuildSheet = nullptr;
   SensitivityPage* sensitivitySheet = nullptr;
   CadSectionPage* cadSectionSheet = nullptr;
+  // ---- sweep family: the sweep record page's own sheet, made with the page table ----
+  SweepSheet* sweepSheet = nullptr;
+  // ---- end sweep ----
 
   // ---- later menus family: Surface, Mesh, Assembly, Motion, Render, Media, Drawing,
   //      CAM, Tools, AI and Help, the About window (MainWindowMenus<Name>.cpp) ----

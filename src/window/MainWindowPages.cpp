@@ -25,6 +25,8 @@
 // asmroute: the assembly and route record pages
 #include "sheets/AssemblySheet.h"
 #include "sheets/RouteSheet.h"
+// sweep family: the sweep record page
+#include "sheets/SweepSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
@@ -100,6 +102,7 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::assemblyPage) return assemblySheet = new AssemblySheet(centreColumn);
   // physics: the rig run's sheet
   if (page == &MainWindow::physicsPage) return BuildPhysicsSheet();
+  if (page == &MainWindow::sweepPage) return sweepSheet = new SweepSheet(centreColumn);  // sweep family
   return nullptr;
 }
 

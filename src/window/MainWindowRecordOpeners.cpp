@@ -27,6 +27,9 @@
 #include "sheets/SensitivityPage.h"
 #include "sheets/SheetMetalPage.h"
 #include "window/DisplayNames.h"
+// sweep family
+#include "records/SweepRecord.h"
+#include "sheets/SweepSheet.h"
 
 #include <QFileDialog>
 #include <QFileInfo>  // physics family
@@ -173,8 +176,9 @@ void MainWindow::OpenVideoCutRecordFile(const QString&) {
   SayNotBuilt(QStringLiteral("Opening cut"), QStringLiteral("The cut sheet"));
 }
 
-void MainWindow::OpenSweepRecordFile(const QString&) {
-  SayNotBuilt(QStringLiteral("Opening sweep results"), QStringLiteral("The sweep sheet"));
+void MainWindow::OpenSweepRecordFile(const QString& path) {
+  OpenOnPage(sweepSheet, path, QStringLiteral("Opening sweep results"), OpenerReads(sweepSheet, path, &ReadSweepRecord),
+             OpenerRefuses(sweepSheet), &MainWindow::ShowSweepSheet);
 }
 
 void MainWindow::OpenStudyRecordFile(const QString&) {

@@ -145,7 +145,6 @@ class MainWindowRecordOpenersTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("still") << "still" << "The still sheet is not built in this window yet";
     QTest::newRow("cut") << "cut" << "The cut sheet is not built in this window yet";
-    QTest::newRow("sweep") << "sweep" << "The sweep sheet is not built in this window yet";
     QTest::newRow("stress") << "stress" << "The stress sheet is not built in this window yet";
   }
   void KindsWithoutTheirPageSaySo() {
@@ -154,7 +153,6 @@ class MainWindowRecordOpenersTest : public QObject {
     const QMap<QString, RecordOpener> openers{{"physics", &MainWindow::OpenPhysicsRecordFile},
                                         {"still", &MainWindow::OpenVideoStillRecordFile},
                                         {"cut", &MainWindow::OpenVideoCutRecordFile},
-                                        {"sweep", &MainWindow::OpenSweepRecordFile},
                                         {"stress", &MainWindow::OpenStudyRecordFile}};
     MainWindow w;
     (w.*openers.value(kind))(QStringLiteral("/nowhere/x.json"));

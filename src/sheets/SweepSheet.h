@@ -1,0 +1,53 @@
+#pragma once
+
+// The sweep page: one rig sweep record laid out as headings and rows: what was swept
+// over which range, how the record qualifies its own figures, what the engine found
+// wrong, the air, the conditions held on every run, what came back, each run, the runs
+// asked for and never simulated, and the members this page draws no row for. It keeps
+// no copy of the record, only the rows and their lines for the model's hand.
+
+#include "records/SweepRecord.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QString>
+#include <QWidget>
+
+class QColor;
+class QLabel;
+
+class SweepSheet : public QWidget {
+ public:
+  explicit SweepSheet(QWidget* parent);
+  ~SweepSheet() override;
+
+  void Clear();
+  void Show(const SweepRecord& record);
+  // heading: what the page would have shown ("Opening sweep results"); reason: the
+  // reader's or the opener's sentence.
+  void SayRefused(const QString& heading, const QString& reason);
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+ private:
+  QLabel* Heading(const QString& text);
+  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
+  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
+                   const QColor& colour);
+
+  void DrawSweep(const SweepRecord& record);
+  void DrawQualifications(const SweepRecord& record);
+  void DrawEngineSays(const SweepRecord& record);
+  void DrawAir(const SweepRecord& record);
+  void DrawHeld(const SweepRecord& record);
+  void DrawCameBack(const SweepRecord& record);
+  void DrawRuns(const SweepRecord& record);
+  void DrawMissed(const SweepRecord& record);
+  void DrawUnshown(const SweepRecord& record);
+
+  // "1 run", "0 runs".
+  static QString Plural(int n, const QString& one, const QString& many);
+
+  SheetFrame frame_;
+};
