@@ -198,6 +198,7 @@ class CostEstimateTest : public QObject {
     QFETCH(bool, stepsOn);
     QFETCH(QStringList, command);
     const QByteArray log = "estimate-runs.jsonl";
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QString::fromLatin1(log)));
     KeskTest::Env logging("KESK_STANDIN_RUN_LOG", log);
     SlmState state;
     SlmLimits limits;
@@ -222,7 +223,8 @@ class CostEstimateTest : public QObject {
     QCOMPARE(act.words, command);
     QVERIFY(act.ended && act.ok);
     QCOMPARE(act.said, state.Estimate().refusal);
-    QCOMPARE(act.note, QStringLiteral("kesk estimate, which reads the files on disk and this machine's price list "
+    // The note is kept in the window's words.
+    QCOMPARE(act.note, QStringLiteral("Cost Estimate, which reads the files on disk and this machine's price list "
                                       "and calls no model"));
   }
 

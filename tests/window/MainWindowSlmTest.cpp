@@ -5,6 +5,7 @@
 #include "assist/SlmPlanSheet.h"
 #include "assist/SlmState.h"
 #include "engine/EngineInternal.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,8 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
 #include <QStackedWidget>
 #include <QTest>
 
@@ -30,10 +33,10 @@ class MainWindowSlmTest : public QObject {
     auto* toggle = w.findChild<QAbstractButton*>(QStringLiteral("SlmTab"));
     QVERIFY(toggle);
     w.ShowViewportPage();
-    toggle->click();
+    toggle->setChecked(true);
     QVERIFY(w.SlmHubShowing());
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.slmHub));
-    toggle->click();
+    toggle->setChecked(false);
     QVERIFY(!w.SlmHubShowing());
     QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
 
@@ -60,7 +63,7 @@ class MainWindowSlmTest : public QObject {
     QTRY_VERIFY(!w.slm->Estimating());
     QCOMPARE(w.slmHub->estimateBody->text(),
              QStringLiteral("no model provider is registered on this machine, so there is no route to price\n"));
-    QCOMPARE(w.slmHub->acts->topLevelItem(0)->text(0),
+    QCOMPARE(w.slmHub->acts->topLevelItem(w.slmHub->acts->topLevelItemCount() - 1)->text(0),
              QStringLiteral("run it in a terminal beside this window: the command on this row, as it is written"));
   }
 
