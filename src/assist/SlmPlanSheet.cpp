@@ -49,7 +49,9 @@ void PlanSays(QTreeWidgetItem* item, int column, const QString& text) {
 void PlanFitRows(QTreeWidget* tree, int rows) {
   int row = tree->sizeHintForRow(0);
   if (row < 1) row = 21;
-  const int header = tree->header()->height();
+  // Before the sheet is first laid out the header has no height yet; its size hint
+  // is what it will take, so the one row is not cut off.
+  const int header = tree->header()->height() > 0 ? tree->header()->height() : tree->header()->sizeHint().height();
   const int held = std::clamp(tree->topLevelItemCount(), 1, rows);
   tree->setMinimumHeight(header + row + 6);
   tree->setMaximumHeight(header + 6 + row * held);
@@ -190,6 +192,8 @@ SlmPlanSheet::SlmPlanSheet(SlmState* shown, QWidget* parent) : QWidget(parent), 
   cheaperTable->setRootIsDecorated(false);
   cheaperTable->setAlternatingRowColors(true);
   cheaperTable->setMouseTracking(true);
+  // The panel is narrow; a scroll bar under the rows would hide the one row it holds.
+  cheaperTable->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   cheaperTable->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   cheaperTable->header()->setMinimumSectionSize(84);
   cheaperTable->header()->setStretchLastSection(false);

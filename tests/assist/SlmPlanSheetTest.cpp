@@ -73,6 +73,9 @@ class SlmPlanSheetTest : public QObject {
     QTreeWidgetItem* row = sheet.cheaperTable->topLevelItem(0);
     QCOMPARE(row->text(0), QStringLiteral("Not compared"));
     QCOMPARE(row->foreground(0).color().name(), QStringLiteral("#8a8f98"));
+    // Sized before the sheet was ever laid out, the table still holds its header and the row.
+    QVERIFY(sheet.cheaperTable->maximumHeight() >
+            sheet.cheaperTable->header()->sizeHint().height() + sheet.cheaperTable->sizeHintForRow(0));
     sheet.cheaperTable->setCurrentItem(row);
     QCOMPARE(sheet.infoLine->text(), reason);
   }
