@@ -1,8 +1,14 @@
 #pragma once
 
-// The assistant's one shared state of the window, as far as the window tells it what
-// the person is looking at: the subject it grounds its answers on.
+// The assistant's one shared state of the window: whether it is on, what the person is
+// looking at, the limits of a job, the project items it keeps notes about, the log of
+// acts, the model providers the engine reported and what one cycle would cost. Views
+// read it and redraw on its signals; every change goes through its operations.
 
+#include "assist/CostEstimate.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -17,6 +23,11 @@ struct SlmSubject {
   QString record;      // the absolute path of the record the item names
   QString producedBy;
   QString engine;
+
+  // "nothing selected", or what is selected and where, with the model tree's note.
+  QString Say() const;
+  // What an answer about the subject could be checked against.
+  QString Ground() const;
 
   friend bool operator==(const SlmSubject& a, const SlmSubject& b) {
     return a.itemKind == b.itemKind && a.address == b.address && a.kind == b.kind && a.rowName == b.rowName &&
@@ -55,11 +66,87 @@ struct SlmAct {
   double usd = 0;
 };
 
+// The limits a job runs under; each applies only while its flag is set, and its value
+// is kept while the flag is off.
+struct SlmLimits {
+  bool moneyOn = false;
+  double usd = 1.0;
+  bool timeOn = false;
+  int minutes = 10;
+  bool stepsOn = false;
+  int steps = 8;
+
+  // The limits in one sentence ("none set" when none is).
+  QString Say() const;
+  // One line per set limit on how the engine holds it; empty when none is set.
+  QString WhatIsEnforced() const;
+};
+
+// One model provider as the engine's models verb reports it; members named after the
+// answer's keys.
+struct SlmProvider {
+  QString id;
+  QString name;
+  QString kind;
+  bool keyPresent = false;
+  bool needsKey = false;
+  QStringList models;
+  QString endpoint;
+  QString keyEnv;
+  QStringList tags;
+  QString tier;
+  bool readsImages = false;
+  QStringList imageModels;
+
+  // "no key needed", "key present" or "key MISSING".
+  QString KeySaid() const;
+};
+
 class SlmState : public QObject {
   Q_OBJECT
 
  public:
+  // The working mode while on: the person asks about the selection and decides.
+  enum class Way { Together = 0 };
+
   explicit SlmState(QObject* parent = nullptr);
+
+  // Turning on reads the providers and then asks what a cycle costs; turning off
+  // forgets both. A running question is left to end by itself.
+  void TurnOn(bool on);
+  bool Power() const { return power; }
+  void Work(Way next);
+  Way WayNow() const { return way; }
+  // A question's engine child is running.
+  bool Asking() const { return asking; }
+
+  // Emits LimitsChanged always; a changed step limit asks the cost again while on.
+  void SetLimits(const SlmLimits& next);
+  const SlmLimits& Limits() const { return limits; }
+
+  // The providers: read again by running the engine's models verb, or taken as given.
+  void AskAboutProviders();
+  void ReadProviders() { AskAboutProviders(); }
+  void ShowProviders(const QList<SlmProvider>& list);
+  const QList<SlmProvider>& Providers() const { return providers; }
+  bool ProvidersHaveBeenRead() const { return providersRead; }
+  const QString& ProvidersRefusal() const { return providersRefusal; }
+  // Reads the models verb's answer: one provider per element, in order.
+  static QList<SlmProvider> ReadProviderList(const QJsonArray& answer);
+
+  // The cost question (see SlmStateEstimate.cpp).
+  void AskWhatACycleCosts();
+  void ReadEstimate(const QJsonObject& answer);
+  static QString Readable(const QJsonObject& answer);
+  QString EstimateWhy() const;
+  SlmEstimate ReadEstimateForCheck(const QJsonObject& answer);
+  const SlmEstimate& Estimate() const { return estimate; }
+  bool Estimating() const { return estimating; }
+  int EstimateAsks() const { return estimateAsks; }
+
+  // Money spent over the log of acts, with whether any act carried a cost, whether it
+  // was money, whether a figure is a floor, and how many finished asks carried none.
+  double Spent(bool& costKnown, bool& spends, bool& floor, int& asksWithoutCost) const;
 
   void SetSubject(const SlmSubject& subject);
   void ClearSubject();
@@ -81,13 +168,31 @@ class SlmState : public QObject {
   // the log does nothing.
   int Began(const QStringList& words, const QString& handRoute, const QString& who);
   void Finished(int index, bool ok, const QString& said, const QString& note);
+  // The cost an answer carried, set on its act before the act is finished; an index
+  // outside the log does nothing.
+  void Cost(int index, bool spends, bool usdIsFloor, double usd);
   const QList<SlmAct>& Acts() const { return acts; }
 
  signals:
+  void PowerChanged();
+  void EstimateChanged();
   void SubjectChanged();
+  void LimitsChanged();
   void Changed();
+  void ProvidersRead();
 
  private:
+  bool power = false;
+  Way way = Way::Together;
+  SlmLimits limits;
+  QList<SlmProvider> providers;
+  SlmEstimate estimate;
+  bool estimating = false;
+  int estimateAsks = 0;
+  bool providersRead = false;
+  QString providersRefusal;
+  // Set by the streamed ask while its child runs.
+  bool asking = false;
   SlmSubject subject;
   bool subjectSet = false;
   bool watching = true;

@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "assist/MacroRecorder.h"
+#include "assist/SlmPlanSheet.h"
 #include "commands/Feedback.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -35,21 +36,6 @@ QDockWidget* Dock(MainWindow* window, const QString& title, const QString& name)
   auto* dock = new QDockWidget(title, window);
   dock->setObjectName(name);
   return dock;
-}
-
-// What a dock shows until its panel is built into this window: one muted line, and
-// the dock marked as having nothing to show, so that the workspaces keep it hidden.
-QWidget* NothingYet(QWidget* parent, const QString& sentence) {
-  auto* box = new QWidget(parent);
-  auto* layout = new QVBoxLayout(box);
-  layout->setContentsMargins(8, 8, 8, 8);
-  auto* line = new QLabel(sentence, box);
-  line->setTextFormat(Qt::PlainText);
-  line->setWordWrap(true);
-  line->setStyleSheet(QStringLiteral("background: transparent; color: #8a8f98;"));
-  layout->addWidget(line);
-  layout->addStretch(1);
-  return box;
 }
 
 }  // namespace
@@ -166,10 +152,11 @@ void MainWindow::BuildDocks() {
     }
   });
 
-  // SLM and Media: their panels arrive with their subsystems.
+  // SLM: the plan-and-cost sheet over the assistant state.
   slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
-  slmDock->setWidget(NothingYet(slmDock, QStringLiteral("No local model plan yet")));
-  slmDock->setProperty("keskEmpty", true);
+  slmPlanSheet = new SlmPlanSheet(slm, slmDock);
+  slmDock->setWidget(slmPlanSheet);
+  connect(slmPlanSheet, &SlmPlanSheet::PinOutAsked, this, &MainWindow::PinOutSlmPanel);
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
 
   studyDock = Dock(this, QStringLiteral("Simulation"), QStringLiteral("StudyDock"));

@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "assist/ModelHand.h"
+#include "assist/SlmState.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "window/MainWindowMenusKit.h"
@@ -108,6 +109,7 @@ void MainWindow::BuildAiMenu() {
   MenuAct(menu, QStringLiteral("Estimate"), QStringLiteral("ai.estimate"),
           [this] {
             ShowSlmHub(true);
+            if (slm) slm->AskWhatACycleCosts();
             ShowSlmHubEstimate();
             ShowOnInfoLine(QStringLiteral("Estimating cost..."));
           },

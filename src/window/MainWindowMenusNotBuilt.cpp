@@ -52,7 +52,6 @@ void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profil
 // Targets of the Tools and AI menus.
 void MainWindow::OpenAiModels() { RefuseNotBuilt(QStringLiteral("AI Models...")); }
 void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
-void MainWindow::ShowSlmHubEstimate() { RefuseNotBuilt(QStringLiteral("The cost estimate")); }
 void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
 
 // Targets of the Help menu.

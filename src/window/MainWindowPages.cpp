@@ -3,6 +3,7 @@
 #include "studies/RecordDock.h"
 
 #include "assist/AssistPage.h"
+#include "assist/SlmHub.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "sheets/CadCamSheet.h"
@@ -166,8 +167,8 @@ void MainWindow::BuildViewport() {
   centreStack->addWidget(BuildStartPage());
   centreStack->addWidget(viewport);
 
-  // 4. The SLM hub's own page arrives with the assistant; its place is kept.
-  QWidget* slmHub = PendingSheet(QStringLiteral("Local models"), QStringLiteral("SlmHubInfo"));
+  // 4. The SLM hub over the assistant state; it joins the stack at step 10.
+  slmHub = new SlmHub(slm, centreColumn);
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
   sectionView = new SectionView(centreColumn);

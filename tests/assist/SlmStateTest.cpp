@@ -1,14 +1,169 @@
 #include "KeskTest.h"
 
+#include "SlmTestKit.h"
+
 #include "assist/SlmState.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
+namespace {
+
+int EstimatesAsked(const SlmState& state) {
+  int asked = 0;
+  for (const SlmAct& act : state.Acts())
+    if (!act.words.isEmpty() && act.words.first() == QLatin1String("estimate")) ++asked;
+  return asked;
+}
+
+}  // namespace
+
 class SlmStateTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { SlmTestKit::UseTheStandIn(); }
+
+  void turningOnReadsOnceAndOffForgets() {
+    SlmState state;
+    QSignalSpy power(&state, &SlmState::PowerChanged);
+    QSignalSpy estimate(&state, &SlmState::EstimateChanged);
+    state.TurnOn(false);
+    QCOMPARE(power.size(), 0);
+    QCOMPARE(estimate.size(), 0);
+    state.TurnOn(true);
+    state.TurnOn(true);
+    QCOMPARE(power.size(), 1);
+    QCOMPARE(state.Acts().size(), 2);
+    QCOMPARE(state.Acts()[0].words, QStringList({"models"}));
+    QCOMPARE(state.Acts()[1].words, QStringList({"estimate"}));
+    QTRY_VERIFY(state.ProvidersHaveBeenRead() && !state.Estimating());
+    state.TurnOn(false);
+    QVERIFY(!state.ProvidersHaveBeenRead());
+    QVERIFY(!state.Estimate().asked);
+    QCOMPARE(power.size(), 2);
+  }
+
+  void aChangedStepLimitAsksTheCostAgain_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("asked");
+    QTest::newRow("same limits") << true << "" << 0;
+    QTest::newRow("money only") << true << "usd" << 0;
+    QTest::newRow("steps switched on") << true << "stepsOn" << 1;
+    QTest::newRow("count while steps are off") << true << "steps" << 0;
+    QTest::newRow("steps switched on while off") << false << "stepsOn" << 0;
+  }
+
+  void aChangedStepLimitAsksTheCostAgain() {
+    QFETCH(bool, on);
+    QFETCH(QString, change);
+    QFETCH(int, asked);
+    SlmState state;
+    if (on) state.TurnOn(true);
+    const int before = EstimatesAsked(state);
+    SlmLimits limits = state.Limits();
+    if (change == QLatin1String("usd")) limits.usd = 3;
+    if (change == QLatin1String("stepsOn")) limits.stepsOn = true;
+    if (change == QLatin1String("steps")) limits.steps = 20;
+    QSignalSpy changed(&state, &SlmState::LimitsChanged);
+    state.SetLimits(limits);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(EstimatesAsked(state) - before, asked);
+    if (!on) {
+      state.TurnOn(true);
+      QCOMPARE(state.Acts().constLast().words, QStringList({"estimate", "--steps", "8"}));
+    }
+  }
+
+  void providersAsTheEngineListsThem_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a string and a provider")
+        << QByteArray(R"(["x", {"id": "a", "needsKey": true, "keyPresent": true, "models": ["m", 3]}])") << 2
+        << "" << "2 provider(s):  [] no key needed; a [m, ] key present";
+    QTest::newRow("empty") << QByteArray("[]") << 0 << ""
+                           << "the registry is empty: no provider is registered on this machine";
+    QTest::newRow("not a list") << QByteArray(R"(  {"a": 1}  )") << 0
+                                << "the engine answered about the registry with something that is not a list: {\"a\": 1}"
+                                << "the engine answered about the registry with something that is not a list: {\"a\": 1}";
+  }
+
+  void providersAsTheEngineListsThem() {
+    QFETCH(QByteArray, answer);
+    QFETCH(int, count);
+    QFETCH(QString, refusal);
+    QFETCH(QString, said);
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", answer);
+    SlmState state;
+    QSignalSpy read(&state, &SlmState::ProvidersRead);
+    state.ReadProviders();
+    QVERIFY(read.wait());
+    QVERIFY(state.ProvidersHaveBeenRead());
+    QCOMPARE(state.Providers().size(), count);
+    QCOMPARE(state.ProvidersRefusal(), refusal);
+    QCOMPARE(state.Acts().constLast().said, said);
+    QCOMPARE(state.Acts().constLast().ok, refusal.isEmpty());
+  }
+
+  void aLongAnswerThatIsNoListIsCut() {
+    const QByteArray answer = "{\"n\": \"" + QByteArray(300, 'n') + "\"}";
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", answer);
+    SlmState state;
+    QSignalSpy read(&state, &SlmState::ProvidersRead);
+    state.ReadProviders();
+    QVERIFY(read.wait());
+    QCOMPARE(state.ProvidersRefusal(),
+             QStringLiteral("the engine answered about the registry with something that is not a list: ") +
+                 QString::fromLatin1(answer.left(200)));
+  }
+
+  void spentOverTheLog() {
+    SlmState state;
+    const int costed = state.Began({"ask", "q"}, QString(), QStringLiteral("you"));
+    state.Cost(costed, true, false, 0.25);
+    state.Finished(costed, true, QString(), QString());
+    state.Finished(state.Began({"ask", "q"}, QString(), QStringLiteral("you")), false, QString(), QString());
+    state.Began({"ask", "still running"}, QString(), QStringLiteral("you"));
+    state.Finished(state.Began({"models"}, QString(), QStringLiteral("this window")), true, QString(), QString());
+    bool known = false, spends = false, floor = false;
+    int without = -1;
+    QCOMPARE(state.Spent(known, spends, floor, without), 0.25);
+    QVERIFY(known && spends && !floor);
+    QCOMPARE(without, 1);
+  }
+
+  void subjectAndLimitSentences_data() {
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("want");
+    SlmSubject bare;
+    bare.itemKind = QStringLiteral("part");
+    bare.record = QStringLiteral("/x/y.json");
+    QTest::newRow("nothing selected") << bare.Say() << "nothing selected";
+    SlmSubject plain;
+    plain.address = QStringLiteral("plate");
+    plain.kind = QStringLiteral("the viewport");
+    QTest::newRow("plain") << plain.Say() << "plate, selected in the viewport";
+    QTest::newRow("no record") << plain.Ground()
+                               << "plate has no record beside it, so an answer rests on nothing checkable";
+    plain.record = QStringLiteral("/p/plate.cadbuild.json");
+    plain.engine = QStringLiteral("kesk 4");
+    QTest::newRow("signed") << plain.Ground() << "plate.cadbuild.json, the record the verb wrote, signed kesk 4";
+    SlmLimits limits;
+    QTest::newRow("no limits") << limits.Say() << "none set";
+    limits.moneyOn = limits.timeOn = limits.stepsOn = true;
+    limits.usd = 0.5;
+    QTest::newRow("all limits") << limits.Say() << "up to $0.5000, 10 min, 8 steps, and the first one reached stops it";
+  }
+
+  void subjectAndLimitSentences() {
+    QFETCH(QString, said);
+    QFETCH(QString, want);
+    QCOMPARE(said, want);
+  }
+
   void watchedItemsAreKeptOnlyWhileWatching() {
     SlmState state;
     QCOMPARE(state.WatchedWhy(),

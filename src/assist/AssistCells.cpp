@@ -1,0 +1,7 @@
+#include "assist/AssistCells.h"
+
+namespace AssistCells {
+
+QString ModelsPath() { return QStringLiteral("Edit > Preferences... > Models"); }
+
+}  // namespace AssistCells

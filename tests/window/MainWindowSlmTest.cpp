@@ -1,0 +1,86 @@
+#include "KeskTest.h"
+#include "MenusTestKit.h"
+
+#include "assist/SlmHub.h"
+#include "assist/SlmPlanSheet.h"
+#include "assist/SlmState.h"
+#include "engine/EngineInternal.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDockWidget>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeWidget>
+#include <QStackedWidget>
+#include <QTest>
+
+class MainWindowSlmTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void theHubIsAPageTheToggleShows() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.slmHub);
+    QCOMPARE(w.centreStack->widget(23), static_cast<QWidget*>(w.slmHub));
+    QCOMPARE(w.slmHubPage.index, 23);
+    auto* toggle = w.findChild<QAbstractButton*>(QStringLiteral("SlmTab"));
+    QVERIFY(toggle);
+    w.ShowViewportPage();
+    toggle->setChecked(true);
+    QVERIFY(w.SlmHubShowing());
+    QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.slmHub));
+    toggle->setChecked(false);
+    QVERIFY(!w.SlmHubShowing());
+    QCOMPARE(w.centreStack->currentWidget(), static_cast<QWidget*>(w.viewport.data()));
+
+    // The hub's mode writes into the window's one state, which the dock's sheet shows too.
+    w.slmHub->together->click();
+    QVERIFY(w.slm->Power());
+    QCOMPARE(w.slmPlanSheet->registerName->text(), QStringLiteral("Estimate"));
+    w.TurnSlmOn(false);
+    QVERIFY(w.slmHub->alone->isChecked());
+    QCOMPARE(w.slmPlanSheet->registerValue->text(), QStringLiteral("off"));
+  }
+
+  void theEstimateEntryAsksAndShowsTheAnswer() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.ShowViewportPage();
+    QAction* estimate = MenusTestKit::EntryById(&w, QStringLiteral("ai.estimate"));
+    QVERIFY(estimate && estimate->isEnabled());
+    estimate->trigger();
+    QVERIFY(w.SlmHubShowing());
+    QVERIFY(w.slm->Estimating());
+    QCOMPARE(w.slm->Acts().constLast().words, QStringList({"estimate"}));
+    // The stand-in keeps no provider here, so the engine declines to price, in its own words.
+    QTRY_VERIFY(!w.slm->Estimating());
+    QCOMPARE(w.slmHub->estimateBody->text(),
+             QStringLiteral("no model provider is registered on this machine, so there is no route to price\n"));
+    QCOMPARE(w.slmHub->acts->topLevelItem(w.slmHub->acts->topLevelItemCount() - 1)->text(0),
+             QStringLiteral("run it in a terminal beside this window: the command on this row, as it is written"));
+  }
+
+  void theDockHoldsThePlanSheetThatPinsOut() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.resize(500, 700);
+    QVERIFY(w.slmPlanSheet);
+    QCOMPARE(w.slmDock->widget(), static_cast<QWidget*>(w.slmPlanSheet));
+    auto* unpin = w.slmPlanSheet->findChild<QPushButton*>();
+    QVERIFY(unpin);
+    unpin->click();
+    QVERIFY(w.slmDock->isFloating());
+    QCOMPARE(w.slmDock->size(), QSize(640, 680));
+    QCOMPARE(w.slmDock->pos(), w.mapToGlobal(QPoint(0, 110)));
+  }
+};
+
+KESK_TEST(MainWindowSlmTest)
+#include "MainWindowSlmTest.moc"
