@@ -22,6 +22,9 @@
 #include "sheets/PartBuildSheet.h"
 #include "sheets/SectionView.h"
 #include "sheets/SensitivityPage.h"
+// video
+#include "sheets/VideoCutSheet.h"
+#include "sheets/VideoStillSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
@@ -92,6 +95,9 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(centreColumn);
   if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(centreColumn);
   if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(centreColumn);
+  // video
+  if (page == &MainWindow::videoStillPage) return videoStillSheet = new VideoStillSheet(centreColumn);
+  if (page == &MainWindow::videoCutPage) return videoCutSheet = new VideoCutSheet(centreColumn);
   return nullptr;
 }
 

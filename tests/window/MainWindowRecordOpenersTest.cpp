@@ -142,8 +142,6 @@ class MainWindowRecordOpenersTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
     QTest::newRow("physics") << "physics" << "The physics sheet is not built in this window yet";
-    QTest::newRow("still") << "still" << "The still sheet is not built in this window yet";
-    QTest::newRow("cut") << "cut" << "The cut sheet is not built in this window yet";
     QTest::newRow("sweep") << "sweep" << "The sweep sheet is not built in this window yet";
     QTest::newRow("stress") << "stress" << "The stress sheet is not built in this window yet";
   }

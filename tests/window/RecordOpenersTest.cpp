@@ -59,7 +59,6 @@ class RecordOpenersTest : public QObject {
         << "/elsewhere/deep/loom.cadroute.json" << true << notBuilt.arg("The route sheet");
     QTest::newRow("assembly") << "top.cadasm.json" << true << notBuilt.arg("The assembly sheet");
     QTest::newRow("thermal") << "t.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
-    QTest::newRow("still") << "t.videostill.json" << true << notBuilt.arg("The still sheet");
   }
   void OpensByKind() {
     QFETCH(QString, path);
