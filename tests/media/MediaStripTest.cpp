@@ -19,7 +19,7 @@ namespace {
 
 // A read strip of a ten-second source with pictures at 0, 5 and 10 s, written in the
 // folder; the picture named bad is not an image.
-StripRecord StripInFolder(const QString& folder, const QStringList& pictures) {
+StripRecord MediaStripInFolder(const QString& folder, const QStringList& pictures) {
   QJsonArray frames;
   for (int i = 0; i < pictures.size(); ++i) {
     const QString name = pictures[i];
@@ -46,14 +46,14 @@ StripRecord StripInFolder(const QString& folder, const QStringList& pictures) {
   return record;
 }
 
-StripMarks CutMarks() {
+StripMarks MediaStripCutMarks() {
   StripMarks marks;
   marks.marks = {{"asked", 1, true, 4}, {"in", 1, false, 0}, {"out", 4, false, 0}};
   marks.lines = {"in  1.000 s", "out  4.000 s"};
   return marks;
 }
 
-QSlider* ScrubOf(MediaStrip& strip) { return strip.findChild<QSlider*>("MediaStripScrub"); }
+QSlider* MediaStripScrub(MediaStrip& strip) { return strip.findChild<QSlider*>("MediaStripScrub"); }
 
 }  // namespace
 
@@ -103,13 +103,13 @@ class MediaStripTest : public QObject {
     MediaStrip strip(&info, nullptr);
     QCOMPARE(strip.height(), 106);
     QVERIFY(strip.isHidden());
-    QCOMPARE(KeskTest::HandIdOf(ScrubOf(strip)), QStringLiteral("strip.at"));
+    QCOMPARE(KeskTest::HandIdOf(MediaStripScrub(strip)), QStringLiteral("strip.at"));
     QCOMPARE(KeskTest::HandIdOf(strip.findChild<QLabel*>("MediaStripValues")), QStringLiteral("strip.values"));
-    strip.Show(StripRecord(), CutMarks());
+    strip.Show(StripRecord(), MediaStripCutMarks());
     QVERIFY(strip.isHidden());
     QVERIFY(!strip.Holding());
     QCOMPARE(strip.WhatItSays(), QString());
-    QCOMPARE(ScrubOf(strip)->maximum(), 0);
+    QCOMPARE(MediaStripScrub(strip)->maximum(), 0);
   }
 
   void DrawsTheReadablePictures() {
@@ -117,11 +117,11 @@ class MediaStripTest : public QObject {
     QLabel info;
     MediaStrip strip(&info, nullptr);
     strip.resize(416, 106);
-    strip.Show(StripInFolder(dir.path(), {"f0.png", "bad1.png", "f2.png"}), CutMarks());
+    strip.Show(MediaStripInFolder(dir.path(), {"f0.png", "bad1.png", "f2.png"}), MediaStripCutMarks());
     QVERIFY(!strip.isHidden());
     QCOMPARE(strip.PicturesDrawn(), 2);
     QCOMPARE(strip.AxisWidth(), 400);
-    QCOMPARE(ScrubOf(strip)->maximum(), 399);
+    QCOMPARE(MediaStripScrub(strip)->maximum(), 399);
     QCOMPARE(strip.WhatItSays(), QStringLiteral("strip  2 of 3 pictures  10.000 s\nin  1.000 s\nout  4.000 s\n"
                                                 "t  0.000 s\nat  -"));
   }
@@ -131,8 +131,8 @@ class MediaStripTest : public QObject {
     QLabel info;
     MediaStrip strip(&info, nullptr);
     strip.resize(416, 106);
-    strip.Show(StripInFolder(dir.path(), {"f0.png", "f1.png"}), CutMarks());
-    QSlider* scrub = ScrubOf(strip);
+    strip.Show(MediaStripInFolder(dir.path(), {"f0.png", "f1.png"}), MediaStripCutMarks());
+    QSlider* scrub = MediaStripScrub(strip);
     QSignalSpy moved(scrub, &QSlider::valueChanged);
 
     scrub->setValue(scrub->maximum());
@@ -165,19 +165,19 @@ class MediaStripTest : public QObject {
     column.resize(500, 200);
     column.show();
     strip.resize(416, 106);
-    strip.Show(StripInFolder(dir.path(), {"f0.png"}), CutMarks());
+    strip.Show(MediaStripInFolder(dir.path(), {"f0.png"}), MediaStripCutMarks());
     strip.ShowSeconds(5);
-    QCOMPARE(ScrubOf(strip)->value(), StripXAt(5, 10, 400));
+    QCOMPARE(MediaStripScrub(strip)->value(), StripXAt(5, 10, 400));
     strip.resize(216, 106);
-    QCOMPARE(ScrubOf(strip)->maximum(), 199);
-    QCOMPARE(ScrubOf(strip)->value(), StripXAt(5, 10, 200));
+    QCOMPARE(MediaStripScrub(strip)->maximum(), 199);
+    QCOMPARE(MediaStripScrub(strip)->value(), StripXAt(5, 10, 200));
     QCOMPARE(strip.Moment(), 5.0);
 
     // Narrower than the margins: still an axis of two pixels.
     strip.resize(10, 106);
     QCOMPARE(strip.AxisWidth(), 2);
-    QCOMPARE(ScrubOf(strip)->minimum(), 0);
-    QCOMPARE(ScrubOf(strip)->maximum(), 1);
+    QCOMPARE(MediaStripScrub(strip)->minimum(), 0);
+    QCOMPARE(MediaStripScrub(strip)->maximum(), 1);
   }
 
   void ForgetsAShownStrip() {
@@ -185,15 +185,15 @@ class MediaStripTest : public QObject {
     QLabel info;
     MediaStrip strip(&info, nullptr);
     strip.resize(416, 106);
-    strip.Show(StripInFolder(dir.path(), {"f0.png"}), CutMarks());
+    strip.Show(MediaStripInFolder(dir.path(), {"f0.png"}), MediaStripCutMarks());
     strip.ShowSeconds(4);
     QVERIFY(!strip.AtSaid().isEmpty());
     strip.Forget();
     QVERIFY(strip.isHidden());
     QCOMPARE(strip.AtSaid(), QString());
     QCOMPARE(strip.ValuesSaid(), QString());
-    QCOMPARE(ScrubOf(strip)->maximum(), 0);
-    QCOMPARE(ScrubOf(strip)->value(), 0);
+    QCOMPARE(MediaStripScrub(strip)->maximum(), 0);
+    QCOMPARE(MediaStripScrub(strip)->value(), 0);
     QCOMPARE(strip.PicturesDrawn(), 0);
     strip.ShowSeconds(3);
     QCOMPARE(strip.Moment(), 0.0);
@@ -204,7 +204,7 @@ class MediaStripTest : public QObject {
     QLabel info;
     MediaStrip strip(&info, nullptr);
     strip.resize(416, 106);
-    strip.Show(StripInFolder(dir.path(), {"f0.png", "f1.png"}), CutMarks());
+    strip.Show(MediaStripInFolder(dir.path(), {"f0.png", "f1.png"}), MediaStripCutMarks());
     strip.ShowSeconds(8);
     const QImage drawn = strip.grab().toImage();
     const int top = 0;  // the canvas is the strip's first child

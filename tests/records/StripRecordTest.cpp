@@ -17,7 +17,7 @@ using RecordTestKit::Without;
 namespace {
 
 // A strip of a ten-second source with pictures at 0 and 5 s.
-QJsonObject TenSecondStrip() {
+QJsonObject StripOfTenSeconds() {
   return QJsonObject{{"kind", "strip"},
                      {"protocol", 1},
                      {"seconds", 10},
@@ -42,28 +42,28 @@ class StripRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("why");
     QTest::addColumn<int>("framesKept");
-    QTest::newRow("another kind") << With(TenSecondStrip(), "kind", "poses") << "kind  poses  read as  strip" << 0;
-    QTest::newRow("protocol 2") << With(TenSecondStrip(), "protocol", 2) << "protocol  2  read as  1" << 0;
-    QTest::newRow("seconds 0") << With(TenSecondStrip(), "seconds", 0) << "seconds  0  read as  above 0" << 0;
-    QTest::newRow("no seconds") << Without(TenSecondStrip(), "seconds") << "seconds  absent  read as  above 0" << 0;
-    QTest::newRow("seconds as text") << With(TenSecondStrip(), "seconds", "10") << "seconds  absent  read as  above 0"
+    QTest::newRow("another kind") << With(StripOfTenSeconds(), "kind", "poses") << "kind  poses  read as  strip" << 0;
+    QTest::newRow("protocol 2") << With(StripOfTenSeconds(), "protocol", 2) << "protocol  2  read as  1" << 0;
+    QTest::newRow("seconds 0") << With(StripOfTenSeconds(), "seconds", 0) << "seconds  0  read as  above 0" << 0;
+    QTest::newRow("no seconds") << Without(StripOfTenSeconds(), "seconds") << "seconds  absent  read as  above 0" << 0;
+    QTest::newRow("seconds as text") << With(StripOfTenSeconds(), "seconds", "10") << "seconds  absent  read as  above 0"
                                      << 0;
-    QTest::newRow("width 2.5") << With(TenSecondStrip(), "widthPx", 2.5) << "widthPx  2.5  least  1" << 0;
-    QTest::newRow("width 0") << With(TenSecondStrip(), "widthPx", 0) << "widthPx  0  least  1" << 0;
-    QTest::newRow("no frames") << With(TenSecondStrip(), "frames", QJsonArray{}) << "frames  0  least  1" << 0;
-    QTest::newRow("frames not an array") << With(TenSecondStrip(), "frames", "f0.png") << "frames  0  least  1" << 0;
+    QTest::newRow("width 2.5") << With(StripOfTenSeconds(), "widthPx", 2.5) << "widthPx  2.5  least  1" << 0;
+    QTest::newRow("width 0") << With(StripOfTenSeconds(), "widthPx", 0) << "widthPx  0  least  1" << 0;
+    QTest::newRow("no frames") << With(StripOfTenSeconds(), "frames", QJsonArray{}) << "frames  0  least  1" << 0;
+    QTest::newRow("frames not an array") << With(StripOfTenSeconds(), "frames", "f0.png") << "frames  0  least  1" << 0;
     QTest::newRow("a moment before the start")
-        << With(TenSecondStrip(), "frames[1].atS", -0.5) << "frames[1].atS  -0.5  read as  0 or above" << 1;
+        << With(StripOfTenSeconds(), "frames[1].atS", -0.5) << "frames[1].atS  -0.5  read as  0 or above" << 1;
     QTest::newRow("a moment past the end")
-        << With(TenSecondStrip(), "frames[1].atS", 10.000001) << "frames[1].atS  10.000001  seconds  10" << 1;
+        << With(StripOfTenSeconds(), "frames[1].atS", 10.000001) << "frames[1].atS  10.000001  seconds  10" << 1;
     QTest::newRow("a frame that is not an object")
-        << With(TenSecondStrip(), "frames[0]", 3) << "frames[0].atS  absent  read as  0 or above" << 0;
+        << With(StripOfTenSeconds(), "frames[0]", 3) << "frames[0].atS  absent  read as  0 or above" << 0;
     QTest::newRow("an empty picture path")
-        << With(TenSecondStrip(), "frames[0].pngPath", "") << "frames[0].pngPath  absent  read as  text" << 0;
-    QTest::newRow("no source file") << Without(TenSecondStrip(), "source.file") << "source.file  absent  read as  text"
+        << With(StripOfTenSeconds(), "frames[0].pngPath", "") << "frames[0].pngPath  absent  read as  text" << 0;
+    QTest::newRow("no source file") << Without(StripOfTenSeconds(), "source.file") << "source.file  absent  read as  text"
                                     << 2;
     QTest::newRow("source engine as a number")
-        << With(TenSecondStrip(), "source.engine", 3) << "source.engine  absent  read as  text" << 2;
+        << With(StripOfTenSeconds(), "source.engine", 3) << "source.engine  absent  read as  text" << 2;
   }
   void Refusals() {
     QFETCH(QJsonObject, json);
@@ -79,7 +79,7 @@ class StripRecordTest : public QObject {
   }
 
   void ReadsWithoutAFolder() {
-    QJsonObject json = With(TenSecondStrip(), "frames[1].atS", 10);  // the very end is a moment on the strip
+    QJsonObject json = With(StripOfTenSeconds(), "frames[1].atS", 10);  // the very end is a moment on the strip
     json = With(json, "frames[0].note", "first");
     json = With(json, "frames[1].note", "last");
     json = With(json, "frames[1].Alt", "x");
@@ -110,7 +110,7 @@ class StripRecordTest : public QObject {
     const QString strip = dir.filePath("film.strip.json");
     QFile file(strip);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(QJsonDocument(TenSecondStrip()).toJson());
+    file.write(QJsonDocument(StripOfTenSeconds()).toJson());
     file.close();
     StripTouch(dir.filePath("f0.png"));
 

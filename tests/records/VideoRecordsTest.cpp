@@ -11,10 +11,10 @@ using RecordTestKit::Without;
 
 namespace {
 
-QJsonObject PumpStill() { return RecordTestKit::Fixture(QStringLiteral("pump.videostill.json")); }
-QJsonObject PumpCut() { return RecordTestKit::Fixture(QStringLiteral("pump.videocut.json")); }
+QJsonObject VideoPumpStill() { return RecordTestKit::Fixture(QStringLiteral("pump.videostill.json")); }
+QJsonObject VideoPumpCut() { return RecordTestKit::Fixture(QStringLiteral("pump.videocut.json")); }
 
-const QString kNoOutput = QStringLiteral("the %1 record names no output file with a sha256, so what was made cannot be shown");
+const QString kVideoNoOutput = QStringLiteral("the %1 record names no output file with a sha256, so what was made cannot be shown");
 
 }  // namespace
 
@@ -26,18 +26,18 @@ class VideoRecordsTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("why");
     QTest::newRow("no name, no moment")
-        << Without(Without(PumpStill(), "name"), "atSeconds")
+        << Without(Without(VideoPumpStill(), "name"), "atSeconds")
         << "the still record is missing name, atSeconds, which every record videokernel writes carries";
     QTest::newRow("every common member") << QJsonObject{{"atSeconds", 1}}
                                          << "the still record is missing name, engine, of, argv, output, askedFor, "
                                             "mismatches, which every record videokernel writes carries";
-    QTest::newRow("moment as text") << With(PumpStill(), "atSeconds", "2.5")
+    QTest::newRow("moment as text") << With(VideoPumpStill(), "atSeconds", "2.5")
                                     << "the still record's atSeconds is not a number, so the frame's moment is unknown";
-    QTest::newRow("empty digest") << With(PumpStill(), "output.sha256", "") << kNoOutput.arg("still");
-    QTest::newRow("output not an object") << With(PumpStill(), "output", "a.png") << kNoOutput.arg("still");
+    QTest::newRow("empty digest") << With(VideoPumpStill(), "output.sha256", "") << kVideoNoOutput.arg("still");
+    QTest::newRow("output not an object") << With(VideoPumpStill(), "output", "a.png") << kVideoNoOutput.arg("still");
     // The output is checked before the moment's type.
     QTest::newRow("no path and a text moment")
-        << With(Without(PumpStill(), "output.path"), "atSeconds", "x") << kNoOutput.arg("still");
+        << With(Without(VideoPumpStill(), "output.path"), "atSeconds", "x") << kVideoNoOutput.arg("still");
   }
   void StillRefusals() {
     QFETCH(QJsonObject, json);
@@ -57,13 +57,13 @@ class VideoRecordsTest : public QObject {
     const QString notNumber =
         QStringLiteral("the cut record's %1 is not a number, so the ask cannot be compared with the result");
     QTest::newRow("off by absent, though null would do")
-        << Without(PumpCut(), "offBySeconds")
+        << Without(VideoPumpCut(), "offBySeconds")
         << "the cut record is missing offBySeconds, which every record videokernel writes carries";
-    QTest::newRow("to as text") << With(PumpCut(), "toSeconds", "12") << notNumber.arg("toSeconds");
+    QTest::newRow("to as text") << With(VideoPumpCut(), "toSeconds", "12") << notNumber.arg("toSeconds");
     QTest::newRow("from and to as text: from is named")
-        << With(With(PumpCut(), "toSeconds", "12"), "fromSeconds", "1") << notNumber.arg("fromSeconds");
-    QTest::newRow("requested null") << With(PumpCut(), "requestedSeconds", QJsonValue()) << notNumber.arg("requestedSeconds");
-    QTest::newRow("output path empty") << With(PumpCut(), "output.path", "") << kNoOutput.arg("cut");
+        << With(With(VideoPumpCut(), "toSeconds", "12"), "fromSeconds", "1") << notNumber.arg("fromSeconds");
+    QTest::newRow("requested null") << With(VideoPumpCut(), "requestedSeconds", QJsonValue()) << notNumber.arg("requestedSeconds");
+    QTest::newRow("output path empty") << With(VideoPumpCut(), "output.path", "") << kVideoNoOutput.arg("cut");
   }
   void CutRefusals() {
     QFETCH(QJsonObject, json);
@@ -76,7 +76,7 @@ class VideoRecordsTest : public QObject {
   }
 
   void ReadsAStillAndNamesWhatItDoesNotDraw() {
-    QJsonObject json = With(PumpStill(), "argv", QJsonArray{"ffmpeg", 3, "-i", "a.mp4"});
+    QJsonObject json = With(VideoPumpStill(), "argv", QJsonArray{"ffmpeg", 3, "-i", "a.mp4"});
     json = Without(json, "recordedAt");
     json = Without(json, "output.bytes");
     json = With(json, "zeta", 1);
@@ -125,7 +125,7 @@ class VideoRecordsTest : public QObject {
     QFETCH(bool, sizeLine);
     VideoStillRecord r;
     QString reason;
-    QVERIFY(ReadVideoStillRecord(With(With(PumpStill(), "output.width", width), "output.height", height), r, reason));
+    QVERIFY(ReadVideoStillRecord(With(With(VideoPumpStill(), "output.width", width), "output.height", height), r, reason));
     QCOMPARE(VideoPixelSizeText(r), size);
     QStringList topics;
     for (const QString& line : VideoStillQualifications(r)) topics << line.section('\t', 0, 0);
@@ -135,7 +135,7 @@ class VideoRecordsTest : public QObject {
   void StillQualifications() {
     VideoStillRecord r;
     QString reason;
-    QVERIFY(ReadVideoStillRecord(PumpStill(), r, reason));
+    QVERIFY(ReadVideoStillRecord(VideoPumpStill(), r, reason));
     const QStringList lines = VideoStillQualifications(r);
     QCOMPARE(lines.size(), 5);
     QCOMPARE(lines[0],
@@ -144,13 +144,13 @@ class VideoRecordsTest : public QObject {
     QCOMPARE(lines[3].section('\n', 0, 0), QStringLiteral("check\tno ask recorded\tmismatches"));
     QCOMPARE(lines[4].section('\n', 0, 0), QStringLiteral("command\tpaths replaced\targv"));
 
-    QVERIFY(ReadVideoStillRecord(With(With(PumpStill(), "argv", QJsonArray{}), "mismatches", QJsonArray{"late"}), r,
+    QVERIFY(ReadVideoStillRecord(With(With(VideoPumpStill(), "argv", QJsonArray{}), "mismatches", QJsonArray{"late"}), r,
                                  reason));
     QCOMPARE(VideoStillQualifications(r).size(), 3);
   }
 
   void CutWithNullLengths() {
-    QJsonObject json = With(PumpCut(), "measuredSeconds", QJsonValue());
+    QJsonObject json = With(VideoPumpCut(), "measuredSeconds", QJsonValue());
     json = With(json, "offBySeconds", QJsonValue());
     json = With(json, "output.seconds", QJsonValue());
     VideoCutRecord r;
@@ -167,7 +167,7 @@ class VideoRecordsTest : public QObject {
     for (const QString& line : VideoCutQualifications(r)) topics << line.section('\t', 0, 0);
     QCOMPARE(topics, (QStringList{"digest", "command"}));
 
-    QVERIFY(ReadVideoCutRecord(PumpCut(), r, reason));
+    QVERIFY(ReadVideoCutRecord(VideoPumpCut(), r, reason));
     QVERIFY(r.hasMeasured && r.hasOffBy && r.hasOutputSeconds);
     QCOMPARE(r.measuredSeconds, 3.2);
     QCOMPARE(r.offBySeconds, 0.2);

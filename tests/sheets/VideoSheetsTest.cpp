@@ -14,31 +14,31 @@ using RecordTestKit::With;
 
 namespace {
 
-VideoCutRecord ReadCut(const QJsonObject& json) {
+VideoCutRecord VideoSheetCut(const QJsonObject& json) {
   VideoCutRecord record;
   QString why;
   if (!ReadVideoCutRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
   return record;
 }
 
-VideoStillRecord ReadStill(const QJsonObject& json) {
+VideoStillRecord VideoSheetStill(const QJsonObject& json) {
   VideoStillRecord record;
   QString why;
   if (!ReadVideoStillRecord(json, record, why)) qFatal("refused: %s", qPrintable(why));
   return record;
 }
 
-QJsonObject PumpCutJson() { return RecordTestKit::Fixture(QStringLiteral("pump.videocut.json")); }
-QJsonObject PumpStillJson() { return RecordTestKit::Fixture(QStringLiteral("pump.videostill.json")); }
+QJsonObject VideoSheetCutJson() { return RecordTestKit::Fixture(QStringLiteral("pump.videocut.json")); }
+QJsonObject VideoSheetStillJson() { return RecordTestKit::Fixture(QStringLiteral("pump.videostill.json")); }
 
-QString InkOf(QWidget& page, const QString& row) {
+QString VideoSheetInk(QWidget& page, const QString& row) {
   QLabel* value = SheetsTestKit::ValueOf(page, row);
   return value ? value->styleSheet() : QString();
 }
 
-const QString kValueInk = QStringLiteral("color: #c0c0c0;");
-const QString kNoteInk = QStringLiteral("color: #8a8f98;");
-const QString kBrightInk = QStringLiteral("color: #ffffff;");
+const QString kVideoSheetValueInk = QStringLiteral("color: #c0c0c0;");
+const QString kVideoSheetNoteInk = QStringLiteral("color: #8a8f98;");
+const QString kVideoSheetBrightInk = QStringLiteral("color: #ffffff;");
 
 }  // namespace
 
@@ -48,7 +48,7 @@ class VideoSheetsTest : public QObject {
  private slots:
   void CutSaysTheWholeRecordInOrder() {
     VideoCutSheet page(nullptr);
-    page.Show(ReadCut(PumpCutJson()));
+    page.Show(VideoSheetCut(VideoSheetCutJson()));
     const QStringList expected{
         "Cut",
         "name  pump-1-to-4",
@@ -81,8 +81,8 @@ class VideoSheetsTest : public QObject {
         "Not Shown  nothing",
     };
     QCOMPARE(page.WhatItSays().split('\n'), expected);
-    QVERIFY(InkOf(page, "VideoCutMeasured").contains(kBrightInk));
-    QVERIFY(InkOf(page, "VideoCutRequested").contains(kBrightInk));
+    QVERIFY(VideoSheetInk(page, "VideoCutMeasured").contains(kVideoSheetBrightInk));
+    QVERIFY(VideoSheetInk(page, "VideoCutRequested").contains(kVideoSheetBrightInk));
     QCOMPARE(page.findChild<QWidget*>("VideoCutQualification2")->toolTip(),
              QStringLiteral("it is what the byte reader made of the clip that landed, and not the length that was "
                             "asked for. this window's own, not the engine's, and read off the record's own field "
@@ -90,14 +90,14 @@ class VideoSheetsTest : public QObject {
   }
 
   void CutWithoutLengthsShowsDashesWithTheirReasons() {
-    QJsonObject json = With(PumpCutJson(), "measuredSeconds", QJsonValue());
+    QJsonObject json = With(VideoSheetCutJson(), "measuredSeconds", QJsonValue());
     json = With(json, "offBySeconds", QJsonValue());
     json = With(json, "output.seconds", QJsonValue());
     json = With(json, "mismatches", QJsonArray{"first", "second"});
     json = With(json, "askedFor", QJsonArray{});
     json = With(json, "argv", QJsonArray{});
     VideoCutSheet page(nullptr);
-    page.Show(ReadCut(json));
+    page.Show(VideoSheetCut(json));
     const QString said = page.WhatItSays();
     QVERIFY(said.contains("\nMeasured off the clip\nmeasured length  -\noff by  -\n"));
     QVERIFY(said.contains("\noutput length  -\n"));
@@ -107,7 +107,7 @@ class VideoSheetsTest : public QObject {
     QCOMPARE(SheetsTestKit::CellsOf(page, "VideoCutMismatch2").value(0)->text(), QString());
     QVERIFY(page.findChild<QWidget*>("VideoCutAskedFor"));
     for (const char* row : {"VideoCutMeasured", "VideoCutOffBy", "VideoCutOutSeconds", "VideoCutMismatch1"})
-      QVERIFY2(InkOf(page, row).contains(kNoteInk), row);
+      QVERIFY2(VideoSheetInk(page, row).contains(kVideoSheetNoteInk), row);
     QCOMPARE(page.findChild<QWidget*>("VideoCutOffBy")->toolTip(),
              QStringLiteral("there is no measured length to take a difference from, so the record carries none; a "
                             "dash here is a field written as null and not a difference of nought"));
@@ -117,11 +117,11 @@ class VideoSheetsTest : public QObject {
   }
 
   void StillSaysTheWholeRecordInOrder() {
-    QJsonObject json = With(PumpStillJson(), "output.width", 640);
+    QJsonObject json = With(VideoSheetStillJson(), "output.width", 640);
     json = With(json, "output.height", QJsonValue());
     json = With(json, "output.format", "");
     VideoStillSheet page(nullptr);
-    page.Show(ReadStill(json));
+    page.Show(VideoSheetStill(json));
     const QStringList expected{
         "Still",
         "name  pump-at-2.5",
@@ -155,18 +155,18 @@ class VideoSheetsTest : public QObject {
         "Not Shown  nothing",
     };
     QCOMPARE(page.WhatItSays().split('\n'), expected);
-    QVERIFY(InkOf(page, "VideoStillWidth").contains(kValueInk));
-    QVERIFY(InkOf(page, "VideoStillHeight").contains(kNoteInk));
-    QVERIFY(InkOf(page, "VideoStillPixels").contains(kNoteInk));
-    QVERIFY(InkOf(page, "VideoStillMismatches").contains(kNoteInk));
-    QVERIFY(InkOf(page, "VideoStillAt").contains(kBrightInk));
+    QVERIFY(VideoSheetInk(page, "VideoStillWidth").contains(kVideoSheetValueInk));
+    QVERIFY(VideoSheetInk(page, "VideoStillHeight").contains(kVideoSheetNoteInk));
+    QVERIFY(VideoSheetInk(page, "VideoStillPixels").contains(kVideoSheetNoteInk));
+    QVERIFY(VideoSheetInk(page, "VideoStillMismatches").contains(kVideoSheetNoteInk));
+    QVERIFY(VideoSheetInk(page, "VideoStillAt").contains(kVideoSheetBrightInk));
     QCOMPARE(page.findChild<QWidget*>("VideoStillHeight")->toolTip(),
              QStringLiteral("the byte reader did not size this picture, so the record carries none; a dash here is a "
                             "field written as null and not a height of nought"));
 
-    page.Show(ReadStill(PumpStillJson()));
+    page.Show(VideoSheetStill(VideoSheetStillJson()));
     QVERIFY(page.WhatItSays().contains("\npixel size  1920 x 1080 px\n"));
-    QVERIFY(InkOf(page, "VideoStillPixels").contains(kBrightInk));
+    QVERIFY(VideoSheetInk(page, "VideoStillPixels").contains(kVideoSheetBrightInk));
   }
 
   void Bytes_data() {
@@ -192,18 +192,18 @@ class VideoSheetsTest : public QObject {
   void Unshown() {
     QFETCH(QStringList, top);
     QFETCH(QString, said);
-    QJsonObject json = With(PumpCutJson(), "output.codec", "h264");
+    QJsonObject json = With(VideoSheetCutJson(), "output.codec", "h264");
     for (const QString& key : top) json = With(json, key, 1);
     VideoCutSheet page(nullptr);
-    page.Show(ReadCut(json));
+    page.Show(VideoSheetCut(json));
     QCOMPARE(page.WhatItSays().split('\n').last(), said);
-    QVERIFY(InkOf(page, "VideoCutUnshown").contains(QStringLiteral("color: #c8c8c8;")));
+    QVERIFY(VideoSheetInk(page, "VideoCutUnshown").contains(QStringLiteral("color: #c8c8c8;")));
   }
 
   void ShowTwiceThenRefuse() {
     VideoCutSheet page(nullptr);
-    page.Show(ReadCut(With(PumpCutJson(), "name", "first")));
-    page.Show(ReadCut(With(PumpCutJson(), "name", "second")));
+    page.Show(VideoSheetCut(With(VideoSheetCutJson(), "name", "first")));
+    page.Show(VideoSheetCut(With(VideoSheetCutJson(), "name", "second")));
     const QString said = page.WhatItSays();
     QVERIFY(said.contains("name  second"));
     QVERIFY(!said.contains("name  first"));
@@ -235,7 +235,7 @@ class VideoSheetsTest : public QObject {
     QFETCH(QString, said);
     VideoCutSheet page(nullptr);
     page.resize(900, 1400);
-    page.Show(ReadCut(PumpCutJson()));
+    page.Show(VideoSheetCut(VideoSheetCutJson()));
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
     QString reason;
@@ -248,7 +248,7 @@ class VideoSheetsTest : public QObject {
 
   void StillFocusNamesTheStillSheet() {
     VideoStillSheet page(nullptr);
-    page.Show(ReadStill(PumpStillJson()));
+    page.Show(VideoSheetStill(VideoSheetStillJson()));
     QString reason;
     QVERIFY(!page.FocusControl(QStringLiteral("VideoCutFrom"), reason));
     QCOMPARE(reason, QStringLiteral("there is no row called VideoCutFrom on the still sheet"));

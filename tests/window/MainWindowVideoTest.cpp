@@ -5,6 +5,7 @@
 #include "sheets/VideoCutSheet.h"
 #include "sheets/VideoStillSheet.h"
 #include "studies/PosePlayer.h"
+#include "window/DisplayNames.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -83,7 +84,7 @@ class MainWindowVideoTest : public QObject {
     w.ShowViewportPage();
     w.OpenVideoStillRecordFile(still);
     QVERIFY(w.VideoStillSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened pump.videostill.json"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
     QVERIFY(w.videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
     QVERIFY(w.stripRecord.read);
     QCOMPARE(w.stripRecord.frames.value(0).path, QDir(folder).filePath("f0.png"));
@@ -109,7 +110,7 @@ class MainWindowVideoTest : public QObject {
     QString reason;
     QVERIFY(w.OpenRecordFileByKind(cut, reason));
     QVERIFY(w.VideoCutSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened pump.videocut.json"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(cut)));
     QVERIFY(w.videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
     QVERIFY(!w.mediaStrip->isHidden());
     w.mediaStrip->ShowSeconds(2);
@@ -135,7 +136,7 @@ class MainWindowVideoTest : public QObject {
     w.nobodyHere = true;
     w.OpenVideoStillRecordFile(still);
     QVERIFY(w.VideoStillSheetShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opened pump.videostill.json"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
     QVERIFY(!w.stripRecord.read);
     QCOMPARE(w.stripReason, reason);
     QVERIFY(w.mediaStrip->isHidden());
