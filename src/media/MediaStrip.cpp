@@ -110,7 +110,12 @@ void MediaStrip::Show(const StripRecord& record, const StripMarks& marks) {
   record_ = record;
   marks_ = marks;
   pictures_.clear();
-  for (const StripFrame& frame : record_.frames) pictures_.append(StripPictureAt(frame.path));
+  // Each picture is scaled to the strip's height once here, not on every repaint: the
+  // same pixels, at a fraction of the cost, and only the small copies are kept.
+  for (const StripFrame& frame : record_.frames) {
+    const QImage picture = StripPictureAt(frame.path);
+    pictures_.append(picture.isNull() ? QImage() : picture.scaledToHeight(40, Qt::SmoothTransformation));
+  }
   {
     const QSignalBlocker quiet(scrub_);
     scrub_->setMaximum(AxisWidth() - 1);
@@ -209,9 +214,8 @@ void MediaStrip::paintEvent(QPaintEvent* event) {
   // Every picture is drawn, however close: a later frame lies over an earlier one.
   const qsizetype drawn = std::min(record_.frames.size(), pictures_.size());
   for (qsizetype i = 0; i < drawn; ++i) {
-    const QImage& picture = pictures_.at(i);
-    if (picture.isNull()) continue;
-    const QImage scaled = picture.scaledToHeight(40, Qt::SmoothTransformation);
+    const QImage& scaled = pictures_.at(i);
+    if (scaled.isNull()) continue;
     const int at = x(record_.frames.at(i).atS);
     painter.drawImage(QPoint(int(std::floor(at - scaled.width() / 2.0)), top + 4), scaled);
   }

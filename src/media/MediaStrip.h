@@ -53,7 +53,7 @@ class MediaStrip : public QWidget {
   StripRecord record_;
   StripMarks marks_;
   double moment_ = 0;
-  QList<QImage> pictures_;
+  QList<QImage> pictures_;  // one per frame, 40 px high; null where none could be read
   QWidget* canvas_ = nullptr;
   QSlider* scrub_ = nullptr;
   QLabel* atLabel_ = nullptr;
