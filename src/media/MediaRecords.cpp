@@ -89,6 +89,21 @@ bool ReadMediaLoudness(const QJsonObject& answer, MediaLoudness& loudness, QStri
   loudness.rangeLu = MediaLevelOf(answer, QStringLiteral("rangeLu"));
   loudness.record = answer.value(QStringLiteral("record")).toString();
   loudness.recordSaid = answer.value(QStringLiteral("recordSaid")).toString();
+  // video: an element that is not an object reads as a silence with neither end given.
+  const QJsonValue silences = answer.value(QStringLiteral("silences"));
+  loudness.silencesGiven = silences.isArray();
+  for (const QJsonValue& item : silences.toArray()) {
+    const QJsonObject span = item.toObject();
+    MediaSilence silence;
+    silence.startGiven = span.value(QStringLiteral("startS")).isDouble();
+    silence.startS = span.value(QStringLiteral("startS")).toDouble();
+    silence.endGiven = span.value(QStringLiteral("endS")).isDouble();
+    silence.endS = span.value(QStringLiteral("endS")).toDouble();
+    loudness.silences.append(silence);
+  }
+  const QJsonValue momentary = answer.value(QStringLiteral("momentaryMaxLufs"));
+  loudness.momentaryMaxGiven = momentary.isDouble();
+  loudness.momentaryMaxLufs = momentary.toDouble();
   static const QSet<QString> kLoudnessKnown{
       "engine",   "integratedLufs", "truePeakDbfs", "rangeLu",  "peakDbfs",      "truePeakDbtp",
       "silenceThresholdDb", "silenceMinSeconds", "filtersMissing", "record", "recordSaid", "argv",

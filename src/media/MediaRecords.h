@@ -31,6 +31,15 @@ struct MediaFacts {
   bool read = false;
 };
 
+// One span of silence in a loudness measurement; each end is given only when the
+// engine wrote a number for it.
+struct MediaSilence {
+  bool startGiven = false;
+  double startS = 0.0;
+  bool endGiven = false;
+  double endS = 0.0;
+};
+
 struct MediaLoudness {
   QString engine;
   MediaLevel integratedLufs;
@@ -40,6 +49,11 @@ struct MediaLoudness {
   QString recordSaid;
   QStringList unshown;
   bool read = false;
+  // video: the silences and the momentary maximum, which the media strip marks.
+  bool silencesGiven = false;  // "silences" was an array
+  QList<MediaSilence> silences;
+  bool momentaryMaxGiven = false;
+  double momentaryMaxLufs = 0.0;
 };
 
 struct MediaFilm {

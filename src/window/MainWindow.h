@@ -28,6 +28,8 @@
 #include "window/PartOnSession.h"
 #include "forms/KindFormPlace.h"
 #include "commands/ContextEntry.h"
+// video: the window keeps the armed strip record by value.
+#include "records/StripRecord.h"
 #include "window/Arrangement.h"
 #include "window/RecordKinds.h"
 #include "commands/Subject.h"
@@ -85,6 +87,10 @@ class CadSectionPage;
 class CadSurfaceSheet;
 class DrawingSheetPage;
 class MeasureSheet;
+// video
+class MediaStrip;
+class VideoCutSheet;
+class VideoStillSheet;
 class PartBuildSheet;
 class SensitivityPage;
 class DocumentSheet;
@@ -2281,6 +2287,24 @@ class MainWindow : public QMainWindow {
   AssemblySheet* assemblySheet = nullptr;
   RouteSheet* routeSheet = nullptr;
   // ---- end asmroute ----
+  // ---- video family: the video still and cut pages and the media strip under the
+  //      centre stack (MainWindowMediaStrip.cpp, MainWindowRecordOpeners.cpp) ----
+  VideoStillSheet* videoStillSheet = nullptr;
+  VideoCutSheet* videoCutSheet = nullptr;
+  // The strip under the page stack; null until it is built (composition step 28).
+  MediaStrip* mediaStrip = nullptr;
+  // The strip record armed last, and why it did not read; both empty when disarmed.
+  StripRecord stripRecord;
+  QString stripReason;
+  // Arms the strip that a media record names in of.strip (resolved against the record's
+  // folder) with the marks of that record; each arming first disarms.
+  void ArmStripFor(const QString& recordPath, const QJsonObject& record, const StripMarks& marks);
+  void ArmStripBesideRecord(const QString& recordPath, const StripMarks& marks);
+  void ArmStripNamed(const QString& recordPath, const QString& stripName, const StripMarks& marks);
+  void ForgetStrip();
+  // The strip shows only on a media page, and only while it holds a read strip record.
+  void NoteStripPage();
+  // ---- end video ----
 
  signals:
   void ParametersChanged();

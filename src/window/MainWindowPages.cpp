@@ -28,6 +28,9 @@
 #include "sheets/RouteSheet.h"
 // sweep family: the sweep record page
 #include "sheets/SweepSheet.h"
+// video
+#include "sheets/VideoCutSheet.h"
+#include "sheets/VideoStillSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
@@ -104,6 +107,9 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   // physics: the rig run's sheet
   if (page == &MainWindow::physicsPage) return BuildPhysicsSheet();
   if (page == &MainWindow::sweepPage) return sweepSheet = new SweepSheet(centreColumn);  // sweep family
+  // video
+  if (page == &MainWindow::videoStillPage) return videoStillSheet = new VideoStillSheet(centreColumn);
+  if (page == &MainWindow::videoCutPage) return videoCutSheet = new VideoCutSheet(centreColumn);
   return nullptr;
 }
 

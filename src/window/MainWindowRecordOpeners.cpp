@@ -30,6 +30,11 @@
 // sweep family
 #include "records/SweepRecord.h"
 #include "sheets/SweepSheet.h"
+// video
+#include "records/StripRecord.h"
+#include "records/VideoRecords.h"
+#include "sheets/VideoCutSheet.h"
+#include "sheets/VideoStillSheet.h"
 
 #include <QFileDialog>
 #include <QFileInfo>  // physics family
@@ -166,14 +171,47 @@ void MainWindow::OpenPhysicsRecordFile(const QString& path) {
   SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-// The pages of these kinds arrive with later parts of the window; until then each
-// opener says so under its heading rather than doing nothing.
-void MainWindow::OpenVideoStillRecordFile(const QString&) {
-  SayNotBuilt(QStringLiteral("Opening still"), QStringLiteral("The still sheet"));
+// video: a still or cut record on its sheet, and the strip it names armed with its
+// marks. A record the reader refuses forgets the strip; a file that does not open
+// leaves it as it was.
+namespace {
+
+template <typename Record, typename Sheet>
+void OpenVideoRecord(MainWindow& window, Sheet* sheet, const QString& path, const QString& heading,
+                     bool (*reader)(const QJsonObject&, Record&, QString&), StripMarks (*marksOf)(const Record&),
+                     void (MainWindow::*bring)(bool)) {
+  if (!sheet) return;
+  QJsonObject object;
+  QString why;
+  if (!Sidecar::OpenObject(path, object, why)) {
+    sheet->SayRefused(heading, why);
+    (window.*bring)(true);
+    return;
+  }
+  Record record;
+  if (!reader(object, record, why)) {
+    window.ForgetStrip();
+    sheet->SayRefused(heading, why);
+    (window.*bring)(true);
+    return;
+  }
+  sheet->Show(record);
+  window.ArmStripFor(path, object, marksOf(record));
+  (window.*bring)(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
-void MainWindow::OpenVideoCutRecordFile(const QString&) {
-  SayNotBuilt(QStringLiteral("Opening cut"), QStringLiteral("The cut sheet"));
+}  // namespace
+
+void MainWindow::OpenVideoStillRecordFile(const QString& path) {
+  OpenVideoRecord(*this, videoStillSheet, path, QStringLiteral("Opening still"), &ReadVideoStillRecord,
+                  &StripMarksOfStill, &MainWindow::ShowVideoStillSheet);
+}
+
+void MainWindow::OpenVideoCutRecordFile(const QString& path) {
+  OpenVideoRecord(*this, videoCutSheet, path, QStringLiteral("Opening cut"), &ReadVideoCutRecord, &StripMarksOfCut,
+                  &MainWindow::ShowVideoCutSheet);
 }
 
 void MainWindow::OpenSweepRecordFile(const QString& path) {

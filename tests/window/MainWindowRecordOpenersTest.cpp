@@ -143,17 +143,12 @@ class MainWindowRecordOpenersTest : public QObject {
   void KindsWithoutTheirPageSaySo_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("said");
-    QTest::newRow("still") << "still" << "The still sheet is not built in this window yet";
-    QTest::newRow("cut") << "cut" << "The cut sheet is not built in this window yet";
     QTest::newRow("stress") << "stress" << "The stress sheet is not built in this window yet";
   }
   void KindsWithoutTheirPageSaySo() {
     QFETCH(QString, kind);
     QFETCH(QString, said);
-    const QMap<QString, RecordOpener> openers{{"physics", &MainWindow::OpenPhysicsRecordFile},
-                                        {"still", &MainWindow::OpenVideoStillRecordFile},
-                                        {"cut", &MainWindow::OpenVideoCutRecordFile},
-                                        {"stress", &MainWindow::OpenStudyRecordFile}};
+    const QMap<QString, RecordOpener> openers{{"stress", &MainWindow::OpenStudyRecordFile}};
     MainWindow w;
     (w.*openers.value(kind))(QStringLiteral("/nowhere/x.json"));
     QCOMPARE(OpenerLastSaid(w), said);

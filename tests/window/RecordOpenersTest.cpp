@@ -58,7 +58,6 @@ class RecordOpenersTest : public QObject {
         << "/elsewhere/deep/loom.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
     QTest::newRow("stress, with no folder") << "top.cadstress.json" << true << notBuilt.arg("The stress sheet");
     QTest::newRow("thermal") << "t.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
-    QTest::newRow("still") << "t.videostill.json" << true << notBuilt.arg("The still sheet");
   }
   void OpensByKind() {
     QFETCH(QString, path);

@@ -1,0 +1,48 @@
+#pragma once
+
+// The read-only sheet of a video cut record: the span asked of ffmpeg, the length read
+// back off the clip and by how much it differs, the clip written and the command that
+// made it, what the window adds, and the members no row draws. It opens no file.
+
+#include "records/VideoRecords.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+class VideoCutSheet : public QWidget {
+ public:
+  explicit VideoCutSheet(QWidget* parent);
+  ~VideoCutSheet() override;
+
+  void Show(const VideoCutRecord& record);
+  void SayRefused(const QString& title, const QString& reason);
+  void Clear();
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+ private:
+  void Heading(const QString& text);
+  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
+                      const QColor& ink);
+
+  void DrawCut(const VideoCutRecord& record);
+  void DrawQualifications(const VideoCutRecord& record);
+  void DrawEngineSays(const VideoCutRecord& record);
+  void DrawAsked(const VideoCutRecord& record);
+  void DrawMeasured(const VideoCutRecord& record);
+  void DrawWritten(const VideoCutRecord& record);
+  void DrawCommand(const VideoCutRecord& record);
+  void DrawUnshown(const VideoCutRecord& record);
+
+  SheetFrame frame_;
+};
+
+// The size of a file as the record states it: "%1 bytes", truncated toward zero and in
+// plain digits without separators.
+QString VideoBytesText(double bytes);

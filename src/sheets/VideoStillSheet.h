@@ -1,0 +1,43 @@
+#pragma once
+
+// The read-only sheet of a video still record: the moment one frame was asked for, the
+// picture written and how the byte reader sized it, the command that made it, what the
+// window adds, and the members no row draws. It opens no file.
+
+#include "records/VideoRecords.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+class VideoStillSheet : public QWidget {
+ public:
+  explicit VideoStillSheet(QWidget* parent);
+  ~VideoStillSheet() override;
+
+  void Show(const VideoStillRecord& record);
+  void SayRefused(const QString& title, const QString& reason);
+  void Clear();
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+ private:
+  void Heading(const QString& text);
+  QLabel* Row(const QString& label, const QString& value, const QColor& ink);
+  QLabel* ReasonedRow(const QString& objectName, const QString& label, const QString& value, const QString& reason,
+                      const QColor& ink);
+
+  void DrawStill(const VideoStillRecord& record);
+  void DrawQualifications(const VideoStillRecord& record);
+  void DrawEngineSays(const VideoStillRecord& record);
+  void DrawAsked(const VideoStillRecord& record);
+  void DrawWritten(const VideoStillRecord& record);
+  void DrawCommand(const VideoStillRecord& record);
+  void DrawUnshown(const VideoStillRecord& record);
+
+  SheetFrame frame_;
+};

@@ -1,0 +1,220 @@
+#include "KeskTest.h"
+
+#include "../records/RecordTestKit.h"
+#include "media/MediaStrip.h"
+#include "sheets/VideoCutSheet.h"
+#include "sheets/VideoStillSheet.h"
+#include "studies/PosePlayer.h"
+#include "window/DisplayNames.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using RecordTestKit::With;
+
+namespace {
+
+void VideoWrite(const QString& path, const QJsonObject& json) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(QJsonDocument(json).toJson());
+}
+
+// A strip of a ten-second film, with one picture at 2 s, in the folder.
+void VideoWriteStrip(const QString& folder, const QString& name) {
+  QImage picture(64, 36, QImage::Format_RGB32);
+  picture.fill(QColor(0x30, 0x60, 0x90));
+  if (!picture.save(QDir(folder).filePath("f0.png"))) qFatal("cannot save");
+  VideoWrite(QDir(folder).filePath(name),
+             QJsonObject{{"kind", "strip"},
+                         {"protocol", 1},
+                         {"seconds", 10},
+                         {"widthPx", 64},
+                         {"frames", QJsonArray{QJsonObject{{"atS", 2}, {"pngPath", "f0.png"}}}},
+                         {"source", QJsonObject{{"file", "pump.mp4"}, {"engine", "videokernel 0.3"}}}});
+}
+
+QString VideoRefusalOn(MainWindow& w, const QString& prefix) {
+  QWidget* row = w.findChild<QWidget*>(prefix + QStringLiteral("Refused"));
+  if (!row) return QString();
+  const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  return cells.size() < 2 ? QString() : cells[1]->text();
+}
+
+}  // namespace
+
+class MainWindowVideoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TheStripSitsUnderTheStack() {
+    MainWindow w;
+    QVERIFY(w.mediaStrip);
+    QVERIFY(w.mediaStrip->isHidden());
+    // Right under the stack, after the pose player (which follows the timeline).
+    const int stack = w.centreLayout->indexOf(w.centreStack);
+    const int player = w.centreLayout->indexOf(w.posePlayer);
+    QVERIFY(player > stack);
+    QCOMPARE(w.centreLayout->indexOf(w.mediaStrip), player + 1);
+    QCOMPARE(w.findChildren<MediaStrip*>().size(), 1);
+    QCOMPARE(KeskTest::HandIdOf(w.videoStillSheet), QStringLiteral("video-still-sheet"));
+    QCOMPARE(KeskTest::HandIdOf(w.videoCutSheet), QStringLiteral("video-cut-sheet"));
+  }
+
+  void OpensAStillAndShowsItsStripOnlyOnAMediaPage() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("renders");
+    QDir().mkpath(folder);
+    VideoWriteStrip(folder, "film.strip.json");
+    const QString still = QDir(folder).filePath("pump.videostill.json");
+    VideoWrite(still, With(RecordTestKit::Fixture("pump.videostill.json"), "of.strip", "film.strip.json"));
+
+    MainWindow w;
+    w.nobodyHere = true;
+    w.ShowViewportPage();
+    w.OpenVideoStillRecordFile(still);
+    QVERIFY(w.VideoStillSheetShowing());
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
+    QVERIFY(w.videoStillSheet->WhatItSays().contains("\nmoment  2.5 s\n"));
+    QVERIFY(w.stripRecord.read);
+    QCOMPARE(w.stripRecord.frames.value(0).path, QDir(folder).filePath("f0.png"));
+    QVERIFY(!w.mediaStrip->isHidden());
+    QCOMPARE(w.mediaStrip->WhatItSays().split('\n').mid(0, 2),
+             (QStringList{"strip  1 of 1 pictures  10.000 s", "at  2.500 s"}));
+
+    w.ShowViewportPage();
+    QVERIFY(w.mediaStrip->isHidden());
+    w.ShowVideoStillSheet(true);
+    QVERIFY(!w.mediaStrip->isHidden());
+    w.ShowMediaSheet(true);
+    QVERIFY(!w.mediaStrip->isHidden());
+  }
+
+  void OpensACutByItsKind() {
+    QTemporaryDir dir;
+    VideoWriteStrip(dir.path(), "pump.strip.json");
+    const QString cut = dir.filePath("pump.videocut.json");
+    VideoWrite(cut, RecordTestKit::Fixture("pump.videocut.json"));
+    MainWindow w;
+    w.nobodyHere = true;
+    QString reason;
+    QVERIFY(w.OpenRecordFileByKind(cut, reason));
+    QVERIFY(w.VideoCutSheetShowing());
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(cut)));
+    QVERIFY(w.videoCutSheet->WhatItSays().contains("\nmeasured length  3.2 s\n"));
+    QVERIFY(!w.mediaStrip->isHidden());
+    w.mediaStrip->ShowSeconds(2);
+    QCOMPARE(w.mediaStrip->ValuesSaid(), QStringLiteral("asked  1.000 s to 4.000 s"));
+  }
+
+  void StripStaysHiddenWithoutAStripRecord_data() {
+    QTest::addColumn<QJsonValue>("of");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no of object") << QJsonValue() << "";
+    QTest::newRow("of without a strip") << QJsonValue(QJsonObject{{"path", "media/pump.mp4"}}) << "";
+    QTest::newRow("a strip file that is not there")
+        << QJsonValue(QJsonObject{{"strip", "gone.strip.json"}})
+        << "gone.strip.json  unopened  because  No such file or directory";
+  }
+  void StripStaysHiddenWithoutAStripRecord() {
+    QFETCH(QJsonValue, of);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString still = dir.filePath("pump.videostill.json");
+    VideoWrite(still, With(RecordTestKit::Fixture("pump.videostill.json"), "of", of));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.OpenVideoStillRecordFile(still);
+    QVERIFY(w.VideoStillSheetShowing());
+    QCOMPARE(w.lastMessage, QStringLiteral("Opened %1").arg(DisplayNames::Of(still)));
+    QVERIFY(!w.stripRecord.read);
+    QCOMPARE(w.stripReason, reason);
+    QVERIFY(w.mediaStrip->isHidden());
+    QCOMPARE(w.mediaStrip->WhatItSays(), QString());
+  }
+
+  void RefusalsAndTheStrip() {
+    QTemporaryDir dir;
+    VideoWriteStrip(dir.path(), "pump.strip.json");
+    const QString good = dir.filePath("pump.videostill.json");
+    VideoWrite(good, RecordTestKit::Fixture("pump.videostill.json"));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.OpenVideoStillRecordFile(good);
+    QVERIFY(w.mediaStrip->Holding());
+    w.lastMessage = QStringLiteral("before");
+
+    // A file that does not open: the refusal on the still page, the strip as it was.
+    w.ShowViewportPage();
+    w.OpenVideoStillRecordFile(dir.filePath("absent.videostill.json"));
+    QVERIFY(w.VideoStillSheetShowing());
+    QCOMPARE(VideoRefusalOn(w, "VideoStill"),
+             QStringLiteral("absent.videostill.json  unopened  because  No such file or directory"));
+    QCOMPARE(w.videoStillSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening still"));
+    QVERIFY(w.mediaStrip->Holding());
+    QVERIFY(!w.mediaStrip->isHidden());
+    QCOMPARE(w.lastMessage, QStringLiteral("before"));
+
+    // A record the reader refuses (a cut is not a still): the strip is forgotten.
+    const QString cut = dir.filePath("pump.videocut.json");
+    VideoWrite(cut, RecordTestKit::Fixture("pump.videocut.json"));
+    w.OpenVideoStillRecordFile(cut);
+    QCOMPARE(VideoRefusalOn(w, "VideoStill"),
+             QStringLiteral("the still record is missing atSeconds, which every record videokernel writes carries"));
+    QVERIFY(!w.mediaStrip->Holding());
+    QVERIFY(w.mediaStrip->isHidden());
+    QVERIFY(!w.stripRecord.read);
+    QCOMPARE(w.lastMessage, QStringLiteral("before"));
+
+    // The cut opener refuses a still under its own heading.
+    w.OpenVideoCutRecordFile(good);
+    QVERIFY(w.VideoCutSheetShowing());
+    QCOMPARE(w.videoCutSheet->WhatItSays().section('\n', 0, 0), QStringLiteral("Opening cut"));
+  }
+
+  void ArmingBesideARecordOnDisk() {
+    QTemporaryDir dir;
+    VideoWriteStrip(dir.path(), "pump.strip.json");
+    const QString loudness = dir.filePath("pump.loudness.json");
+    VideoWrite(loudness, QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}});
+    MainWindow w;
+    w.ShowMediaSheet(true);
+    StripMarks marks;
+    marks.lines = {"silence  -"};
+    w.ArmStripBesideRecord(loudness, marks);
+    QVERIFY(w.stripRecord.read);
+    QVERIFY(!w.mediaStrip->isHidden());
+    QCOMPARE(w.mediaStrip->WhatItSays().split('\n').value(1), QStringLiteral("silence  -"));
+    // An empty path only disarms.
+    w.ArmStripBesideRecord(QString(), marks);
+    QVERIFY(!w.stripRecord.read);
+    QCOMPARE(w.stripReason, QString());
+    QVERIFY(w.mediaStrip->isHidden());
+  }
+
+  void ArmingWithoutAStripWidgetStillReads() {
+    QTemporaryDir dir;
+    VideoWriteStrip(dir.path(), "pump.strip.json");
+    MainWindow w;
+    delete w.mediaStrip;
+    w.mediaStrip = nullptr;
+    w.ArmStripFor(dir.filePath("pump.videostill.json"), QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}},
+                  StripMarks());
+    QVERIFY(w.stripRecord.read);
+    QCOMPARE(w.stripRecord.frames.size(), 1);
+  }
+};
+
+KESK_TEST(MainWindowVideoTest)
+
+#include "MainWindowVideoTest.moc"
