@@ -100,6 +100,7 @@ class EngineSession;
 class History;
 class HandOverlay;
 class MediaPanel;
+class MediaPage;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class NavCube;
@@ -2256,6 +2257,14 @@ class MainWindow : public QMainWindow {
   QWidget* BuildFirstRunPage(QWidget* parent);
   QPointer<FirstRunPage> firstRun;
   // ---- end firstrun ----
+
+  // ---- mediapage family: the media page of the centre stack, drawn from the media
+  //      panel's state (MainWindowMediaPage.cpp) ----
+  // The page's sheet, made with the page table; null before.
+  MediaPage* mediaSheet = nullptr;
+  // Draws the media panel's state on the page; nothing without either of them.
+  void ShowMediaShown();
+  // ---- end mediapage ----
 
  signals:
   void ParametersChanged();
