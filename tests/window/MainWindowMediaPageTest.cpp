@@ -55,6 +55,22 @@ class MainWindowMediaPageTest : public QObject {
     QVERIFY2(said.contains("\nloudness  -   true peak -   by -\n"), qPrintable(said));
   }
 
+  void APictureShowsWhatItsHeaderStates() {
+    QTemporaryDir dir;
+    // A PNG signature and its image header: 640 by 480, 8 bits, RGBA (colour type 6).
+    MediaPageWrite(dir.filePath("plate.png"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
+                                                         "\x00\x00\x02\x80\x00\x00\x01\xe0\x08\x06\x00\x00\x00"
+                                                         "\x00\x00\x00\x00",
+                                                         33));
+    MainWindow w;
+    w.NobodyIsHere();
+    w.OpenMediaFile(dir.filePath("plate.png"));
+    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
+    const QString said = w.mediaSheet->WhatItSays();
+    QVERIFY2(said.contains("\nsize  640 x 480 px\ncolour  8 bit   alpha yes   profile -\nsound  no track\n"),
+             qPrintable(said));
+  }
+
   void AFileTheReaderRefusesIsShownRefused() {
     QTemporaryDir dir;
     MediaPageWrite(dir.filePath("notes.xyz"), "text");
