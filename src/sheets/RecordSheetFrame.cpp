@@ -34,6 +34,12 @@ QLabel* SheetFrame::ReasonedRow(const QString& objectName, const QString& label,
   return cell;
 }
 
+QVBoxLayout* SheetFrame::DrawInto(QVBoxLayout* rows) {
+  QVBoxLayout* was = parts_.rows;
+  parts_.rows = rows;
+  return was;
+}
+
 void SheetFrame::Finish() {
   parts_.rows->addStretch(1);
   page_->repaint();
@@ -53,6 +59,10 @@ void SheetFrame::SayRefused(const QString& heading, const QString& reason, const
 
 void SheetFrame::DrawQualifications(const QStringList& lines) {
   Heading(QStringLiteral("This window adds"));
+  DrawQualificationRows(lines);
+}
+
+void SheetFrame::DrawQualificationRows(const QStringList& lines) {
   const int width = SheetRows::QualificationValueWidth(parts_.body, lines);
   for (int i = 0; i < lines.size(); ++i) {
     const SheetRows::Qualification q = SheetRows::ReadQualification(lines[i]);

@@ -15,6 +15,7 @@
 #include <QStringList>
 
 class QLabel;
+class QVBoxLayout;
 class QWidget;
 
 // The inks of a record sheet's cells.
@@ -64,6 +65,9 @@ class SheetFrame {
   void SayRefused(const QString& heading, const QString& reason, const QString& rowReason = QString());
 
   void DrawQualifications(const QStringList& lines);
+  // The qualification rows alone, for a sheet that puts rows of its own under the
+  // heading first.
+  void DrawQualificationRows(const QStringList& lines);
   // names: every member no row draws, each already written with its path.
   void DrawUnshown(QStringList names);
   void DrawList(const SheetList& list, const QStringList& items);
@@ -85,6 +89,10 @@ class SheetFrame {
   static QString YesNo(bool yes);
 
   QWidget* Body() const { return parts_.body; }
+  // The layout new rows go to: the page's rows, or a container a sheet draws into for
+  // a while. DrawInto returns the layout it replaced, for the sheet to put back.
+  QVBoxLayout* Rows() const { return parts_.rows; }
+  QVBoxLayout* DrawInto(QVBoxLayout* rows);
   // The page's info strip, for a control a sheet marks with a reason itself.
   QLabel* Info() const { return parts_.info; }
   const QString& Prefix() const { return prefix_; }

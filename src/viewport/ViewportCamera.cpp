@@ -54,6 +54,11 @@ bool ViewportWidget::WorldBounds(Vec3& min, Vec3& max) const {
     GrowBox(lo, hi, drawn.boxMax + offset);
     found = true;
   }
+  if (scanDoc && !scanDoc->mesh.vertices.empty()) {
+    GrowBox(lo, hi, scanDoc->mesh.boxMin);
+    GrowBox(lo, hi, scanDoc->mesh.boxMax);
+    found = true;
+  }
   bool grew = false;
   GrowBySketch(lo, hi, grew);
   found = found || grew;

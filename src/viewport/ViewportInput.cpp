@@ -105,6 +105,7 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   handleArrow = 0;
   activePlane = -1;
   if (SketchPressed(e)) return;  // a sketch stroke (ViewportSketchHand)
+  if (ScanPress(e)) return;      // a control point or its handle (ViewportPoles)
   if (ModelPress(e)) return;
   if (regionArmed && e->button() == Qt::LeftButton) {
     StartRegionDrag(at);
@@ -172,6 +173,7 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!verdict.canDraw) return;
   SayGroundUnder(e->position());
   if (SketchMoved(e)) return;  // a sketch stroke (ViewportSketchHand)
+  if (ScanMove(e)) return;     // a control point's handle drag (ViewportPoles)
   if (regionDragging) {
     ExtendRegionDrag(at);
     return;
@@ -267,6 +269,10 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     emit PointerActMade(act);
   }
   if (verdict.canDraw && SketchReleased(e)) {  // a sketch stroke or mark (ViewportSketchHand)
+    pressedButton = 0;
+    return;
+  }
+  if (ScanRelease(e)) {  // the end of a control point's handle drag (ViewportPoles)
     pressedButton = 0;
     return;
   }

@@ -1032,10 +1032,7 @@ double ViewportWidget::DrawOneFrameMs() {
   return ms;
 }
 
-// ---- passes of the later drawing families: each draws nothing until it is built ----
-
-void ViewportWidget::DrawScan() {}
-void ViewportWidget::DrawScanOverlay() {}
+// ---- passes of the later drawing families ----
 
 bool ViewportWidget::HandleShown() const {
   if (!showHandle || selectedPart < 0) return false;

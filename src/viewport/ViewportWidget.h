@@ -11,6 +11,7 @@
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportFieldState.h"
 #include "viewport/ViewportPart.h"
+#include "viewport/ViewportScan.h"
 #include "records/PosesRecord.h"
 #include "window/PartSession.h"
 #include "sketch/Sketch.h"
@@ -977,11 +978,60 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool RotateArmed() const { return rotateArmed; }
   bool ScaleArmed() const { return scaleArmed; }
 
-  // ---- shell family: the control points of a fitted surface, for the model's hand.
-  // This viewport keeps no fitted surface of its own, so both answer with why not.
+  // ---- poles family: the open scan and the surfaces fitted on it, the current
+  //      surface's control net and the handle that drags its chosen control point
+  //      (ViewportScan.cpp, ViewportScanDraw.cpp, ViewportPoles.cpp) ----
+  // Reads a .stl, .obj or .ply scan and makes it the open one; on failure the scan that
+  // was open stays and reason says why.
+  bool LoadScan(const QString& path, QString& reason);
+  void CloseScan();
+  // The open scan, or null. Whoever changes its curves or surfaces calls ScanChanged.
+  ScanDoc* ScanDocNow() { return scanDoc.get(); }
+  const ScanDoc* ScanDocNow() const { return scanDoc.get(); }
+  void ScanChanged();
+  // Neither setter recomputes: the caller follows it with ScanChanged.
+  void SetControlNet(bool on);
+  void SetScanCurrent(int index);
+  bool ControlNetShown() const { return controlNet; }
+  int ScanCurrent() const { return scanCurrent; }
+  // The chosen control point (row along u, column along v), -1 and -1 for none.
+  int PoleU() const { return poleU; }
+  int PoleV() const { return poleV; }
+  GizmoAxis PoleDragAxis() const { return dragAxis; }
+  bool ChoosePole(int u, int v);
+  // The chosen control point of the current surface; (0, 0, 0) when none.
+  Vec3 PoleWorld() const;
+  // The size unit of the chosen point's handle; its arms are 35 times it.
+  float PoleGizmoScale() const;
+  // For the model's hand: the pixel of a control point of the current surface, and a
+  // pixel on an arrow of the handle, pixels from the arrow's middle towards its tip.
   bool PolePixel(int row, int column, QPointF& pixel, QString& reason) const;
   bool PoleAxisPixel(GizmoAxis axis, float pixels, QPointF& pixel, QString& reason) const;
-  // ---- end shell ----
+  // Offered every press, move and release before the viewport's own handling; true
+  // when the scan took the event.
+  bool ScanPress(QMouseEvent* e);
+  bool ScanMove(QMouseEvent* e);
+  bool ScanRelease(QMouseEvent* e);
+  // The two line sets drawn over the scan: the current surface's control net while it
+  // is shown, and the chosen point's handle.
+  void ControlNetLines(std::vector<GridVertex>& net, std::vector<GridVertex>& handle) const;
+
+ private:
+  // The current surface while a scan is open and it is valid; null otherwise.
+  const ScanSurface* CurrentSurface() const;
+  // The index of the chosen control point in the current surface's net; -1 when no
+  // point of the current surface is chosen.
+  int ChosenPoleIndex() const;
+  std::unique_ptr<ScanDoc> scanDoc;
+  bool controlNet = false;
+  int scanCurrent = -1;
+  int poleU = -1;
+  int poleV = -1;
+  GizmoAxis dragAxis = GizmoAxis::None;
+  QPoint dragLastPx;
+
+ public:
+  // ---- end poles ----
   // ---- menus: what the View menu reads ----
   // The name of the selected group of parts; empty when none is selected.
   QString SelectedGroupName() const { return selectedGroup; }

@@ -155,7 +155,7 @@ QToolButton* MainToolbar::AddCommand(QAction* action, const QString& glyph, cons
     });
   }
   Sync(entries.last());
-  entries.last().placed->setVisible(!HiddenGroups().contains(currentGroup));
+  entries.last().placed->setVisible(CurrentGroupShown());
   return button;
 }
 
@@ -170,7 +170,16 @@ void MainToolbar::AddField(QWidget* field, const QString& id) {
   entry.holder = holder;
   entry.placed = Place(holder);
   entries.append(entry);
-  entry.placed->setVisible(!HiddenGroups().contains(currentGroup));
+  entry.placed->setVisible(CurrentGroupShown());
+}
+
+// The group's toggle holds what the store said when the group began (and every change
+// since): asking the store again for each command would lock and read the file dozens
+// of times while the window is built.
+bool MainToolbar::CurrentGroupShown() const {
+  for (const Group& group : groups)
+    if (group.key == currentGroup) return !group.toggle || group.toggle->isChecked();
+  return !HiddenGroups().contains(currentGroup);
 }
 
 QAction* MainToolbar::Place(QWidget* holder) {
@@ -214,7 +223,6 @@ void MainToolbar::SetGlyph(const QString& id, const QString& glyph) {
 }
 
 void MainToolbar::SetGroupShown(const QString& key, bool shown) {
-  const bool byContext = contextHidden.contains(key);
   for (Group& group : groups) {
     if (group.key != key) continue;
     if (group.toggle->isChecked() != shown) {
@@ -222,19 +230,27 @@ void MainToolbar::SetGroupShown(const QString& key, bool shown) {
       group.toggle->setChecked(shown);
       return;
     }
-    if (group.separator) group.separator->setVisible(shown && !byContext);
   }
+  ShowGroup(key, shown);
+  Keep();
+}
+
+void MainToolbar::ShowGroup(const QString& key, bool shown) {
+  const bool byContext = contextHidden.contains(key);
+  for (Group& group : groups)
+    if (group.key == key && group.separator) group.separator->setVisible(shown && !byContext);
   for (Entry& entry : entries)
     if (entry.group == key && entry.placed) entry.placed->setVisible(shown && !byContext);
-  Keep();
 }
 
 void MainToolbar::SetContextHidden(const QStringList& keys) {
   if (keys == contextHidden) return;
   contextHidden = keys;
-  // Taken as a copy: each call re-applies one group and may be re-entered.
+  // Every group is shown again by its toggle; the person's list is then stored once, not
+  // once per group: each store syncs the file to disk, and the list is the same for all.
   const QList<Group> all = groups;
-  for (const Group& group : all) SetGroupShown(group.key, group.toggle->isChecked());
+  for (const Group& group : all) ShowGroup(group.key, group.toggle->isChecked());
+  Keep();
 }
 
 bool MainToolbar::RowWanted() const { return Store()->value(kShownKey, true).toBool(); }

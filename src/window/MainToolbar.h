@@ -54,6 +54,8 @@ class MainToolbar : public QToolBar {
   void BeginGroup(const QString& key, const QString& title);
   QToolButton* AddCommand(QAction* action, const QString& glyph, const QString& id, bool menuOnly, bool withText);
   void AddField(QWidget* field, const QString& id);
+  bool CurrentGroupShown() const;
+  void ShowGroup(const QString& key, bool shown);
   void SetGlyph(const QString& id, const QString& glyph);
   // The groups the current workspace or an open sketch has no use for; never stored.
   void SetContextHidden(const QStringList& keys);

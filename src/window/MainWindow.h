@@ -147,6 +147,8 @@ class AssistPage;
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
+class AssemblySheet;  // asmroute family
+class RouteSheet;
 class Workspaces;
 // move family
 struct MoveStart;
@@ -2257,6 +2259,12 @@ class MainWindow : public QMainWindow {
   QWidget* BuildFirstRunPage(QWidget* parent);
   QPointer<FirstRunPage> firstRun;
   // ---- end firstrun ----
+
+  // ---- asmroute family: the assembly and route sheets of their record pages, made
+  //      with the page table and filled by their openers (MainWindowOpeners.cpp) ----
+  AssemblySheet* assemblySheet = nullptr;
+  RouteSheet* routeSheet = nullptr;
+  // ---- end asmroute ----
 
   // ---- mediapage family: the media page of the centre stack, drawn from the media
   //      panel's state (MainWindowMediaPage.cpp) ----

@@ -6,11 +6,20 @@
 #include "window/MainWindow.h"
 
 #include "media/MediaPanel.h"
+// asmroute: the assembly and route openers
+#include "common/Sidecar.h"
+#include "project/OutlinerPanel.h"
+#include "records/AssemblyRecord.h"
+#include "records/RouteRecord.h"
+#include "sheets/AssemblySheet.h"
+#include "sheets/RouteSheet.h"
+#include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 
 #include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QJsonObject>
 
 namespace {
 
@@ -116,9 +125,10 @@ void MainWindow::OpenMeshRecordFile(const QString& path) {
 }
 
 // ---- The thermal, route, assembly and media openers ----
-// Each shows its record on a page of its own; until that page joins the window the
-// opener refuses under its title, and the record doors, result panel, viewport and
-// model tree stay as they were.
+// Each shows its record on a page of its own, or the reason it did not read on that
+// page, brought forward; until a page joins the window its opener refuses under its
+// title. A refused record leaves the record doors, result panel, viewport and model
+// tree as they were.
 
 void MainWindow::OpenThermalRecordFile(const QString& path) {
   Q_UNUSED(path);
@@ -133,8 +143,17 @@ void MainWindow::ThermalDialog() {
 }
 
 void MainWindow::OpenRouteRecordFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening route results"), QStringLiteral("The route sheet"));
+  RouteSheet* sheet = routeSheet;
+  OpenOnPage(
+      sheet, path, QStringLiteral("Opening route results"),
+      [sheet](const QJsonObject& object, QString& why) {
+        CadRouteRecord record;
+        if (!ReadCadRouteRecord(object, record, why)) return false;
+        sheet->Show(record);
+        return true;
+      },
+      [sheet](const QString& heading, const QString& why) { sheet->SayRefused(heading, why); },
+      &MainWindow::ShowRouteSheet);
 }
 
 void MainWindow::RouteDialog() {
@@ -145,8 +164,36 @@ void MainWindow::RouteDialog() {
 }
 
 void MainWindow::OpenAssemblyRecordFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening assembly results"), QStringLiteral("The assembly sheet"));
+  if (!assemblySheet) return;
+  QJsonObject object;
+  AssemblyRecord record;
+  QString why;
+  if (!Sidecar::OpenObject(path, object, why) || !ReadAssemblyRecord(object, record, why)) {
+    assemblySheet->SayRefused(QStringLiteral("Opening assembly results"), why);
+    ShowAssemblySheet(true);
+    return;
+  }
+  assemblySheet->Show(record);
+
+  // An assembly the viewport can draw is shown there, with its tree; the sheet comes
+  // forward only when it cannot be, and holds the record either way.
+  const QString name = QFileInfo(path).fileName().remove(QStringLiteral(".cadasm.json"), Qt::CaseSensitive);
+  const QString folder = QFileInfo(path).absolutePath();
+  QString message;
+  bool sheetForward = true;
+  if (viewport && BeginDocument(QStringLiteral("assembly"), name, path) &&
+      viewport->ShowAssembly(object, folder, message)) {
+    sheetForward = false;
+    if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->Show(object, folder, QJsonObject());
+    ShowStartPage(false);
+    ShowSectionSheet(false);
+    ShowAssemblySheet(false);
+  }
+  if (sheetForward) ShowAssemblySheet(true);
+  if (!message.isEmpty()) SayEngine(message, false);
+  // Last, so that the info line ends on it even after a document that was refused.
+  NoteRecordOpen(path);
+  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
 void MainWindow::OpenMediaFile(const QString& path) {

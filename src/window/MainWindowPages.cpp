@@ -23,6 +23,9 @@
 #include "sheets/PartBuildSheet.h"
 #include "sheets/SectionView.h"
 #include "sheets/SensitivityPage.h"
+// asmroute: the assembly and route record pages
+#include "sheets/AssemblySheet.h"
+#include "sheets/RouteSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
@@ -93,6 +96,9 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::cadBuildPage) return cadBuildSheet = new CadBuildPage(centreColumn);
   if (page == &MainWindow::sensitivityPage) return sensitivitySheet = new SensitivityPage(centreColumn);
   if (page == &MainWindow::cadSectionPage) return cadSectionSheet = new CadSectionPage(centreColumn);
+  // asmroute family
+  if (page == &MainWindow::routePage) return routeSheet = new RouteSheet(centreColumn);
+  if (page == &MainWindow::assemblyPage) return assemblySheet = new AssemblySheet(centreColumn);
   return nullptr;
 }
 

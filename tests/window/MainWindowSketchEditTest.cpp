@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "InfoLineTrail.h"
 #include "SketchTestKit.h"
 
 #include "commands/Feedback.h"
@@ -78,6 +79,9 @@ class MainWindowSketchEditTest : public QObject {
     SketchEnv late("KESK_STANDIN_RUN_SLEEP_MS", "700");
     MainWindow w;
     EditSketchOpen(w);
+    // The solve after the edit may say its own sentence before a slow machine polls
+    // the info line: the trail keeps every sentence said.
+    InfoLineTrail trail(&w);
     w.menuAsk.text = [](const QString&, const QString&, QString& typed) {
       typed = "3";
       return true;
@@ -92,7 +96,7 @@ class MainWindowSketchEditTest : public QObject {
     if (command == "mirror") sent = w.MirrorSketch(why);
     if (command == "construction") sent = w.ToggleSketchConstruction(why);
     QVERIFY2(sent, qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, said, 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(trail.said.contains(said), qPrintable(trail.said.join(" | ")), 30000);
     // "3" is millimetres at once: the sketch verb is the only run.
     QCOMPARE(EditRuns(log).value(0), flags);
     if (command == "mirror") QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(3));

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
@@ -122,12 +123,18 @@ class MainWindowStatusBarTest : public QObject {
     ShowCounter counter;
     window.busyMark->installEventFilter(&counter);
     bool done = false;
-    SlowImport(&window, 300, done);
+    QElapsedTimer lasted;
+    lasted.start();
+    SlowImport(&window, 100, done);
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
+    const qint64 verbMs = lasted.elapsed();
     // Two more ticks after the verb ended.
     QSignalSpy ticks(window.busyTimer, &QTimer::timeout);
     QTRY_VERIFY(ticks.size() >= 2);
-    QCOMPARE(counter.shown, 0);
+    // The mark waits 400 ms from the first tick that saw the run; a slow machine (the
+    // sanitizer build) can stretch the run itself past that, and then the mark is right
+    // to show. Under 400 ms of wall time it never may.
+    if (verbMs < 400) QCOMPARE(counter.shown, 0);
     QVERIFY(window.busyMark->isHidden());
   }
 

@@ -55,9 +55,9 @@ class RecordOpenersTest : public QObject {
     QTest::newRow("a plain json") << "plate.json" << false << "plate.json cannot be opened here.";
     QTest::newRow("a study spec") << "/q/plate.cadstress.spec.json" << false
                                   << "plate.cadstress.spec.json cannot be opened here.";
-    QTest::newRow("route, in another folder")
-        << "/elsewhere/deep/loom.cadroute.json" << true << notBuilt.arg("The route sheet");
-    QTest::newRow("assembly") << "top.cadasm.json" << true << notBuilt.arg("The assembly sheet");
+    QTest::newRow("thermal, in another folder")
+        << "/elsewhere/deep/loom.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
+    QTest::newRow("stress, with no folder") << "top.cadstress.json" << true << notBuilt.arg("The stress sheet");
     QTest::newRow("thermal") << "t.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
     QTest::newRow("still") << "t.videostill.json" << true << notBuilt.arg("The still sheet");
   }
@@ -91,8 +91,8 @@ class RecordOpenersTest : public QObject {
                           << "The mesh editor is not built in this window yet";
     QTest::newRow("unknown") << "/p/scene.txt"
                              << "scene.txt cannot be opened here.";
-    QTest::newRow("route") << "/p/w.cadroute.json"
-                           << "The route sheet is not built in this window yet";
+    QTest::newRow("thermal") << "/p/w.cadthermal.json"
+                             << "The thermal sheet is not built in this window yet";
   }
   void ChosenRecordsAreRefusedUnderOneTitle() {
     QFETCH(QString, path);
@@ -139,8 +139,8 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QString>("said");
     QTest::newRow("cancelled") << QString() << "before";
-    QTest::newRow("a route record") << "loom.cadroute.json"
-                                    << "The route sheet is not built in this window yet";
+    QTest::newRow("a thermal record") << "loom.cadthermal.json"
+                                      << "The thermal sheet is not built in this window yet";
     QTest::newRow("a pattern record") << "row.cadpattern.json"
                                       << "row.cadpattern.json is a pattern record and cannot be opened here.";
   }
@@ -148,7 +148,7 @@ class RecordOpenersTest : public QObject {
     QFETCH(QString, choose);
     QFETCH(QString, said);
     QTemporaryDir project;
-    WriteRecordFile(project.filePath("loom.cadroute.json"), "{}");
+    WriteRecordFile(project.filePath("loom.cadthermal.json"), "{}");
     WriteRecordFile(project.filePath("row.cadpattern.json"), "{}");
     MainWindow w;
     w.nobodyHere = true;

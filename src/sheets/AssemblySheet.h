@@ -1,0 +1,78 @@
+#pragma once
+
+// The read-only sheet of an assembly record: the assembly and its files, what the
+// window adds, what the engine says, every part with where it ended and where it was
+// asked to be, every joint and whether it was met, the reach sweeps of fasteners, what
+// the kernel measured off the export, and the members no row draws.
+//
+// A large assembly must open at once: the record is drawn only when the page is shown
+// or its text is asked for, and parts and joints come a hundred at a time, the rest
+// behind a "more" button each.
+
+#include "records/AssemblyRecord.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QColor;
+class QShowEvent;
+
+class AssemblySheet : public QWidget {
+ public:
+  explicit AssemblySheet(QWidget* parent);
+  ~AssemblySheet() override;
+
+  // Keeps a copy of the record; draws it now when the page is visible, else when it is
+  // shown or read.
+  void Show(const AssemblyRecord& record);
+  void SayRefused(const QString& heading, const QString& reason);
+  void Clear();
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+  // Entries drawn per step.
+  static constexpr int kStep = 100;
+
+  static const QString WHY_STEP;
+  static const QString WHY_DOCUMENT;
+  static const QString WHY_PART_PLACE;
+  static const QString WHY_PART_ASKED;
+  static const QString WHY_JOINT;
+  static const QString WHY_MEASURED;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Draw();
+  // The sheet with any held record drawn, so that what is read is the drawn page.
+  const AssemblySheet& Built() const;
+
+  void Heading(const QString& text);
+  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
+  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
+                   const QColor& colour);
+
+  void DrawAssembly(const AssemblyRecord& record);
+  void DrawQualifications(const AssemblyRecord& record);
+  void DrawEngineSays(const AssemblyRecord& record);
+  void DrawParts(const AssemblyRecord& record);
+  void DrawJoints(const AssemblyRecord& record);
+  void DrawReach(const AssemblyRecord& record);
+  void DrawMeasured(const AssemblyRecord& record);
+  void DrawUnshown(const AssemblyRecord& record);
+
+  void InSteps(int start, int count, const QString& noun, const QString& buttonName,
+               const std::function<void(int)>& drawOne);
+  void DrawPart(int index);
+  void DrawJoint(int index);
+
+  SheetFrame frame_;
+  AssemblyRecord record_;
+  bool drawn_ = true;
+};

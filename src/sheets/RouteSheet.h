@@ -1,0 +1,52 @@
+#pragma once
+
+// The read-only sheet of a wire-route record: the harness, its cut and drawn lengths,
+// what the engine says, every route with its bend limit, lengths, turns and swept
+// solid, the clearance of every two routes with the bracket that checks it, what the
+// spec asked, and the members no row draws. Beside each figure it says why that figure
+// can be trusted or where it is only a check. It keeps no copy of the record.
+
+#include "records/RouteRecord.h"
+#include "sheets/RecordSheetFrame.h"
+
+#include <QString>
+#include <QWidget>
+
+class QColor;
+class QLabel;
+
+class RouteSheet : public QWidget {
+ public:
+  explicit RouteSheet(QWidget* parent);
+  ~RouteSheet() override;
+
+  void Show(const CadRouteRecord& record);
+  void SayRefused(const QString& heading, const QString& reason);
+  void Clear();
+
+  QString InfoLine() const;
+  QString WhatItSays() const;
+  bool FocusControl(const QString& name, QString& reason);
+
+  static const QString WHY_LENGTH;
+  static const QString WHY_KERNEL_LENGTH;
+  static const QString WHY_BEND;
+  static const QString WHY_BRACKET;
+
+ private:
+  void Heading(const QString& text);
+  QLabel* Row(const QString& name, const QString& value, const QColor& colour);
+  void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
+                   const QColor& colour);
+
+  void DrawHarness(const CadRouteRecord& record);
+  void DrawLengths(const CadRouteRecord& record);
+  void DrawMismatches(const CadRouteRecord& record);
+  void DrawPaths(const CadRouteRecord& record);
+  void DrawTurns(const CadRoutePath& path);
+  void DrawClearance(const CadRouteRecord& record);
+  void DrawAskedFor(const CadRouteRecord& record);
+  void DrawUnshown(const CadRouteRecord& record);
+
+  SheetFrame frame_;
+};
