@@ -1,7 +1,9 @@
 // The media verbs, as far as the window's media panel asks them:
 //
 //   media --formats                 the suffixes the media reader takes
-//   media <file>                    what the file is: its size, hash, family and format
+//   media <file>                    what the file is: its size, hash, family and format, and
+//                                   what a PNG or WAV header states (size, bit depth, alpha;
+//                                   codec, rate, channels, duration), read for real
 //   audio loudness <file> [--no-record]
 //                                   a loudness reading; writes <file>.loudness.json unless
 //                                   --no-record. The stand-in decodes nothing: its levels
@@ -38,6 +40,56 @@ int MediaRefuse(const QString& sentence) {
   return 1;
 }
 
+quint32 MediaBigEndian(const QByteArray& bytes, int at) {
+  quint32 value = 0;
+  for (int i = 0; i < 4; ++i) value = (value << 8) | quint8(bytes[at + i]);
+  return value;
+}
+
+quint32 MediaLittleEndian(const QByteArray& bytes, qsizetype at, int size) {
+  quint32 value = 0;
+  for (int i = size - 1; i >= 0; --i) value = (value << 8) | quint8(bytes[at + i]);
+  return value;
+}
+
+// The image header of a PNG: width, height, bits per channel and whether it has alpha.
+void MediaPngHeader(const QByteArray& head, QJsonObject& answer) {
+  if (head.size() < 26 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR") return;
+  answer.insert("width", qint64(MediaBigEndian(head, 16)));
+  answer.insert("height", qint64(MediaBigEndian(head, 20)));
+  answer.insert("bitDepth", int(quint8(head[24])));
+  const int colourType = quint8(head[25]);
+  answer.insert("alpha", colourType == 4 || colourType == 6);
+}
+
+// The format chunk of a WAV file and the length of its data chunk.
+void MediaWavHeader(const QByteArray& head, QJsonObject& answer) {
+  if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return;
+  qsizetype at = 12;
+  quint32 byteRate = 0;
+  while (at + 8 <= head.size()) {
+    const QByteArray id = head.mid(at, 4);
+    const quint32 size = MediaLittleEndian(head, at + 4, 4);
+    if (id == "fmt " && at + 24 <= head.size()) {
+      const quint32 format = MediaLittleEndian(head, at + 8, 2);
+      const quint32 channels = MediaLittleEndian(head, at + 10, 2);
+      const quint32 rate = MediaLittleEndian(head, at + 12, 4);
+      byteRate = MediaLittleEndian(head, at + 16, 4);
+      const quint32 bits = MediaLittleEndian(head, at + 22, 2);
+      answer.insert("channels", int(channels));
+      answer.insert("sampleRate", qint64(rate));
+      answer.insert("bitDepth", int(bits));
+      answer.insert("lossless", true);
+      if (format == 1) answer.insert("audioCodec", bits == 8 ? QString("pcm_u8") : QString("pcm_s%1le").arg(bits));
+      if (format == 3) answer.insert("audioCodec", QString("pcm_f%1le").arg(bits));
+    } else if (id == "data" && byteRate > 0) {
+      answer.insert("seconds", double(size) / byteRate);
+      return;
+    }
+    at += 8 + size + (size % 2);
+  }
+}
+
 int MediaFormats() {
   QJsonArray read;
   for (const QStringList* list : {&kMediaAudio, &kMediaVideo, &kMediaImage}) {
@@ -61,6 +113,7 @@ int MediaFacts(const QStringList& operands) {
   if (family.isEmpty()) return MediaRefuse(QString("the media reader does not read %1 files").arg(suffix));
   QFile bytes(file.absoluteFilePath());
   if (!bytes.open(QIODevice::ReadOnly)) return MediaRefuse(QString("%1 cannot be read").arg(file.fileName()));
+  const QByteArray head = bytes.peek(4096);
   QCryptographicHash hash(QCryptographicHash::Sha256);
   hash.addData(&bytes);
   QJsonObject answer{{"file", file.fileName()},
@@ -71,6 +124,8 @@ int MediaFacts(const QStringList& operands) {
   if (family == "audio") answer.insert("audio", true);
   if (family == "image") answer.insert("audio", false);
   if (family == "video") answer.insert("notMeasured", QJsonArray{"the stand-in does not look for a sound track"});
+  if (suffix == ".png") MediaPngHeader(head, answer);
+  if (suffix == ".wav") MediaWavHeader(head, answer);
   Verbs::PrintJson(answer);
   return 0;
 }
@@ -94,7 +149,14 @@ int MediaLoudness(const QStringList& args) {
                      {"file", file.fileName()},
                      {"integratedLufs", -23.0},
                      {"truePeakDbfs", -1.5},
-                     {"rangeLu", 6.0}};
+                     {"rangeLu", 6.0},
+                     {"peakDbfs", QJsonArray{-3.0, -3.5}},
+                     {"truePeakDbtp", QJsonArray{-1.5, -2.0}},
+                     {"silenceThresholdDb", -50},
+                     {"silenceMinSeconds", 0.5},
+                     {"filtersMissing", QJsonArray{}},
+                     {"argv", QJsonArray{"ffmpeg", "-nostats", "-i", file.fileName(), "-filter_complex",
+                                         "ebur128=peak=true,astats,silencedetect=n=-50dB:d=0.5", "-f", "null", "-"}}};
   if (keep) {
     const QString recordName = file.fileName() + ".loudness.json";
     answer.insert("record", recordName);

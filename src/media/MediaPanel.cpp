@@ -549,9 +549,12 @@ void MediaPanel::ReadTheFile() {
   reading = true;
   NoteTheFigures();
   const QFileInfo file(shown.file);
+  const int ask = ++readAsks;
   Engine::RunJsonAsyncIn(
       this, shown.folder, {QStringLiteral("media"), file.fileName()},
-      [this](const EngineReply& reply) {
+      [this, ask](const EngineReply& reply) {
+        // Another file was chosen since: this answer is about a file no longer shown.
+        if (ask != readAsks) return;
         reading = false;
         MediaFacts facts;
         QString why;
@@ -628,6 +631,7 @@ bool MediaPanel::StartFilm(QString& reason) {
 }
 
 void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QStringList& args) {
+  streamedFor = loudness ? shown.file : shown.frames;
   clock.restart();
   ticker->start();
   elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
@@ -641,7 +645,11 @@ void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QString
 
 void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
   running = Engine::Running();
-  QString& refusal = loudness ? shown.loudnessRefusal : shown.filmRefusal;
+  // A file or frames folder chosen while the run went is not what was measured: the
+  // answer still settles the footer, and is kept off the new choice's rows.
+  MediaShown elsewhere;
+  MediaShown& into = streamedFor == (loudness ? shown.file : shown.frames) ? shown : elsewhere;
+  QString& refusal = loudness ? into.loudnessRefusal : into.filmRefusal;
   const QString notDone = loudness ? QStringLiteral("loudness not measured") : QStringLiteral("film not assembled");
   const QString seconds = MediaSeconds(clock.isValid() ? clock.elapsed() : 0);
   if (reply.stopped) {
@@ -663,7 +671,7 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
     if (loudness) {
       MediaLoudness reading;
       if (ReadMediaLoudness(document.object(), reading, why)) {
-        shown.loudness = reading;
+        into.loudness = reading;
         refusal.clear();
         Settle(Done, QStringLiteral("loudness measured (%1; true peak %2)")
                          .arg(Level(reading.integratedLufs, QStringLiteral("LUFS")),
@@ -673,7 +681,7 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
     } else {
       MediaFilm film;
       if (ReadMediaFilm(document.object(), film, why)) {
-        shown.film = film;
+        into.film = film;
         refusal.clear();
         Settle(Done, QStringLiteral("film assembled (%1 frames; %2 s played; %3 s real)")
                          .arg(QString::number(film.frames), SheetRows::Trimmed(film.playedSeconds, 3),

@@ -87,6 +87,8 @@ class MediaPanel : public QWidget {
   QString lastSentence;
   bool reading = false;
   int qualifying = 0;
+  int readAsks = 0;     // numbers the facts reads: only the latest one's answer is taken
+  QString streamedFor;  // the file or frames folder the streamed run was started on
 
   // The controls and lines of the form and the footer.
   QLabel* info = nullptr;

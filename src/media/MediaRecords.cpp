@@ -38,6 +38,44 @@ MediaLevel MediaLevelOf(const QJsonObject& answer, const QString& name) {
   return level;
 }
 
+MediaCount MediaCountOf(const QJsonObject& answer, const QString& name) {
+  MediaCount count;
+  const QJsonValue value = answer.value(name);
+  if (!value.isDouble()) return count;
+  count.known = true;
+  count.value = qint64(value.toDouble());
+  return count;
+}
+
+MediaYesNo MediaYesNoOf(const QJsonObject& answer, const QString& name) {
+  MediaYesNo flag;
+  const QJsonValue value = answer.value(name);
+  flag.known = value.isBool();
+  flag.value = value.toBool();
+  return flag;
+}
+
+MediaNumber MediaNumberOf(const QJsonObject& answer, const QString& name) {
+  MediaNumber number;
+  const QJsonValue value = answer.value(name);
+  number.known = value.isDouble();
+  number.value = value.toDouble();
+  return number;
+}
+
+MediaChannels MediaChannelsOf(const QJsonObject& answer, const QString& name) {
+  MediaChannels channels;
+  const QJsonValue value = answer.value(name);
+  if (!value.isArray()) return channels;
+  channels.known = true;
+  for (const QJsonValue& entry : value.toArray()) {
+    const bool silent = !entry.isDouble();
+    channels.silent.append(silent);
+    channels.values.append(silent ? 0.0 : entry.toDouble());
+  }
+  return channels;
+}
+
 QStringList MediaTexts(const QJsonValue& value) {
   QStringList texts;
   for (const QJsonValue& item : value.toArray()) {
@@ -60,7 +98,38 @@ bool ReadMediaFacts(const QJsonObject& answer, MediaFacts& facts, QString& why) 
   facts.sha256 = answer.value(QStringLiteral("sha256")).toString();
   facts.family = answer.value(QStringLiteral("family")).toString();
   facts.format = answer.value(QStringLiteral("format")).toString();
+  facts.colourProfile = answer.value(QStringLiteral("colourProfile")).toString();
+  facts.videoCodec = answer.value(QStringLiteral("videoCodec")).toString();
+  facts.audioCodec = answer.value(QStringLiteral("audioCodec")).toString();
+  facts.loudnessBy = answer.value(QStringLiteral("loudnessBy")).toString();
+  facts.boundingBox = answer.value(QStringLiteral("boundingBox")).toString();
+  facts.units = answer.value(QStringLiteral("units")).toString();
   facts.bytes = answer.value(QStringLiteral("bytes")).toInteger();
+  const MediaCount width = MediaCountOf(answer, QStringLiteral("width"));
+  const MediaCount height = MediaCountOf(answer, QStringLiteral("height"));
+  facts.sizeKnown = width.known && height.known;
+  facts.width = width.value;
+  facts.height = height.value;
+  const MediaCount displayedWidth = MediaCountOf(answer, QStringLiteral("displayedWidth"));
+  const MediaCount displayedHeight = MediaCountOf(answer, QStringLiteral("displayedHeight"));
+  facts.displayedSizeKnown = displayedWidth.known && displayedHeight.known;
+  facts.displayedWidth = displayedWidth.value;
+  facts.displayedHeight = displayedHeight.value;
+  facts.bitDepth = MediaCountOf(answer, QStringLiteral("bitDepth"));
+  facts.frames = MediaCountOf(answer, QStringLiteral("frames"));
+  facts.sampleRate = MediaCountOf(answer, QStringLiteral("sampleRate"));
+  facts.channels = MediaCountOf(answer, QStringLiteral("channels"));
+  facts.triangles = MediaCountOf(answer, QStringLiteral("triangles"));
+  facts.vertices = MediaCountOf(answer, QStringLiteral("vertices"));
+  facts.alpha = MediaYesNoOf(answer, QStringLiteral("alpha"));
+  facts.lossless = MediaYesNoOf(answer, QStringLiteral("lossless"));
+  facts.watertight = MediaYesNoOf(answer, QStringLiteral("watertight"));
+  facts.manifold = MediaYesNoOf(answer, QStringLiteral("manifold"));
+  facts.seconds = MediaNumberOf(answer, QStringLiteral("seconds"));
+  facts.secondsEstimated = answer.value(QStringLiteral("secondsEstimated")).toBool(false);
+  facts.frameRate = MediaNumberOf(answer, QStringLiteral("frameRate"));
+  facts.integratedLufs = MediaLevelOf(answer, QStringLiteral("integratedLufs"));
+  facts.truePeakDbfs = MediaLevelOf(answer, QStringLiteral("truePeakDbfs"));
   const QJsonValue audio = answer.value(QStringLiteral("audio"));
   facts.audioKnown = audio.isBool();
   facts.audio = audio.toBool();
@@ -87,6 +156,11 @@ bool ReadMediaLoudness(const QJsonObject& answer, MediaLoudness& loudness, QStri
   loudness.integratedLufs = MediaLevelOf(answer, QStringLiteral("integratedLufs"));
   loudness.truePeakDbfs = MediaLevelOf(answer, QStringLiteral("truePeakDbfs"));
   loudness.rangeLu = MediaLevelOf(answer, QStringLiteral("rangeLu"));
+  loudness.peakDbfs = MediaChannelsOf(answer, QStringLiteral("peakDbfs"));
+  loudness.truePeakDbtp = MediaChannelsOf(answer, QStringLiteral("truePeakDbtp"));
+  loudness.silenceThresholdDb = MediaNumberOf(answer, QStringLiteral("silenceThresholdDb"));
+  loudness.silenceMinSeconds = MediaNumberOf(answer, QStringLiteral("silenceMinSeconds"));
+  loudness.filtersMissing = MediaTexts(answer.value(QStringLiteral("filtersMissing")));
   loudness.record = answer.value(QStringLiteral("record")).toString();
   loudness.recordSaid = answer.value(QStringLiteral("recordSaid")).toString();
   // video: an element that is not an object reads as a silence with neither end given.
@@ -104,6 +178,7 @@ bool ReadMediaLoudness(const QJsonObject& answer, MediaLoudness& loudness, QStri
   const QJsonValue momentary = answer.value(QStringLiteral("momentaryMaxLufs"));
   loudness.momentaryMaxGiven = momentary.isDouble();
   loudness.momentaryMaxLufs = momentary.toDouble();
+  loudness.argv = MediaTexts(answer.value(QStringLiteral("argv")));
   static const QSet<QString> kLoudnessKnown{
       "engine",   "integratedLufs", "truePeakDbfs", "rangeLu",  "peakDbfs",      "truePeakDbtp",
       "silenceThresholdDb", "silenceMinSeconds", "filtersMissing", "record", "recordSaid", "argv",

@@ -18,14 +18,68 @@ struct MediaLevel {
   double value = 0.0;
 };
 
+// A count the answer may carry: known when the member is a number.
+struct MediaCount {
+  bool known = false;
+  qint64 value = 0;
+};
+
+// A yes-or-no the answer may carry: known when the member is true or false.
+struct MediaYesNo {
+  bool known = false;
+  bool value = false;
+};
+
+// A figure the answer may carry: known when the member is a number.
+struct MediaNumber {
+  bool known = false;
+  double value = 0.0;
+};
+
+// Levels per channel, in the file's channel order: known when the member is an array;
+// an entry that is not a number is a silent channel (its value 0).
+struct MediaChannels {
+  bool known = false;
+  QList<bool> silent;
+  QList<double> values;
+};
+
 struct MediaFacts {
   QString file;
   QString sha256;
   QString family;
   QString format;
+  QString colourProfile;
+  QString videoCodec;
+  QString audioCodec;
+  QString loudnessBy;
+  QString boundingBox;
+  QString units;
   qint64 bytes = 0;
+  // The canvas and, for animations, the frame as displayed: known when both numbers are.
+  bool sizeKnown = false;
+  qint64 width = 0;
+  qint64 height = 0;
+  bool displayedSizeKnown = false;
+  qint64 displayedWidth = 0;
+  qint64 displayedHeight = 0;
+  MediaCount bitDepth;
+  MediaCount frames;
+  MediaCount sampleRate;
+  MediaCount channels;
+  MediaCount triangles;
+  MediaCount vertices;
+  MediaYesNo alpha;
   bool audioKnown = false;  // whether the reader said if there is a sound track
   bool audio = false;
+  MediaYesNo lossless;
+  MediaYesNo watertight;
+  MediaYesNo manifold;
+  MediaNumber seconds;
+  bool secondsEstimated = false;
+  MediaNumber frameRate;
+  MediaLevel integratedLufs;
+  MediaLevel truePeakDbfs;
   QStringList notMeasured;  // the reader's sentences about questions it did not answer
   QStringList unshown;      // members of the answer this window has no row for
   bool read = false;
@@ -45,8 +99,14 @@ struct MediaLoudness {
   MediaLevel integratedLufs;
   MediaLevel truePeakDbfs;
   MediaLevel rangeLu;
-  QString record;
-  QString recordSaid;
+  MediaChannels peakDbfs;
+  MediaChannels truePeakDbtp;
+  MediaNumber silenceThresholdDb;
+  MediaNumber silenceMinSeconds;
+  QStringList filtersMissing;  // filters the ffmpeg that ran lacked
+  QString record;              // the record file's path; empty when none was written
+  QString recordSaid;          // the engine's sentence about the record when it wrote none
+  QStringList argv;            // the command line the engine ran
   QStringList unshown;
   bool read = false;
   // video: the silences and the momentary maximum, which the media strip marks.

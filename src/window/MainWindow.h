@@ -108,6 +108,7 @@ class EngineSession;
 class History;
 class HandOverlay;
 class MediaPanel;
+class MediaPage;  // mediapage family
 class ModelHand;
 class MacroRecorder;
 class NavCube;
@@ -2305,6 +2306,14 @@ class MainWindow : public QMainWindow {
   // The strip shows only on a media page, and only while it holds a read strip record.
   void NoteStripPage();
   // ---- end video ----
+
+  // ---- mediapage family: the media page of the centre stack, drawn from the media
+  //      panel's state (MainWindowMediaPage.cpp) ----
+  // The page's sheet, made with the page table; null before.
+  MediaPage* mediaSheet = nullptr;
+  // Draws the media panel's state on the page; nothing without either of them.
+  void ShowMediaShown();
+  // ---- end mediapage ----
 
  signals:
   void ParametersChanged();

@@ -184,8 +184,9 @@ void MainWindow::BuildDocks() {
   mediaDock->setMinimumWidth(mediaPanel->minimumSizeHint().width());
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
-  // The media page and its strip arrive with the media sheet; a run that ended, or a
-  // start that was refused, brings the page forward.
+  // Every change of the panel is drawn on the media page (mediapage family); a run that
+  // ended, or a start that was refused, brings the page forward.
+  connect(mediaPanel, &MediaPanel::Changed, this, &MainWindow::ShowMediaShown);
   connect(mediaPanel, &MediaPanel::Settled, this, [this] {
     if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
   });

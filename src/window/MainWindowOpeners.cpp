@@ -197,10 +197,8 @@ void MainWindow::OpenAssemblyRecordFile(const QString& path) {
 }
 
 void MainWindow::OpenMediaFile(const QString& path) {
-  if (!mediaPanel) {
-    SayNotBuilt(QStringLiteral("Opening the media file"), QStringLiteral("The media panel"));
-    return;
-  }
+  // A window without the media panel has no page of this kind: nothing to open onto.
+  if (!mediaPanel) return;
   QString reason;
   if (!mediaPanel->OpenFile(path, reason)) {
     SayRefused(QStringLiteral("Opening the media file"), reason);
@@ -210,15 +208,14 @@ void MainWindow::OpenMediaFile(const QString& path) {
     mediaDock->show();
     mediaDock->raise();
   }
+  // The panel's change has drawn the file on the page already; bring it forward.
   ShowMediaSheet(true);
-  SayEngine(QStringLiteral("Opened %1").arg(QFileInfo(path).fileName()), false);
+  NoteRecordOpen(path);
+  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
 void MainWindow::MediaDialog() {
-  if (!mediaPanel) {
-    SayNotBuilt(QStringLiteral("Open a media file"), QStringLiteral("The media panel"));
-    return;
-  }
+  if (!mediaPanel) return;
   // Its filter is the media panel's list of the formats the engine reads.
   const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Open a media file"), projectRoot,
                                                       MediaOpenFilter(mediaPanel->formats));

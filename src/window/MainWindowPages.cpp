@@ -6,6 +6,7 @@
 #include "assist/SlmHub.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "media/MediaPage.h"  // mediapage family
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
 #include "sheets/DocumentSheet.h"
@@ -188,8 +189,8 @@ void MainWindow::BuildViewport() {
                                    QStringLiteral("import.back-to-the-viewport"), true,
                                    [this] { ShowImportSheet(false); });
 
-  // 7. The media sheet.
-  QWidget* media = PendingSheet(QStringLiteral("Media"), QStringLiteral("MediaInfo"));
+  // 7. The media sheet (mediapage family): blank until the media panel first changes.
+  QWidget* media = mediaSheet = new MediaPage(centreColumn);
   HandId(media, QStringLiteral("media-sheet"));
   mediaPage.index = AddRecordPage(media, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"),
                                   true, [this] { ShowMediaSheet(false); });

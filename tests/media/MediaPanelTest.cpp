@@ -238,6 +238,43 @@ class MediaPanelTest : public QObject {
              QString("measured by stand-in loudness and written to the sheet with the record it left"));
   }
 
+  // An answer about a file chosen earlier never lands on the file chosen since, in
+  // whichever order the answers come.
+  void AnswersAboutAnEarlierChoiceStayOffTheNewOne() {
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("first.wav"), "RIFF");
+    MediaWrite(dir.filePath("second.png"), "png");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+
+    // The reader's answer about the first file comes late.
+    {
+      KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "800");
+      QVERIFY(panel.OpenFile(dir.filePath("first.wav"), reason));
+    }
+    QVERIFY(panel.OpenFile(dir.filePath("second.png"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.shown.facts.file, QString("second.png"));
+    QVERIFY(!panel.reading);
+
+    // So does the loudness of the first file, measured before the second was chosen.
+    QVERIFY(panel.OpenFile(dir.filePath("first.wav"), reason));
+    QTRY_VERIFY(panel.shown.facts.read);
+    {
+      KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "800");
+      QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
+    }
+    QVERIFY(panel.OpenFile(dir.filePath("second.png"), reason));
+    QTRY_VERIFY(panel.lastOutcome > MediaPanel::Running);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Done);
+    QCOMPARE(panel.shown.file, QDir(dir.path()).filePath("second.png"));
+    QVERIFY(!panel.shown.loudness.read);
+    QCOMPARE(panel.shown.loudnessRefusal, QString());
+  }
+
   void StreamedRepliesThatAreNoRecord_data() {
     QTest::addColumn<QByteArray>("out");
     QTest::addColumn<QByteArray>("err");

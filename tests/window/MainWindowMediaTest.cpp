@@ -37,7 +37,7 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(!w.MediaSheetShowing());
 
     w.OpenMediaFile(dir.filePath("song.wav"));
-    QCOMPARE(w.infoLineSaid, QString("Opened song.wav"));
+    QCOMPARE(w.infoLineSaid, QString("Opened Song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.MediaSheetShowing());
     QTRY_VERIFY(w.mediaPanel->shown.facts.read);

@@ -1,0 +1,148 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "media/MediaPage.h"
+#include "media/MediaPanel.h"
+#include "project/RecordDoors.h"
+#include "window/MainWindow.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void MediaPageWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+}  // namespace
+
+class MainWindowMediaPageTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void OpeningAFileShowsItsFactsOnThePage() {
+    QTemporaryDir dir;
+    MediaPageWrite(dir.filePath("field_take.wav"), "RIFF0000WAVE");
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.mediaSheet);
+    QCOMPARE(w.mediaSheet->WhatItSays(), QString());
+    w.ShowViewportPage();
+
+    const QString path = QDir(dir.path()).filePath("field_take.wav");
+    w.OpenMediaFile(path);
+    QVERIFY(w.MediaSheetShowing());
+    QCOMPARE(w.infoLineSaid, QString("Opened Field take.wav"));
+    for (const QPointer<RecordDoors>& door : std::as_const(w.doors)) {
+      if (door) QCOMPARE(door->path, path);
+    }
+    // The reader answers later: until then the page says it waits.
+    QCOMPARE(w.mediaSheet->WhatItSays(),
+             QString("Media\nfile  field_take.wav\nfolder  %1\nmeasured  not yet").arg(dir.path()));
+    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
+    const QString said = w.mediaSheet->WhatItSays();
+    QVERIFY2(said.startsWith(QString("Media\nfile  field_take.wav   wav   12 B\nfamily  audio\n")), qPrintable(said));
+    QVERIFY2(said.contains("\nloudness  -   true peak -   by -\n"), qPrintable(said));
+  }
+
+  void APictureShowsWhatItsHeaderStates() {
+    QTemporaryDir dir;
+    // A PNG signature and its image header: 640 by 480, 8 bits, RGBA (colour type 6).
+    MediaPageWrite(dir.filePath("plate.png"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
+                                                         "\x00\x00\x02\x80\x00\x00\x01\xe0\x08\x06\x00\x00\x00"
+                                                         "\x00\x00\x00\x00",
+                                                         33));
+    MainWindow w;
+    w.NobodyIsHere();
+    w.OpenMediaFile(dir.filePath("plate.png"));
+    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
+    const QString said = w.mediaSheet->WhatItSays();
+    QVERIFY2(said.contains("\nsize  640 x 480 px\ncolour  8 bit   alpha yes   profile -\nsound  no track\n"),
+             qPrintable(said));
+  }
+
+  void AFileTheReaderRefusesIsShownRefused() {
+    QTemporaryDir dir;
+    MediaPageWrite(dir.filePath("notes.xyz"), "text");
+    MainWindow w;
+    w.NobodyIsHere();
+    w.OpenMediaFile(dir.filePath("notes.xyz"));
+    QVERIFY(w.MediaSheetShowing());
+    QTRY_VERIFY(!w.mediaPanel->shown.factsRefusal.isEmpty());
+    QCOMPARE(w.mediaSheet->WhatItSays(),
+             QString("Media\nfile  notes.xyz\nfolder  %1\nFormat not read\nrefused  the media reader does not read "
+                     ".xyz files\nmeasured  nothing")
+                 .arg(dir.path()));
+  }
+
+  void AMissingFileIsRefusedAndLeavesThePage() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.NobodyIsHere();
+    w.ShowViewportPage();
+    w.OpenMediaFile(dir.filePath("gone.wav"));
+    QCOMPARE(w.infoLineSaid, QString("gone.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QVERIFY(!w.MediaSheetShowing());
+    QCOMPARE(w.mediaSheet->WhatItSays(), QString());
+  }
+
+  void ALoudnessRunLandsOnThePage() {
+    QTemporaryDir dir;
+    MediaPageWrite(dir.filePath("take.wav"), "RIFF0000WAVE");
+    MainWindow w;
+    w.NobodyIsHere();
+    w.OpenMediaFile(dir.filePath("take.wav"));
+    QTRY_VERIFY(w.mediaPanel->shown.facts.read);
+    w.mediaPanel->keepRecord->setChecked(false);
+    w.ShowViewportPage();
+    QSignalSpy settled(w.mediaPanel, &MediaPanel::Settled);
+    QString why;
+    QVERIFY2(w.mediaPanel->StartLoudness(why), qPrintable(why));
+    // A run that starts settles as running and leaves the viewport in front.
+    QCOMPARE(settled.size(), 1);
+    QVERIFY(!w.MediaSheetShowing());
+    QTRY_COMPARE(settled.size(), 2);
+    QCOMPARE(w.mediaPanel->lastOutcome, MediaPanel::Done);
+    QVERIFY(w.MediaSheetShowing());
+    const QString said = w.mediaSheet->WhatItSays();
+    QVERIFY2(said.contains("\nLoudness\nmeasured by  stand-in loudness\nintegrated  -23 LUFS\ntrue peak  -1.5 dBFS\n"),
+             qPrintable(said));
+    QVERIFY2(said.contains("\nrecord  none\n"), qPrintable(said));
+  }
+
+  void ADryFilmLandsOnThePage() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("bench"));
+    MediaPageWrite(dir.filePath("bench/a.png"), "png");
+    MediaPageWrite(dir.filePath("bench/b.png"), "png");
+    MediaPageWrite(dir.filePath("bench/readme.txt"), "text");
+    MainWindow w;
+    w.NobodyIsHere();
+    QString why;
+    QVERIFY2(w.mediaPanel->OpenFrames(dir.filePath("bench"), why), qPrintable(why));
+    w.mediaPanel->dry->setChecked(true);
+    QVERIFY2(w.mediaPanel->StartFilm(why), qPrintable(why));
+    QTRY_VERIFY(w.mediaPanel->lastOutcome > MediaPanel::Running);
+    QCOMPARE(w.mediaPanel->lastOutcome, MediaPanel::Done);
+    QVERIFY(w.MediaSheetShowing());
+    const QString said = w.mediaSheet->WhatItSays();
+    QVERIFY2(said.contains(QString("\nFilm\nframes from  %1/bench\nframes  2 used   2 read   1 not images\n"
+                                   "rate  12 per second\n")
+                               .arg(dir.path())),
+             qPrintable(said));
+    QVERIFY2(said.endsWith("\nmoments  file-times\nvideo  not written\nNot Shown  nothing"), qPrintable(said));
+  }
+};
+
+KESK_GL_TEST(MainWindowMediaPageTest)
+#include "MainWindowMediaPageTest.moc"
