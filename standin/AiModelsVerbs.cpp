@@ -17,7 +17,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <memory>
 #include <QStandardPaths>
 
 namespace {
@@ -52,6 +55,15 @@ QJsonObject ModelsKept() {
   QFile file(ModelsKeptPath());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Verbs that change the kept file may run side by side (the AI models page starts its
+// route changes together): each holds the file's lock from its read to its write.
+std::unique_ptr<QLockFile> ModelsHold() {
+  QDir().mkpath(Verbs::DataFolder());
+  auto lock = std::make_unique<QLockFile>(ModelsKeptPath() + ".lock");
+  lock->lock();
+  return lock;
 }
 
 bool ModelsKeep(const QJsonObject& kept) {
@@ -220,6 +232,7 @@ int ModelsPull(const QStringList& args) {
                                  {"bytesPerSecond", 25e6},
                                  {"secondsLeft", (tier->sizeBytes - done) / 25e6}});
   }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
   QJsonObject kept = ModelsKept();
   QJsonObject local = kept.value("local").toObject();
   QJsonArray installed = local.value("installed").toArray();
@@ -244,6 +257,7 @@ int ModelsUninstall(const QStringList& args) {
     Verbs::Say("models uninstall takes a model size and --yes");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
   QJsonObject kept = ModelsKept();
   QJsonObject local = kept.value("local").toObject();
   QJsonArray installed;
@@ -273,6 +287,7 @@ int ModelsUse(const QStringList& args) {
     Verbs::Say("models use takes one model size");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
   QJsonObject kept = ModelsKept();
   QJsonObject local = kept.value("local").toObject();
   local.insert("chosen", operands[0]);
@@ -374,6 +389,7 @@ int RouteUnset(const QStringList& args) {
     Verbs::Say("route unset takes one job site");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
   QJsonObject kept = ModelsKept();
   QJsonObject routes = kept.value("routes").toObject();
   routes.remove(operands[0]);
@@ -391,6 +407,7 @@ int AskModel(const QStringList& args) {
     Verbs::Say("the stand-in engine answers only a question with --model");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
   QJsonObject kept = ModelsKept();
   bool known = false;
   for (const QJsonValue& value : kept.value("providers").toArray()) {

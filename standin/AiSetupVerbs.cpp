@@ -9,7 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
@@ -27,6 +30,15 @@ QJsonObject AiSetupKept() {
   QFile file(AiSetupPath());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Verbs that change the kept file may run side by side (the AI models page starts its
+// route changes together): each holds the file's lock from its read to its write.
+std::unique_ptr<QLockFile> AiSetupHold() {
+  QDir().mkpath(Verbs::DataFolder());
+  auto lock = std::make_unique<QLockFile>(AiSetupPath() + ".lock");
+  lock->lock();
+  return lock;
 }
 
 bool AiSetupKeep(const QJsonObject& kept) {
@@ -144,6 +156,7 @@ int ModelsAdd(const QStringList& args) {
         {"id", kind}, {"kind", kind}, {"endpoint", AiSetupEndpointOf(kind)}, {"models", AiSetupModelsOf(kind)}};
   }
   if (!keyEnv.isEmpty()) provider.insert("keyEnv", keyEnv);
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   QJsonArray providers;
   bool merged = false;
@@ -183,6 +196,7 @@ int PlanAdd(const QStringList& args) {
     Verbs::Say(QString("the plan catalog holds no plan called %1").arg(operands[2]));
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   QJsonObject plans = kept.value("plans").toObject();
   plans.insert(operands[4], operands[0]);
@@ -200,6 +214,7 @@ int RouteSet(const QStringList& args) {
     Verbs::Say("route set takes verifier, marathon, nightshift or ask, --model and a model");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   QJsonObject routes = kept.value("routes").toObject();
   routes.insert(operands[0], operands[2]);
@@ -215,6 +230,7 @@ int Autonomy(const QStringList& args) {
     Verbs::Say("autonomy is solo, checkin or together");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   kept.insert("autonomy", operands[0]);
   if (!AiSetupKeep(kept)) return 1;

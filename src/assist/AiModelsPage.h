@@ -89,6 +89,9 @@ class AiModelsPage : public QWidget {
   qint32 answered = 0;
   bool refreshing = false;
   QStringList failures;
+  // The end line last written for the download that ended, so that it is written once
+  // and a later outcome under the same size (Removed.) is not put back to it.
+  QString endNoted;
 
  signals:
   void Changed();

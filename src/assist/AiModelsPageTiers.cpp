@@ -283,6 +283,7 @@ void AiModelsPage::PullMoved() {
   const LocalModelRecord::Inputs& inputs = LocalModelSetup::Instance()->inputs;
   QProgressBar* bar = tierBars.value(inputs.pullTier);
   QLabel* text = tierTexts.value(inputs.pullTier);
+  if (inputs.pulling) endNoted.clear();
   if (inputs.pulling && bar && text) {
     if (bar->isHidden()) {
       // Drawn while this size was not downloading: the new draw shows its progress.
@@ -317,7 +318,9 @@ void AiModelsPage::PullMoved() {
   else
     line = inputs.brokeOff;
   const QString key = QStringLiteral("tier-%1").arg(inputs.pullTier);
-  if (said.value(key) == line && said.contains(key)) return;
+  const QString noted = key + QLatin1Char('\n') + line;
+  if (endNoted == noted || (said.contains(key) && said.value(key) == line)) return;
+  endNoted = noted;
   said.insert(key, line);
   if (!refreshing) Refresh();
 }
