@@ -128,7 +128,10 @@ void AiModelsPage::DrawTiers() {
       HandId(score, base + QStringLiteral(".score"));
       detailsLayout->addWidget(score);
     }
-    grid->addWidget(details, r, 1, Qt::AlignLeft | Qt::AlignTop);
+    // Filling its cell, so that the wrapped fit line gets the height its width needs;
+    // the stretch keeps the lines at the top.
+    detailsLayout->addStretch(1);
+    grid->addWidget(details, r, 1);
 
     auto* actions = new QWidget(table);
     auto* actionsLayout = new QHBoxLayout(actions);

@@ -52,6 +52,8 @@ QPointer<PreferencesWindow>& LivingPreferencesWindow() {
 
 PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Preferences"));
+  // Room for the AI Models page's table of model sizes without squeezing its columns.
+  resize(980, 760);
   auto* outer = new QHBoxLayout(this);
   pageList = new QListWidget(this);
   HandId(pageList, QStringLiteral("preferences.pages"));
