@@ -92,6 +92,9 @@ class AiModelsPage : public QWidget {
   // The end line last written for the download that ended, so that it is written once
   // and a later outcome under the same size (Removed.) is not put back to it.
   QString endNoted;
+  // The latest command started under each row's key: an answer to an older one, still
+  // running when the row was acted on again, does not overwrite the newer outcome.
+  QHash<QString, int> verbTurns;
 
  signals:
   void Changed();

@@ -248,10 +248,12 @@ void AiModelsPage::AskKey(const AiModelRow& row) {
 void AiModelsPage::RunVerb(const QString& key, const QStringList& arguments, const QString& doing, bool refresh,
                            const QString& done) {
   said.insert(key, QStringLiteral("%1...").arg(doing));
+  const int turn = ++verbTurns[key];
   Draw();
   Engine::RunReadableAsync(
       this, arguments,
-      [this, key, refresh, done](const EngineReply& reply) {
+      [this, key, refresh, done, turn](const EngineReply& reply) {
+        if (verbTurns.value(key) != turn) return;
         if (!reply.ran || reply.exitCode != 0)
           said.insert(key, QStringLiteral("failed: %1").arg(reply.sentence().simplified().left(300)));
         else if (!done.isEmpty())
@@ -278,6 +280,7 @@ void AiModelsPage::SetUsedFor(const AiModelRow& row, const QString& choice) {
   }
   if (commands.isEmpty()) return;
   said.insert(row.id, QStringLiteral("Setting what it is used for..."));
+  const int turn = ++verbTurns[row.id];
   Draw();
   struct Pending {
     int left = 0;
@@ -289,9 +292,9 @@ void AiModelsPage::SetUsedFor(const AiModelRow& row, const QString& choice) {
   for (const QStringList& command : commands) {
     Engine::RunReadableAsync(
         this, command,
-        [this, pending, key](const EngineReply& reply) {
+        [this, pending, key, turn](const EngineReply& reply) {
           if (!reply.ran || reply.exitCode != 0) pending->failures << reply.sentence();
-          if (--pending->left > 0) return;
+          if (--pending->left > 0 || verbTurns.value(key) != turn) return;
           said.insert(key, pending->failures.isEmpty()
                                ? QStringLiteral("ok: the engine's jobs are pinned")
                                : QStringLiteral("failed: %1").arg(pending->failures.join(QStringLiteral("; ")).simplified()));

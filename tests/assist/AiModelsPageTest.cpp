@@ -339,6 +339,20 @@ class AiModelsPageTest : public QObject {
     QTRY_COMPARE(page.said.value("api-lab"), QStringLiteral("failed: models add openai-compat takes --id and --endpoint"));
   }
 
+  // Acted on again before the first command answered, a row shows the newer outcome.
+  void TheLatestCommandOfARowWins() {
+    AiModelsPage page(nullptr);
+    {
+      KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+      page.RunVerb(QStringLiteral("api-lab"), {"models", "add", "openai-compat"}, QStringLiteral("Adding"), false,
+                   QString());
+    }
+    page.RunVerb(QStringLiteral("api-lab"), {"models", "use", "small"}, QStringLiteral("Setting"), false, QString());
+    QTRY_COMPARE(page.said.value("api-lab"), QStringLiteral("ok: Assist uses qwen2.5:3b"));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(page.said.value("api-lab"), QStringLiteral("ok: Assist uses qwen2.5:3b"));
+  }
+
   // Set up a size, follow its download, then remove it.
   void SetUpFollowAndRemove() {
     qputenv("KESK_STANDIN_PULL_STEP_MS", "150");
