@@ -9,7 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QSaveFile>
+
+#include <memory>
 
 namespace {
 
@@ -27,6 +30,15 @@ QJsonObject AiSetupKept() {
   QFile file(AiSetupPath());
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Verbs that change the kept file may run side by side (the AI models page starts its
+// route changes together): each holds the file's lock from its read to its write.
+std::unique_ptr<QLockFile> AiSetupHold() {
+  QDir().mkpath(Verbs::DataFolder());
+  auto lock = std::make_unique<QLockFile>(AiSetupPath() + ".lock");
+  lock->lock();
+  return lock;
 }
 
 bool AiSetupKeep(const QJsonObject& kept) {
@@ -48,12 +60,29 @@ int PlanCatalog(const QStringList& args) {
   return 0;
 }
 
+// Every operand but the "--json" flags: the AI models page passes one of its own and the
+// engine link adds another.
+QStringList AiSetupOperands(const QStringList& args, int words) {
+  QStringList operands = Verbs::Operands(args, words);
+  operands.removeAll("--json");
+  return operands;
+}
+
+// A provider as the engine lists it: whether its key is present is seen afresh.
+QJsonObject AiSetupListed(QJsonObject provider) {
+  const QString keyEnv = provider.value("keyEnv").toString();
+  if (!keyEnv.isEmpty()) provider.insert("keyPresent", !qEnvironmentVariable(keyEnv.toUtf8().constData()).isEmpty());
+  return provider;
+}
+
 int ModelsList(const QStringList& args) {
-  if (!Verbs::Operands(args, 1).isEmpty()) {
-    Verbs::Say(QString("models does not know %1").arg(Verbs::Operands(args, 1).first()));
+  if (!AiSetupOperands(args, 1).isEmpty()) {
+    Verbs::Say(QString("models does not know %1").arg(AiSetupOperands(args, 1).first()));
     return 2;
   }
-  const QJsonArray providers = AiSetupKept().value("providers").toArray();
+  QJsonArray providers;
+  for (const QJsonValue& provider : AiSetupKept().value("providers").toArray())
+    providers.append(AiSetupListed(provider.toObject()));
   if (Verbs::WantsJson(args)) {
     Verbs::PrintJson(providers);
   } else {
@@ -62,18 +91,95 @@ int ModelsList(const QStringList& args) {
   return 0;
 }
 
+QString AiSetupOption(const QStringList& operands, const QString& name) {
+  const int at = operands.indexOf(name);
+  return at >= 0 ? operands.value(at + 1) : QString();
+}
+
+// Where each provider kind the add verb knows answers, and the models it lists.
+QString AiSetupEndpointOf(const QString& kind) {
+  if (kind == "anthropic") return "https://api.anthropic.com";
+  if (kind == "openai") return "https://api.openai.com/v1";
+  if (kind == "xai") return "https://api.x.ai/v1";
+  if (kind == "deepseek") return "https://api.deepseek.com";
+  if (kind == "openrouter") return "https://openrouter.ai/api/v1";
+  return QString();
+}
+
+QJsonArray AiSetupModelsOf(const QString& kind) {
+  if (kind == "anthropic") return QJsonArray{"claude-sonnet", "claude-haiku"};
+  if (kind == "openai") return QJsonArray{"gpt-large", "gpt-small"};
+  if (kind == "openrouter") return QJsonArray{"openrouter/auto"};
+  return QJsonArray{kind + "-default"};
+}
+
+// models add KIND | models add openrouter --free | models add KIND --key VAR |
+// models add openai-compat --id ID --endpoint URL --key VAR |
+// models add ollama --endpoint URL --model MODEL
 int ModelsAdd(const QStringList& args) {
-  const QStringList operands = Verbs::Operands(args, 2);
-  if (operands.size() != 1 || operands[0].isEmpty()) {
+  const QStringList operands = AiSetupOperands(args, 2);
+  if (operands.isEmpty() || operands[0].isEmpty() || operands[0].startsWith("-")) {
     Verbs::Say("models add takes one provider kind");
     return 2;
   }
+  const QString kind = operands[0];
+  const bool free = operands.contains("--free");
+  const QString keyEnv = free ? QString("OPENROUTER_API_KEY") : AiSetupOption(operands, "--key");
+  if (!keyEnv.isEmpty() && qEnvironmentVariable(keyEnv.toUtf8().constData()).isEmpty()) {
+    Verbs::Say(QString("models add %1 needs a key in $%2").arg(kind, keyEnv));
+    return 2;
+  }
+  QJsonObject provider{{"id", kind}, {"kind", kind}, {"models", QJsonArray()}};
+  if (free) {
+    provider = QJsonObject{{"id", "openrouter-free"},
+                           {"kind", "openrouter"},
+                           {"endpoint", AiSetupEndpointOf("openrouter")},
+                           {"models", QJsonArray{"meta-llama/llama-3.3-70b-instruct:free", "deepseek/deepseek-r1:free"}}};
+  } else if (kind == "ollama") {
+    const QString endpoint = AiSetupOption(operands, "--endpoint");
+    const QString model = AiSetupOption(operands, "--model");
+    if (endpoint.isEmpty() || model.isEmpty()) {
+      Verbs::Say("models add ollama takes --endpoint and --model");
+      return 2;
+    }
+    provider = QJsonObject{{"id", "ollama"}, {"kind", "ollama"}, {"endpoint", endpoint}, {"models", QJsonArray{model}}};
+  } else if (kind == "openai-compat") {
+    const QString id = AiSetupOption(operands, "--id");
+    const QString endpoint = AiSetupOption(operands, "--endpoint");
+    if (id.isEmpty() || endpoint.isEmpty()) {
+      Verbs::Say("models add openai-compat takes --id and --endpoint");
+      return 2;
+    }
+    provider = QJsonObject{{"id", id}, {"kind", kind}, {"endpoint", endpoint}, {"models", QJsonArray{id + "-default"}}};
+  } else if (!keyEnv.isEmpty()) {
+    provider = QJsonObject{
+        {"id", kind}, {"kind", kind}, {"endpoint", AiSetupEndpointOf(kind)}, {"models", AiSetupModelsOf(kind)}};
+  }
+  if (!keyEnv.isEmpty()) provider.insert("keyEnv", keyEnv);
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
-  QJsonArray providers = kept.value("providers").toArray();
-  providers.append(QJsonObject{{"id", operands[0]}, {"kind", operands[0]}, {"models", QJsonArray()}});
+  QJsonArray providers;
+  bool merged = false;
+  for (const QJsonValue& value : kept.value("providers").toArray()) {
+    const QJsonObject old = value.toObject();
+    if (old.value("id") != provider.value("id")) {
+      providers.append(old);
+      continue;
+    }
+    // Adding again reads the list again; a local model joins the models of its server.
+    if (kind == "ollama") {
+      QJsonArray models = old.value("models").toArray();
+      const QJsonValue model = provider.value("models").toArray().first();
+      if (!models.contains(model)) models.append(model);
+      provider.insert("models", models);
+    }
+    providers.append(provider);
+    merged = true;
+  }
+  if (!merged) providers.append(provider);
   kept.insert("providers", providers);
   if (!AiSetupKeep(kept)) return 1;
-  Verbs::Print(QString("added %1").arg(operands[0]));
+  Verbs::Print(QString("added %1").arg(provider.value("id").toString()));
   return 0;
 }
 
@@ -90,6 +196,7 @@ int PlanAdd(const QStringList& args) {
     Verbs::Say(QString("the plan catalog holds no plan called %1").arg(operands[2]));
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   QJsonObject plans = kept.value("plans").toObject();
   plans.insert(operands[4], operands[0]);
@@ -99,13 +206,15 @@ int PlanAdd(const QStringList& args) {
   return 0;
 }
 
-// route set verifier|marathon --model MODEL
+// route set verifier|marathon|nightshift|ask --model MODEL
 int RouteSet(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
-  if (operands.size() != 3 || (operands[0] != "verifier" && operands[0] != "marathon") || operands[1] != "--model") {
-    Verbs::Say("route set takes verifier or marathon, --model and a model");
+  static const QStringList sites{"verifier", "marathon", "nightshift", "ask"};
+  if (operands.size() != 3 || !sites.contains(operands[0]) || operands[1] != "--model") {
+    Verbs::Say("route set takes verifier, marathon, nightshift or ask, --model and a model");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   QJsonObject routes = kept.value("routes").toObject();
   routes.insert(operands[0], operands[2]);
@@ -121,6 +230,7 @@ int Autonomy(const QStringList& args) {
     Verbs::Say("autonomy is solo, checkin or together");
     return 2;
   }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
   kept.insert("autonomy", operands[0]);
   if (!AiSetupKeep(kept)) return 1;

@@ -1,5 +1,6 @@
 #include "settings/PreferencesWindow.h"
 
+#include "assist/AiModelsPage.h"
 #include "common/HandId.h"
 #include "common/Style.h"
 
@@ -25,7 +26,7 @@ struct PreferencesPageName {
   const char* id;
   const char* title;
 };
-constexpr PreferencesPageName kPreferencesPages[] = {{"keyboard", "Keyboard"}};
+constexpr PreferencesPageName kPreferencesPages[] = {{"keyboard", "Keyboard"}, {"ai models", "AI Models"}};
 
 PreferencesWindow::KeyRowSource& PreferencesKeyRows() {
   static PreferencesWindow::KeyRowSource rows;
@@ -51,6 +52,8 @@ QPointer<PreferencesWindow>& LivingPreferencesWindow() {
 
 PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Preferences"));
+  // Room for the AI Models page's table of model sizes without squeezing its columns.
+  resize(980, 760);
   auto* outer = new QHBoxLayout(this);
   pageList = new QListWidget(this);
   HandId(pageList, QStringLiteral("preferences.pages"));
@@ -60,12 +63,13 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
     pageList->addItem(QString::fromLatin1(page.title));
     auto* scroll = new QScrollArea(pageStack);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(BuildKeyboard());
+    scroll->setWidget(QLatin1String(page.id) == QLatin1String("ai models") ? BuildAiModels() : BuildKeyboard());
     pageStack->addWidget(scroll);
   }
   outer->addWidget(pageList);
   outer->addWidget(pageStack, 1);
   connect(pageList, &QListWidget::currentRowChanged, pageStack, &QStackedWidget::setCurrentIndex);
+  connect(pageList, &QListWidget::currentRowChanged, this, [this] { TurnedTo(); });
   pageList->setCurrentRow(0);
 }
 
@@ -104,6 +108,8 @@ bool PreferencesWindow::ShowPage(const QString& page) {
   for (int i = 0; i < int(std::size(kPreferencesPages)); ++i) {
     if (id != QLatin1String(kPreferencesPages[i].id)) continue;
     pageList->setCurrentRow(i);
+    // Turning to the page it is on already still counts as turning to it.
+    TurnedTo();
     return true;
   }
   return false;
@@ -210,4 +216,21 @@ QStringList PreferencesWindow::KeyboardSaid() const {
     said << QStringLiteral("%1\t%2\t%3").arg(item->text(0), item->text(1), item->text(2));
   }
   return said;
+}
+
+QWidget* PreferencesWindow::BuildAiModels() {
+  auto* page = new QWidget;
+  auto* layout = new QVBoxLayout(page);
+  auto* title = new QLabel(QStringLiteral("AI Models"), page);
+  title->setStyleSheet(QStringLiteral("font-size: 18px;"));
+  layout->addWidget(title);
+  aiModels = new AiModelsPage(page);
+  layout->addWidget(aiModels, 1);
+  return page;
+}
+
+void PreferencesWindow::TurnedTo() {
+  // A page that has read every source once is not read again by turning to it; its
+  // Refresh button reads again at any time.
+  if (PageNow() == QLatin1String("ai models") && aiModels && aiModels->answered != 6) aiModels->Refresh();
 }

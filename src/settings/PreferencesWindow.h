@@ -2,8 +2,8 @@
 
 // The preferences window as far as the main window hands it work: the Keyboard page,
 // which lists the window's commands and sets their shortcuts through the two callbacks
-// the main window gives it, and the opener of the AI setup. The callbacks are kept for
-// the whole process, so a window made later finds them.
+// the main window gives it, the AI Models page, and the opener of the AI setup. The
+// callbacks are kept for the whole process, so a window made later finds them.
 
 #include <QKeySequence>
 #include <QList>
@@ -14,6 +14,7 @@
 
 #include <functional>
 
+class AiModelsPage;
 class QLabel;
 class QKeySequenceEdit;
 class QLineEdit;
@@ -60,6 +61,8 @@ class PreferencesWindow : public QWidget {
 
  private:
   QWidget* BuildKeyboard();
+  QWidget* BuildAiModels();
+  void TurnedTo();
   void FillKeyboard();
   void ApplyKeys(const QKeySequence& keys);
 
@@ -69,4 +72,8 @@ class PreferencesWindow : public QWidget {
   QLabel* keyboardNote = nullptr;
   QLineEdit* keyboardSearch = nullptr;
   QKeySequenceEdit* keyboardKeys = nullptr;
+
+ public:
+  // The AI Models page's body.
+  QPointer<AiModelsPage> aiModels;
 };

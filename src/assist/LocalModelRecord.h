@@ -1,0 +1,118 @@
+#pragma once
+
+// What the engine says about language models that can run on this computer: its local
+// model report (the machine, Ollama and one entry per model size) and the lines of a
+// streamed download, with their strict readers and the words for byte counts, rates
+// and times left. Also the record of everything the window knows about local models
+// at one moment, which the one local model setup keeps and every view reads.
+
+#include <QJsonObject>
+#include <QString>
+#include <QStringList>
+#include <QList>
+
+#include <optional>
+
+namespace LocalModelRecord {
+
+// One local model size of the report.
+struct Rung {
+  QString tier;    // the word passed to the download verb after "pull"
+  QString letter;  // the short label shown to people
+  QString model;
+  QString why;
+  bool holds = false;
+  bool present = false;
+  bool fits = false;
+  bool registered = false;
+  int diskHolds = -1;  // 1, 0, or -1 when not known
+  int onCard = -1;     // 1, 0, or -1 when not known
+  double diskBytes = 0;
+};
+
+struct Report {
+  QString platform;
+  QString arch;
+  bool appleSilicon = false;
+  double memoryBytes = 0;
+  QString memoryKind;
+  QString modelsDir;
+  double freeDiskBytes = -1;
+  int gpus = -1;
+  QString ollamaEndpoint;
+  bool ollamaAnswering = false;
+  QString ollamaVersion;
+  QStringList ollamaModels;
+  QString ollamaPath;  // not empty: Ollama is installed
+  QList<Rung> rungs;
+  QStringList present;
+  QString setUpTier;
+  QString setUpCommand;
+  QStringList says;
+  QStringList notTold;
+
+  // The first rung of that tier (exact comparison), or none.
+  std::optional<Rung> RungOf(const QString& tier) const;
+  // The sentence of the first rung of that tier: says element i+2 for rung i.
+  QString RungSays(const QString& tier) const;
+};
+
+// One line of a streamed download.
+struct Event {
+  QString event;
+  QString tier;
+  QString model;
+  QString endpoint;
+  QString version;
+  double doneBytes = 0;
+  double totalBytes = 0;
+  double bytesPerSecond = -1;
+  double secondsLeft = -1;
+  double resumedFromBytes = 0;
+  QString status;
+  double bytes = 0;
+  double seconds = 0;
+  QString provider;
+  bool added = false;
+  QString reason;
+  QString say;
+  QStringList notTold;
+};
+
+bool ReadReport(const QJsonObject& reply, Report& report, QString& why);
+bool ReadEvent(const QString& line, Event& event, QString& why);
+
+// Decimal units: "999.9 MB", "1.50 GB".
+QString Gb(double bytes);
+QString Rate(double bytesPerSecond);
+QString Left(double seconds);
+QString ProgressText(const Event& event);
+// The numbered first steps of a local model set-up, on one line.
+QString FirstSteps(const QString& label, double downloadBytes);
+
+// How the last question for the report went.
+enum class Asked { NotAsked = 0, Asking = 1, Answered = 2, Failed = 3, Refused = 4 };
+
+struct Inputs {
+  bool engine = true;
+  Asked asked = Asked::NotAsked;
+  QString askWhy;
+  Report report;
+  bool pulling = false;
+  QString pullTier;
+  QString pullModel;
+  bool hasProgress = false;
+  Event progress;
+  QString stepNote;
+  bool ended = false;
+  Event end;
+  QString brokeOff;
+  bool fresh = false;
+  QString freshNote;
+};
+
+// The words of the download verb for tier; "--fresh" when the last download of that
+// very tier ended part-way and has to start over.
+QStringList PullWords(const Inputs& inputs, const QString& tier);
+
+}  // namespace LocalModelRecord

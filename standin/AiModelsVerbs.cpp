@@ -1,0 +1,448 @@
+// The verbs the AI models page reads and runs: the local model sizes and their set-up,
+// the survey of model sources, plans, the free pool, routes, and a one-line question to
+// a model. Nothing is downloaded: a "pull" writes the lines a download would and marks
+// the size as set up. What they keep lives in the data folder's ai-setup.json, beside
+// the AI setup's providers and routes.
+//
+// KESK_STANDIN_OLLAMA chooses what Ollama is here: empty for running, "stopped" for
+// installed but not running, "absent" for not installed. KESK_STANDIN_PULL_STEP_MS is
+// the pause between two lines of a download (300 ms when unset). KESK_STANDIN_ROUTE_REFUSE,
+// when set, is the sentence with which the route list refuses (exit code 1).
+
+#include "Verbs.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
+
+#include <memory>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kOllamaEndpoint = "http://127.0.0.1:11434";
+constexpr double kGiB = 1073741824.0;
+
+struct StandinTier {
+  const char* tier;
+  const char* letter;
+  const char* name;
+  const char* model;
+  double sizeBytes;
+  double memoryBytes;
+  const char* source;
+  bool trained;
+  const char* verdict;
+  const char* why;
+};
+
+const StandinTier kStandinTiers[] = {
+    {"small", "S", "Small", "qwen2.5:3b", 1.9e9, 4e9, "registry", false, "fits", "runs on the graphics card"},
+    {"medium", "M", "Medium", "qwen2.5:7b", 4.7e9, 8e9, "registry", false, "fits slowly on the processor",
+     "runs on the processor with 16 GB of memory"},
+    {"large", "L", "Large", "kesk-large", 20e9, 48e9, "not hosted yet", true, "does not fit",
+     "needs 48 GB of memory and this computer has 16 GB"},
+};
+
+QString ModelsKeptPath() { return QDir(Verbs::DataFolder()).filePath("ai-setup.json"); }
+
+QJsonObject ModelsKept() {
+  QFile file(ModelsKeptPath());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Verbs that change the kept file may run side by side (the AI models page starts its
+// route changes together): each holds the file's lock from its read to its write.
+std::unique_ptr<QLockFile> ModelsHold() {
+  QDir().mkpath(Verbs::DataFolder());
+  auto lock = std::make_unique<QLockFile>(ModelsKeptPath() + ".lock");
+  lock->lock();
+  return lock;
+}
+
+bool ModelsKeep(const QJsonObject& kept) {
+  QSaveFile file(ModelsKeptPath());
+  if (!QDir().mkpath(Verbs::DataFolder()) || !file.open(QIODevice::WriteOnly) ||
+      file.write(QJsonDocument(kept).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
+    Verbs::Say(QString("the stand-in engine could not write %1").arg(ModelsKeptPath()));
+    return false;
+  }
+  return true;
+}
+
+QStringList ModelsOperands(const QStringList& args, int words) {
+  QStringList operands = Verbs::Operands(args, words);
+  operands.removeAll("--json");
+  return operands;
+}
+
+// The downloaded model joins (or leaves) the engine's Ollama provider of this computer.
+void RegisterLocal(QJsonObject& kept, const QString& model, bool add) {
+  QJsonArray providers;
+  bool found = false;
+  for (const QJsonValue& value : kept.value("providers").toArray()) {
+    QJsonObject provider = value.toObject();
+    if (provider.value("id").toString() == "ollama" && provider.value("endpoint").toString() == kOllamaEndpoint) {
+      found = true;
+      QJsonArray models;
+      for (const QJsonValue& held : provider.value("models").toArray())
+        if (held.toString() != model) models.append(held);
+      if (add) models.append(model);
+      provider.insert("models", models);
+    }
+    providers.append(provider);
+  }
+  if (!found && add)
+    providers.append(QJsonObject{
+        {"id", "ollama"}, {"kind", "ollama"}, {"endpoint", kOllamaEndpoint}, {"models", QJsonArray{model}}});
+  kept.insert("providers", providers);
+}
+
+QString OllamaState() { return qEnvironmentVariable("KESK_STANDIN_OLLAMA"); }
+bool OllamaAnswering() { return OllamaState().isEmpty(); }
+bool OllamaInstalled() { return OllamaState() != "absent"; }
+
+const StandinTier* TierNamed(const QString& tier) {
+  for (const StandinTier& row : kStandinTiers)
+    if (tier == row.tier) return &row;
+  return nullptr;
+}
+
+QStringList Installed() {
+  QStringList tiers;
+  for (const QJsonValue& tier : ModelsKept().value("local").toObject().value("installed").toArray())
+    tiers << tier.toString();
+  return tiers;
+}
+
+QJsonObject MachineFacts() {
+  return QJsonObject{{"unified", false},
+                     {"memoryBytes", 16 * kGiB},
+                     {"gpus", QJsonArray{QJsonObject{{"name", "Stand-in graphics"}, {"memoryBytes", 8 * kGiB}}}},
+                     {"freeDiskBytes", 100 * kGiB}};
+}
+
+int ModelsTiers(const QStringList& args) {
+  const QStringList installed = Installed();
+  const QString chosen = ModelsKept().value("local").toObject().value("chosen").toString();
+  QJsonArray rows;
+  for (const StandinTier& tier : kStandinTiers) {
+    rows.append(QJsonObject{{"tier", tier.tier},
+                            {"name", tier.name},
+                            {"model", tier.model},
+                            {"trained", tier.trained},
+                            {"sizeBytes", tier.sizeBytes},
+                            {"memoryBytes", tier.memoryBytes},
+                            {"source", tier.source},
+                            {"status", installed.contains(tier.tier) ? "installed" : "ready"},
+                            {"fit", QJsonObject{{"verdict", tier.verdict}, {"why", tier.why}}},
+                            {"installed", installed.contains(tier.tier)},
+                            {"scoreSays", ""},
+                            {"chosen", chosen == tier.tier}});
+  }
+  Q_UNUSED(args);
+  Verbs::PrintJson(QJsonObject{{"ollamaAnswering", OllamaAnswering()}, {"machine", MachineFacts()}, {"rows", rows}});
+  return 0;
+}
+
+int ModelsLocal(const QStringList& args) {
+  if (!ModelsOperands(args, 2).isEmpty()) {
+    Verbs::Say(QString("models local does not know %1").arg(ModelsOperands(args, 2).first()));
+    return 2;
+  }
+  const QStringList installed = Installed();
+  QJsonArray rungs;
+  QJsonArray models;
+  QJsonArray says{"The stand-in engine judges this computer by fixed facts.",
+                  OllamaInstalled() ? "Ollama is installed but does not answer. Start it, then check again."
+                                    : "Ollama is not installed on this computer."};
+  for (const StandinTier& tier : kStandinTiers) {
+    const bool present = installed.contains(tier.tier);
+    const bool fits = QString(tier.verdict).startsWith("fits");
+    rungs.append(QJsonObject{{"tier", tier.tier},
+                             {"letter", tier.letter},
+                             {"model", tier.model},
+                             {"why", tier.why},
+                             {"holds", fits},
+                             {"present", present},
+                             {"fits", fits},
+                             {"registered", present},
+                             {"diskHolds", true},
+                             {"onCard", QString(tier.verdict) == "fits"},
+                             {"diskBytes", tier.sizeBytes}});
+    if (present) models.append(QJsonObject{{"name", tier.model}});
+    says.append(QString("%1 (%2): %3.").arg(tier.name, tier.model, tier.why));
+  }
+  says.append("The small size fits this computer best.");
+  QJsonObject machine = MachineFacts();
+  machine.remove("unified");
+  machine.insert("platform", "linux");
+  machine.insert("arch", "x86_64");
+  machine.insert("appleSilicon", false);
+  machine.insert("memoryKind", "shared");
+  machine.insert("modelsDir", QDir(Verbs::DataFolder()).filePath("models"));
+  Verbs::PrintJson(QJsonObject{
+      {"machine", machine},
+      {"ollama", QJsonObject{{"endpoint", kOllamaEndpoint},
+                             {"answering", OllamaAnswering()},
+                             {"version", OllamaAnswering() ? "0.0-standin" : ""},
+                             {"models", models},
+                             {"path", OllamaInstalled() ? "/usr/local/bin/ollama" : ""}}},
+      {"rungs", rungs},
+      {"present", QJsonArray::fromStringList(installed)},
+      {"setUp", QJsonObject{{"tier", "small"}, {"command", "kesk models local pull small"}}},
+      {"says", says}});
+  return 0;
+}
+
+// models local pull TIER [--fresh]: the lines of a download, one JSON object a line.
+int ModelsPull(const QStringList& args) {
+  const QStringList operands = ModelsOperands(args, 3);
+  const StandinTier* tier = TierNamed(operands.value(0));
+  const QString tierName = operands.value(0);
+  auto refuse = [&tierName](const QString& reason, const QString& say) {
+    Verbs::PrintJson(QJsonObject{{"event", "refused"}, {"tier", tierName}, {"reason", reason}, {"say", say}});
+    return 1;
+  };
+  if (!tier) return refuse("unknown", QString("There is no model size called %1.").arg(tierName));
+  if (!OllamaInstalled()) return refuse("ollama", "Ollama is not installed on this computer.");
+  Verbs::HandleInterrupt(Verbs::OnInterrupt::Trap);
+  const int stepMs = qEnvironmentVariableIsSet("KESK_STANDIN_PULL_STEP_MS")
+                         ? qEnvironmentVariableIntValue("KESK_STANDIN_PULL_STEP_MS")
+                         : 300;
+  Verbs::PrintJson(QJsonObject{{"event", "step"}, {"tier", tierName}, {"model", tier->model},
+                               {"status", operands.contains("--fresh") ? "starting afresh" : "pulling manifest"}});
+  const int steps = 4;
+  for (int step = 1; step <= steps; ++step) {
+    const double done = tier->sizeBytes * step / steps;
+    if (!Verbs::Pause(stepMs)) {
+      return refuse("stopped", QString("The download of %1 stopped; Set Up resumes it.").arg(tier->model));
+    }
+    Verbs::PrintJson(QJsonObject{{"event", "progress"},
+                                 {"tier", tierName},
+                                 {"model", tier->model},
+                                 {"doneBytes", done},
+                                 {"totalBytes", tier->sizeBytes},
+                                 {"bytesPerSecond", 25e6},
+                                 {"secondsLeft", (tier->sizeBytes - done) / 25e6}});
+  }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
+  QJsonObject kept = ModelsKept();
+  QJsonObject local = kept.value("local").toObject();
+  QJsonArray installed = local.value("installed").toArray();
+  if (!installed.contains(tierName)) installed.append(tierName);
+  local.insert("installed", installed);
+  kept.insert("local", local);
+  RegisterLocal(kept, tier->model, true);
+  if (!ModelsKeep(kept)) return 1;
+  Verbs::PrintJson(QJsonObject{{"event", "done"},
+                               {"tier", tierName},
+                               {"model", tier->model},
+                               {"provider", "ollama"},
+                               {"added", true},
+                               {"say", QString("%1 is downloaded and set up.").arg(tier->model)}});
+  return 0;
+}
+
+int ModelsUninstall(const QStringList& args) {
+  const QStringList operands = ModelsOperands(args, 2);
+  const StandinTier* tier = TierNamed(operands.value(0));
+  if (!tier || !operands.contains("--yes")) {
+    Verbs::Say("models uninstall takes a model size and --yes");
+    return 2;
+  }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
+  QJsonObject kept = ModelsKept();
+  QJsonObject local = kept.value("local").toObject();
+  QJsonArray installed;
+  bool had = false;
+  for (const QJsonValue& value : local.value("installed").toArray()) {
+    if (value.toString() == operands[0])
+      had = true;
+    else
+      installed.append(value);
+  }
+  if (!had) {
+    Verbs::Say(QString("%1 is not downloaded").arg(tier->model));
+    return 1;
+  }
+  local.insert("installed", installed);
+  kept.insert("local", local);
+  RegisterLocal(kept, tier->model, false);
+  if (!ModelsKeep(kept)) return 1;
+  Verbs::Print(QString("removed %1").arg(tier->model));
+  return 0;
+}
+
+int ModelsUse(const QStringList& args) {
+  const QStringList operands = ModelsOperands(args, 2);
+  const StandinTier* tier = TierNamed(operands.value(0));
+  if (!tier || operands.size() != 1) {
+    Verbs::Say("models use takes one model size");
+    return 2;
+  }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
+  QJsonObject kept = ModelsKept();
+  QJsonObject local = kept.value("local").toObject();
+  local.insert("chosen", operands[0]);
+  kept.insert("local", local);
+  if (!ModelsKeep(kept)) return 1;
+  Verbs::Print(QString("Assist uses %1").arg(tier->model));
+  return 0;
+}
+
+QJsonObject Endpoint(const char* id, const char* name, const char* endpoint, const char* keyEnv) {
+  return QJsonObject{{"id", id},
+                     {"name", name},
+                     {"endpoint", endpoint},
+                     {"keyEnv", keyEnv},
+                     {"keyPresent", !qEnvironmentVariable(keyEnv).isEmpty()}};
+}
+
+int ModelsSurvey(const QStringList&) {
+  QJsonArray tools;
+  const char* const kTools[][3] = {
+      {"claude-code", "Claude Code", "claude"}, {"codex", "Codex", "codex"}, {"gemini-cli", "Gemini CLI", "gemini"}};
+  for (const auto& tool : kTools)
+    tools.append(QJsonObject{{"kind", tool[0]},
+                             {"name", tool[1]},
+                             {"path", QStandardPaths::findExecutable(tool[2])},
+                             {"command", tool[2]}});
+  QJsonArray models;
+  for (const QString& tier : Installed()) {
+    const StandinTier* row = TierNamed(tier);
+    if (row) models.append(QJsonObject{{"id", row->model}, {"sizeBytes", row->sizeBytes}, {"class", "general"}});
+  }
+  const QJsonArray local{QJsonObject{{"where", "this machine"},
+                                     {"endpoint", kOllamaEndpoint},
+                                     {"reachable", OllamaAnswering()},
+                                     {"detail", QString("Ollama at %1").arg(kOllamaEndpoint)},
+                                     {"models", models}}};
+  Verbs::PrintJson(QJsonObject{
+      {"endpoints",
+       QJsonArray{Endpoint("anthropic", "Anthropic", "https://api.anthropic.com", "ANTHROPIC_API_KEY"),
+                  Endpoint("openai", "OpenAI", "https://api.openai.com/v1", "OPENAI_API_KEY"),
+                  Endpoint("openrouter", "OpenRouter", "https://openrouter.ai/api/v1", "OPENROUTER_API_KEY")}},
+      {"tools", tools},
+      {"localModels", local}});
+  return 0;
+}
+
+int ModelsBudget(const QStringList&) {
+  QJsonArray plans;
+  const QJsonObject kept = ModelsKept().value("plans").toObject();
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    plans.append(QJsonObject{{"id", it.value().toString()}, {"viaTools", QJsonArray{it.key()}}, {"quotas", QJsonArray()}});
+  Verbs::PrintJson(QJsonObject{{"plans", plans}});
+  return 0;
+}
+
+int ModelsFree(const QStringList&) {
+  QJsonArray free;
+  const QJsonObject kept = ModelsKept();
+  const QJsonObject last = kept.value("freeLast").toObject();
+  for (const QJsonValue& value : kept.value("providers").toArray()) {
+    const QJsonObject provider = value.toObject();
+    if (provider.value("id").toString() != "openrouter-free") continue;
+    for (const QJsonValue& model : provider.value("models").toArray())
+      free.append(QJsonObject{{"provider", "openrouter-free"},
+                              {"model", model},
+                              {"last", last.value(model.toString()).toObject()}});
+  }
+  Verbs::PrintJson(free);
+  return 0;
+}
+
+// route: the pinned routes of the engine's job sites.
+int RouteList(const QStringList& args) {
+  if (qEnvironmentVariableIsSet("KESK_STANDIN_ROUTE_REFUSE")) {
+    Verbs::Say(qEnvironmentVariable("KESK_STANDIN_ROUTE_REFUSE"));
+    return 1;
+  }
+  if (!ModelsOperands(args, 1).isEmpty()) {
+    Verbs::Say(QString("route does not know %1").arg(ModelsOperands(args, 1).first()));
+    return 2;
+  }
+  QJsonArray routes;
+  const QJsonObject kept = ModelsKept().value("routes").toObject();
+  for (auto it = kept.begin(); it != kept.end(); ++it) {
+    const QString ref = it.value().toString();
+    const int slash = ref.indexOf('/');
+    routes.append(QJsonObject{{"callsite", it.key()},
+                              {"pinFrom", "person"},
+                              {"provider", slash < 0 ? ref : ref.left(slash)},
+                              {"model", slash < 0 ? QString() : ref.mid(slash + 1)}});
+  }
+  Verbs::PrintJson(routes);
+  return 0;
+}
+
+int RouteUnset(const QStringList& args) {
+  const QStringList operands = ModelsOperands(args, 2);
+  if (operands.size() != 1) {
+    Verbs::Say("route unset takes one job site");
+    return 2;
+  }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
+  QJsonObject kept = ModelsKept();
+  QJsonObject routes = kept.value("routes").toObject();
+  routes.remove(operands[0]);
+  kept.insert("routes", routes);
+  if (!ModelsKeep(kept)) return 1;
+  Verbs::Print(QString("%1 follows the default route").arg(operands[0]));
+  return 0;
+}
+
+// ask QUESTION --model REF: the stand-in has no model; an added provider answers "ok".
+int AskModel(const QStringList& args) {
+  const QStringList operands = ModelsOperands(args, 1);
+  const QString ref = operands.value(operands.indexOf("--model") + 1);
+  if (operands.indexOf("--model") < 0 || ref.isEmpty()) {
+    Verbs::Say("the stand-in engine answers only a question with --model");
+    return 2;
+  }
+  const std::unique_ptr<QLockFile> held = ModelsHold();
+  QJsonObject kept = ModelsKept();
+  bool known = false;
+  for (const QJsonValue& value : kept.value("providers").toArray()) {
+    const QString id = value.toObject().value("id").toString();
+    known = known || ref == id || ref.startsWith(id + "/");
+  }
+  if (!known) {
+    Verbs::Say(QString("no model provider answers for %1").arg(ref));
+    return 1;
+  }
+  if (ref.startsWith("openrouter-free/")) {
+    QJsonObject last = kept.value("freeLast").toObject();
+    last.insert(ref.mid(16), QJsonObject{{"at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
+                                         {"outcome", "ok"},
+                                         {"why", "answered the test"}});
+    kept.insert("freeLast", last);
+    ModelsKeep(kept);
+  }
+  if (Verbs::WantsJson(args))
+    Verbs::PrintJson(QJsonObject{{"answer", "ok"}, {"model", ref}});
+  else
+    Verbs::Print("ok");
+  return 0;
+}
+
+const Verbs::Registration modelsTiers({"models", "tiers"}, ModelsTiers);
+const Verbs::Registration modelsLocal({"models", "local"}, ModelsLocal);
+const Verbs::Registration modelsPull({"models", "local", "pull"}, ModelsPull);
+const Verbs::Registration modelsUninstall({"models", "uninstall"}, ModelsUninstall);
+const Verbs::Registration modelsUse({"models", "use"}, ModelsUse);
+const Verbs::Registration modelsSurvey({"models", "survey"}, ModelsSurvey);
+const Verbs::Registration modelsBudget({"models", "budget"}, ModelsBudget);
+const Verbs::Registration modelsFree({"models", "free"}, ModelsFree);
+const Verbs::Registration routeList({"route"}, RouteList);
+const Verbs::Registration routeUnset({"route", "unset"}, RouteUnset);
+const Verbs::Registration askModel({"ask"}, AskModel);
+
+}  // namespace
