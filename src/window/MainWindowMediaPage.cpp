@@ -5,8 +5,16 @@
 
 #include "media/MediaPage.h"
 #include "media/MediaPanel.h"
+#include "media/MediaStripMarks.h"
 
 void MainWindow::ShowMediaShown() {
-  if (!mediaSheet || !mediaPanel) return;
-  mediaSheet->Show(mediaPanel->shown);
+  if (!mediaPanel) return;
+  if (mediaSheet) mediaSheet->Show(mediaPanel->shown);
+  // The strip follows the loudness reading the panel holds: its silences and loudest
+  // moment are marked on the film the record names.
+  const MediaLoudness& loudness = mediaPanel->shown.loudness;
+  if (loudness.read)
+    ArmStripBesideRecord(loudness.record, StripMarksOfLoudness(loudness));
+  else
+    ForgetStrip();
 }

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "../records/RecordTestKit.h"
+#include "media/MediaPanel.h"
 #include "media/MediaStrip.h"
 #include "sheets/VideoCutSheet.h"
 #include "sheets/VideoStillSheet.h"
@@ -199,6 +200,27 @@ class MainWindowVideoTest : public QObject {
     w.ArmStripBesideRecord(QString(), marks);
     QVERIFY(!w.stripRecord.read);
     QCOMPARE(w.stripReason, QString());
+    QVERIFY(w.mediaStrip->isHidden());
+  }
+
+  // The media panel's change arms the strip beside the loudness record it holds, and
+  // forgets it once the panel holds no reading.
+  void APanelChangeFollowsItsLoudness() {
+    QTemporaryDir dir;
+    VideoWriteStrip(dir.path(), "pump.strip.json");
+    const QString loudness = dir.filePath("pump.loudness.json");
+    VideoWrite(loudness, QJsonObject{{"of", QJsonObject{{"strip", "pump.strip.json"}}}});
+    MainWindow w;
+    QVERIFY(w.mediaPanel);
+    w.ShowMediaSheet(true);
+    w.mediaPanel->shown.loudness.read = true;
+    w.mediaPanel->shown.loudness.record = loudness;
+    emit w.mediaPanel->Changed();
+    QVERIFY(w.stripRecord.read);
+    QVERIFY(!w.mediaStrip->isHidden());
+    w.mediaPanel->shown.loudness = MediaLoudness();
+    emit w.mediaPanel->Changed();
+    QVERIFY(!w.stripRecord.read);
     QVERIFY(w.mediaStrip->isHidden());
   }
 
