@@ -165,7 +165,7 @@ void ToolHub::mousePressEvent(QMouseEvent* event) {
     return;
   }
   dragging = true;
-  grab = event->position().toPoint();
+  grabAt = event->position().toPoint();
   setCursor(Qt::ClosedHandCursor);
   event->accept();
 }
@@ -175,7 +175,7 @@ void ToolHub::mouseMoveEvent(QMouseEvent* event) {
     QFrame::mouseMoveEvent(event);
     return;
   }
-  PlaceAt(mapToParent(event->position().toPoint()) - grab);
+  PlaceAt(mapToParent(event->position().toPoint()) - grabAt);
   event->accept();
 }
 

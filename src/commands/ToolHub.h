@@ -52,7 +52,9 @@ class ToolHub : public QFrame {
 
   QVBoxLayout* layout = nullptr;
   QList<QPointer<QToolButton>> buttons;
-  QPoint grab;
+  // Where the current drag took hold, in the hub's own pixels (not "grab", which
+  // would hide QWidget::grab).
+  QPoint grabAt;
   QPoint spot;
   bool dragging = false;
   bool wanted = true;
