@@ -93,6 +93,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 27. Macros. 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.
+  BuildToolHub();
   Mark("BuildToolHub");
 
   // 30. Hand overlay.

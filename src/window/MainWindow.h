@@ -98,6 +98,7 @@ class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
 class MainToolbar;
+class ToolHub;  // toolhub family
 class MaterialsSheet;
 class SourceView;
 class SpecEditor;
@@ -1486,7 +1487,6 @@ class MainWindow : public QMainWindow {
   bool ExtrudeFromSketch(bool cut, QString& why);
   QString WhyNoExtrudeFromSketch() const;
   bool PlaceBodyFromSketch(const QString& kind, QString& why);
-  bool SetToolHubWanted(bool on);
   // Targets of the later menus whose own parts of the window have not landed.
   bool PressScan(const QString& name, QString& why);
   bool OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why);
@@ -2314,6 +2314,18 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
+
+  // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
+  // Builds and fills the hub once (composition step 29); nothing without a 3D view.
+  void BuildToolHub();
+  // The hub's visibility and its buttons' verdicts brought in step with the window.
+  void NoteToolHub();
+  // Shows or hides the hub at the person's wish; false when there is no hub.
+  bool SetToolHubWanted(bool on);
+  QPointer<ToolHub> toolHub;
+  // The sketch menu's "Sketch on Picked Face", greyed by NoteToolHub.
+  QPointer<QAction> hubSketchOnFace;
+  // ---- end toolhub ----
 
  signals:
   void ParametersChanged();

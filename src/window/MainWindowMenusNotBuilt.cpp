@@ -18,11 +18,6 @@ void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Shee
 
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 
-bool MainWindow::SetToolHubWanted(bool) {
-  // There is no tool hub in this window yet: nothing to show or hide.
-  return false;
-}
-
 // Targets of the Surface, Mesh, Assembly and Motion menus.
 bool MainWindow::PressScan(const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The scan workbench"));

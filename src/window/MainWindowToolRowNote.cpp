@@ -173,6 +173,7 @@ void MainWindow::NoteToolRow() {
   }
   row->NoteMirrors();
   if (!alive && measureOn) ArmMeasure(false);
+  NoteToolHub();
   NoteSubjectNow();
 }
 

@@ -1,0 +1,182 @@
+#include "KeskTest.h"
+
+#include "commands/ToolHub.h"
+#include "commands/ToolRow.h"
+#include "sheets/SectionView.h"
+#include "viewport/ViewportPart.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMenu>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtTest>
+
+#include <vector>
+
+namespace {
+
+QSettings ToolHubShell() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("DazoVived"));
+}
+
+// The hub's menu entry with the hand id, searched through the menus of its buttons.
+QAction* HubEntry(MainWindow& window, const QString& id) {
+  for (QMenu* menu : window.toolHub->findChildren<QMenu*>())
+    for (QAction* entry : menu->actions())
+      if (KeskTest::HandIdOf(entry) == id) return entry;
+  return nullptr;
+}
+
+// Waits for the workspaces to start and for the named one to be applied.
+bool ToolHubIn(MainWindow& window, const QString& workspace) {
+  window.SetWorkspace(workspace);
+  return QTest::qWaitFor([&] { return window.CurrentWorkspace() == workspace; }, 30000);
+}
+
+}  // namespace
+
+class MainWindowToolHubTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { ToolHubShell().clear(); }
+
+  // A first run asks for (12, 52) and shows the hub in the Assemble workspace only.
+  void AFirstRunShowsTheHubInAssembleOnly() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.toolHub);
+    QCOMPARE(w.toolHub->parentWidget(), w.viewport);
+    QVERIFY(w.toolHubAction->isChecked());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ToolHubIn(w, QStringLiteral("Model")));
+    QVERIFY(w.toolHub->isHidden());
+    QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
+    QVERIFY(!w.toolHub->isHidden());
+    // Over the 3D view once it is in front and laid out.
+    w.ShowStartPage(false);
+    QTRY_VERIFY(w.toolHub->isVisible());
+    QTRY_COMPARE(w.toolHub->pos(), QPoint(12, 52));
+    QVERIFY(ToolHubIn(w, QStringLiteral("Strength")));
+    QVERIFY(w.toolHub->isHidden());
+  }
+
+  void TheWishFollowsTheViewMenuAcrossRuns() {
+    {
+      MainWindow w;
+      w.NobodyIsHere();
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
+      QVERIFY(!w.toolHub->isHidden());
+      w.toolHubAction->setChecked(false);
+      QVERIFY(w.toolHub->isHidden());
+      QCOMPARE(ToolHubShell().value(QStringLiteral("toolHub/shown")).toBool(), false);
+    }
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(!w.toolHubAction->isChecked());
+    QVERIFY(!w.toolHub->wanted);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(ToolHubIn(w, QStringLiteral("Model")));
+    // Turned on elsewhere, the wish is kept and the hub waits for Assemble.
+    QSignalSpy toggled(w.toolHubAction, &QAction::toggled);
+    QVERIFY(w.SetToolHubWanted(true));
+    QVERIFY(w.toolHubAction->isChecked());
+    QCOMPARE(toggled.size(), 0);
+    QVERIFY(w.toolHub->isHidden());
+    QCOMPARE(ToolHubShell().value(QStringLiteral("toolHub/shown")).toBool(), true);
+    QVERIFY(ToolHubIn(w, QStringLiteral("Assemble")));
+    QVERIFY(!w.toolHub->isHidden());
+  }
+
+  void BooleanWaitsForTwoBodies() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QToolButton* boolean = w.toolHub->Button(QStringLiteral("hub.boolean"));
+    QVERIFY(boolean);
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
+    w.partInHand.spec = QJsonObject{{"name", "block"}, {"solid", box}};
+    w.NoteToolHub();
+    QVERIFY(!boolean->isEnabled());
+    QCOMPARE(boolean->statusTip(), QStringLiteral("Add two bodies to combine them."));
+    QCOMPARE(boolean->toolTip(), QStringLiteral("Boolean: Add two bodies to combine them."));
+    w.partInHand.spec = QJsonObject{
+        {"name", "block"}, {"solid", QJsonObject{{"kind", "union"}, {"a", box}, {"b", box}}}};
+    w.NoteToolHub();
+    QVERIFY(boolean->isEnabled());
+    QCOMPARE(boolean->toolTip(), QStringLiteral("Boolean"));
+    // The verdict was stale: the tool itself refuses, in the window's voice.
+    boolean->click();
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Opening modelling options"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Open an editable part before using this tool."));
+  }
+
+  // Fillet and Chamfer carry the tool row's one verdict; the picked-face sketch entry
+  // carries the row's own.
+  void TheRowJudgesForTheHub() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.toolRow);
+    QString why;
+    const bool edges = w.toolRow->CanPress(QStringLiteral("Fillet"), why);
+    QVERIFY(!edges);
+    QVERIFY(!why.isEmpty());
+    for (const char* id : {"hub.fillet", "hub.chamfer"}) {
+      QToolButton* button = w.toolHub->Button(QString::fromLatin1(id));
+      QCOMPARE(button->isEnabled(), edges);
+      QCOMPARE(button->statusTip(), why);
+    }
+    QAction* onFace = HubEntry(w, QStringLiteral("hub.sketch.on-face"));
+    QVERIFY(onFace);
+    QVERIFY(!onFace->isEnabled());
+    QCOMPARE(onFace->statusTip(), QStringLiteral("no part is open on a kernel session in this window"));
+    QCOMPARE(w.toolHub->Said().first(), QStringLiteral("Box  greyed: No project open. Use File > Open Project."));
+  }
+
+  void RefusedEntriesSpeakInTheWindowsVoice_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a direct edit") << "hub.direct.moveface" << "Editing the picked face"
+                                   << "no part is open on a kernel session in this window";
+    QTest::newRow("a swatch") << "hub.colour.red" << "Colouring the selection" << "Select a body first.";
+    QTest::newRow("no colour") << "hub.colour.none" << "Colouring the selection" << "Select a body first.";
+  }
+  void RefusedEntriesSpeakInTheWindowsVoice() {
+    QFETCH(QString, id);
+    QFETCH(QString, what);
+    QFETCH(QString, said);
+    MainWindow w;
+    w.NobodyIsHere();
+    QAction* entry = HubEntry(w, id);
+    QVERIFY(entry);
+    entry->trigger();
+    QCOMPARE(w.sectionView->Title(), what);
+    QCOMPARE(w.lastMessage, said);
+  }
+
+  void NoColourGivesThePartItsOwnGreyAgain() {
+    MainWindow w;
+    w.NobodyIsHere();
+    std::vector<ViewportPart> parts(2);
+    parts[0].name = QStringLiteral("bolt");
+    parts[1].name = QStringLiteral("nut");
+    w.viewport->TakeParts(std::move(parts));
+    w.viewport->SelectPart(1);
+    HubEntry(w, QStringLiteral("hub.colour.teal"))->trigger();
+    QCOMPARE(w.lastMessage, QStringLiteral("nut colour teal"));
+    HubEntry(w, QStringLiteral("hub.colour.none"))->trigger();
+    QCOMPARE(w.lastMessage, QStringLiteral("nut colour reset"));
+  }
+};
+
+KESK_GL_TEST(MainWindowToolHubTest)
+#include "MainWindowToolHubTest.moc"
