@@ -87,6 +87,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 24. Guide menus. 25. Toolbar commands placed in the menus, and the menus' reasons
   // worked out again with them in place.
+  BuildGuideMenus();
   PlaceToolbarCommands();
   NoteCommands();
   // 26. Pose player.

@@ -36,6 +36,7 @@
 #include "common/FieldRecord.h"
 #include "records/PosesRecord.h"
 #include "project/ModelRows.h"
+#include "project/NextStep.h"  // guide family
 #include "window/PartSession.h"
 #include "window/MeasureWords.h"
 #include "engine/EngineSession.h"
@@ -2326,6 +2327,27 @@ class MainWindow : public QMainWindow {
   // The sketch menu's "Sketch on Picked Face", greyed by NoteToolHub.
   QPointer<QAction> hubSketchOnFace;
   // ---- end toolhub ----
+  // ---- guide family: the next-step line, the guide strip and the guided first part
+  //      (MainWindowGuide.cpp, project/NextStep) ----
+  NextStepFacts GuideFacts() const;
+  QString NextStepSaid() const;
+  // The status bar hint and the guide strip brought up to date; changes only what differs.
+  void NoteGuide();
+  // The strip built hidden into the layout; the guide timer started.
+  void BuildGuideStrip(QVBoxLayout* layout);
+  // The strip as tab-separated lines; empty while it is missing or hidden.
+  QStringList GuideStripSaid() const;
+  // Getting Started: a new empty part with the three steps marked.
+  void FirstPartGuided();
+  // The Help menu's guide entries.
+  void BuildGuideMenus();
+  QPointer<QWidget> guideStrip;
+  std::array<QLabel*, 3> guideSteps{};
+  QLabel* guideLine = nullptr;
+  QTimer* guideTimer = nullptr;
+  bool guideWanted = false;
+  bool guideHiddenForGood = false;
+  // ---- end guide ----
 
  signals:
   void ParametersChanged();

@@ -253,6 +253,8 @@ void MainWindow::BuildViewport() {
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreColumn);
+  // guide family: the guide strip above the centre pages.
+  BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
   BuildTimeline(centreLayout);
   BuildPosePlayer();

@@ -1,0 +1,82 @@
+#include "project/NextStep.h"
+
+namespace NextStep {
+
+namespace {
+
+// The study step's state and name, or false when the line has fewer than three parts.
+bool NextStepStudyLine(const QString& line, QString& name, QString& state) {
+  const QStringList parts = line.split(QStringLiteral("  "), Qt::SkipEmptyParts);
+  if (parts.size() < 3) return false;
+  name = parts.at(1).trimmed();
+  state = parts.at(2).trimmed();
+  return true;
+}
+
+QString NextStepOfStudy(const NextStepFacts& facts) {
+  for (const QString& line : facts.studySteps) {
+    QString name;
+    QString state;
+    if (!NextStepStudyLine(line, name, state)) continue;
+    if (state != QLatin1String("needed") && state != QLatin1String("ready") && state != QLatin1String("running"))
+      continue;
+    // The first step still to be done decides, whatever comes after it.
+    if (facts.studyReportReady) return {};
+    if (state == QLatin1String("running")) return QStringLiteral("%1 running").arg(name);
+    if (name == QLatin1String("Part")) return QStringLiteral("Simulation: no solid in the part");
+    if (name == QLatin1String("Material")) return QStringLiteral("Material: select a body");
+    if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");
+    if (name == QLatin1String("Load")) return QStringLiteral("Force: select faces");
+    return {};
+  }
+  return {};
+}
+
+}  // namespace
+
+QString Line(const NextStepFacts& facts) {
+  if (facts.page == QLatin1String("home")) return {};
+  if (facts.placing) return QStringLiteral("Click to place   Esc: cancel");
+  if (facts.sketching) {
+    if (facts.sketchTool.isEmpty()) return QStringLiteral("Editing sketch   Esc: leave sketch");
+    if (!facts.strokeUnderWay)
+      return QStringLiteral("%1: %2   Esc: end tool")
+          .arg(facts.sketchTool,
+               facts.sketchToolClicks == 3 ? QStringLiteral("three points") : QStringLiteral("first point"));
+    return QStringLiteral("%1: next point or type a length, Enter   Esc: end").arg(facts.sketchTool);
+  }
+  if (!facts.taskTitle.isEmpty()) return QStringLiteral("%1   Enter: OK   Esc: cancel").arg(facts.taskTitle);
+  if (facts.page == QLatin1String("viewport") && facts.workspace == QLatin1String("Strength"))
+    return NextStepOfStudy(facts);
+  return {};
+}
+
+std::array<StepState, 3> StepsOf(const NextStepFacts& facts) {
+  const StepState model =
+      !facts.partName.isEmpty() && facts.partSessionOpen ? StepState::Done : StepState::Now;
+  const StepState study = facts.studyReportReady ? StepState::Done
+                          : model == StepState::Done ? StepState::Now
+                                                     : StepState::ToDo;
+  const StepState report = facts.reportWritten      ? StepState::Done
+                           : facts.studyReportReady ? StepState::Now
+                                                    : StepState::ToDo;
+  return {model, study, report};
+}
+
+QString StateWord(StepState state) {
+  switch (state) {
+    case StepState::Done: return QStringLiteral("done");
+    case StepState::Now: return QStringLiteral("now");
+    default: return QStringLiteral("to do");
+  }
+}
+
+QString SketchToolSaid(int tool) {
+  // Numbered as the sketch's tool list: 2 Line .. 9 Tangent Arc.
+  static const char* const kGuideToolNames[] = {"Line",     "Circle",  "Rectangle", "3-Point Arc",
+                                                "Centre Arc", "Polygon", "Slot",      "Tangent Arc"};
+  if (tool < 2 || tool > 9) return {};
+  return QString::fromLatin1(kGuideToolNames[tool - 2]);
+}
+
+}  // namespace NextStep

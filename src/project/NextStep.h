@@ -1,0 +1,42 @@
+#pragma once
+
+// What the window expects next of a person making a first part: one short sentence and
+// the states of the three steps Model, Study and Report, worked out from a plain record
+// of what the window shows, so that the rules need no window.
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct NextStepFacts {
+  QString page;                // "home", "viewport" or empty
+  QString workspace;           // the current workspace's name
+  QString partName;            // the part in hand; empty when none
+  bool partSessionOpen = false;
+  bool sketching = false;
+  QString sketchTool;          // "Line", "3-Point Arc", ...; empty for the select tool
+  int sketchToolClicks = 0;    // clicks the sketch tool takes: 3, 2 or 0
+  bool strokeUnderWay = false; // a stroke's first point is down
+  bool placing = false;        // a click that places something is awaited
+  QString taskTitle;           // the visible Tasks panel's title
+  QStringList studySteps;      // "n  name  state  detail" lines of the stress study
+  bool studyReportReady = false;
+  bool reportWritten = false;
+};
+
+namespace NextStep {
+
+enum class StepState { ToDo = 0, Now = 1, Done = 2 };
+
+// The sentence; empty when there is none.
+QString Line(const NextStepFacts& facts);
+// Model, Study and Report, in that order.
+std::array<StepState, 3> StepsOf(const NextStepFacts& facts);
+// "to do", "now", "done".
+QString StateWord(StepState state);
+// The guide's name of a sketch tool by its number in the sketch's tool list; empty for
+// the select tool and any number outside the drawing tools.
+QString SketchToolSaid(int tool);
+
+}  // namespace NextStep

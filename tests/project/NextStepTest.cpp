@@ -1,0 +1,134 @@
+#include "KeskTest.h"
+
+#include "project/NextStep.h"
+
+#include <QtTest>
+
+class NextStepTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void Line_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("placing");
+    QTest::addColumn<bool>("sketching");
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("stroke");
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<bool>("reportReady");
+    QTest::addColumn<QString>("line");
+    const QStringList materialNeeded{"1  Part  done  one solid", "2  Material  needed  choose one"};
+    QTest::newRow("home page says nothing whatever holds")
+        << "home" << "Strength" << true << true << "Line" << 2 << true << "Extrude" << materialNeeded << false << "";
+    QTest::newRow("placing wins over sketching") << "viewport" << "Model" << true << true << "Line" << 2 << false
+                                                 << "" << QStringList() << false << "Click to place   Esc: cancel";
+    QTest::newRow("sketch, select tool") << "viewport" << "Model" << false << true << "" << 0 << false << ""
+                                         << QStringList() << false << "Editing sketch   Esc: leave sketch";
+    QTest::newRow("three-point arc before a point")
+        << "viewport" << "Model" << false << true << "3-Point Arc" << 3 << false << "" << QStringList() << false
+        << "3-Point Arc: three points   Esc: end tool";
+    QTest::newRow("line before a point") << "viewport" << "Model" << false << true << "Line" << 2 << false << ""
+                                         << QStringList() << false << "Line: first point   Esc: end tool";
+    QTest::newRow("line after its first point")
+        << "viewport" << "Model" << false << true << "Line" << 2 << true << "" << QStringList() << false
+        << "Line: next point or type a length, Enter   Esc: end";
+    QTest::newRow("task form wins over the study") << "viewport" << "Strength" << false << false << "" << 0 << false
+                                                   << "Fillet" << materialNeeded << false
+                                                   << "Fillet   Enter: OK   Esc: cancel";
+    QTest::newRow("material needed after a done part")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << "" << materialNeeded << false
+        << "Material: select a body";
+    QTest::newRow("a line of two parts is skipped")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+        << QStringList{"1  Fixed", "2  Load  needed"} << false << "Force: select faces";
+    QTest::newRow("a report record silences the study")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << "" << materialNeeded << true << "";
+    QTest::newRow("a ready part still lacks a solid")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+        << QStringList{"1  Part  ready  x"} << false << "Simulation: no solid in the part";
+    QTest::newRow("fixed needed") << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+                                  << QStringList{"3  Fixed  needed  -"} << false << "Fixed Support: select faces";
+    QTest::newRow("running step") << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+                                  << QStringList{"5  Mesh  running  40 %"} << false << "Mesh running";
+    QTest::newRow("first ready step decides, later needed ignored")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+        << QStringList{"5  Mesh  ready  -", "6  Load  needed  -"} << false << "";
+    QTest::newRow("state words are case-sensitive")
+        << "viewport" << "Strength" << false << false << "" << 0 << false << ""
+        << QStringList{"2  Material  Needed  -"} << false << "";
+    QTest::newRow("study rules only in Strength")
+        << "viewport" << "Model" << false << false << "" << 0 << false << "" << materialNeeded << false << "";
+    QTest::newRow("study rules only on the viewport")
+        << "" << "Strength" << false << false << "" << 0 << false << "" << materialNeeded << false << "";
+  }
+
+  void Line() {
+    QFETCH(QString, page);
+    QFETCH(QString, workspace);
+    QFETCH(bool, placing);
+    QFETCH(bool, sketching);
+    QFETCH(QString, tool);
+    QFETCH(int, clicks);
+    QFETCH(bool, stroke);
+    QFETCH(QString, task);
+    QFETCH(QStringList, steps);
+    QFETCH(bool, reportReady);
+    QFETCH(QString, line);
+    NextStepFacts facts;
+    facts.page = page;
+    facts.workspace = workspace;
+    facts.placing = placing;
+    facts.sketching = sketching;
+    facts.sketchTool = tool;
+    facts.sketchToolClicks = clicks;
+    facts.strokeUnderWay = stroke;
+    facts.taskTitle = task;
+    facts.studySteps = steps;
+    facts.studyReportReady = reportReady;
+    QCOMPARE(NextStep::Line(facts), line);
+  }
+
+  void Steps_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<bool>("sessionOpen");
+    QTest::addColumn<bool>("reportReady");
+    QTest::addColumn<bool>("reportWritten");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("part in hand, nothing studied") << "Bracket" << true << false << false << "done,now,to do";
+    QTest::newRow("no part") << "" << false << false << false << "now,to do,to do";
+    QTest::newRow("named part, session closed") << "Bracket" << false << false << false << "now,to do,to do";
+    QTest::newRow("study record, no part") << "" << false << true << false << "now,done,now";
+    QTest::newRow("all through") << "Bracket" << true << true << true << "done,done,done";
+  }
+
+  void Steps() {
+    QFETCH(QString, part);
+    QFETCH(bool, sessionOpen);
+    QFETCH(bool, reportReady);
+    QFETCH(bool, reportWritten);
+    QFETCH(QString, words);
+    NextStepFacts facts;
+    facts.partName = part;
+    facts.partSessionOpen = sessionOpen;
+    facts.studyReportReady = reportReady;
+    facts.reportWritten = reportWritten;
+    QStringList said;
+    for (NextStep::StepState state : NextStep::StepsOf(facts)) said << NextStep::StateWord(state);
+    QCOMPARE(said.join(QLatin1Char(',')), words);
+  }
+
+  void SketchToolNames() {
+    QCOMPARE(NextStep::SketchToolSaid(1), QString());  // the select tool
+    QCOMPARE(NextStep::SketchToolSaid(2), QStringLiteral("Line"));
+    QCOMPARE(NextStep::SketchToolSaid(5), QStringLiteral("3-Point Arc"));
+    QCOMPARE(NextStep::SketchToolSaid(6), QStringLiteral("Centre Arc"));
+    QCOMPARE(NextStep::SketchToolSaid(9), QStringLiteral("Tangent Arc"));
+    QCOMPARE(NextStep::SketchToolSaid(10), QString());
+  }
+};
+
+KESK_TEST(NextStepTest)
+#include "NextStepTest.moc"

@@ -1,0 +1,132 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using KeskTest::HandIdOf;
+
+QPushButton* GuideButtonWithId(MainWindow& w, const QString& id) {
+  for (QPushButton* button : w.guideStrip->findChildren<QPushButton*>())
+    if (HandIdOf(button) == id) return button;
+  return nullptr;
+}
+
+}  // namespace
+
+class MainWindowGuideTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    LayoutStore().remove(QStringLiteral("Guide"));
+    LayoutStore().sync();
+  }
+
+  // The strip never shows by itself; Getting Started makes a part and marks its step
+  // done, and the strip follows the centre page.
+  void GettingStartedShowsTheStripOnTheViewportOnly() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(w.guideStrip);
+    QVERIFY(w.guideStrip->isHidden());
+    QVERIFY(w.GuideStripSaid().isEmpty());
+    w.projectRoot = dir.path();
+    w.reportWritten = true;
+    w.FirstPartGuided();
+    QVERIFY(!w.reportWritten);
+    QVERIFY(!w.partInHand.name.isEmpty());
+    w.ShowViewportPage();
+    w.NoteGuide();
+    QVERIFY(!w.guideStrip->isHidden());
+    QCOMPARE(w.GuideStripSaid(),
+             (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report", "line\t"}));
+    QCOMPARE(w.guideSteps[1]->toolTip(), QStringLiteral("now"));
+    QCOMPARE(w.guideSteps[1]->styleSheet(),
+             QStringLiteral("color: #0070e0; font-weight: 600; background: transparent; border: 0;"));
+
+    // The line follows what the viewport waits for, on the strip and in the status bar.
+    w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
+    QTRY_COMPARE(w.GuideStripSaid().value(3), QStringLiteral("line\tClick to place   Esc: cancel"));
+    QCOMPARE(w.nextStepHint->text(), QStringLiteral("Click to place   Esc: cancel"));
+    QVERIFY(!w.nextStepHint->isHidden());
+
+    // The start page hides the strip and silences the hint, whatever the viewport waits for.
+    w.ShowStartPage(true);
+    w.NoteGuide();
+    QVERIFY(w.guideStrip->isHidden());
+    QVERIFY(w.nextStepHint->isHidden());
+    QCOMPARE(w.NextStepSaid(), QString());
+  }
+
+  void CloseAndHideForGood() {
+    QTemporaryDir dir;
+    {
+      MainWindow w;
+      w.projectRoot = dir.path();
+      w.FirstPartGuided();
+      w.ShowViewportPage();
+      w.NoteGuide();
+      QVERIFY(!w.guideStrip->isHidden());
+      GuideButtonWithId(w, QStringLiteral("guide.close"))->click();
+      QVERIFY(w.guideStrip->isHidden());
+      QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));
+
+      w.guideWanted = true;
+      w.NoteGuide();
+      QVERIFY(!w.guideStrip->isHidden());
+      GuideButtonWithId(w, QStringLiteral("guide.hide-for-good"))->click();
+      QVERIFY(w.guideStrip->isHidden());
+      QCOMPARE(LayoutStore().value(QStringLiteral("Guide/hidden")).toBool(), true);
+    }
+    // A later window remembers; only Getting Started brings the strip back.
+    MainWindow later;
+    QVERIFY(later.guideHiddenForGood);
+    later.projectRoot = dir.path();
+    later.ShowViewportPage();
+    later.guideWanted = true;
+    later.NoteGuide();
+    QVERIFY(later.guideStrip->isHidden());
+    later.FirstPartGuided();
+    later.ShowViewportPage();
+    later.NoteGuide();
+    QVERIFY(!later.guideStrip->isHidden());
+    QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));
+  }
+
+  void HelpMenuEntriesBeforeAbout() {
+    MainWindow w;
+    QMenu* help = w.MenuNamed(QStringLiteral("Help"));
+    QVERIFY(help);
+    QVERIFY(help->toolTipsVisible());
+    QStringList ids;
+    for (QAction* entry : help->actions()) ids << HandIdOf(entry);
+    const int about = ids.indexOf(QStringLiteral("help.about"));
+    QVERIFY(about >= 4);
+    QCOMPARE(ids.mid(about - 4, 5),
+             (QStringList{"help.getting-started", "help.release-notes", "help.report-a-problem",
+                          "help.save-system-info", "help.about"}));
+    const QList<QAction*> entries = help->actions();
+    QCOMPARE(entries.at(about - 4)->toolTip(),
+             QStringLiteral("A new part with the Model, Study and Report steps marked"));
+    QCOMPARE(entries.at(about - 1)->text(), QStringLiteral("Save System Info..."));
+    QCOMPARE(entries.at(about - 1)->toolTip(),
+             QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"));
+  }
+};
+
+KESK_TEST(MainWindowGuideTest)
+#include "MainWindowGuideTest.moc"
