@@ -2315,6 +2315,12 @@ class MainWindow : public QMainWindow {
   void ShowMediaShown();
   // ---- end mediapage ----
 
+  // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
+  // Makes the plan dock, adds it to the right area and lets it hide itself while it is
+  // folded with no plan; `planDock` holds it.
+  void BuildPlanDock();
+  // ---- end plandock ----
+
  signals:
   void ParametersChanged();
   void ProjectLoaded();
