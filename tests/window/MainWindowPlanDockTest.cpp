@@ -4,9 +4,11 @@
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
+#include "MenusTestKit.h"
 #include "window/Workspaces.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QtTest>
 
 class MainWindowPlanDockTest : public QObject {
@@ -50,6 +52,27 @@ class MainWindowPlanDockTest : public QObject {
     QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
     QCOMPARE(dock->StripSays(), QStringLiteral("Plan  1 / 3"));
     QTRY_COMPARE(dock->width(), 28);
+  }
+
+  void PlanPanelOpensTheDockWithoutAPlan() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PlanDock* dock = w.planDock;
+    QVERIFY(dock->isHidden());
+    QAction* panel = MenusTestKit::EntryById(&w, QStringLiteral("ai.plan-panel"));
+    QVERIFY(panel);
+    panel->trigger();
+    QVERIFY(!dock->isHidden());
+    QVERIFY(!dock->Collapsed());
+    QTRY_COMPARE(dock->width(), 316);
+    auto* nothing = dock->page->findChild<QWidget*>(QStringLiteral("GoalNothing"));
+    QVERIFY(nothing);
+    QCOMPARE(nothing->findChild<QLabel*>()->text(), QStringLiteral("no plan open"));
+    // Folded again by its strip, the empty dock goes out of sight.
+    dock->strip->click();
+    QVERIFY(dock->isHidden());
   }
 };
 
