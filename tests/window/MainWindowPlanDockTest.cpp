@@ -76,5 +76,5 @@ class MainWindowPlanDockTest : public QObject {
   }
 };
 
-KESK_TEST(MainWindowPlanDockTest)
+KESK_GL_TEST(MainWindowPlanDockTest)
 #include "MainWindowPlanDockTest.moc"
