@@ -18,7 +18,8 @@ GoalPage::GoalPage(QWidget* parent) : QWidget(parent) {
   HandId(rowsWidget, QStringLiteral("goal.rows"));
   rowsLayout->setContentsMargins(6, 6, 6, 6);
   rowsLayout->setSpacing(1);
-  if (QWidget* bar = info->parentWidget(); bar && bar->layout()) bar->layout()->setContentsMargins(8, 4, 8, 4);
+  if (QWidget* bar = info->parentWidget(); bar && bar->layout())
+    bar->layout()->setContentsMargins(8, 4, 8, 4);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   Redraw();
 }
@@ -51,11 +52,13 @@ QString GoalPage::StripWord() const {
   return QStringLiteral("Plan  %1 / %2").arg(QString::number(done), QString::number(show.rows.size()));
 }
 
-QString GoalPage::InfoLine() const { return info ? info->text() : QString(); }
+QString GoalPage::InfoLine() const {
+  return info ? info->text() : QString();
+}
 
-QLabel* GoalPage::Line(QWidget* body, QVBoxLayout* layout, QStringList& said, QLabel* info, const QString& word,
-                       const QString& text, const QColor& colour, const QString& name, const QString& why,
-                       int indent) {
+QLabel* GoalPage::Line(QWidget* body, QVBoxLayout* layout, QStringList& said, QLabel* info,
+                       const QString& word, const QString& text, const QColor& colour, const QString& name,
+                       const QString& why, int indent) {
   auto* line = new QWidget(body);
   auto* lineLayout = new QHBoxLayout(line);
   lineLayout->setContentsMargins(indent, 0, 0, 0);
@@ -76,19 +79,22 @@ void GoalPage::Redraw() {
   if (!haveShow) {
     SheetRows::Heading(rowsLayout, rowsWidget, saidLines, QStringLiteral("Plan"), false);
     const auto state = static_cast<SheetRows::ReadState>(nothingState);
-    const SheetRows::NothingRow row =
-        nothingState >= 0 && nothingState <= 3 ? SheetRows::SayNothing(state, nothingWhy) : SheetRows::NothingRow{};
+    const SheetRows::NothingRow row = nothingState >= 0 && nothingState <= 3
+                                          ? SheetRows::SayNothing(state, nothingWhy)
+                                          : SheetRows::NothingRow{};
     if (row.shown) {
       Line(rowsWidget, rowsLayout, saidLines, info, QStringLiteral("nothing"), row.name, row.colour,
            QStringLiteral("GoalNothingState"), row.reason, 0);
-      QLabel* value = Line(rowsWidget, rowsLayout, saidLines, info, QStringLiteral("said"), row.value, SheetRows::kPlain,
-                           QStringLiteral("GoalNothing"), row.reason, 0);
+      QLabel* value = Line(rowsWidget, rowsLayout, saidLines, info, QStringLiteral("said"), row.value,
+                           SheetRows::kPlain, QStringLiteral("GoalNothing"), row.reason, 0);
       value->setStyleSheet(
-          QStringLiteral("background: transparent; color: %1; border: 0; border-left: 3px solid %2; padding-left: 6px;")
+          QStringLiteral(
+              "background: transparent; color: %1; border: 0; border-left: 3px solid %2; padding-left: 6px;")
               .arg(SheetRows::kPlain.name(), row.colour.name()));
     } else {
       Line(rowsWidget, rowsLayout, saidLines, info, QStringLiteral("nothing"), QStringLiteral("no plan open"),
-           SheetRows::kMuted, QStringLiteral("GoalNothing"), nothingWhy.isEmpty() ? WhyNoPlan() : nothingWhy, 0);
+           SheetRows::kMuted, QStringLiteral("GoalNothing"), nothingWhy.isEmpty() ? WhyNoPlan() : nothingWhy,
+           0);
     }
   }
   rowsLayout->addStretch(1);

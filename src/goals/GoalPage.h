@@ -37,9 +37,9 @@ class GoalPage : public QWidget {
 
   void Redraw();
 
-  static QLabel* Line(QWidget* body, QVBoxLayout* layout, QStringList& said, QLabel* info, const QString& word,
-                      const QString& text, const QColor& colour, const QString& name, const QString& why,
-                      int indent);
+  static QLabel* Line(QWidget* body, QVBoxLayout* layout, QStringList& said, QLabel* info,
+                      const QString& word, const QString& text, const QColor& colour, const QString& name,
+                      const QString& why, int indent);
 
  signals:
   // What the page shows changed.

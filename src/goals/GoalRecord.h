@@ -8,9 +8,9 @@
 #include <QString>
 
 struct GoalRowRead {
-  int n = 0;         // the row's place in the planned rows, counted from 1
-  QString id;        // rows, check results and rankings are matched by it
-  QString state;     // the row's own state, replaced by the run's when a run matches
+  int n = 0;      // the row's place in the planned rows, counted from 1
+  QString id;     // rows, check results and rankings are matched by it
+  QString state;  // the row's own state, replaced by the run's when a run matches
 };
 
 struct GoalShowRead {

@@ -23,9 +23,13 @@ PlanDock::Strip::Strip(QWidget* parent) : QAbstractButton(parent), text(QStringL
   HandId(this, QStringLiteral("plan.fold"));
 }
 
-QSize PlanDock::Strip::sizeHint() const { return {kFoldedWidth, 8388607}; }
+QSize PlanDock::Strip::sizeHint() const {
+  return {kFoldedWidth, 8388607};
+}
 
-QSize PlanDock::Strip::minimumSizeHint() const { return {kFoldedWidth, 60}; }
+QSize PlanDock::Strip::minimumSizeHint() const {
+  return {kFoldedWidth, 60};
+}
 
 void PlanDock::Strip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -112,8 +116,14 @@ void PlanDock::NoteEmpty() {
   }
 }
 
-QString PlanDock::StripSays() const { return strip->text; }
+QString PlanDock::StripSays() const {
+  return strip->text;
+}
 
-QString PlanDock::WhyNoPlan() { return GoalPage::WhyNoPlan(); }
+QString PlanDock::WhyNoPlan() {
+  return GoalPage::WhyNoPlan();
+}
 
-QString PlanDock::WhyApproveIsThePersons() { return ModelHand::ApproveIsThePersons(); }
+QString PlanDock::WhyApproveIsThePersons() {
+  return ModelHand::ApproveIsThePersons();
+}

@@ -76,7 +76,8 @@ class PlanDockTest : public QObject {
     QCOMPARE(dock.strip->toolTip(), QStringLiteral("Open the plan."));
     QCOMPARE(dock.property("keskEmpty").toBool(), true);
     QVERIFY(dock.isHidden());
-    QCOMPARE(PlanDock::WhyNoPlan(), QStringLiteral("No plan is open. Use Plan to create one in the open project."));
+    QCOMPARE(PlanDock::WhyNoPlan(),
+             QStringLiteral("No plan is open. Use Plan to create one in the open project."));
     QCOMPARE(PlanDock::WhyApproveIsThePersons(), ModelHand::ApproveIsThePersons());
   }
 
@@ -85,8 +86,8 @@ class PlanDockTest : public QObject {
     QTest::addColumn<QStringList>("states");
     QTest::addColumn<QString>("says");
     QTest::newRow("read without a plan") << false << QStringList{"done"} << "Plan  none";
-    QTest::newRow("two of five done") << true << QStringList{"done", "ready", "done", "waiting", "failed"}
-                                      << "Plan  2 / 5";
+    QTest::newRow("two of five done")
+        << true << QStringList{"done", "ready", "done", "waiting", "failed"} << "Plan  2 / 5";
     QTest::newRow("planned, nothing done") << true << QStringList{"ready", "Done"} << "Plan  0 / 2";
     QTest::newRow("planned, no rows") << true << QStringList{} << "Plan  0 / 0";
   }

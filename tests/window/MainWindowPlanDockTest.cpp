@@ -1,10 +1,10 @@
 #include "KeskTest.h"
 
+#include "MenusTestKit.h"
 #include "engine/EngineInternal.h"
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
-#include "MenusTestKit.h"
 #include "window/Workspaces.h"
 
 #include <QDockWidget>
@@ -45,7 +45,8 @@ class MainWindowPlanDockTest : public QObject {
     GoalShowRead read;
     read.id = QStringLiteral("bracket");
     read.hasPlan = true;
-    read.rows = {{1, QStringLiteral("sketch"), QStringLiteral("done")}, {2, QStringLiteral("pad"), QStringLiteral("ready")},
+    read.rows = {{1, QStringLiteral("sketch"), QStringLiteral("done")},
+                 {2, QStringLiteral("pad"), QStringLiteral("ready")},
                  {3, QStringLiteral("check"), QStringLiteral("waiting")}};
     dock->page->ShowRead(read);
     QVERIFY(!dock->isHidden());
