@@ -48,7 +48,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 10. The render docks.
   Mark("BuildRenderDocks");
 
-  // 11. The plan dock. 12. The result panel in its "Result" dock.
+  // 11. The plan dock.
+  BuildPlanDock();
+  // 12. The result panel in its "Result" dock.
   BuildResultPanel();
 
   // 13. Tabbed docks read as documents, the left area's tabs on top.

@@ -2348,6 +2348,11 @@ class MainWindow : public QMainWindow {
   bool guideWanted = false;
   bool guideHiddenForGood = false;
   // ---- end guide ----
+  // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
+  // Makes the plan dock, adds it to the right area and lets it hide itself while it is
+  // folded with no plan; `planDock` holds it.
+  void BuildPlanDock();
+  // ---- end plandock ----
 
  signals:
   void ParametersChanged();

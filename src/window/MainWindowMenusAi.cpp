@@ -7,6 +7,7 @@
 #include "assist/SlmState.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
+#include "goals/PlanDock.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/Workspaces.h"
 
@@ -102,8 +103,15 @@ void MainWindow::BuildAiMenu() {
             return projectRoot.isEmpty() ? QStringLiteral("no project is open, and a plan is written into one")
                                          : QString();
           });
-  // The plan dock joins the window with the plans; until then there is nothing to show.
-  MenuAct(menu, QStringLiteral("Plan Panel"), QStringLiteral("ai.plan-panel"), [] {}, {});
+  MenuAct(menu, QStringLiteral("Plan Panel"), QStringLiteral("ai.plan-panel"),
+          [this] {
+            // Shown, unfolded and raised, plan or not: the page then says why there is none.
+            if (!planDock) return;
+            planDock->show();
+            planDock->SetCollapsed(false);
+            planDock->raise();
+          },
+          {});
   menu->addSeparator();
   MenuAct(menu, QStringLiteral("SLM"), QStringLiteral("ai.slm"), [this] { ShowSlmHub(true); }, {});
   MenuAct(menu, QStringLiteral("Estimate"), QStringLiteral("ai.estimate"),

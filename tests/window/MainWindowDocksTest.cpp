@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void ElevenDocksInTheirOrder() {
+  void TwelveDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -83,6 +83,7 @@ class MainWindowDocksTest : public QObject {
         {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
         {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
+        {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
@@ -90,8 +91,8 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 11);
-    for (int i = 0; i < 11; ++i) {
+    QCOMPARE(docks.size(), 12);
+    for (int i = 0; i < 12; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -1,0 +1,81 @@
+#include "KeskTest.h"
+
+#include "MenusTestKit.h"
+#include "engine/EngineInternal.h"
+#include "goals/GoalPage.h"
+#include "goals/PlanDock.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QtTest>
+
+class MainWindowPlanDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheEmptyPlanDockWaitsOnTheRightUntilAPlanComes() {
+    MainWindow w;
+    w.NobodyIsHere();
+    PlanDock* dock = w.planDock;
+    QVERIFY(dock);
+    QCOMPARE(dock->parent(), &w);
+    QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+
+    // Built after the sketch dock and before the result panel's dock.
+    const QList<QDockWidget*> docks = w.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    const qsizetype plan = docks.indexOf(dock);
+    QVERIFY(docks.indexOf(w.sketchDock) >= 0);
+    QVERIFY(docks.indexOf(w.sketchDock) < plan);
+    QVERIFY(plan < docks.indexOf(w.resultDock));
+    // The workspaces place it by its object name.
+    QCOMPARE(w.workspaces->PanelNamed(QStringLiteral("PlanDock")), dock);
+
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // A new window has no plan: the folded dock stays out of sight, whatever the
+    // workspace applied at the first show would place.
+    QVERIFY(dock->isHidden());
+    QVERIFY(dock->Collapsed());
+    QCOMPARE(dock->property("keskEmpty").toBool(), true);
+
+    GoalShowRead read;
+    read.id = QStringLiteral("bracket");
+    read.hasPlan = true;
+    read.rows = {{1, QStringLiteral("sketch"), QStringLiteral("done")},
+                 {2, QStringLiteral("pad"), QStringLiteral("ready")},
+                 {3, QStringLiteral("check"), QStringLiteral("waiting")}};
+    dock->page->ShowRead(read);
+    QVERIFY(!dock->isHidden());
+    QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);
+    QCOMPARE(dock->StripSays(), QStringLiteral("Plan  1 / 3"));
+    QTRY_COMPARE(dock->width(), 28);
+  }
+
+  void PlanPanelOpensTheDockWithoutAPlan() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    PlanDock* dock = w.planDock;
+    QVERIFY(dock->isHidden());
+    QAction* panel = MenusTestKit::EntryById(&w, QStringLiteral("ai.plan-panel"));
+    QVERIFY(panel);
+    panel->trigger();
+    QVERIFY(!dock->isHidden());
+    QVERIFY(!dock->Collapsed());
+    QTRY_COMPARE(dock->width(), 316);
+    auto* nothing = dock->page->findChild<QWidget*>(QStringLiteral("GoalNothing"));
+    QVERIFY(nothing);
+    QCOMPARE(nothing->findChild<QLabel*>()->text(), QStringLiteral("no plan open"));
+    // Folded again by its strip, the empty dock goes out of sight.
+    dock->strip->click();
+    QVERIFY(dock->isHidden());
+  }
+};
+
+KESK_GL_TEST(MainWindowPlanDockTest)
+#include "MainWindowPlanDockTest.moc"
