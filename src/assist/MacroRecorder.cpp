@@ -123,8 +123,8 @@ void MacroRecorder::Listen() {
   }
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QFileDialog*>(top);
-    if (!dialog || heard.contains(dialog)) continue;
-    heard.insert(dialog);
+    if (!dialog || Heard(dialog)) continue;
+    heard.insert(dialog, dialog);
     kept.append(connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
       if (!chosen.isEmpty()) Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("file")}, {QStringLiteral("path"), chosen}});
     }));
@@ -132,8 +132,8 @@ void MacroRecorder::Listen() {
 }
 
 void MacroRecorder::Hear(QObject* object, const QString& id) {
-  if (heard.contains(object) || Skip(id)) return;
-  heard.insert(object);
+  if (Heard(object) || Skip(id)) return;
+  heard.insert(object, object);
   const QString mirrored = object->property("handMirrors").toString();
   if (!mirrored.isEmpty()) mirrors.insert(id, mirrored);
   const QString press = QStringLiteral("press");
@@ -189,6 +189,12 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
       Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("select")}, {QStringLiteral("id"), id}, {QStringLiteral("row"), item->text(0)}});
     }));
   }
+}
+
+bool MacroRecorder::Heard(QObject* object) const {
+  // An object made where a heard one was destroyed has its address but was not heard.
+  const auto found = heard.constFind(object);
+  return found != heard.constEnd() && !found.value().isNull();
 }
 
 bool MacroRecorder::eventFilter(QObject* object, QEvent* event) {

@@ -12,7 +12,7 @@
 #include <QMetaObject>
 #include <QObject>
 #include <QPair>
-#include <QSet>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
@@ -70,6 +70,8 @@ class MacroRecorder : public QObject {
   void HandActing(bool acting);
   // Hears every control of the window that has a hand id and was not heard yet.
   void Listen();
+  // Whether the recording listens to this control now.
+  bool Heard(QObject* object) const;
   bool eventFilter(QObject* object, QEvent* event) override;
 
  signals:
@@ -91,7 +93,7 @@ class MacroRecorder : public QObject {
   QFile* file = nullptr;
   bool handActing = false;  // acts now are the macro player's own
   QTimer* listenTimer = nullptr;
-  QSet<QObject*> heard;
+  QHash<QObject*, QPointer<QObject>> heard;
   QList<QPair<QPointer<QWidget>, QString>> fields;
   QMap<QString, QString> mirrors;
   QString pendingMirror;

@@ -54,7 +54,7 @@ class MacroPlayerTest : public QObject {
         << "Macro m.macro.jsonl line 3 is not valid (no error occurred). Nothing played.";
     QTest::newRow("broken JSON after a blank line")
         << QByteArray("\n{\"op\":\"press\",\"id\":\"test.poke\"}\n\n{\"op\":\n")
-        << "Macro m.macro.jsonl line 4 is not valid (illegal value). Nothing played.";
+        << "Macro m.macro.jsonl line 4 is not valid (unterminated object). Nothing played.";
   }
   void RefusesFilesItCannotPlay() {
     QFETCH(QByteArray, text);

@@ -272,13 +272,10 @@ class MacroRecorderTest : public QObject {
     auto* later = new QPushButton("Later", &window);
     HandId(later, "test.later");
     later->show();
-    // It is heard on a later turn, once the show has been seen; clicks before that
-    // write nothing.
-    QTRY_VERIFY(([&] {
-      later->click();
-      nextTurn();
-      return recorder.Steps() == 5;
-    }()));
+    QVERIFY(!recorder.Heard(later));
+    // Heard on a later turn, once the show has been seen.
+    QTRY_VERIFY(recorder.Heard(later));
+    later->click();
     const QString path = recorder.Stop();
     QCOMPARE(MacroFileLines(path).mid(1),
              (QStringList{"{\"id\":\"test.width\",\"op\":\"type\",\"text\":\"12\"}",
