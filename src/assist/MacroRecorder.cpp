@@ -1,9 +1,21 @@
 #include "assist/MacroRecorder.h"
 
 #include "assist/ModelHand.h"
+#include "common/HandId.h"
 
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDir>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTreeWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -16,7 +28,66 @@ namespace {
 const QString kMacroSuffix = QStringLiteral(".macro.jsonl");
 const QString kMacroNoProject = QStringLiteral("Open a project first. Macros are saved in it.");
 
+const char* const kMacroWas = "macroWas";
+const char* const kMacroTouched = "macroTouched";
+
+// The value of a field as a macro line keeps it: a spin box's number without its
+// prefix and suffix, a line edit's text as it stands.
+QString MacroFieldText(QObject* widget) {
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(widget)) {
+    QString text = spin->text();
+    if (!spin->prefix().isEmpty()) text.remove(spin->prefix());
+    if (!spin->suffix().isEmpty()) text.remove(spin->suffix());
+    return text.trimmed();
+  }
+  if (auto* spin = qobject_cast<QSpinBox*>(widget)) {
+    QString text = spin->text();
+    if (!spin->prefix().isEmpty()) text.remove(spin->prefix());
+    if (!spin->suffix().isEmpty()) text.remove(spin->suffix());
+    return text.trimmed();
+  }
+  if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) return spin->text().trimmed();
+  if (auto* line = qobject_cast<QLineEdit*>(widget)) return line->text();
+  return QString();
+}
+
 }  // namespace
+
+QList<MacroListed> ListMacros(const QString& project, QString& why) {
+  why.clear();
+  QList<MacroListed> listed;
+  if (project.isEmpty()) {
+    why = kMacroNoProject;
+    return listed;
+  }
+  const QDir folder(MacrosFolder(project));
+  if (!folder.exists()) {
+    why = QStringLiteral("%1 has no macros/ folder yet; Record makes it")
+              .arg(QFileInfo(QDir::cleanPath(project)).fileName());
+    return listed;
+  }
+  const QFileInfoList files =
+      folder.entryInfoList(QStringList{QStringLiteral("*") + kMacroSuffix}, QDir::Files, QDir::Name);
+  if (files.isEmpty()) why = QStringLiteral("No macros in this project.");
+  for (const QFileInfo& info : files) {
+    MacroListed macro;
+    macro.name = info.fileName().chopped(kMacroSuffix.size());
+    macro.path = info.absoluteFilePath();
+    macro.modified = info.lastModified();
+    QFile in(macro.path);
+    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+      for (const QByteArray& line : in.readAll().split('\n')) {
+        const QJsonObject object = QJsonDocument::fromJson(line.trimmed()).object();
+        if (object.contains(QStringLiteral("op")))
+          ++macro.steps;
+        else if (macro.note.isEmpty() && object.contains(QStringLiteral("note")))
+          macro.note = object.value(QStringLiteral("note")).toString();
+      }
+    }
+    listed.append(macro);
+  }
+  return listed;
+}
 
 QString MacrosFolder(const QString& project) {
   return QDir(project).filePath(QStringLiteral("macros"));
@@ -31,7 +102,139 @@ bool MacroNameFits(const QString& name, QString& why) {
 }
 
 MacroRecorder::MacroRecorder(QWidget* window, ModelHand* hand, QObject* parent)
-    : QObject(parent), window(window), hand(hand) {}
+    : QObject(parent), window(window), hand(hand) {
+  listenTimer = new QTimer(this);
+  listenTimer->setSingleShot(true);
+  listenTimer->setInterval(0);
+  connect(listenTimer, &QTimer::timeout, this, &MacroRecorder::Listen);
+  if (hand) connect(hand, &ModelHand::Acting, this, &MacroRecorder::HandActing);
+}
+
+void MacroRecorder::HandActing(bool acting) {
+  handActing = acting && hand && hand->Actor() == QLatin1String("macro");
+}
+
+void MacroRecorder::Listen() {
+  if (!recording || !hand || !window) return;
+  // Every control of the window that carries a hand id, actions among them.
+  for (QObject* object : window->findChildren<QObject*>()) {
+    const QString id = object->property("handId").toString();
+    if (!id.isEmpty()) Hear(object, id);
+  }
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    auto* dialog = qobject_cast<QFileDialog*>(top);
+    if (!dialog || Heard(dialog)) continue;
+    heard.insert(dialog, dialog);
+    kept.append(connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& chosen) {
+      if (!chosen.isEmpty()) Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("file")}, {QStringLiteral("path"), chosen}});
+    }));
+  }
+}
+
+void MacroRecorder::Hear(QObject* object, const QString& id) {
+  if (Heard(object) || Skip(id)) return;
+  heard.insert(object, object);
+  const QString mirrored = object->property("handMirrors").toString();
+  if (!mirrored.isEmpty()) mirrors.insert(id, mirrored);
+  const QString press = QStringLiteral("press");
+  const QString type = QStringLiteral("type");
+  if (auto* button = qobject_cast<QAbstractButton*>(object)) {
+    HandId(button, id);
+    kept.append(connect(button, &QAbstractButton::clicked, this, [this, button, id, press](bool checked) {
+      QJsonObject act{{QStringLiteral("op"), press}, {QStringLiteral("id"), id}};
+      if (button->isCheckable()) act.insert(QStringLiteral("checked"), checked);
+      Note(act);
+    }));
+  } else if (auto* action = qobject_cast<QAction*>(object)) {
+    HandId(action, id);
+    kept.append(connect(action, &QAction::triggered, this, [this, action, id, press](bool checked) {
+      QJsonObject act{{QStringLiteral("op"), press}, {QStringLiteral("id"), id}};
+      if (action->isCheckable()) act.insert(QStringLiteral("checked"), checked);
+      Note(act);
+    }));
+  } else if (auto* line = qobject_cast<QLineEdit*>(object)) {
+    HandId(line, id);
+    line->setProperty(kMacroWas, MacroFieldText(line));
+    fields.append({line, id});
+    kept.append(connect(line, &QLineEdit::editingFinished, this, [this, line, id, type] {
+      if (line->text() == line->property(kMacroWas).toString()) return;
+      line->setProperty(kMacroWas, MacroFieldText(line));
+      Note(QJsonObject{{QStringLiteral("op"), type}, {QStringLiteral("id"), id}, {QStringLiteral("text"), line->text()}});
+    }));
+    kept.append(connect(line, &QLineEdit::returnPressed, this, [this, line, id, press] {
+      line->setProperty(kMacroWas, line->text());
+      Note(QJsonObject{{QStringLiteral("op"), press}, {QStringLiteral("id"), id}, {QStringLiteral("text"), line->text()}});
+    }));
+  } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(object)) {
+    HandId(spin, id);
+    spin->setProperty(kMacroWas, MacroFieldText(spin));
+    fields.append({spin, id});
+    kept.append(connect(spin, &QAbstractSpinBox::editingFinished, this, [this, spin, id, type] {
+      const QString text = MacroFieldText(spin);
+      if (text == spin->property(kMacroWas).toString()) return;
+      spin->setProperty(kMacroWas, text);
+      Note(QJsonObject{{QStringLiteral("op"), type}, {QStringLiteral("id"), id}, {QStringLiteral("text"), text}});
+    }));
+  } else if (auto* combo = qobject_cast<QComboBox*>(object)) {
+    HandId(combo, id);
+    kept.append(connect(combo, &QComboBox::activated, this, [this, combo, id, type](int index) {
+      Note(QJsonObject{{QStringLiteral("op"), type}, {QStringLiteral("id"), id}, {QStringLiteral("text"), combo->itemText(index)}});
+    }));
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(object)) {
+    HandId(tree, id);
+    // The Properties panel notes its own acts, with the value typed.
+    if (id == QLatin1String("properties.rows")) return;
+    kept.append(connect(tree, &QTreeWidget::itemClicked, this, [this, id](QTreeWidgetItem* item, int) {
+      if (!item) return;
+      Note(QJsonObject{{QStringLiteral("op"), QStringLiteral("select")}, {QStringLiteral("id"), id}, {QStringLiteral("row"), item->text(0)}});
+    }));
+  }
+}
+
+bool MacroRecorder::Heard(QObject* object) const {
+  // An object made where a heard one was destroyed has its address but was not heard.
+  const auto found = heard.constFind(object);
+  return found != heard.constEnd() && !found.value().isNull();
+}
+
+bool MacroRecorder::eventFilter(QObject* object, QEvent* event) {
+  if (!recording || !object->isWidgetType()) return false;
+  switch (event->type()) {
+    case QEvent::ChildAdded:
+    case QEvent::Show:
+      listenTimer->start();
+      break;
+    case QEvent::KeyPress:
+    case QEvent::InputMethod:
+      for (QObject* at = object; at; at = at->parent()) {
+        bool found = false;
+        for (const auto& field : fields) {
+          if (field.first && field.first == at) {
+            at->setProperty(kMacroTouched, true);
+            found = true;
+            break;
+          }
+        }
+        if (found) break;
+      }
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
+void MacroRecorder::FlushFields(const QString& except) {
+  for (const auto& field : fields) {
+    QWidget* widget = field.first;
+    if (!widget || field.second == except || !widget->property(kMacroTouched).toBool() || !widget->isVisible())
+      continue;
+    const QString text = MacroFieldText(widget);
+    if (text.trimmed().isEmpty() || text == widget->property(kMacroWas).toString()) continue;
+    widget->setProperty(kMacroWas, text);
+    Write(QJsonObject{{QStringLiteral("op"), QStringLiteral("type")}, {QStringLiteral("id"), field.second}, {QStringLiteral("text"), text}});
+  }
+}
 
 MacroRecorder::~MacroRecorder() {
   Stop();
@@ -70,6 +273,8 @@ bool MacroRecorder::Start(const QString& project, const QString& name, QString& 
   Write(QJsonObject{
       {QStringLiteral("note"), QStringLiteral("macro %1, recorded in %2 on %3 by hand in the window")
                                    .arg(name, place, QDateTime::currentDateTime().toString(Qt::ISODate))}});
+  qApp->installEventFilter(this);
+  Listen();
   emit Changed();
   return true;
 }
@@ -77,6 +282,13 @@ bool MacroRecorder::Start(const QString& project, const QString& name, QString& 
 QString MacroRecorder::Stop() {
   if (!recording) return QString();
   recording = false;
+  qApp->removeEventFilter(this);
+  for (const QMetaObject::Connection& connection : kept) disconnect(connection);
+  kept.clear();
+  heard.clear();
+  fields.clear();
+  mirrors.clear();
+  pendingMirror.clear();
   const QString closed = path;
   if (file) {
     file->close();
@@ -88,14 +300,32 @@ QString MacroRecorder::Stop() {
 }
 
 void MacroRecorder::Note(const QJsonObject& act) {
-  if (!recording || noting) return;
+  if (!recording || handActing || noting) return;
   const QString id = act.value(QStringLiteral("id")).toString();
-  if (Skip(id) && act.value(QStringLiteral("op")).toString() != QLatin1String("file")) return;
+  const QString op = act.value(QStringLiteral("op")).toString();
+  if (Skip(id) && op != QLatin1String("file")) return;
+  // A button that mirrors a menu action makes the action fire as well; its press is
+  // the one kept.
+  if (!pendingMirror.isEmpty()) {
+    const QString mirrored = pendingMirror;
+    pendingMirror.clear();
+    if (mirrored == id && op == QLatin1String("press")) return;
+  }
+  pendingMirror = mirrors.value(id);
   // Controls that the first act's handler drives in the same turn would add lines of
   // their own; only the person's act is kept.
   noting = true;
   QTimer::singleShot(0, this, [this] { noting = false; });
+  FlushFields(id);
   Write(act);
+  if (act.contains(QStringLiteral("text"))) {
+    const QString text = act.value(QStringLiteral("text")).toString();
+    for (const auto& field : fields) {
+      if (!field.first || field.second != id) continue;
+      field.first->setProperty(kMacroWas, text);
+      field.first->setProperty(kMacroTouched, false);
+    }
+  }
 }
 
 void MacroRecorder::Write(const QJsonObject& object) {

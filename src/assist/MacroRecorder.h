@@ -5,14 +5,34 @@
 // so a recording cut short keeps every line so far. Parts of the window offer their
 // acts through Note; the recorder decides which become lines.
 
+#include <QDateTime>
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QMetaObject>
 #include <QObject>
+#include <QPair>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 
 class ModelHand;
 class QFile;
+class QTimer;
 class QWidget;
+
+// One listed macro of a project.
+struct MacroListed {
+  QString name;
+  QString path;
+  int steps = 0;
+  QString note;  // the first note line's text, empty when none
+  QDateTime modified;
+};
+
+// The project's macros sorted by file name; why says why the list is empty (no
+// project, no macros folder, no macros), and is empty otherwise.
+QList<MacroListed> ListMacros(const QString& project, QString& why);
 
 // The folder "macros" directly inside the project folder.
 QString MacrosFolder(const QString& project);
@@ -46,12 +66,22 @@ class MacroRecorder : public QObject {
   // of the Macros page.
   static bool Skip(const QString& id);
 
+  // Whether the hand is carrying out a request for the macro player now.
+  void HandActing(bool acting);
+  // Hears every control of the window that has a hand id and was not heard yet.
+  void Listen();
+  // Whether the recording listens to this control now.
+  bool Heard(QObject* object) const;
+  bool eventFilter(QObject* object, QEvent* event) override;
+
  signals:
   // After a start, after every line written and after a stop.
   void Changed();
 
  private:
   void Write(const QJsonObject& object);
+  void Hear(QObject* object, const QString& id);
+  void FlushFields(const QString& except);
 
   QPointer<QWidget> window;
   QPointer<ModelHand> hand;
@@ -61,4 +91,11 @@ class MacroRecorder : public QObject {
   QString project;
   int steps = 0;
   QFile* file = nullptr;
+  bool handActing = false;  // acts now are the macro player's own
+  QTimer* listenTimer = nullptr;
+  QHash<QObject*, QPointer<QObject>> heard;
+  QList<QPair<QPointer<QWidget>, QString>> fields;
+  QMap<QString, QString> mirrors;
+  QString pendingMirror;
+  QList<QMetaObject::Connection> kept;
 };

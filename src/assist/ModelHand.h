@@ -5,6 +5,7 @@
 // label-to-word rule that hand ids are built from, the listening itself, and the
 // controls that are the person's alone.
 
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QPointF>
@@ -74,6 +75,11 @@ class ModelHand : public QObject {
 
   // How long Listen waits for another window to answer its probe.
   static constexpr int kProbeMs = 100;
+
+  // Carries out one hand request in process for the actor who (such as "macro"):
+  // press, type and select on a control found by its hand id. The reply holds "ok",
+  // and on a refusal "id" and one sentence in "refused".
+  QJsonObject AnswerAs(const QString& who, const QJsonObject& request);
 
   // The model sessions connected now, and the actor of the act under way.
   int Peers() const { return peers; }

@@ -93,7 +93,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   PlaceToolbarCommands();
   NoteCommands();
   // 26. Pose player.
-  // 27. Macros. 28. Media strip.
+  // 27. Macros.
+  BuildMacros();
+  // 28. Media strip.
   BuildMediaStrip();
   // 29. Tool hub.
   BuildToolHub();

@@ -113,6 +113,8 @@ class MediaPanel;
 class MediaPage;  // mediapage family
 class ModelHand;
 class MacroRecorder;
+class MacroPlayer;  // macros family
+class MacrosPage;   // macros family
 class NavCube;
 class CommandPalette;
 class PlanDock;
@@ -2315,6 +2317,29 @@ class MainWindow : public QMainWindow {
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----
+  // ---- macros family: the macro player, the Macros page and the status-bar Macro
+  //      button, joined with the recorder (MainWindowMacros.cpp); ShowMacrosPage is
+  //      declared with the menus' targets ----
+ public:
+  void BuildMacros();
+  bool StartMacro(const QString& name, QString& why);
+  QString StopMacro();
+  bool PlayMacro(const QString& path, QString& why);
+  void NoteMacroState();
+  bool MacrosPageShowing() const;
+  bool EngineIdle() const;
+  QStringList RecordItemSaid() const;
+  // The first "macro-N" (N from 1 to 999) with no file yet, else "macro-999".
+  QString ProposedMacroName() const;
+  // The project state gives the page the project folder.
+  void NoteMacrosProject();
+  // The Macro button's click: stops a recording, or asks for a name and starts one.
+  void MacroButtonPressed();
+  MacroPlayer* macroPlayer = nullptr;
+  MacrosPage* macrosPage = nullptr;
+  QToolButton* recordButton = nullptr;
+  CentrePage macrosCentre;
+  // ---- end macros ----
 
   // ---- toolhub family: the floating tool hub over the 3D view (MainWindowToolHub.cpp) ----
   // Builds and fills the hub once (composition step 29); nothing without a 3D view.

@@ -46,7 +46,6 @@ void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profil
 
 // Targets of the Tools and AI menus.
 void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
-void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
 
 // Targets of the Help menu.
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {

@@ -237,4 +237,5 @@ void MainWindow::NoteProjectState() {
       SetTip(saveAs, waiting ? QStringLiteral("Waiting for the part to finish saving.")
                              : QStringLiteral("Nothing in this project to save yet"));
   }
+  NoteMacrosProject();  // macros family
 }

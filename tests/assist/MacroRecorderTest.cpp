@@ -1,12 +1,16 @@
 #include "KeskTest.h"
 
 #include "assist/MacroRecorder.h"
+#include "assist/ModelHand.h"
+#include "common/HandId.h"
 #include "window/MainWindow.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -225,6 +229,60 @@ class MacroRecorderTest : public QObject {
     QCOMPARE(
         MacroFileLines(path).mid(1),
         QStringList{"{\"id\":\"properties.rows\",\"op\":\"type\",\"row\":\"Thickness\",\"text\":\"5 mm\"}"});
+  }
+
+  // The controls of the window are heard by their hand ids: a press, Return in a field
+  // (one press line with the text, no type line), a field typed into and left for a
+  // button that takes no focus (its type line first), a new control shown later; the
+  // Macros page's controls and the acts the hand carries out for the player write
+  // nothing, while an outside peer's acts are recorded like a person's.
+  void HearsTheWindowsControls() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QWidget window;
+    auto* poke = new QPushButton("Poke", &window);
+    HandId(poke, "test.poke");
+    auto* width = new QLineEdit(&window);
+    HandId(width, "test.width");
+    auto* name = new QLineEdit(&window);
+    HandId(name, "test.name");
+    auto* pageDoor = new QPushButton("Play", &window);
+    HandId(pageDoor, "macros.play");
+    window.show();
+    ModelHand hand(&window);
+    MacroRecorder recorder(&window, &hand, nullptr);
+    QString why;
+    QVERIFY2(recorder.Start(project, "heard", why), qPrintable(why));
+    const auto nextTurn = [] { QCoreApplication::processEvents(); };
+
+    pageDoor->click();
+    nextTurn();
+    QTest::keyClicks(width, "12");
+    poke->click();  // the field's line comes first, in the same turn
+    nextTurn();
+    name->setText("bolt");
+    emit name->returnPressed();
+    nextTurn();
+    emit name->editingFinished();  // the value is the one just pressed
+    nextTurn();
+    QCOMPARE(hand.AnswerAs("macro", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool(), true);
+    nextTurn();
+    QCOMPARE(hand.AnswerAs("socket peer 1", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool(), true);
+    nextTurn();
+    auto* later = new QPushButton("Later", &window);
+    HandId(later, "test.later");
+    later->show();
+    QVERIFY(!recorder.Heard(later));
+    // Heard on a later turn, once the show has been seen.
+    QTRY_VERIFY(recorder.Heard(later));
+    later->click();
+    const QString path = recorder.Stop();
+    QCOMPARE(MacroFileLines(path).mid(1),
+             (QStringList{"{\"id\":\"test.width\",\"op\":\"type\",\"text\":\"12\"}",
+                          "{\"id\":\"test.poke\",\"op\":\"press\"}",
+                          "{\"id\":\"test.name\",\"op\":\"press\",\"text\":\"bolt\"}",
+                          "{\"id\":\"test.poke\",\"op\":\"press\"}",
+                          "{\"id\":\"test.later\",\"op\":\"press\"}"}));
   }
 };
 

@@ -1,0 +1,152 @@
+#include "assist/MacroPlayer.h"
+
+#include "assist/ModelHand.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QTimer>
+
+namespace {
+
+const QString kMacroPlayLine = QStringLiteral("macroLine");
+constexpr int kMacroPlayGapMs = 150;
+constexpr int kMacroPlayBusyTickMs = 100;
+
+}  // namespace
+
+MacroPlayer::MacroPlayer(ModelHand* hand, std::function<bool()> idle, QObject* parent)
+    : QObject(parent), hand(hand), idle(std::move(idle)) {}
+
+QString MacroPlayer::FileName() const { return QFileInfo(path).fileName(); }
+
+bool MacroPlayer::Play(const QString& file, QString& why) {
+  if (playing) {
+    why = QStringLiteral("%1 is playing, at step %2 of %3")
+              .arg(FileName(), QString::number(taken), QString::number(steps.size()));
+    return false;
+  }
+  if (!hand) {
+    why = QStringLiteral("this window has no hand to play a macro through");
+    return false;
+  }
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    why = QStringLiteral("%1 could not be read: %2").arg(file, in.errorString());
+    return false;
+  }
+  const QString name = QFileInfo(file).fileName();
+  const QList<QByteArray> lines = in.readAll().split('\n');
+  QList<QJsonObject> read;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QByteArray line = lines[i].trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+    if (!document.isObject()) {
+      why = QStringLiteral("Macro %1 line %2 is not valid (%3). Nothing played.")
+                .arg(name, QString::number(i + 1), error.errorString());
+      return false;
+    }
+    QJsonObject object = document.object();
+    if (!object.contains(QStringLiteral("op")) && !object.contains(QStringLiteral("wait"))) continue;
+    object.insert(kMacroPlayLine, int(i + 1));
+    read.append(object);
+  }
+  if (read.isEmpty()) {
+    why = QStringLiteral("%1 holds no request to play").arg(name);
+    return false;
+  }
+  steps = read;
+  path = file;
+  taken = 0;
+  playing = true;
+  ++run;
+  said = QStringLiteral("playing %1: step 0 of %2").arg(name, QString::number(steps.size()));
+  runClock.start();
+  stepClock.start();
+  emit Changed();
+  Later(0);
+  return true;
+}
+
+void MacroPlayer::Later(int ms) {
+  const quint64 mine = run;
+  QTimer::singleShot(ms, this, [this, mine] {
+    if (mine == run) Next();
+  });
+}
+
+void MacroPlayer::Next() {
+  if (!playing) return;
+  if (taken >= steps.size()) {
+    playing = false;
+    runMs = runClock.elapsed();
+    said = QStringLiteral("%1 played, %2 step(s) in %3 ms")
+               .arg(FileName(), QString::number(steps.size()), QString::number(runMs));
+    emit Changed();
+    emit Finished(true, said);
+    return;
+  }
+  if (idle && !idle()) {
+    if (stepClock.elapsed() > busyLimitMs) {
+      Stop(QStringLiteral("the engine was still busy after %1 s").arg(busyLimitMs / 1000));
+      return;
+    }
+    Later(kMacroPlayBusyTickMs);
+    return;
+  }
+  if (stepClock.elapsed() < kMacroPlayGapMs) {
+    Later(kMacroPlayGapMs);
+    return;
+  }
+  QJsonObject step = steps[taken];
+  const int line = step.value(kMacroPlayLine).toInt();
+  step.remove(kMacroPlayLine);
+  ++taken;
+  if (!step.contains(QStringLiteral("op"))) {
+    stepClock.restart();
+    // A negative or fractional pause is no pause: the next step comes on the next turn.
+    const QJsonValue wait = step.value(QStringLiteral("wait"));
+    const double ms = wait.toDouble(-1);
+    Later(ms >= 0 && ms == double(qint64(ms)) && ms <= 86400000 ? int(ms) : 0);
+    return;
+  }
+  said = QStringLiteral("playing %1: step %2 of %3, %4 %5")
+             .arg(FileName(), QString::number(taken), QString::number(steps.size()),
+                  step.value(QStringLiteral("op")).toString(), step.value(QStringLiteral("id")).toString());
+  emit Changed();
+  const quint64 mine = run;
+  QTimer::singleShot(0, this, [this, mine, step, line] {
+    if (mine == run) Carry(step, line);
+  });
+}
+
+void MacroPlayer::Carry(const QJsonObject& step, int line) {
+  if (!playing) return;
+  if (!hand) {
+    Stop(QStringLiteral("the window's hand is gone"));
+    return;
+  }
+  const QJsonObject reply = hand->AnswerAs(QStringLiteral("macro"), step);
+  if (reply.value(QStringLiteral("ok")).toBool()) {
+    stepClock.restart();
+    Later(kMacroPlayGapMs);
+    return;
+  }
+  Stop(QStringLiteral("line %1, %2 %3: %4")
+           .arg(QString::number(line), step.value(QStringLiteral("op")).toString(),
+                step.value(QStringLiteral("id")).toString(), reply.value(QStringLiteral("refused")).toString()));
+}
+
+void MacroPlayer::Stop(const QString& reason) {
+  if (!playing) return;
+  playing = false;
+  ++run;
+  runMs = runClock.elapsed();
+  said = QStringLiteral("%1 stopped at step %2 of %3: %4")
+             .arg(FileName(), QString::number(taken), QString::number(steps.size()), reason);
+  emit Changed();
+  emit Finished(false, said);
+}

@@ -1,0 +1,201 @@
+// The window's macros: the one recorder (made with the model's hand), the player, the
+// Macros page and the status-bar Macro button, kept in step, with the refusals that
+// keep recording and playing apart.
+
+#include "assist/MacroPlayer.h"
+#include "assist/MacroRecorder.h"
+#include "assist/MacrosPage.h"
+#include "common/HandId.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QStatusBar>
+#include <QToolButton>
+
+namespace {
+
+const QString kMacroButtonNoProject =
+    QStringLiteral("no project is open, and a macro is written into the project's macros/ folder");
+
+bool MacroSessionQuiet(const EngineSession* s) { return !s || (s->waiting.isEmpty() && s->held.isEmpty()); }
+
+}  // namespace
+
+void MainWindow::BuildMacros() {
+  // The one recorder is made with the model's hand, where the viewport's pointer acts
+  // are joined to it.
+  if (!macroRecorder) macroRecorder = new MacroRecorder(this, hand, this);
+  macroPlayer = new MacroPlayer(hand, [this] { return EngineIdle(); }, this);
+  connect(macroRecorder, &MacroRecorder::Changed, this, &MainWindow::NoteMacroState);
+  connect(macroPlayer, &MacroPlayer::Changed, this, &MainWindow::NoteMacroState);
+  connect(macroPlayer, &MacroPlayer::Finished, this, [this](bool ok, const QString& said) {
+    SayEngine(said, !ok);
+    NoteMacroState();
+  });
+
+  recordButton = new QToolButton(this);
+  recordButton->setObjectName(QStringLiteral("StatusRecord"));
+  HandId(recordButton, QStringLiteral("status.record"));
+  recordButton->setAutoRaise(true);
+  statusBar()->insertWidget(0, recordButton, 0);
+  connect(recordButton, &QToolButton::clicked, this, &MainWindow::MacroButtonPressed);
+
+  if (Preferences* preferences = Preferences::The())
+    connect(preferences, &Preferences::Changed, this, [this](const QString& group) {
+      if (group == QLatin1String("general")) NoteMacroState();
+    });
+
+  if (centreStack) {
+    macrosPage = new MacrosPage(centreStack);
+    macrosCentre.index = centreStack->addWidget(macrosPage);
+    connect(macrosPage, &MacrosPage::BackWanted, this, [this] { ShowMacrosPage(false); });
+    connect(macrosPage, &MacrosPage::PlayWanted, this, [this](const QString& path) {
+      QString why;
+      if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
+    });
+    connect(macrosPage, &MacrosPage::RecordWanted, this, [this](const QString& name) {
+      QString why;
+      if (!StartMacro(name, why)) SayRefused(QStringLiteral("Recording a macro"), why);
+    });
+    connect(macrosPage, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
+    connect(macrosPage, &MacrosPage::OpenWanted, this, [this](const QString& path) {
+      QString why;
+      if (!EditSpecFile(path, QStringLiteral("opened from the Macros page"), why))
+        SayRefused(QStringLiteral("Opening the macro"), why);
+    });
+  }
+  NoteMacroState();
+}
+
+bool MainWindow::StartMacro(const QString& name, QString& why) {
+  if (!macroRecorder) {
+    why = QStringLiteral("this window has no recorder");
+    return false;
+  }
+  if (macroPlayer && macroPlayer->Playing()) {
+    why = QStringLiteral("a macro is playing (%1); a recording made while one plays would record the player's presses")
+              .arg(macroPlayer->Said());
+    return false;
+  }
+  if (!macroRecorder->Start(projectRoot, name, why)) return false;
+  SayEngine(QStringLiteral("recording %1 into %2/macros").arg(name, QFileInfo(QDir::cleanPath(projectRoot)).fileName()),
+            false);
+  if (macrosPage) macrosPage->Refresh();
+  return true;
+}
+
+QString MainWindow::StopMacro() {
+  if (!macroRecorder || !macroRecorder->Recording()) return QString();
+  const QString path = macroRecorder->Stop();
+  if (macrosPage) macrosPage->Refresh();
+  NoteMacroState();
+  return path;
+}
+
+bool MainWindow::PlayMacro(const QString& path, QString& why) {
+  if (!macroPlayer) {
+    why = QStringLiteral("this window has no player");
+    return false;
+  }
+  if (macroRecorder && macroRecorder->Recording()) {
+    why = QStringLiteral("a macro is being recorded (%1 step(s) so far); a macro played now would record itself")
+              .arg(macroRecorder->Steps());
+    return false;
+  }
+  if (!macroPlayer->Play(path, why)) return false;
+  SayEngine(macroPlayer->Said(), false);
+  return true;
+}
+
+QString MainWindow::ProposedMacroName() const {
+  const QDir folder(MacrosFolder(projectRoot));
+  for (int n = 1; n <= 999; ++n) {
+    const QString name = QStringLiteral("macro-%1").arg(n);
+    if (!QFileInfo::exists(folder.filePath(name + QStringLiteral(".macro.jsonl")))) return name;
+  }
+  return QStringLiteral("macro-999");
+}
+
+void MainWindow::MacroButtonPressed() {
+  if (macroRecorder && macroRecorder->Recording()) {
+    const int steps = macroRecorder->Steps();
+    const QString path = StopMacro();
+    SayEngine(QStringLiteral("recorded %1, %2 step(s)").arg(QFileInfo(path).fileName(), QString::number(steps)), false);
+    return;
+  }
+  bool confirmed = false;
+  const QString typed = QInputDialog::getText(this, QStringLiteral("Record Macro"), QStringLiteral("Name for this macro"),
+                                              QLineEdit::Normal, ProposedMacroName(), &confirmed);
+  if (!confirmed) return;
+  QString why;
+  if (!StartMacro(typed.trimmed(), why)) SayRefused(QStringLiteral("Recording a macro"), why);
+}
+
+void MainWindow::NoteMacroState() {
+  const bool recording = macroRecorder && macroRecorder->Recording();
+  const int steps = macroRecorder ? macroRecorder->Steps() : 0;
+  const bool playing = macroPlayer && macroPlayer->Playing();
+  const QString said = macroPlayer ? macroPlayer->Said() : QString();
+  if (recordButton) {
+    recordButton->setText(recording ? QStringLiteral("\u25CF  Stop  %1").arg(steps) : QStringLiteral("Macro"));
+    recordButton->setStyleSheet(
+        QStringLiteral("QToolButton { border: 0; padding: 0 6px; font-size: 11px; color: %1; }"
+                       "QToolButton:disabled { color: %2; }")
+            .arg(recording ? QStringLiteral("#ef3535") : QStringLiteral("#c0c0c0"), QStringLiteral("#6a6a6a")));
+    QString reason;
+    if (playing)
+      reason = said;
+    else if (!recording && projectRoot.isEmpty())
+      reason = kMacroButtonNoProject;
+    recordButton->setEnabled(reason.isEmpty());
+    QString tip = reason;
+    if (tip.isEmpty())
+      tip = recording ? QStringLiteral("recording into %1; press to stop").arg(QFileInfo(macroRecorder->Path()).fileName())
+                      : QStringLiteral("record what you do as a macro of hand requests");
+    recordButton->setToolTip(tip.toHtmlEscaped());
+    recordButton->setProperty("plainTip", tip);
+    recordButton->setProperty("handWhy", reason);
+    const Preferences* preferences = Preferences::The();
+    recordButton->setVisible(recording || playing || (preferences && preferences->DeveloperTools()));
+  }
+  if (macrosPage) macrosPage->NoteState(recording, steps, playing, said);
+}
+
+void MainWindow::NoteMacrosProject() {
+  if (macrosPage) macrosPage->SetProject(projectRoot);
+  NoteMacroState();
+}
+
+void MainWindow::ShowMacrosPage(bool show) {
+  if (!centreStack || macrosCentre.index < 0) return;
+  if (show && macrosPage) {
+    // The project goes to the page before the stack turns, so the list shown is fresh.
+    macrosPage->SetProject(projectRoot);
+  }
+  ShowPage(macrosCentre, show, true);
+  NoteSubjectNow();
+}
+
+bool MainWindow::MacrosPageShowing() const { return PageShowing(macrosCentre); }
+
+bool MainWindow::EngineIdle() const {
+  if (Engine::VerbsRunning() > 0) return false;
+  if (!MacroSessionQuiet(session)) return false;
+  if (!MacroSessionQuiet(sketchSession)) return false;
+  for (const ParkedPart& parked : parkedParts)
+    if (!MacroSessionQuiet(parked.session)) return false;
+  return !exportBusy && !sketchSolving;
+}
+
+QStringList MainWindow::RecordItemSaid() const {
+  if (!recordButton) return {QStringLiteral("no Record item")};
+  return {recordButton->text(), recordButton->isEnabled() ? QStringLiteral("able") : QStringLiteral("greyed"),
+          recordButton->property("plainTip").toString()};
+}

@@ -1,0 +1,183 @@
+#include "KeskTest.h"
+
+#include "assist/MacroPlayer.h"
+#include "assist/ModelHand.h"
+#include "common/HandId.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+
+// Writes text as the file name inside dir and returns its path.
+QString MacroPlayerFile(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+  QFile file(dir.filePath(name));
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write(text);
+  return file.fileName();
+}
+
+// A window of one button and one field, each with its hand id, and the hand over it.
+struct MacroPlayerWindow {
+  QWidget window;
+  QPushButton* poke = new QPushButton(QStringLiteral("Poke"), &window);
+  QLineEdit* width = new QLineEdit(&window);
+  ModelHand* hand = new ModelHand(&window);
+  int pokes = 0;
+  MacroPlayerWindow() {
+    HandId(poke, QStringLiteral("test.poke"));
+    HandId(width, QStringLiteral("test.width"));
+    QObject::connect(poke, &QPushButton::clicked, [this] { ++pokes; });
+  }
+};
+
+}  // namespace
+
+class MacroPlayerTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A file is read whole before anything is played: a bad line anywhere refuses it
+  // all, with line numbers that count blank and comment lines.
+  void RefusesFilesItCannotPlay_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("only a note") << QByteArray("{\"note\":\"macro m\"}\n") << "m.macro.jsonl holds no request to play";
+    QTest::newRow("third line not an object")
+        << QByteArray("{\"op\":\"press\",\"id\":\"test.poke\"}\n# a comment\n[1,2]\n")
+        << "Macro m.macro.jsonl line 3 is not valid (no error occurred). Nothing played.";
+    QTest::newRow("broken JSON after a blank line")
+        << QByteArray("\n{\"op\":\"press\",\"id\":\"test.poke\"}\n\n{\"op\":\n")
+        << "Macro m.macro.jsonl line 4 is not valid (unterminated object). Nothing played.";
+  }
+  void RefusesFilesItCannotPlay() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    MacroPlayerWindow w;
+    MacroPlayer player(w.hand, {}, nullptr);
+    QSignalSpy changed(&player, &MacroPlayer::Changed);
+    QString said;
+    QVERIFY(!player.Play(MacroPlayerFile(dir, "m.macro.jsonl", text), said));
+    QCOMPARE(said, why);
+    QVERIFY(!player.Playing());
+    QCOMPARE(changed.count(), 0);
+  }
+
+  void RefusesWithoutAHandOrAFile() {
+    QTemporaryDir dir;
+    MacroPlayer handless(nullptr, {}, nullptr);
+    QString why;
+    QVERIFY(!handless.Play(dir.filePath("x.macro.jsonl"), why));
+    QCOMPARE(why, QStringLiteral("this window has no hand to play a macro through"));
+    MacroPlayerWindow w;
+    MacroPlayer player(w.hand, {}, nullptr);
+    QVERIFY(!player.Play(dir.filePath("x.macro.jsonl"), why));
+    QCOMPARE(why, QStringLiteral("%1 could not be read: No such file or directory").arg(dir.filePath("x.macro.jsonl")));
+  }
+
+  // Steps go to the hand in order, the first no sooner than 150 ms after the start, a
+  // pause counts as a step, and the run ends finished with its sentence.
+  void PlaysEveryStepThroughTheHand() {
+    QTemporaryDir dir;
+    MacroPlayerWindow w;
+    MacroPlayer player(w.hand, {}, nullptr);
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    QElapsedTimer clock;
+    qint64 firstPokeMs = -1;
+    QObject::connect(w.poke, &QPushButton::clicked, [&] {
+      if (firstPokeMs < 0) firstPokeMs = clock.elapsed();
+    });
+    const QString path = MacroPlayerFile(dir, "plate.macro.jsonl",
+                                         "{\"note\":\"macro plate\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n"
+                                         "{\"wait\":20}\n"
+                                         "{\"op\":\"type\",\"id\":\"test.width\",\"text\":\"12.5\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    clock.start();
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QCOMPARE(player.Said(), QStringLiteral("playing plate.macro.jsonl: step 0 of 4"));
+    QVERIFY(player.Playing());
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QVERIFY(QRegularExpression("^plate\\.macro\\.jsonl played, 4 step\\(s\\) in \\d+ ms$")
+                .match(finished.first().at(1).toString())
+                .hasMatch());
+    QCOMPARE(player.Said(), finished.first().at(1).toString());
+    QCOMPARE(w.pokes, 2);
+    QCOMPARE(w.width->text(), QStringLiteral("12.5"));
+    QVERIFY2(firstPokeMs >= 150, qPrintable(QString::number(firstPokeMs)));
+    QVERIFY(!player.Playing());
+  }
+
+  // The first refused step ends the run; the steps before it stay done, and the
+  // sentence names the step, the line, the op, the id and the hand's refusal.
+  void StopsAtTheFirstRefusedStep() {
+    QTemporaryDir dir;
+    MacroPlayerWindow w;
+    MacroPlayer player(w.hand, {}, nullptr);
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    const QString path = MacroPlayerFile(dir, "five.macro.jsonl",
+                                         "{\"note\":\"macro five\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n"
+                                         "# gone\n"
+                                         "{\"op\":\"press\",\"id\":\"test.gone\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    // A second play while one runs is refused with the step reached.
+    QVERIFY(!player.Play(path, why));
+    QCOMPARE(why, QStringLiteral("five.macro.jsonl is playing, at step 0 of 5"));
+    QVERIFY(finished.wait(10000));
+    const QString said = QStringLiteral(
+        "five.macro.jsonl stopped at step 2 of 5: line 4, press test.gone: no control has the hand id test.gone");
+    QCOMPARE(finished.first().at(0).toBool(), false);
+    QCOMPARE(finished.first().at(1).toString(), said);
+    QCOMPARE(player.Said(), said);
+    QCOMPARE(w.pokes, 1);
+  }
+
+  // A busy engine holds the next step back until it is idle, and a wait longer than the
+  // limit stops the run.
+  void WaitsForTheEngine() {
+    QTemporaryDir dir;
+    MacroPlayerWindow w;
+    bool idle = false;
+    int asked = 0;
+    MacroPlayer player(w.hand, [&idle, &asked] {
+      ++asked;
+      return idle;
+    }, nullptr);
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    const QString path = MacroPlayerFile(dir, "busy.macro.jsonl", "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QTRY_VERIFY(asked >= 3);
+    QCOMPARE(w.pokes, 0);
+    idle = true;
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(w.pokes, 1);
+
+    idle = false;
+    player.SetBusyLimitMs(0);
+    finished.clear();
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().at(1).toString(),
+             QStringLiteral("busy.macro.jsonl stopped at step 0 of 1: the engine was still busy after 0 s"));
+    QCOMPARE(w.pokes, 1);
+  }
+};
+
+KESK_TEST(MacroPlayerTest)
+#include "MacroPlayerTest.moc"
