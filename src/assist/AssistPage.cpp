@@ -1,6 +1,7 @@
 #include "assist/AssistPage.h"
 
 #include "common/HandId.h"
+#include "project/History.h"
 #include "sheets/SheetRows.h"
 
 #include <QHBoxLayout>

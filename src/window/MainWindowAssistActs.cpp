@@ -125,7 +125,7 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
   // that is left frees them.
   auto step = std::make_shared<std::function<void(int)>>();
   std::weak_ptr<std::function<void(int)>> weakStep = step;
-  *step = [window, run, finish, weakStep](int i) {
+  *step = [window, run, answer, finish, weakStep](int i) {
     const auto stepSelf = weakStep.lock();
     if (!window || !stepSelf) return;
     MainWindow* w = window;
@@ -141,24 +141,27 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
       finish();
     };
     // After the requests: the spec and the preview again, then the figures after.
-    auto settle = [window, run, finish, action, before, stepSelf, i](const QJsonObject& lastAnswer) {
+    auto settle = [window, run, answer, action, before, stepSelf, i](const QJsonObject& lastAnswer) {
       if (!window) return;
       MainWindow* w = window;
       if (!lastAnswer.isEmpty()) w->TookHandAnswer(lastAnswer);
       auto settled = std::make_shared<bool>(false);
+      // Without the part back (the session went, or its preview was refused) the run
+      // cannot measure the step: it ends there, and nothing is recorded.
       auto* guard = new QTimer(w);
       guard->setSingleShot(true);
       QPointer<QTimer> guarded(guard);
-      QObject::connect(guard, &QTimer::timeout, w, [window, run, finish, action, before, settled, guard] {
+      QObject::connect(guard, &QTimer::timeout, w, [window, run, answer, action, settled, guard] {
         guard->deleteLater();
         if (*settled || !window) return;
         *settled = true;
-        run->results.append(AssistRefusedResult(
-            action, before, QStringLiteral("the part session did not hand back the part after this step")));
-        finish();
+        window->assistApplying = false;
+        answer(run->key, false,
+               QStringLiteral("the steps ran on the part, and the part session did not hand back the part after step %1")
+                   .arg(action.n));
       });
-      guard->start(w->assistStepSettleMs);
-      if (!w->session || !w->session->alive) return guard->start(0);
+      guard->start(w->session && w->session->alive ? w->assistStepSettleMs : 0);
+      if (!w->session || !w->session->alive) return;
       w->AskPartSpec([window, run, action, before, stepSelf, i, settled, guarded] {
         if (!window || *settled) return;
         window->AskPartPreview([window, run, action, before, stepSelf, i, settled, guarded] {

@@ -101,7 +101,7 @@ class AssistPageTest : public QObject {
 
   void handStepsOfOneMomentKeepTheirOrderAndTheOldestGo() {
     AssistPage page(nullptr, nullptr);
-    const QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::UTC);
+    const QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
     for (int i = 0; i < AssistPage::kHandStepsKept + 1; ++i) {
       HandAct act;
       act.id = QString::number(i);

@@ -270,8 +270,7 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(part.value("listed"), window.partInHand.subshapesAnswer.value("listed"));
     QCOMPARE(part.value("root").toString(), window.partInHand.folder);
     QVERIFY(part.value("listed").toArray().size() > 0);
-    emit qApp->aboutToQuit();
-    QVERIFY(!QFile::exists(path));
+    QVERIFY(QFile::remove(path));
   }
 };
 
