@@ -132,6 +132,28 @@ class MainWindowAssistTest : public QObject {
              QVariant(false));
   }
 
+  // Asked for in the centre, the page brings its workspace forward first; in that
+  // workspace the dock's toggle shows the page beside the centre without pinning it.
+  void pageWantedInTheCentreAndDockedInItsWorkspace() {
+    MainWindow window;
+    QVERIFY(window.workspaces);
+    AssistPage* page = window.TheAssistPage();
+    window.workspaces->SwitchTo("Model");
+    emit page->PageWanted();
+    QVERIFY(window.assistWantedInCentre);
+    QCOMPARE(window.workspaces->current, QString("Assist"));
+    emit page->PageWanted();
+    QVERIFY(window.AssistShowing());
+    QCOMPARE(page->parentWidget(), window.AssistPageNow());
+    window.ShowAssistPage(false);
+    QVERIFY(!window.AssistShowing());
+    QVERIFY(!window.assistWantedInCentre);
+
+    window.assistDock->toggleViewAction()->trigger();
+    QCOMPARE(page->parentWidget(), window.assistDock->widget());
+    QVERIFY(!window.assistPinned);
+  }
+
   void aPinFromAnEarlierRunIsTakenUpAndAFloatingDockComesBack() {
     {
       QSettings layout(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout");

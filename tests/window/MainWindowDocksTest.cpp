@@ -84,14 +84,15 @@ class MainWindowDocksTest : public QObject {
         {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
+        {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 11);
-    for (int i = 0; i < 11; ++i) {
+    QCOMPARE(docks.size(), 12);
+    for (int i = 0; i < 12; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -85,8 +85,8 @@ class MainWindowEventsTest : public QObject {
     // The window's own docks, the one added here, the navigation bar and the main
     // toolbar; neither the status bar nor the workspace bar.
     QCOMPARE(Entries(menu.get()), (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal",
-                                               "Media", "Results", "Sample", "Sketch", "Result", "Properties", "Navigation",
-                                               "Main Toolbar", "Main"}));
+                                               "Media", "Results", "Sample", "Sketch", "Result", "Assist", "Properties",
+                                               "Navigation", "Main Toolbar", "Main"}));
   }
 
   void FirstPaintIsMarkedOnlyWhenTimed() {
