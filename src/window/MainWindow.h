@@ -2385,6 +2385,7 @@ bool ReadTriple(const QString& text, QJsonArray& out);
 }  // namespace ConstructTexts
 // ---- end partcmds ----
 // ---- assistdock family (MainWindowAssistActs.cpp) ----
+namespace AssistActs {
 // The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the
 // system's temporary folder.
 QString Scratch(const char* name);
@@ -2393,4 +2394,5 @@ QString Scratch(const char* name);
 bool WriteJson(const QString& path, const QJsonObject& object);
 // The part's volume, faces and edges as a session answer holds them.
 QJsonObject FiguresOf(const QJsonObject& answer);
+}  // namespace AssistActs
 // ---- end assistdock ----

@@ -37,6 +37,8 @@ QJsonObject AssistRefusedResult(const AskAction& action, const QJsonObject& befo
 
 }  // namespace
 
+namespace AssistActs {
+
 // Scratch files of this process in the system's temporary folder.
 QString Scratch(const char* name) {
   return QDir(QDir::tempPath())
@@ -59,14 +61,17 @@ QJsonObject FiguresOf(const QJsonObject& answer) {
   return figures;
 }
 
+}  // namespace AssistActs
+
+
 void MainWindow::ConnectAssistActs() {
   AssistPage* page = TheAssistPage();
   if (!page) return;
   QPointer<MainWindow> window(this);
   page->SetPartProvider([window] { return window ? window->WriteAssistPart() : QString(); });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
-    QFile::remove(Scratch("part"));
-    QFile::remove(Scratch("acted"));
+    QFile::remove(AssistActs::Scratch("part"));
+    QFile::remove(AssistActs::Scratch("acted"));
   });
   connect(page, &AssistPage::ApplyWanted, this, &MainWindow::ApplyAssistSteps);
 }
@@ -79,8 +84,8 @@ QString MainWindow::WriteAssistPart() {
                    {QStringLiteral("root"), partInHand.folder}};
   const QJsonValue measured = partInHand.lastAnswer.value(QStringLiteral("measured"));
   if (!measured.isUndefined()) part.insert(QStringLiteral("measured"), measured);
-  const QString path = Scratch("part");
-  return WriteJson(path, part) ? path : QString();
+  const QString path = AssistActs::Scratch("part");
+  return AssistActs::WriteJson(path, part) ? path : QString();
 }
 
 void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions) {
@@ -107,8 +112,8 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
       return answer(run->key, false, QStringLiteral("the steps ran on the part, and no project is open to record them in"));
     QJsonObject acted{{QStringLiteral("question"), run->question}, {QStringLiteral("results"), run->results}};
     if (!run->key.startsWith(QLatin1String("live:"))) acted.insert(QStringLiteral("of"), run->key);
-    const QString path = Scratch("acted");
-    if (!WriteJson(path, acted))
+    const QString path = AssistActs::Scratch("acted");
+    if (!AssistActs::WriteJson(path, acted))
       return answer(run->key, false,
                     QStringLiteral("the steps ran on the part, and their results could not be written to %1").arg(path));
     Engine::RunJsonAsync(
@@ -131,7 +136,7 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
     MainWindow* w = window;
     if (i >= run->actions.size() || !w->session || !w->session->alive) return finish();
     const AskAction action = run->actions.at(i);
-    const QJsonObject before = FiguresOf(w->partInHand.lastAnswer);
+    const QJsonObject before = AssistActs::FiguresOf(w->partInHand.lastAnswer);
     w->handRefusal.clear();
     w->partInHand.spec = QJsonObject();
 
@@ -172,7 +177,7 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
                                           {QStringLiteral("step"), action.step},
                                           {QStringLiteral("ok"), true},
                                           {QStringLiteral("before"), before},
-                                          {QStringLiteral("after"), FiguresOf(window->partInHand.lastAnswer)}});
+                                          {QStringLiteral("after"), AssistActs::FiguresOf(window->partInHand.lastAnswer)}});
           (*stepSelf)(i + 1);
         });
       });

@@ -73,7 +73,7 @@ class MainWindowAssistTest : public QObject {
   void figuresAreTheNumbersTheAnswerHolds() {
     QFETCH(QJsonObject, answer);
     QFETCH(QJsonObject, figures);
-    QCOMPARE(FiguresOf(answer), figures);
+    QCOMPARE(AssistActs::FiguresOf(answer), figures);
   }
 
   void dockIsBuiltOnceAndNamed() {
@@ -228,7 +228,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(applied.wait(20000));
     QCOMPARE(applied.first(), (QVariantList{key, true, QString()}));
     QVERIFY(!window.assistApplying);
-    QVERIFY(!QFile::exists(Scratch("acted")));
+    QVERIFY(!QFile::exists(AssistActs::Scratch("acted")));
 
     const QList<QJsonObject> kept = AssistActedKept(folder.path());
     QCOMPARE(kept.size(), 1);
@@ -269,7 +269,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(applied.wait(20000));
     qunsetenv("KESK_STANDIN_ACTED_FAIL");
     QCOMPARE(applied.at(1), (QVariantList{"k", false, "the stand-in was told to refuse the acted results"}));
-    QVERIFY(!QFile::exists(Scratch("acted")));
+    QVERIFY(!QFile::exists(AssistActs::Scratch("acted")));
 
     emit page->ApplyWanted("q", "k", {});
     QVERIFY(applied.wait(20000));
@@ -283,7 +283,7 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     const QString path = window.TheAssistPage()->PartFile();
-    QCOMPARE(path, Scratch("part"));
+    QCOMPARE(path, AssistActs::Scratch("part"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
