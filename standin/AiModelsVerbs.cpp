@@ -400,8 +400,43 @@ int RouteUnset(const QStringList& args) {
 }
 
 // ask QUESTION --model REF: the stand-in has no model; an added provider answers "ok".
+// The results of an assistant's applied steps, kept beside the project's assistant
+// history as one line each in .kesk/acted.jsonl.
+int AskActed(const QStringList& operands) {
+  const QString path = operands.value(operands.indexOf("--acted") + 1);
+  const int dirAt = operands.indexOf("--dir");
+  const QString dir = dirAt < 0 ? QString() : operands.value(dirAt + 1);
+  if (dir.isEmpty() || !QDir(dir).exists()) {
+    Verbs::Say(QString("ask --acted needs --dir and an existing project folder, not %1").arg(dir));
+    return 2;
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Verbs::Say(QString("%1 could not be opened for reading").arg(path));
+    return 1;
+  }
+  const QJsonObject acted = QJsonDocument::fromJson(file.readAll()).object();
+  if (!acted.value("question").isString() || !acted.value("results").isArray()) {
+    Verbs::Say(QString("%1 holds no question and results").arg(path));
+    return 1;
+  }
+  if (qEnvironmentVariableIsSet("KESK_STANDIN_ACTED_FAIL")) {
+    Verbs::Say("the stand-in was told to refuse the acted results");
+    return 1;
+  }
+  QDir(dir).mkpath(".kesk");
+  QFile kept(QDir(dir).filePath(".kesk/acted.jsonl"));
+  if (!kept.open(QIODevice::Append) || kept.write(QJsonDocument(acted).toJson(QJsonDocument::Compact) + "\n") < 0) {
+    Verbs::Say(QString("%1 could not be written").arg(kept.fileName()));
+    return 1;
+  }
+  Verbs::PrintJson(QJsonObject{{"recorded", true}, {"results", acted.value("results").toArray().size()}});
+  return 0;
+}
+
 int AskModel(const QStringList& args) {
   const QStringList operands = ModelsOperands(args, 1);
+  if (operands.contains("--acted")) return AskActed(operands);
   const QString ref = operands.value(operands.indexOf("--model") + 1);
   if (operands.indexOf("--model") < 0 || ref.isEmpty()) {
     Verbs::Say("the stand-in engine answers only a question with --model");

@@ -1,6 +1,7 @@
 #include "assist/AssistPage.h"
 
 #include "common/HandId.h"
+#include "project/History.h"
 #include "sheets/SheetRows.h"
 
 #include <QHBoxLayout>
@@ -75,3 +76,39 @@ void AssistPage::FocusPlan() {
 QString AssistPage::Draft() const { return question ? question->text() : QString(); }
 
 QString AssistPage::InfoLine() const { return info ? info->text() : QString(); }
+
+void AssistPage::SetDocked(bool inDock) {
+  docked = inDock;
+  // In the narrow dock the page keeps a width the question field can still be read in.
+  setMinimumWidth(inDock ? 360 : 0);
+}
+
+void AssistPage::SetPartProvider(std::function<QString()> provider) { partProvider = std::move(provider); }
+
+QString AssistPage::PartFile() const { return partProvider ? partProvider() : QString(); }
+
+void AssistPage::StepsApplied(const QString& key, bool ok, const QString& sentence) {
+  if (info) info->setText(ok ? QStringLiteral("The steps were applied and recorded.") : sentence);
+  emit Applied(key, ok, sentence);
+}
+
+void AssistPage::BindHand(ModelHand* hand, History* history) {
+  if (boundHand) disconnect(boundHand, &ModelHand::Came, this, nullptr);
+  boundHand = hand;
+  boundHistory = history;
+  if (!hand) return;
+  connect(hand, &ModelHand::Came, this, [this](const HandAct& act) {
+    // The step stands at the moment the request began, not when its work came back.
+    const qint64 took = act.tookMs < 0 ? 0 : act.tookMs;
+    AddHandStep(act, QDateTime::currentDateTimeUtc().addMSecs(-took));
+  });
+}
+
+void AssistPage::AddHandStep(const HandAct& act, const QDateTime& began) {
+  HandStep step{act, began.toUTC()};
+  // After every later step, so steps of one moment keep the order they came in.
+  qsizetype at = handSteps.size();
+  while (at > 0 && handSteps.at(at - 1).began > step.began) --at;
+  handSteps.insert(at, step);
+  if (handSteps.size() > kHandStepsKept) handSteps.removeFirst();
+}

@@ -6,11 +6,20 @@
 // questions. Choices, attachments and refusals are kept as the project handed them,
 // so that saving writes back exactly what opening read.
 
+#include "assist/AssistActs.h"
+#include "assist/ModelHand.h"
+
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
+class History;
 class QLabel;
 class QLineEdit;
 class SlmState;
@@ -40,9 +49,42 @@ class AssistPage : public QWidget {
   QString Draft() const;
   QString InfoLine() const;
 
+  // The page lays itself out for the right-side dock (true) or the centre.
+  void SetDocked(bool docked);
+  bool Docked() const { return docked; }
+
+  // Where the page gets the file that describes the part in hand for a question; the
+  // function returns an empty path when there is no part to describe.
+  void SetPartProvider(std::function<QString()> provider);
+  QString PartFile() const;
+
+  // The outcome of steps handed out through ApplyWanted, matched by the answer's key;
+  // an empty sentence when they were recorded.
+  void StepsApplied(const QString& key, bool ok, const QString& sentence);
+
+  // One act of the model's hand, stamped with the moment its request began.
+  struct HandStep {
+    HandAct act;
+    QDateTime began;
+  };
+  // Ties the page to the model's hand and the undo history; either may be null. Every
+  // act the hand reports as come back becomes a step, kept in time order.
+  void BindHand(ModelHand* hand, History* history);
+  void AddHandStep(const HandAct& act, const QDateTime& began);
+  const QList<HandStep>& HandSteps() const { return handSteps; }
+  static constexpr int kHandStepsKept = 50;
+
  signals:
   // Something that belongs in the project file changed.
   void StateEdited();
+  // The person applies an answer's proposed steps; key names the answer.
+  void ApplyWanted(const QString& question, const QString& key, const QList<AskAction>& actions);
+  // The outcome of an ApplyWanted, as StepsApplied heard it.
+  void Applied(const QString& key, bool ok, const QString& sentence);
+  // The person pins the page to the right-side dock, or unpins it.
+  void PinWanted(bool pinned);
+  // The person asks for the page in the centre.
+  void PageWanted();
 
  private:
   QLabel* info = nullptr;
@@ -51,4 +93,9 @@ class AssistPage : public QWidget {
   QJsonObject groundChoices;
   QJsonArray attachments;
   QJsonArray refusals;
+  bool docked = false;
+  std::function<QString()> partProvider;
+  QPointer<ModelHand> boundHand;
+  QPointer<History> boundHistory;
+  QList<HandStep> handSteps;
 };

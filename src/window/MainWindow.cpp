@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
 #include "assist/ModelHand.h"
 #include "assist/SlmState.h"
@@ -62,6 +63,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildWorkspaces();
   BuildNavBar();
   // 17. The assist dock.
+  BuildAssistDock();
   // 18. The sample docks.
   Mark("BuildSampleDocks");
   // 19. The menus.
@@ -104,7 +106,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 30. Hand overlay.
   BuildHandOverlay();
   // 31. Goal page. 32. The Assist page bound to the hand.
+  if (AssistPage* assist = TheAssistPage(); assist && hand) assist->BindHand(hand, history);
   // 33. The assistant's acts. 34. Workspace and project connections.
+  ConnectAssistActs();
   WireWorkspaces();
   // 35. The project
   // state. 36. The first-run page. 37. The question of which formats the engine opens.

@@ -69,6 +69,8 @@
 #include <vector>
 
 class AiSetupWizard;
+class AssistChatDock;  // assistdock family
+struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
 class TimelineStrip;
@@ -2379,6 +2381,34 @@ class MainWindow : public QMainWindow {
   void BuildPlanDock();
   // ---- end plandock ----
 
+  // ---- assistdock family: the Assist page pinned in a right-side dock, and the
+  //      assistant's proposed steps applied to the part session
+  //      (MainWindowAssistDock.cpp, MainWindowAssistActs.cpp) ----
+  // Builds the "Assist" dock once; null when there is no Assist page or the dock exists.
+  // The chat dock it would install has not joined the window yet.
+  AssistChatDock* BuildAssistDock();
+  void PinAssist(bool pinned);
+  // The page into the dock (true) or back into its holder in the centre.
+  void PlaceAssistPage(bool docked);
+  QPointer<QDockWidget> assistDock;
+  bool assistPinned = false;
+  bool assistWantedInCentre = false;
+  bool assistReadAny = false;  // the page was read for assistReadFor
+  QString assistReadFor;
+  // Gives the Assist page its part file and connects its applied steps; once.
+  void ConnectAssistActs();
+  void ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions);
+  // The file describing the part in hand for a question; empty when there is none.
+  QString WriteAssistPart();
+  // Carries out a "study.condition" or "study.run" request of a step; done gets an empty
+  // reason when it went through.
+  void TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
+                         std::function<void(const QString&)> done);
+  bool assistApplying = false;
+  // How long a step waits for the part's spec and preview after its requests.
+  int assistStepSettleMs = 120000;
+  // ---- end assistdock ----
+
  signals:
   void ParametersChanged();
   void ProjectLoaded();
@@ -2418,3 +2448,15 @@ namespace ConstructTexts {
 bool ReadTriple(const QString& text, QJsonArray& out);
 }  // namespace ConstructTexts
 // ---- end partcmds ----
+// ---- assistdock family (MainWindowAssistActs.cpp) ----
+namespace AssistActs {
+// The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the
+// system's temporary folder.
+QString Scratch(const char* name);
+// Writes the object as compact JSON, readable by its owner only; false when nothing
+// was written.
+bool WriteJson(const QString& path, const QJsonObject& object);
+// The part's volume, faces and edges as a session answer holds them.
+QJsonObject FiguresOf(const QJsonObject& answer);
+}  // namespace AssistActs
+// ---- end assistdock ----

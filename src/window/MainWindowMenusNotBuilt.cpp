@@ -66,3 +66,9 @@ bool MainWindow::ExportResultVideo(QString& reason) {
 void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
+
+// assistdock family: the study panels' side of an assistant's step has not landed.
+void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>&,
+                                   std::function<void(const QString&)> done) {
+  done(NotBuiltSentence(QStringLiteral("The assistant's %1").arg(op.value(QStringLiteral("op")).toString())));
+}

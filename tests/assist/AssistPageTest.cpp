@@ -1,11 +1,13 @@
 #include "KeskTest.h"
 
 #include "assist/AssistPage.h"
+#include "assist/ModelHand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimeZone>
 #include <QTest>
 
 class AssistPageTest : public QObject {
@@ -63,6 +65,59 @@ class AssistPageTest : public QObject {
     QTest::keyClick(field, Qt::Key_S);
     QCOMPARE(page.Draft(), QStringLiteral("a brackets"));
     QCOMPARE(edited.count(), 2);
+  }
+
+  // Acts come back in the order their work ended; the steps stand in the order their
+  // requests began, measured back by how long each took.
+  void handStepsStandWhenTheirRequestsBegan() {
+    QWidget owner;
+    auto* hand = new ModelHand(&owner);
+    AssistPage page(nullptr, nullptr);
+    page.BindHand(hand, nullptr);
+    const auto act = [](const QString& id, qint64 tookMs) {
+      HandAct made;
+      made.op = "press";
+      made.id = id;
+      made.tookMs = tookMs;
+      return made;
+    };
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    emit hand->Came(act("slow", 5000));
+    emit hand->Came(act("unmeasured", -1));
+    emit hand->Came(act("slowest", 10000));
+    QStringList ids;
+    for (const AssistPage::HandStep& step : page.HandSteps()) ids << step.act.id;
+    QCOMPARE(ids, (QStringList{"slowest", "slow", "unmeasured"}));
+    const AssistPage::HandStep& slowest = page.HandSteps().first();
+    QCOMPARE(slowest.began.timeSpec(), Qt::UTC);
+    QVERIFY(slowest.began <= before.addMSecs(-10000 + 1000) && slowest.began >= before.addMSecs(-10000 - 1000));
+    QVERIFY(page.HandSteps().last().began >= before);
+
+    // Unbound, the hand's acts no longer reach the page.
+    page.BindHand(nullptr, nullptr);
+    emit hand->Came(act("after", 0));
+    QCOMPARE(page.HandSteps().size(), 3);
+  }
+
+  void handStepsOfOneMomentKeepTheirOrderAndTheOldestGo() {
+    AssistPage page(nullptr, nullptr);
+    const QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
+    for (int i = 0; i < AssistPage::kHandStepsKept + 1; ++i) {
+      HandAct act;
+      act.id = QString::number(i);
+      page.AddHandStep(act, at.addSecs(i / 2));
+    }
+    const QList<AssistPage::HandStep>& steps = page.HandSteps();
+    QCOMPARE(steps.size(), AssistPage::kHandStepsKept);
+    QCOMPARE(steps.first().act.id, QString("1"));
+    QCOMPARE(steps.at(1).act.id, QString("2"));
+    QCOMPARE(steps.last().act.id, QString::number(AssistPage::kHandStepsKept));
+    // With the list full, a step older than all the others is the one that goes.
+    HandAct early;
+    early.id = "early";
+    page.AddHandStep(early, at.addSecs(-60));
+    QCOMPARE(page.HandSteps().first().act.id, QString("1"));
+    QCOMPARE(page.HandSteps().size(), AssistPage::kHandStepsKept);
   }
 };
 

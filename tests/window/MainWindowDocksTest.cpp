@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void TwelveDocksInTheirOrder() {
+  void ThirteenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -85,14 +85,15 @@ class MainWindowDocksTest : public QObject {
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
         {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
+        {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 12);
-    for (int i = 0; i < 12; ++i) {
+    QCOMPARE(docks.size(), 13);
+    for (int i = 0; i < 13; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);
