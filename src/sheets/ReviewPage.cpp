@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kReviewTimeoutMs = 120000;
+// The exit code the engine link gives a clean exit whose output did not parse as JSON.
+constexpr int kReviewNotJson = -2;
 
 const QColor kReviewStated{0xc0, 0xc0, 0xc0};
 const QColor kReviewGrey{0x8a, 0x8f, 0x98};
@@ -109,7 +111,7 @@ void ReviewPage::Read(const QString& dir) {
         if (!reply.ran) {
           page->state_ = SheetRows::ReadState::Refused;
           page->reason_ = reply.reason;
-        } else if (reply.exitCode != 0) {
+        } else if (reply.exitCode != 0 && reply.exitCode != kReviewNotJson) {
           page->state_ = SheetRows::ReadState::Refused;
           page->reason_ = reply.sentence();
         } else if (!reply.json.isObject()) {

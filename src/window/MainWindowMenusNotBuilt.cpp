@@ -50,7 +50,6 @@ void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); 
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
 // Targets of the Tools and AI menus.
-void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
 void MainWindow::ShowMacrosPage(bool) { RefuseNotBuilt(QStringLiteral("Macros...")); }
 
 // Targets of the Help menu.
