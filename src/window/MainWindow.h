@@ -104,6 +104,7 @@ class MainToolbar;
 class ToolHub;  // toolhub family
 class MaterialsSheet;
 class SourceView;
+class ReviewPage;  // review family
 class SpecEditor;
 class QAbstractButton;
 class QAction;
@@ -739,6 +740,12 @@ class MainWindow : public QMainWindow {
   QLabel* homeTitle = nullptr;
   QWidget* startRecent = nullptr;  // "StartRecent"
   SourceView* sourceView = nullptr;  // made with the source page, on first use
+  // review family: the review page, made on first use, and the directory it reviews,
+  // against which the records of its findings are resolved.
+  ReviewPage* reviewSheet = nullptr;
+  QString reviewedDirectory;
+  // The folder chooser of Review Results...; tests answer in its place.
+  std::function<QString(const QString& caption, const QString& start)> askReviewFolder;
   SpecEditor* specEditor = nullptr;  // "SpecEditor", the spec page
   QString pendingWorkspace;  // asked for before the workspaces were started
 

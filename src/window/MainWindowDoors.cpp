@@ -7,6 +7,7 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "project/RecordDoors.h"
+#include "sheets/ReviewPage.h"  // review family
 
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +44,7 @@ void MainWindow::NoteRecordOpen(const QString& path) {
 
 void MainWindow::EveryDoorRefused(const QString& reason) {
   editorRefusal = reason;
-  // The review page hears of it too once it joins the window.
+  if (reviewSheet) reviewSheet->SayEditorRefused(reason);
   for (const QPointer<RecordDoors>& door : std::as_const(doors))
     if (door) door->SayRefused(reason);
   SayEngine(reason, true);

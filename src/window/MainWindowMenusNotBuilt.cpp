@@ -45,7 +45,6 @@ void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); 
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
 
 // Targets of the Tools and AI menus.
-void MainWindow::ReviewDialog() { RefuseNotBuilt(QStringLiteral("Review Results...")); }
 
 // Targets of the Help menu.
 bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {

@@ -13,6 +13,7 @@
 #include "sheets/ImportSheet.h"
 #include "sheets/MaterialsSheet.h"
 #include "sheets/RelationsSheet.h"
+#include "sheets/ReviewPage.h"  // review family
 #include "sheets/SheetMetalPage.h"
 #include "sheets/SheetRows.h"
 // drawing: the record pages the openers fill
@@ -41,6 +42,7 @@
 #include <QColor>
 #include <QDockWidget>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -477,13 +479,39 @@ void MainWindow::ShowSourceOf(const QString& path, const QString& fieldPath) {
 void MainWindow::ShowReviewPage(bool show) {
   if (!centreStack) return;
   if (show && reviewPage.index < 0) {
-    QWidget* page = PendingSheet(QStringLiteral("Review"), QStringLiteral("ReviewInfo"));
-    HandId(page, QStringLiteral("review-page"));
-    reviewPage.index = AddOnDemandPage(centreStack, page, QStringLiteral("ReviewBackButton"),
+    reviewSheet = new ReviewPage(centreStack);
+    reviewSheet->setObjectName(QStringLiteral("ReviewPage"));
+    HandId(reviewSheet, QStringLiteral("review-page"));
+    reviewSheet->KindsThisWindowOpens(RecordKindsThisWindowOpens());
+    // A refusal the editor gave before the page existed holds for its doors too.
+    if (!editorRefusal.isEmpty()) reviewSheet->SayEditorRefused(editorRefusal);
+    connect(reviewSheet, &ReviewPage::OpenRecordRequested, this, [this](const QString& record) {
+      QString why;
+      if (!OpenRecordFileByKind(QDir(reviewedDirectory).filePath(record), why))
+        SayRefused(QStringLiteral("Opening results"), why);
+    });
+    connect(reviewSheet, &ReviewPage::EditRecordRequested, this, [this](const QString& record, const QString& field) {
+      OpenInEditorAtField(QDir(reviewedDirectory).filePath(record), field);
+    });
+    reviewPage.index = AddOnDemandPage(centreStack, reviewSheet, QStringLiteral("ReviewBackButton"),
                                        QStringLiteral("review.back-to-the-viewport"), this,
                                        [this] { ShowReviewPage(false); });
   }
   ShowPage(reviewPage, show, true);
+}
+
+void MainWindow::ReviewDirectory(const QString& folder) {
+  reviewedDirectory = folder;
+  ShowReviewPage(true);
+  if (reviewSheet) reviewSheet->Read(folder);
+}
+
+void MainWindow::ReviewDialog() {
+  const QString caption = QStringLiteral("Review the records in a directory");
+  const QString folder = askReviewFolder ? askReviewFolder(caption, projectRoot)
+                                         : QFileDialog::getExistingDirectory(this, caption, projectRoot,
+                                                                             QFileDialog::ShowDirsOnly);
+  if (!folder.isEmpty()) ReviewDirectory(folder);
 }
 bool MainWindow::ReviewPageShowing() const { return PageShowing(reviewPage); }
 
