@@ -150,6 +150,8 @@ VerifyPage::~VerifyPage() = default;
 // ---- asking ----
 
 void VerifyPage::AskEveryone() {
+  // Answers to an earlier round that are still on their way are dropped when they come.
+  ++round_;
   states_.fill(State::Asking);
   for (QString& reason : reasons_) reason.clear();
   harnesses_ = HarnessSurvey();
@@ -207,7 +209,8 @@ bool VerifyPage::OwnJson(Section section, const EngineReply& reply, const QStrin
 void VerifyPage::AskHarnesses() {
   Engine::RunJsonAsync(
       this, {QStringLiteral("harnesses")},
-      [this](const EngineReply& reply) {
+      [this, round = round_](const EngineReply& reply) {
+        if (round != round_) return;
         if (!RanWell(Section::Harnesses, reply)) return;
         QString why;
         const bool read = ReadHarnessSurvey(reply.json, harnesses_, why);
@@ -219,7 +222,8 @@ void VerifyPage::AskHarnesses() {
 void VerifyPage::AskChecker() {
   Engine::RunJsonAsync(
       this, {QStringLiteral("checker")},
-      [this](const EngineReply& reply) {
+      [this, round = round_](const EngineReply& reply) {
+        if (round != round_) return;
         if (!RanWell(Section::Checker, reply)) return;
         if (!reply.json.isObject()) {
           Settle(Section::Checker, State::Unreadable,
@@ -236,7 +240,8 @@ void VerifyPage::AskChecker() {
 void VerifyPage::AskProve() {
   Engine::RunJsonAsync(
       this, {QStringLiteral("prove")},
-      [this](const EngineReply& reply) {
+      [this, round = round_](const EngineReply& reply) {
+        if (round != round_) return;
         QJsonObject object;
         if (!OwnJson(Section::Prove, reply, QStringLiteral("Proof"), object)) return;
         QString why;
@@ -249,7 +254,8 @@ void VerifyPage::AskProve() {
 void VerifyPage::AskCheck() {
   Engine::RunJsonAsync(
       this, {QStringLiteral("check")},
-      [this](const EngineReply& reply) {
+      [this, round = round_](const EngineReply& reply) {
+        if (round != round_) return;
         QJsonObject object;
         if (!OwnJson(Section::Check, reply, QStringLiteral("the change check"), object)) return;
         QString why;
@@ -262,7 +268,8 @@ void VerifyPage::AskCheck() {
 void VerifyPage::AskHonesty() {
   Engine::RunJsonAsync(
       this, {QStringLiteral("honesty")},
-      [this](const EngineReply& reply) {
+      [this, round = round_](const EngineReply& reply) {
+        if (round != round_) return;
         if (!RanWell(Section::Honesty, reply)) return;
         if (!reply.json.isObject()) {
           Settle(Section::Honesty, State::Unreadable,

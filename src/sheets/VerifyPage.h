@@ -91,4 +91,6 @@ class VerifyPage : public QWidget {
   QWidget* readAgainHolder_ = nullptr;
 
   QStringList said_;
+  // Numbers the rounds of asking, so that only the latest round's answers are drawn.
+  int round_ = 0;
 };

@@ -191,6 +191,20 @@ class VerifyPageTest : public QObject {
     QCOMPARE(said.value(at + 1), QString((state == 3 ? "unreadable  " : "refused  ") + value));
   }
 
+  // A second round asked while the first still runs: only the latest round is drawn,
+  // whichever answers come last.
+  void OnlyTheLatestRoundIsDrawn() {
+    SheetsTestKit::Env env;
+    env.Set("KESK_STANDIN_VERIFY", "checker-array,prove-text");
+    VerifyPage page(nullptr);
+    env.Set("KESK_STANDIN_VERIFY", "rich");
+    page.AskEveryone();
+    QVERIFY(VerifySettles(page));
+    for (int section = 0; section <= 4; ++section)
+      QCOMPARE(page.Where(VerifyPage::Section(section)), VerifyPage::State::Read);
+    QCOMPARE(ValueOf(page, "ProveVerdict")->text(), QStringLiteral("match"));
+  }
+
   void FailedVerdictIsStillRead() {
     SheetsTestKit::Env env;
     env.Set("KESK_STANDIN_VERIFY", "prove-fails");
