@@ -37,6 +37,8 @@
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
 #include "window/RecordDigests.h"
+// verify family
+#include "sheets/VerifyPage.h"
 
 #include <QAbstractButton>
 #include <QColor>
@@ -442,7 +444,7 @@ int AddOnDemandPage(QStackedWidget* stack, QWidget* page, const QString& backNam
 void MainWindow::ShowVerifyPage(bool show) {
   if (!centreStack) return;
   if (show && verifyPage.index < 0) {
-    QWidget* page = PendingSheet(QStringLiteral("Verify"), QStringLiteral("VerifyInfo"));
+    auto* page = new VerifyPage(centreStack);
     HandId(page, QStringLiteral("verify-page"));
     verifyPage.index = AddOnDemandPage(centreStack, page, QStringLiteral("VerifyBackButton"),
                                        QStringLiteral("verify.back-to-the-viewport"), this,
