@@ -3,6 +3,8 @@
 // the viewport, and the two settings windows.
 #include "window/MainWindow.h"
 
+#include "common/HandId.h"
+
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
