@@ -156,12 +156,21 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
     HandId(line, id);
     line->setProperty(kMacroWas, MacroFieldText(line));
     fields.append({line, id});
+    // Only the person's edits are steps: text the window puts in a field (an engine's
+    // conversion shown back in the box just taken) is not typed by anyone.
+    kept.append(connect(line, &QLineEdit::textEdited, this, [line] { line->setProperty(kMacroTouched, true); }));
     kept.append(connect(line, &QLineEdit::editingFinished, this, [this, line, id, type] {
-      if (line->text() == line->property(kMacroWas).toString()) return;
+      const bool typed = line->property(kMacroTouched).toBool();
+      line->setProperty(kMacroTouched, false);
+      if (!typed || line->text() == line->property(kMacroWas).toString()) {
+        line->setProperty(kMacroWas, MacroFieldText(line));
+        return;
+      }
       line->setProperty(kMacroWas, MacroFieldText(line));
       Note(QJsonObject{{QStringLiteral("op"), type}, {QStringLiteral("id"), id}, {QStringLiteral("text"), line->text()}});
     }));
     kept.append(connect(line, &QLineEdit::returnPressed, this, [this, line, id, press] {
+      line->setProperty(kMacroTouched, false);
       line->setProperty(kMacroWas, line->text());
       Note(QJsonObject{{QStringLiteral("op"), press}, {QStringLiteral("id"), id}, {QStringLiteral("text"), line->text()}});
     }));
@@ -300,7 +309,7 @@ QString MacroRecorder::Stop() {
 }
 
 void MacroRecorder::Note(const QJsonObject& act) {
-  if (!recording || handActing || noting) return;
+  if (!recording || handActing || windowActing || noting) return;
   const QString id = act.value(QStringLiteral("id")).toString();
   const QString op = act.value(QStringLiteral("op")).toString();
   if (Skip(id) && op != QLatin1String("file")) return;

@@ -68,6 +68,9 @@ class MacroRecorder : public QObject {
 
   // Whether the hand is carrying out a request for the macro player now.
   void HandActing(bool acting);
+  // While the window itself carries out a step already recorded (a press it makes once
+  // the engine has answered), what it presses is not the person's act.
+  void WindowActing(bool acting) { windowActing = acting; }
   // Hears every control of the window that has a hand id and was not heard yet.
   void Listen();
   // Whether the recording listens to this control now.
@@ -92,6 +95,7 @@ class MacroRecorder : public QObject {
   int steps = 0;
   QFile* file = nullptr;
   bool handActing = false;  // acts now are the macro player's own
+  bool windowActing = false;  // acts now are the window's own
   QTimer* listenTimer = nullptr;
   QHash<QObject*, QPointer<QObject>> heard;
   QList<QPair<QPointer<QWidget>, QString>> fields;

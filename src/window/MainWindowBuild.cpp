@@ -419,7 +419,13 @@ void MainWindow::TakeDimensionBox() {
     sketchPanel->SetFigureFor(control == QLatin1String("Angle") ? QStringLiteral("Angle") : QStringLiteral("Length"),
                               value);
     QWidget* holder = nullptr;
-    if (auto* button = qobject_cast<QAbstractButton*>(sketchPanel->Control(control, &holder))) button->click();
+    if (auto* button = qobject_cast<QAbstractButton*>(sketchPanel->Control(control, &holder))) {
+      // The box's take is the person's step, already recorded; this press is the
+      // window carrying it out once the engine has converted the value.
+      if (macroRecorder) macroRecorder->WindowActing(true);
+      button->click();
+      if (macroRecorder) macroRecorder->WindowActing(false);
+    }
     return;
   }
   const int row = dimensionRow;

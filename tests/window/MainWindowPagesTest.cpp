@@ -64,7 +64,9 @@ class MainWindowPagesTest : public QObject {
 
   void PageTableAfterTheBuild() {
     MainWindow w;
-    QCOMPARE(w.centreStack->count(), 27);
+    // The 27 pages of the centre column, then the macros page the window adds after them.
+    QCOMPARE(w.centreStack->count(), 28);
+    QCOMPARE(w.macrosCentre.index, 27);
     QCOMPARE(w.centreStack->currentIndex(), 0);
     QCOMPARE(w.centreStack->indexOf(w.viewport.data()), 1);
     const std::pair<const MainWindow::CentrePage*, int> pages[] = {
@@ -248,7 +250,7 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(w.SourcePageShowing());
     QCOMPARE(w.sourceView->Text(), QStringLiteral("{\"kind\": \"cam\"}\n"));
     QCOMPARE(w.lastMessage, QStringLiteral("Opening y.cadcam.json as text"));
-    ButtonWithId(w.centreStack->widget(27), QStringLiteral("source.back"))->click();
+    ButtonWithId(w.centreStack->widget(w.sourcePage.index), QStringLiteral("source.back"))->click();
     QVERIFY(w.CadCamSheetShowing());
   }
 
@@ -298,22 +300,23 @@ class MainWindowPagesTest : public QObject {
       show = [&w](bool on) { w.ShowReviewPage(on); };
       showing = [&w] { return w.ReviewPageShowing(); };
     }
+    // On demand pages come after the 27 of the column and the macros page.
     show(false);
-    QCOMPARE(w.centreStack->count(), 27);
+    QCOMPARE(w.centreStack->count(), 28);
     QVERIFY(!showing());
     w.ShowMeasureSheet(true);
     show(true);
-    QCOMPARE(w.centreStack->count(), 28);
-    QCOMPARE(w.centreStack->currentIndex(), 27);
+    QCOMPARE(w.centreStack->count(), 29);
+    QCOMPARE(w.centreStack->currentIndex(), 28);
     QVERIFY(showing());
-    QCOMPARE(HandIdOf(SheetOf(w.centreStack, 27)), pageId);
-    QPushButton* back = ButtonWithId(w.centreStack->widget(27), backId);
+    QCOMPARE(HandIdOf(SheetOf(w.centreStack, 28)), pageId);
+    QPushButton* back = ButtonWithId(w.centreStack->widget(28), backId);
     QVERIFY(back);
     QCOMPARE(back->objectName(), backName);
     back->click();
     QCOMPARE(w.centreStack->currentIndex(), 10);
     show(true);
-    QCOMPARE(w.centreStack->count(), 28);
+    QCOMPARE(w.centreStack->count(), 29);
   }
 
   void SlmPanelPinnedOut() {
