@@ -187,6 +187,10 @@ QString Rate(double bytesPerSecond) {
 }
 
 QString Left(double seconds) {
+  if (!std::isfinite(seconds)) return QStringLiteral("-");
+  // An engine's guess of thousands of years is still a number of hours to show, and
+  // must stay inside the integer it is counted in.
+  seconds = std::clamp(seconds, 0.0, 1e15);
   if (seconds < 60) return QStringLiteral("%1 s").arg(std::max<long long>(1, std::llround(seconds)));
   const long long minutes = static_cast<long long>(seconds / 60);
   if (minutes > 59) return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60);
@@ -199,7 +203,7 @@ QString ProgressText(const Event& event) {
   long long percent = 0;
   if (event.totalBytes > 0) {
     const double permille = std::clamp(std::floor(event.doneBytes / event.totalBytes * 1000.0), 0.0, 1000.0);
-    percent = static_cast<long long>(permille) / 10;
+    if (std::isfinite(permille)) percent = static_cast<long long>(permille) / 10;
   }
   parts << QStringLiteral("%1%").arg(percent);
   if (event.bytesPerSecond > 0) parts << Rate(event.bytesPerSecond);

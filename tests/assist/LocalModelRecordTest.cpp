@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <cmath>
+
 namespace {
 
 QJsonObject LocalRecordJson(const char* text) { return QJsonDocument::fromJson(text).object(); }
@@ -138,6 +140,9 @@ class LocalModelRecordTest : public QObject {
     QTest::newRow("Left 128") << LocalModelRecord::Left(128) << "2 min 8 s";
     QTest::newRow("Left 3600") << LocalModelRecord::Left(3600) << "1 h 0 min";
     QTest::newRow("Left 7199") << LocalModelRecord::Left(7199) << "1 h 59 min";
+    // A guess beyond any integer is held at a bound; a guess that is no number says so.
+    QTest::newRow("Left 5.5e67") << LocalModelRecord::Left(5.5e67) << "277777777777 h 46 min";
+    QTest::newRow("Left nan") << LocalModelRecord::Left(std::nan("")) << "-";
     LocalModelRecord::Event event;
     event.doneBytes = 1.5e9;
     event.totalBytes = 4.7e9;
