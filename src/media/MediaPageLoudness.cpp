@@ -86,7 +86,7 @@ void MediaPage::DrawLoudness(const MediaShown& shown) {
                                    "complete (filtersMissing is empty)"),
               filtersMissing ? slate : light);
   ReasonedRow(QStringLiteral("MediaLoudnessScope"), QStringLiteral("measured of"), QStringLiteral("the file"),
-              QStringLiteral("a property of the samples in this file; whether it suits a delivery specification is a "
+              QStringLiteral("a property of the samples in this file; whether it meets a broadcaster's delivery rules is a "
                              "decision and not a measurement, and nothing here claims one"),
               slate);
   if (!l.record.isEmpty()) {
