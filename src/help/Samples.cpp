@@ -153,6 +153,21 @@ QString ShippedDir(const Sample& sample) {
   return QDir(root).filePath(sample.id);
 }
 
+QString BuiltRecord(const Sample& sample, const QString& copyDir) {
+  QString base = QFileInfo(sample.mainFile).completeBaseName();
+  if (sample.assembly) {
+    const int cut = base.lastIndexOf(QLatin1String("-asm"));
+    if (cut >= 0) base.truncate(cut);
+    return QDir(copyDir).filePath(base + QStringLiteral(".cadasm.json"));
+  }
+  return QDir(copyDir).filePath(base + QStringLiteral(".cadbuild.json"));
+}
+
+bool NeedsBuild(const Sample& sample, const QString& copyDir) {
+  if (!sample.readyRecord.isEmpty()) return false;
+  return !QFileInfo::exists(BuiltRecord(sample, copyDir));
+}
+
 bool Shipped(const Sample& sample) {
   const QString folder = ShippedDir(sample);
   if (folder.isEmpty()) return false;

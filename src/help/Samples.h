@@ -38,6 +38,10 @@ QString ShippedDir(const Sample& sample);
 QString CopyParent();
 // The folder a sample's copy has under parent.
 QString CopyDir(const Sample& sample, const QString& parent);
+// The record that building the sample's main file leaves in the copy folder.
+QString BuiltRecord(const Sample& sample, const QString& copyDir);
+// The copy still lacks its built record; never for a sample that ships a ready record.
+bool NeedsBuild(const Sample& sample, const QString& copyDir);
 // The sample is really there: its shipped folder holds its main file and README.md.
 bool Shipped(const Sample& sample);
 // The text of README.md in folder, or in the sample's shipped folder when folder is

@@ -148,6 +148,8 @@ class QDialog;
 class QFormLayout;
 class QPlainTextEdit;
 class QPushButton;
+struct Sample;    // trystrip family
+struct TryStrip;  // trystrip family
 class RecordDock;
 struct StudyRecord;
 class StudyPanel;
@@ -2415,6 +2417,43 @@ class MainWindow : public QMainWindow {
   // How long a step waits for the part's spec and preview after its requests.
   int assistStepSettleMs = 120000;
   // ---- end assistdock ----
+  // ---- trystrip family: the Try strip above the centre pages and the set-up of the Try
+  //      sample's study (MainWindowTryStrip.cpp, project/TryStrip) ----
+  // The strip built hidden into the layout, its timer made stopped, its signals wired.
+  void BuildTryStrip(QVBoxLayout* layout);
+  // Opens the Try sample and arms the set-up; nothing when the sample cannot be opened.
+  void TryHeatSink();
+  // One tick of the set-up: waits for the build, starts the solve, opens its answer.
+  void SetUpTryStudy();
+  // The line, the Ask Assist button and the strip's visibility brought up to date.
+  void NoteTryStrip();
+  void DismissTry();
+  void AskAssistFromTry();
+  bool TryStripShowing() const;
+  // The strip as tab-separated lines for the model's hand; empty without a strip.
+  QStringList TryStripSaid() const;
+  // The strip's state from what the assistant knows of its providers.
+  TryStrip TryStripNow() const;
+  // A project other than the Try sample's copy was loaded: the Try is over.
+  void CheckTryProject();
+  QPointer<QWidget> tryStrip;
+  QLabel* tryLine = nullptr;
+  QPushButton* tryAsk = nullptr;
+  QPushButton* tryDismiss = nullptr;
+  QTimer* tryTimer = nullptr;
+  bool tryArmed = false;
+  bool tryDismissed = false;
+  bool trySolveStarted = false;
+  qint64 tryStartedMs = 0;
+  QString tryNote;
+  // What the set-up needs of the samples family, which has not joined the window yet:
+  // running a sample's verb and reading its answer refuse in the meantime; the flag that
+  // a sample verb runs and the sample panel's last sentence about the run are theirs.
+  void RunSample(const QString& id);
+  void ReadSampleAnswer(const Sample& sample);
+  bool sampleVerbRunning = false;
+  QString sampleRunSaid;
+  // ---- end trystrip ----
 
  signals:
   void ParametersChanged();

@@ -71,3 +71,8 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
                                    std::function<void(const QString&)> done) {
   done(NotBuiltSentence(QStringLiteral("The assistant's %1").arg(op.value(QStringLiteral("op")).toString())));
 }
+
+// trystrip family: running a sample's verb and reading its answer belong to the samples
+// family, which has not joined the window yet.
+void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
+void MainWindow::ReadSampleAnswer(const Sample&) { RefuseNotBuilt(QStringLiteral("Reading a sample's answer")); }

@@ -257,6 +257,8 @@ void MainWindow::BuildViewport() {
 
   // 11. The spec page, then the stack into the column.
   BuildSpecPage(centreColumn);
+  // trystrip family: the Try strip above the guide strip.
+  BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.
   BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);

@@ -22,6 +22,11 @@ void MainWindow::BuildWorkspaces() {
   // Only the docks made so far: those built later are never placed by a workspace.
   const QList<QDockWidget*> docks = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
   workspaces = new Workspaces(this, docks, this);
+  // The first to hear of a new workspace: the Try strip, then the timeline strip.
+  connect(workspaces, &Workspaces::Changed, this, [this] {
+    NoteTryStrip();
+    NoteTimeline();
+  });
   workspaceBar = MakeWorkspaceBar(this, workspaces);
   addToolBar(Qt::TopToolBarArea, workspaceBar);
 }

@@ -1,0 +1,208 @@
+// The Try strip: a first-time person is walked through one finished example. The Try
+// sample is opened, built and solved in its copy folder, its answer opened in the
+// Strength workspace, and the strip then invites a question to the assistant.
+
+#include "assist/AssistPage.h"
+#include "assist/SlmState.h"
+#include "common/HandId.h"
+#include "help/Samples.h"
+#include "project/TryStrip.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kTryTickMs = 250;
+// How long the set-up waits for the sample to be built before it gives up.
+constexpr qint64 kTryBuildLimitMs = 180000;
+
+QPushButton* TryStripButton(QWidget* parent, const QString& text, const QString& id) {
+  auto* button = new QPushButton(text, parent);
+  HandId(button, id);
+  button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  return button;
+}
+
+bool TryLocalModelReady(const SlmState* slm) {
+  if (!slm) return false;
+  for (const SlmProvider& provider : slm->Providers())
+    if (provider.tags.contains(QStringLiteral("local")) && !provider.models.isEmpty()) return true;
+  return false;
+}
+
+}  // namespace
+
+void MainWindow::BuildTryStrip(QVBoxLayout* layout) {
+  if (tryStrip || !layout) return;
+  auto* strip = new QWidget(this);
+  strip->setObjectName(QStringLiteral("TryStrip"));
+  HandId(strip, QStringLiteral("try.strip"));
+  strip->setAttribute(Qt::WA_StyledBackground, true);
+  strip->setStyleSheet(QStringLiteral("#TryStrip { background: %1; border-bottom: 1px solid %2; }")
+                           .arg(QColor(0x2a, 0x3a, 0x4f).name(), QColor(0x00, 0x70, 0xe0).name()));
+  auto* row = new QHBoxLayout(strip);
+  row->setContentsMargins(10, 4, 8, 4);
+  row->setSpacing(8);
+
+  tryLine = new QLabel(strip);
+  tryLine->setTextFormat(Qt::RichText);
+  tryLine->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  tryLine->setOpenExternalLinks(false);
+  // A label's style sheet holds declarations only, so the link colour goes through the
+  // palette, which rich text draws its links with.
+  tryLine->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0xff, 0xff, 0xff).name()));
+  QPalette linkPalette = tryLine->palette();
+  linkPalette.setColor(QPalette::Link, QColor(0x0e, 0x86, 0xff));
+  tryLine->setPalette(linkPalette);
+  HandId(tryLine, QStringLiteral("try.line"));
+  row->addWidget(tryLine, 1);
+  // Whatever the link names, it leads to where a local model is attached.
+  connect(tryLine, &QLabel::linkActivated, this,
+          [this](const QString&) { OpenSettingsWindow(QStringLiteral("models"), QString()); });
+
+  tryAsk = TryStripButton(strip, QStringLiteral("Ask Assist"), QStringLiteral("try.ask-assist"));
+  tryDismiss = TryStripButton(strip, QStringLiteral("Dismiss"), QStringLiteral("try.dismiss"));
+  row->addWidget(tryAsk);
+  row->addWidget(tryDismiss);
+  connect(tryAsk, &QPushButton::clicked, this, &MainWindow::AskAssistFromTry);
+  connect(tryDismiss, &QPushButton::clicked, this, &MainWindow::DismissTry);
+
+  layout->addWidget(strip);
+  strip->hide();
+  tryStrip = strip;
+
+  tryTimer = new QTimer(this);
+  tryTimer->setInterval(kTryTickMs);
+  connect(tryTimer, &QTimer::timeout, this, &MainWindow::SetUpTryStudy);
+
+  if (slm) connect(slm, &SlmState::ProvidersRead, this, &MainWindow::NoteTryStrip);
+  if (centreStack) connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteTryStrip);
+  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::CheckTryProject);
+}
+
+TryStrip MainWindow::TryStripNow() const {
+  const bool providersRead = slm && slm->ProvidersHaveBeenRead();
+  return TryIt::StripFor(providersRead, TryLocalModelReady(slm));
+}
+
+void MainWindow::NoteTryStrip() {
+  if (!tryStrip) return;
+  const TryStrip strip = TryStripNow();
+  if (tryLine->text() != strip.line) tryLine->setText(strip.line);
+  tryAsk->setEnabled(strip.askReady);
+  tryAsk->setToolTip(strip.askWhy);
+  tryAsk->setProperty("handWhy", strip.askReady ? QVariant() : QVariant(strip.askWhy));
+  const bool viewportInFront = centreStack && viewport && centreStack->currentWidget() == viewport;
+  tryStrip->setVisible(
+      TryStripRules::Shows(tryArmed, tryDismissed, viewportInFront, CurrentWorkspace(), strip.noLocalModel));
+}
+
+void MainWindow::TryHeatSink() {
+  const Sample* sample = Samples::Find(TryIt::SampleId());
+  if (!sample) return;
+  OpenSample(sample->id);
+  // The opening says its own refusal; a Try without its sample open has nothing to set up.
+  if (currentSampleId != sample->id) return;
+  tryArmed = true;
+  tryDismissed = false;
+  trySolveStarted = false;
+  tryNote.clear();
+  SetWorkspace(QStringLiteral("Strength"));
+  if (slm && !slm->ProvidersHaveBeenRead()) slm->ReadProviders();
+  tryStartedMs = QDateTime::currentMSecsSinceEpoch();
+  if (tryTimer) tryTimer->start();
+  NoteTryStrip();
+}
+
+void MainWindow::SetUpTryStudy() {
+  const Sample* sample = Samples::Find(TryIt::SampleId());
+  if (!tryArmed || !sample) {
+    if (tryTimer) tryTimer->stop();
+    return;
+  }
+  if (!trySolveStarted) {
+    if (sampleVerbRunning || Samples::NeedsBuild(*sample, currentSampleFolder)) {
+      if (QDateTime::currentMSecsSinceEpoch() - tryStartedMs <= kTryBuildLimitMs) return;
+      tryNote = QStringLiteral("%1 was not built; the kernel's sentence is on the sample panel").arg(sample->mainFile);
+      if (tryTimer) tryTimer->stop();
+      SayEngine(QStringLiteral("The %1 study was not started: %2").arg(sample->title, tryNote), true);
+      NoteTryStrip();
+      return;
+    }
+    trySolveStarted = true;
+    RunSample(sample->id);
+    NoteTryStrip();
+    return;
+  }
+  // A solve takes as long as it takes: only its end is waited for.
+  if (sampleVerbRunning) return;
+  if (tryTimer) tryTimer->stop();
+  if (QFileInfo::exists(QDir(currentSampleFolder).filePath(sample->answer))) {
+    ReadSampleAnswer(*sample);
+    SetWorkspace(QStringLiteral("Strength"));
+    NoteTryStrip();
+    return;
+  }
+  // A run that ended without an answer and without a word still must not read as a
+  // solve under way.
+  tryNote = sampleRunSaid.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : sampleRunSaid;
+  NoteTryStrip();
+}
+
+void MainWindow::DismissTry() {
+  // The set-up goes on out of sight: its timer keeps running.
+  tryDismissed = true;
+  NoteTryStrip();
+}
+
+void MainWindow::AskAssistFromTry() {
+  const TryStrip strip = TryStripNow();
+  if (!strip.askReady) {
+    SayRefused(QStringLiteral("Asking Assist"), strip.askWhy);
+    return;
+  }
+  AssistPage* page = TheAssistPage();
+  if (!page) return;
+  PinAssist(true);
+  // Nothing is sent: the person reads the question and sends it.
+  page->Prefill(TryIt::AskText());
+}
+
+void MainWindow::CheckTryProject() {
+  if (tryArmed) {
+    if (const Sample* sample = Samples::Find(TryIt::SampleId())) {
+      const QString copy = QDir::cleanPath(Samples::CopyDir(*sample, Samples::CopyParent()));
+      if (copy != QDir::cleanPath(projectRoot)) {
+        tryArmed = false;
+        if (tryTimer) tryTimer->stop();
+      }
+    }
+  }
+  NoteTryStrip();
+}
+
+bool MainWindow::TryStripShowing() const { return tryStrip && !tryStrip->isHidden(); }
+
+QStringList MainWindow::TryStripSaid() const {
+  if (!tryStrip) return {};
+  const auto able = [](const QAbstractButton* button) {
+    return button->isEnabled() ? QStringLiteral("able") : QStringLiteral("greyed");
+  };
+  const QString askWhy = tryAsk->isEnabled() ? QString() : QStringLiteral(": %1").arg(tryAsk->toolTip());
+  return {QStringLiteral("line\t%1").arg(TryStripRules::LineSaid(tryLine->text())),
+          QStringLiteral("Ask Assist\t%1%2").arg(able(tryAsk), askWhy),
+          QStringLiteral("Dismiss\t%1").arg(able(tryDismiss)),
+          QStringLiteral("set up\t%1").arg(TryStripRules::SetUpSaid(tryNote, trySolveStarted))};
+}

@@ -1,0 +1,266 @@
+#include "KeskTest.h"
+
+#include "assist/AssistPage.h"
+#include "assist/SlmState.h"
+#include "engine/EngineInternal.h"
+#include "help/Samples.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+const char* const kTryNext = "line\tNext: ask Assist to thicken the beam, then solve again.";
+
+SlmProvider TryProvider(const QStringList& tags, const QStringList& models) {
+  SlmProvider provider;
+  provider.id = QStringLiteral("p");
+  provider.name = QStringLiteral("P");
+  provider.tags = tags;
+  provider.models = models;
+  return provider;
+}
+
+// Arms the Try as a successful opening of its sample leaves it, on the viewport page,
+// the sample's copy in folder: the sample opening itself is the samples family's.
+void ArmTry(MainWindow& w, const QString& folder) {
+  w.currentSampleId = QStringLiteral("con-rod");
+  w.currentSampleFolder = folder;
+  w.tryArmed = true;
+  w.tryStartedMs = QDateTime::currentMSecsSinceEpoch();
+  w.tryTimer->start();
+  w.ShowViewportPage();
+  w.NoteTryStrip();
+}
+
+bool TouchTryFile(const QString& folder, const QString& name) {
+  QFile file(QDir(folder).filePath(name));
+  return file.open(QIODevice::WriteOnly) && file.write("{}") == 2;
+}
+
+}  // namespace
+
+class MainWindowTryStripTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // The strip sits above the guide strip, hidden until a Try is armed; before the
+  // providers are read it already suggests the question, with Ask Assist greyed.
+  void BuiltHiddenAndGreyedUntilProvidersAreRead() {
+    MainWindow w;
+    QVERIFY(w.tryStrip);
+    QCOMPARE(w.tryStrip->objectName(), QStringLiteral("TryStrip"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryStrip), QStringLiteral("try.strip"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryLine), QStringLiteral("try.line"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryAsk), QStringLiteral("try.ask-assist"));
+    QCOMPARE(KeskTest::HandIdOf(w.tryDismiss), QStringLiteral("try.dismiss"));
+    QVERIFY(w.centreLayout->indexOf(w.tryStrip) >= 0);
+    QCOMPARE(w.centreLayout->indexOf(w.tryStrip) + 1, w.centreLayout->indexOf(w.guideStrip));
+    QVERIFY(!w.TryStripShowing());
+    QVERIFY(!w.tryTimer->isActive());
+    QCOMPARE(w.tryTimer->interval(), 250);
+
+    QTemporaryDir copy;
+    ArmTry(w, copy.path());
+    QVERIFY(w.TryStripShowing());
+    QVERIFY(!w.tryAsk->isEnabled());
+    QCOMPARE(w.tryAsk->property("handWhy").toString(), QStringLiteral("Checking for a local model."));
+    QCOMPARE(w.TryStripSaid(), (QStringList{kTryNext, "Ask Assist\tgreyed: Checking for a local model.",
+                                            "Dismiss\table", "set up\twaiting"}));
+
+    // Asking while greyed is refused with the strip's reason.
+    w.AskAssistFromTry();
+    QCOMPARE(w.lastMessage, QStringLiteral("Checking for a local model."));
+
+    // A local provider that lists a model, read: Ask Assist is pressed into the Assist
+    // page, pinned beside the viewport, with the question typed and not sent.
+    w.slm->ShowProviders({TryProvider({"cloud"}, {"big"}), TryProvider({"local"}, {"small"})});
+    QVERIFY(w.tryAsk->isEnabled());
+    QVERIFY(!w.tryAsk->property("handWhy").isValid());
+    QCOMPARE(w.TryStripSaid().value(1), QStringLiteral("Ask Assist\table"));
+    w.tryAsk->click();
+    QVERIFY(w.TheAssistPage());
+    QCOMPARE(w.TheAssistPage()->Draft(), QStringLiteral("Thicken the rod's beam by 2 mm and solve again."));
+    QVERIFY(w.assistPinned);
+  }
+
+  // Only a provider tagged exactly "local" that lists a model counts; without one the
+  // strip points to the models settings, and only where the assistant is.
+  void NoLocalModelShowsOnlyInTheAssistWorkspace_data() {
+    QTest::addColumn<QStringList>("tags");
+    QTest::addColumn<QStringList>("models");
+    QTest::newRow("no provider tagged local") << QStringList{"cloud"} << QStringList{"m"};
+    QTest::newRow("tag differs in case") << QStringList{"Local"} << QStringList{"m"};
+    QTest::newRow("local without a model") << QStringList{"local"} << QStringList{};
+  }
+  void NoLocalModelShowsOnlyInTheAssistWorkspace() {
+    QFETCH(QStringList, tags);
+    QFETCH(QStringList, models);
+    QTemporaryDir copy;
+    MainWindow w;
+    w.workspaces->Start(QString());
+    w.SetWorkspace(QStringLiteral("Strength"));
+    ArmTry(w, copy.path());
+    QVERIFY(w.TryStripShowing());
+    w.slm->ShowProviders({TryProvider(tags, models)});
+    QVERIFY(!w.TryStripShowing());
+    QCOMPARE(w.tryLine->text(), QStringLiteral("No local model: <a href=\"models\">Settings &gt; Models</a>"));
+
+    // The workspace change alone brings it back: the window hears of it first.
+    w.workspaces->SwitchTo(QStringLiteral("Assist"));
+    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
+    QVERIFY(w.TryStripShowing());
+    QCOMPARE(w.TryStripSaid(),
+             (QStringList{"line\tNo local model: Settings > Models", "Ask Assist\tgreyed: No local model is attached.",
+                          "Dismiss\table", "set up\twaiting"}));
+    w.AskAssistFromTry();
+    QCOMPARE(w.lastMessage, QStringLiteral("No local model is attached."));
+  }
+
+  // Dismissed, the strip stays away whatever page or workspace comes, while the set-up
+  // goes on; the next Try brings it back only once its sample opens.
+  void DismissHidesButTheSetUpGoesOn() {
+    QTemporaryDir copy;
+    MainWindow w;
+    w.workspaces->Start(QString());
+    ArmTry(w, copy.path());
+    QVERIFY(w.TryStripShowing());
+    w.tryDismiss->click();
+    QVERIFY(!w.TryStripShowing());
+    QVERIFY(w.tryTimer->isActive());
+    w.workspaces->SwitchTo(QStringLiteral("Assist"));
+    w.ShowStartPage(true);
+    w.ShowViewportPage();
+    QVERIFY(!w.TryStripShowing());
+    QVERIFY(w.tryArmed);
+
+    // The start page takes the strip away while armed, and the viewport brings it back.
+    w.tryDismissed = false;
+    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    QVERIFY(w.TryStripShowing());
+    w.ShowStartPage(true);
+    QVERIFY(!w.TryStripShowing());
+    w.ShowViewportPage();
+    QVERIFY(w.TryStripShowing());
+  }
+
+  // The sample cannot be opened in this window yet: the Try is not armed and nothing
+  // runs, and the refusal is the opening's own.
+  void TryWithoutItsSampleOpenArmsNothing() {
+    MainWindow w;
+    w.TryHeatSink();
+    QVERIFY(!w.tryArmed);
+    QVERIFY(!w.tryTimer->isActive());
+    QVERIFY(!w.TryStripShowing());
+    QCOMPARE(w.lastMessage, QStringLiteral("Opening a sample is not built in this window yet"));
+  }
+
+  // Any project but the Try sample's copy ends the Try; the copy itself, however its
+  // path is written, keeps it.
+  void AnotherProjectDisarms() {
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    QTemporaryDir other;
+    MainWindow w;
+    ArmTry(w, Samples::CopyDir(*sample, Samples::CopyParent()));
+    w.projectRoot = Samples::CopyDir(*sample, Samples::CopyParent()) + QStringLiteral("/./");
+    emit w.ProjectLoaded();
+    QVERIFY(w.tryArmed);
+    QVERIFY(w.tryTimer->isActive());
+    QVERIFY(w.TryStripShowing());
+    w.projectRoot = other.path();
+    emit w.ProjectLoaded();
+    QVERIFY(!w.tryArmed);
+    QVERIFY(!w.tryTimer->isActive());
+    QVERIFY(!w.TryStripShowing());
+    // A tick after disarming stops and does nothing more.
+    w.SetUpTryStudy();
+    QVERIFY(!w.trySolveStarted);
+  }
+
+  // The set-up waits for the build, gives up after three minutes of it, and otherwise
+  // starts the solve on the first tick after the build.
+  void BuildIsWaitedForThenGivenUp() {
+    QTemporaryDir copy;
+    MainWindow w;
+    ArmTry(w, copy.path());
+    w.SetUpTryStudy();
+    QVERIFY(w.tryTimer->isActive());
+    QVERIFY(!w.trySolveStarted);
+
+    // Built, but a sample verb still runs: still waiting.
+    QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
+    w.sampleVerbRunning = true;
+    w.SetUpTryStudy();
+    QVERIFY(!w.trySolveStarted);
+
+    w.tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 180001;
+    w.SetUpTryStudy();
+    const QString note = QStringLiteral("con-rod.json was not built; the kernel's sentence is on the sample panel");
+    QCOMPARE(w.tryNote, note);
+    QVERIFY(!w.tryTimer->isActive());
+    QVERIFY(w.tryArmed);
+    QVERIFY(w.TryStripShowing());
+    QCOMPARE(w.lastMessage, QStringLiteral("The V6 Connecting Rod study was not started: %1").arg(note));
+    QCOMPARE(w.TryStripSaid().value(3), QStringLiteral("set up\t%1").arg(note));
+  }
+
+  void SolveEndsWithOrWithoutAnAnswer_data() {
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QString>("runSaid");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("answer written") << true << "" << "";
+    QTest::newRow("no answer, the panel's sentence") << false << "the mesh failed" << "the mesh failed";
+    QTest::newRow("no answer, no sentence")
+        << false << "" << "the solve left no rod-compression-tension.cadstress.json";
+  }
+  void SolveEndsWithOrWithoutAnAnswer() {
+    QFETCH(bool, answered);
+    QFETCH(QString, runSaid);
+    QFETCH(QString, note);
+    QTemporaryDir copy;
+    MainWindow w;
+    w.workspaces->Start(QString());
+    w.SetWorkspace(QStringLiteral("Model"));
+    ArmTry(w, copy.path());
+    QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
+    w.SetUpTryStudy();
+    QVERIFY(w.trySolveStarted);
+    // Running a sample's verb is refused in this window until the samples family joins.
+    QCOMPARE(w.lastMessage, QStringLiteral("Running a sample is not built in this window yet"));
+    QCOMPARE(w.TryStripSaid().value(3), QStringLiteral("set up\tsolve pressed"));
+
+    // The solve has no time limit.
+    w.sampleVerbRunning = true;
+    w.tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 3600000;
+    w.SetUpTryStudy();
+    QVERIFY(w.tryTimer->isActive());
+    QVERIFY(w.tryNote.isEmpty());
+
+    w.sampleVerbRunning = false;
+    w.sampleRunSaid = runSaid;
+    if (answered) QVERIFY(TouchTryFile(copy.path(), QStringLiteral("rod-compression-tension.cadstress.json")));
+    w.SetUpTryStudy();
+    QVERIFY(!w.tryTimer->isActive());
+    QCOMPARE(w.tryNote, note);
+    QCOMPARE(w.CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
+    if (answered) QCOMPARE(w.lastMessage, QStringLiteral("Reading a sample's answer is not built in this window yet"));
+    QVERIFY(w.tryArmed);
+  }
+};
+
+KESK_TEST(MainWindowTryStripTest)
+#include "MainWindowTryStripTest.moc"
