@@ -16,7 +16,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPalette>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -42,6 +41,14 @@ bool TryLocalModelReady(const SlmState* slm) {
   return false;
 }
 
+// The strip's line as the label draws it: its links in the strip's link colour, light
+// enough to read on the strip's dark blue.
+QString TryLineShown(const QString& line) {
+  QString shown = line;
+  shown.replace(QStringLiteral("<a "), QStringLiteral("<a style=\"color: %1;\" ").arg(QColor(0x0e, 0x86, 0xff).name()));
+  return shown;
+}
+
 }  // namespace
 
 void MainWindow::BuildTryStrip(QVBoxLayout* layout) {
@@ -60,12 +67,9 @@ void MainWindow::BuildTryStrip(QVBoxLayout* layout) {
   tryLine->setTextFormat(Qt::RichText);
   tryLine->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
   tryLine->setOpenExternalLinks(false);
-  // A label's style sheet holds declarations only, so the link colour goes through the
-  // palette, which rich text draws its links with.
+  // A label's style sheet holds declarations only and the window's style sheet sets the
+  // palette: the link colour is given on the link itself (TryLineShown).
   tryLine->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0xff, 0xff, 0xff).name()));
-  QPalette linkPalette = tryLine->palette();
-  linkPalette.setColor(QPalette::Link, QColor(0x0e, 0x86, 0xff));
-  tryLine->setPalette(linkPalette);
   HandId(tryLine, QStringLiteral("try.line"));
   row->addWidget(tryLine, 1);
   // Whatever the link names, it leads to where a local model is attached.
@@ -100,7 +104,8 @@ TryStrip MainWindow::TryStripNow() const {
 void MainWindow::NoteTryStrip() {
   if (!tryStrip) return;
   const TryStrip strip = TryStripNow();
-  if (tryLine->text() != strip.line) tryLine->setText(strip.line);
+  const QString shown = TryLineShown(strip.line);
+  if (tryLine->text() != shown) tryLine->setText(shown);
   tryAsk->setEnabled(strip.askReady);
   tryAsk->setToolTip(strip.askWhy);
   tryAsk->setProperty("handWhy", strip.askReady ? QVariant() : QVariant(strip.askWhy));

@@ -117,7 +117,8 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(w.TryStripShowing());
     w.slm->ShowProviders({TryProvider(tags, models)});
     QVERIFY(!w.TryStripShowing());
-    QCOMPARE(w.tryLine->text(), QStringLiteral("No local model: <a href=\"models\">Settings &gt; Models</a>"));
+    QCOMPARE(w.tryLine->text(),
+             QStringLiteral("No local model: <a style=\"color: #0e86ff;\" href=\"models\">Settings &gt; Models</a>"));
 
     // The workspace change alone brings it back: the window hears of it first.
     w.workspaces->SwitchTo(QStringLiteral("Assist"));
