@@ -37,8 +37,16 @@ void BlenderState::Ask() {
     return;
   }
   pending += 5;
-  Engine::RunJsonAsync(this, {QStringLiteral("doctor")}, [this](const EngineReply& reply) { TakeDoctor(reply); },
-                       askTimeoutMs);
+  const int number = ++asked;
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("doctor")},
+      [this, number](const EngineReply& reply) {
+        if (number == asked)
+          TakeDoctor(reply);
+        else
+          Landed();
+      },
+      askTimeoutMs);
   configProblem.clear();
   const QList<QPair<QString, Setting BlenderState::*>> settings{{QStringLiteral("render.host"), &BlenderState::host},
                                                                 {QStringLiteral("render.blender"), &BlenderState::blender},
@@ -47,7 +55,13 @@ void BlenderState::Ask() {
   for (const auto& [key, member] : settings) {
     Engine::RunJsonAsync(
         this, {QStringLiteral("config"), QStringLiteral("get"), key},
-        [this, member = member](const EngineReply& reply) { TakeSetting(member, reply); }, askTimeoutMs);
+        [this, number, member = member](const EngineReply& reply) {
+          if (number == asked)
+            TakeSetting(member, reply);
+          else
+            Landed();
+        },
+        askTimeoutMs);
   }
 }
 

@@ -54,4 +54,8 @@ class BlenderState : public QObject {
  private:
   void TakeDoctor(const EngineReply& reply);
   void TakeSetting(Setting BlenderState::* member, const EngineReply& reply);
+
+  // The number of the latest Ask: an answer of an earlier one still counts as landed,
+  // but what it says is dropped, so that a late answer never overwrites a newer one.
+  int asked = 0;
 };

@@ -130,6 +130,24 @@ class BlenderStateTest : public QObject {
     QCOMPARE(state.pending, 0);
   }
 
+  void ALateAnswerOfAnEarlierAskIsDropped() {
+    BlenderState state(nullptr);
+    QSignalSpy changed(&state, &BlenderState::Changed);
+    {
+      KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "3000");
+      KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", "{\"value\":\"ssh://old\",\"source\":\"old\"}");
+      state.Ask();
+    }
+    {
+      KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", "{\"value\":\"ssh://new\",\"source\":\"new\"}");
+      state.Ask();
+    }
+    QTRY_COMPARE(changed.size(), 10);
+    QCOMPARE(state.pending, 0);
+    QCOMPARE(state.host.value, QString("ssh://new"));
+    QCOMPARE(state.gpu.source, QString("new"));
+  }
+
   void NoCommandLineAsksNothing() {
     QTemporaryDir empty;
     Engine::Internal::SetProgramFolder(empty.path());
