@@ -330,7 +330,7 @@ bool MeshPanel::StartEdit(QString& why) {
 
   const QString recordPath = QDir(shown.folder).filePath(name + QStringLiteral(".meshedit.json"));
   runHandle = BlenderDoor::Run(
-      this, shown.folder, arguments, giveUpBox->value() * 1000, [this](const QString& line) { progressLines << line; },
+      this, shown.folder, arguments, giveUpBox->value() * giveUpMsPerSecond, [this](const QString& line) { progressLines << line; },
       [this, recordPath](BlenderDoor::Outcome outcome, const QJsonObject& record, const QString& text) {
         TakeRun(outcome, record, text, recordPath);
       });

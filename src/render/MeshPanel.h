@@ -85,6 +85,9 @@ class MeshPanel : public QWidget {
   QStringList lastArguments;
   QElapsedTimer clock;
   QTimer* ticker = nullptr;
+  // Milliseconds per second of "Give up after": the designed 1000; a test that must see
+  // the window give up shortens it rather than outwait the box's 10 s at least.
+  int giveUpMsPerSecond = 1000;
 
   QLabel* info = nullptr;
   QLabel* stlValue = nullptr;

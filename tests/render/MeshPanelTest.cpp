@@ -421,6 +421,29 @@ class MeshPanelTest : public QObject {
     QVERIFY(panel.goButton->isEnabled());
   }
 
+  void TheWindowGivesUp() {
+    KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+    MeshReady ready;
+    MeshPanel& panel = ready.panel;
+    panel.giveUpMsPerSecond = 1;  // the default 600 s become 600 ms
+    QSignalSpy settled(&panel, &MeshPanel::Settled);
+    QString why;
+    QVERIFY(panel.StartEdit(why));
+    QTRY_COMPARE(settled.size(), 1);
+    QCOMPARE(panel.lastOutcome, BlenderDoor::RanOut);
+    QCOMPARE(panel.footer.outcome->text(), QString("clock ran out"));
+    QCOMPARE(panel.shown.heading, QString("Clock ran out"));
+    QCOMPARE(panel.shown.words, QString("This window gave up after 600 s, its own limit; nothing was kept."));
+  }
+
+  void FocusOnAMissingControl() {
+    MeshBlenderAnswered();
+    MeshPanel panel(nullptr);
+    QString why;
+    QVERIFY(!panel.FocusControl("MeshColourBox", why));
+    QCOMPARE(why, QString("there is no control called MeshColourBox on the mesh panel"));
+  }
+
   void BlenderMissingIsTheLastGate() {
     KeskTest::Env missing("KESK_STANDIN_BLENDER", "missing");
     MeshReady ready;
