@@ -1,5 +1,6 @@
 #include "Verbs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -21,21 +22,42 @@ int Version(const QStringList& args) {
   return 0;
 }
 
+// mesh family: the stand-in plays Blender for the mesh verb (it writes the mesh
+// unchanged), so the doctor lists it as the Blender row; KESK_STANDIN_BLENDER "missing"
+// gives the row no path and adds the check that says Blender is not found.
+bool StandinBlenderMissing() {
+  return qgetenv("KESK_STANDIN_BLENDER") == "missing";
+}
+
+QJsonArray StandinBlenderRows() {
+  if (StandinBlenderMissing()) return QJsonArray{QJsonObject{{"name", "Blender"}, {"path", ""}, {"version", ""}}};
+  return QJsonArray{QJsonObject{{"name", "Blender"},
+                                {"path", QCoreApplication::applicationFilePath()},
+                                {"version", "4.2.0 (stand-in)"}}};
+}
+
 int Doctor(const QStringList&) {
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"cpu", QSysInfo::currentCpuArchitecture()},
                             {"cores", QThread::idealThreadCount()},
                             {"memoryBytes", 0},
-                            {"engines", QJsonArray()}};
+                            {"engines", StandinBlenderRows()}};
   const QJsonObject check{{"name", "engine"},
                           {"severity", "info"},
                           {"message", kName + " answers in place of the Kesk command line; it models, "
                                               "meshes, solves and renders nothing"}};
+  QJsonArray checks{check};
+  if (StandinBlenderMissing())
+    checks.append(QJsonObject{{"name", "blender"},
+                              {"severity", "alert"},
+                              {"message", "Blender not found. Unavailable: kesk render and kesk mesh."},
+                              {"fix", "install Blender 4.2 or later from https://www.blender.org/download/, or point "
+                                      "KESK_BLENDER at it"}});
   Verbs::PrintJson(QJsonObject{{"name", kName},
                                {"version", kVersion},
                                {"standin", true},
-                               {"checks", QJsonArray{check}},
+                               {"checks", checks},
                                {"machine", machine}});
   return 0;
 }

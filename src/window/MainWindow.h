@@ -114,6 +114,8 @@ class History;
 class HandOverlay;
 class MediaPanel;
 class MediaPage;  // mediapage family
+class MeshPanel;  // mesh family
+class MeshSheet;  // mesh family
 class ModelHand;
 class MacroRecorder;
 class MacroPlayer;  // macros family
@@ -2454,6 +2456,28 @@ class MainWindow : public QMainWindow {
   bool sampleVerbRunning = false;
   QString sampleRunSaid;
   // ---- end trystrip ----
+
+  // ---- mesh family: the Mesh dock with the mesh edit panel, and the mesh page of the
+  //      centre stack with its Back button (MainWindowMesh.cpp); ShowMeshPanel,
+  //      ChooseMeshOperation and OpenMeshRecordFile are declared with the menus ----
+  // Builds the panel, its hidden "Mesh" dock in the left area, the mesh page when there
+  // is a centre stack, and their connections; called once, at the end of the render docks.
+  void BuildMeshDocks();
+  // Brings the mesh page forward (true), or goes back from it to the page it was
+  // brought forward from (false); nothing without the page.
+  void ShowMeshSheet(bool show);
+  bool MeshSheetShowing() const;
+  QPointer<MeshPanel> meshPanel;
+  QPointer<QDockWidget> meshDock;
+  MeshSheet* meshSheet = nullptr;
+  QPushButton* meshBackButton = nullptr;
+  int meshPageIndex = -1;
+  int meshReturnIndex = 1;
+  // Of the render family, built beside this one (declared here until the two meet).
+  void TabIntoTreeColumn(QDockWidget* dock);
+  QString FrontDocumentPath() const;
+  static QWidget* PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton** back);
+  // ---- end mesh ----
 
  signals:
   void ParametersChanged();

@@ -3,6 +3,13 @@
 // doing nothing or pretending; the part of the window that builds one removes it here.
 #include "window/MainWindow.h"
 
+#include <QBoxLayout>
+#include <QDockWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "common/HandId.h"
+
 QString MainWindow::NotBuiltSentence(const QString& what) {
   return QStringLiteral("%1 is not built in this window yet").arg(what);
 }
@@ -21,15 +28,6 @@ void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Ope
 // Targets of the Surface, Mesh, Assembly and Motion menus.
 bool MainWindow::PressScan(const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The scan workbench"));
-  return false;
-}
-
-void MainWindow::ShowMeshPanel() { RefuseNotBuilt(QStringLiteral("The mesh panel")); }
-
-bool MainWindow::ChooseMeshOperation(const QString&, QString& why) {
-  // Without a mesh panel there is nothing to choose in, and the panel's own refusal
-  // has been said already: nothing more is said.
-  why.clear();
   return false;
 }
 
@@ -76,3 +74,40 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
 // family, which has not joined the window yet.
 void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
 void MainWindow::ReadSampleAnswer(const Sample&) { RefuseNotBuilt(QStringLiteral("Reading a sample's answer")); }
+// mesh family: the render family's share of the render docks, which the mesh docks call.
+// render helper owns this; dropped at merge
+void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
+  if (!dock) return;
+  QDockWidget* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
+    tabifyDockWidget(tree, dock);
+  dock->show();
+  dock->raise();
+}
+
+// render helper owns this; dropped at merge
+QString MainWindow::FrontDocumentPath() const {
+  const int front = CurrentDocument();
+  if (front < 1 || front > documents.size()) return QString();
+  return documents.at(front - 1).path;
+}
+
+// render helper owns this; dropped at merge
+QWidget* MainWindow::PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton** back) {
+  auto* page = new QWidget(stack);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  sheet->setParent(page);
+  column->addWidget(sheet, 1);
+  auto* bar = new QWidget(page);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(8, 4, 8, 4);
+  auto* button = new QPushButton(QStringLiteral("Back"), bar);
+  HandId(button, handId);
+  row->addWidget(button);
+  row->addStretch(1);
+  column->addWidget(bar, 0);
+  if (back) *back = button;
+  return page;
+}

@@ -119,10 +119,6 @@ void MainWindow::OpenRenderRecordFile(const QString& path) {
   SayNotBuilt(QStringLiteral("Opening render results"), QStringLiteral("The render sheet"));
 }
 
-void MainWindow::OpenMeshRecordFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening mesh results"), QStringLiteral("The mesh editor"));
-}
 
 // ---- The thermal, route, assembly and media openers ----
 // Each shows its record on a page of its own, or the reason it did not read on that

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "records/RecordsOnDisk.h"
+#include "render/MeshSheet.h"
 #include "window/MainWindow.h"
 #include "window/RecordKinds.h"
 
@@ -85,8 +86,6 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("render") << "/p/scene.render.json"
                             << "The render sheet is not built in this window yet";
-    QTest::newRow("mesh") << "/p/scene.meshedit.json"
-                          << "The mesh editor is not built in this window yet";
     QTest::newRow("unknown") << "/p/scene.txt"
                              << "scene.txt cannot be opened here.";
     QTest::newRow("thermal") << "/p/w.cadthermal.json"
@@ -100,6 +99,15 @@ class RecordOpenersTest : public QObject {
     w.OpenChosenRecord(path);
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
+  }
+
+  void AChosenMeshRecordOpensOnItsPage() {
+    MainWindow w;
+    w.nobodyHere = true;
+    w.OpenChosenRecord("/p/scene.meshedit.json");
+    QVERIFY(w.MeshSheetShowing());
+    QCOMPARE(w.lastMessage, QString());
+    QCOMPARE(w.meshSheet->said.mid(2), QStringList({"Record not readable", "scene.meshedit.json could not be opened here"}));
   }
 
   void KindsAndFilters() {

@@ -1,0 +1,101 @@
+// The mesh half of the render docks: the mesh edit panel in its "Mesh" dock, the mesh
+// page of the centre stack with its Back button, opening a mesh edit record left on
+// disk, and the Mesh menu's choice of an operation on the panel.
+
+#include "window/MainWindow.h"
+
+#include "common/HandId.h"
+#include "records/MeshEditRecord.h"
+#include "render/MeshPanel.h"
+#include "render/MeshSheet.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QStackedWidget>
+
+void MainWindow::BuildMeshDocks() {
+  meshPanel = new MeshPanel(this);
+  meshPanel->setObjectName(QStringLiteral("MeshPanel"));
+  meshDock = new QDockWidget(QStringLiteral("Mesh"), this);
+  meshDock->setObjectName(QStringLiteral("MeshDock"));
+  meshDock->setWidget(meshPanel);
+  addDockWidget(Qt::LeftDockWidgetArea, meshDock);
+  meshDock->hide();
+
+  if (centreStack) {
+    meshSheet = new MeshSheet(centreStack);
+    HandId(meshSheet, QStringLiteral("mesh-sheet"));
+    QWidget* page = PageWithBack(centreStack, meshSheet, QStringLiteral("mesh.back-to-the-viewport"), &meshBackButton);
+    meshPageIndex = centreStack->addWidget(page);
+    meshBackButton->setObjectName(QStringLiteral("MeshBackButton"));
+    HandId(meshBackButton, QStringLiteral("mesh.back-to-the-viewport"));
+    connect(meshBackButton, &QPushButton::clicked, this, [this] { ShowMeshSheet(false); });
+  }
+
+  connect(meshPanel, &MeshPanel::Changed, this, [this] {
+    if (meshSheet && meshPanel) meshSheet->Show(meshPanel->shown);
+  });
+  connect(meshPanel, &MeshPanel::Settled, this, [this] { ShowMeshSheet(true); });
+  connect(this, &MainWindow::SubjectChanged, this, [this] {
+    if (meshPanel) meshPanel->FollowFront(FrontDocumentPath());
+  });
+}
+
+void MainWindow::ShowMeshPanel() {
+  if (!meshDock || !meshPanel) return;
+  meshPanel->FollowFront(FrontDocumentPath());
+  TabIntoTreeColumn(meshDock);
+}
+
+bool MainWindow::ChooseMeshOperation(const QString& name, QString& why) {
+  if (!meshPanel) {
+    // Without a mesh panel there is nothing to choose in: nothing is said.
+    why.clear();
+    return false;
+  }
+  return meshPanel->SetControl(QStringLiteral("MeshOpBox"), name, why);
+}
+
+void MainWindow::ShowMeshSheet(bool show) {
+  if (!centreStack || meshPageIndex < 0) return;
+  if (show) {
+    LeaveSlmHub();
+    if (centreStack->currentIndex() == meshPageIndex) return;
+    meshReturnIndex = centreStack->currentIndex();
+    centreStack->setCurrentIndex(meshPageIndex);
+    return;
+  }
+  if (centreStack->currentIndex() == meshPageIndex) centreStack->setCurrentIndex(meshReturnIndex);
+}
+
+bool MainWindow::MeshSheetShowing() const {
+  return centreStack && meshPageIndex >= 0 && centreStack->currentIndex() == meshPageIndex;
+}
+
+void MainWindow::OpenMeshRecordFile(const QString& path) {
+  const QFileInfo file(path);
+  MeshShown shown;
+  shown.folder = file.absolutePath();
+  shown.record = file.absoluteFilePath();
+  QString reason;
+  QFile in(shown.record);
+  // Only a regular file is read, so that a FIFO or a device never holds the window.
+  if (!file.isFile() || !in.open(QIODevice::ReadOnly)) {
+    reason = QStringLiteral("%1 could not be opened here").arg(file.fileName());
+  } else {
+    const QJsonObject object = QJsonDocument::fromJson(in.readAll()).object();
+    if (!ReadMeshEditRecord(object, shown.facts, reason)) shown.facts = MeshEditFacts();
+  }
+  if (!reason.isEmpty()) {
+    shown.heading = QStringLiteral("Record not readable");
+    shown.words = reason;
+  } else {
+    shown.stl = QDir::cleanPath(QDir(shown.folder).absoluteFilePath(shown.facts.ofPath));
+  }
+  if (meshSheet) meshSheet->Show(shown);
+  ShowMeshSheet(true);
+}

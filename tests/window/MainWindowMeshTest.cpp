@@ -1,0 +1,155 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "render/MeshPanel.h"
+#include "render/MeshSheet.h"
+#include "window/MainWindow.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void MeshWindowWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QByteArray MeshWindowFixture() {
+  QFile file(QStringLiteral(KESK_FIXTURES "/records/bracket.meshedit.json"));
+  if (!file.open(QIODevice::ReadOnly)) qFatal("the mesh edit fixture is missing");
+  return file.readAll();
+}
+
+}  // namespace
+
+class MainWindowMeshTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheDockAndThePage() {
+    MainWindow w;
+    QVERIFY(w.meshDock && w.meshPanel && w.meshSheet);
+    QCOMPARE(w.meshDock->windowTitle(), QString("Mesh"));
+    QCOMPARE(w.meshDock->objectName(), QString("MeshDock"));
+    QCOMPARE(w.dockWidgetArea(w.meshDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.meshDock->isHidden());
+    QCOMPARE(w.meshDock->widget(), w.meshPanel.data());
+    QCOMPARE(KeskTest::HandIdOf(w.meshSheet), QString("mesh-sheet"));
+    QCOMPARE(w.centreStack->widget(w.meshPageIndex), w.meshSheet->parentWidget());
+    QPushButton* back = w.findChild<QPushButton*>("MeshBackButton");
+    QVERIFY(back);
+    QCOMPARE(back->text(), QString("Back"));
+    QCOMPARE(KeskTest::HandIdOf(back), QString("mesh.back-to-the-viewport"));
+    QCOMPARE(w.meshReturnIndex, 1);
+  }
+
+  void ForwardAndBack() {
+    MainWindow w;
+    w.ShowViewportPage();
+    const int viewport = w.centreStack->currentIndex();
+    QVERIFY(!w.MeshSheetShowing());
+    w.ShowMeshSheet(true);
+    QVERIFY(w.MeshSheetShowing());
+    // Brought forward again, it keeps the page it came from.
+    w.ShowMeshSheet(true);
+    QCOMPARE(w.meshReturnIndex, viewport);
+    w.meshBackButton->click();
+    QCOMPARE(w.centreStack->currentIndex(), viewport);
+    // Back while the page is not in front changes nothing.
+    w.ShowMediaSheet(true);
+    const int media = w.centreStack->currentIndex();
+    w.meshBackButton->click();
+    QCOMPARE(w.centreStack->currentIndex(), media);
+    // From the media page, Back returns there.
+    w.ShowMeshSheet(true);
+    w.ShowMeshSheet(false);
+    QCOMPARE(w.centreStack->currentIndex(), media);
+  }
+
+  void ThePanelDrawsThePageAndASettleBringsItForward() {
+    MainWindow w;
+    w.ShowViewportPage();
+    w.meshPanel->Settle(BlenderDoor::Refused, "bracket.stl not found.");
+    QVERIFY(w.MeshSheetShowing());
+    QCOMPARE(w.meshSheet->said,
+             QStringList({"Mesh edit", "STL  none", "Not edited", "bracket.stl not found."}));
+  }
+
+  void ThePanelFollowsTheDocumentInFront() {
+    QTemporaryDir dir;
+    const QString stl = dir.filePath("bracket.stl");
+    MeshWindowWrite(stl, "solid cube\nendsolid cube\n");
+    MainWindow w;
+    MainWindow::OpenDocument document;
+    document.id = 7;
+    document.kind = "Part";
+    document.path = stl;
+    w.documents.append(document);
+    w.frontDocument = 7;
+    emit w.SubjectChanged(Subject());
+    QCOMPARE(w.meshPanel->shown.stl, stl);
+    QVERIFY(w.meshDock->isHidden());
+
+    const QString other = dir.filePath("other.stl");
+    MeshWindowWrite(other, "solid other\nendsolid other\n");
+    w.documents[0].path = other;
+    w.ShowMeshPanel();
+    QCOMPARE(w.meshPanel->shown.stl, other);
+    QVERIFY(!w.meshDock->isHidden());
+  }
+
+  void TheMeshMenuChoosesAnOperation() {
+    MainWindow w;
+    QString why;
+    QVERIFY(w.ChooseMeshOperation("Boolean", why));
+    QCOMPARE(w.meshPanel->opBox->currentText(), QString("Boolean"));
+    QVERIFY(!w.ChooseMeshOperation("boolean", why));
+    QCOMPARE(why, QString("MeshOpBox does not offer boolean"));
+  }
+
+  void OpeningARecordFile_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("bytes");  // empty: no file
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a record") << "bracket.meshedit.json" << MeshWindowFixture()
+                              << QStringList({"Mesh edit", "STL  bracket.stl", "Counts"});
+    QTest::newRow("no file") << "gone.meshedit.json" << QByteArray()
+                             << QStringList({"Mesh edit", "STL  none", "Record not readable",
+                                             "gone.meshedit.json could not be opened here"});
+    QTest::newRow("not JSON") << "junk.meshedit.json" << QByteArray("not json")
+                              << QStringList({"Mesh edit", "STL  none", "Record not readable",
+                                              "the mesh record names no edit or no engine"});
+  }
+
+  void OpeningARecordFile() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    if (!bytes.isEmpty()) MeshWindowWrite(path, bytes);
+    MainWindow w;
+    w.ShowViewportPage();
+    w.OpenMeshRecordFile(path);
+    QVERIFY(w.MeshSheetShowing());
+    QCOMPARE(w.meshSheet->said.mid(0, said.size()), said);
+    // The record's "of" is resolved against the record's folder.
+    if (file == "bracket.meshedit.json")
+      QCOMPARE(BlenderDoor::ReasonOf(w.meshSheet, "MeshSheetSubject"), QString("in %1").arg(dir.path()));
+    // The panel keeps its own state.
+    QVERIFY(w.meshPanel->shown.stl.isEmpty());
+  }
+};
+
+KESK_TEST(MainWindowMeshTest)
+#include "MainWindowMeshTest.moc"
