@@ -16,7 +16,13 @@ GoalShowRead PlanDockRead(bool hasPlan, const QStringList& states) {
   read.id = QStringLiteral("bracket");
   read.hasPlan = hasPlan;
   int n = 0;
-  for (const QString& state : states) read.rows.append({++n, QStringLiteral("s%1").arg(n), state});
+  for (const QString& state : states) {
+    GoalRowRead row;
+    row.n = ++n;
+    row.id = QStringLiteral("s%1").arg(n);
+    row.state = state;
+    read.rows.append(row);
+  }
   return read;
 }
 
