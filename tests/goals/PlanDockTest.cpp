@@ -107,7 +107,7 @@ class PlanDockTest : public QObject {
     QCOMPARE(dock.StripSays(), says);
     QCOMPARE(dock.page->StripWord(), says);
     // Losing the read takes the count away again.
-    dock.page->ShowNothing(QStringLiteral("gone"), 2);
+    dock.page->ShowNothing(QStringLiteral("gone"), SheetRows::ReadState::Refused);
     QCOMPARE(dock.StripSays(), QStringLiteral("Plan  none"));
   }
 
