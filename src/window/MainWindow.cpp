@@ -107,6 +107,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 30. Hand overlay.
   BuildHandOverlay();
   // 31. Goal page. 32. The Assist page bound to the hand.
+  BuildGoalPage();
   if (AssistPage* assist = TheAssistPage(); assist && hand) assist->BindHand(hand, history);
   // 33. The assistant's acts. 34. Workspace and project connections.
   ConnectAssistActs();

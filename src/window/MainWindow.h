@@ -70,6 +70,7 @@
 
 class AiSetupWizard;
 class AssistChatDock;  // assistdock family
+struct GoalRowRead;    // goalpage family
 struct AskAction;     // assistdock family
 class FirstRunPage;  // firstrun family
 class FeatureForm;
@@ -2391,6 +2392,19 @@ class MainWindow : public QMainWindow {
   // folded with no plan; `planDock` holds it.
   void BuildPlanDock();
   // ---- end plandock ----
+
+  // ---- goalpage family: the plan page wired to the window, and a goal step's outputs
+  //      opened (MainWindowGoal.cpp) ----
+  // Hands the plan page the history, wires its signals to the window, the spec editor
+  // and the model's hand, and points it at the project. Nothing without a plan page.
+  void BuildGoalPage();
+  // Opens what a goal step produced: its part (STL with its build record) and records.
+  void OpenGoalOutputs(const GoalRowRead& row, const QString& project);
+  // Presses a window step's control through the model's hand, acting as "plan".
+  void PressForPlan(const QString& action, const QString& rowId);
+  // Points the plan page at the window's project folder when it shows another.
+  void NoteGoalProject();
+  // ---- end goalpage ----
 
   // ---- assistdock family: the Assist page pinned in a right-side dock, and the
   //      assistant's proposed steps applied to the part session

@@ -160,6 +160,7 @@ void MainWindow::NoteProjectState() {
   DisplayNames::SetFolder(projectRoot);
   FillStartRecent();
   setWindowModified(unsaved);
+  NoteGoalProject();
 
   const bool hasContent =
       !workingSet.items.isEmpty() || !workingSet.placements.isEmpty() || !workingSet.arrangement.isEmpty();

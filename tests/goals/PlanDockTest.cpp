@@ -16,7 +16,13 @@ GoalShowRead PlanDockRead(bool hasPlan, const QStringList& states) {
   read.id = QStringLiteral("bracket");
   read.hasPlan = hasPlan;
   int n = 0;
-  for (const QString& state : states) read.rows.append({++n, QStringLiteral("s%1").arg(n), state});
+  for (const QString& state : states) {
+    GoalRowRead row;
+    row.n = ++n;
+    row.id = QStringLiteral("s%1").arg(n);
+    row.state = state;
+    read.rows.append(row);
+  }
   return read;
 }
 
@@ -101,7 +107,7 @@ class PlanDockTest : public QObject {
     QCOMPARE(dock.StripSays(), says);
     QCOMPARE(dock.page->StripWord(), says);
     // Losing the read takes the count away again.
-    dock.page->ShowNothing(QStringLiteral("gone"), 2);
+    dock.page->ShowNothing(QStringLiteral("gone"), SheetRows::ReadState::Refused);
     QCOMPARE(dock.StripSays(), QStringLiteral("Plan  none"));
   }
 

@@ -45,9 +45,15 @@ class MainWindowPlanDockTest : public QObject {
     GoalShowRead read;
     read.id = QStringLiteral("bracket");
     read.hasPlan = true;
-    read.rows = {{1, QStringLiteral("sketch"), QStringLiteral("done")},
-                 {2, QStringLiteral("pad"), QStringLiteral("ready")},
-                 {3, QStringLiteral("check"), QStringLiteral("waiting")}};
+    const QStringList ids{QStringLiteral("sketch"), QStringLiteral("pad"), QStringLiteral("check")};
+    const QStringList states{QStringLiteral("done"), QStringLiteral("ready"), QStringLiteral("waiting")};
+    for (int i = 0; i < ids.size(); ++i) {
+      GoalRowRead row;
+      row.n = i + 1;
+      row.id = ids.at(i);
+      row.state = states.at(i);
+      read.rows.append(row);
+    }
     dock->page->ShowRead(read);
     QVERIFY(!dock->isHidden());
     QCOMPARE(w.dockWidgetArea(dock), Qt::RightDockWidgetArea);

@@ -1,0 +1,112 @@
+// The plan page joined to the rest of the window, and the outputs of a goal's step
+// opened where a person would look for them.
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
+
+#include "assist/AssistPage.h"
+#include "assist/ModelHand.h"
+#include "common/Sidecar.h"
+#include "goals/GoalPage.h"
+#include "goals/PlanDock.h"
+#include "project/SpecEditor.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+void MainWindow::BuildGoalPage() {
+  if (!planDock || !planDock->page) return;
+  GoalPage* page = planDock->page;
+  page->history = history;
+  connect(page, &GoalPage::StepRan, this, &MainWindow::OpenGoalOutputs);
+  connect(page, &GoalPage::WindowPress, this, &MainWindow::PressForPlan);
+  connect(page, &GoalPage::DraftOpened, this, [this](const QString& path, const QString& because) {
+    QString why;
+    if (specEditor && specEditor->Open(path, because, why)) {
+      ShowSpecEditor(true);
+      return;
+    }
+    if (!specEditor) why = QStringLiteral("there is no spec editor in this window");
+    SayRefused(QStringLiteral("Opening the step's values"), why);
+  });
+  if (specEditor)
+    connect(specEditor, &SpecEditor::Saved, page, [page](const QString& path, const QString&) { page->DraftSaved(path); });
+  connect(page, &GoalPage::EditAnswered, this, [this](bool ok) {
+    if (ok) ShowSpecEditor(false);
+  });
+  connect(page, &GoalPage::PlanThisWanted, this, [this] {
+    SetWorkspace(QStringLiteral("Assist"));
+    if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
+  });
+  // The Assist page's own marks of an edited state are wired with the project's life.
+  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
+  page->SetProject(projectRoot);
+}
+
+void MainWindow::NoteGoalProject() {
+  if (!planDock || !planDock->page) return;
+  if (planDock->page->projectDir != projectRoot) planDock->page->SetProject(projectRoot);
+}
+
+void MainWindow::PressForPlan(const QString& action, const QString& rowId) {
+  if (!hand || !planDock || !planDock->page) return;
+  const QJsonObject answer =
+      hand->AnswerAs(QStringLiteral("plan"), QJsonObject{{QStringLiteral("op"), QStringLiteral("press")},
+                                                         {QStringLiteral("id"), action}});
+  if (answer.value(QStringLiteral("ok")).toBool()) {
+    const QString label = answer.value(QStringLiteral("state")).toObject().value(QStringLiteral("label")).toString();
+    const QString line = answer.value(QStringLiteral("said")).toObject().value(QStringLiteral("line")).toString();
+    QString text = QStringLiteral("pressed %1 (%2)").arg(action, label);
+    if (!line.isEmpty()) text += QStringLiteral("; the window says: %1").arg(line);
+    planDock->page->PressRecorded(rowId, text);
+    return;
+  }
+  planDock->page->ShowAnswer(answer.value(QStringLiteral("refused")).toString(), true);
+}
+
+void MainWindow::OpenGoalOutputs(const GoalRowRead& row, const QString& project) {
+  const auto resolve = [&project](const QString& item) {
+    return QFileInfo(item).isAbsolute() ? item : QDir(project).filePath(item);
+  };
+  QString stl;
+  QString step;
+  QString build;
+  for (const QString& item : row.outputs) {
+    if (item.endsWith(QLatin1String(".stl"))) stl = resolve(item);
+    if (item.endsWith(QLatin1String(".step"))) step = resolve(item);
+    if (item.endsWith(QLatin1String(".cadbuild.json"))) build = resolve(item);
+  }
+
+  if (!stl.isEmpty() && !build.isEmpty()) {
+    QString why;
+    QJsonObject record;
+    if (!BeginDocument(QStringLiteral("part"), row.id, stl, why)) {
+      SayEngine(QStringLiteral("%1 ran, and its part could not be opened: %2").arg(row.id, why), true);
+    } else if (!Sidecar::OpenObject(build, record, why)) {
+      SayEngine(QStringLiteral("%1 ran, and its build record could not be read: %2").arg(row.id, why), true);
+    } else if (!viewport || !viewport->OpenPart(stl, why)) {
+      if (!viewport) why = QStringLiteral("there is no 3D view in this window");
+      SayEngine(QStringLiteral("%1 ran, and its mesh could not be read: %2").arg(row.id, why), true);
+    } else {
+      ShowBuildInPanels(record, stl, QJsonObject());
+      ShowStartPage(false);
+      ShowSectionSheet(false);
+      NoteWhatIsOpen(!step.isEmpty() && QFileInfo::exists(step) ? step : QString(), QString());
+    }
+  }
+
+  for (const QString& item : row.outputs) {
+    const QString path = resolve(item);
+    if (!QFileInfo::exists(path)) continue;
+    if (item.endsWith(QLatin1String(".cadthermal.json")))
+      OpenThermalRecordFile(path);
+    else if (item.endsWith(QLatin1String(".cadstress.json")))
+      OpenStudyRecordFile(path);
+    else if (item.endsWith(QLatin1String(".cadasm.json")))
+      OpenAssemblyRecordFile(path);
+    else if (item.endsWith(QLatin1String(".physics.json")))
+      OpenPhysicsRecordFile(path);
+  }
+
+  SayEngine(QStringLiteral("%1 ran and its %2 output(s) opened").arg(row.id).arg(row.outputs.size()), false);
+}
