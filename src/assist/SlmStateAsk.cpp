@@ -5,6 +5,8 @@
 
 #include "assist/SlmState.h"
 
+#include "assist/AskRecord.h"
+
 #include "common/EngineWords.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
@@ -62,13 +64,6 @@ QStringList SlmLimits::AskFlags() const {
   if (moneyOn) flags << QStringLiteral("--spend") << QString::number(usd, 'f', 4);
   if (timeOn) flags << QStringLiteral("--minutes") << QString::number(minutes);
   return flags;
-}
-
-QString SlmHop::State() const {
-  if (!answered) return why.startsWith(QLatin1String("refused:")) ? QStringLiteral("refused") : QStringLiteral("no answer");
-  if (!checked) return QStringLiteral("Not checked");
-  if (caught <= 0) return QStringLiteral("ok");
-  return QStringLiteral("caught %1").arg(caught);
 }
 
 QString SlmAct::Typed() const {
@@ -163,6 +158,7 @@ void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
   emit PowerChanged();
   finalAnswer = QJsonObject();
   otherLine.clear();
+  askStopAsked = false;
   askRun = Engine::RunStreaming(
       this, words, [this](const QString& line) { AskLine(line); },
       [this, act, question](const EngineReply& reply) { AskEnded(reply, act, question); }, kAskTimeoutMs);
@@ -170,6 +166,7 @@ void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
 
 void SlmState::StopAsk() {
   if (!asking) return;
+  askStopAsked = true;
   askRun.Interrupt();
 }
 
@@ -222,7 +219,7 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
       ask.refused = true;
       refusal = otherLine.isEmpty() ? reply.sentence() : otherLine;
     }
-    if (reply.stopped) refusal = QString::fromLatin1(kAskStoppedSay);
+    if (reply.stopped || askStopAsked) refusal = QString::fromLatin1(kAskStoppedSay);
     ask.refusal = WindowWords(refusal);
     Finished(act, false, reply.sentence(),
              endedWell ? ask.refusal : QStringLiteral("the engine refused and this is its own sentence, unchanged"));
@@ -237,16 +234,7 @@ SlmAsk SlmState::ReadAsk(const QJsonObject& answer) {
   read.answered = true;
   read.text = RecordFields::Text(answer, "answer");
   read.model = RecordFields::Text(answer, "model");
-  for (const QJsonValue& item : answer.value(QLatin1String("route")).toArray()) {
-    const QJsonObject hopObject = item.toObject();
-    SlmHop hop;
-    hop.provider = RecordFields::Text(hopObject, "provider");
-    hop.model = RecordFields::Text(hopObject, "model");
-    hop.why = RecordFields::Text(hopObject, "why");
-    hop.answered = RecordFields::MaybeInt(hopObject, "caught", hop.caught);
-    hop.checked = RecordFields::Bool(hopObject, "checked");
-    read.route << hop;
-  }
+  read.route = AskRecord::ReadHops(answer);
   read.escalated = RecordFields::Bool(answer, "escalated");
   read.escalationBlocked = RecordFields::Text(answer, "escalationBlocked");
   read.sources = int(answer.value(QLatin1String("sources")).toArray().size());
