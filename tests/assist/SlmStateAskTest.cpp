@@ -2,7 +2,11 @@
 
 #include "SlmTestKit.h"
 
+#include "assist/AskRecord.h"
+#include "assist/ChatRules.h"
 #include "assist/SlmState.h"
+
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 #include <QTest>
@@ -136,6 +140,50 @@ class SlmStateAskTest : public QObject {
     QVERIFY(act.costKnown && !act.spends);
     QCOMPARE(act.note, QStringLiteral("route ollama/llama3.1:8b Not checked  unchecked the stand-in engine checks no "
                                       "claims  sources 1  cost no money"));
+  }
+
+  void aQuestionInAProjectIsKeptWhereTheChatReadsIt() {
+    QTemporaryDir project;
+    SlmState state;
+    AskReady(state);
+    SlmAskOptions options;
+    options.dir = project.path();
+    options.conversation = ChatRules::NewConversationId(42);
+    for (const QString& question : {QStringLiteral("first"), QStringLiteral("second")}) {
+      state.Ask(question, options);
+      QTRY_VERIFY(!state.Asking());
+      QVERIFY2(state.AskNow().answered, qPrintable(state.AskNow().refusal));
+    }
+    QFile history(QDir(project.path()).filePath(QStringLiteral("assist/asks.jsonl")));
+    QVERIFY(history.open(QIODevice::ReadOnly));
+    int unreadable = -1;
+    const QList<AskExchange> exchanges = AskRecord::ReadAsks(QString::fromUtf8(history.readAll()), unreadable);
+    QCOMPARE(unreadable, 0);
+    QCOMPARE(exchanges.size(), 2);
+    QCOMPARE(exchanges[1].question, QStringLiteral("second"));
+    QCOMPARE(exchanges[1].Who(), QStringLiteral("ollama/llama3.1:8b"));
+    QVERIFY(exchanges[1].notDrawn.isEmpty());
+    QFile file(QDir(project.path()).filePath(QStringLiteral(".kesk/conversations/c-42.json")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const ChatRules::Conversation read = ChatRules::ReadConversationFile(QJsonDocument::fromJson(file.readAll()).object());
+    QCOMPARE(read.id, QStringLiteral("c-42"));
+    QCOMPARE(read.title, QStringLiteral("first"));
+    const QList<ChatRules::Conversation> listed = ChatRules::Group(exchanges, {read});
+    QCOMPARE(listed.size(), 1);
+    QCOMPARE(listed[0].hashes, QStringList({exchanges[0].hash, exchanges[1].hash}));
+    QVERIFY(!exchanges[0].hash.isEmpty() && exchanges[0].hash != exchanges[1].hash);
+  }
+
+  void aRecordedAnswerIsShownAsTheAnswer() {
+    SlmState state;
+    state.AskLine(QStringLiteral(R"(TOKEN "partial")"));
+    QSignalSpy changed(&state, &SlmState::AskChanged);
+    const QJsonObject recorded = SlmTestKit::Json(R"({"answer": "4 mm", "model": "p/m"})");
+    state.ShowRecordedAsk(recorded);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(state.AskNow().text, QStringLiteral("4 mm"));
+    QCOMPARE(state.AskNow().answerObject, recorded);
+    QVERIFY(state.AskNow().answered && !state.Asking());
   }
 
   void aQuestionThatFailsSaysWhy_data() {
