@@ -186,8 +186,9 @@ class SlmState : public QObject {
   // One line of the running question's stream, as the engine link hands it over: a
   // kind word, one blank and a JSON payload.
   void AskLine(const QString& line);
-  // The command words of a question (without the program name).
-  QStringList AskWords(const QString& question, const SlmAskOptions& options) const;
+  // The command words of a question (without the program name). False, with the
+  // sentence in why, when a file name of the options would read as an option.
+  bool AskWords(const QString& question, const SlmAskOptions& options, QStringList& words, QString& why) const;
   // The words as a person would type them at a terminal.
   static QString AsTyped(const QStringList& words);
 

@@ -110,10 +110,21 @@ bool SlmState::CanAsk(QString& why) const {
   return true;
 }
 
-QStringList SlmState::AskWords(const QString& question, const SlmAskOptions& options) const {
-  QStringList words{QStringLiteral("ask"), question, QStringLiteral("--stream")};
-  for (const QString& source : options.sources) words << QStringLiteral("--source") << source;
-  for (const QString& path : options.attachments) words << QStringLiteral("--attach") << path;
+bool SlmState::AskWords(const QString& question, const SlmAskOptions& options, QStringList& words,
+                        QString& why) const {
+  words = QStringList{QStringLiteral("ask"), question, QStringLiteral("--stream")};
+  // File names come from the person and from files: one beginning with "-" must not
+  // reach the engine where it could be read as an option.
+  const auto named = [&words, &why](const QString& flag, const QString& name) {
+    QString operand;
+    if (!Engine::Operand(name, operand, why)) return false;
+    words << flag << operand;
+    return true;
+  };
+  for (const QString& source : options.sources)
+    if (!named(QStringLiteral("--source"), source)) return false;
+  for (const QString& path : options.attachments)
+    if (!named(QStringLiteral("--attach"), path)) return false;
   if (!options.model.isEmpty()) words << QStringLiteral("--model") << options.model;
   if (options.keepPrivate) words << QStringLiteral("--private");
   // A conversation lives in the project folder, so without one neither continuing nor
@@ -125,9 +136,9 @@ QStringList SlmState::AskWords(const QString& question, const SlmAskOptions& opt
     else if (!options.newConversation)
       words << QStringLiteral("--continue");
   }
-  if (!options.part.isEmpty()) words << QStringLiteral("--part") << options.part;
+  if (!options.part.isEmpty() && !named(QStringLiteral("--part"), options.part)) return false;
   words << limits.AskFlags();
-  return words;
+  return true;
 }
 
 void SlmState::Ask(const QString& question, const QStringList& sources) {
@@ -138,14 +149,14 @@ void SlmState::Ask(const QString& question, const QStringList& sources) {
 
 void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
   QString why;
-  if (!CanAsk(why)) {
+  QStringList words;
+  if (!CanAsk(why) || !AskWords(question, options, words, why)) {
     const int act = Began({QStringLiteral("ask"), question},
                           QStringLiteral("there is no hand route for asking a model; working by hand is the whole window"),
                           QStringLiteral("you"));
     Finished(act, false, why, QStringLiteral("this window's own state, not a model's"));
     return;
   }
-  const QStringList words = AskWords(question, options);
   const int act =
       Began(words, QStringLiteral("there is no hand route for asking a model; every verb it can start has one"),
             QStringLiteral("you"));

@@ -44,13 +44,13 @@ class SlmStateAskTest : public QObject {
     QTest::newRow("nothing") << SlmAskOptions() << false << QStringList{"ask", "q", "--stream"};
     SlmAskOptions all;
     all.sources = QStringList{"a.json", "b.json"};
-    all.attachments = QStringList{"-x.png"};
+    all.attachments = QStringList{"-x.png"};  // a file name that reads as an option is made a path
     all.model = QStringLiteral("ollama");
     all.keepPrivate = true;
     all.part = QStringLiteral("bracket");
     QTest::newRow("every list, no folder") << all << false
                                            << QStringList{"ask",      "q",      "--stream", "--source", "a.json",
-                                                          "--source", "b.json", "--attach", "-x.png",   "--model",
+                                                          "--source", "b.json", "--attach", "./-x.png", "--model",
                                                           "ollama",   "--private", "--part", "bracket"};
     SlmAskOptions folder;
     folder.dir = QStringLiteral("/p");
@@ -78,7 +78,10 @@ class SlmStateAskTest : public QObject {
     limits.timeOn = limited;
     limits.stepsOn = limited;
     state.SetLimits(limits);
-    QCOMPARE(state.AskWords(QStringLiteral("q"), options), words);
+    QStringList made;
+    QString why;
+    QVERIFY(state.AskWords(QStringLiteral("q"), options, made, why));
+    QCOMPARE(made, words);
   }
 
   void streamedLinesGrowTheAnswer_data() {
@@ -248,6 +251,23 @@ class SlmStateAskTest : public QObject {
     QVERIFY(act.ended && !act.ok);
     QCOMPARE(act.said, QStringLiteral("Loading providers..."));
     QCOMPARE(act.note, QStringLiteral("this window's own state, not a model's"));
+  }
+
+  void aNameThatReadsAsAnOptionIsNotAsked() {
+    SlmState state;
+    AskReady(state);
+    SlmAskOptions options;
+    options.part = QStringLiteral("--private");
+    QSignalSpy changed(&state, &SlmState::AskChanged);
+    state.Ask(QStringLiteral("q"), options);
+    QVERIFY(!state.Asking());
+    QCOMPARE(changed.size(), 0);
+    const SlmAct& act = state.Acts().last();
+    QCOMPARE(act.words, QStringList({"ask", "q"}));
+    QVERIFY(act.ended && !act.ok);
+    QCOMPARE(act.said, QStringLiteral(
+                           "--private was not handed to the engine: it begins with \"-\", so the engine would read it "
+                           "as an option"));
   }
 
   void readAskReadsTheFinalObject() {
