@@ -5,7 +5,9 @@
 // acts, the model providers the engine reported and what one cycle would cost. Views
 // read it and redraw on its signals; every change goes through its operations.
 
+#include "assist/AskExchange.h"
 #include "assist/CostEstimate.h"
+#include "engine/Engine.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -64,6 +66,9 @@ struct SlmAct {
   bool spends = false;
   bool usdIsFloor = false;
   double usd = 0;
+
+  // The words as a person would type them ("kesk ..."), see SlmState::AsTyped.
+  QString Typed() const;
 };
 
 // The limits a job runs under; each applies only while its flag is set, and its value
@@ -80,6 +85,50 @@ struct SlmLimits {
   QString Say() const;
   // One line per set limit on how the engine holds it; empty when none is set.
   QString WhatIsEnforced() const;
+  // The flags a question carries: "--spend" with four decimals, "--minutes"; the step
+  // limit gives none, since the ask verb holds no step count.
+  QStringList AskFlags() const;
+};
+
+// The running or last question.
+struct SlmAsk {
+  bool asked = false;     // there is a question to show
+  bool running = false;   // its engine child is still streaming
+  bool answered = false;  // a final answer was read
+  bool refused = false;   // the engine did not run or ended with a failure
+  bool unshaped = false;  // the engine ended well but gave no answer object
+  QString question;
+  QString refusal;        // why there is no answer, in the window's words
+  QJsonObject answerObject;
+  QString text;           // the streamed tokens so far, then the final answer
+  QString model;
+  QList<SlmHop> route;
+  bool escalated = false;
+  QString escalationBlocked;
+  int sources = 0;
+  QString unchecked;
+  int claims = 0;
+  int supported = 0;
+  int weak = 0;
+  int unsupported = 0;
+  QStringList caught;
+  bool costKnown = false;
+  bool spends = false;
+  bool usdIsFloor = false;
+  double usd = 0;
+  int calls = 0;
+};
+
+// What goes with a question besides its text.
+struct SlmAskOptions {
+  QStringList sources;      // "--source" each
+  QStringList attachments;  // "--attach" each
+  QString model;            // "--model"; empty lets the engine choose
+  bool keepPrivate = false; // "--private"
+  QString dir;              // "--dir", the project folder
+  QString part;             // "--part"
+  bool newConversation = false;  // no "--continue"
+  QString conversation;     // "--conversation"
 };
 
 // One model provider as the engine's models verb reports it; members named after the
@@ -119,6 +168,29 @@ class SlmState : public QObject {
   Way WayNow() const { return way; }
   // A question's engine child is running.
   bool Asking() const { return asking; }
+
+  // Whether a question may start now; else the sentence that says why in why.
+  bool CanAsk(QString& why) const;
+  // Starts a question on the engine's streamed ask verb, or logs why it cannot start
+  // (see SlmStateAsk.cpp). One question runs at a time.
+  void Ask(const QString& question, const SlmAskOptions& options);
+  void Ask(const QString& question, const QStringList& sources);
+  // Interrupts the running question's child; nothing when none runs.
+  void StopAsk();
+  // Reads a final answer object of the ask verb.
+  static SlmAsk ReadAsk(const QJsonObject& answer);
+  // Shows a recorded answer as the answer to the current question.
+  void ShowRecordedAsk(const QJsonObject& answer);
+  // The running or last question.
+  const SlmAsk& AskNow() const { return ask; }
+  // One line of the running question's stream, as the engine link hands it over: a
+  // kind word, one blank and a JSON payload.
+  void AskLine(const QString& line);
+  // The command words of a question (without the program name). False, with the
+  // sentence in why, when a file name of the options would read as an option.
+  bool AskWords(const QString& question, const SlmAskOptions& options, QStringList& words, QString& why) const;
+  // The words as a person would type them at a terminal.
+  static QString AsTyped(const QStringList& words);
 
   // Emits LimitsChanged always; a changed step limit asks the cost again while on.
   void SetLimits(const SlmLimits& next);
@@ -180,6 +252,7 @@ class SlmState : public QObject {
   void LimitsChanged();
   void Changed();
   void ProvidersRead();
+  void AskChanged();
 
  private:
   bool power = false;
@@ -193,6 +266,16 @@ class SlmState : public QObject {
   QString providersRefusal;
   // Set by the streamed ask while its child runs.
   bool asking = false;
+  SlmAsk ask;
+  Engine::Running askRun;
+  // The running question's last DONE payload and last streamed line of no known kind.
+  QJsonObject finalAnswer;
+  QString otherLine;
+  // StopAsk was called for the running question: an engine that ends by itself on the
+  // interrupt was still stopped by the window.
+  bool askStopAsked = false;
+
+  void AskEnded(const EngineReply& reply, int act, const QString& question);
   SlmSubject subject;
   bool subjectSet = false;
   bool watching = true;
