@@ -1,5 +1,6 @@
 #include "Verbs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -27,7 +28,11 @@ int Doctor(const QStringList&) {
                             {"cpu", QSysInfo::currentCpuArchitecture()},
                             {"cores", QThread::idealThreadCount()},
                             {"memoryBytes", 0},
-                            {"engines", QJsonArray()}};
+                            // render family: the stand-in draws pictures of its own in
+                            // Blender's place, and names itself where Blender would stand.
+                            {"engines", QJsonArray{QJsonObject{{"name", "Blender"},
+                                                               {"path", QCoreApplication::applicationFilePath()},
+                                                               {"version", "stand-in drawing, no Blender"}}}}};
   const QJsonObject check{{"name", "engine"},
                           {"severity", "info"},
                           {"message", kName + " answers in place of the Kesk command line; it models, "

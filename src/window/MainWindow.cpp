@@ -47,6 +47,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
+  BuildRenderDocks();
   Mark("BuildRenderDocks");
 
   // 11. The plan dock.

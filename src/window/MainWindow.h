@@ -100,6 +100,9 @@ class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
+class RenderPanel;       // render family
+class RenderSheet;       // render family
+struct RenderViewNow;    // render family
 class MainToolbar;
 class ToolHub;  // toolhub family
 class MaterialsSheet;
@@ -2415,6 +2418,26 @@ class MainWindow : public QMainWindow {
   // How long a step waits for the part's spec and preview after its requests.
   int assistStepSettleMs = 120000;
   // ---- end assistdock ----
+
+  // ---- render family: the Render dock and its panel, the render page with its Back
+  //      button, following the front document and what the viewport shows for a
+  //      render (MainWindowRender.cpp) ----
+  void BuildRenderDocks();
+  // The mesh family builds the Mesh dock and page; the render docks step ends with it.
+  void BuildMeshDocks();
+  // Tabs the dock into the left tree column, shows and raises it.
+  void TabIntoTreeColumn(QDockWidget* dock);
+  // A centre page holding the sheet over a bar with a Back button at its left.
+  static QWidget* PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton*& back);
+  bool RenderSheetShowing() const;
+  // The path of the document in front; empty when there is none.
+  QString FrontDocumentPath() const;
+  RenderViewNow ViewNowForRender() const;
+  QPointer<RenderPanel> renderPanel;
+  QPointer<RenderSheet> renderSheet;
+  int renderPageIndex = -1;
+  int renderReturnIndex = 1;
+  // ---- end render ----
 
  signals:
   void ParametersChanged();

@@ -38,7 +38,6 @@ void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
 }
 
 // Targets of the Render and Media menus.
-void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
 // Targets of the Drawing and CAM menus.
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
@@ -62,7 +61,8 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   return false;
 }
 
-void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
+// render family: the Mesh dock and page are the mesh family's.
+void MainWindow::BuildMeshDocks() {}
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 

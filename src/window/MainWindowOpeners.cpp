@@ -114,11 +114,6 @@ void MainWindow::OpenChosenRecord(const QString& path) {
   if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
 }
 
-void MainWindow::OpenRenderRecordFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening render results"), QStringLiteral("The render sheet"));
-}
-
 void MainWindow::OpenMeshRecordFile(const QString& path) {
   Q_UNUSED(path);
   SayNotBuilt(QStringLiteral("Opening mesh results"), QStringLiteral("The mesh editor"));
