@@ -9,26 +9,30 @@
 
 namespace {
 
+void RenderRecordPut(QJsonObject& object, const QString& key, const QJsonValue& value) {
+  if (value.isUndefined())
+    object.remove(key);
+  else
+    object.insert(key, value);
+}
+
 // The good record with one member replaced (a path "a.b" reaches into an object), or
 // removed when the value is undefined.
 QJsonObject RenderRecordWith(const QString& path, const QJsonValue& value) {
   QJsonObject record = RenderTestKit::GoodRecord();
   const QStringList keys = path.split('.');
   if (keys.size() == 1) {
-    if (value.isUndefined())
-      record.remove(keys[0]);
-    else
-      record.insert(keys[0], value);
+    RenderRecordPut(record, keys[0], value);
     return record;
   }
   if (keys[0] == "parts") {
     QJsonArray parts = record.value("parts").toArray();
     QJsonObject part = parts.at(0).toObject();
     if (keys.size() == 2) {
-      value.isUndefined() ? part.remove(keys[1]) : part.insert(keys[1], value);
+      RenderRecordPut(part, keys[1], value);
     } else {
       QJsonObject inner = part.value(keys[1]).toObject();
-      value.isUndefined() ? inner.remove(keys[2]) : inner.insert(keys[2], value);
+      RenderRecordPut(inner, keys[2], value);
       part.insert(keys[1], inner);
     }
     parts[0] = part;
@@ -36,7 +40,7 @@ QJsonObject RenderRecordWith(const QString& path, const QJsonValue& value) {
     return record;
   }
   QJsonObject inner = record.value(keys[0]).toObject();
-  value.isUndefined() ? inner.remove(keys[1]) : inner.insert(keys[1], value);
+  RenderRecordPut(inner, keys[1], value);
   record.insert(keys[0], inner);
   return record;
 }
