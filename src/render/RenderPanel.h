@@ -52,6 +52,9 @@ class RenderPanel : public QWidget {
   // What the engine said about Blender and the render server; askBlender asks again.
   RenderBlender blender;
   std::function<void()> askBlender;
+  // Asks the first time only: the dock shown or the panel raised.
+  void AskBlenderOnce();
+  bool blenderAsked = false;
 
   // The model's hand and the window's render commands.
   bool FocusControl(const QString& name, QString& reason);

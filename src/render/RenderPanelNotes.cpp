@@ -156,7 +156,14 @@ void RenderPanel::Note() {
   refreshButton->setEnabled(blender.pending == 0);
 }
 
+void RenderPanel::AskBlenderOnce() {
+  if (blenderAsked) return;
+  blenderAsked = true;
+  if (askBlender) askBlender();
+}
+
 void RenderPanel::CheckAgain() {
+  blenderAsked = true;
   if (askBlender) askBlender();
   if (familiesRead) return;
   cardsAsked = false;

@@ -41,11 +41,8 @@ void MainWindow::BuildRenderDocks() {
   renderDock->setWidget(renderPanel);
   addDockWidget(Qt::LeftDockWidgetArea, renderDock);
   renderDock->hide();
-  auto asked = std::make_shared<bool>(false);
-  connect(renderDock, &QDockWidget::visibilityChanged, this, [panel, asked](bool visible) {
-    if (!visible || *asked) return;
-    *asked = true;
-    panel->askBlender();
+  connect(renderDock, &QDockWidget::visibilityChanged, this, [panel](bool visible) {
+    if (visible) panel->AskBlenderOnce();
   });
 
   if (centreStack) {
@@ -91,7 +88,10 @@ QWidget* MainWindow::PageWithBack(QStackedWidget* stack, QWidget* sheet, const Q
 
 void MainWindow::ShowRenderPanel() {
   if (!renderDock) return;
-  if (renderPanel) renderPanel->FollowFront(FrontDocumentPath());
+  if (renderPanel) {
+    renderPanel->FollowFront(FrontDocumentPath());
+    renderPanel->AskBlenderOnce();
+  }
   TabIntoTreeColumn(renderDock);
 }
 

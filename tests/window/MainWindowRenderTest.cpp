@@ -78,21 +78,6 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(w.centreStack->currentIndex(), 0);
   }
 
-  void TheDockTabsIntoTheTreeColumnOnlyOnTheLeft() {
-    MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // The tree dock stands on the right: the render dock is shown where it is.
-    QCOMPARE(w.dockWidgetArea(w.outlinerDock), Qt::RightDockWidgetArea);
-    w.ShowRenderPanel();
-    QVERIFY(w.renderDock->isVisible());
-    QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
-    w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
-    w.outlinerDock->show();
-    w.TabIntoTreeColumn(w.renderDock);
-    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
-  }
-
   void WhatTheViewportShowsForARender() {
     MainWindow w;
     QVERIFY(w.viewport);
@@ -157,7 +142,11 @@ class MainWindowRenderTest : public QObject {
   void AFileThatCannotBeOpenedIsSaidOnThePage() {
     QTemporaryDir dir;
     MainWindow w;
-    w.OpenRenderRecordFile(dir.filePath("gone.render.json"));
+    w.nobodyHere = true;
+    // A render record chosen among records of any kind comes here, not to a refusal.
+    w.OpenChosenRecord(dir.filePath("gone.render.json"));
+    QVERIFY(w.RenderSheetShowing());
+    QCOMPARE(w.lastMessage, QString());
     QCOMPARE(w.renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",
                                                "gone.render.json could not be opened here"}));
   }
@@ -186,5 +175,29 @@ class MainWindowRenderTest : public QObject {
   }
 };
 
+// The dock placement needs a window on a screen, with the viewport's OpenGL.
+class MainWindowRenderDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheDockTabsIntoTheTreeColumnOnlyOnTheLeft() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // The tree dock stands on the right: the render dock is shown where it is.
+    QCOMPARE(w.dockWidgetArea(w.outlinerDock), Qt::RightDockWidgetArea);
+    w.ShowRenderPanel();
+    QVERIFY(w.renderDock->isVisible());
+    QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+    w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    w.TabIntoTreeColumn(w.renderDock);
+    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+  }
+};
+
 KESK_TEST(MainWindowRenderTest)
+KESK_GL_TEST(MainWindowRenderDockTest)
 #include "MainWindowRenderTest.moc"
