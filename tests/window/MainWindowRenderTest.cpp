@@ -186,9 +186,11 @@ class MainWindowRenderDockTest : public QObject {
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // The tree dock stands on the right: the render dock is shown where it is.
-    QCOMPARE(w.dockWidgetArea(w.outlinerDock), Qt::RightDockWidgetArea);
+    // With the tree dock on the right the render dock is shown where it is.
+    w.addDockWidget(Qt::RightDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
     w.ShowRenderPanel();
+    QCOMPARE(w.dockWidgetArea(w.renderDock), Qt::LeftDockWidgetArea);
     QVERIFY(w.renderDock->isVisible());
     QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
     w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
