@@ -47,7 +47,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildSketchDock();
   Mark("BuildSketchDock");
   // 10. The render docks.
-  BuildMeshDocks();
+  BuildRenderDocks();
   Mark("BuildRenderDocks");
 
   // 11. The plan dock.

@@ -101,6 +101,9 @@ class DocumentSheet;
 class ImportSheet;
 class RelationsSheet;  // nodes family
 class SweepSheet;  // sweep family
+class RenderPanel;       // render family
+class RenderSheet;       // render family
+struct RenderViewNow;    // render family
 class MainToolbar;
 class ToolHub;  // toolhub family
 class MaterialsSheet;
@@ -2487,11 +2490,25 @@ class MainWindow : public QMainWindow {
   QPushButton* meshBackButton = nullptr;
   int meshPageIndex = -1;
   int meshReturnIndex = 1;
-  // Of the render family, built beside this one (declared here until the two meet).
-  void TabIntoTreeColumn(QDockWidget* dock);
-  QString FrontDocumentPath() const;
-  static QWidget* PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton** back);
   // ---- end mesh ----
+
+  // ---- render family: the Render dock and its panel, the render page with its Back
+  //      button, following the front document and what the viewport shows for a
+  //      render (MainWindowRender.cpp) ----
+  void BuildRenderDocks();
+  // Tabs the dock into the left tree column, shows and raises it.
+  void TabIntoTreeColumn(QDockWidget* dock);
+  // A centre page holding the sheet over a bar with a Back button at its left.
+  static QWidget* PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton*& back);
+  bool RenderSheetShowing() const;
+  // The path of the document in front; empty when there is none.
+  QString FrontDocumentPath() const;
+  RenderViewNow ViewNowForRender() const;
+  QPointer<RenderPanel> renderPanel;
+  QPointer<RenderSheet> renderSheet;
+  int renderPageIndex = -1;
+  int renderReturnIndex = 1;
+  // ---- end render ----
 
  signals:
   void ParametersChanged();

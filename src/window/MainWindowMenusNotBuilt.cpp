@@ -36,7 +36,6 @@ void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
 }
 
 // Targets of the Render and Media menus.
-void MainWindow::ShowRenderPanel() { RefuseNotBuilt(QStringLiteral("The render panel")); }
 
 // Targets of the Drawing and CAM menus.
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
@@ -60,7 +59,6 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   return false;
 }
 
-void MainWindow::ShowRenderSheet(bool) { RefuseNotBuilt(QStringLiteral("Last Render")); }
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 
@@ -74,40 +72,3 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
 // family, which has not joined the window yet.
 void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
 void MainWindow::ReadSampleAnswer(const Sample&) { RefuseNotBuilt(QStringLiteral("Reading a sample's answer")); }
-// mesh family: the render family's share of the render docks, which the mesh docks call.
-// render helper owns this; dropped at merge
-void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
-  if (!dock) return;
-  QDockWidget* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
-  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
-    tabifyDockWidget(tree, dock);
-  dock->show();
-  dock->raise();
-}
-
-// render helper owns this; dropped at merge
-QString MainWindow::FrontDocumentPath() const {
-  const int front = CurrentDocument();
-  if (front < 1 || front > documents.size()) return QString();
-  return documents.at(front - 1).path;
-}
-
-// render helper owns this; dropped at merge
-QWidget* MainWindow::PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton** back) {
-  auto* page = new QWidget(stack);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  sheet->setParent(page);
-  column->addWidget(sheet, 1);
-  auto* bar = new QWidget(page);
-  auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(8, 4, 8, 4);
-  auto* button = new QPushButton(QStringLiteral("Back"), bar);
-  HandId(button, handId);
-  row->addWidget(button);
-  row->addStretch(1);
-  column->addWidget(bar, 0);
-  if (back) *back = button;
-  return page;
-}

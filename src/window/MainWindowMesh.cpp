@@ -29,7 +29,7 @@ void MainWindow::BuildMeshDocks() {
   if (centreStack) {
     meshSheet = new MeshSheet(centreStack);
     HandId(meshSheet, QStringLiteral("mesh-sheet"));
-    QWidget* page = PageWithBack(centreStack, meshSheet, QStringLiteral("mesh.back-to-the-viewport"), &meshBackButton);
+    QWidget* page = PageWithBack(centreStack, meshSheet, QStringLiteral("mesh.back-to-the-viewport"), meshBackButton);
     meshPageIndex = centreStack->addWidget(page);
     meshBackButton->setObjectName(QStringLiteral("MeshBackButton"));
     HandId(meshBackButton, QStringLiteral("mesh.back-to-the-viewport"));

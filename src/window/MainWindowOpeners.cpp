@@ -114,11 +114,6 @@ void MainWindow::OpenChosenRecord(const QString& path) {
   if (!OpenRecordFileByKind(path, reason)) SayRefused(QStringLiteral("Opening results"), reason);
 }
 
-void MainWindow::OpenRenderRecordFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening render results"), QStringLiteral("The render sheet"));
-}
-
 
 // ---- The thermal, route, assembly and media openers ----
 // Each shows its record on a page of its own, or the reason it did not read on that

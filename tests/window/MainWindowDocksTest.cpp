@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void FourteenDocksInTheirOrder() {
+  void FifteenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -83,6 +83,7 @@ class MainWindowDocksTest : public QObject {
         {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
         {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
+        {"Render", "RenderDock", Qt::LeftDockWidgetArea, false},
         {"Mesh", "MeshDock", Qt::LeftDockWidgetArea, false},
         {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
@@ -93,8 +94,8 @@ class MainWindowDocksTest : public QObject {
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 14);
-    for (int i = 0; i < 14; ++i) {
+    QCOMPARE(docks.size(), 15);
+    for (int i = 0; i < 15; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -247,20 +247,17 @@ class MainWindowMenusLaterTest : public QObject {
     w.NobodyIsHere();
     QMenu* look = Submenu(TopMenu(w, "&Render"), "Look");
     EntryById(&w, "render.look.rubber")->setChecked(true);
+    // The render panel's look box: its current text is the tick.
     emit look->aboutToShow();
-    QCOMPARE(Ticked(look), QStringList());
-    // A render panel with its look box: the box's current text is the tick.
-    auto* panel = new QWidget(&w);
-    panel->setObjectName(QStringLiteral("RenderPanel"));
-    auto* box = new QComboBox(panel);
-    box->setObjectName(QStringLiteral("RenderLookBox"));
-    box->addItems({"From Card", "Metal", "Plastic", "Rubber"});
+    QCOMPARE(Ticked(look), QStringList{"From Card"});
+    auto* box = w.RenderPanelNow()->findChild<QComboBox*>(QStringLiteral("RenderLookBox"));
+    QVERIFY(box);
     box->setCurrentText(QStringLiteral("Metal"));
     emit look->aboutToShow();
     QCOMPARE(Ticked(look), QStringList{"Metal"});
     QMenu* camera = Submenu(TopMenu(w, "&Render"), "Camera");
     emit camera->aboutToShow();
-    QCOMPARE(Ticked(camera), QStringList());
+    QCOMPARE(Ticked(camera), QStringList{"Current View"});
   }
 
   void CamPagesUntickWithoutTheJobWindow() {

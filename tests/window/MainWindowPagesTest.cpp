@@ -64,11 +64,12 @@ class MainWindowPagesTest : public QObject {
 
   void PageTableAfterTheBuild() {
     MainWindow w;
-    // The 27 pages of the centre column, the mesh page, then the macros page the window
-    // adds after them.
-    QCOMPARE(w.centreStack->count(), 29);
-    QCOMPARE(w.meshPageIndex, 27);
-    QCOMPARE(w.macrosCentre.index, 28);
+    // The 27 pages of the centre column, the render and mesh pages, then the macros page
+    // the window adds after them.
+    QCOMPARE(w.centreStack->count(), 30);
+    QCOMPARE(w.renderPageIndex, 27);
+    QCOMPARE(w.meshPageIndex, 28);
+    QCOMPARE(w.macrosCentre.index, 29);
     QCOMPARE(w.centreStack->currentIndex(), 0);
     QCOMPARE(w.centreStack->indexOf(w.viewport.data()), 1);
     const std::pair<const MainWindow::CentrePage*, int> pages[] = {
@@ -302,23 +303,24 @@ class MainWindowPagesTest : public QObject {
       show = [&w](bool on) { w.ShowReviewPage(on); };
       showing = [&w] { return w.ReviewPageShowing(); };
     }
-    // On demand pages come after the 27 of the column, the mesh page and the macros page.
+    // On demand pages come after the 27 of the column, the render and mesh pages and the
+    // macros page.
     show(false);
-    QCOMPARE(w.centreStack->count(), 29);
+    QCOMPARE(w.centreStack->count(), 30);
     QVERIFY(!showing());
     w.ShowMeasureSheet(true);
     show(true);
-    QCOMPARE(w.centreStack->count(), 30);
-    QCOMPARE(w.centreStack->currentIndex(), 29);
+    QCOMPARE(w.centreStack->count(), 31);
+    QCOMPARE(w.centreStack->currentIndex(), 30);
     QVERIFY(showing());
-    QCOMPARE(HandIdOf(SheetOf(w.centreStack, 29)), pageId);
-    QPushButton* back = ButtonWithId(w.centreStack->widget(29), backId);
+    QCOMPARE(HandIdOf(SheetOf(w.centreStack, 30)), pageId);
+    QPushButton* back = ButtonWithId(w.centreStack->widget(30), backId);
     QVERIFY(back);
     QCOMPARE(back->objectName(), backName);
     back->click();
     QCOMPARE(w.centreStack->currentIndex(), 10);
     show(true);
-    QCOMPARE(w.centreStack->count(), 30);
+    QCOMPARE(w.centreStack->count(), 31);
   }
 
   void SlmPanelPinnedOut() {

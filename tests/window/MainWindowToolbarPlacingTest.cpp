@@ -49,10 +49,12 @@ class MainWindowToolbarPlacingTest : public QObject {
     QVERIFY(!w.CommandIds().contains("render.open-panel"));
     QCOMPARE(render->actions().last(), w.ActionFor("render.last"));
     // The placed action keeps the toolbar's reason when the toolbar greys it.
+    QAction* last = w.ActionFor("render.last");
+    const QString noPicture("no picture has been rendered or opened in this window yet; Render makes one");
     w.NoteMainToolbar();
-    QCOMPARE(setup->statusTip(), QString("this window has no render panel"));
+    QCOMPARE(last->statusTip(), noPicture);
     w.NoteCommands();
-    QCOMPARE(setup->statusTip(), QString("this window has no render panel"));
+    QCOMPARE(last->statusTip(), noPicture);
   }
 
   void GroupsBecomeSubmenus() {

@@ -286,7 +286,7 @@ class MainWindowToolbarStateTest : public QObject {
         {"sets.choose", "greyed: this project keeps no selection set yet; Create Selection Set makes one"},
         {"sets.remove", "greyed: No selection set chosen. Choose one under Selection Sets."},
         {"layers.add-selection", "greyed: No part selected."},
-        {"render.setup", "greyed: this window has no render panel"},
+        {"render.setup", "can"},
         {"render.last", "greyed: no picture has been rendered or opened in this window yet; Render makes one"},
         // Without a tool row: greyed with an empty reason.
         {"transform.move", "greyed: "},

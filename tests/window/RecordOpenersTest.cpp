@@ -84,8 +84,6 @@ class RecordOpenersTest : public QObject {
   void ChosenRecordsAreRefusedUnderOneTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("said");
-    QTest::newRow("render") << "/p/scene.render.json"
-                            << "The render sheet is not built in this window yet";
     QTest::newRow("unknown") << "/p/scene.txt"
                              << "scene.txt cannot be opened here.";
     QTest::newRow("thermal") << "/p/w.cadthermal.json"

@@ -1,0 +1,171 @@
+// What the render panel states about the request it would send now: its five facts,
+// the offer of My Server, which buttons act and the line under the Render button.
+#include "render/RenderPanel.h"
+
+#include "common/Explain.h"
+#include "render/RenderRows.h"
+#include "sheets/SheetRows.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardItemModel>
+
+#include <cmath>
+
+namespace {
+
+const QColor kRenderNoteLight{192, 192, 192};
+const QColor kRenderNoteDim{138, 143, 152};
+const QString kRenderNoteHeld = QStringLiteral("; held to the 10 to 300 mm the engine takes");
+
+}  // namespace
+
+void RenderPanel::Note() {
+  if (!renderButton) return;
+  // Subject.
+  const QString subjectName = QFileInfo(shown.subject).fileName();
+  if (!subjectName.isEmpty())
+    RenderRows::Say(subjectFact, info, QStringLiteral("%1 (%2)").arg(subjectName, Kind(shown.subject)),
+                    kRenderNoteLight, QStringLiteral("in %1; the verb runs there and writes beside it").arg(shown.folder));
+  else
+    RenderRows::Say(subjectFact, info, QStringLiteral("none"), kRenderNoteDim,
+                    QStringLiteral("nothing is open in front and nothing was chosen"));
+
+  // Lens.
+  RenderAsk ask;
+  QString composeWhy;
+  const bool composed = !shown.subject.isEmpty() && ComposeAsk(ask, composeWhy);
+  const bool currentView = viewBox->currentIndex() == 0;
+  if (composed && currentView) {
+    const RenderCamera& camera = ask.camera;
+    QString reason;
+    if (camera.fromOrtho) {
+      const double dx = camera.eyeMm[0] - camera.lookAtMm[0];
+      const double dy = camera.eyeMm[1] - camera.lookAtMm[1];
+      const double dz = camera.eyeMm[2] - camera.lookAtMm[2];
+      reason = QStringLiteral(
+                   "the viewport is orthographic; Cycles gets the same direction and framing at the pivot, through a "
+                   "50 mm lens from %1 mm away. The render has perspective; the viewport does not")
+                   .arg(SheetRows::Trimmed(std::sqrt(dx * dx + dy * dy + dz * dz), 1));
+    } else {
+      const double fov = viewNow ? viewNow().fovDeg : 0;
+      reason = QStringLiteral(
+                   "the viewport's %1 degree vertical field of view on a %2 x %3 image, with the render script's 36 mm "
+                   "sensor")
+                   .arg(SheetRows::Trimmed(fov, 1), QString::number(ask.width), QString::number(ask.height));
+    }
+    if (camera.lensHeld) reason += kRenderNoteHeld;
+    RenderRows::Say(lensFact, info,
+                    QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
+                                                  camera.fromOrtho ? QStringLiteral(", from ortho") : QString()),
+                    camera.lensHeld ? kRenderNoteDim : kRenderNoteLight, reason);
+  } else if (!currentView) {
+    RenderRows::Say(lensFact, info, QStringLiteral("%1 mm").arg(SheetRows::Trimmed(50, 3)), kRenderNoteLight,
+                    QStringLiteral("a named view takes the engine's 50 mm lens and is fitted to the model's box by the "
+                                   "render script"));
+  } else {
+    RenderRows::Say(lensFact, info, QStringLiteral("-"), kRenderNoteDim,
+                    shown.subject.isEmpty() ? QStringLiteral("no subject yet") : composeWhy);
+  }
+
+  // Card.
+  if (lookBox->currentIndex() != 0) {
+    RenderRows::Say(cardFact, info, lookBox->currentText().toLower(), kRenderNoteLight,
+                    QStringLiteral("every part in one of the engine's three looks, whatever its card"));
+  } else if (cardOfPart.isEmpty()) {
+    RenderRows::Say(cardFact, info, QStringLiteral("none named"), kRenderNoteDim,
+                    !cardsNote.isEmpty() ? cardsNote
+                                         : QStringLiteral("the spec beside the subject names no material card, so the "
+                                                          "engine draws it in its own default look, plastic"));
+  } else {
+    QStringList texts;
+    QStringList reasons;
+    for (auto it = cardOfPart.cbegin(); it != cardOfPart.cend(); ++it) {
+      const QString& card = it.value();
+      const QString family = familyOfCard.value(card);
+      const QString look = RenderLookForFamily(family);
+      const QString prefix = it.key() == QLatin1String("*") ? QString() : it.key() + QStringLiteral(": ");
+      texts << prefix + (look.isEmpty() ? card : QStringLiteral("%1, %2").arg(card, look));
+      if (!familiesRead)
+        reasons << QStringLiteral("%1: the engine has not said which family this card is in%2")
+                       .arg(card, familiesUnreadWhy.isEmpty() ? QString() : QStringLiteral(": ") + familiesUnreadWhy);
+      else if (family.isEmpty())
+        reasons << QStringLiteral("%1 is not a card on this machine's shelf").arg(card);
+      else if (!look.isEmpty())
+        reasons << QStringLiteral("%1 is in %2, drawn %3").arg(card, family, look);
+      else
+        reasons << QStringLiteral(
+                       "%1 is in %2, which has no look among metal, plastic and rubber, so the engine's default, "
+                       "plastic, is drawn")
+                       .arg(card, family);
+    }
+    RenderRows::Say(cardFact, info, texts.join(QStringLiteral("; ")), kRenderNoteLight,
+                    reasons.join(QStringLiteral("; ")));
+  }
+
+  // The offer of My Server.
+  if (auto* model = qobject_cast<QStandardItemModel*>(whereBox->model()))
+    if (QStandardItem* item = model->item(1)) item->setEnabled(blender.ServerNamed());
+
+  // Server.
+  if (!blender.configProblem.isEmpty()) {
+    RenderRows::Say(serverFact, info, QStringLiteral("not read"), kRenderNoteDim, blender.configProblem);
+  } else if (blender.ServerNamed()) {
+    RenderRows::Say(serverFact, info, blender.host.value, kRenderNoteLight,
+                    QStringLiteral("render.host, from %1%2")
+                        .arg(blender.host.source,
+                             blender.blender.set ? QStringLiteral("; Blender there at %1").arg(blender.blender.value)
+                                                 : QStringLiteral("; Blender there is the one on its PATH")));
+  } else {
+    RenderRows::Say(serverFact, info, QStringLiteral("none"), kRenderNoteDim,
+                    QStringLiteral("render.host is local or not set, so every render runs on this machine; Settings > "
+                                   "Render Server names one"));
+  }
+
+  // Blender here.
+  if (!blender.blenderRow)
+    RenderRows::Say(blenderFact, info, QStringLiteral("Unknown"), kRenderNoteDim, blender.MissingHere());
+  else if (!blender.found)
+    RenderRows::Say(blenderFact, info, QStringLiteral("not installed"), kRenderNoteDim, blender.MissingHere());
+  else
+    RenderRows::Say(blenderFact, info, blender.version.isEmpty() ? QStringLiteral("found") : blender.version,
+                    kRenderNoteLight, QStringLiteral("at %1, as Doctor found it").arg(blender.path));
+
+  // Whether a render can start.
+  QString why;
+  QString title;
+  const bool can = CanRender(why, title);
+  renderButton->setEnabled(can);
+  if (can) {
+    cannotLine->clear();
+    cannotLine->hide();
+    const QString where = OnServer() ? QStringLiteral("on %1").arg(blender.host.value) : QStringLiteral("on this machine");
+    Explain::For(renderButton->parentWidget(), info,
+                 QStringLiteral("writes %1.renderspec.json beside the subject and renders it %2")
+                     .arg(nameBox->text().trimmed(), where));
+  } else {
+    cannotLine->setText(title);
+    cannotLine->show();
+    Explain::For(renderButton->parentWidget(), info, why);
+  }
+  stopButton->setEnabled(running.Alive());
+  refreshButton->setEnabled(blender.pending == 0);
+}
+
+void RenderPanel::AskBlenderOnce() {
+  if (blenderAsked) return;
+  blenderAsked = true;
+  if (askBlender) askBlender();
+}
+
+void RenderPanel::CheckAgain() {
+  blenderAsked = true;
+  if (askBlender) askBlender();
+  if (familiesRead) return;
+  cardsAsked = false;
+  if (!cardOfPart.isEmpty()) AskCards();
+}

@@ -1,0 +1,180 @@
+// Starting a render from the panel, the engine's render verb run in the subject's
+// folder, and settling what became of it on the footer and the render page.
+#include "render/RenderPanel.h"
+
+#include "render/RenderRunHere.h"
+#include "sheets/SheetRows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QSaveFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <memory>
+
+namespace {
+
+const QColor kRenderRunLight{0xc0, 0xc0, 0xc0};
+const QColor kRenderRunSlate{0x8a, 0x8f, 0x98};
+
+QString RenderRunInk(const QColor& colour) {
+  return QStringLiteral("background: transparent; color: %1;%2").arg(colour.name(), QStringLiteral(" font-weight: bold;"));
+}
+
+using RenderRunEnd = std::function<void(int outcome, const QJsonObject& reply, const QString& text)>;
+
+// Runs a render verb streamed in the folder, keeping the engine's project root as it
+// is, and ends with one outcome: 2 a JSON object, 3 a failure with words, 4 a failure
+// with only the reply's sentence, 5 stopped by this window, 6 out of this window's time.
+Engine::Running RenderRunVerb(QObject* owner, const QString& folder, const QStringList& args, int timeoutMs,
+                              const std::function<void(const QString&)>& line, const RenderRunEnd& end) {
+  auto kept = std::make_shared<QStringList>();
+  return Engine::RunStreamingIn(
+      owner, folder, args,
+      [kept, line](const QString& said) {
+        *kept << said;
+        line(said);
+      },
+      [kept, end](const EngineReply& reply) {
+        if (reply.stopped) return end(5, QJsonObject(), QString());
+        if (reply.ranOut) return end(6, QJsonObject(), QString());
+        if (!reply.ran) return end(3, QJsonObject(), reply.reason);
+        if (reply.exitCode == 0) {
+          QJsonParseError error;
+          const QJsonDocument document = QJsonDocument::fromJson(reply.out.trimmed().toUtf8(), &error);
+          if (error.error == QJsonParseError::NoError && document.isObject())
+            return end(2, document.object(), QString());
+        }
+        for (const QString& said : {reply.err.trimmed(), kept->join(QLatin1Char('\n')).trimmed(), reply.out.trimmed()})
+          if (!said.isEmpty()) return end(3, QJsonObject(), said);
+        end(4, QJsonObject(), reply.sentence());
+      },
+      timeoutMs);
+}
+
+}  // namespace
+
+bool RenderPanel::StartRender(QString& why) {
+  QString title;
+  if (!CanRender(why, title)) return false;
+  RenderAsk ask;
+  if (!ComposeAsk(ask, why)) return false;
+  specWritten = RenderSpecJson(ask);
+  const QString specName = ask.name + QStringLiteral(".renderspec.json");
+  // The spec is a file the person keeps beside the subject: a failed write leaves the
+  // old one whole.
+  QSaveFile spec(QDir(shown.folder).filePath(specName));
+  if (!spec.open(QIODevice::WriteOnly)) {
+    why = QStringLiteral("%1 could not be written beside the subject: %2").arg(specName, spec.errorString());
+    return false;
+  }
+  const QByteArray bytes = QJsonDocument(specWritten).toJson(QJsonDocument::Indented);
+  if (spec.write(bytes) != bytes.size() || !spec.commit()) {
+    why = QStringLiteral("%1 could not be written beside the subject: %2").arg(specName, spec.errorString());
+    return false;
+  }
+  QStringList args{QStringLiteral("render"), specName, QStringLiteral("--json")};
+  if (overwriteBox->isChecked()) args << QStringLiteral("--force");
+  if (!OnServer()) args << QStringLiteral("--host") << QStringLiteral("local");
+  lastArgv = args;
+  shown.facts = RenderFacts();
+  shown.recordPath.clear();
+  shown.reason.clear();
+  shown.verdict.clear();
+  progressLines.clear();
+  clock.restart();
+  ticker.start();
+  clockLine->setText(QStringLiteral("Elapsed: 0 s"));
+  progressLine->setText(QStringLiteral("No progress yet"));
+  Settle(1, QStringLiteral("rendering %1").arg(ask.name));
+  const QString recordPath = QDir(shown.folder).filePath(ask.name + QStringLiteral(".render.json"));
+  running = RenderRunVerb(
+      this, shown.folder, args, giveUpBox->value() * 1000, [this](const QString& line) { progressLines << line; },
+      [this, recordPath](int outcome, const QJsonObject& reply, const QString& text) {
+        Ended(outcome, reply, text, recordPath);
+      });
+  Note();
+  return true;
+}
+
+void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& text, const QString& recordPath) {
+  const qint64 seconds = clock.isValid() ? clock.elapsed() / 1000 : 0;
+  switch (outcome) {
+    case 2: {
+      QString why;
+      if (ReadRenderRecord(reply, shown.facts, why)) {
+        shown.recordPath = recordPath;
+        Settle(2, QStringLiteral("rendered in %1 s on %2")
+                      .arg(SheetRows::Trimmed(shown.facts.renderSeconds, 3), shown.facts.ranOnSaid));
+      } else {
+        shown.verdict = QStringLiteral("Record not readable");
+        shown.reason = why;
+        Settle(4, QStringLiteral("record not readable"));
+      }
+      return;
+    }
+    case 5:
+      shown.verdict = QStringLiteral("Stopped");
+      shown.reason =
+          QStringLiteral("The render was stopped from this window after %1 s; nothing was kept.").arg(seconds);
+      Settle(5, QStringLiteral("stopped"));
+      return;
+    case 6:
+      shown.verdict = QStringLiteral("Clock ran out");
+      shown.reason = QStringLiteral("This window gave up after %1 s, its own limit; nothing was kept.")
+                         .arg(giveUpBox->value());
+      Settle(6, QStringLiteral("clock ran out"));
+      return;
+    case 3:
+      shown.verdict = QStringLiteral("Not rendered");
+      shown.reason = text;
+      Settle(3, QStringLiteral("not rendered"));
+      return;
+    default:
+      shown.verdict = QStringLiteral("Not rendered");
+      shown.reason = text;
+      Settle(4, QStringLiteral("not rendered"));
+      return;
+  }
+}
+
+void RenderPanel::Stop() {
+  if (running.Alive()) running.Stop();
+}
+
+void RenderPanel::Settle(int outcome, const QString& text) {
+  lastOutcome = outcome;
+  if (runHereButton) {
+    const bool blamesServer = RunHere::FromTheServer(shown.reason) || RunHere::FromTheServer(text);
+    runHereButton->setVisible(outcome == 3 && OnServer() && blamesServer);
+  }
+  if (outcome == 1) {
+    outcomeLine->setText(text);
+    outcomeLine->setStyleSheet(RenderRunInk(kRenderRunLight));
+    Note();
+    emit Changed();
+    return;
+  }
+  ticker.stop();
+  outcomeLine->setText(text);
+  outcomeLine->setStyleSheet(RenderRunInk(outcome == 2 ? kRenderRunLight : kRenderRunSlate));
+  clockLine->setText(QStringLiteral("%1 after %2 s")
+                         .arg(outcome == 2 ? QStringLiteral("finished") : QStringLiteral("ended"))
+                         .arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
+  progressLine->setText(progressLines.isEmpty()
+                            ? QStringLiteral("No progress yet")
+                            : QStringLiteral("%1 line(s) from the engine, printed in full on the render page")
+                                  .arg(progressLines.size()));
+  if (outcome == 3) {
+    if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");
+    if (shown.reason.isEmpty()) shown.reason = text;
+  }
+  Note();
+  emit Changed();
+  emit Settled();
+}

@@ -1,0 +1,194 @@
+// The render panel's subject and the request composed for it: which file becomes the
+// subject, the name proposed for its render, the request read off the form and the
+// viewport, and whether a render can start now.
+#include "render/RenderPanel.h"
+
+#include <QComboBox>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QSpinBox>
+
+namespace {
+
+const QRegularExpression& RenderRecordName() {
+  static const QRegularExpression kRecordName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$"));
+  return kRecordName;
+}
+
+// The render name a subject's file proposes: its stem, with every character the engine
+// does not take made a dash and leading ones that are no letter or digit dropped.
+QString RenderProposedName(const QString& fileName) {
+  const int dot = fileName.indexOf(QLatin1Char('.'));
+  QString name = dot > 0 ? fileName.left(dot) : fileName;
+  for (QChar& c : name) {
+    const char16_t u = c.unicode();
+    const bool kept = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+                      u == '-';
+    if (!kept) c = QLatin1Char('-');
+  }
+  while (!name.isEmpty()) {
+    const char16_t u = name.front().unicode();
+    if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9')) break;
+    name.remove(0, 1);
+  }
+  if (name.isEmpty()) return QStringLiteral("render");
+  return name.left(32);
+}
+
+}  // namespace
+
+QString RenderPanel::Kind(const QString& path) {
+  const QString lower = path.toLower();
+  if (lower.endsWith(QLatin1String(".cadasm.json"))) return QStringLiteral("assembly");
+  if (lower.endsWith(QLatin1String(".step")) || lower.endsWith(QLatin1String(".stp"))) return QStringLiteral("STEP");
+  if (lower.endsWith(QLatin1String(".stl"))) return QStringLiteral("STL");
+  return QString();
+}
+
+bool RenderPanel::OnServer() const { return whereBox && whereBox->currentIndex() == 1; }
+
+bool RenderPanel::Choose(const QString& path, QString& why) {
+  const QFileInfo file(path);
+  if (!file.isFile()) {
+    why = QStringLiteral("%1 is not a file on this machine, so there is nothing to render").arg(file.fileName());
+    return false;
+  }
+  if (Kind(path).isEmpty()) {
+    why = QStringLiteral(
+              "%1 is not a STEP, an STL or a .cadasm.json assembly record, which are the three things a render draws")
+              .arg(file.fileName());
+    return false;
+  }
+  shown = RenderShown();
+  shown.subject = file.absoluteFilePath();
+  shown.folder = file.absolutePath();
+  {
+    // A proposed name is not the person's edit.
+    const QSignalBlocker quiet(nameBox);
+    nameBox->setText(RenderProposedName(file.fileName()));
+  }
+  ReadCardsOfSubject();
+  Note();
+  emit Changed();
+  return true;
+}
+
+void RenderPanel::FollowFront(const QString& path) {
+  if (path.isEmpty() || running.Alive() || path == shown.subject || Kind(path).isEmpty()) return;
+  QString ignored;
+  Choose(path, ignored);
+}
+
+bool RenderPanel::ComposeAsk(RenderAsk& ask, QString& why) const {
+  ask = RenderAsk();
+  ask.name = nameBox->text().trimmed();
+  const QString subjectName = QFileInfo(shown.subject).fileName();
+  if (Kind(shown.subject) == QLatin1String("assembly"))
+    ask.assembly = subjectName;
+  else
+    ask.of = subjectName;
+  ask.width = widthBox->value();
+  ask.height = heightBox->value();
+  ask.samples = samplesBox->value();
+  ask.device = deviceBox->currentText();
+  ask.denoise = denoiseBox->isChecked();
+  ask.lighting = lightsBox->currentText().toLower();
+  ask.background = backgroundBox->currentIndex() == 1 ? QStringLiteral("transparent") : QStringLiteral("#ffffff");
+  if (worldBox->currentIndex() > 0) {
+    ask.preset = worldBox->currentText().toLower();
+    if (ask.preset != QLatin1String("studio") && groundBox->currentIndex() > 0)
+      ask.ground = groundBox->currentText().toLower();
+    ask.elevationDeg = sunHeightBox->value();
+    ask.azimuthDeg = sunBearingBox->value();
+  }
+  if (viewBox->currentIndex() > 0) {
+    ask.fromView = true;
+    ask.view = viewBox->currentText().toLower();
+  } else {
+    const RenderViewNow view = viewNow ? viewNow() : RenderViewNow();
+    if (!viewNow || !view.hasCamera) {
+      why = QStringLiteral("the viewport has no camera to read, so Current View has nothing to copy");
+      return false;
+    }
+    const QString front = view.frontPath.isEmpty() ? QString() : QFileInfo(view.frontPath).absoluteFilePath();
+    if (front.isEmpty() || front != shown.subject) {
+      why = QStringLiteral(
+                "the viewport shows %1 but the subject is %2, so its camera does not show what would render; choose a "
+                "named view or open the subject")
+                .arg(front.isEmpty() ? QStringLiteral("nothing") : QFileInfo(front).fileName(), subjectName);
+      return false;
+    }
+    if (view.triangles <= 0) {
+      why = QStringLiteral(
+                "the viewport draws nothing of %1, so its camera frames nothing; a named view is fitted to the model's "
+                "box by the render itself")
+                .arg(subjectName);
+      return false;
+    }
+    ask.camera = RenderCameraFromView(view.eyeMm, view.targetMm, view.fovDeg, view.orthographic, view.halfHeightMm,
+                                      ask.width, ask.height);
+  }
+  if (lookBox->currentIndex() > 0) {
+    ask.materials.insert(QStringLiteral("*"), lookBox->currentText().toLower());
+  } else {
+    for (auto it = cardOfPart.cbegin(); it != cardOfPart.cend(); ++it) {
+      const QString look = RenderLookForFamily(familyOfCard.value(it.value()));
+      if (!look.isEmpty()) ask.materials.insert(it.key(), look);
+    }
+  }
+  return true;
+}
+
+bool RenderPanel::CanRender(QString& why, QString& title) const {
+  if (Engine::Locate().isEmpty()) {
+    why = QStringLiteral("The Kesk command line is not beside this window, so no render can be started.");
+    title = why;
+    return false;
+  }
+  if (running.Alive()) {
+    title = QStringLiteral("A render is running.");
+    why = QStringLiteral("One render runs at a time from this panel; Stop in the footer gives up on the one running.");
+    return false;
+  }
+  if (shown.subject.isEmpty()) {
+    title = QStringLiteral("Nothing to render.");
+    why = QStringLiteral("No part or assembly is open in front and none was chosen, so there is nothing to render.");
+    return false;
+  }
+  if (!RenderRecordName().match(nameBox->text().trimmed()).hasMatch()) {
+    title = QStringLiteral("The name is not one the engine takes.");
+    why = QStringLiteral(
+        "The render name is 1 to 32 letters, digits, dashes and underscores, starting with a letter or digit; that is "
+        "blenderrender RECORD_NAME, and the engine refuses anything else.");
+    return false;
+  }
+  RenderAsk scratch;
+  QString composeWhy;
+  if (!ComposeAsk(scratch, composeWhy)) {
+    title = QStringLiteral("The view is not of the subject.");
+    why = composeWhy;
+    return false;
+  }
+  if (OnServer()) {
+    if (!blender.ServerNamed()) {
+      title = QStringLiteral("No server is named.");
+      why = QStringLiteral(
+          "render.host names no machine, so there is no server to send the render to; Settings > Render Server names "
+          "one.");
+      return false;
+    }
+    return true;
+  }
+  if (!blender.blenderRow || !blender.found) {
+    QString missing = blender.MissingHere();
+    if (missing.isEmpty()) missing = QStringLiteral("The engine's doctor found no Blender here.");
+    why = missing;
+    title = missing;
+    return false;
+  }
+  return true;
+}

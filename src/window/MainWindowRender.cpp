@@ -1,0 +1,178 @@
+// The main window's side of rendering: the Render dock and its panel, the render page
+// in the centre stack with its Back button, the panel kept on the document in front,
+// what the viewport shows for a render, and render records opened from disk.
+#include "window/MainWindow.h"
+
+#include "common/HandId.h"
+#include "geometry/Camera.h"
+#include "records/RenderRecord.h"
+#include "render/RenderPanel.h"
+#include "render/RenderSheet.h"
+#include "render/RenderSpec.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A record file larger than this is no render record and is not read.
+constexpr qint64 kRenderRecordFileCap = qint64(64) << 20;
+
+}  // namespace
+
+void MainWindow::BuildRenderDocks() {
+  renderPanel = new RenderPanel(this);
+  renderPanel->viewNow = [this] { return ViewNowForRender(); };
+  RenderPanel* panel = renderPanel;
+  // What the engine says about Blender is asked when the dock is first shown, and
+  // again on the panel's Refresh.
+  panel->askBlender = [panel] { AskRenderBlender(panel, panel->blender, [panel] { panel->BlenderChanged(); }); };
+
+  renderDock = new QDockWidget(QStringLiteral("Render"), this);
+  renderDock->setObjectName(QStringLiteral("RenderDock"));
+  renderDock->setWidget(renderPanel);
+  addDockWidget(Qt::LeftDockWidgetArea, renderDock);
+  renderDock->hide();
+  connect(renderDock, &QDockWidget::visibilityChanged, this, [panel](bool visible) {
+    if (visible) panel->AskBlenderOnce();
+  });
+
+  if (centreStack) {
+    renderSheet = new RenderSheet(this);
+    HandId(renderSheet, QStringLiteral("render-sheet"));
+    QPushButton* back = nullptr;
+    QWidget* page = PageWithBack(centreStack, renderSheet, QStringLiteral("render.back-to-the-viewport"), back);
+    renderPageIndex = centreStack->addWidget(page);
+    back->setObjectName(QStringLiteral("RenderBackButton"));
+    HandId(back, QStringLiteral("render.back-to-the-viewport"));
+    connect(back, &QPushButton::clicked, this, [this] { ShowRenderSheet(false); });
+    renderPictureKnown = [this] { return renderSheet && renderSheet->pictureShown; };
+  }
+
+  connect(renderPanel, &RenderPanel::Changed, this, [this] {
+    if (renderSheet && renderPanel) renderSheet->Show(renderPanel->shown);
+  });
+  connect(renderPanel, &RenderPanel::Settled, this, [this] { ShowRenderSheet(true); });
+  connect(this, &MainWindow::SubjectChanged, this, [this] {
+    const QString front = FrontDocumentPath();
+    if (renderPanel) renderPanel->FollowFront(front);
+  });
+  BuildMeshDocks();
+}
+
+QWidget* MainWindow::PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton*& back) {
+  auto* page = new QWidget(stack);
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  sheet->setParent(page);
+  column->addWidget(sheet, 1);
+  auto* bar = new QWidget(page);
+  auto* line = new QHBoxLayout(bar);
+  line->setContentsMargins(8, 4, 8, 4);
+  back = new QPushButton(QStringLiteral("Back"), bar);
+  HandId(back, handId);
+  line->addWidget(back);
+  line->addStretch(1);
+  column->addWidget(bar, 0);
+  return page;
+}
+
+void MainWindow::ShowRenderPanel() {
+  if (!renderDock) return;
+  if (renderPanel) {
+    renderPanel->FollowFront(FrontDocumentPath());
+    renderPanel->AskBlenderOnce();
+  }
+  TabIntoTreeColumn(renderDock);
+}
+
+void MainWindow::TabIntoTreeColumn(QDockWidget* dock) {
+  if (!dock) return;
+  auto* tree = findChild<QDockWidget*>(QStringLiteral("OutlinerDock"));
+  if (tree && tree != dock && tree->isVisible() && dockWidgetArea(tree) == Qt::LeftDockWidgetArea)
+    tabifyDockWidget(tree, dock);
+  dock->show();
+  dock->raise();
+  auto* details = findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
+  if (details && details->isVisible() && dockWidgetArea(details) == Qt::LeftDockWidgetArea) {
+    const int h = height();
+    resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
+  }
+}
+
+void MainWindow::ShowRenderSheet(bool show) {
+  if (!centreStack || renderPageIndex < 0) return;
+  if (show) {
+    LeaveSlmHub();
+    if (centreStack->currentIndex() != renderPageIndex) {
+      renderReturnIndex = centreStack->currentIndex();
+      centreStack->setCurrentIndex(renderPageIndex);
+    }
+    return;
+  }
+  if (centreStack->currentIndex() == renderPageIndex) centreStack->setCurrentIndex(renderReturnIndex);
+}
+
+bool MainWindow::RenderSheetShowing() const {
+  return centreStack && renderPageIndex >= 0 && centreStack->currentIndex() == renderPageIndex;
+}
+
+QString MainWindow::FrontDocumentPath() const {
+  const int front = CurrentDocument();
+  if (front >= 1 && front <= documents.size()) return documents[front - 1].path;
+  return QString();
+}
+
+RenderViewNow MainWindow::ViewNowForRender() const {
+  RenderViewNow now;
+  if (!viewport) return now;
+  const Camera& camera = viewport->CameraNow();
+  const Vec3 eye = camera.EyePosition();
+  now.hasCamera = true;
+  now.eyeMm = {eye.x, eye.y, eye.z};
+  now.targetMm = {camera.target.x, camera.target.y, camera.target.z};
+  now.fovDeg = camera.fovDeg;
+  now.orthographic = camera.orthographic;
+  now.halfHeightMm = camera.HalfHeightMm();
+  now.frontPath = FrontDocumentPath();
+  now.triangles = viewport->TriangleCount();
+  return now;
+}
+
+void MainWindow::OpenRenderRecordFile(const QString& path) {
+  const QFileInfo info(path);
+  RenderShown shown;
+  shown.folder = info.absolutePath();
+  shown.recordPath = info.absoluteFilePath();
+  QString why;
+  QJsonObject record;
+  QFile file(path);
+  if (!info.isFile() || info.size() > kRenderRecordFileCap || !file.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral("%1 could not be opened here").arg(info.fileName());
+  } else {
+    record = QJsonDocument::fromJson(file.readAll()).object();
+    if (!ReadRenderRecord(record, shown.facts, why)) shown.facts = RenderFacts();
+  }
+  if (!why.isEmpty()) {
+    shown.verdict = QStringLiteral("Record not readable");
+    shown.reason = why;
+  } else {
+    QString subject;
+    if (shown.facts.ofGiven)
+      subject = shown.facts.ofPath;
+    else if (!shown.facts.parts.isEmpty())
+      subject = shown.facts.parts.first().path;
+    if (!subject.isEmpty()) shown.subject = QFileInfo(QDir(shown.folder), subject).absoluteFilePath();
+  }
+  if (renderSheet) renderSheet->Show(shown);
+  ShowRenderSheet(true);
+}

@@ -1,0 +1,479 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "render/RenderPanel.h"
+#include "render/RenderRows.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void RenderPanelWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Blender found on this machine, no server named: what a doctor with Blender answers.
+void RenderPanelBlenderHere(RenderPanel& panel) {
+  panel.blender.blenderRow = true;
+  panel.blender.found = true;
+  panel.blender.path = "/usr/bin/blender";
+  panel.blender.version = "4.2.1";
+  panel.BlenderChanged();
+}
+
+void RenderPanelServerNamed(RenderPanel& panel, const QString& host) {
+  panel.blender.host.set = !host.isEmpty();
+  panel.blender.host.value = host;
+  panel.blender.host.source = "config.yaml";
+  panel.BlenderChanged();
+}
+
+RenderViewNow RenderPanelView(const QString& front, bool ortho, double fov, qint64 triangles) {
+  RenderViewNow view;
+  view.hasCamera = true;
+  view.eyeMm = {0, -200, 0};
+  view.targetMm = {0, 0, 0};
+  view.fovDeg = fov;
+  view.orthographic = ortho;
+  view.halfHeightMm = 50;
+  view.frontPath = front;
+  view.triangles = triangles;
+  return view;
+}
+
+QString RenderPanelReason(const RenderPanel& panel, const char* row) {
+  return RenderRows::ReasonOf(&panel, QString::fromLatin1(row));
+}
+
+}  // namespace
+
+class RenderPanelTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void ANewPanelSaysWhatIsMissing() {
+    RenderPanel panel(nullptr);
+    panel.show();
+    QCOMPARE(panel.WhatItSays(),
+             QString("subject: none\n"
+                     "view: Current View, lens: -\n"
+                     "      because: no subject yet\n"
+                     "look: From Card, card: none named\n"
+                     "      because: the spec beside the subject names no material card, so the engine draws it in "
+                     "its own default look, plastic\n"
+                     "lights: Studio, background: White\n"
+                     "world: Lights, ground: Preset, sun 35 deg up at 135 deg\n"
+                     "image: 1280 x 720 px, 64 samples, device cpu, denoise off\n"
+                     "name: , overwrite off\n"
+                     "run on: This Machine (My Server greyed)\n"
+                     "server: none\n"
+                     "      because: render.host is local or not set, so every render runs on this machine; "
+                     "Settings > Render Server names one\n"
+                     "blender: Unknown\n"
+                     "      because: The engine has not answered whether Blender is on this machine yet.\n"
+                     "the Render button is: greyed\n"
+                     "and the line under it says: Nothing to render.\n"
+                     "and its reason box says: No part or assembly is open in front and none was chosen, so there "
+                     "is nothing to render.\n"
+                     "outcome: nothing has been run\n"
+                     "clock: no run yet\n"
+                     "progress: No progress yet"));
+    // A hidden panel's note line says nothing.
+    panel.hide();
+    QVERIFY(panel.WhatItSays().contains("\nand the line under it says: nothing\n"));
+  }
+
+  void ChoosingAFileProposesARenderName_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("blank") << "Bracket A.step" << "Bracket-A" << "STEP";
+    QTest::newRow("leading dot") << ".hidden.stl" << "hidden-stl" << "STL";
+    QTest::newRow("underscores first") << "__x.stl" << "x" << "STL";
+    QTest::newRow("nothing usable") << "~~~.stl" << "render" << "STL";
+    QTest::newRow("long") << QString(40, 'a') + ".stp" << QString(32, 'a') << "STEP";
+    QTest::newRow("capital suffix") << "PART.STEP" << "PART" << "STEP";
+    QTest::newRow("assembly") << "rig.cadasm.json" << "rig" << "assembly";
+  }
+  void ChoosingAFileProposesARenderName() {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath(file), "solid");
+    RenderPanel panel(nullptr);
+    QSignalSpy changed(&panel, &RenderPanel::Changed);
+    QSignalSpy edited(panel.nameBox, &QLineEdit::textEdited);
+    QString why;
+    QVERIFY2(panel.Choose(dir.filePath(file), why), qPrintable(why));
+    QCOMPARE(panel.nameBox->text(), name);
+    QCOMPARE(panel.shown.subject, QFileInfo(dir.filePath(file)).absoluteFilePath());
+    QCOMPARE(panel.shown.folder, QFileInfo(dir.path()).absoluteFilePath());
+    QCOMPARE(panel.subjectFact->text(), QString("%1 (%2)").arg(file, kind));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(edited.count(), 0);
+  }
+
+  void ChoosingRefusesWhatARenderCannotDraw() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("keep.stl"), "solid");
+    RenderPanelWrite(dir.filePath("notes.txt"), "x");
+    RenderPanel panel(nullptr);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("keep.stl"), why));
+    QVERIFY(!panel.Choose(dir.filePath("gone.step"), why));
+    QCOMPARE(why, QString("gone.step is not a file on this machine, so there is nothing to render"));
+    QVERIFY(!panel.Choose(dir.filePath("notes.txt"), why));
+    QCOMPARE(why, QString("notes.txt is not a STEP, an STL or a .cadasm.json assembly record, which are the three "
+                          "things a render draws"));
+    QCOMPARE(QFileInfo(panel.shown.subject).fileName(), QString("keep.stl"));
+    // Following a front document that is no part leaves the subject as it is.
+    panel.FollowFront(dir.filePath("notes.txt"));
+    QCOMPARE(QFileInfo(panel.shown.subject).fileName(), QString("keep.stl"));
+  }
+
+  void WhetherARenderCanStart_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<qint64>("triangles");
+    QTest::addColumn<int>("view");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("server");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("why");
+    const QString notOf = "The view is not of the subject.";
+    QTest::newRow("viewport shows another file")
+        << "other.step" << qint64(10) << 0 << "p" << false << notOf
+        << "the viewport shows other.step but the subject is p.step, so its camera does not show what would render; "
+           "choose a named view or open the subject";
+    QTest::newRow("nothing in front") << "" << qint64(10) << 0 << "p" << false << notOf
+                                      << "the viewport shows nothing but the subject is p.step, so its camera does "
+                                         "not show what would render; choose a named view or open the subject";
+    QTest::newRow("viewport draws nothing")
+        << "p.step" << qint64(0) << 0 << "p" << false << notOf
+        << "the viewport draws nothing of p.step, so its camera frames nothing; a named view is fitted to the "
+           "model's box by the render itself";
+    QTest::newRow("named view of another file") << "other.step" << qint64(0) << 1 << "p" << false << "" << "";
+    QTest::newRow("current view of the subject") << "p.step" << qint64(10) << 0 << "p" << false << "" << "";
+    QTest::newRow("bad name") << "p.step" << qint64(10) << 0 << "-p" << false
+                              << "The name is not one the engine takes."
+                              << "The render name is 1 to 32 letters, digits, dashes and underscores, starting with "
+                                 "a letter or digit; that is blenderrender RECORD_NAME, and the engine refuses "
+                                 "anything else.";
+    QTest::newRow("server not named") << "p.step" << qint64(10) << 1 << "p" << true << "No server is named."
+                                      << "render.host names no machine, so there is no server to send the render to; "
+                                         "Settings > Render Server names one.";
+  }
+  void WhetherARenderCanStart() {
+    QFETCH(QString, front);
+    QFETCH(qint64, triangles);
+    QFETCH(int, view);
+    QFETCH(QString, name);
+    QFETCH(bool, server);
+    QFETCH(QString, title);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.step"), "step");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    const QString frontPath = front.isEmpty() ? QString() : dir.filePath(front);
+    panel.viewNow = [=] { return RenderPanelView(frontPath, false, 45, triangles); };
+    QString said;
+    QVERIFY(panel.Choose(dir.filePath("p.step"), said));
+    panel.viewBox->setCurrentIndex(view);
+    panel.nameBox->setText(name);
+    if (server) {
+      // The second item is offered only once a server is named; chosen here as a stale choice.
+      panel.whereBox->setCurrentIndex(1);
+    }
+    QString saidWhy;
+    QString saidTitle;
+    QCOMPARE(panel.CanRender(saidWhy, saidTitle), title.isEmpty());
+    QCOMPARE(saidTitle, title);
+    QCOMPARE(saidWhy, why);
+    QCOMPARE(panel.renderButton->isEnabled(), title.isEmpty());
+  }
+
+  void BlenderMattersOnlyOnThisMachine() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid");
+    RenderPanel panel(nullptr);
+    QString why;
+    QString title;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    panel.blender.blenderRow = true;
+    panel.blender.check = "Blender is not installed";
+    panel.blender.fix = "install Blender";
+    panel.BlenderChanged();
+    QVERIFY(!panel.CanRender(why, title));
+    QCOMPARE(why, QString("Blender is not installed\nfix: install Blender"));
+    QCOMPARE(panel.blenderFact->text(), QString("not installed"));
+    // A server named moves Run on there until the first settle, and the local Blender no
+    // longer matters; a host that is no ssh address names no server.
+    RenderPanelServerNamed(panel, "ssh://box");
+    QCOMPARE(panel.whereBox->currentText(), QString("My Server"));
+    QVERIFY(panel.CanRender(why, title));
+    QVERIFY(panel.WhatItSays().contains("\nserver: ssh://box\n      because: render.host, from config.yaml; "
+                                        "Blender there is the one on its PATH\n"));
+    RenderPanelServerNamed(panel, "box");
+    QCOMPARE(panel.whereBox->currentText(), QString("This Machine"));
+    panel.Settle(3, "refused");
+    RenderPanelServerNamed(panel, "ssh://box");
+    QCOMPARE(panel.whereBox->currentText(), QString("This Machine"));
+  }
+
+  void SetControl_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("holds");
+    QTest::newRow("server not offered") << "RenderWhereBox" << "My Server" << false
+                                        << "RenderWhereBox does not offer My Server now" << "This Machine";
+    QTest::newRow("ground greyed") << "RenderGroundBox" << "Grass" << false << "RenderGroundBox is greyed on the render panel"
+                                   << "Preset";
+    QTest::newRow("too wide") << "RenderWidthBox" << "70000" << false << "RenderWidthBox takes 16 to 65536" << "65536";
+    QTest::newRow("no number") << "RenderWidthBox" << "wide" << false << "RenderWidthBox takes 16 to 65536" << "16";
+    QTest::newRow("item case") << "RenderViewBox" << "top" << false << "RenderViewBox does not offer top now"
+                               << "Current View";
+    QTest::newRow("a row") << "RenderWidth" << "5" << false << "RenderWidth is not a control the render panel can set"
+                           << "";
+    QTest::newRow("nothing") << "Nope" << "5" << false << "there is no control called Nope on the render panel" << "";
+    QTest::newRow("view") << "RenderViewBox" << "Top" << true << "" << "Top";
+    QTest::newRow("denoise True") << "RenderDenoiseBox" << "True" << true << "" << "false";
+    QTest::newRow("denoise true") << "RenderDenoiseBox" << "true" << true << "" << "true";
+    QTest::newRow("name") << "RenderNameBox" << "shot_1" << true << "" << "shot_1";
+  }
+  void SetControl() {
+    QFETCH(QString, control);
+    QFETCH(QString, value);
+    QFETCH(bool, set);
+    QFETCH(QString, reason);
+    QFETCH(QString, holds);
+    RenderPanel panel(nullptr);
+    QString said;
+    QCOMPARE(panel.SetControl(control, value, said), set);
+    QCOMPARE(said, reason);
+    QWidget* widget = panel.findChild<QWidget*>(control);
+    QString now;
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) now = combo->currentText();
+    if (auto* spin = qobject_cast<QSpinBox*>(widget)) now = QString::number(spin->value());
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) now = check->isChecked() ? "true" : "false";
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) now = line->text();
+    QCOMPARE(now, holds);
+  }
+
+  void SetControlFollowsTheWorldAndTheServer() {
+    RenderPanel panel(nullptr);
+    QString said;
+    QVERIFY(panel.SetControl("RenderWorldBox", "Outdoor", said));
+    QVERIFY(panel.SetControl("RenderGroundBox", "Grass", said));
+    QVERIFY(panel.SetControl("RenderSunHeightBox", "not a number", said));
+    QCOMPARE(panel.sunHeightBox->value(), 0);
+    QVERIFY(!panel.lightsBox->isEnabled());
+    QVERIFY(panel.SetControl("RenderWorldBox", "Studio", said));
+    QVERIFY(!panel.SetControl("RenderGroundBox", "None", said));
+    RenderPanelServerNamed(panel, "ssh://box");
+    QVERIFY(panel.SetControl("RenderWhereBox", "My Server", said));
+  }
+
+  void NotesOnLensAndCards() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.step"), "step");
+    RenderPanelWrite(dir.filePath("p.json"), R"({"material": "Steel-S235"})");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    bool ortho = false;
+    double fov = 1;
+    panel.viewNow = [&] { return RenderPanelView(dir.filePath("p.step"), ortho, fov, 100); };
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.step"), why));
+    QCOMPARE(panel.lensFact->text(), QString("300 mm"));
+    QCOMPARE(RenderPanelReason(panel, "RenderLens"),
+             QString("the viewport's 1 degree vertical field of view on a 1280 x 720 image, with the render script's "
+                     "36 mm sensor; held to the 10 to 300 mm the engine takes"));
+    ortho = true;
+    panel.widthBox->setValue(1280);  // a change the panel notes again
+    panel.Note();
+    QCOMPARE(panel.lensFact->text(), QString("50 mm, from ortho"));
+    QVERIFY2(RenderPanelReason(panel, "RenderLens").contains("through a 50 mm lens from 246.9 mm away"),
+             qPrintable(RenderPanelReason(panel, "RenderLens")));
+    panel.viewBox->setCurrentIndex(2);
+    QCOMPARE(panel.lensFact->text(), QString("50 mm"));
+
+    // Before the material list answers the card's family is unknown; the stand-in's
+    // list names Steel-S235 in the family Steel, which has no look.
+    QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"*", "Steel-S235"}}));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"),
+             QString("Steel-S235: the engine has not said which family this card is in"));
+    QTRY_VERIFY(panel.familiesRead);
+    QCOMPARE(panel.cardFact->text(), QString("Steel-S235"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"),
+             QString("Steel-S235 is in Steel, which has no look among metal, plastic and rubber, so the engine's "
+                     "default, plastic, is drawn"));
+    panel.familyOfCard.insert("Steel-S235", "Standard/Metal/Steel");
+    panel.Note();
+    QCOMPARE(panel.cardFact->text(), QString("Steel-S235, metal"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"), QString("Steel-S235 is in Standard/Metal/Steel, drawn metal"));
+    RenderAsk ask;
+    QVERIFY(panel.ComposeAsk(ask, why));
+    QCOMPARE(ask.materials, (QMap<QString, QString>{{"*", "metal"}}));
+    panel.lookBox->setCurrentIndex(3);
+    QCOMPARE(panel.cardFact->text(), QString("rubber"));
+  }
+
+  void AnAssemblyReadsTheCardsOfItsLeaves() {
+    QTemporaryDir dir;
+    QDir(dir.path()).mkpath("parts");
+    RenderPanelWrite(dir.filePath("parts/a.step"), "a");
+    RenderPanelWrite(dir.filePath("parts/a.json"), R"({"material": "ABS"})");
+    RenderPanelWrite(dir.filePath("parts/plate"), "b");
+    RenderPanelWrite(dir.filePath("parts/plate.json"), R"({"material": "Oak"})");
+    RenderPanelWrite(dir.filePath("parts/bare.stl"), "c");
+    RenderPanelWrite(dir.filePath("parts/bare.json"), R"({"name": "bare"})");
+    RenderPanelWrite(dir.filePath("rig.cadasm.json"), R"({"tree": {"children": [
+        {"name": "z-arm", "path": "parts/a.step"},
+        {"name": "sub", "kind": "assembly", "children": [{"name": "base", "path": "parts/plate"}]},
+        {"name": "bare", "path": "parts/bare.stl"},
+        {"name": "z-arm", "path": "parts/bare.stl"}]}})");
+    RenderPanel panel(nullptr);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("rig.cadasm.json"), why));
+    QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"base", "Oak"}, {"z-arm", "ABS"}}));
+    QTRY_VERIFY(panel.familiesRead);
+    QCOMPARE(panel.cardFact->text(), QString("base: Oak; z-arm: ABS"));
+    // A second subject finds its cards among the families already read.
+    RenderPanelWrite(dir.filePath("q.stl"), "solid");
+    RenderPanelWrite(dir.filePath("q.json"), R"({"material": "Unobtainium"})");
+    QVERIFY(panel.Choose(dir.filePath("q.stl"), why));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"), QString("Unobtainium is not a card on this machine's shelf"));
+  }
+
+  void ARenderRunsAndSettles() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    panel.widthBox->setValue(64);
+    panel.heightBox->setValue(48);
+    panel.overwriteBox->setChecked(true);
+    QSignalSpy settled(&panel, &RenderPanel::Settled);
+    QSignalSpy changed(&panel, &RenderPanel::Changed);
+    QVERIFY2(panel.StartRender(why), qPrintable(why));
+    QCOMPARE(panel.lastOutcome, 1);
+    QCOMPARE(panel.outcomeLine->text(), QString("rendering p"));
+    QCOMPARE(panel.lastArgv,
+             (QStringList{"render", "p.renderspec.json", "--json", "--force", "--host", "local"}));
+    QVERIFY(!panel.renderButton->isEnabled());
+    QVERIFY(panel.stopButton->isEnabled());
+    // A second start while one runs is refused.
+    QVERIFY(!panel.StartRender(why));
+    QCOMPARE(why, QString("One render runs at a time from this panel; Stop in the footer gives up on the one running."));
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel.lastOutcome, 2);
+    QVERIFY(panel.shown.facts.read);
+    QCOMPARE(panel.shown.facts.width, 64);
+    QCOMPARE(panel.shown.recordPath, QDir(panel.shown.folder).filePath("p.render.json"));
+    QVERIFY(panel.shown.reason.isEmpty());
+    QVERIFY(panel.outcomeLine->text().startsWith("rendered in "));
+    QVERIFY(panel.outcomeLine->text().endsWith(" s on this machine"));
+    QVERIFY(panel.clockLine->text().startsWith("finished after "));
+    QCOMPARE(panel.progressLine->text(), QString("1 line(s) from the engine, printed in full on the render page"));
+    QCOMPARE(panel.progressLines, QStringList{"stand-in: drawing p at 64 x 48 px"});
+    QCOMPARE(changed.count(), 2);
+    QFile spec(dir.filePath("p.renderspec.json"));
+    QVERIFY(spec.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(spec.readAll()).object(), panel.specWritten);
+    QCOMPARE(panel.specWritten.value("camera").toObject().value("view").toString(), QString("iso"));
+    QVERIFY(QFileInfo(dir.filePath("p.render.png")).isFile());
+    QVERIFY(panel.WhatItSays().contains("\nargv: kesk render p.renderspec.json --json --force --host local\n"));
+  }
+
+  void StoppingARender() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "60000");
+    QSignalSpy settled(&panel, &RenderPanel::Settled);
+    QVERIFY(panel.StartRender(why));
+    QTRY_VERIFY(panel.running.Alive());
+    panel.stopButton->click();
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel.lastOutcome, 5);
+    QCOMPARE(panel.shown.verdict, QString("Stopped"));
+    QVERIFY2(panel.shown.reason.contains(
+                 QRegularExpression("^The render was stopped from this window after \\d+ s; nothing was kept\\.$")),
+             qPrintable(panel.shown.reason));
+    QCOMPARE(panel.outcomeLine->text(), QString("stopped"));
+    QVERIFY(panel.clockLine->text().startsWith("ended after "));
+  }
+
+  void AServerFailureOffersToRunLocally() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    RenderPanelServerNamed(panel, "ssh://box");
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    panel.widthBox->setValue(32);
+    panel.heightBox->setValue(32);
+    QSignalSpy settled(&panel, &RenderPanel::Settled);
+    QVERIFY(panel.StartRender(why));
+    QCOMPARE(panel.lastArgv, (QStringList{"render", "p.renderspec.json", "--json"}));
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    // The stand-in reaches no render host, and says so.
+    QCOMPARE(panel.lastOutcome, 3);
+    QCOMPARE(panel.shown.verdict, QString("Not rendered"));
+    QVERIFY(panel.runHereButton->isVisibleTo(&panel));
+    panel.runHereButton->click();
+    QCOMPARE(panel.whereBox->currentText(), QString("This Machine"));
+    QCOMPARE(panel.lastArgv, (QStringList{"render", "p.renderspec.json", "--json", "--host", "local"}));
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel.lastOutcome, 2);
+    QVERIFY(!panel.runHereButton->isVisibleTo(&panel));
+  }
+
+  void ASpecThatCannotBeWrittenStartsNothing() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    // A folder where the spec would go cannot be written over as a file.
+    QVERIFY(QDir(dir.path()).mkdir("p.renderspec.json"));
+    QVERIFY(!panel.StartRender(why));
+    QVERIFY2(why.startsWith("p.renderspec.json could not be written beside the subject: "), qPrintable(why));
+    QVERIFY(why.size() > QString("p.renderspec.json could not be written beside the subject: ").size());
+    QVERIFY(!panel.running.Alive());
+    QCOMPARE(panel.lastOutcome, 0);
+  }
+};
+
+KESK_TEST(RenderPanelTest)
+#include "RenderPanelTest.moc"

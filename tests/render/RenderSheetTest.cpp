@@ -1,0 +1,175 @@
+#include "KeskTest.h"
+#include "RenderTestKit.h"
+
+#include "render/RenderSheet.h"
+
+#include <QDir>
+#include <QImage>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+RenderShown RenderSheetReadShown(const QString& folder, const QJsonObject& record) {
+  RenderShown shown;
+  shown.subject = QDir(folder).filePath("bracket.step");
+  shown.folder = folder;
+  QString why;
+  if (!ReadRenderRecord(record, shown.facts, why)) qWarning("%s", qPrintable(why));
+  return shown;
+}
+
+void RenderSheetPng(const QString& path, int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(Qt::gray);
+  QVERIFY(image.save(path, "PNG"));
+}
+
+QString RenderSheetRowReason(RenderSheet& sheet, const QString& row) {
+  // Rows added to a page on screen are shown by the event loop.
+  QCoreApplication::processEvents();
+  QString said;
+  sheet.FocusControl(row, said);
+  return said;
+}
+
+}  // namespace
+
+class RenderSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void TheFourStatesOfThePage() {
+    RenderSheet sheet(nullptr);
+    QCOMPARE(sheet.said, (QStringList{"Render", "subject  none", "record  None"}));
+
+    RenderShown chosen;
+    chosen.subject = "/p/bracket.step";
+    chosen.folder = "/p";
+    sheet.Show(chosen);
+    QCOMPARE(sheet.said, (QStringList{"Render", "subject  bracket.step", "record  None"}));
+
+    chosen.reason = "the engine said no";
+    sheet.Show(chosen);
+    QCOMPARE(sheet.said, (QStringList{"Render", "subject  bracket.step", "Not rendered", "the engine said no"}));
+    chosen.verdict = "Stopped";
+    sheet.Show(chosen);
+    QCOMPARE(sheet.said[2], QString("Stopped"));
+  }
+
+  void AReadRecordDrawsEveryRow() {
+    QTemporaryDir dir;
+    RenderSheetPng(dir.filePath("bracket.render.png"), 64, 32);
+    RenderSheet sheet(nullptr);
+    sheet.resize(1000, 800);
+    sheet.show();
+    sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
+    QCOMPARE(sheet.said,
+             (QStringList{"Render", "subject  bracket.step", "picture drawn: 64 x 32 px", "Image",
+                          "file  bracket.render.png", "size  64 x 32 px", "bytes  2048", "Runs On",
+                          "ran on  this machine", "device  cpu asked, Cycles on CPU", "used  AMD Ryzen", "threads  8",
+                          "Time", "render  1.25 s", "wall  3.5 s", "Method", "engine  Blender 4.2.1",
+                          "STEP meshed by  FreeCAD 1.0", "recorded  2026-12-18T09:00:00Z", "Definition checksum  aa11",
+                          "network  off", "Scene", "camera  placed at 100, -100, 80 mm", "lighting  studio",
+                          "background  #ffffff", "samples  64, seed 0, denoise off", "triangles  1200",
+                          "bracket  metal, #aabbcc, 1200 triangles", "Asked for", "64 samples", "Same image",
+                          "same spec, Blender and CPU", "Not Shown  none"}));
+    QVERIFY(sheet.pictureShown);
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetCamera"), QString("looking at 0, 0, 0 mm through a 35 mm lens"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetPart0"),
+             QString("bracket.step (bracket.stl) at 1, 2, 3 mm, sha256 cc33"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("this machine: no render.host sent it anywhere"));
+  }
+
+  void AWidePictureIsScaledToThePageWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("drawn");
+    QTest::newRow("wider") << 1920 << 880;
+    QTest::newRow("exactly the width") << 880 << 880;
+  }
+  void AWidePictureIsScaledToThePageWidth() {
+    QFETCH(int, width);
+    QFETCH(int, drawn);
+    QTemporaryDir dir;
+    RenderSheetPng(dir.filePath("bracket.render.png"), width, 1080);
+    RenderSheet sheet(nullptr);
+    sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
+    QCOMPARE(sheet.said[2], QString("picture drawn: %1 x 1080 px").arg(width));
+    auto* picture = sheet.findChild<QLabel*>("RenderSheetPicture");
+    QVERIFY(picture);
+    QCOMPARE(picture->pixmap().width(), drawn);
+  }
+
+  void APictureThatDoesNotLoadIsSaidSoAndTheRestIsDrawn() {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    RenderSheetPng(elsewhere.filePath("outside.png"), 16, 16);
+    const QList<QString> named{"missing.png", "../" + QDir(elsewhere.path()).dirName() + "/outside.png"};
+    for (const QString& path : named) {
+      QJsonObject record = RenderTestKit::GoodRecord();
+      QJsonObject image = record.value("image").toObject();
+      image.insert("path", path);
+      record.insert("image", image);
+      RenderSheet sheet(nullptr);
+      sheet.resize(1000, 800);
+      sheet.show();
+      sheet.Show(RenderSheetReadShown(dir.path(), record));
+      QCOMPARE(sheet.said[2], QString("picture  not readable"));
+      QCOMPARE(sheet.said.last(), QString("Not Shown  none"));
+      QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetPictureMissing"),
+               QString("the record names %1 and this window could not load it as a picture").arg(path));
+      QVERIFY(!sheet.pictureShown);
+    }
+  }
+
+  void AnAbsolutePicturePathIsUsedAsItIs() {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString absolute = elsewhere.filePath("far.png");
+    RenderSheetPng(absolute, 20, 10);
+    QJsonObject record = RenderTestKit::GoodRecord();
+    QJsonObject image = record.value("image").toObject();
+    image.insert("path", absolute);
+    record.insert("image", image);
+    RenderSheet sheet(nullptr);
+    sheet.Show(RenderSheetReadShown(dir.path(), record));
+    QCOMPARE(sheet.said[2], QString("picture drawn: 20 x 10 px"));
+  }
+
+  void ServerRunsGpuRendersAndNamedViews() {
+    QJsonObject record = RenderTestKit::GoodRecord();
+    record.insert("ranOn", QJsonObject{{"where", "ssh"}, {"said", "ssh://box"}, {"from", "config.yaml"}});
+    QJsonObject device = record.value("device").toObject();
+    device.remove("threads");
+    record.insert("device", device);
+    QJsonObject camera = record.value("camera").toObject();
+    camera.insert("view", "iso");
+    record.insert("camera", camera);
+    record.insert("mismatches", QJsonArray{"denoised"});
+    record.insert("extra", 1);
+    RenderSheet sheet(nullptr);
+    sheet.resize(1000, 800);
+    sheet.show();
+    sheet.Show(RenderSheetReadShown(QDir::tempPath(), record));
+    QVERIFY(sheet.said.contains("threads  -"));
+    QVERIFY(sheet.said.contains("camera  iso view at 100, -100, 80 mm"));
+    QVERIFY(sheet.said.contains("Mismatches"));
+    QCOMPARE(sheet.said.last(), QString("Not Shown  extra"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetThreads"), QString("a GPU render states no thread count"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("sent over ssh by render.host, from config.yaml"));
+    QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetWall"),
+             QString("with the copy out, Blender's start, the scene and the copy back"));
+  }
+
+  void FocusReachesOnlyRowsThatAreThere() {
+    RenderSheet sheet(nullptr);
+    sheet.show();
+    QString said;
+    QVERIFY(!sheet.FocusControl("RenderSheetCamera", said));
+    QCOMPARE(said, QString("there is no row called RenderSheetCamera on the render page"));
+  }
+};
+
+KESK_TEST(RenderSheetTest)
+#include "RenderSheetTest.moc"

@@ -1,0 +1,205 @@
+#include "KeskTest.h"
+#include "RenderTestKit.h"
+
+#include "engine/EngineInternal.h"
+#include "render/RenderPanel.h"
+#include "render/RenderSheet.h"
+#include "render/RenderSpec.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void MainWindowRenderWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QPushButton* MainWindowRenderBack(MainWindow& w) {
+  return w.centreStack->widget(w.renderPageIndex)->findChild<QPushButton*>("RenderBackButton");
+}
+
+}  // namespace
+
+class MainWindowRenderTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheDockAndThePageAreBuiltHidden() {
+    MainWindow w;
+    QVERIFY(w.renderPanel);
+    QCOMPARE(w.renderPanel->parentWidget(), w.renderDock.data());
+    QCOMPARE(w.renderDock->windowTitle(), QString("Render"));
+    QCOMPARE(w.renderDock->objectName(), QString("RenderDock"));
+    QCOMPARE(w.dockWidgetArea(w.renderDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.renderDock->isHidden());
+    QCOMPARE(w.RenderPanelNow(), w.renderPanel.data());
+    QVERIFY(w.renderPageIndex > 1);
+    QCOMPARE(KeskTest::HandIdOf(w.renderSheet), QString("render-sheet"));
+    QPushButton* back = MainWindowRenderBack(w);
+    QVERIFY(back);
+    QCOMPARE(back->text(), QString("Back"));
+    QCOMPARE(KeskTest::HandIdOf(back), QString("render.back-to-the-viewport"));
+    QVERIFY(!w.renderPictureKnown());
+  }
+
+  void ThePageRemembersWhereItWasBroughtForwardFrom() {
+    MainWindow w;
+    w.ShowViewportPage();
+    QCOMPARE(w.centreStack->currentIndex(), 1);
+    w.ShowRenderSheet(true);
+    QVERIFY(w.RenderSheetShowing());
+    // Brought forward again, it keeps the page it came from.
+    w.ShowRenderSheet(true);
+    QCOMPARE(w.renderReturnIndex, 1);
+    MainWindowRenderBack(w)->click();
+    QCOMPARE(w.centreStack->currentIndex(), 1);
+    // Back on a page that is not in front changes nothing.
+    w.centreStack->setCurrentIndex(0);
+    MainWindowRenderBack(w)->click();
+    QCOMPARE(w.centreStack->currentIndex(), 0);
+    w.ShowRenderSheet(true);
+    w.ShowRenderSheet(false);
+    QCOMPARE(w.centreStack->currentIndex(), 0);
+  }
+
+  void WhatTheViewportShowsForARender() {
+    MainWindow w;
+    QVERIFY(w.viewport);
+    Camera& camera = w.viewport->CameraNow();
+    camera.target = {1, 2, 3};
+    camera.fovDeg = 40;
+    camera.orthographic = false;
+    const RenderViewNow now = w.ViewNowForRender();
+    QVERIFY(now.hasCamera);
+    const Vec3 eye = camera.EyePosition();
+    QCOMPARE(now.eyeMm, (std::array<double, 3>{eye.x, eye.y, eye.z}));
+    QCOMPARE(now.targetMm, (std::array<double, 3>{1, 2, 3}));
+    QCOMPARE(now.fovDeg, 40.0);
+    QVERIFY(!now.orthographic);
+    QCOMPARE(now.halfHeightMm, double(camera.HalfHeightMm()));
+    QCOMPARE(now.frontPath, QString());
+    QCOMPARE(now.triangles, qint64(0));
+    QCOMPARE(w.FrontDocumentPath(), QString());
+    QVERIFY(w.renderPanel->viewNow);
+    QCOMPARE(w.renderPanel->viewNow().targetMm, now.targetMm);
+  }
+
+  void ARenderRecordOpensOnThePage_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("relative of") << QJsonDocument(RenderTestKit::GoodRecord()).toJson() << "bracket.step"
+                                 << QStringList();
+    QJsonObject parts = RenderTestKit::GoodRecord();
+    parts.insert("of", QJsonObject());
+    QJsonArray list = parts.value("parts").toArray();
+    QJsonObject first = list[0].toObject();
+    first.insert("path", "sub/arm.stl");
+    list[0] = first;
+    parts.insert("parts", list);
+    QTest::newRow("first part") << QJsonDocument(parts).toJson() << "sub/arm.stl" << QStringList();
+    QTest::newRow("not json") << QByteArray("{oops") << ""
+                              << QStringList{"Render", "subject  none", "Record not readable",
+                                             "the render record names no render or no engine"};
+  }
+  void ARenderRecordOpensOnThePage() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bracket.render.json");
+    MainWindowRenderWrite(path, bytes);
+    MainWindow w;
+    w.ShowViewportPage();
+    w.OpenRenderRecordFile(path);
+    QVERIFY(w.RenderSheetShowing());
+    QCOMPARE(w.renderReturnIndex, 1);
+    if (!said.isEmpty()) {
+      QCOMPARE(w.renderSheet->said, said);
+      return;
+    }
+    QCOMPARE(w.renderSheet->said[1], QString("subject  %1").arg(QFileInfo(subject).fileName()));
+    // The record's image is not beside it: the page says so and goes on.
+    QCOMPARE(w.renderSheet->said[2], QString("picture  not readable"));
+  }
+
+  void AFileThatCannotBeOpenedIsSaidOnThePage() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    // A render record chosen among records of any kind comes here, not to a refusal.
+    w.OpenChosenRecord(dir.filePath("gone.render.json"));
+    QVERIFY(w.RenderSheetShowing());
+    QCOMPARE(w.lastMessage, QString());
+    QCOMPARE(w.renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",
+                                               "gone.render.json could not be opened here"}));
+  }
+
+  void ThePanelDrivesThePage() {
+    QTemporaryDir dir;
+    MainWindowRenderWrite(dir.filePath("p.stl"), "solid p");
+    MainWindow w;
+    w.ShowViewportPage();
+    w.ShowRenderPanel();
+    // Showing the dock asks the engine about Blender; the stand-in names itself.
+    QTRY_VERIFY(w.renderPanel->blender.found && w.renderPanel->blender.pending == 0);
+    QString why;
+    QVERIFY(w.renderPanel->Choose(dir.filePath("p.stl"), why));
+    QCOMPARE(w.renderSheet->said, (QStringList{"Render", "subject  p.stl", "record  None"}));
+    QVERIFY(!w.RenderSheetShowing());
+    w.renderPanel->viewBox->setCurrentIndex(1);
+    w.renderPanel->widthBox->setValue(40);
+    w.renderPanel->heightBox->setValue(30);
+    QSignalSpy settled(w.renderPanel.data(), &RenderPanel::Settled);
+    w.renderPanel->renderButton->click();
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QVERIFY(w.RenderSheetShowing());
+    QCOMPARE(w.renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
+    QVERIFY(w.renderPictureKnown());
+  }
+};
+
+// The dock placement needs a window on a screen, with the viewport's OpenGL.
+class MainWindowRenderDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheDockTabsIntoTheTreeColumnOnlyOnTheLeft() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // With the tree dock on the right the render dock is shown where it is.
+    w.addDockWidget(Qt::RightDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    w.ShowRenderPanel();
+    QCOMPARE(w.dockWidgetArea(w.renderDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.renderDock->isVisible());
+    QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+    w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    w.TabIntoTreeColumn(w.renderDock);
+    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+  }
+};
+
+KESK_TEST(MainWindowRenderTest)
+KESK_GL_TEST(MainWindowRenderDockTest)
+#include "MainWindowRenderTest.moc"
