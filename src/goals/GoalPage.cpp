@@ -1,6 +1,7 @@
 #include "goals/GoalPage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -413,6 +414,8 @@ void GoalPage::Select(const QString& rowId) {
   QPointer<QScrollArea> area = scroll;
   QTimer::singleShot(0, this, [this, area, rowId] {
     if (!area || rowId.isEmpty()) return;
+    // The rows laid out and the scroll range worked out before the row's place is read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QWidget* row = rowsWidget->findChild<QWidget*>(QStringLiteral("GoalRow_%1").arg(rowId));
     if (row) area->verticalScrollBar()->setValue(row->y() - 6);
   });
