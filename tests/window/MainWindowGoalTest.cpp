@@ -30,11 +30,11 @@ class MainWindowGoalTest : public QObject {
     QCOMPARE(page->DoorsSaid().last(),
              QStringLiteral("Plan this...\tgreyed\tOpen a project first. Plans are saved in it."));
 
-    // Plan this... leads to the Assist workspace.
+    // Plan this... leads to the Assist workspace (applied once the window is shown).
     page->projectDir = QStringLiteral("/p");
     page->NoteDoors();
     page->planThisDoor->click();
-    QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
+    QCOMPARE(w.pendingWorkspace, QStringLiteral("Assist"));
 
     // A plan's answer reaches the info line, as a warning when it failed.
     emit page->PlanAnswered(false, QStringLiteral("the engine could not plan that"));
@@ -105,7 +105,7 @@ class MainWindowGoalTest : public QObject {
     const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.at(0).level, Feedback::Warning);
-    QVERIFY2(entries.at(0).text.startsWith(QStringLiteral("r1 ran, and its ")), qPrintable(entries.at(0).text));
+    QVERIFY2(entries.at(0).detail.startsWith(QStringLiteral("r1 ran, and its ")), qPrintable(entries.at(0).detail));
   }
 };
 
