@@ -52,6 +52,19 @@ struct GoalJsonNode {
 
 // Decodes one string literal, or a scalar's text read the same way, through Qt's parser.
 bool GoalDecodeLiteral(const QString& written, QString& decoded) {
+  // Most literals are plain printable ASCII without escapes, which the parser would give
+  // back unchanged; those skip it, since a log check decodes every key of every event.
+  if (written.size() >= 2 && written.front() == u'"' && written.back() == u'"') {
+    bool plain = true;
+    for (qsizetype i = 1; i + 1 < written.size() && plain; ++i) {
+      const char16_t c = written.at(i).unicode();
+      plain = c >= 0x20 && c < 0x7f && c != u'\\' && c != u'"';
+    }
+    if (plain) {
+      decoded = written.mid(1, written.size() - 2);
+      return true;
+    }
+  }
   const QJsonDocument document = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(written).toUtf8());
   if (!document.isArray()) return false;
   decoded = document.array().at(0).toString();
