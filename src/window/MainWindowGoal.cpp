@@ -38,8 +38,11 @@ void MainWindow::BuildGoalPage() {
     SetWorkspace(QStringLiteral("Assist"));
     if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
   });
-  // The Assist page's own marks of an edited state are wired with the project's life.
-  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
+  // With an Assist page, a plan's answer is said on the info line too, as a warning when
+  // planning failed. (The page's edited state is marked with the project's life.)
+  if (TheAssistPage())
+    connect(page, &GoalPage::PlanAnswered, this,
+            [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
   page->SetProject(projectRoot);
 }
 
