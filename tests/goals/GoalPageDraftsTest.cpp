@@ -8,9 +8,11 @@
 #include <QJsonObject>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "goals/GoalPage.h"
+#include "project/History.h"
 #include "GoalPageTestKit.h"
 
 using GoalPageKit::Approved;
@@ -158,6 +160,79 @@ class GoalPageDraftsTest : public QObject {
     QCOMPARE(page.answerWarns, true);
     // The draft is still known for another try.
     QVERIFY(GoalPage::IsDraft(path));
+  }
+
+  void SavedChangesAreHandedToGoalEditOnce() {
+    QTemporaryDir project;
+    GoalRowRead row = Row(1, "r1", "done");
+    row.recipeAs = QStringLiteral("mount");
+    row.why = {GoalDraftWhy("width", "10", ""), GoalDraftWhy("material", "steel", "", true)};
+    GoalPage page(nullptr);
+    History history(nullptr);
+    page.history = &history;
+    page.projectDir = project.path();
+    page.ShowRead(Approved({row}));
+    page.Select(QStringLiteral("r1"));
+    QSignalSpy opened(&page, &GoalPage::DraftOpened);
+    page.EditStep(QString());
+    QCOMPARE(opened.count(), 1);
+    const QString path = opened.at(0).at(0).toString();
+    QJsonObject draft = GoalDraftRead(path);
+    draft.insert("params", QJsonObject{{"width", 12}, {"material", "alu"}});
+    GoalDraftWrite(path, QJsonDocument(draft).toJson());
+
+    QSignalSpy answered(&page, &GoalPage::EditAnswered);
+    {
+      // The stand-in answers with the arguments it was given.
+      const KeskTest::Env echo("KESK_STANDIN_RUN_ECHO", "1");
+      QVERIFY(page.DraftSaved(path));
+      QVERIFY(answered.wait(30000));
+    }
+    QCOMPARE(answered.at(0).at(0).toBool(), true);
+    const QJsonObject echoed = QJsonDocument::fromJson(page.answer.toUtf8()).object();
+    QStringList args;
+    for (const QJsonValue& arg : echoed.value("args").toArray()) args.append(arg.toString());
+    QCOMPARE(args, (QStringList{"goal", "edit", "bracket", "mount", "--set", "material=\"alu\"", "--set", "width=12",
+                                "--dir", project.path()}));
+    QCOMPARE(history.acts.size(), 1);
+    QCOMPARE(history.acts.last().title, QStringLiteral("Edit bracket"));
+    QCOMPARE(history.acts.last().detail, page.answer);
+    QCOMPARE(history.acts.last().undoable, false);
+    QCOMPARE(history.acts.last().whyNot,
+             QStringLiteral("an edit is a new revision the engine keeps; editing the value back is how it is taken back"));
+
+    // Saved again without a change: nothing differs from what the edit took.
+    QVERIFY(page.DraftSaved(path));
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(page.answer,
+             QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
+  }
+
+  void AFailedEditHandsTheSameChangesAgain() {
+    QTemporaryDir project;
+    GoalRowRead row = Row(1, "r1", "done");
+    row.spec = QJsonObject{{"size", 10}};
+    GoalPage page(nullptr);
+    page.projectDir = project.path();
+    page.ShowRead(Approved({row}));
+    page.Select(QStringLiteral("r1"));
+    QSignalSpy opened(&page, &GoalPage::DraftOpened);
+    page.EditStep(QString());
+    const QString path = opened.at(0).at(0).toString();
+    QJsonObject draft = GoalDraftRead(path);
+    draft.insert("spec", QJsonObject{{"size", 11}});
+    GoalDraftWrite(path, QJsonDocument(draft).toJson());
+
+    QSignalSpy answered(&page, &GoalPage::EditAnswered);
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+      const KeskTest::Env refuse("KESK_STANDIN_RUN_STDERR", "the plan is locked");
+      const KeskTest::Env code("KESK_STANDIN_RUN_EXIT", "2");
+      QVERIFY(page.DraftSaved(path));
+      QTRY_COMPARE_WITH_TIMEOUT(answered.count(), attempt, 30000);
+      QCOMPARE(answered.last().at(0).toBool(), false);
+      QCOMPARE(page.answer, QStringLiteral("the plan is locked"));
+      QCOMPARE(page.answerWarns, true);
+    }
   }
 
   void EditStepDoesNothingWhileTheDoorIsGreyed() {
