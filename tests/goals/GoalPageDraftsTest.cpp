@@ -11,9 +11,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "GoalPageTestKit.h"
 #include "goals/GoalPage.h"
 #include "project/History.h"
-#include "GoalPageTestKit.h"
 
 using GoalPageKit::Approved;
 using GoalPageKit::Row;
@@ -61,12 +61,16 @@ class GoalPageDraftsTest : public QObject {
   void RecipeDraftHoldsTheValuesThePlanChose() {
     GoalRowRead first = Row(1, "r1", "done");
     first.recipeAs = QStringLiteral("mount");
-    first.why = {GoalDraftWhy("width", "10", ""), GoalDraftWhy("hole.depth", "3", ""),
-                 GoalDraftWhy("ribs", "4", "derived"), GoalDraftWhy("count", "5", "must", true),
-                 GoalDraftWhy("material", "\"steel\"", "assumed"), GoalDraftWhy("broken", "{oops", "")};
+    first.why = {GoalDraftWhy("width", "10", ""),
+                 GoalDraftWhy("hole.depth", "3", ""),
+                 GoalDraftWhy("ribs", "4", "derived"),
+                 GoalDraftWhy("count", "5", "must", true),
+                 GoalDraftWhy("material", "\"steel\"", "assumed"),
+                 GoalDraftWhy("broken", "{oops", "")};
     GoalRowRead second = Row(2, "r2", "ready");
     second.recipeAs = QStringLiteral("mount");
-    second.why = {GoalDraftWhy("width", "99", ""), GoalDraftWhy("broken", "[1, 2]", ""), GoalDraftWhy("tuned", "1", "tuned")};
+    second.why = {GoalDraftWhy("width", "99", ""), GoalDraftWhy("broken", "[1, 2]", ""),
+                  GoalDraftWhy("tuned", "1", "tuned")};
     GoalPage page(nullptr);
     page.goalId = QStringLiteral("bracket");
     page.ShowRead(Approved({first, second}));
@@ -80,11 +84,14 @@ class GoalPageDraftsTest : public QObject {
     QVERIFY(GoalPage::IsDraft(path));
     QVERIFY(!GoalPage::IsDraft(QStringLiteral("/tmp/elsewhere.json")));
     const QJsonObject draft = GoalDraftRead(path);
-    QCOMPARE(draft.value("params").toObject(),
-             (QJsonObject{{"width", 10}, {"count", "5"}, {"material", "steel"}, {"broken", QJsonArray{1, 2}}}));
+    QCOMPARE(
+        draft.value("params").toObject(),
+        (QJsonObject{{"width", 10}, {"count", "5"}, {"material", "steel"}, {"broken", QJsonArray{1, 2}}}));
     QVERIFY(!draft.contains("spec"));
     QCOMPARE(draft.value("goalEdit").toObject(),
-             (QJsonObject{{"goal", "bracket"}, {"row", "mount"}, {"revision", 1},
+             (QJsonObject{{"goal", "bracket"},
+                          {"row", "mount"},
+                          {"revision", 1},
                           {"save", "Save each changed value in the plan."}}));
   }
 
@@ -104,14 +111,16 @@ class GoalPageDraftsTest : public QObject {
     QTest::newRow("string") << "" << QByteArray("{\"material\": \"steel\"}")
                             << QByteArray("{\"material\": \"alu \\\"6061\\\"\"}")
                             << QStringList{"--set", "material=\"alu \\\"6061\\\"\""};
-    QTest::newRow("deleted and added") << "" << QByteArray("{\"a\": 1, \"b\": 2}") << QByteArray("{\"a\": 1, \"c\": true}")
-                                       << QStringList{"--set", "c=true"};
+    QTest::newRow("deleted and added")
+        << "" << QByteArray("{\"a\": 1, \"b\": 2}") << QByteArray("{\"a\": 1, \"c\": true}")
+        << QStringList{"--set", "c=true"};
     QTest::newRow("array whole") << "spec" << QByteArray("{\"holes\": [1, 2, 3]}")
-                                 << QByteArray("{\"holes\": [1, 5, 3]}") << QStringList{"--set", "spec.holes=[1,5,3]"};
-    QTest::newRow("object replaced by number") << "" << QByteArray("{\"a\": {\"b\": 1}}") << QByteArray("{\"a\": 2}")
-                                               << QStringList{"--set", "a=2"};
-    QTest::newRow("nothing") << "spec" << QByteArray("{\"a\": [1], \"b\": null}") << QByteArray("{\"b\": null, \"a\": [1]}")
-                             << QStringList{};
+                                 << QByteArray("{\"holes\": [1, 5, 3]}")
+                                 << QStringList{"--set", "spec.holes=[1,5,3]"};
+    QTest::newRow("object replaced by number")
+        << "" << QByteArray("{\"a\": {\"b\": 1}}") << QByteArray("{\"a\": 2}") << QStringList{"--set", "a=2"};
+    QTest::newRow("nothing") << "spec" << QByteArray("{\"a\": [1], \"b\": null}")
+                             << QByteArray("{\"b\": null, \"a\": [1]}") << QStringList{};
   }
   void ChangedLeavesHandOverWhatDiffers() {
     QFETCH(QString, path);
@@ -149,8 +158,9 @@ class GoalPageDraftsTest : public QObject {
     QVERIFY(page.DraftSaved(path));
     QCOMPARE(answered.count(), 1);
     QCOMPARE(answered.at(0).at(0).toBool(), false);
-    QCOMPARE(page.answer,
-             QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
+    QCOMPARE(
+        page.answer,
+        QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
     QCOMPARE(page.answerWarns, false);
 
     GoalDraftWrite(path, "{ \"spec\": ");
@@ -192,20 +202,23 @@ class GoalPageDraftsTest : public QObject {
     const QJsonObject echoed = QJsonDocument::fromJson(page.answer.toUtf8()).object();
     QStringList args;
     for (const QJsonValue& arg : echoed.value("args").toArray()) args.append(arg.toString());
-    QCOMPARE(args, (QStringList{"goal", "edit", "bracket", "mount", "--set", "material=\"alu\"", "--set", "width=12",
-                                "--dir", project.path()}));
+    QCOMPARE(args, (QStringList{"goal", "edit", "bracket", "mount", "--set", "material=\"alu\"", "--set",
+                                "width=12", "--dir", project.path()}));
     QCOMPARE(history.acts.size(), 1);
     QCOMPARE(history.acts.last().title, QStringLiteral("Edit bracket"));
     QCOMPARE(history.acts.last().detail, page.answer);
     QCOMPARE(history.acts.last().undoable, false);
-    QCOMPARE(history.acts.last().whyNot,
-             QStringLiteral("an edit is a new revision the engine keeps; editing the value back is how it is taken back"));
+    QCOMPARE(
+        history.acts.last().whyNot,
+        QStringLiteral(
+            "an edit is a new revision the engine keeps; editing the value back is how it is taken back"));
 
     // Saved again without a change: nothing differs from what the edit took.
     QVERIFY(page.DraftSaved(path));
     QCOMPARE(answered.count(), 2);
-    QCOMPARE(page.answer,
-             QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
+    QCOMPARE(
+        page.answer,
+        QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
   }
 
   void AFailedEditHandsTheSameChangesAgain() {

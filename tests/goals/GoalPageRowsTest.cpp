@@ -4,8 +4,8 @@
 #include <QDateTime>
 #include <QtTest>
 
-#include "goals/GoalPage.h"
 #include "GoalPageTestKit.h"
+#include "goals/GoalPage.h"
 
 using GoalPageKit::Approved;
 using GoalPageKit::Row;
@@ -32,10 +32,12 @@ class GoalPageRowsTest : public QObject {
     page.ShowRead(Approved({done, failed, blank}));
 
     QCOMPARE(SaidOf(page, QStringLiteral("row")),
-             (QStringList{QStringLiteral("row\t07\tpad\tbuild\tdone"), QStringLiteral("row\t08\thole\tbuild\tfailed"),
+             (QStringList{QStringLiteral("row\t07\tpad\tbuild\tdone"),
+                          QStringLiteral("row\t08\thole\tbuild\tfailed"),
                           QStringLiteral("row\t121\tfillet\tbuild\tfailed")}));
     // A failed row shows its sentence trimmed; a done row only while selected; blanks never.
-    QCOMPARE(SaidOf(page, QStringLiteral("said")), QStringList{QStringLiteral("said\tthe drill is too short")});
+    QCOMPARE(SaidOf(page, QStringLiteral("said")),
+             QStringList{QStringLiteral("said\tthe drill is too short")});
     QVERIFY(SaidOf(page, QStringLiteral("argv")).isEmpty());
     auto* glyph = page.findChild<QWidget*>(QStringLiteral("GoalRow_pad"))->findChild<QLabel*>();
     QCOMPARE(glyph->text(), QStringLiteral("\u2713 07"));
@@ -45,9 +47,11 @@ class GoalPageRowsTest : public QObject {
     auto* button = page.findChild<QAbstractButton*>(QStringLiteral("GoalRow_pad"));
     button->click();
     QCOMPARE(page.selectedRow, QStringLiteral("pad"));
-    QCOMPARE(SaidOf(page, QStringLiteral("said")),
-             (QStringList{QStringLiteral("said\tbuilt the pad"), QStringLiteral("said\tthe drill is too short")}));
-    QCOMPARE(SaidOf(page, QStringLiteral("note")), QStringList{QStringLiteral("note\ta pad is cheaper than a boss")});
+    QCOMPARE(
+        SaidOf(page, QStringLiteral("said")),
+        (QStringList{QStringLiteral("said\tbuilt the pad"), QStringLiteral("said\tthe drill is too short")}));
+    QCOMPARE(SaidOf(page, QStringLiteral("note")),
+             QStringList{QStringLiteral("note\ta pad is cheaper than a boss")});
     QCOMPARE(SaidOf(page, QStringLiteral("argv")), QStringList{QStringLiteral("argv\tkesk cad build pad")});
     QVERIFY(page.findChild<QAbstractButton*>(QStringLiteral("GoalRow_pad"))->isChecked());
 
@@ -74,7 +78,8 @@ class GoalPageRowsTest : public QObject {
     page.runningSince = QStringLiteral("not a time");
     page.runningClock.start();
     page.Redraw();
-    QCOMPARE(SaidOf(page, QStringLiteral("row")), QStringList{QStringLiteral("row\t01\tpad\tbuild\trunning 0:00")});
+    QCOMPARE(SaidOf(page, QStringLiteral("row")),
+             QStringList{QStringLiteral("row\t01\tpad\tbuild\trunning 0:00")});
   }
 
   void StaleAndRevertedRowsWearABadge() {
@@ -82,10 +87,11 @@ class GoalPageRowsTest : public QObject {
     page.ShowRead(Approved({Row(1, QStringLiteral("a"), QStringLiteral("stale")),
                             Row(2, QStringLiteral("b"), QStringLiteral("reverted"))}));
     const QString badge = QStringLiteral(
-        "background: #242424; color: #8a8f98; border: 1px solid #8a8f98; border-radius: 2px; padding: 0 4px;");
+        "background: #242424; color: #8a8f98; border: 1px solid #8a8f98; border-radius: 2px; padding: 0 "
+        "4px;");
     for (const char* id : {"a", "b"}) {
-      const auto cells =
-          page.findChild<QWidget*>(QStringLiteral("GoalRow_%1").arg(QLatin1String(id)))->findChildren<QLabel*>();
+      const auto cells = page.findChild<QWidget*>(QStringLiteral("GoalRow_%1").arg(QLatin1String(id)))
+                             ->findChildren<QLabel*>();
       QCOMPARE(cells.at(1)->styleSheet(), badge);
     }
     QCOMPARE(page.findChild<QWidget*>(QStringLiteral("GoalRow_a"))->grab().toImage().pixelColor(1, 10),
@@ -138,21 +144,25 @@ class GoalPageRowsTest : public QObject {
 
     // The header's own "by" line comes first.
     QCOMPARE(SaidOf(page, QStringLiteral("by")).mid(1),
-             (QStringList{QStringLiteral("by\tby person"), QStringLiteral("by\tby acme/large"), QStringLiteral("by\tby ")}));
+             (QStringList{QStringLiteral("by\tby person"), QStringLiteral("by\tby acme/large"),
+                          QStringLiteral("by\tby ")}));
     QCOMPARE(TipOf(page, QStringLiteral("GoalBy_mount_0")), QStringLiteral("Who chose these values."));
     QCOMPARE(TipOf(page, QStringLiteral("GoalBy_mount_1")), QStringLiteral("Choices made by this model."));
     QCOMPARE(TipOf(page, QStringLiteral("GoalBy_mount_2")), QStringLiteral("Who chose these values."));
     QCOMPARE(SaidOf(page, QStringLiteral("value")),
-             (QStringList{QStringLiteral("value\twidth\ta.b,c\tperson"), QStringLiteral("value\theight\t9\tperson\tmust"),
+             (QStringList{QStringLiteral("value\twidth\ta.b,c\tperson"),
+                          QStringLiteral("value\theight\t9\tperson\tmust"),
                           QStringLiteral("value\tdepth\t4\tacme/large\tderived"),
                           QStringLiteral("value\tpitch\t2\t\ttuned")}));
-    QCOMPARE(TipOf(page, QStringLiteral("GoalParam_mount_width")), QStringLiteral("because  (press to edit mount)"));
+    QCOMPARE(TipOf(page, QStringLiteral("GoalParam_mount_width")),
+             QStringLiteral("because  (press to edit mount)"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalParam_mount_height")),
              QStringLiteral("because  [must]  (press to edit mount)"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalParam_mount_depth")),
              QStringLiteral("because  [derived: worked out by the recipe, never set]"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalParam_mount_pitch")), QStringLiteral("because  [tuned]"));
-    const auto cells = page.findChild<QWidget*>(QStringLiteral("GoalParam_mount_width"))->findChildren<QLabel*>();
+    const auto cells =
+        page.findChild<QWidget*>(QStringLiteral("GoalParam_mount_width"))->findChildren<QLabel*>();
     QCOMPARE(cells.at(1)->text(), QStringLiteral("a.\u200Bb,\u200Bc"));
 
     // Without a recipe name or spec nothing is pressable.
@@ -177,9 +187,10 @@ class GoalPageRowsTest : public QObject {
     stiff.name = QStringLiteral("stiff");
     row.checks = {mass, span, stiff};
     page.ShowRead(Approved({row}));
-    QCOMPARE(SaidOf(page, QStringLiteral("check")),
-             (QStringList{QStringLiteral("check\tmeasure\tmass\t-"), QStringLiteral("check\tmeasure\tspan\t-"),
-                          QStringLiteral("check\tmeasure\tstiff\t-")}));
+    QCOMPARE(
+        SaidOf(page, QStringLiteral("check")),
+        (QStringList{QStringLiteral("check\tmeasure\tmass\t-"), QStringLiteral("check\tmeasure\tspan\t-"),
+                     QStringLiteral("check\tmeasure\tstiff\t-")}));
     QCOMPARE(SaidOf(page, QStringLiteral("shows")).at(1), QStringLiteral("shows\ta+b, wanted < 2"));
 
     GoalCheckRead check;
@@ -197,11 +208,13 @@ class GoalPageRowsTest : public QObject {
     check.results.append({QStringLiteral("measure"), {early, late, unanswered}});
     page.ShowRead(Approved({row}), GoalOnDisk(), &check);
     QCOMPARE(SaidOf(page, QStringLiteral("check")),
-             (QStringList{QStringLiteral("check\tmeasure\tmass\theld"), QStringLiteral("check\tmeasure\tspan\tnot answered"),
+             (QStringList{QStringLiteral("check\tmeasure\tmass\theld"),
+                          QStringLiteral("check\tmeasure\tspan\tnot answered"),
                           QStringLiteral("check\tmeasure\tstiff\t-")}));
     QCOMPARE(SaidOf(page, QStringLiteral("shows")).at(0), QStringLiteral("shows\t1.5 kg"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalCheck_measure_1")), QStringLiteral("mass.json; volume"));
-    QCOMPARE(TipOf(page, QStringLiteral("GoalCheck_measure_2")), QStringLiteral("The check given to this page."));
+    QCOMPARE(TipOf(page, QStringLiteral("GoalCheck_measure_2")),
+             QStringLiteral("The check given to this page."));
     QCOMPARE(TipOf(page, QStringLiteral("GoalCheck_measure_3")),
              QStringLiteral("Not checked yet. Run to Check checks it after this row."));
     QVERIFY(SaidOf(page, QStringLiteral("said")).contains(QStringLiteral("said\tlight enough")));
@@ -266,10 +279,12 @@ class GoalPageRowsTest : public QObject {
     QCOMPARE(rank.at(1), QStringLiteral("rank\t1\ta\tdid not run\t-\table"));
     QCOMPARE(rank.at(2), QStringLiteral("rank\t2\tb\tpasses\t123,457\table"));
     QCOMPARE(rank.at(3), QStringLiteral("rank\t3\tc\tpasses\t2.5\tpicked"));
-    QVERIFY2(rank.at(4).startsWith(QStringLiteral("rank\t4\td\tdid not run\t1.2345e-")), qPrintable(rank.at(4)));
+    QVERIFY2(rank.at(4).startsWith(QStringLiteral("rank\t4\td\tdid not run\t1.2345e-")),
+             qPrintable(rank.at(4)));
     QVERIFY(rank.at(4).endsWith(QStringLiteral("\tgreyed")));
     QCOMPARE(rank.at(5), QStringLiteral("rank\t5\te\tfails\t0\table"));
-    QCOMPARE(TipOf(page, QStringLiteral("GoalCandidate_choose_b")), QStringLiteral("ribs 4 mm; held mass: 1 kg"));
+    QCOMPARE(TipOf(page, QStringLiteral("GoalCandidate_choose_b")),
+             QStringLiteral("ribs 4 mm; held mass: 1 kg"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalPick_d")), QStringLiteral("; timed out"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalPick_c")), QStringLiteral("c is picked already"));
     QCOMPARE(TipOf(page, QStringLiteral("GoalPick_e")), QStringLiteral("picks e at choose"));

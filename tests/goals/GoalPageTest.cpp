@@ -10,9 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "GoalPageTestKit.h"
 #include "engine/Engine.h"
 #include "goals/GoalPage.h"
-#include "GoalPageTestKit.h"
 
 using GoalPageKit::Approved;
 using GoalPageKit::Row;
@@ -46,7 +46,8 @@ class GoalPageTest : public QObject {
     GoalPage page(nullptr);
     page.SetProject(QString());
     QCOMPARE(SaidOf(page, QStringLiteral("nothing")), QStringList{QStringLiteral("nothing\tno plan open")});
-    QCOMPARE(TipOf(page, QStringLiteral("GoalNothing")), QStringLiteral("Open a project first. Plans are saved in it."));
+    QCOMPARE(TipOf(page, QStringLiteral("GoalNothing")),
+             QStringLiteral("Open a project first. Plans are saved in it."));
     QVERIFY(!page.chooser->isEnabled());
     QCOMPARE(TipOf(page, QStringLiteral("GoalChooserBox")), QStringLiteral("no project is open"));
 
@@ -111,10 +112,14 @@ class GoalPageTest : public QObject {
     QTest::addColumn<QByteArray>("err");
     QTest::addColumn<QByteArray>("exit");
     QTest::addColumn<QStringList>("said");
-    QTest::newRow("exit 2, readable") << QByteArray(R"({"id": "g1", "chain": {"ok": true, "events": 2}, "x": 1})")
-                                      << QByteArray() << QByteArray("2")
-                                      << QStringList{"goal\t", "meta\t", "by\tby ", "meta\t",
-                                                     "chain\tlog  2 events  intact", "unshown\tnot shown  x"};
+    QTest::newRow("exit 2, readable")
+        << QByteArray(R"({"id": "g1", "chain": {"ok": true, "events": 2}, "x": 1})") << QByteArray()
+        << QByteArray("2") << QStringList{"goal\t",
+                                          "meta\t",
+                                          "by\tby ",
+                                          "meta\t",
+                                          "chain\tlog  2 events  intact",
+                                          "unshown\tnot shown  x"};
     QTest::newRow("exit 1") << QByteArray() << QByteArray("no such goal") << QByteArray("1")
                             << QStringList{"Plan", "nothing\trefused", "said\tno such goal"};
     QTest::newRow("incomplete") << QByteArray(R"({"id": "g1"})") << QByteArray() << QByteArray("0")
@@ -147,7 +152,9 @@ class GoalPageTest : public QObject {
     GoalPage page(nullptr);
     page.SetProject(dir.path());
     QTRY_COMPARE_WITH_TIMEOUT(page.nothingState, 3, 30000);
-    QCOMPARE(GoalPageKit::CellOf(page, QStringLiteral("GoalNothingState"))->styleSheet().contains(QLatin1String("#ef3535")),
+    QCOMPARE(GoalPageKit::CellOf(page, QStringLiteral("GoalNothingState"))
+                 ->styleSheet()
+                 .contains(QLatin1String("#ef3535")),
              true);
     QVERIFY(!page.nothingWhy.isEmpty());
   }
@@ -195,8 +202,8 @@ class GoalPageTest : public QObject {
   void StripWordCountsDoneRows() {
     GoalPage page(nullptr);
     QCOMPARE(page.StripWord(), QStringLiteral("Plan  none"));
-    page.ShowRead(Approved({Row(1, "a", "done"), Row(2, "b", "ready"), Row(3, "c", "done"), Row(4, "d", "failed"),
-                            Row(5, "e", "ready")}));
+    page.ShowRead(Approved({Row(1, "a", "done"), Row(2, "b", "ready"), Row(3, "c", "done"),
+                            Row(4, "d", "failed"), Row(5, "e", "ready")}));
     QCOMPARE(page.StripWord(), QStringLiteral("Plan  2 / 5"));
   }
 

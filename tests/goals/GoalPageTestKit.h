@@ -13,7 +13,8 @@
 
 namespace GoalPageKit {
 
-inline GoalRowRead Row(int n, const QString& id, const QString& state, const QString& does = QStringLiteral("build")) {
+inline GoalRowRead Row(int n, const QString& id, const QString& state,
+                       const QString& does = QStringLiteral("build")) {
   GoalRowRead row;
   row.n = n;
   row.id = id;

@@ -105,7 +105,8 @@ class MainWindowGoalTest : public QObject {
     const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.at(0).level, Feedback::Warning);
-    QVERIFY2(entries.at(0).detail.startsWith(QStringLiteral("r1 ran, and its ")), qPrintable(entries.at(0).detail));
+    QVERIFY2(entries.at(0).detail.startsWith(QStringLiteral("r1 ran, and its ")),
+             qPrintable(entries.at(0).detail));
   }
 };
 
