@@ -32,6 +32,9 @@
 // Test behaviour (unset by default):
 //   KESK_STANDIN_GOAL_FAIL_ROW  <row>: the handed argument list of that row is a verb the
 //                               stand-in does not know, so the window's run of it fails
+//   KESK_STANDIN_GOAL_CWD       a folder handed as the working folder of every prepared
+//                               step in place of the project folder (one that is not
+//                               there keeps the window's run from starting)
 
 #include "Verbs.h"
 
@@ -403,7 +406,9 @@ int GoalStepVerb(const QStringList& args) {
         {"n", next + 1},
         {"revision", revision},
         {"argv", fail ? QJsonArray{"standin-no-such-verb"} : QJsonArray{"version"}},
-        {"cwd", QFileInfo(parsed.Option(QStringLiteral("--dir"))).absoluteFilePath()},
+        {"cwd", qEnvironmentVariableIsSet("KESK_STANDIN_GOAL_CWD")
+                    ? qEnvironmentVariable("KESK_STANDIN_GOAL_CWD")
+                    : QFileInfo(parsed.Option(QStringLiteral("--dir"))).absoluteFilePath()},
         {"env", QJsonObject{{"KESK_GOAL", goal->id}, {"KESK_GOAL_ROW", ids[next]}}},
         {"preparedAt", GoalNow()}});
     return 0;

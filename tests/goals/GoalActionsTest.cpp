@@ -63,6 +63,15 @@ class GoalActionsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() {
+    // The said files go to the system's temporary folder; this class keeps its own, so
+    // that the same test run elsewhere at the same time writes other files.
+    const QString temporary = QDir(KeskTest::Home()).filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(temporary));
+    qputenv("TMPDIR", temporary.toUtf8());
+    QCOMPARE(QDir::tempPath(), temporary);
+  }
+
   void PlanProposesAGoalAndOpensIt() {
     GoalActionFrame frame;
     frame.Planned();
@@ -157,6 +166,24 @@ class GoalActionsTest : public QObject {
     QVERIFY(frame.page.answerWarns);
     QCOMPARE(frame.history.acts.last().detail, QStringLiteral("base: failed"));
     QVERIFY(ran.isEmpty());
+  }
+
+  void AHandedRunThatDidNotStartIsRecordedWithItsReason() {
+    GoalActionFrame frame;
+    const QString gone = frame.project.filePath(QStringLiteral("gone"));
+    const KeskTest::Env cwd("KESK_STANDIN_GOAL_CWD", gone.toUtf8());
+    frame.Approved();
+    const qsizetype acts = frame.history.acts.size();
+    frame.page.RunStep();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.page.running && frame.history.acts.size() == acts + 1, kGoalActionWaitMs);
+    QFile said(QDir(GoalPage::DraftDir()).filePath(QStringLiteral("hold-a-shelf-base.said.txt")));
+    QVERIFY(said.open(QIODevice::ReadOnly));
+    const QString reason = QString::fromUtf8(said.readAll()).trimmed();
+    QVERIFY(reason.contains(gone));
+    QCOMPARE(frame.page.answer, QStringLiteral("base failed: run by this window from goal step --argv-only (kesk "
+                                               "version), exit -1, recorded by goal record-run: %1")
+                                    .arg(reason.section(u'\n', -1).trimmed()));
+    QVERIFY(frame.page.answerWarns);
   }
 
   void RunToCheckStepsToTheCheckedRowThenChecks() {
