@@ -5,10 +5,12 @@
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "project/History.h"
+#include "project/SpecEditor.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -60,6 +62,45 @@ class MainWindowGoalTest : public QObject {
     QVERIFY(!page->answer.isEmpty());
     QCOMPARE(page->answerWarns, true);
     QVERIFY(page->Said().contains(QStringLiteral("answer\t%1").arg(page->answer)));
+  }
+
+  void AStepDraftOpensInTheSpecEditorAndComesBack() {
+    MainWindow w;
+    w.NobodyIsHere();
+    GoalPage* page = w.planDock->page;
+    GoalRowRead row;
+    row.n = 1;
+    row.id = QStringLiteral("r1");
+    row.state = QStringLiteral("done");
+    row.spec = QJsonObject{{QStringLiteral("size"), 10}};
+    GoalShowRead read;
+    read.id = QStringLiteral("bracket");
+    read.chainOk = true;
+    read.proposal = 1;
+    read.revision = 1;
+    read.hasPlan = true;
+    read.rows = {row};
+    page->ShowRead(read);
+    page->Select(QStringLiteral("r1"));
+    page->editStepDoor->click();
+    QVERIFY(w.SpecEditorShowing());
+    const QString path = w.specEditor->path;
+    QVERIFY(GoalPage::IsDraft(path));
+
+    // The editor's save of the draft reaches the page: with only its goalEdit block
+    // changed, nothing is handed over.
+    w.specEditor->Type(
+        w.specEditor->Text().replace(QStringLiteral("\"revision\": 1"), QStringLiteral("\"revision\": 7")));
+    QString why;
+    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+    QCOMPARE(
+        page->answer,
+        QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
+
+    // A draft the editor cannot open is refused with the editor's reason.
+    emit page->DraftOpened(QStringLiteral("/nowhere/gone.goal-edit.json"),
+                           QStringLiteral("row r1 of bracket"));
+    QCOMPARE(Feedback::For(&w)->entries.last().level, Feedback::Warning);
   }
 
   void StepOutputsAreOpenedAndCounted_data() {
