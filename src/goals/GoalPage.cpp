@@ -1,6 +1,7 @@
 #include "goals/GoalPage.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,8 +24,8 @@
 
 QColor GoalInk::StateInk(const QString& state) {
   if (state == QLatin1String("failed")) return kRed;
-  if (state == QLatin1String("refused") || state == QLatin1String("asks") || state == QLatin1String("stale") ||
-      state == QLatin1String("reverted"))
+  if (state == QLatin1String("refused") || state == QLatin1String("asks") ||
+      state == QLatin1String("stale") || state == QLatin1String("reverted"))
     return kDim;
   if (state == QLatin1String("window") || state == QLatin1String("pick") || state == QLatin1String("running"))
     return kBlue;
@@ -93,7 +94,8 @@ GoalPage::GoalPage(QWidget* parent) : QWidget(parent) {
   HandId(rowsWidget, QStringLiteral("goal.rows"));
   rowsLayout->setContentsMargins(6, 6, 6, 6);
   rowsLayout->setSpacing(1);
-  if (QWidget* bar = info->parentWidget(); bar && bar->layout()) bar->layout()->setContentsMargins(8, 4, 8, 4);
+  if (QWidget* bar = info->parentWidget(); bar && bar->layout())
+    bar->layout()->setContentsMargins(8, 4, 8, 4);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
   auto* pageLayout = qobject_cast<QVBoxLayout*>(layout());
@@ -221,7 +223,8 @@ void GoalPage::ReadDisk() {
   if (!haveCheck && current) {
     check = GoalRecord::CheckFromEvent(disk.chain.lastCheck);
     haveCheck = true;
-    checkNote = QStringLiteral("the check logged at %1").arg(GoalRecord::Cell(disk.chain.lastCheck.value("at")));
+    checkNote =
+        QStringLiteral("the check logged at %1").arg(GoalRecord::Cell(disk.chain.lastCheck.value("at")));
   } else if (haveCheck && !disk.chain.checkCurrent) {
     haveCheck = false;
   }
@@ -325,7 +328,8 @@ qint64 GoalPage::RunningMs() const {
 
 QString GoalPage::Clock(qint64 ms) {
   const qint64 s = qMax<qint64>(0, ms) / 1000;
-  return QStringLiteral("%1:%2").arg(QString::number(s / 60), QStringLiteral("%1").arg(s % 60, 2, 10, QChar('0')));
+  return QStringLiteral("%1:%2").arg(QString::number(s / 60),
+                                     QStringLiteral("%1").arg(s % 60, 2, 10, QChar('0')));
 }
 
 QLabel* GoalPage::Line(QVBoxLayout* layout, const QString& word, const QString& text, const QColor& colour,
@@ -347,7 +351,8 @@ QLabel* GoalPage::Barred(QVBoxLayout* layout, const QString& word, const QString
                          const QString& name, const QString& why, int indent) {
   QLabel* cell = Line(layout, word, text, GoalInk::kLight, name, why, indent);
   cell->setStyleSheet(
-      QStringLiteral("background: transparent; color: %1; border: 0; border-left: 3px solid %2; padding-left: 6px;")
+      QStringLiteral(
+          "background: transparent; color: %1; border: 0; border-left: 3px solid %2; padding-left: 6px;")
           .arg(GoalInk::kLight.name(), colour.name()));
   return cell;
 }
@@ -372,14 +377,15 @@ void GoalPage::Redraw() {
     DrawUnshown();
   } else {
     SheetRows::Heading(rowsLayout, rowsWidget, saidLines, QStringLiteral("Plan"), false);
-    const SheetRows::NothingRow row = nothingState >= 0 && nothingState <= 3
-                                          ? SheetRows::SayNothing(static_cast<SheetRows::ReadState>(nothingState),
-                                                                  nothingWhy)
-                                          : SheetRows::NothingRow{};
+    const SheetRows::NothingRow row =
+        nothingState >= 0 && nothingState <= 3
+            ? SheetRows::SayNothing(static_cast<SheetRows::ReadState>(nothingState), nothingWhy)
+            : SheetRows::NothingRow{};
     if (row.shown) {
       Line(rowsLayout, QStringLiteral("nothing"), row.name, row.colour, QStringLiteral("GoalNothingState"),
            row.reason);
-      Barred(rowsLayout, QStringLiteral("said"), row.value, row.colour, QStringLiteral("GoalNothing"), row.reason);
+      Barred(rowsLayout, QStringLiteral("said"), row.value, row.colour, QStringLiteral("GoalNothing"),
+             row.reason);
     } else {
       Line(rowsLayout, QStringLiteral("nothing"), QStringLiteral("no plan open"), GoalInk::kDim,
            QStringLiteral("GoalNothing"), nothingWhy.isEmpty() ? WhyNoPlan() : nothingWhy);
@@ -399,11 +405,14 @@ void GoalPage::DrawUnshown() {
   std::sort(unshown.begin(), unshown.end());
   if (unshown.isEmpty()) {
     Line(rowsLayout, QStringLiteral("unshown"), QStringLiteral("not shown  nothing"), GoalInk::kDim,
-         QStringLiteral("GoalUnshown"), QStringLiteral("every member goal show and goal check wrote is read by this page"));
+         QStringLiteral("GoalUnshown"),
+         QStringLiteral("every member goal show and goal check wrote is read by this page"));
   } else {
-    Line(rowsLayout, QStringLiteral("unshown"), QStringLiteral("not shown  %1").arg(unshown.join(QStringLiteral(", "))),
-         GoalInk::kPale, QStringLiteral("GoalUnshown"),
-         QStringLiteral("members the engine wrote that this page draws no row for, named rather than dropped"));
+    Line(rowsLayout, QStringLiteral("unshown"),
+         QStringLiteral("not shown  %1").arg(unshown.join(QStringLiteral(", "))), GoalInk::kPale,
+         QStringLiteral("GoalUnshown"),
+         QStringLiteral(
+             "members the engine wrote that this page draws no row for, named rather than dropped"));
   }
 }
 
@@ -413,6 +422,8 @@ void GoalPage::Select(const QString& rowId) {
   QPointer<QScrollArea> area = scroll;
   QTimer::singleShot(0, this, [this, area, rowId] {
     if (!area || rowId.isEmpty()) return;
+    // The rows laid out and the scroll range worked out before the row's place is read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QWidget* row = rowsWidget->findChild<QWidget*>(QStringLiteral("GoalRow_%1").arg(rowId));
     if (row) area->verticalScrollBar()->setValue(row->y() - 6);
   });

@@ -102,8 +102,8 @@ class GoalPage : public QWidget {
   // The draft file of a goal and target, always directly inside the drafts folder.
   static QString DraftPath(const QString& goal, const QString& target);
   // The "--set" pairs that turn `before` into `after`, members deleted in `after` left out.
-  static void ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore, const QJsonValue& after,
-                            QStringList& arguments);
+  static void ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore,
+                            const QJsonValue& after, QStringList& arguments);
 
   // ---- actions through the engine's goal verbs ----
   void Plan(const QString& intent);

@@ -51,15 +51,18 @@ void GoalPage::BuildDoors(QVBoxLayout* pageLayout) {
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(8, 6, 8, 6);
   grid->setSpacing(4);
-  approveDoor = GoalDoor(box, grid, 0, 0, QStringLiteral("Approve"), QStringLiteral("goal.approve"), info, true);
-  planThisDoor =
-      GoalDoor(box, grid, 0, 1, QStringLiteral("Plan this..."), QStringLiteral("plan.plan-this"), info, false);
-  runStepDoor = GoalDoor(box, grid, 1, 0, QStringLiteral("Run Step"), QStringLiteral("goal.run-step"), info, false);
-  runToCheckDoor =
-      GoalDoor(box, grid, 1, 1, QStringLiteral("Run to Check"), QStringLiteral("goal.run-to-check"), info, false);
-  editStepDoor = GoalDoor(box, grid, 2, 0, QStringLiteral("Edit Step"), QStringLiteral("goal.edit-step"), info, false);
-  revertDoor =
-      GoalDoor(box, grid, 2, 1, QStringLiteral("Revert to Here"), QStringLiteral("goal.revert-to-step"), info, false);
+  approveDoor =
+      GoalDoor(box, grid, 0, 0, QStringLiteral("Approve"), QStringLiteral("goal.approve"), info, true);
+  planThisDoor = GoalDoor(box, grid, 0, 1, QStringLiteral("Plan this..."), QStringLiteral("plan.plan-this"),
+                          info, false);
+  runStepDoor =
+      GoalDoor(box, grid, 1, 0, QStringLiteral("Run Step"), QStringLiteral("goal.run-step"), info, false);
+  runToCheckDoor = GoalDoor(box, grid, 1, 1, QStringLiteral("Run to Check"),
+                            QStringLiteral("goal.run-to-check"), info, false);
+  editStepDoor =
+      GoalDoor(box, grid, 2, 0, QStringLiteral("Edit Step"), QStringLiteral("goal.edit-step"), info, false);
+  revertDoor = GoalDoor(box, grid, 2, 1, QStringLiteral("Revert to Here"),
+                        QStringLiteral("goal.revert-to-step"), info, false);
   approveDoor->setProperty("handRefuse", ModelHand::ApproveIsThePersons());
   if (pageLayout) pageLayout->insertWidget(2, box);
 
@@ -89,20 +92,22 @@ void GoalPage::NoteDoors() {
   if (selectedRow.isEmpty()) selected = nullptr;
 
   // The shared reasons.
-  const QString runningWhy = QStringLiteral("running %1  %2")
-                                 .arg(runningLabel, Clock(runningClock.isValid() ? runningClock.elapsed() : 0));
+  const QString runningWhy =
+      QStringLiteral("running %1  %2")
+          .arg(runningLabel, Clock(runningClock.isValid() ? runningClock.elapsed() : 0));
   const QString noPlanWhy = haveShow ? QStringLiteral("Nothing is proposed for this plan yet.")
                                      : (nothingWhy.isEmpty() ? WhyNoPlan() : nothingWhy);
   const QString damagedWhy = QStringLiteral("The plan log is damaged. Nothing runs until it is repaired.");
-  const QString notApprovedWhy = awaiting ? QStringLiteral("proposal %1 is proposed; approve it first").arg(show.proposal)
-                                          : QStringLiteral("Nothing is proposed or approved.");
+  const QString notApprovedWhy =
+      awaiting ? QStringLiteral("proposal %1 is proposed; approve it first").arg(show.proposal)
+               : QStringLiteral("Nothing is proposed or approved.");
   QString blockedWhy;
-  if (next && (next->plannedState == QLatin1String("refused") || next->plannedState == QLatin1String("asks") ||
-               next->plannedState == QLatin1String("pick")))
+  if (next && (next->plannedState == QLatin1String("refused") ||
+               next->plannedState == QLatin1String("asks") || next->plannedState == QLatin1String("pick")))
     blockedWhy = QStringLiteral("%1 is %2: %3; nothing after it ran")
                      .arg(next->id,
                           next->plannedState == QLatin1String("pick") ? QStringLiteral("the person's pick")
-                                                                        : next->plannedState,
+                                                                      : next->plannedState,
                           next->said);
 
   // The first reason that holds; empty when the door is open.
@@ -112,14 +117,16 @@ void GoalPage::NoteDoors() {
     return QString();
   };
 
-  QString why = first({{running, runningWhy},
-                       {noPlan, noPlanWhy},
-                       {!logWhole, damagedWhy},
-                       {!awaiting, QStringLiteral("proposal %1 is approved, as rev %2")
-                                       .arg(QString::number(show.proposal), QString::number(show.revision))}});
-  GoalSayDoor(approveDoor, info, why.isEmpty(),
-              awaiting ? QStringLiteral("Approve rev %1").arg(disk.revisions.size() + 1) : QStringLiteral("Approve"),
-              why);
+  QString why =
+      first({{running, runningWhy},
+             {noPlan, noPlanWhy},
+             {!logWhole, damagedWhy},
+             {!awaiting, QStringLiteral("proposal %1 is approved, as rev %2")
+                             .arg(QString::number(show.proposal), QString::number(show.revision))}});
+  GoalSayDoor(
+      approveDoor, info, why.isEmpty(),
+      awaiting ? QStringLiteral("Approve rev %1").arg(disk.revisions.size() + 1) : QStringLiteral("Approve"),
+      why);
 
   why = first({{running, runningWhy},
                {noPlan, noPlanWhy},
@@ -138,15 +145,18 @@ void GoalPage::NoteDoors() {
                {noPlan, noPlanWhy},
                {!logWhole, damagedWhy},
                {!approved, notApprovedWhy},
-               {next && (next->plannedState == QLatin1String("refused") || next->plannedState == QLatin1String("asks")),
+               {next && (next->plannedState == QLatin1String("refused") ||
+                         next->plannedState == QLatin1String("asks")),
                 blockedWhy},
                {next && next->does == QLatin1String("window"),
-                next ? QStringLiteral("%1 is a press in the window; Press Step presses it").arg(next->id) : QString()},
+                next ? QStringLiteral("%1 is a press in the window; Press Step presses it").arg(next->id)
+                     : QString()},
                {next && next->state != QLatin1String("pick") && nextChecked == -1,
                 next ? QStringLiteral("no row from %1 on carries a check").arg(next->id) : QString()}});
-  label = running && runningLabel == QLatin1String("check")
-              ? QStringLiteral("Run to Check  %1").arg(Clock(runningClock.isValid() ? runningClock.elapsed() : 0))
-              : QStringLiteral("Run to Check");
+  label =
+      running && runningLabel == QLatin1String("check")
+          ? QStringLiteral("Run to Check  %1").arg(Clock(runningClock.isValid() ? runningClock.elapsed() : 0))
+          : QStringLiteral("Run to Check");
   GoalSayDoor(runToCheckDoor, info, why.isEmpty(), label, why);
 
   why = first(
@@ -154,7 +164,8 @@ void GoalPage::NoteDoors() {
        {noPlan, noPlanWhy},
        {!logWhole, damagedWhy},
        {!approved,
-        QStringLiteral("nothing of %1 is approved yet, and an edit makes a revision of an approved plan").arg(show.id)},
+        QStringLiteral("nothing of %1 is approved yet, and an edit makes a revision of an approved plan")
+            .arg(show.id)},
        {!selected, QStringLiteral("select the row to edit")},
        {selected && EditTarget(*selected).isEmpty(),
         selected ? QStringLiteral("%1 is %2 and carries no values to edit")
@@ -167,11 +178,13 @@ void GoalPage::NoteDoors() {
   why = first({{running, runningWhy},
                {noPlan, noPlanWhy},
                {!logWhole, damagedWhy},
-               {!approved, QStringLiteral("nothing of %1 is approved yet, so there is nothing to revert").arg(show.id)},
+               {!approved,
+                QStringLiteral("nothing of %1 is approved yet, so there is nothing to revert").arg(show.id)},
                {!selected, QStringLiteral("Select the row to go back to.")}});
   GoalSayDoor(revertDoor, info, why.isEmpty(), QStringLiteral("Revert to Here"), why);
 
-  why = first({{running, runningWhy}, {projectDir.isEmpty(), QStringLiteral("Open a project first. Plans are saved in it.")}});
+  why = first({{running, runningWhy},
+               {projectDir.isEmpty(), QStringLiteral("Open a project first. Plans are saved in it.")}});
   GoalSayDoor(planThisDoor, info, why.isEmpty(), QStringLiteral("Plan this..."), why);
 
   if (chooser) chooser->setEnabled(chooser->count() > 0 && !running);
@@ -188,7 +201,8 @@ void GoalPage::NoteDoors() {
 
 QStringList GoalPage::DoorsSaid() const {
   QStringList lines;
-  for (QPushButton* door : {approveDoor, runStepDoor, runToCheckDoor, editStepDoor, revertDoor, planThisDoor}) {
+  for (QPushButton* door :
+       {approveDoor, runStepDoor, runToCheckDoor, editStepDoor, revertDoor, planThisDoor}) {
     const QWidget* holder = door->parentWidget();
     lines.append(QStringLiteral("%1\t%2\t%3")
                      .arg(door->text(), door->isEnabled() ? QStringLiteral("able") : QStringLiteral("greyed"),

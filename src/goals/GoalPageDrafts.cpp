@@ -35,7 +35,8 @@ QString GoalDraftPart(QString text) {
 bool GoalDraftValue(const QString& cell, QJsonValue& value) {
   QJsonParseError error{};
   const QJsonDocument document = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(cell).toUtf8(), &error);
-  if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().isEmpty()) return false;
+  if (error.error != QJsonParseError::NoError || !document.isArray() || document.array().isEmpty())
+    return false;
   value = document.array().first();
   return true;
 }
@@ -57,8 +58,8 @@ QString GoalPage::DraftDir() {
 }
 
 QString GoalPage::DraftPath(const QString& goal, const QString& target) {
-  return QDir(DraftDir()).filePath(
-      QStringLiteral("%1-%2.goal-edit.json").arg(GoalDraftPart(goal), GoalDraftPart(target)));
+  return QDir(DraftDir())
+      .filePath(QStringLiteral("%1-%2.goal-edit.json").arg(GoalDraftPart(goal), GoalDraftPart(target)));
 }
 
 bool GoalPage::IsDraft(const QString& path) {
@@ -79,11 +80,11 @@ void GoalPage::EditStep(const QString& at) {
   const QString target = EditTarget(*row);
 
   QJsonObject draft;
-  draft.insert(QStringLiteral("goalEdit"), QJsonObject{{QStringLiteral("goal"), goalId},
-                                                       {QStringLiteral("row"), target},
-                                                       {QStringLiteral("revision"), show.revision},
-                                                       {QStringLiteral("save"),
-                                                        QStringLiteral("Save each changed value in the plan.")}});
+  draft.insert(QStringLiteral("goalEdit"),
+               QJsonObject{{QStringLiteral("goal"), goalId},
+                           {QStringLiteral("row"), target},
+                           {QStringLiteral("revision"), show.revision},
+                           {QStringLiteral("save"), QStringLiteral("Save each changed value in the plan.")}});
   if (row->recipeAs.isEmpty()) {
     draft.insert(QStringLiteral("spec"), row->spec);
   } else {
@@ -92,7 +93,8 @@ void GoalPage::EditStep(const QString& at) {
       if (other.recipeAs != target) continue;
       for (const GoalWhy& why : other.why) {
         if (why.field.contains(QLatin1Char('.')) || params.contains(why.field)) continue;
-        if (!why.kind.isEmpty() && why.kind != QLatin1String("must") && why.kind != QLatin1String("assumed")) continue;
+        if (!why.kind.isEmpty() && why.kind != QLatin1String("must") && why.kind != QLatin1String("assumed"))
+          continue;
         if (why.valueIsText) {
           params.insert(why.field, why.value);
           continue;
@@ -108,7 +110,8 @@ void GoalPage::EditStep(const QString& at) {
   const QString path = DraftPath(goalId, target);
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ShowAnswer(QStringLiteral("the draft could not be written to %1: %2").arg(path, file.errorString()), true);
+    ShowAnswer(QStringLiteral("the draft could not be written to %1: %2").arg(path, file.errorString()),
+               true);
     return;
   }
   file.write(QJsonDocument(draft).toJson(QJsonDocument::Indented));
@@ -119,8 +122,8 @@ void GoalPage::EditStep(const QString& at) {
                                   at.isEmpty() ? QString() : QStringLiteral(", at %1").arg(at)));
 }
 
-void GoalPage::ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore, const QJsonValue& after,
-                             QStringList& arguments) {
+void GoalPage::ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore,
+                             const QJsonValue& after, QStringList& arguments) {
   if (hasBefore && before.isObject() && after.isObject()) {
     const QJsonObject was = before.toObject();
     const QJsonObject now = after.toObject();
@@ -162,12 +165,13 @@ bool GoalPage::DraftSaved(const QString& path) {
   // A member deleted whole is handed over as null: the after value is then absent,
   // which QJsonObject gives as undefined, written as null.
   const QJsonValue afterValue = after.contains(key) ? after.value(key) : QJsonValue(QJsonValue::Null);
-  ChangedLeaves(params ? QString() : QStringLiteral("spec"), before.value(key), before.contains(key), afterValue,
-                changes);
+  ChangedLeaves(params ? QString() : QStringLiteral("spec"), before.value(key), before.contains(key),
+                afterValue, changes);
   if (changes.isEmpty()) {
-    ShowAnswer(QStringLiteral("nothing in the draft differs from rev %1, so nothing was handed to kesk goal edit")
-                   .arg(edit.value(QStringLiteral("revision")).toInt(0)),
-               false);
+    ShowAnswer(
+        QStringLiteral("nothing in the draft differs from rev %1, so nothing was handed to kesk goal edit")
+            .arg(edit.value(QStringLiteral("revision")).toInt(0)),
+        false);
     emit EditAnswered(false);
     return true;
   }
@@ -179,9 +183,10 @@ bool GoalPage::DraftSaved(const QString& path) {
     if (ok) {
       GoalDrafts().insert(path, after);
       if (history)
-        history->DidPermanently(QStringLiteral("Edit %1").arg(goal), said.trimmed(),
-                                QStringLiteral("an edit is a new revision the engine keeps; editing the value back "
-                                               "is how it is taken back"));
+        history->DidPermanently(
+            QStringLiteral("Edit %1").arg(goal), said.trimmed(),
+            QStringLiteral("an edit is a new revision the engine keeps; editing the value back "
+                           "is how it is taken back"));
     }
     emit EditAnswered(ok);
   });

@@ -39,7 +39,8 @@ QString GoalRowNumber(int n) {
 
 // What the row runs, in words: the press, the pick or the command line.
 QString GoalRowReason(const GoalRowRead& row) {
-  if (row.does == QLatin1String("window")) return QStringLiteral("a press of %1 in this window").arg(row.action);
+  if (row.does == QLatin1String("window"))
+    return QStringLiteral("a press of %1 in this window").arg(row.action);
   if (row.does == QLatin1String("pick"))
     return QStringLiteral("the person picks one of the candidates of %1").arg(row.pickGroup);
   return QStringLiteral("kesk %1").arg(row.argv.join(QLatin1Char(' ')));
@@ -109,12 +110,14 @@ void GoalPage::DrawRow(const GoalRowRead& row) {
     if (since.isValid())
       saidState += QStringLiteral("  since %1").arg(since.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
   }
-  saidLines.append(QStringList{QStringLiteral("row"), GoalRowNumber(row.n), row.id, does, saidState}.join('\t'));
+  saidLines.append(
+      QStringList{QStringLiteral("row"), GoalRowNumber(row.n), row.id, does, saidState}.join('\t'));
 
   const QString reason = GoalRowReason(row);
   Explain::For(button, info, reason);
   const QString id = row.id;
-  connect(button, &QAbstractButton::clicked, this, [this, id] { Select(selectedRow == id ? QString() : id); });
+  connect(button, &QAbstractButton::clicked, this,
+          [this, id] { Select(selectedRow == id ? QString() : id); });
 
   const QString said = row.said.trimmed();
   if (row.hasSaid && !said.isEmpty() &&
@@ -127,8 +130,8 @@ void GoalPage::DrawRow(const GoalRowRead& row) {
 
   if (!selected) return;
   if (!row.note.isEmpty())
-    Line(rowsLayout, QStringLiteral("note"), row.note, GoalInk::kDim, QStringLiteral("GoalNote_%1").arg(row.id),
-         QStringLiteral("Why the recipe took this route."), 32);
+    Line(rowsLayout, QStringLiteral("note"), row.note, GoalInk::kDim,
+         QStringLiteral("GoalNote_%1").arg(row.id), QStringLiteral("Why the recipe took this route."), 32);
   Line(rowsLayout, QStringLiteral("argv"), reason, GoalInk::kDim, QStringLiteral("GoalArgv_%1").arg(row.id),
        QStringLiteral("What this row runs."), 32);
 
@@ -141,12 +144,14 @@ void GoalPage::DrawRow(const GoalRowRead& row) {
     const bool model = by.contains(QLatin1Char('/')) && !by.startsWith(QLatin1String("person"));
     Line(rowsLayout, QStringLiteral("by"), QStringLiteral("by %1").arg(by), GoalInk::kDim,
          QStringLiteral("GoalBy_%1_%2").arg(row.id).arg(i),
-         model ? QStringLiteral("Choices made by this model.") : QStringLiteral("Who chose these values."), 32);
+         model ? QStringLiteral("Choices made by this model.") : QStringLiteral("Who chose these values."),
+         32);
     for (const GoalWhy& why : row.why) {
       if (why.by != by) continue;
       GoalRowButton* value = GoalRowShell(rowsWidget);
       value->setObjectName(QStringLiteral("GoalParam_%1_%2").arg(row.id, why.field));
-      HandId(value, QStringLiteral("goal.param.%1").arg(ModelHand::Slug(row.id + QLatin1Char(' ') + why.field)));
+      HandId(value,
+             QStringLiteral("goal.param.%1").arg(ModelHand::Slug(row.id + QLatin1Char(' ') + why.field)));
       auto* valueLayout = static_cast<QHBoxLayout*>(value->layout());
       valueLayout->addSpacing(32);
       valueLayout->addWidget(SheetRows::TextCell(value, why.field, GoalInk::kDim, 92));
@@ -213,7 +218,8 @@ void GoalPage::DrawChecks(const GoalRowRead& row) {
     const QString shown =
         result ? result->shows
                : QStringLiteral("%1, wanted %2")
-                     .arg(planned.kind == QLatin1String("derived") ? planned.formula : planned.field, planned.test);
+                     .arg(planned.kind == QLatin1String("derived") ? planned.formula : planned.field,
+                          planned.test);
     QString why;
     if (result)
       why = result->from.isEmpty() ? checkNote : result->from.join(QStringLiteral("; "));
@@ -230,7 +236,8 @@ void GoalPage::DrawChecks(const GoalRowRead& row) {
     shows->setStyleSheet(SheetRows::Ink(shownInk) + QStringLiteral(" font-size: %1px;").arg(11));
     if (result && !result->said.isEmpty())
       Barred(rowsLayout, QStringLiteral("said"), result->said, GoalInk::kDim,
-             QStringLiteral("GoalCheckSaid_%1_%2").arg(row.id).arg(k), SheetRows::kEngineSentenceUnchanged, 40);
+             QStringLiteral("GoalCheckSaid_%1_%2").arg(row.id).arg(k), SheetRows::kEngineSentenceUnchanged,
+             40);
   }
 }
 
@@ -242,14 +249,14 @@ void GoalPage::DrawRanking(const GoalRowRead& row) {
   const QString standing = !ranking           ? QStringLiteral("not ranked yet")
                            : picked.isEmpty() ? QStringLiteral("not picked yet")
                                               : QStringLiteral("picked %1").arg(picked);
-  Line(rowsLayout, QStringLiteral("rank"), QStringLiteral("ranked by code  %1").arg(standing), GoalInk::kLight,
-       QStringLiteral("GoalRanking_%1").arg(row.id), orders, 32);
+  Line(rowsLayout, QStringLiteral("rank"), QStringLiteral("ranked by code  %1").arg(standing),
+       GoalInk::kLight, QStringLiteral("GoalRanking_%1").arg(row.id), orders, 32);
 
   const bool approved = show.revision >= 0;
   const bool whole = show.chainOk && (disk.dir.isEmpty() || disk.chain.ok);
 
-  const auto candidateLine = [&](int rank, const QString& candidate, const QString& standingWord, const QString& score,
-                                 const QString& detail, bool ran) {
+  const auto candidateLine = [&](int rank, const QString& candidate, const QString& standingWord,
+                                 const QString& score, const QString& detail, bool ran) {
     auto* line = new QWidget(rowsWidget);
     auto* lineLayout = new QHBoxLayout(line);
     lineLayout->setContentsMargins(8, 0, 0, 0);
@@ -282,7 +289,8 @@ void GoalPage::DrawRanking(const GoalRowRead& row) {
     if (running)
       greyed = QStringLiteral("running %1").arg(runningLabel);
     else if (!approved)
-      greyed = QStringLiteral("nothing of %1 is approved yet, and a pick is made in an approved plan").arg(show.id);
+      greyed = QStringLiteral("nothing of %1 is approved yet, and a pick is made in an approved plan")
+                   .arg(show.id);
     else if (!whole)
       greyed = QStringLiteral("The plan log is damaged, so nothing is saved to it.");
     else if (isPicked)
@@ -296,19 +304,22 @@ void GoalPage::DrawRanking(const GoalRowRead& row) {
     connect(pick, &QPushButton::clicked, this, [this, rowId, candidate] { Pick(rowId, candidate); });
 
     rowsLayout->addWidget(line);
-    saidLines.append(QStringList{QStringLiteral("rank"), rank == 0 ? QStringLiteral("-") : QString::number(rank),
-                                 candidate, standingWord, score,
-                                 isPicked ? QStringLiteral("picked")
+    saidLines.append(QStringList{QStringLiteral("rank"),
+                                 rank == 0 ? QStringLiteral("-") : QString::number(rank), candidate,
+                                 standingWord, score,
+                                 isPicked            ? QStringLiteral("picked")
                                  : pick->isEnabled() ? QStringLiteral("able")
                                                      : QStringLiteral("greyed")}
                          .join('\t'));
-    SheetRows::MarkReasoned(nameCell, info, QStringLiteral("GoalCandidate_%1_%2").arg(row.id, candidate), detail);
+    SheetRows::MarkReasoned(nameCell, info, QStringLiteral("GoalCandidate_%1_%2").arg(row.id, candidate),
+                            detail);
   };
 
   if (!ranking) {
     for (const GoalCandidatePlanned& planned : row.candidates)
-      candidateLine(0, planned.name, QStringLiteral("not ranked"), QStringLiteral("-"),
-                    QStringLiteral("%1; not ranked yet: Run to Check ranks the candidates").arg(planned.change), false);
+      candidateLine(
+          0, planned.name, QStringLiteral("not ranked"), QStringLiteral("-"),
+          QStringLiteral("%1; not ranked yet: Run to Check ranks the candidates").arg(planned.change), false);
     return;
   }
   int rank = 0;

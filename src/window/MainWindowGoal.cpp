@@ -30,7 +30,8 @@ void MainWindow::BuildGoalPage() {
     SayRefused(QStringLiteral("Opening the step's values"), why);
   });
   if (specEditor)
-    connect(specEditor, &SpecEditor::Saved, page, [page](const QString& path, const QString&) { page->DraftSaved(path); });
+    connect(specEditor, &SpecEditor::Saved, page,
+            [page](const QString& path, const QString&) { page->DraftSaved(path); });
   connect(page, &GoalPage::EditAnswered, this, [this](bool ok) {
     if (ok) ShowSpecEditor(false);
   });
@@ -38,8 +39,11 @@ void MainWindow::BuildGoalPage() {
     SetWorkspace(QStringLiteral("Assist"));
     if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
   });
-  // The Assist page's own marks of an edited state are wired with the project's life.
-  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
+  // With an Assist page, a plan's answer is said on the info line too, as a warning when
+  // planning failed. (The page's edited state is marked with the project's life.)
+  if (TheAssistPage())
+    connect(page, &GoalPage::PlanAnswered, this,
+            [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
   page->SetProject(projectRoot);
 }
 
@@ -50,12 +54,14 @@ void MainWindow::NoteGoalProject() {
 
 void MainWindow::PressForPlan(const QString& action, const QString& rowId) {
   if (!hand || !planDock || !planDock->page) return;
-  const QJsonObject answer =
-      hand->AnswerAs(QStringLiteral("plan"), QJsonObject{{QStringLiteral("op"), QStringLiteral("press")},
-                                                         {QStringLiteral("id"), action}});
+  const QJsonObject answer = hand->AnswerAs(
+      QStringLiteral("plan"),
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("press")}, {QStringLiteral("id"), action}});
   if (answer.value(QStringLiteral("ok")).toBool()) {
-    const QString label = answer.value(QStringLiteral("state")).toObject().value(QStringLiteral("label")).toString();
-    const QString line = answer.value(QStringLiteral("said")).toObject().value(QStringLiteral("line")).toString();
+    const QString label =
+        answer.value(QStringLiteral("state")).toObject().value(QStringLiteral("label")).toString();
+    const QString line =
+        answer.value(QStringLiteral("said")).toObject().value(QStringLiteral("line")).toString();
     QString text = QStringLiteral("pressed %1 (%2)").arg(action, label);
     if (!line.isEmpty()) text += QStringLiteral("; the window says: %1").arg(line);
     planDock->page->PressRecorded(rowId, text);

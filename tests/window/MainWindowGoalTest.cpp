@@ -1,0 +1,155 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "goals/GoalPage.h"
+#include "goals/PlanDock.h"
+#include "project/History.h"
+#include "project/SpecEditor.h"
+#include "window/MainWindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class MainWindowGoalTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void ThePageIsWiredToTheWindow() {
+    MainWindow w;
+    w.NobodyIsHere();
+    GoalPage* page = w.planDock->page;
+    QCOMPARE(page->history, w.history);
+    // Pointed at the window's project: none.
+    QCOMPARE(page->Said().last(), QStringLiteral("nothing\tno plan open"));
+    QCOMPARE(page->DoorsSaid().last(),
+             QStringLiteral("Plan this...\tgreyed\tOpen a project first. Plans are saved in it."));
+
+    // Plan this... leads to the Assist workspace (applied once the window is shown).
+    page->projectDir = QStringLiteral("/p");
+    page->NoteDoors();
+    page->planThisDoor->click();
+    QCOMPARE(w.pendingWorkspace, QStringLiteral("Assist"));
+
+    // A plan's answer reaches the info line, as a warning when it failed.
+    emit page->PlanAnswered(false, QStringLiteral("the engine could not plan that"));
+    QCOMPARE(w.infoLine->text(), QStringLiteral("the engine could not plan that"));
+  }
+
+  void ThePageFollowsTheWindowsProject() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("goals"))));
+    MainWindow w;
+    w.NobodyIsHere();
+    w.projectRoot = dir.path();
+    w.NoteProjectState();
+    QCOMPARE(w.planDock->page->projectDir, dir.path());
+    QCOMPARE(w.planDock->page->DoorsSaid().last(), QStringLiteral("Plan this...\table\t"));
+  }
+
+  void AWindowRowThatTheHandRefusesShowsTheRefusal() {
+    MainWindow w;
+    w.NobodyIsHere();
+    GoalPage* page = w.planDock->page;
+    emit page->WindowPress(QStringLiteral("no.such.control"), QStringLiteral("finish"));
+    QVERIFY(!page->answer.isEmpty());
+    QCOMPARE(page->answerWarns, true);
+    QVERIFY(page->Said().contains(QStringLiteral("answer\t%1").arg(page->answer)));
+  }
+
+  void AStepDraftOpensInTheSpecEditorAndComesBack() {
+    MainWindow w;
+    w.NobodyIsHere();
+    GoalPage* page = w.planDock->page;
+    GoalRowRead row;
+    row.n = 1;
+    row.id = QStringLiteral("r1");
+    row.state = QStringLiteral("done");
+    row.spec = QJsonObject{{QStringLiteral("size"), 10}};
+    GoalShowRead read;
+    read.id = QStringLiteral("bracket");
+    read.chainOk = true;
+    read.proposal = 1;
+    read.revision = 1;
+    read.hasPlan = true;
+    read.rows = {row};
+    page->ShowRead(read);
+    page->Select(QStringLiteral("r1"));
+    page->editStepDoor->click();
+    QVERIFY(w.SpecEditorShowing());
+    const QString path = w.specEditor->path;
+    QVERIFY(GoalPage::IsDraft(path));
+
+    // The editor's save of the draft reaches the page: with only its goalEdit block
+    // changed, nothing is handed over.
+    w.specEditor->Type(
+        w.specEditor->Text().replace(QStringLiteral("\"revision\": 1"), QStringLiteral("\"revision\": 7")));
+    QString why;
+    QVERIFY2(w.specEditor->Save(why), qPrintable(why));
+    QCOMPARE(
+        page->answer,
+        QStringLiteral("nothing in the draft differs from rev 1, so nothing was handed to kesk goal edit"));
+
+    // A draft the editor cannot open is refused with the editor's reason.
+    emit page->DraftOpened(QStringLiteral("/nowhere/gone.goal-edit.json"),
+                           QStringLiteral("row r1 of bracket"));
+    QCOMPARE(Feedback::For(&w)->entries.last().level, Feedback::Warning);
+  }
+
+  void StepOutputsAreOpenedAndCounted_data() {
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("none") << QStringList{} << "r1 ran and its 0 output(s) opened";
+    QTest::newRow("mesh only") << QStringList{"out/part.stl"} << "r1 ran and its 1 output(s) opened";
+    QTest::newRow("upper-case suffix, missing record")
+        << QStringList{"out/part.STL", "out/part.cadbuild.json", "out/gone.cadstress.json"}
+        << "r1 ran and its 3 output(s) opened";
+  }
+  void StepOutputsAreOpenedAndCounted() {
+    QFETCH(QStringList, outputs);
+    QFETCH(QString, said);
+    MainWindow w;
+    w.NobodyIsHere();
+    QTemporaryDir dir;
+    GoalRowRead row;
+    row.id = QStringLiteral("r1");
+    row.outputs = outputs;
+    const int documents = w.documents.size();
+    w.OpenGoalOutputs(row, dir.path());
+    QCOMPARE(w.infoLine->text(), said);
+    // No part without both its mesh and its build record.
+    QCOMPARE(w.documents.size(), documents);
+  }
+
+  void AStepsPartThatCannotBeReadSaysSo() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QTemporaryDir dir;
+    QFile mesh(dir.filePath(QStringLiteral("part.stl")));
+    QVERIFY(mesh.open(QIODevice::WriteOnly));
+    mesh.write("solid x\nendsolid x\n");
+    mesh.close();
+    GoalRowRead row;
+    row.id = QStringLiteral("r1");
+    row.outputs = {QStringLiteral("part.stl"), QStringLiteral("part.cadbuild.json")};
+    const qsizetype logged = Feedback::For(&w)->entries.size();
+    w.OpenGoalOutputs(row, dir.path());
+    // The closing sentence comes last; the warning about the part went before it.
+    QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its 2 output(s) opened"));
+    const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.at(0).level, Feedback::Warning);
+    QVERIFY2(entries.at(0).detail.startsWith(QStringLiteral("r1 ran, and its ")),
+             qPrintable(entries.at(0).detail));
+  }
+};
+
+KESK_TEST(MainWindowGoalTest)
+#include "MainWindowGoalTest.moc"
