@@ -9,6 +9,7 @@
 // the pause between two lines of a download (300 ms when unset). KESK_STANDIN_ROUTE_REFUSE,
 // when set, is the sentence with which the route list refuses (exit code 1).
 
+#include "AskStream.h"
 #include "Verbs.h"
 
 #include <QDateTime>
@@ -437,6 +438,7 @@ int AskActed(const QStringList& operands) {
 int AskModel(const QStringList& args) {
   const QStringList operands = ModelsOperands(args, 1);
   if (operands.contains("--acted")) return AskActed(operands);
+  if (operands.contains("--stream")) return AskStream(operands);
   const QString ref = operands.value(operands.indexOf("--model") + 1);
   if (operands.indexOf("--model") < 0 || ref.isEmpty()) {
     Verbs::Say("the stand-in engine answers only a question with --model");

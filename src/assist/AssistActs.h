@@ -1,16 +1,6 @@
 #pragma once
 
-// One step an assistant's answer proposes: its number, its words, and the part
-// session requests that carry it out, in order.
+// One step an assistant's answer proposes (AskAction) lives with the exchange that
+// carries it; this header stays for the files that apply the steps.
 
-#include <QJsonArray>
-#include <QString>
-
-struct AskAction {
-  int n = 0;
-  QString step;
-  QJsonArray ops;
-  QString tool;
-  bool refused = false;
-  bool ok = false;
-};
+#include "assist/AskExchange.h"

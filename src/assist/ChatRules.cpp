@@ -1,21 +1,67 @@
+// The chat's model picker: the local sizes the engine knows, the rows made from the
+// registered providers, and the name of the row that answered.
+
 #include "assist/ChatRules.h"
+#include "assist/ChatRulesKit.h"
+
+#include "assist/LocalModelRecord.h"
+#include "common/RecordFields.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 
 namespace ChatRules {
+namespace {
+
+// The host name of the OpenRouter service, as it stands in its endpoints.
+bool PickIsOpenRouter(const SlmProvider& provider) {
+  return provider.endpoint.contains(QLatin1String("openrouter.ai"), Qt::CaseInsensitive);
+}
+
+bool PickTagged(const SlmProvider& provider, const QString& tag) {
+  return provider.tags.contains(tag, Qt::CaseInsensitive);
+}
+
+bool PickIsSubscription(const SlmProvider& provider) {
+  return PickTagged(provider, QStringLiteral("subscription")) ||
+         provider.kind.contains(QLatin1String("code"), Qt::CaseInsensitive) ||
+         provider.kind.startsWith(QLatin1String("gemini"), Qt::CaseInsensitive);
+}
+
+QString PickSubscriptionName(const SlmProvider& provider) {
+  const QString kind = provider.kind.toLower();
+  if (kind.startsWith(QLatin1String("claude"))) return QStringLiteral("Claude");
+  if (kind.startsWith(QLatin1String("codex"))) return QStringLiteral("Codex");
+  if (kind.startsWith(QLatin1String("gemini"))) return QStringLiteral("Gemini");
+  static const QRegularExpression marked(QStringLiteral("\\s*\\(subscription\\)\\s*"),
+                                         QRegularExpression::CaseInsensitiveOption);
+  QString name = provider.name;
+  name.remove(marked);
+  name = name.trimmed();
+  return name.isEmpty() ? provider.id : name;
+}
+
+bool PickAllFree(const QStringList& models) {
+  if (models.isEmpty()) return false;
+  return std::all_of(models.cbegin(), models.cend(),
+                     [](const QString& model) { return model.endsWith(QLatin1String(":free")); });
+}
+
+}  // namespace
 
 QList<TierRow> ReadTiers(const QJsonObject& answer) {
   QList<TierRow> rows;
   for (const QJsonValue& element : answer.value(QLatin1String("rows")).toArray()) {
     const QJsonObject object = element.toObject();
     TierRow row;
-    row.tier = object.value(QLatin1String("tier")).toString();
-    row.name = object.value(QLatin1String("name")).toString();
-    row.model = object.value(QLatin1String("model")).toString();
-    row.status = object.value(QLatin1String("status")).toString();
-    row.installed = object.value(QLatin1String("installed")).toBool();
-    row.verdict = object.value(QLatin1String("fit")).toObject().value(QLatin1String("verdict")).toString();
-    row.sizeBytes = object.value(QLatin1String("sizeBytes")).toDouble(0);
+    row.tier = RecordFields::Text(object, "tier");
+    if (row.tier.isEmpty()) continue;
+    row.name = RecordFields::Text(object, "name");
+    row.model = RecordFields::Text(object, "model");
+    row.status = RecordFields::Text(object, "status");
+    row.installed = RecordFields::Bool(object, "installed");
+    row.verdict = RecordFields::Text(object.value(QLatin1String("fit")).toObject(), "verdict");
+    row.sizeBytes = RecordFields::Num(object, "sizeBytes");
     rows.append(row);
   }
   return rows;
@@ -29,6 +75,163 @@ std::optional<TierRow> SizeToSetUp(const QList<TierRow>& rows) {
     }
   }
   return std::nullopt;
+}
+
+QString NoModelSaid(const QList<TierRow>& tiers, const QString& where) {
+  const std::optional<TierRow> size = SizeToSetUp(tiers);
+  return QStringLiteral("No AI model is set up. In %1: ").arg(where) +
+         LocalModelRecord::FirstSteps(size ? size->name : QString(), size ? size->sizeBytes : 0);
+}
+
+bool RunsHere(const SlmProvider& provider) {
+  if (PickTagged(provider, QStringLiteral("cloud"))) return false;
+  if (PickTagged(provider, QStringLiteral("local")) || PickTagged(provider, QStringLiteral("private"))) return true;
+  if (provider.kind.compare(QLatin1String("ollama"), Qt::CaseInsensitive) == 0) return true;
+  if (!provider.tier.isEmpty()) return true;
+  const QString endpoint = provider.endpoint.toLower();
+  return endpoint.contains(QLatin1String("localhost")) || endpoint.contains(QLatin1String("127.0.0.1")) ||
+         endpoint.contains(QLatin1String("[::1]"));
+}
+
+QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow>& tiers, bool localOnly) {
+  PickRow automatic;
+  automatic.group = QStringLiteral("Auto");
+  automatic.label = localOnly ? QStringLiteral("Auto (this machine only)") : QStringLiteral("Auto (best available)");
+  automatic.where = localOnly ? QStringLiteral("This machine") : QStringLiteral("Auto");
+  automatic.local = localOnly;
+  if (providers.isEmpty()) {
+    automatic.enabled = false;
+    automatic.why = NoModelSaid(tiers, QStringLiteral("Settings > AI Models"));
+  }
+  QList<PickRow> here, subscriptions, free, keys;
+  QList<bool> used(tiers.size(), false);
+  for (const SlmProvider& provider : providers) {
+    PickRow row;
+    row.provider = provider.id;
+    row.askWith = provider.id;
+    row.models = provider.models;
+    row.readsImages = provider.readsImages || PickTagged(provider, QStringLiteral("vision"));
+    if (RunsHere(provider)) {
+      row.group = QStringLiteral("This Machine");
+      row.where = QStringLiteral("This machine");
+      row.local = true;
+      const QString model = provider.models.value(0);
+      qsizetype size = -1;
+      if (!provider.tier.isEmpty()) {
+        for (qsizetype i = 0; i < tiers.size(); ++i) {
+          if (tiers[i].tier == provider.tier) size = i;
+        }
+      }
+      if (size >= 0) {
+        used[size] = true;
+        row.label = LocalLabel(tiers[size].name, ParamSize(model.isEmpty() ? tiers[size].model : model));
+      } else {
+        row.label = LocalLabel(Family(model.isEmpty() ? provider.name : model), ParamSize(model));
+      }
+      here << row;
+      continue;
+    }
+    if (localOnly) {
+      row.enabled = false;
+      row.why = QStringLiteral("Confidential project. Only models on this machine may answer.");
+    }
+    if (PickIsSubscription(provider)) {
+      row.group = QStringLiteral("Subscription");
+      row.where = QStringLiteral("Your subscription");
+      row.label = QStringLiteral("%1, your subscription").arg(PickSubscriptionName(provider));
+      subscriptions << row;
+      continue;
+    }
+    if (row.enabled && provider.needsKey && !provider.keyPresent) {
+      row.enabled = false;
+      row.why = QStringLiteral("No key is set for this service. Add it in Settings > AI Models.");
+    }
+    if (PickIsOpenRouter(provider) && PickAllFree(provider.models)) {
+      row.group = QStringLiteral("Free Models");
+      row.where = QStringLiteral("Free models");
+      row.label = QStringLiteral("Free models (OpenRouter)");
+      free << row;
+      continue;
+    }
+    QString name = PickIsOpenRouter(provider) ? QStringLiteral("OpenRouter") : provider.name;
+    if (name.isEmpty() || name == QLatin1String("Custom endpoint")) name = provider.id;
+    row.group = QStringLiteral("Your Keys");
+    row.where = QStringLiteral("Your key");
+    row.label = QStringLiteral("%1, your key").arg(name);
+    keys << row;
+  }
+  for (qsizetype i = 0; i < tiers.size(); ++i) {
+    if (used[i]) continue;
+    const TierRow& size = tiers[i];
+    PickRow row;
+    row.group = QStringLiteral("This Machine");
+    row.where = QStringLiteral("This machine");
+    row.local = true;
+    row.enabled = false;
+    row.label = LocalLabel(size.name, ParamSize(size.model));
+    if (size.verdict == QLatin1String("does not fit"))
+      row.why = QStringLiteral("Does not fit this computer. Choose a smaller size.");
+    else if (!size.installed)
+      row.why = QStringLiteral("Not downloaded. Press Set Up %1 in Settings > AI Models.").arg(size.name);
+    else
+      row.why = QStringLiteral("Downloaded, not added. Press Add beside it in Settings > AI Models.");
+    here << row;
+  }
+  return QList<PickRow>{automatic} + here + subscriptions + free + keys;
+}
+
+QString AnsweredBy(const QString& who, const QList<PickRow>& rows) {
+  if (who.isEmpty()) return QString();
+  QString provider, model;
+  const qsizetype slash = who.indexOf(QLatin1Char('/'));
+  provider = slash < 0 ? who : who.left(slash);
+  model = slash < 0 ? QString() : who.mid(slash + 1);
+  const QString size = ParamSize(model);
+  bool sawHere = false;
+  bool hereLocal = false;
+  for (const PickRow& row : rows) {
+    if (row.provider.isEmpty() || row.provider != provider) continue;
+    if (row.models.isEmpty() || row.models.contains(model)) return row.label;
+    if (row.group == QLatin1String("This Machine")) {
+      sawHere = true;
+      hereLocal = row.local;
+      continue;
+    }
+    return row.label;
+  }
+  if (sawHere && hereLocal) return LocalLabel(Family(model), size);
+  if (!size.isEmpty()) return QStringLiteral("%1 (%2)").arg(Family(model), size);
+  return Family(model);
+}
+
+QString ParamSize(const QString& model) {
+  static const QRegularExpression sized(QStringLiteral("(?:^|[:\\-_/])(\\d+(?:\\.\\d+)?)[bB](?![a-zA-Z])"));
+  const QRegularExpressionMatch match = sized.match(model);
+  return match.hasMatch() ? match.captured(1) + QLatin1Char('B') : QString();
+}
+
+QString Family(const QString& model) {
+  const QString last = model.mid(model.lastIndexOf(QLatin1Char('/')) + 1);
+  return Kit::TitleCase(last.section(QLatin1Char(':'), 0, 0));
+}
+
+QString LocalLabel(const QString& family, const QString& size) {
+  if (size.isEmpty()) return QStringLiteral("Local model %1").arg(family);
+  return QStringLiteral("Local model %1, %2").arg(family, size);
+}
+
+QString SizeSaid(qint64 bytes) {
+  if (bytes < 0) return QString();
+  if (bytes < 1000) return QStringLiteral("%1 B").arg(bytes);
+  static const char* const units[] = {"KB", "MB", "GB"};
+  double value = double(bytes) / 1000.0;
+  int unit = 0;
+  while (value >= 1000.0 && unit < 2) {
+    value /= 1000.0;
+    ++unit;
+  }
+  const int places = value >= 100 ? 0 : value >= 10 ? 1 : 2;
+  return QStringLiteral("%1 %2").arg(QString::number(value, 'f', places), QString::fromLatin1(units[unit]));
 }
 
 }  // namespace ChatRules

@@ -6,6 +6,7 @@
 // read it and redraw on its signals; every change goes through its operations.
 
 #include "assist/CostEstimate.h"
+#include "engine/Engine.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -64,6 +65,9 @@ struct SlmAct {
   bool spends = false;
   bool usdIsFloor = false;
   double usd = 0;
+
+  // The words as a person would type them ("kesk ..."), see SlmState::AsTyped.
+  QString Typed() const;
 };
 
 // The limits a job runs under; each applies only while its flag is set, and its value
@@ -80,6 +84,63 @@ struct SlmLimits {
   QString Say() const;
   // One line per set limit on how the engine holds it; empty when none is set.
   QString WhatIsEnforced() const;
+  // The flags a question carries: "--spend" with four decimals, "--minutes"; the step
+  // limit gives none, since the ask verb holds no step count.
+  QStringList AskFlags() const;
+};
+
+// One model hop of an answer's route.
+struct SlmHop {
+  QString provider;
+  QString model;
+  QString why;
+  bool answered = false;  // the hop gave an answer
+  int caught = 0;         // false claims it caught
+  bool checked = false;   // its claims were checked
+
+  // "refused", "no answer", "Not checked", "ok" or "caught N".
+  QString State() const;
+};
+
+// The running or last question.
+struct SlmAsk {
+  bool asked = false;     // there is a question to show
+  bool running = false;   // its engine child is still streaming
+  bool answered = false;  // a final answer was read
+  bool refused = false;   // the engine did not run or ended with a failure
+  bool unshaped = false;  // the engine ended well but gave no answer object
+  QString question;
+  QString refusal;        // why there is no answer, in the window's words
+  QJsonObject answerObject;
+  QString text;           // the streamed tokens so far, then the final answer
+  QString model;
+  QList<SlmHop> route;
+  bool escalated = false;
+  QString escalationBlocked;
+  int sources = 0;
+  QString unchecked;
+  int claims = 0;
+  int supported = 0;
+  int weak = 0;
+  int unsupported = 0;
+  QStringList caught;
+  bool costKnown = false;
+  bool spends = false;
+  bool usdIsFloor = false;
+  double usd = 0;
+  int calls = 0;
+};
+
+// What goes with a question besides its text.
+struct SlmAskOptions {
+  QStringList sources;      // "--source" each
+  QStringList attachments;  // "--attach" each
+  QString model;            // "--model"; empty lets the engine choose
+  bool keepPrivate = false; // "--private"
+  QString dir;              // "--dir", the project folder
+  QString part;             // "--part"
+  bool newConversation = false;  // no "--continue"
+  QString conversation;     // "--conversation"
 };
 
 // One model provider as the engine's models verb reports it; members named after the
@@ -119,6 +180,25 @@ class SlmState : public QObject {
   Way WayNow() const { return way; }
   // A question's engine child is running.
   bool Asking() const { return asking; }
+
+  // Whether a question may start now; else the sentence that says why in why.
+  bool CanAsk(QString& why) const;
+  // Starts a question on the engine's streamed ask verb, or logs why it cannot start
+  // (see SlmStateAsk.cpp). One question runs at a time.
+  void Ask(const QString& question, const SlmAskOptions& options);
+  void Ask(const QString& question, const QStringList& sources);
+  // Interrupts the running question's child; nothing when none runs.
+  void StopAsk();
+  // Reads a final answer object of the ask verb.
+  static SlmAsk ReadAsk(const QJsonObject& answer);
+  // Shows a recorded answer as the answer to the current question.
+  void ShowRecordedAsk(const QJsonObject& answer);
+  // The running or last question.
+  const SlmAsk& AskNow() const { return ask; }
+  // The command words of a question (without the program name).
+  QStringList AskWords(const QString& question, const SlmAskOptions& options) const;
+  // The words as a person would type them at a terminal.
+  static QString AsTyped(const QStringList& words);
 
   // Emits LimitsChanged always; a changed step limit asks the cost again while on.
   void SetLimits(const SlmLimits& next);
@@ -180,6 +260,7 @@ class SlmState : public QObject {
   void LimitsChanged();
   void Changed();
   void ProvidersRead();
+  void AskChanged();
 
  private:
   bool power = false;
@@ -193,6 +274,14 @@ class SlmState : public QObject {
   QString providersRefusal;
   // Set by the streamed ask while its child runs.
   bool asking = false;
+  SlmAsk ask;
+  Engine::Running askRun;
+  // The running question's last DONE payload and last streamed line of no known kind.
+  QJsonObject finalAnswer;
+  QString otherLine;
+
+  void AskLine(const QString& line);
+  void AskEnded(const EngineReply& reply, int act, const QString& question);
   SlmSubject subject;
   bool subjectSet = false;
   bool watching = true;

@@ -1,0 +1,280 @@
+// The streamed ask: one question runs as one child of the engine's ask verb with
+// "--stream". The child writes one event a line on its standard error, a kind word,
+// one blank and a JSON payload; the tokens grow the answer held in the state, and the
+// DONE line carries the whole answer object that the end reads.
+
+#include "assist/SlmState.h"
+
+#include "common/EngineWords.h"
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// A question may take long: a model on a slow machine, or a route over several.
+constexpr int kAskTimeoutMs = 900000;
+
+const char* const kAskStoppedSay =
+    "The question was stopped. The unfinished answer is unverified; save the project to keep it.";
+
+// The payload of a streamed line as one JSON value: the first element of "[payload]",
+// so that a bare string, an object or a number all read, and null when nothing does.
+QJsonValue AskPayloadValue(const QString& payload) {
+  const QJsonDocument doc = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(payload).toUtf8());
+  if (!doc.isArray() || doc.array().isEmpty()) return QJsonValue();
+  return doc.array().first();
+}
+
+QString AskSummaryLine(const SlmAsk& ask) {
+  QStringList parts;
+  if (!ask.route.isEmpty()) {
+    QStringList hops;
+    for (const SlmHop& hop : ask.route)
+      hops << QStringLiteral("%1/%2 %3").arg(hop.provider, hop.model, hop.State());
+    parts << QStringLiteral("route %1").arg(hops.join(QStringLiteral(", ")));
+  }
+  if (ask.escalated) parts << QStringLiteral("escalated yes");
+  if (!ask.unchecked.isEmpty())
+    parts << QStringLiteral("unchecked %1").arg(ask.unchecked);
+  else
+    parts << QStringLiteral("claims %1  supported %2  caught %3")
+                 .arg(QString::number(ask.claims), QString::number(ask.supported), QString::number(ask.caught.size()));
+  parts << QStringLiteral("sources %1").arg(ask.sources);
+  if (!ask.escalationBlocked.isEmpty()) parts << QStringLiteral("escalationBlocked %1").arg(ask.escalationBlocked);
+  if (!ask.costKnown)
+    parts << QStringLiteral("cost not known");
+  else if (ask.spends)
+    parts << QStringLiteral("cost %1%2 USD  calls %3")
+                 .arg(ask.usdIsFloor ? QStringLiteral("at least ") : QString(),
+                      Figures::Places(ask.usd, 6, Figures::Zeros::Keep), QString::number(ask.calls));
+  else
+    parts << QStringLiteral("cost no money");
+  return parts.join(QStringLiteral("  "));
+}
+
+}  // namespace
+
+QStringList SlmLimits::AskFlags() const {
+  QStringList flags;
+  if (moneyOn) flags << QStringLiteral("--spend") << QString::number(usd, 'f', 4);
+  if (timeOn) flags << QStringLiteral("--minutes") << QString::number(minutes);
+  return flags;
+}
+
+QString SlmHop::State() const {
+  if (!answered) return why.startsWith(QLatin1String("refused:")) ? QStringLiteral("refused") : QStringLiteral("no answer");
+  if (!checked) return QStringLiteral("Not checked");
+  if (caught <= 0) return QStringLiteral("ok");
+  return QStringLiteral("caught %1").arg(caught);
+}
+
+QString SlmAct::Typed() const {
+  return SlmState::AsTyped(words);
+}
+
+QString SlmState::AsTyped(const QStringList& words) {
+  QStringList typed{QStringLiteral("kesk")};
+  for (const QString& word : words) {
+    if (word.contains(QLatin1Char(' ')) || word.contains(QLatin1Char('"'))) {
+      QString quoted = word;
+      quoted.replace(QLatin1String("\""), QLatin1String("\\\""));
+      typed << QStringLiteral("\"%1\"").arg(quoted);
+    } else {
+      typed << word;
+    }
+  }
+  return typed.join(QLatin1Char(' '));
+}
+
+bool SlmState::CanAsk(QString& why) const {
+  if (Engine::Locate().isEmpty()) {
+    why = QStringLiteral("Kesk command line not found. Reinstall Kesk.");
+    return false;
+  }
+  if (asking) {
+    why = QStringLiteral("Previous question still running.");
+    return false;
+  }
+  if (!providersRead) {
+    why = QStringLiteral("Loading providers...");
+    return false;
+  }
+  if (!providersRefusal.isEmpty()) {
+    why = providersRefusal;
+    return false;
+  }
+  if (providers.isEmpty()) {
+    why = QStringLiteral(
+        "No AI model is set up. In Settings > AI Models, install Ollama and press Set Up on a model size, or add an "
+        "API key, then ask again.");
+    return false;
+  }
+  return true;
+}
+
+QStringList SlmState::AskWords(const QString& question, const SlmAskOptions& options) const {
+  QStringList words{QStringLiteral("ask"), question, QStringLiteral("--stream")};
+  for (const QString& source : options.sources) words << QStringLiteral("--source") << source;
+  for (const QString& path : options.attachments) words << QStringLiteral("--attach") << path;
+  if (!options.model.isEmpty()) words << QStringLiteral("--model") << options.model;
+  if (options.keepPrivate) words << QStringLiteral("--private");
+  // A conversation lives in the project folder, so without one neither continuing nor
+  // naming a conversation means anything.
+  if (!options.dir.isEmpty()) {
+    words << QStringLiteral("--dir") << options.dir;
+    if (!options.conversation.isEmpty())
+      words << QStringLiteral("--conversation") << options.conversation;
+    else if (!options.newConversation)
+      words << QStringLiteral("--continue");
+  }
+  if (!options.part.isEmpty()) words << QStringLiteral("--part") << options.part;
+  words << limits.AskFlags();
+  return words;
+}
+
+void SlmState::Ask(const QString& question, const QStringList& sources) {
+  SlmAskOptions options;
+  options.sources = sources;
+  Ask(question, options);
+}
+
+void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
+  QString why;
+  if (!CanAsk(why)) {
+    const int act = Began({QStringLiteral("ask"), question},
+                          QStringLiteral("there is no hand route for asking a model; working by hand is the whole window"),
+                          QStringLiteral("you"));
+    Finished(act, false, why, QStringLiteral("this window's own state, not a model's"));
+    return;
+  }
+  const QStringList words = AskWords(question, options);
+  const int act =
+      Began(words, QStringLiteral("there is no hand route for asking a model; every verb it can start has one"),
+            QStringLiteral("you"));
+  asking = true;
+  ask = SlmAsk();
+  ask.asked = true;
+  ask.running = true;
+  ask.question = question;
+  emit AskChanged();
+  emit PowerChanged();
+  finalAnswer = QJsonObject();
+  otherLine.clear();
+  askRun = Engine::RunStreaming(
+      this, words, [this](const QString& line) { AskLine(line); },
+      [this, act, question](const EngineReply& reply) { AskEnded(reply, act, question); }, kAskTimeoutMs);
+}
+
+void SlmState::StopAsk() {
+  if (!asking) return;
+  askRun.Interrupt();
+}
+
+void SlmState::AskLine(const QString& line) {
+  const qsizetype blank = line.indexOf(QLatin1Char(' '));
+  const QString kind = blank < 0 ? line : line.left(blank);
+  const QString payload = blank < 0 ? line : line.mid(blank + 1);
+  if (kind == QLatin1String("RESET")) {
+    ask.text.clear();
+    ask.model = AskPayloadValue(payload).toObject().value(QLatin1String("model")).toString();
+    emit AskChanged();
+  } else if (kind == QLatin1String("TOKEN")) {
+    ask.text += AskPayloadValue(payload).toString();
+    emit AskChanged();
+  } else if (kind == QLatin1String("DONE")) {
+    finalAnswer = AskPayloadValue(payload).toObject();
+    emit AskChanged();
+  } else if (kind == QLatin1String("THINK")) {
+    // The model's reasoning is not shown.
+  } else {
+    otherLine = line;
+  }
+}
+
+void SlmState::AskEnded(const EngineReply& reply, int act, const QString& question) {
+  asking = false;
+  if (reply.ran && reply.exitCode == 0 && !finalAnswer.isEmpty()) {
+    ask = ReadAsk(finalAnswer);
+    ask.question = question;
+    ask.answerObject = finalAnswer;
+    if (act >= 0 && act < acts.size()) {
+      SlmAct& entry = acts[act];
+      entry.model = ask.model;
+      entry.costKnown = ask.costKnown;
+      entry.spends = ask.spends;
+      entry.usd = ask.usd;
+      entry.usdIsFloor = ask.usdIsFloor;
+    }
+    Finished(act, true, ask.text, AskSummaryLine(ask));
+  } else {
+    ask = SlmAsk();
+    ask.asked = true;
+    ask.question = question;
+    const bool endedWell = reply.ran && reply.exitCode == 0;
+    QString refusal;
+    if (endedWell) {
+      ask.unshaped = true;
+      refusal = EngineReply::NotShaped(QStringLiteral("kesk ask"), QStringLiteral("the object it documents"));
+    } else {
+      ask.refused = true;
+      refusal = otherLine.isEmpty() ? reply.sentence() : otherLine;
+    }
+    if (reply.stopped) refusal = QString::fromLatin1(kAskStoppedSay);
+    ask.refusal = WindowWords(refusal);
+    Finished(act, false, reply.sentence(),
+             endedWell ? ask.refusal : QStringLiteral("the engine refused and this is its own sentence, unchanged"));
+  }
+  emit AskChanged();
+  emit PowerChanged();
+}
+
+SlmAsk SlmState::ReadAsk(const QJsonObject& answer) {
+  SlmAsk read;
+  read.asked = true;
+  read.answered = true;
+  read.text = RecordFields::Text(answer, "answer");
+  read.model = RecordFields::Text(answer, "model");
+  for (const QJsonValue& item : answer.value(QLatin1String("route")).toArray()) {
+    const QJsonObject hopObject = item.toObject();
+    SlmHop hop;
+    hop.provider = RecordFields::Text(hopObject, "provider");
+    hop.model = RecordFields::Text(hopObject, "model");
+    hop.why = RecordFields::Text(hopObject, "why");
+    hop.answered = RecordFields::MaybeInt(hopObject, "caught", hop.caught);
+    hop.checked = RecordFields::Bool(hopObject, "checked");
+    read.route << hop;
+  }
+  read.escalated = RecordFields::Bool(answer, "escalated");
+  read.escalationBlocked = RecordFields::Text(answer, "escalationBlocked");
+  read.sources = int(answer.value(QLatin1String("sources")).toArray().size());
+  read.unchecked = RecordFields::Text(answer, "unchecked");
+  const QJsonValue verifyValue = answer.value(QLatin1String("verify"));
+  if (verifyValue.isObject()) {
+    const QJsonObject verify = verifyValue.toObject();
+    read.claims = RecordFields::Int(verify, "claims");
+    read.supported = RecordFields::Int(verify, "supported");
+    read.weak = RecordFields::Int(verify, "weak");
+    read.unsupported = RecordFields::Int(verify, "unsupported");
+    read.caught = RecordFields::Sentences(verify, "caught");
+  }
+  const QJsonObject cost = answer.value(QLatin1String("cost")).toObject();
+  if (!cost.isEmpty()) {
+    read.costKnown = true;
+    read.spends = RecordFields::Bool(cost, "spends");
+    read.usd = RecordFields::Num(cost, "usd");
+    read.usdIsFloor = RecordFields::Bool(cost, "usdIsFloor");
+    read.calls = RecordFields::Int(cost, "calls");
+  }
+  return read;
+}
+
+void SlmState::ShowRecordedAsk(const QJsonObject& answer) {
+  const QString question = ask.question;
+  ask = ReadAsk(answer);
+  ask.question = question;
+  ask.answerObject = answer;
+  emit AskChanged();
+}
