@@ -70,10 +70,21 @@ void AssistChat::ShowPlan(const QString&, const QString&) { NoteStatus(); }
 
 void AssistChat::RebuildRows() {
   pickRows = ChatRules::PickRows(state ? state->Providers() : QList<SlmProvider>(), tiers, privacy.LocalOnly());
+  // The remembered choice comes back as soon as it may answer again: the panel is made
+  // under the strictest privacy, before the dock gives it the project's own, and a
+  // fallback made meanwhile must not cost the person the model they picked.
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+  const QString remembered = settings.value(QStringLiteral("AssistChat/model")).toString();
   bool stays = false;
-  for (const ChatRules::PickRow& row : pickRows)
+  bool comesBack = false;
+  for (const ChatRules::PickRow& row : pickRows) {
     if (row.label == chosenModel && row.enabled) stays = true;
-  if (!stays) chosenModel = pickRows.isEmpty() ? QString() : pickRows.first().label;
+    if (!remembered.isEmpty() && row.label == remembered && row.enabled) comesBack = true;
+  }
+  if (comesBack)
+    chosenModel = remembered;
+  else if (!stays)
+    chosenModel = pickRows.isEmpty() ? QString() : pickRows.first().label;
   FillPicker();
   NoteChips();
   NoteEmpty();

@@ -143,6 +143,9 @@ class AssistChatAttachTest : public QObject {
     SlmState state;
     state.ShowProviders({LocalProvider(), KeyProvider()});
     AssistChat chat(&state, false);
+    ChatRules::Privacy any;
+    any.mode = QStringLiteral("any");
+    chat.SetPrivacy(any);
     QVERIFY(chat.Choose(kLocalLabel));
     QString reason;
     QVERIFY(chat.Attach(image, reason));

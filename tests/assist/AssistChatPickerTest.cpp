@@ -92,6 +92,9 @@ class AssistChatPickerTest : public QObject {
     QVERIFY(!chat.Choose(kKeyLabel));
     QCOMPARE(chat.Said(), QStringLiteral("Confidential project. Only models on this machine may answer."));
     QCOMPARE(chat.chosenModel, chat.pickRows.first().label);
+    // The remembered pick comes back with a privacy that lets it answer.
+    chat.SetPrivacy(PrivacyOf(QStringLiteral("cloud-ok"), false));
+    QCOMPARE(chat.chosenModel, kKeyLabel);
   }
 
   void theStrongerRowIsASubscriptionOrKeyOtherThanThePicked_data() {

@@ -87,6 +87,11 @@ class AssistChatTest : public QObject {
     SlmState state;
     state.ShowProviders({LocalProvider(), KeyProvider()});
     AssistChat chat(&state, false);
+    // Made under "local", the key row cannot answer yet; the project's privacy brings it back.
+    QCOMPARE(chat.chosenModel, QStringLiteral("Auto (this machine only)"));
+    ChatRules::Privacy any;
+    any.mode = QStringLiteral("any");
+    chat.SetPrivacy(any);
     QCOMPARE(chat.chosenModel, kKeyLabel);
     QCOMPARE(chat.modelButton->text(), kKeyLabel);
   }
@@ -219,10 +224,10 @@ class AssistChatTest : public QObject {
                           QStringLiteral("empty\texample\tSummarize the open part: material, mass and main dimensions"),
                           QStringLiteral("empty\texample\tFind the weakest feature and propose a fix"),
                           QStringLiteral("empty\texample\tMake the wall 2 mm thinner and show what changes")}));
-    QCOMPARE(says.mid(6), (QStringList{QStringLiteral("input\tfield\t"), QStringLiteral("input\tmodel\tNo model"),
+    QCOMPARE(says.mid(6), (QStringList{QStringLiteral("input\tfield\t"), QStringLiteral("input\tmodel\tAuto (this machine only)"),
                                        QStringLiteral("input\tprivacy\tLocal only"),
                                        QStringLiteral("input\tSend\tgreyed\tReading the connected models."),
-                                       QStringLiteral("status\tModel: none")}));
+                                       QStringLiteral("status\tModel: Auto (this machine only)")}));
   }
 
   void theHandTextFollowsHistoryBubblesChipsAndTips() {

@@ -17,14 +17,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 
 namespace AssistChatTestKit {
 
-// No Kesk command line anywhere: the program folder is an empty folder of its own.
+// No Kesk command line anywhere (the program folder is an empty folder of its own), and
+// no model picked by an earlier test.
 inline void NoEngine() {
   static QTemporaryDir nowhere;
   Engine::Internal::SetProgramFolder(nowhere.path());
+  QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"))
+      .remove(QStringLiteral("AssistChat/model"));
 }
 
 inline SlmProvider LocalProvider() {

@@ -41,7 +41,7 @@ class AssistChatTextTest : public QObject {
   void numbersAreRoundedAndKeptWithTheirUnits() {
     ChatText view;
     view.Show(QStringLiteral("The wall is 12.3456 mm"), {});
-    QCOMPARE(view.toPlainText(), QStringLiteral("The wall is 12.35") + kTextTestNoBreak + QStringLiteral("mm"));
+    QCOMPARE(view.document()->toRawText(), QStringLiteral("The wall is 12.35") + kTextTestNoBreak + QStringLiteral("mm"));
     QCOMPARE(view.Shown(), QStringLiteral("The wall is 12.3456 mm"));
     QCOMPARE(view.MarksPlaced(), 0);
   }
@@ -49,7 +49,7 @@ class AssistChatTextTest : public QObject {
   void inlineCodeKeepsItsDigitsButNotItsBreakableSpace() {
     ChatText view;
     view.Show(QStringLiteral("Set `12.3456 mm` now"), {});
-    QCOMPARE(view.toPlainText(), QStringLiteral("Set 12.3456") + kTextTestNoBreak + QStringLiteral("mm now"));
+    QCOMPARE(view.document()->toRawText(), QStringLiteral("Set 12.3456") + kTextTestNoBreak + QStringLiteral("mm now"));
   }
 
   void aFencedBlockIsLeftAloneAndDrawnAsCode() {
@@ -129,6 +129,8 @@ class AssistChatTextTest : public QObject {
   void theViewIsAsTallAsItsTextAndFollowsItsWidth() {
     ChatText view;
     view.resize(600, 10);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.Show(QStringLiteral("One line."), {});
     const int oneLine = view.height();
     QCOMPARE(oneLine, std::max(20, int(std::ceil(view.document()->size().height())) + 4));
