@@ -5,6 +5,7 @@
 // folder's ".standin-design.json".
 //
 // KESK_STANDIN_DESIGN_BLOCK: when set, approving stops the design with that sentence.
+// KESK_STANDIN_DESIGN_PART: the name the finished design gives its part ("bracket").
 // KESK_STANDIN_DESIGN_MS: milliseconds a design verb runs (default 0); a trapped SIGINT
 // ends it early with exit code 130.
 
@@ -64,11 +65,12 @@ QJsonObject ChatDesignStatus(const QJsonObject& kept) {
     status.insert("status", "done");
     status.insert("strip", QJsonArray{QJsonObject{
                                {"n", 1}, {"name", "brief"}, {"file", "brief.md"}, {"state", "done"}, {"record", by}}});
-    status.insert("runs", QJsonArray{QJsonObject{{"id", "geometry-bracket"},
+    const QString part = qEnvironmentVariable("KESK_STANDIN_DESIGN_PART", "bracket");
+    status.insert("runs", QJsonArray{QJsonObject{{"id", "geometry-" + part},
                                                  {"verb", "build"},
                                                  {"code", 0},
                                                  {"phase", 1},
-                                                 {"files", QJsonArray{"design/records/bracket.json"}}}});
+                                                 {"files", QJsonArray{"design/records/" + part + ".json"}}}});
     status.insert("trace", QJsonObject{{"rows", QJsonArray{QJsonObject{{"status", "proven"}},
                                                            QJsonObject{{"status", "open"}}}}});
   }

@@ -219,6 +219,15 @@ class AssistChat : public QWidget {
   QTimer* replyTimer = nullptr;
 
  private:
+  // Asks that may overlap are numbered; only an answer at least as new as the newest
+  // one used is taken, so a late answer never draws over a newer one.
+  quint64 statusAsks = 0;
+  quint64 statusShown = 0;
+  quint64 autonomyAsks = 0;
+  // Why Send cannot be used now, as NoteControls found it; empty when it can.
+  QString sendWhy;
+
+  void ReadAutonomy(const QStringList& words, bool sayRefusal);
   void BuildHeader(QVBoxLayout* layout);
   void BuildConversationPage();
   void BuildHistoryPage();

@@ -19,13 +19,31 @@
 namespace {
 
 // The request's first five words, lower case, a to z and digits, joined by "-"; at
-// most 40 characters.
+// most 40 characters. A request with no such word is named "design", so that the
+// folder's name never begins with "-".
 QString DesignSlug(const QString& request) {
   static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
   const QStringList words = request.toLower().split(separators, Qt::SkipEmptyParts);
   QString slug = words.mid(0, 5).join(QLatin1Char('-'));
   if (slug.size() > 40) slug.truncate(40);
-  return slug;
+  return slug.isEmpty() ? QStringLiteral("design") : slug;
+}
+
+// The person's words go to the engine as one operand; words that begin with "-" would
+// be read as an option, so they are not handed over.
+bool DesignWordsGo(const QString& words, QString& why) {
+  if (!words.startsWith(QLatin1Char('-'))) return true;
+  why = QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
+            .arg(words);
+  return false;
+}
+
+// A name the engine's status gives for a file of the design's records: one plain path
+// component, so that the record read lies inside the records folder.
+bool DesignRecordName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+         !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+         !name.startsWith(QLatin1Char('-')) && !name.startsWith(QLatin1Char('.'));
 }
 
 }  // namespace
@@ -33,6 +51,11 @@ QString DesignSlug(const QString& request) {
 void AssistChat::StartDesign(const QString& request) {
   if (projectDir.isEmpty()) {
     Say(QStringLiteral("No project is open. Start or open a project to design a part in it."));
+    return;
+  }
+  QString why;
+  if (!DesignWordsGo(request, why)) {
+    Say(why);
     return;
   }
   Say(QString());
@@ -111,12 +134,15 @@ void AssistChat::PollDesign() {
   if (designDir.isEmpty()) return;
   QPointer<AssistChat> self(this);
   const QString dir = designDir;
+  const quint64 asked = ++statusAsks;
   Engine::RunJsonAsync(
       this, {QStringLiteral("design"), QStringLiteral("status"), QStringLiteral("--project"), dir},
-      [self, dir](const EngineReply& answer) {
-        // A late answer about an earlier design does not draw over the current one.
-        if (!self || self->designDir != dir) return;
+      [self, dir, asked](const EngineReply& answer) {
+        // A late answer about an earlier design, or older than one already drawn, is
+        // dropped: several status children may run at once.
+        if (!self || self->designDir != dir || asked < self->statusShown) return;
         if (!answer.ran || answer.exitCode != 0 || !answer.json.isObject()) return;
+        self->statusShown = asked;
         self->designStatus = ChatRules::ReadDesign(answer.json.object());
         self->DrawDesign();
       },
@@ -207,7 +233,12 @@ void AssistChat::DesignStopped(const EngineReply& reply) {
       designMessage->SetRefused(designStatus.blocked.isEmpty() ? reply.sentence() : designStatus.blocked, true);
     } else if (reply.ran && reply.exitCode == 0) {
       const QString part = designStatus.Part();
-      if (part.isEmpty()) {
+      if (!part.isEmpty() && !DesignRecordName(part)) {
+        designMessage->SetRefused(QStringLiteral("The design named its part %1, which is not a plain file name, so "
+                                                 "nothing was built in the window. Its documents are in %2.")
+                                      .arg(part, relative),
+                                  true);
+      } else if (part.isEmpty()) {
         designMessage->SetRefused(QStringLiteral("The design finished and no part of it built, so nothing was built "
                                                  "in the window. Its documents are in %1.")
                                       .arg(relative),
@@ -218,7 +249,7 @@ void AssistChat::DesignStopped(const EngineReply& reply) {
         designBuilding = true;
         NoteControls();
         DrawDesign();
-        const QString study = !studyFile.isEmpty() && QFileInfo::exists(records.filePath(studyFile))
+        const QString study = DesignRecordName(studyFile) && QFileInfo(records.filePath(studyFile)).isFile()
                                   ? records.filePath(studyFile)
                                   : QString();
         emit BuildWanted(designBrief, records.filePath(part + QStringLiteral(".json")), study);
@@ -232,12 +263,16 @@ void AssistChat::DesignStopped(const EngineReply& reply) {
   if (!designDir.isEmpty() && usesEngine && !Engine::Locate().isEmpty()) {
     QPointer<AssistChat> self(this);
     const QString dir = designDir;
+    const quint64 asked = ++statusAsks;
     Engine::RunJsonAsync(
         this, {QStringLiteral("design"), QStringLiteral("status"), QStringLiteral("--project"), dir},
-        [self, dir, finish](const EngineReply& answer) {
+        [self, dir, asked, finish](const EngineReply& answer) {
           if (!self) return;
-          if (self->designDir == dir && answer.ran && answer.exitCode == 0 && answer.json.isObject())
+          if (self->designDir == dir && asked >= self->statusShown && answer.ran && answer.exitCode == 0 &&
+              answer.json.isObject()) {
+            self->statusShown = asked;
             self->designStatus = ChatRules::ReadDesign(answer.json.object());
+          }
           finish();
         },
         120000);
@@ -266,6 +301,11 @@ void AssistChat::SendBack() {
   if (change.isEmpty()) {
     Say(QStringLiteral("Type what to change in the input, then press Send Back."));
     FocusInput();
+    return;
+  }
+  QString why;
+  if (!DesignWordsGo(change, why)) {
+    Say(why);
     return;
   }
   input->clear();

@@ -108,16 +108,7 @@ void AssistChat::Read(const QString& projectFolder) {
   if (usesEngine && !Engine::Locate().isEmpty()) {
     QStringList words = {QStringLiteral("autonomy")};
     if (!projectDir.isEmpty()) words << QStringLiteral("--project") << Slug();
-    QPointer<AssistChat> self(this);
-    Engine::RunJsonAsync(
-        this, words,
-        [self](const EngineReply& answer) {
-          if (!self || !answer.ran || answer.exitCode != 0 || !answer.json.isObject()) return;
-          const QJsonObject object = answer.json.object();
-          self->ShowAutonomy(object.value(QStringLiteral("mode")).toString(),
-                             object.value(QStringLiteral("says")).toString());
-        },
-        120000);
+    ReadAutonomy(words, false);
   }
   NoteControls();
 }

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QUrl>
 
@@ -16,15 +17,30 @@
 
 namespace {
 
+// Pasted images are kept in a folder of this process that only its user may enter,
+// not under a name anyone could guess in the shared temporary folder. The folder and
+// its images stay when the window closes, as an attachment's file must outlive it.
+QString PastedImageFolder() {
+  static const QString folder = [] {
+    QTemporaryDir made(QDir(QDir::tempPath()).filePath(QStringLiteral("kesk-pasted-XXXXXX")));
+    if (!made.isValid()) return QString();
+    made.setAutoRemove(false);
+    return made.path();
+  }();
+  return folder;
+}
+
 // A free path for a pasted image: the time to the second names it, and a second image
 // pasted within the same second gets " (2)", " (3)" ... so the first is not replaced.
 QString PastedImagePath() {
+  const QString folder = PastedImageFolder();
+  if (folder.isEmpty()) return QString();
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HHmmss"));
-  const QString first = QDir(QDir::tempPath()).filePath(QStringLiteral("Pasted image %1.png").arg(stamp));
+  const QString first = QDir(folder).filePath(QStringLiteral("Pasted image %1.png").arg(stamp));
   if (!QFileInfo::exists(first)) return first;
   for (int n = 2;; ++n) {
     const QString next =
-        QDir(QDir::tempPath()).filePath(QStringLiteral("Pasted image %1 (%2).png").arg(stamp, QString::number(n)));
+        QDir(folder).filePath(QStringLiteral("Pasted image %1 (%2).png").arg(stamp, QString::number(n)));
     if (!QFileInfo::exists(next)) return next;
   }
 }
@@ -78,8 +94,8 @@ void ChatInput::insertFromMimeData(const QMimeData* source) {
   }
   if (source->hasImage()) {
     const QImage image = qvariant_cast<QImage>(source->imageData());
-    const QString path = PastedImagePath();
-    if (!image.isNull() && image.save(path, "PNG")) {
+    const QString path = image.isNull() ? QString() : PastedImagePath();
+    if (!path.isEmpty() && image.save(path, "PNG")) {
       emit FilesGiven({path});
       return;
     }

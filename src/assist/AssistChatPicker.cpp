@@ -3,6 +3,7 @@
 
 #include "assist/AssistChat.h"
 
+#include "common/Explain.h"
 #include "common/HandId.h"
 
 #include <QAction>
@@ -177,7 +178,7 @@ void AssistChat::FillPicker() {
                                                                     : QStringLiteral("Reads text; images go as their measured facts"),
                                                     {}, {})
                                    : row.why;
-    entry->setToolTip(tip);
+    entry->setToolTip(PlainTip(tip));
     entry->setStatusTip(tip.section(QLatin1Char('\n'), 0, 0));
     HandId(entry, QStringLiteral("assist-chat.model-%1").arg(n));
     const QString key = row.label;
@@ -208,24 +209,37 @@ void AssistChat::ChangeAutonomy(const QString& label) {
   const QString mode = ChatRules::AutonomyMode(label);
   if (mode.isEmpty() || projectDir.isEmpty()) return;
   if (usesEngine && !Engine::Locate().isEmpty()) {
-    QPointer<AssistChat> self(this);
-    Engine::RunJsonAsync(
-        this, {QStringLiteral("autonomy"), mode, QStringLiteral("--project"), Slug()},
-        [self](const EngineReply& answer) {
-          if (!self) return;
-          if (PickerReplyIsObject(answer)) {
-            const QJsonObject object = answer.json.object();
-            self->ShowAutonomy(object.value(QStringLiteral("mode")).toString(),
-                               object.value(QStringLiteral("says")).toString());
-            return;
-          }
-          self->Say(answer.sentence());
-          self->ShowAutonomy(self->autonomy, QString());
-        },
-        120000);
+    ReadAutonomy({QStringLiteral("autonomy"), mode, QStringLiteral("--project"), Slug()}, true);
     return;
   }
   ShowAutonomy(mode, QString());
+}
+
+void AssistChat::ReadAutonomy(const QStringList& words, bool sayRefusal) {
+  const quint64 asked = ++autonomyAsks;
+  QPointer<AssistChat> self(this);
+  Engine::RunJsonAsync(
+      this, words,
+      [self, asked, sayRefusal](const EngineReply& answer) {
+        // The autonomy of a project opened or chosen since is not overwritten.
+        if (!self || asked != self->autonomyAsks) return;
+        if (PickerReplyIsObject(answer)) {
+          const QJsonObject object = answer.json.object();
+          self->ShowAutonomy(object.value(QStringLiteral("mode")).toString(),
+                             object.value(QStringLiteral("says")).toString());
+          return;
+        }
+        if (!sayRefusal) return;
+        self->Say(answer.sentence());
+        self->ShowAutonomy(self->autonomy, QString());
+        if (ChatRules::AutonomyLabel(self->autonomy).isEmpty()) {
+          // No mode was known before: the box goes back to where it started.
+          const bool was = self->autonomyBox->blockSignals(true);
+          self->autonomyBox->setCurrentText(QStringLiteral("Key gates"));
+          self->autonomyBox->blockSignals(was);
+        }
+      },
+      120000);
 }
 
 void AssistChat::ShowAutonomy(const QString& mode, const QString& says) {

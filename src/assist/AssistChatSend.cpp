@@ -17,7 +17,7 @@ void AssistChat::Send() {
   const QString text = input->toPlainText().trimmed();
   NoteControls();
   if (!sendButton->isEnabled()) {
-    if (!text.isEmpty()) Say(sendButton->toolTip());
+    if (!text.isEmpty()) Say(sendWhy);
     return;
   }
   if (state) {

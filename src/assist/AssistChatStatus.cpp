@@ -6,6 +6,7 @@
 
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
+#include "common/Explain.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -46,10 +47,11 @@ void AssistChat::NoteControls() {
   } else {
     reason = ChatRules::NoModelSaid(tiers, QStringLiteral("Settings > AI Models"));
   }
+  sendWhy = reason;
   sendButton->setEnabled(reason.isEmpty());
   sendButton->setToolTip(reason.isEmpty() ? ChatRules::Tip(QStringLiteral("Sends the question; Shift+Enter starts a new line"),
                                                            QStringLiteral("Enter"), QStringLiteral("kesk ask"))
-                                          : reason);
+                                          : PlainTip(reason));
 
   attachButton->setEnabled(!busy);
   const QString part = partSource ? partSource() : QString();
@@ -67,7 +69,7 @@ void AssistChat::NoteControls() {
   if (projectDir.isEmpty())
     autonomyBox->setToolTip(QStringLiteral("No project is open. Open a project to set its autonomy."));
   else if (!autonomyNote.isEmpty())
-    autonomyBox->setToolTip(autonomyNote);
+    autonomyBox->setToolTip(PlainTip(autonomyNote));
   else
     autonomyBox->setToolTip(ChatRules::Tip(QStringLiteral("How often the assistant stops for your decision"), {},
                                            QStringLiteral("kesk autonomy")));

@@ -26,7 +26,7 @@ class AssistChatDesignTest : public QObject {
     QTest::addColumn<QString>("request");
     QTest::addColumn<QString>("slug");
     QTest::newRow("words") << "Make a 40 mm Bracket, with 2 holes!" << "make-a-40-mm-bracket";
-    QTest::newRow("no letters") << "!!! ???" << "";
+    QTest::newRow("no letters") << "!!! ???" << "design";
     QTest::newRow("accents separate") << "Café stand" << "caf-stand";
     QTest::newRow("cut at forty") << "abcdefghijkl mnopqrstuvwx yzabcdefghij klmnopqrst uvw"
                                   << "abcdefghijkl-mnopqrstuvwx-yzabcdefghij-k";
@@ -48,6 +48,17 @@ class AssistChatDesignTest : public QObject {
     QVERIFY(QFileInfo(chat.designDir).isDir());
     QCOMPARE(chat.designBrief, request);
     QCOMPARE(chat.messages.size(), 2);
+  }
+
+  void wordsThatLookLikeAnOptionAreNotHandedOver() {
+    QTemporaryDir project;
+    AssistChat chat(nullptr, false);
+    chat.Read(project.path());
+    chat.StartDesign(QStringLiteral("--project /elsewhere make a new part"));
+    QCOMPARE(chat.Said(), QStringLiteral("--project /elsewhere make a new part was not handed to the engine: it begins "
+                                         "with \"-\", so the engine would read it as an option"));
+    QVERIFY(chat.messages.isEmpty());
+    QVERIFY(chat.designDir.isEmpty());
   }
 
   void withoutAProjectNothingStarts() {
@@ -132,6 +143,25 @@ class AssistChatDesignTest : public QObject {
     QTRY_COMPARE(chat.designMessage->refused->text(), QStringLiteral("The brief asks for two materials."));
     QVERIFY(!chat.designRunning);
     QVERIFY(!chat.designMessage->decideRow->isVisibleTo(chat.designMessage));
+  }
+
+  void aPartNamedOutsideTheRecordsIsNotHandedOver() {
+    SlmTestKit::UseTheStandIn();
+    KeskTest::Env part("KESK_STANDIN_DESIGN_PART", "../../../outside");
+    QTemporaryDir project;
+    AssistChat chat(nullptr, true);
+    chat.Read(project.path());
+    QSignalSpy build(&chat, &AssistChat::BuildWanted);
+    chat.StartDesign(QStringLiteral("Make a bracket"));
+    QTRY_VERIFY(chat.designMessage->approve->isVisibleTo(chat.designMessage));
+    chat.Approve();
+    QTRY_VERIFY(chat.designMessage->refused->isVisibleTo(chat.designMessage));
+    QCOMPARE(chat.designMessage->refused->text(),
+             QStringLiteral("The design named its part ../../../outside, which is not a plain file name, so nothing was "
+                            "built in the window. Its documents are in %1.")
+                 .arg(QDir(project.path()).relativeFilePath(chat.designDir)));
+    QCOMPARE(build.count(), 0);
+    QVERIFY(!chat.designBuilding);
   }
 
   void sendBackCarriesTheChangeAndThePhase() {

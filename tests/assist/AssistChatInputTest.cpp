@@ -113,8 +113,14 @@ class AssistChatInputTest : public QObject {
     const QString first = files.at(0).at(0).toStringList().value(0);
     const QString second = files.at(1).at(0).toStringList().value(0);
     QVERIFY(first != second);
+    // Both in one private folder under the temporary folder, not in the shared one.
+    const QFileInfo folder(QFileInfo(first).absolutePath());
+    QCOMPARE(folder.absolutePath(), QDir(temp.path()).absolutePath());
+    QVERIFY(folder.fileName().startsWith(QLatin1String("kesk-pasted-")));
+    QCOMPARE(folder.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFileDevice::Permissions());
     for (const QString& path : {first, second}) {
-      QCOMPARE(QFileInfo(path).absolutePath(), QDir(temp.path()).absolutePath());
+      QCOMPARE(QFileInfo(path).absolutePath(), folder.absoluteFilePath());
       QVERIFY2(QFileInfo(path).fileName().startsWith(QLatin1String("Pasted image ")), qPrintable(path));
       QCOMPARE(QImage(path).size(), QSize(4, 3));
     }
