@@ -89,6 +89,7 @@ ChatText::ChatText(QWidget* parent) : QTextBrowser(parent) {
   setStyleSheet(QStringLiteral("QTextBrowser { background: transparent; border: 0; }"));
   viewport()->setAutoFillBackground(false);
   document()->setDocumentMargin(2);
+  document()->setUndoRedoEnabled(false);
   FitHeight();
 }
 
@@ -100,6 +101,10 @@ void ChatText::Show(const QString& markdown, const QList<ChatRules::NumberMark>&
   doc->setMarkdown(ChatRules::KeepUnitsTogether(ChatRules::RoundMarkdown(markdown)),
                    QTextDocument::MarkdownDialectGitHub);
 
+  // One edit for all the passes below: the document is laid out once, not after each
+  // change, which keeps a long streamed answer's redraw short.
+  QTextCursor batch(doc);
+  batch.beginEditBlock();
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
     if (!ChatTextInCodeBlock(block)) continue;
@@ -127,17 +132,19 @@ void ChatText::Show(const QString& markdown, const QList<ChatRules::NumberMark>&
     table->setFormat(format);
   }
 
-  QTextCursor gap(doc);
-  for (;;) {
-    gap = doc->find(ChatTextGap(), gap);
-    if (gap.isNull()) break;
-    if (ChatTextInCodeBlock(gap.block())) continue;
-    QTextCursor space(doc);
-    space.setPosition(gap.selectionStart() + 1);
-    space.setPosition(gap.selectionStart() + 2, QTextCursor::KeepAnchor);
-    const QTextCharFormat own = space.charFormat();
-    space.insertText(QString(kChatTextNoBreak), own);
-    gap.setPosition(space.position());
+  // A space swapped for a no-break space keeps every later position where it was, so
+  // each block's matches are found in its text and replaced in place.
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    if (ChatTextInCodeBlock(block)) continue;
+    QRegularExpressionMatchIterator matches = ChatTextGap().globalMatch(block.text());
+    while (matches.hasNext()) {
+      const int at = block.position() + static_cast<int>(matches.next().capturedStart(1));
+      QTextCursor space(doc);
+      space.setPosition(at);
+      space.setPosition(at + 1, QTextCursor::KeepAnchor);
+      const QTextCharFormat own = space.charFormat();
+      space.insertText(QString(kChatTextNoBreak), own);
+    }
   }
 
   marksPlaced = 0;
@@ -153,6 +160,7 @@ void ChatText::Show(const QString& markdown, const QList<ChatRules::NumberMark>&
     }
     marksPlaced += placed;
   }
+  batch.endEditBlock();
   FitHeight();
 }
 
