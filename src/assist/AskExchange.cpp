@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+QString SlmHop::State() const {
+  if (!answered) return why.startsWith(QLatin1String("refused:")) ? QStringLiteral("refused") : QStringLiteral("no answer");
+  if (!checked) return QStringLiteral("Not checked");
+  if (caught <= 0) return QStringLiteral("ok");
+  return QStringLiteral("caught %1").arg(caught);
+}
+
 QString AskExchange::Who() const {
   if (model.isEmpty()) return QString();
   // The engine's test model answers when no real one is installed.

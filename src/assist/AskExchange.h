@@ -4,12 +4,23 @@
 // streamed ask, or one line of the project's ask history (assist/asks.jsonl). Plain
 // values that own everything they hold; AskRecord fills them.
 
-#include "assist/SlmState.h"
-
 #include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+// One model hop of an answer's route.
+struct SlmHop {
+  QString provider;
+  QString model;
+  QString why;
+  bool answered = false;  // the hop gave an answer
+  int caught = 0;         // false claims it caught
+  bool checked = false;   // its claims were checked
+
+  // "refused", "no answer", "Not checked", "ok" or "caught N".
+  QString State() const;
+};
 
 // What an exchange cost.
 struct AskCost {

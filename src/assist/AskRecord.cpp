@@ -3,7 +3,10 @@
 #include "common/RecordFields.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,10 +144,6 @@ void AskReadConversation(const QJsonObject& object, AskExchange& exchange) {
   }
 }
 
-QList<SlmHop> AskHops(const QJsonObject& object) {
-  return SlmState::ReadAsk(object).route;
-}
-
 void AskReadPlanLine(const QJsonObject& line, AskExchange& exchange) {
   exchange.kind = AskExchange::Kind::Plan;
   exchange.question = RecordFields::Text(line, "intent");
@@ -176,7 +175,7 @@ void AskReadAskLine(const QJsonObject& line, AskExchange& exchange) {
   exchange.answer = RecordFields::Text(line, "answer");
   AskReadConversation(line, exchange);
   exchange.routed = line.value(QLatin1String("route")).isArray();
-  exchange.route = AskHops(line);
+  exchange.route = AskRecord::ReadHops(line);
   exchange.escalated = RecordFields::Bool(line, "escalated");
   const QJsonValue pickValue = line.value(QLatin1String("pick"));
   if (pickValue.isObject()) {
@@ -229,7 +228,7 @@ AskExchange FromAnswer(const QString& question, const QJsonObject& answer) {
   exchange.limitsSay = RecordFields::Text(answer.value(QLatin1String("limits")).toObject(), "say");
   exchange.actions = AskReadActions(answer.value(QLatin1String("actions")), false);
   exchange.toolCalls = RecordFields::Text(answer, "toolCalls");
-  exchange.route = AskHops(answer);
+  exchange.route = ReadHops(answer);
   exchange.routed = true;
   for (const SlmHop& hop : exchange.route) {
     if (QStringLiteral("%1/%2").arg(hop.provider, hop.model) == modelText) exchange.rule = hop.why;
@@ -273,6 +272,22 @@ QList<AskExchange> ReadAsks(const QString& text, int& unreadable) {
       ++unreadable;
   }
   return exchanges;
+}
+
+QList<SlmHop> ReadHops(const QJsonObject& answer) {
+  QList<SlmHop> hops;
+  for (const QJsonValue& item : answer.value(QLatin1String("route")).toArray()) {
+    const QJsonObject hopObject = item.toObject();
+    SlmHop hop;
+    hop.provider = RecordFields::Text(hopObject, "provider");
+    hop.model = RecordFields::Text(hopObject, "model");
+    hop.why = RecordFields::Text(hopObject, "why");
+    // A number answered, even when it is no whole count of caught claims.
+    hop.answered = RecordFields::MaybeInt(hopObject, "caught", hop.caught);
+    hop.checked = RecordFields::Bool(hopObject, "checked");
+    hops << hop;
+  }
+  return hops;
 }
 
 QString WithoutModelSay(const QJsonObject& doctor) {

@@ -21,6 +21,8 @@ bool FromLine(const QJsonObject& line, AskExchange& exchange);
 // The whole history text: the readable lines in file order; unreadable counts the
 // others (blank lines are neither read nor counted).
 QList<AskExchange> ReadAsks(const QString& text, int& unreadable);
+// The model hops of the "route" array of a final answer or an ask line.
+QList<SlmHop> ReadHops(const QJsonObject& answer);
 // The doctor report's sentence on working without a model; empty when absent.
 QString WithoutModelSay(const QJsonObject& doctor);
 

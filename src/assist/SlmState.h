@@ -5,6 +5,7 @@
 // acts, the model providers the engine reported and what one cycle would cost. Views
 // read it and redraw on its signals; every change goes through its operations.
 
+#include "assist/AskExchange.h"
 #include "assist/CostEstimate.h"
 #include "engine/Engine.h"
 
@@ -87,19 +88,6 @@ struct SlmLimits {
   // The flags a question carries: "--spend" with four decimals, "--minutes"; the step
   // limit gives none, since the ask verb holds no step count.
   QStringList AskFlags() const;
-};
-
-// One model hop of an answer's route.
-struct SlmHop {
-  QString provider;
-  QString model;
-  QString why;
-  bool answered = false;  // the hop gave an answer
-  int caught = 0;         // false claims it caught
-  bool checked = false;   // its claims were checked
-
-  // "refused", "no answer", "Not checked", "ok" or "caught N".
-  QString State() const;
 };
 
 // The running or last question.
@@ -195,8 +183,12 @@ class SlmState : public QObject {
   void ShowRecordedAsk(const QJsonObject& answer);
   // The running or last question.
   const SlmAsk& AskNow() const { return ask; }
-  // The command words of a question (without the program name).
-  QStringList AskWords(const QString& question, const SlmAskOptions& options) const;
+  // One line of the running question's stream, as the engine link hands it over: a
+  // kind word, one blank and a JSON payload.
+  void AskLine(const QString& line);
+  // The command words of a question (without the program name). False, with the
+  // sentence in why, when a file name of the options would read as an option.
+  bool AskWords(const QString& question, const SlmAskOptions& options, QStringList& words, QString& why) const;
   // The words as a person would type them at a terminal.
   static QString AsTyped(const QStringList& words);
 
@@ -279,8 +271,10 @@ class SlmState : public QObject {
   // The running question's last DONE payload and last streamed line of no known kind.
   QJsonObject finalAnswer;
   QString otherLine;
+  // StopAsk was called for the running question: an engine that ends by itself on the
+  // interrupt was still stopped by the window.
+  bool askStopAsked = false;
 
-  void AskLine(const QString& line);
   void AskEnded(const EngineReply& reply, int act, const QString& question);
   SlmSubject subject;
   bool subjectSet = false;

@@ -5,6 +5,8 @@
 
 #include "assist/SlmState.h"
 
+#include "assist/AskRecord.h"
+
 #include "common/EngineWords.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
@@ -64,13 +66,6 @@ QStringList SlmLimits::AskFlags() const {
   return flags;
 }
 
-QString SlmHop::State() const {
-  if (!answered) return why.startsWith(QLatin1String("refused:")) ? QStringLiteral("refused") : QStringLiteral("no answer");
-  if (!checked) return QStringLiteral("Not checked");
-  if (caught <= 0) return QStringLiteral("ok");
-  return QStringLiteral("caught %1").arg(caught);
-}
-
 QString SlmAct::Typed() const {
   return SlmState::AsTyped(words);
 }
@@ -115,10 +110,21 @@ bool SlmState::CanAsk(QString& why) const {
   return true;
 }
 
-QStringList SlmState::AskWords(const QString& question, const SlmAskOptions& options) const {
-  QStringList words{QStringLiteral("ask"), question, QStringLiteral("--stream")};
-  for (const QString& source : options.sources) words << QStringLiteral("--source") << source;
-  for (const QString& path : options.attachments) words << QStringLiteral("--attach") << path;
+bool SlmState::AskWords(const QString& question, const SlmAskOptions& options, QStringList& words,
+                        QString& why) const {
+  words = QStringList{QStringLiteral("ask"), question, QStringLiteral("--stream")};
+  // File names come from the person and from files: one beginning with "-" must not
+  // reach the engine where it could be read as an option.
+  const auto named = [&words, &why](const QString& flag, const QString& name) {
+    QString operand;
+    if (!Engine::Operand(name, operand, why)) return false;
+    words << flag << operand;
+    return true;
+  };
+  for (const QString& source : options.sources)
+    if (!named(QStringLiteral("--source"), source)) return false;
+  for (const QString& path : options.attachments)
+    if (!named(QStringLiteral("--attach"), path)) return false;
   if (!options.model.isEmpty()) words << QStringLiteral("--model") << options.model;
   if (options.keepPrivate) words << QStringLiteral("--private");
   // A conversation lives in the project folder, so without one neither continuing nor
@@ -130,9 +136,9 @@ QStringList SlmState::AskWords(const QString& question, const SlmAskOptions& opt
     else if (!options.newConversation)
       words << QStringLiteral("--continue");
   }
-  if (!options.part.isEmpty()) words << QStringLiteral("--part") << options.part;
+  if (!options.part.isEmpty() && !named(QStringLiteral("--part"), options.part)) return false;
   words << limits.AskFlags();
-  return words;
+  return true;
 }
 
 void SlmState::Ask(const QString& question, const QStringList& sources) {
@@ -143,14 +149,14 @@ void SlmState::Ask(const QString& question, const QStringList& sources) {
 
 void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
   QString why;
-  if (!CanAsk(why)) {
+  QStringList words;
+  if (!CanAsk(why) || !AskWords(question, options, words, why)) {
     const int act = Began({QStringLiteral("ask"), question},
                           QStringLiteral("there is no hand route for asking a model; working by hand is the whole window"),
                           QStringLiteral("you"));
     Finished(act, false, why, QStringLiteral("this window's own state, not a model's"));
     return;
   }
-  const QStringList words = AskWords(question, options);
   const int act =
       Began(words, QStringLiteral("there is no hand route for asking a model; every verb it can start has one"),
             QStringLiteral("you"));
@@ -163,6 +169,7 @@ void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
   emit PowerChanged();
   finalAnswer = QJsonObject();
   otherLine.clear();
+  askStopAsked = false;
   askRun = Engine::RunStreaming(
       this, words, [this](const QString& line) { AskLine(line); },
       [this, act, question](const EngineReply& reply) { AskEnded(reply, act, question); }, kAskTimeoutMs);
@@ -170,6 +177,7 @@ void SlmState::Ask(const QString& question, const SlmAskOptions& options) {
 
 void SlmState::StopAsk() {
   if (!asking) return;
+  askStopAsked = true;
   askRun.Interrupt();
 }
 
@@ -222,7 +230,7 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
       ask.refused = true;
       refusal = otherLine.isEmpty() ? reply.sentence() : otherLine;
     }
-    if (reply.stopped) refusal = QString::fromLatin1(kAskStoppedSay);
+    if (reply.stopped || askStopAsked) refusal = QString::fromLatin1(kAskStoppedSay);
     ask.refusal = WindowWords(refusal);
     Finished(act, false, reply.sentence(),
              endedWell ? ask.refusal : QStringLiteral("the engine refused and this is its own sentence, unchanged"));
@@ -237,16 +245,7 @@ SlmAsk SlmState::ReadAsk(const QJsonObject& answer) {
   read.answered = true;
   read.text = RecordFields::Text(answer, "answer");
   read.model = RecordFields::Text(answer, "model");
-  for (const QJsonValue& item : answer.value(QLatin1String("route")).toArray()) {
-    const QJsonObject hopObject = item.toObject();
-    SlmHop hop;
-    hop.provider = RecordFields::Text(hopObject, "provider");
-    hop.model = RecordFields::Text(hopObject, "model");
-    hop.why = RecordFields::Text(hopObject, "why");
-    hop.answered = RecordFields::MaybeInt(hopObject, "caught", hop.caught);
-    hop.checked = RecordFields::Bool(hopObject, "checked");
-    read.route << hop;
-  }
+  read.route = AskRecord::ReadHops(answer);
   read.escalated = RecordFields::Bool(answer, "escalated");
   read.escalationBlocked = RecordFields::Text(answer, "escalationBlocked");
   read.sources = int(answer.value(QLatin1String("sources")).toArray().size());

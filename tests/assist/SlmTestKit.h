@@ -5,6 +5,7 @@
 
 #include "KeskTest.h"
 
+#include "assist/SlmState.h"
 #include "engine/EngineInternal.h"
 
 #include <QDir>
@@ -76,3 +77,5 @@ inline void KeepProviders(const QJsonArray& providers) {
 }
 
 }  // namespace SlmTestKit
+
+Q_DECLARE_METATYPE(SlmAskOptions)
