@@ -4,8 +4,9 @@
 
 #include <QRegularExpression>
 
-// The chat's word tables as the panel relies on them: which requests start a design,
-// change the part or ask, and which units stay with their numbers.
+// The chat's word tables as the panel relies on them, beyond the rules' own tests:
+// which requests start a design, change the part or ask, and which units stay with
+// their numbers.
 class AssistChatWordsTest : public QObject {
   Q_OBJECT
 
@@ -14,8 +15,6 @@ class AssistChatWordsTest : public QObject {
     QTest::addColumn<QString>("question");
     QTest::addColumn<bool>("partOpen");
     QTest::addColumn<int>("intent");
-    QTest::newRow("please design a") << "Please design a bracket for a 20 mm shaft" << false << 1;
-    QTest::newRow("design without article") << "design bracket" << true << 0;
     QTest::newRow("make a new part") << "make a new part" << true << 1;
     QTest::newRow("change, part open") << "Make the wall 2 mm thinner" << true << 2;
     QTest::newRow("change, no part") << "Make the wall 2 mm thinner" << false << 1;
@@ -26,8 +25,6 @@ class AssistChatWordsTest : public QObject {
     QTest::newRow("ask word") << "summarise the loads" << true << 0;
     QTest::newRow("article three words on") << "please sketch me quickly an outline" << false << 1;
     QTest::newRow("article too far") << "draw it very very quickly a line" << true << 0;
-    QTest::newRow("blank") << "   " << true << 0;
-    QTest::newRow("please alone") << "please" << true << 0;
   }
   void intentReadsTheFirstWords() {
     QFETCH(QString, question);
@@ -53,9 +50,6 @@ class AssistChatWordsTest : public QObject {
     QTest::newRow("caret") << "5 mm^2 area" << "5" + nb + "mm^2 area";
     QTest::newRow("word follows") << "5 mmx" << "5 mmx";
     QTest::newRow("newton metre whole") << "12 N\u00B7m" << "12" + nb + "N\u00B7m";
-    QTest::newRow("minutes whole") << "5 min" << "5" + nb + "min";
-    QTest::newRow("two spaces") << "12  mm" << "12  mm";
-    QTest::newRow("inline code") << "use `5 mm` here" << "use `5 mm` here";
     QTest::newRow("fenced code") << "```\n5 mm\n```\n5 mm" << "```\n5 mm\n```\n5" + nb + "mm";
   }
   void unitsStayWithTheirNumbers() {
