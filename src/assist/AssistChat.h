@@ -228,6 +228,11 @@ class AssistChat : public QWidget {
   QString sendWhy;
 
   void ReadAutonomy(const QStringList& words, bool sayRefusal);
+  // The person's words go to the engine as one operand: words that begin with "-"
+  // would be read as an option, so they are said to be refused and not handed over.
+  bool WordsGo(const QString& words);
+  // The end of an answer, drawn from the given question of the state.
+  void FinishWith(const SlmAsk& ask);
   void BuildHeader(QVBoxLayout* layout);
   void BuildConversationPage();
   void BuildHistoryPage();

@@ -29,15 +29,6 @@ QString DesignSlug(const QString& request) {
   return slug.isEmpty() ? QStringLiteral("design") : slug;
 }
 
-// The person's words go to the engine as one operand; words that begin with "-" would
-// be read as an option, so they are not handed over.
-bool DesignWordsGo(const QString& words, QString& why) {
-  if (!words.startsWith(QLatin1Char('-'))) return true;
-  why = QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
-            .arg(words);
-  return false;
-}
-
 // A name the engine's status gives for a file of the design's records: one plain path
 // component, so that the record read lies inside the records folder.
 bool DesignRecordName(const QString& name) {
@@ -48,16 +39,19 @@ bool DesignRecordName(const QString& name) {
 
 }  // namespace
 
+bool AssistChat::WordsGo(const QString& words) {
+  if (!words.startsWith(QLatin1Char('-'))) return true;
+  Say(QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
+          .arg(words));
+  return false;
+}
+
 void AssistChat::StartDesign(const QString& request) {
   if (projectDir.isEmpty()) {
     Say(QStringLiteral("No project is open. Start or open a project to design a part in it."));
     return;
   }
-  QString why;
-  if (!DesignWordsGo(request, why)) {
-    Say(why);
-    return;
-  }
+  if (!WordsGo(request)) return;
   Say(QString());
   input->clear();
   emptyPanel->hide();
@@ -303,11 +297,7 @@ void AssistChat::SendBack() {
     FocusInput();
     return;
   }
-  QString why;
-  if (!DesignWordsGo(change, why)) {
-    Say(why);
-    return;
-  }
+  if (!WordsGo(change)) return;
   input->clear();
   Say(QString());
   AddUser(change, {});

@@ -29,6 +29,7 @@ void AssistChat::Send() {
   }
   const QString partPath = partSource ? partSource() : QString();
   intent = ChatRules::IntentOf(text, !partPath.isEmpty());
+  if (!WordsGo(text)) return;
   if (intent == 1) {
     StartDesign(text);
     return;
@@ -82,7 +83,19 @@ void AssistChat::Send() {
   clock.start();
   elapsedMs = -1;
   statusTimer->start();
-  if (state) state->Ask(text, options);
+  if (state) {
+    const qsizetype logged = state->Acts().size();
+    state->Ask(text, options);
+    if (!state->Asking() && askedHere) {
+      // The state did not start the question (a file name it would not hand over, say):
+      // the reply ends at once with the state's reason, not left thinking for ever.
+      SlmAsk unasked;
+      unasked.refused = true;
+      if (state->Acts().size() > logged) unasked.refusal = state->Acts().last().said;
+      FinishWith(unasked);
+      return;
+    }
+  }
   NoteControls();
   NoteStatus();
   ScrollToEnd();
@@ -121,13 +134,14 @@ void AssistChat::AskChanged() {
   }
 }
 
-void AssistChat::Finished() {
+void AssistChat::Finished() { FinishWith(state ? state->AskNow() : SlmAsk()); }
+
+void AssistChat::FinishWith(const SlmAsk& ask) {
   askedHere = false;
   statusTimer->stop();
   replyTimer->stop();
   elapsedMs = clock.isValid() ? clock.elapsed() : -1;
 
-  const SlmAsk ask = state ? state->AskNow() : SlmAsk();
   AskExchange exchange;
   const bool refused = ask.refused || ask.unshaped || ask.answerObject.isEmpty();
   if (refused) {

@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace AssistChatTestKit;
@@ -133,6 +134,32 @@ class AssistChatSendTest : public QObject {
     QCOMPARE(chat.Said(), QStringLiteral("A design is being worked on. Stop it or wait."));
     QCOMPARE(chat.Draft(), QStringLiteral("Why?"));
     QVERIFY(chat.messages.isEmpty());
+  }
+
+  void optionLikeWordsAreNotAsked() {
+    SlmState state;
+    state.ShowProviders({LocalProvider()});
+    AssistChat chat(&state, true);
+    chat.SetDraft(QStringLiteral("--help me"));
+    chat.Send();
+    QCOMPARE(chat.Said(), QStringLiteral("--help me was not handed to the engine: it begins with \"-\", so the engine "
+                                         "would read it as an option"));
+    QVERIFY(chat.messages.isEmpty());
+    QVERIFY(!state.Asking());
+
+    // A part the state will not hand over ends the reply at once instead of leaving it
+    // thinking.
+    chat.SetPartSource([] { return QStringLiteral("-part"); }, nullptr);
+    chat.SetDraft(QStringLiteral("Make the wall thinner"));
+    chat.Send();
+    QVERIFY(!chat.askedHere);
+    QCOMPARE(chat.messages.size(), 2);
+    ChatMessage* reply = chat.messages.at(1);
+    QVERIFY2(reply->refused->text().contains(QLatin1String("-part was not handed to the engine")),
+             qPrintable(reply->refused->text()));
+    QVERIFY(reply->copy->isEnabled());
+    QVERIFY(!chat.statusTimer->isActive());
+    QVERIFY(chat.sendButton->isVisibleTo(&chat));
   }
 
   void aDesignRequestStartsTheDesignAndAsksNothing() {
