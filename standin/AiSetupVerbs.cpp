@@ -12,6 +12,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -224,17 +225,29 @@ int RouteSet(const QStringList& args) {
   return 0;
 }
 
+// autonomy [solo|checkin|together] [--project NAME]: with no mode, reports the kept one
+// ("checkin" when none was kept); with --json the answer is {"mode", "says"}.
 int Autonomy(const QStringList& args) {
-  const QStringList operands = Verbs::Operands(args, 1);
-  if (operands.size() != 1 || (operands[0] != "solo" && operands[0] != "checkin" && operands[0] != "together")) {
+  QStringList operands = Verbs::Operands(args, 1);
+  const int project = operands.indexOf("--project");
+  if (project >= 0) operands.remove(project, std::min<qsizetype>(2, operands.size() - project));
+  if (operands.size() > 1 ||
+      (operands.size() == 1 && operands[0] != "solo" && operands[0] != "checkin" && operands[0] != "together")) {
     Verbs::Say("autonomy is solo, checkin or together");
     return 2;
   }
   const std::unique_ptr<QLockFile> held = AiSetupHold();
   QJsonObject kept = AiSetupKept();
-  kept.insert("autonomy", operands[0]);
-  if (!AiSetupKeep(kept)) return 1;
-  Verbs::Print(QString("autonomy %1").arg(operands[0]));
+  QString mode = kept.value("autonomy").toString("checkin");
+  if (operands.size() == 1) {
+    mode = operands[0];
+    kept.insert("autonomy", mode);
+    if (!AiSetupKeep(kept)) return 1;
+  }
+  if (Verbs::WantsJson(args))
+    Verbs::PrintJson(QJsonObject{{"mode", mode}, {"says", QString("The stand-in keeps autonomy %1.").arg(mode)}});
+  else
+    Verbs::Print(QString("autonomy %1").arg(mode));
   return 0;
 }
 

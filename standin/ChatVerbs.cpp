@@ -1,0 +1,163 @@
+// The verbs the assistant chat runs besides ask: its budget, the plans it routes over,
+// and the design flow (start, approve, send back, status) that the engine runs in a
+// design folder of its own. The stand-in's design has one brief phase that waits for
+// approval and then builds one part, "bracket"; what it keeps lives in the design
+// folder's ".standin-design.json".
+//
+// KESK_STANDIN_DESIGN_BLOCK: when set, approving stops the design with that sentence.
+// KESK_STANDIN_DESIGN_PART: the name the finished design gives its part ("bracket").
+// KESK_STANDIN_DESIGN_MS: milliseconds a design verb runs (default 0); a trapped SIGINT
+// ends it early with exit code 130.
+
+#include "Verbs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+QString ChatDesignValue(const QStringList& operands, const QString& flag) {
+  const int at = operands.indexOf(flag);
+  return at >= 0 && at + 1 < operands.size() ? operands[at + 1] : QString();
+}
+
+QString ChatDesignStatePath(const QString& folder) { return QDir(folder).filePath(".standin-design.json"); }
+
+QJsonObject ChatDesignKept(const QString& folder) {
+  QFile file(ChatDesignStatePath(folder));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool ChatDesignKeep(const QString& folder, const QJsonObject& kept) {
+  QSaveFile file(ChatDesignStatePath(folder));
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(kept).toJson(QJsonDocument::Compact));
+  return file.commit();
+}
+
+// Runs for the time the tests ask, printing one progress line; false when stopped.
+bool ChatDesignWork(const QString& line) {
+  Verbs::HandleInterrupt(Verbs::OnInterrupt::Trap);
+  Verbs::Print(line);
+  return Verbs::Pause(qEnvironmentVariableIntValue("KESK_STANDIN_DESIGN_MS"));
+}
+
+QJsonObject ChatDesignStatus(const QJsonObject& kept) {
+  const QString stage = kept.value("stage").toString();
+  const QJsonObject by{{"by", QJsonObject{{"provider", "standin"}, {"model", "small"}}}};
+  QJsonObject status{{"idea", kept.value("idea")}, {"phase", 1}};
+  if (stage == "awaiting") {
+    status.insert("status", "awaiting");
+    status.insert("awaiting", QJsonObject{{"phase", 1}, {"kind", "review"}});
+    status.insert("strip", QJsonArray{QJsonObject{
+                               {"n", 1}, {"name", "brief"}, {"file", "brief.md"}, {"state", "awaiting"}, {"record", by}}});
+  } else if (stage == "blocked") {
+    status.insert("status", "blocked");
+    status.insert("blocked", kept.value("blocked"));
+    status.insert("strip", QJsonArray{QJsonObject{
+                               {"n", 1}, {"name", "brief"}, {"file", "brief.md"}, {"state", "blocked"}, {"record", by}}});
+  } else {
+    status.insert("status", "done");
+    status.insert("strip", QJsonArray{QJsonObject{
+                               {"n", 1}, {"name", "brief"}, {"file", "brief.md"}, {"state", "done"}, {"record", by}}});
+    const QString part = qEnvironmentVariable("KESK_STANDIN_DESIGN_PART", "bracket");
+    status.insert("runs", QJsonArray{QJsonObject{{"id", "geometry-" + part},
+                                                 {"verb", "build"},
+                                                 {"code", 0},
+                                                 {"phase", 1},
+                                                 {"files", QJsonArray{"design/records/" + part + ".json"}}}});
+    status.insert("trace", QJsonObject{{"rows", QJsonArray{QJsonObject{{"status", "proven"}},
+                                                           QJsonObject{{"status", "open"}}}}});
+  }
+  return status;
+}
+
+int ChatDesignStart(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  const QString folder = ChatDesignValue(operands, "--project");
+  if (operands.isEmpty() || folder.isEmpty() || !QDir(folder).exists()) {
+    Verbs::Say("design start takes a request and --project with an existing folder");
+    return 2;
+  }
+  QFile brief(QDir(folder).filePath("brief.md"));
+  if (!brief.open(QIODevice::WriteOnly)) return 1;
+  brief.write(operands[0].toUtf8());
+  brief.close();
+  if (!ChatDesignKeep(folder, QJsonObject{{"idea", operands[0]}, {"stage", "awaiting"}})) return 1;
+  if (!ChatDesignWork("brief")) return 130;
+  return 0;
+}
+
+int ChatDesignApprove(const QStringList& args) {
+  const QString folder = ChatDesignValue(Verbs::Operands(args, 2), "--project");
+  QJsonObject kept = ChatDesignKept(folder);
+  if (kept.value("stage").toString() != "awaiting") {
+    Verbs::Say("this design waits for nothing");
+    return 2;
+  }
+  if (!ChatDesignWork("geometry")) return 130;
+  const QString block = qEnvironmentVariable("KESK_STANDIN_DESIGN_BLOCK");
+  if (!block.isEmpty()) {
+    kept.insert("stage", "blocked");
+    kept.insert("blocked", block);
+    ChatDesignKeep(folder, kept);
+    return 1;
+  }
+  QDir(folder).mkpath("design/records");
+  QSaveFile spec(QDir(folder).filePath("design/records/bracket.json"));
+  if (!spec.open(QIODevice::WriteOnly)) return 1;
+  spec.write(R"({"kind":"part","features":[]})");
+  if (!spec.commit()) return 1;
+  kept.insert("stage", "done");
+  return ChatDesignKeep(folder, kept) ? 0 : 1;
+}
+
+int ChatDesignSendBack(const QStringList& args) {
+  const QStringList operands = Verbs::Operands(args, 2);
+  const QString folder = ChatDesignValue(operands, "--project");
+  QJsonObject kept = ChatDesignKept(folder);
+  if (operands.isEmpty() || kept.value("stage").toString() != "awaiting") {
+    Verbs::Say("this design waits for nothing");
+    return 2;
+  }
+  QJsonArray changes = kept.value("changes").toArray();
+  changes.append(operands[0]);
+  kept.insert("changes", changes);
+  if (!ChatDesignWork("brief")) return 130;
+  return ChatDesignKeep(folder, kept) ? 0 : 1;
+}
+
+int ChatDesignShow(const QStringList& args) {
+  const QString folder = ChatDesignValue(Verbs::Operands(args, 2), "--project");
+  const QJsonObject kept = ChatDesignKept(folder);
+  if (kept.isEmpty()) {
+    Verbs::Say("no design is in that folder");
+    return 2;
+  }
+  Verbs::PrintJson(ChatDesignStatus(kept));
+  return 0;
+}
+
+int ChatBudget(const QStringList&) {
+  Verbs::PrintJson(QJsonObject{{"spent", 0.0}, {"cap", 0.0}});
+  return 0;
+}
+
+int ChatPlanList(const QStringList&) {
+  Verbs::PrintJson(QJsonObject{{"plans", QJsonArray()}});
+  return 0;
+}
+
+const Verbs::Registration chatDesignStart({"design", "start"}, ChatDesignStart);
+const Verbs::Registration chatDesignApprove({"design", "approve"}, ChatDesignApprove);
+const Verbs::Registration chatDesignSendBack({"design", "send-back"}, ChatDesignSendBack);
+const Verbs::Registration chatDesignStatus({"design", "status"}, ChatDesignShow);
+const Verbs::Registration chatBudget({"budget"}, ChatBudget);
+const Verbs::Registration chatPlanList({"route", "plan", "list"}, ChatPlanList);
+
+}  // namespace
