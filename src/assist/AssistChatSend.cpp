@@ -9,6 +9,7 @@
 #include "assist/AssistChatMessage.h"
 
 #include <QDateTime>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
