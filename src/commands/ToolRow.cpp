@@ -30,21 +30,65 @@ namespace {
 
 QString Hex(int r, int g, int b) { return QColor(r, g, b).name(); }
 
-const QString kBoxStyle = QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(Hex(0x00, 0x70, 0xe0));
+// The row styles its boxes, faces and panel titles from its one style sheet, which
+// picks them out by the properties below: a style sheet set on each of the hundreds of
+// buttons was parsed and applied once per button, and again whenever a button moved
+// into its panel, a large part of what building the window cost. The view cluster
+// does the same from its own sheet, as it lives on the viewport.
+const char* const kToolBoxMark = "toolRowBox";
+const char* const kToolFaceMark = "toolRowFace";
+const char* const kPanelTitleMark = "toolRowPanelTitle";
+const char* const kViewBoxMark = "toolRowViewBox";
+const char* const kViewFaceMark = "toolRowViewFace";
+const char* const kViewDividerMark = "toolRowViewDivider";
 
-QString FaceStyle() {
-  static const QString style =
+// Marks a widget for the rules of ToolRowSheet or ViewClusterSheet; set before the
+// widget is first polished, as a style sheet reads properties only then.
+void MarkForToolRowSheet(QWidget* widget, const char* mark) { widget->setProperty(mark, true); }
+
+QString ToolRowSheet() {
+  static const QString sheet =
       QStringLiteral(
-          "QToolButton { background: transparent; color: %1; border: none; padding: 1px %2px 3px %2px; font-size: %3px; }"
-          "QToolButton:hover:enabled { color: %4; background: %5; }"
-          "QToolButton:checked { color: %4; background: %6; border-bottom: 2px solid %7; padding-bottom: 1px; }"
-          "QToolButton:disabled { color: %8; }"
-          "QToolButton[popupMode=\"1\"] { padding-right: 14px; }"
-          "QToolButton::menu-button { background: transparent; border: none; width: 12px; }"
-          "QToolButton::menu-button:hover { background: %5; }")
-          .arg(Hex(0xc0, 0xc0, 0xc0), QStringLiteral("7"), QStringLiteral("11"), Hex(0xff, 0xff, 0xff),
-               Hex(0x57, 0x57, 0x57), Hex(0x2a, 0x3a, 0x4f), Hex(0x00, 0x70, 0xe0), Hex(0x6a, 0x6a, 0x6a));
-  return style;
+          "QToolBar { background: %1; border: 0; spacing: 0; padding: 0 %2px; }"
+          "QToolBar::separator { background: %3; width: 1px; margin: 6px %4px; }"
+          "QToolBar QWidget { background: transparent; }"
+          ".QWidget[toolRowBox=\"true\"]:focus { border: 1px solid %5; }"
+          "QToolButton[toolRowFace=\"true\"] { background: transparent; color: %6; border: none; "
+          "padding: 1px %7px 3px %7px; font-size: %8px; }"
+          "QToolButton[toolRowFace=\"true\"]:hover:enabled { color: %9; background: %10; }"
+          "QToolButton[toolRowFace=\"true\"]:checked { color: %9; background: %11; border-bottom: 2px solid %5; "
+          "padding-bottom: 1px; }"
+          "QToolButton[toolRowFace=\"true\"]:disabled { color: %12; }"
+          "QToolButton[toolRowFace=\"true\"][popupMode=\"1\"] { padding-right: 14px; }"
+          "QToolButton[toolRowFace=\"true\"]::menu-button { background: transparent; border: none; width: 12px; }"
+          "QToolButton[toolRowFace=\"true\"]::menu-button:hover { background: %10; }"
+          "QToolButton[toolRowPanelTitle=\"true\"] { background: transparent; color: %13; border: none; "
+          "padding: 0 6px;  font-size: %14px; font-weight: 600; }"
+          "QToolButton[toolRowPanelTitle=\"true\"]:hover { color: %9; background: %10; }"
+          "QToolButton[toolRowPanelTitle=\"true\"]::menu-indicator { image: none; width: 0; }")
+          .arg(Hex(0x24, 0x24, 0x24), QStringLiteral("7"), Hex(0x38, 0x38, 0x38), QStringLiteral("6"),
+               Hex(0x00, 0x70, 0xe0), Hex(0xc0, 0xc0, 0xc0), QStringLiteral("7"), QStringLiteral("11"),
+               Hex(0xff, 0xff, 0xff), Hex(0x57, 0x57, 0x57), Hex(0x2a, 0x3a, 0x4f), Hex(0x6a, 0x6a, 0x6a),
+               Hex(0x8a, 0x8f, 0x98), QStringLiteral("9"));
+  return sheet;
+}
+
+QString ViewClusterSheet() {
+  QColor back(0x2f, 0x2f, 0x2f);
+  back.setAlphaF(0.9);
+  return QStringLiteral(
+             "QWidget#ViewButtons { background: rgba(%1, %2, %3, %4); border: 1px solid %5; border-radius: %6px; }"
+             ".QWidget[toolRowViewBox=\"true\"]:focus { border: 1px solid %7; }"
+             ".QWidget[toolRowViewBox=\"true\"] { background: transparent; }"
+             "QToolButton[toolRowViewFace=\"true\"] { background: transparent; border: none; border-radius: %6px; "
+             "padding: 0; }"
+             "QToolButton[toolRowViewFace=\"true\"]:hover:enabled { background: %8; }"
+             "QToolButton[toolRowViewFace=\"true\"]:pressed { background: %9; }"
+             "QToolButton[toolRowViewFace=\"true\"]::menu-indicator { width: 7px; subcontrol-position: right bottom; }"
+             "QWidget[toolRowViewDivider=\"true\"] { background: %5; }")
+      .arg(QString::number(back.red()), QString::number(back.green()), QString::number(back.blue()),
+           QString::number(back.alpha()), Hex(0x38, 0x38, 0x38), QStringLiteral("2"), Hex(0x00, 0x70, 0xe0),
+           Hex(0x57, 0x57, 0x57), Hex(0x00, 0x50, 0xa0));
 }
 
 bool IsNoWorkspaceKind(SubjectKind kind) {
@@ -103,10 +147,7 @@ ToolRow::ToolRow(QLabel* info, QWidget* parent) : QToolBar(parent), info(info) {
     more->setToolTip(QStringLiteral("More commands"));
   }
 
-  setStyleSheet(QStringLiteral("QToolBar { background: %1; border: 0; spacing: 0; padding: 0 %2px; }"
-                               "QToolBar::separator { background: %3; width: 1px; margin: 6px %4px; }"
-                               "QToolBar QWidget { background: transparent; }")
-                    .arg(Hex(0x24, 0x24, 0x24), QStringLiteral("7"), Hex(0x38, 0x38, 0x38), QStringLiteral("6")));
+  setStyleSheet(ToolRowSheet());
   const int frame = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
   const int margin = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this);
   setFixedHeight(2 * (frame + margin + 34));
@@ -300,16 +341,7 @@ void ToolRow::BuildViewCluster() {
   viewBox = new QWidget();
   viewBox->setObjectName(QStringLiteral("ViewButtons"));
   viewBox->setAttribute(Qt::WA_StyledBackground, true);
-  QColor back(0x2f, 0x2f, 0x2f);
-  back.setAlphaF(0.9);
-  viewBox->setStyleSheet(
-      QStringLiteral("QWidget#ViewButtons { background: rgba(%1, %2, %3, %4); border: 1px solid %5; border-radius: %6px; }")
-          .arg(back.red())
-          .arg(back.green())
-          .arg(back.blue())
-          .arg(back.alpha())
-          .arg(Hex(0x38, 0x38, 0x38))
-          .arg(2));
+  viewBox->setStyleSheet(ViewClusterSheet());
   viewBox->setFixedHeight(28);
   auto* layout = new QHBoxLayout(viewBox);
   layout->setContentsMargins(2, 2, 2, 2);
@@ -346,7 +378,7 @@ void ToolRow::AddViewButton(const QString& name, const QString& glyph, const QSt
   auto* box = new QWidget(viewBox);
   box->setFocusPolicy(Qt::TabFocus);
   box->setAttribute(Qt::WA_StyledBackground, false);
-  box->setStyleSheet(kBoxStyle + QStringLiteral(" .QWidget { background: transparent; }"));
+  MarkForToolRowSheet(box, kViewBoxMark);
   auto* boxLayout = new QHBoxLayout(box);
   boxLayout->setContentsMargins(0, 0, 0, 0);
   auto* face = new QToolButton(box);
@@ -355,11 +387,7 @@ void ToolRow::AddViewButton(const QString& name, const QString& glyph, const QSt
   face->setToolButtonStyle(Qt::ToolButtonIconOnly);
   face->setIcon(ToolGlyphs::Has(glyph) ? ToolGlyphs::Icon(glyph, 16) : ToolGlyphs::Blank(16));
   face->setIconSize(QSize(16, 16));
-  face->setStyleSheet(QStringLiteral("QToolButton { background: transparent; border: none; border-radius: %1px; padding: 0; }"
-                                     "QToolButton:hover:enabled { background: %2; }"
-                                     "QToolButton:pressed { background: %3; }"
-                                     "QToolButton::menu-indicator { width: 7px; subcontrol-position: right bottom; }")
-                          .arg(QStringLiteral("2"), Hex(0x57, 0x57, 0x57), Hex(0x00, 0x50, 0xa0)));
+  MarkForToolRowSheet(face, kViewFaceMark);
   face->setFixedSize(28, 24);
   face->setToolTip(PlainTip(why.isEmpty() ? tip : why));
   if (!why.isEmpty()) face->setProperty("handWhy", why);
@@ -401,7 +429,7 @@ void ToolRow::AddViewButton(const QString& name, const QString& glyph, const QSt
 void ToolRow::AddViewDivider() {
   auto* divider = new QWidget(viewBox);
   divider->setFixedSize(1, 16);
-  divider->setStyleSheet(QStringLiteral("background: %1;").arg(Hex(0x38, 0x38, 0x38)));
+  MarkForToolRowSheet(divider, kViewDividerMark);
   auto* layout = static_cast<QHBoxLayout*>(viewBox->layout());
   layout->addSpacing(3);
   layout->addWidget(divider, 0, Qt::AlignVCenter);
@@ -834,11 +862,13 @@ void ToolRow::SetMemberChecked(const QString& id, bool on) {
 QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<SubjectKind>& kinds, bool checkable,
                             bool withMenu, const QString& label) {
   const QString shown = label.isEmpty() ? id : label;
-  auto* box = new QWidget(this);
+  // Made where it stays: moving a styled widget into its panel polishes it once more.
+  const bool inPanel = currentPanel >= 0 && currentPanel < panels.size();
+  auto* box = new QWidget(inPanel ? panels[currentPanel].row->parentWidget() : static_cast<QWidget*>(this));
   box->setObjectName(QStringLiteral("ToolBox%1").arg(CleanId(id)));
   box->setFocusPolicy(Qt::TabFocus);
   box->setAttribute(Qt::WA_StyledBackground, true);
-  box->setStyleSheet(kBoxStyle);
+  MarkForToolRowSheet(box, kToolBoxMark);
   auto* boxLayout = new QHBoxLayout(box);
   boxLayout->setContentsMargins(0, 0, 0, 0);
   boxLayout->setSpacing(0);
@@ -847,7 +877,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   face->setObjectName(QStringLiteral("Tool%1").arg(CleanId(id)));
   HandId(face, ToolRowHandId(id));
   face->setText(shown);
-  face->setStyleSheet(FaceStyle());
+  MarkForToolRowSheet(face, kToolFaceMark);
   face->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   face->setIconSize(QSize(20, 20));
   face->setIcon(GlyphFor(shown, id));
@@ -877,7 +907,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   entry.ready = why.isEmpty();
   entry.why = why;
   entry.kinds = kinds;
-  if (currentPanel >= 0 && currentPanel < panels.size()) {
+  if (inPanel) {
     panels[currentPanel].row->addWidget(box);
     entry.panel = currentPanel;
   } else {
@@ -1054,6 +1084,9 @@ void ToolRow::BeginPanel(const QString& name) {
   if (!panels.isEmpty()) panel.separator = addSeparator();
   panel.widget = new QWidget(this);
   panel.widget->setObjectName(QStringLiteral("Panel.%1").arg(name));
+  // On the row while still empty: the row moves what it takes (twice), and a move
+  // polishes every widget inside once more.
+  panel.action = addWidget(panel.widget);
   auto* column = new QVBoxLayout(panel.widget);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -1069,11 +1102,7 @@ void ToolRow::BeginPanel(const QString& name) {
   panel.title->setText(name + QStringLiteral(" \u25BE"));
   panel.title->setToolButtonStyle(Qt::ToolButtonTextOnly);
   panel.title->setFixedHeight(16);
-  panel.title->setStyleSheet(
-      QStringLiteral("QToolButton { background: transparent; color: %1; border: none; padding: 0 6px;  font-size: %2px; "
-                     "font-weight: 600; }QToolButton:hover { color: %3; background: %4; }"
-                     "QToolButton::menu-indicator { image: none; width: 0; }")
-          .arg(Hex(0x8a, 0x8f, 0x98), QStringLiteral("9"), Hex(0xff, 0xff, 0xff), Hex(0x57, 0x57, 0x57)));
+  MarkForToolRowSheet(panel.title, kPanelTitleMark);
   panel.title->setToolTip(QStringLiteral("All %1 commands").arg(name.left(1) + name.mid(1).toLower()));
   HandId(panel.title, QStringLiteral("tool-row.panel.%1").arg(ModelHand::Slug(name)));
   auto* menu = new QMenu(panel.title);
@@ -1084,7 +1113,6 @@ void ToolRow::BeginPanel(const QString& name) {
   connect(menu, &QMenu::aboutToShow, this, [this, index] { FillPanelList(index); });
   column->addWidget(panel.title, 0, Qt::AlignHCenter);
 
-  panel.action = addWidget(panel.widget);
   panel.action->setVisible(false);
   panels.append(panel);
   currentPanel = index;

@@ -185,8 +185,17 @@ QAction* MainWindow::MenuStrip(QMenu* menu, const QString& label, const QString&
 }
 
 QAction* MainWindow::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
-  auto find = [this, control](QWidget** box) -> QWidget* {
-    const SketchPanel* panel = findChild<SketchPanel*>();
+  // A search of the whole window for each of these entries, each time the menus are
+  // noted, was much of what building the window cost: the panel found deep in the window
+  // is held (and looked for again should it go); one placed on the window itself, which
+  // a search would meet first, still comes first.
+  auto held = std::make_shared<QPointer<SketchPanel>>();
+  auto find = [this, control, held](QWidget** box) -> QWidget* {
+    const SketchPanel* panel = findChild<SketchPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!panel) {
+      if (!*held) *held = findChild<SketchPanel*>();
+      panel = held->data();
+    }
     return panel ? panel->Control(control, box) : nullptr;
   };
   auto run = [find] {

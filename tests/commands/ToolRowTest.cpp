@@ -367,6 +367,31 @@ class ToolRowTest : public QObject {
     QVERIFY(!texts.contains("Recompute"));
     QVERIFY(!texts.contains("Edit Part"));
   }
+
+  // The row's look reaches every face, panel title and view button, wherever each sits.
+  void facesTitlesAndViewButtonsTakeTheRowsLook() {
+    Row r;
+    r.row->ShowFor(Of(K::Part));
+    r.row->resize(1600, r.row->height());
+    r.row->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r.row.get()));
+
+    QToolButton* move = r.row->Find("Move")->button;
+    r.row->SetChecked("Move", true);
+    QCOMPARE(move->font().pixelSize(), 11);
+    const QImage checked = move->grab().toImage();
+    QCOMPARE(checked.pixelColor(3, 3), QColor(0x2a, 0x3a, 0x4f));
+    QCOMPARE(checked.pixelColor(checked.width() / 2, checked.height() - 1), QColor(0x00, 0x70, 0xe0));
+
+    const ToolRow::Panel& create = r.row->panels.at(7);
+    QCOMPARE(create.name, QStringLiteral("CREATE"));
+    QCOMPARE(create.title->font().pixelSize(), 9);
+    QCOMPARE(create.title->font().weight(), QFont::DemiBold);
+
+    QToolButton* iso = r.row->Find("Iso")->button;
+    iso->setDown(true);
+    QCOMPARE(iso->grab().toImage().pixelColor(3, 3), QColor(0x00, 0x50, 0xa0));
+  }
 };
 
 KESK_TEST(ToolRowTest)
