@@ -110,8 +110,14 @@ endfunction()
 # of once per file: about 40% less processor time from clean. The price is that the
 # helpers in a file's unnamed namespace share a scope with the rest of its batch, so
 # they need names of their own (a clash stops every build at once, never only CI's).
+# An optional second argument sets the batch size: the test programs take larger batches,
+# since each of their files is mostly the same test framework's templates.
 function(kesk_unity target)
   if(KESK_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set(batch 8)
+    if(ARGC GREATER 1)
+      set(batch ${ARGV1})
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${batch})
   endif()
 endfunction()

@@ -13,7 +13,7 @@
 
 namespace {
 
-ModelRow Row(const QString& kind, const QString& name = QString()) {
+ModelRow LookRow(const QString& kind, const QString& name = QString()) {
   ModelRow row;
   row.kind = kind;
   row.name = name;
@@ -72,7 +72,7 @@ class RowLookTest : public QObject {
     QFETCH(QString, name);
     QFETCH(bool, top);
     QFETCH(QString, type);
-    QCOMPARE(RowType(Row(kind, name), top), type);
+    QCOMPARE(RowType(LookRow(kind, name), top), type);
   }
 
   void DrawsOnlyKnownKeys() {

@@ -17,7 +17,7 @@ QJsonObject Sheet() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.caddrawsheet.json"));
 }
 
-DrawingSheetRecord Read(const QJsonObject& json) {
+DrawingSheetRecord ReadSheetRecord(const QJsonObject& json) {
   DrawingSheetRecord record;
   QString reason;
   if (!ReadDrawingSheetRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
@@ -64,7 +64,7 @@ class DrawingSheetRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const DrawingSheetRecord r = Read(Sheet());
+    const DrawingSheetRecord r = ReadSheetRecord(Sheet());
     QVERIFY(r.read);
     QCOMPARE(r.techDraw, QStringLiteral("FreeCAD 1.0 TechDraw"));
     QCOMPARE(r.documentPath, QStringLiteral("bracket-sheet.FCStd"));
@@ -116,7 +116,7 @@ class DrawingSheetRecordTest : public QObject {
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    DrawingSheetRecord record = Read(Sheet());
+    DrawingSheetRecord record = ReadSheetRecord(Sheet());
     QString why;
     QVERIFY(!ReadDrawingSheetRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -133,7 +133,7 @@ class DrawingSheetRecordTest : public QObject {
     json = With(json, "views[1]", "top");
     json = With(json, "titleBlock.part", 5);
     json = With(json, "scale", "1:2");
-    DrawingSheetRecord r = Read(json);
+    DrawingSheetRecord r = ReadSheetRecord(json);
     QVERIFY(r.dimensions.isEmpty());
     QVERIFY(r.documentPath.isEmpty());
     QVERIFY(!r.hasPageMm);
@@ -145,11 +145,11 @@ class DrawingSheetRecordTest : public QObject {
     QVERIFY(r.views.at(1).name.isEmpty() && !r.views.at(1).hasDirection);
     QVERIFY(!r.hasPart);
     QCOMPARE(r.scale, 0.0);
-    r = Read(With(Sheet(), "measured.volumeMm3", 0));
+    r = ReadSheetRecord(With(Sheet(), "measured.volumeMm3", 0));
     QVERIFY(r.hasVolume);
-    r = Read(With(Sheet(), "dimensions[0].subshape.index", 2.5));
+    r = ReadSheetRecord(With(Sheet(), "dimensions[0].subshape.index", 2.5));
     QCOMPARE(r.dimensions.at(0).subshapeIndex, 0);
-    r = Read(With(Sheet(), "dimensions[0].viewEdge", 2.5));
+    r = ReadSheetRecord(With(Sheet(), "dimensions[0].viewEdge", 2.5));
     QCOMPARE(r.dimensions.at(0).viewEdge, 0);
   }
 
@@ -166,7 +166,7 @@ class DrawingSheetRecordTest : public QObject {
     json = With(json, "document.bytes", 1);
     json = With(json, "measured.mass", 1);
     json = With(json, "relations[0].note", 1);
-    const DrawingSheetRecord r = Read(json);
+    const DrawingSheetRecord r = ReadSheetRecord(json);
     QCOMPARE(r.unshown, (QStringList{"colour", "zeta"}));
     QCOMPARE(r.innerUnshown,
              (QStringList{"dimensionsAbsent[].hint", "dimensions[].style", "dimensions[].subshape.edge",
@@ -203,11 +203,11 @@ class DrawingSheetRecordTest : public QObject {
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(DrawingSheetQualifications(Read(json)), lines);
+    QCOMPARE(DrawingSheetQualifications(ReadSheetRecord(json)), lines);
   }
 
   void Cells() {
-    const DrawingSheetRecord r = Read(Sheet());
+    const DrawingSheetRecord r = ReadSheetRecord(Sheet());
     const DrawingSheetDimension& d = r.dimensions.at(0);
     QCOMPARE(SheetTitleFieldText(r.hasPart, r.part), QStringLiteral("bracket"));
     QCOMPARE(SheetTitleFieldText(r.hasFinish, r.finish), QStringLiteral("-"));
@@ -243,7 +243,7 @@ class DrawingSheetRecordTest : public QObject {
     QCOMPARE(SheetScaleText(bare), QStringLiteral(", fits"));
     bare.sheet = QStringLiteral("A3");
     QCOMPARE(SheetPageText(bare), QStringLiteral("A3"));
-    QCOMPARE(SheetPageText(Read(With(Sheet(), "pageMm", QJsonArray{297, "210"}))), QStringLiteral("A4"));
+    QCOMPARE(SheetPageText(ReadSheetRecord(With(Sheet(), "pageMm", QJsonArray{297, "210"}))), QStringLiteral("A4"));
   }
 
   // The kernel's and TechDraw's figures keep the record's unit; the rest follows the system.
@@ -267,7 +267,7 @@ class DrawingSheetRecordTest : public QObject {
     QFETCH(QString, agreement);
     QFETCH(QString, kernel);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
-    const DrawingSheetRecord r = Read(Sheet());
+    const DrawingSheetRecord r = ReadSheetRecord(Sheet());
     QCOMPARE(SheetPageText(r), page);
     QCOMPARE(SheetAgreementText(r.dimensions.at(0)), agreement);
     QCOMPARE(SheetKernelText(r.dimensions.at(0)), kernel);

@@ -34,7 +34,7 @@ const QString kMissing =
     QStringLiteral("the sheet metal record is missing %1, which every record cadsheetmetal writes carries");
 const QString kNoLeg =
     QStringLiteral("the sheet metal record has no leg. A strip with no straight part is not a folded part");
-const QString kNoSolid = QStringLiteral(
+const QString kSheetMetalNoSolid = QStringLiteral(
     "the sheet metal record names no solid on disk, so there is nothing here the figures below were measured on");
 
 const QString kMaterial = QStringLiteral(
@@ -100,8 +100,8 @@ class SheetMetalRecordTest : public QObject {
     QTest::newRow("legs empty, before the solid") << With(With(Angle(), "legsMm", QJsonArray()), "step", 1) << kNoLeg;
     QTest::newRow("legs an object") << With(Angle(), "legsMm", QJsonObject{{"a", 1}}) << kNoLeg;
     QTest::newRow("legs a number") << With(Angle(), "legsMm", 30) << kNoLeg;
-    QTest::newRow("step path empty") << With(Angle(), "step.path", "") << kNoSolid;
-    QTest::newRow("step path a number") << With(Angle(), "step.path", 3) << kNoSolid;
+    QTest::newRow("step path empty") << With(Angle(), "step.path", "") << kSheetMetalNoSolid;
+    QTest::newRow("step path a number") << With(Angle(), "step.path", 3) << kSheetMetalNoSolid;
   }
 
   void Refuses() {

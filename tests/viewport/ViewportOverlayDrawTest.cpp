@@ -18,7 +18,7 @@ using namespace ViewportFixtures;
 
 namespace {
 
-void AskForCore() {
+void OverlayAskForCore() {
   QSurfaceFormat format;
   format.setVersion(3, 3);
   format.setProfile(QSurfaceFormat::CoreProfile);
@@ -27,7 +27,7 @@ void AskForCore() {
   QSurfaceFormat::setDefaultFormat(format);
 }
 
-QColor Pixel(const QImage& image, const ViewportWidget& view, const Vec3& world) {
+QColor OverlayPixel(const QImage& image, const ViewportWidget& view, const Vec3& world) {
   float x = 0, y = 0;
   if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
     return QColor();
@@ -41,7 +41,7 @@ void Keep(const QImage& image, const QString& name) {
   if (!folder.isEmpty()) image.save(QDir(folder).filePath(name + ".png"));
 }
 
-FieldColumn Column(const QString& name, const QString& unit, const QList<double>& values) {
+FieldColumn OverlayColumn(const QString& name, const QString& unit, const QList<double>& values) {
   FieldColumn c;
   c.name = name;
   c.unit = unit;
@@ -53,14 +53,14 @@ FieldColumn Column(const QString& name, const QString& unit, const QList<double>
 }
 
 // A 60 by 80 mm square at z = 0, low values on its left edge, high on its right.
-FieldRecord Square(double moveX = 0) {
+FieldRecord OverlaySquare(double moveX = 0) {
   FieldRecord r;
   r.vertices = {0, 0, 0, 60, 0, 0, 60, 80, 0, 0, 80, 0};
   r.triangles = {0, 1, 2, 0, 2, 3};
-  r.columns << Column("vonMisesMPa", "MPa", {0, 100, 100, 0});
+  r.columns << OverlayColumn("vonMisesMPa", "MPa", {0, 100, 100, 0});
   if (moveX != 0)
-    r.columns << Column("displacementXMm", "mm", {0, moveX, moveX, 0}) << Column("displacementYMm", "mm", {0, 0, 0, 0})
-              << Column("displacementZMm", "mm", {0, 0, 0, 0});
+    r.columns << OverlayColumn("displacementXMm", "mm", {0, moveX, moveX, 0}) << OverlayColumn("displacementYMm", "mm", {0, 0, 0, 0})
+              << OverlayColumn("displacementZMm", "mm", {0, 0, 0, 0});
   r.read = true;
   return r;
 }
@@ -78,7 +78,7 @@ class ViewportOverlayDrawTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { AskForCore(); }
+  void initTestCase() { OverlayAskForCore(); }
 
   void aFieldIsDrawnWithItsLegend() {
     ViewportWidget view;
@@ -87,15 +87,15 @@ class ViewportOverlayDrawTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.showGrid = false;
     QString why;
-    QVERIFY(view.ShowField(Square(), 0, why));
+    QVERIFY(view.ShowField(OverlaySquare(), 0, why));
     LookDown(view, {30, 40, 0}, 120);
     const QImage image = view.grabFramebuffer();
     Keep(image, "field");
     QCOMPARE(view.FieldVertexCount(), 6);
     QVERIFY(!view.FieldUploadNeeded());
     const FieldColumn& column = *view.FieldShown();
-    const QColor low = Pixel(image, view, {3, 40, 0});
-    const QColor high = Pixel(image, view, {57, 40, 0});
+    const QColor low = OverlayPixel(image, view, {3, 40, 0});
+    const QColor high = OverlayPixel(image, view, {57, 40, 0});
     const QColor lowWanted = FieldColourOf(column, 5);
     const QColor highWanted = FieldColourOf(column, 95);
     // The field's colour, a little shaded: the strongest channel is the scale's.
@@ -120,7 +120,7 @@ class ViewportOverlayDrawTest : public QObject {
     // Hiding the field brings the sky back where it stood.
     view.HideField();
     const QImage after = view.grabFramebuffer();
-    QVERIFY(Pixel(after, view, {57, 40, 0}) != high);
+    QVERIFY(OverlayPixel(after, view, {57, 40, 0}) != high);
   }
 
   void deformationMovesTheDrawnField() {
@@ -131,15 +131,15 @@ class ViewportOverlayDrawTest : public QObject {
     view.showGrid = false;
     QString why;
     // A 0.1 mm move on a 100 mm diagonal: Auto gives 80, the right edge moves 8 mm.
-    QVERIFY(view.ShowField(Square(0.1), 0, why));
+    QVERIFY(view.ShowField(OverlaySquare(0.1), 0, why));
     QCOMPARE(view.scale, 80.0);
     LookDown(view, {30, 40, 0}, 120);
     const QImage deformed = view.grabFramebuffer();
     Keep(deformed, "field-deformed");
-    const QColor beyond = Pixel(deformed, view, {64, 40, 0});
+    const QColor beyond = OverlayPixel(deformed, view, {64, 40, 0});
     QVERIFY(view.SetDeformation(0, why));
     const QImage actual = view.grabFramebuffer();
-    const QColor sky = Pixel(actual, view, {64, 40, 0});
+    const QColor sky = OverlayPixel(actual, view, {64, 40, 0});
     QVERIFY2(beyond.red() > beyond.blue() + 60, qPrintable(beyond.name()));
     QVERIFY2(sky != beyond && sky.red() < 120, qPrintable(sky.name()));
   }
@@ -164,10 +164,10 @@ class ViewportOverlayDrawTest : public QObject {
     view.ShowPoseFrame(1);
     const QImage second = view.grabFramebuffer();
     Keep(second, "poses");
-    const QColor leftThen = Pixel(first, view, {-40, 0, 10});
-    const QColor rightThen = Pixel(first, view, {40, 0, 10});
-    const QColor leftNow = Pixel(second, view, {-40, 0, 10});
-    const QColor rightNow = Pixel(second, view, {40, 0, 10});
+    const QColor leftThen = OverlayPixel(first, view, {-40, 0, 10});
+    const QColor rightThen = OverlayPixel(first, view, {40, 0, 10});
+    const QColor leftNow = OverlayPixel(second, view, {-40, 0, 10});
+    const QColor rightNow = OverlayPixel(second, view, {40, 0, 10});
     QCOMPARE(leftThen, rightNow);
     QCOMPARE(rightThen, leftNow);
     QVERIFY(leftThen != rightThen);
@@ -222,7 +222,7 @@ class ViewportOverlayDrawTest : public QObject {
     parts.push_back(part);
     view.TakeParts(std::move(parts));
     QString why;
-    QVERIFY(view.ShowField(Square(0.1), 0, why));
+    QVERIFY(view.ShowField(OverlaySquare(0.1), 0, why));
     view.SetDatums(QJsonArray{
         QJsonObject{{"kind", "axis"}, {"name", "A1"}, {"originMm", QJsonArray{30, 40, 0}}, {"direction", QJsonArray{0, 0, 1}}},
         QJsonObject{{"kind", "point"}, {"name", "P1"}, {"atMm", QJsonArray{60, 80, 0}}}});
@@ -235,7 +235,7 @@ class ViewportOverlayDrawTest : public QObject {
     const QImage image = view.grabFramebuffer();
     Keep(image, "overlays");
     // The sketch's line is blue on the dark ground; the axis datum's name is written.
-    const QColor sketchLine = Pixel(image, view, {-25, 0, 0});
+    const QColor sketchLine = OverlayPixel(image, view, {-25, 0, 0});
     QVERIFY2(sketchLine.blue() > 200 && sketchLine.red() < 60, qPrintable(sketchLine.name()));
     QCOMPARE(view.SketchMarks().size(), 1);
     QVERIFY(!view.LegendRect().isNull());

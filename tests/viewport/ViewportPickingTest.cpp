@@ -14,7 +14,7 @@ using namespace ViewportFixtures;
 namespace {
 
 // The box's six faces in the fixture's triangle order, two triangles each.
-QList<PartFaceRun> SixFaces() {
+QList<PartFaceRun> PickingSixFaces() {
   QList<PartFaceRun> runs;
   for (int f = 0; f < 6; ++f) runs.append({f + 1, 2 * f, 2});
   return runs;
@@ -82,7 +82,7 @@ class ViewportPickingTest : public QObject {
   void ShowCube(ViewportWidget& view, const Vec3& eye = {0, 0, 1}) {
     view.resize(400, 300);
     QString reason;
-    QVERIFY2(view.ShowPreview(cube, "cube", SixFaces(), reason), qPrintable(reason));
+    QVERIFY2(view.ShowPreview(cube, "cube", PickingSixFaces(), reason), qPrintable(reason));
     view.PutEyeOn(eye);
   }
 
@@ -265,7 +265,7 @@ class ViewportPickingTest : public QObject {
   void aPreviewThatIsNotARegularFileIsNotRead() {
     ViewportWidget view;
     QString reason;
-    QVERIFY(!view.ShowPreview(dir.path(), "folder", SixFaces(), reason));
+    QVERIFY(!view.ShowPreview(dir.path(), "folder", PickingSixFaces(), reason));
     QCOMPARE(reason, QString("%1 is not a regular file of at most %2 MB, so it was not read")
                          .arg(dir.path(), QString::number(Sidecar::kMaxBytes / (1024 * 1024))));
     QVERIFY(view.Parts().empty());
@@ -278,14 +278,14 @@ class ViewportPickingTest : public QObject {
     QSignalSpy cleared(&view, &ViewportWidget::SelectionCleared);
     QString reason;
     const Vec3 before = view.CameraNow().target;
-    QVERIFY(view.ShowPreview(cube, "cube", SixFaces(), reason));
+    QVERIFY(view.ShowPreview(cube, "cube", PickingSixFaces(), reason));
     QVERIFY(!(view.CameraNow().target == before));
     QCOMPARE(view.SelectedPart(), -1);
     QCOMPARE(selected.count() + cleared.count(), 0);
     view.SelectPart(0);
     QCOMPARE(selected.count(), 1);
     view.CameraNow().target = {1, 2, 3};
-    QVERIFY(view.ShowPreview(cube, "cube v2", SixFaces(), reason));
+    QVERIFY(view.ShowPreview(cube, "cube v2", PickingSixFaces(), reason));
     QCOMPARE(view.CameraNow().target, (Vec3{1, 2, 3}));
     // Drawn selected, it stays selected, and the new name is said.
     QCOMPARE(view.SelectedPart(), 0);
@@ -293,7 +293,7 @@ class ViewportPickingTest : public QObject {
     QCOMPARE(selected.last().at(1).toString(), QString("cube v2"));
     // A lit face means the body is not drawn selected: the selection goes, and is said.
     view.LightFace(2);
-    QVERIFY(view.ShowPreview(cube, "cube v3", SixFaces(), reason));
+    QVERIFY(view.ShowPreview(cube, "cube v3", PickingSixFaces(), reason));
     QCOMPARE(view.SelectedPart(), -1);
     QCOMPARE(cleared.count(), 1);
   }
