@@ -1,3 +1,4 @@
+#include "FfmpegTestKit.h"
 #include "KeskTest.h"
 
 #include "media/ViewportVideo.h"
@@ -23,25 +24,6 @@ struct ViewportVideoRun {
 };
 
 namespace {
-
-// A stand-in ffmpeg: lists the given encoder line, else copies its standard input to
-// its last argument and ends with the given code.
-QString WriteViewportVideoFfmpeg(const QTemporaryDir& folder, const QString& listing, int code) {
-  const QString path = folder.filePath("ffmpeg");
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return QString();
-  file.write(QStringLiteral("#!/bin/sh\n"
-                            "if [ \"$2\" = \"-encoders\" ]; then printf '%1\\n'; exit 0; fi\n"
-                            "for last; do :; done\n"
-                            "cat > \"$last\"\n"
-                            "exit %2\n")
-                 .arg(listing)
-                 .arg(code)
-                 .toUtf8());
-  file.close();
-  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
-  return path;
-}
 
 FieldRecord ViewportVideoField() {
   FieldRecord field;
@@ -181,7 +163,7 @@ class ViewportVideoTest : public QObject {
     ask.of = folder.filePath("beam.field.json");
     ask.videoPath = folder.filePath("beam-grow.viewport.mp4");
     ask.recordPath = folder.filePath("beam-grow.viewportvideo.json");
-    ask.ffmpeg = WriteViewportVideoFfmpeg(folder, " V....D libx264  x264", 0);
+    ask.ffmpeg = WriteTestFfmpeg(folder, " V....D libx264  x264", 0, true);
     ask.askedBy = "the Result panel";
     ViewportVideoRun run;
     ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
@@ -250,7 +232,7 @@ class ViewportVideoTest : public QObject {
       ask.size = QSize(32, 32);
       ask.videoPath = folder.filePath("v.viewport.mp4");
       ask.recordPath = folder.filePath("v.viewportvideo.json");
-      ask.ffmpeg = WriteViewportVideoFfmpeg(folder, " V....D mpeg4  m4", 1);
+      ask.ffmpeg = WriteTestFfmpeg(folder, " V....D mpeg4  m4", 1, true);
       if (existing) {
         QFile there(ask.videoPath);
         QVERIFY(there.open(QIODevice::WriteOnly));

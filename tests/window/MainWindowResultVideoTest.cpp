@@ -1,6 +1,8 @@
+#include "FfmpegTestKit.h"
 #include "KeskTest.h"
 
 #include "common/FieldRecord.h"
+#include "media/ViewportVideo.h"
 #include "render/BlenderDoor.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -305,6 +307,43 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY(window.lastWarning);
     QVERIFY(!window.videoViewport);
     QVERIFY(!QFileInfo::exists(folder.filePath("beam-grow.animatespec.json")));
+  }
+
+  // A steps video drawn by the viewport: one frame a time step, written beside the
+  // field under a name the folder does not hold yet, with its record; the window's own
+  // viewport is left as it was.
+  void viewportExportWritesTheVideoBesideTheField() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("beam.thermal.field.json");
+    QVERIFY(WriteResultVideoField(path, {{"temperatureC", "0 s"}, {"temperatureC", "1 s"}, {"temperatureC", "2 s"}}));
+    MainWindow window;
+    QVERIFY(OpenResultVideoField(window, path, 1));
+    QVERIFY(QFile(folder.filePath("beam-steps.viewport.mp4")).open(QIODevice::WriteOnly));
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(folder, " V....D libx264  x264", 0, false).toUtf8());
+    QString reason;
+    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(ExportLineOf(window).startsWith("Video  "), 60000);
+    QVERIFY2(ExportLineOf(window).startsWith("Video  beam-steps-2.viewport.mp4  3 frames at 1920 x 1080, "),
+             qPrintable(ExportLineOf(window)));
+    QCOMPARE(window.lastMessage, ExportLineOf(window));
+    QVERIFY(!window.lastWarning);
+    QCOMPARE(window.viewport->FieldAnimationKind(), QString());
+    QTRY_VERIFY(!window.viewportVideo);
+    QVERIFY(!window.videoViewport);
+
+    QFile file(folder.filePath("beam-steps-2.viewportvideo.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(record.value("name").toString(), QString("beam-steps"));
+    QCOMPARE(record.value("askedBy").toString(), QString("the Result panel"));
+    QCOMPARE(record.value("animation").toString(), QString("steps"));
+    QCOMPARE(record.value("of").toObject().value("record").toString(), QString("beam.cadstress.json"));
+    QCOMPARE(record.value("largestMm").toDouble(), 0.0);
+    QStringList shown;
+    for (const QJsonValue& frame : record.value("frames").toArray())
+      shown << frame.toObject().value("figures").toArray().first().toString();
+    QCOMPARE(shown, (QStringList{"t 0 s", "t 1 s", "t 2 s"}));
+    QVERIFY(!QFileInfo::exists(folder.filePath("beam-steps.animatespec.json")));
   }
 };
 
