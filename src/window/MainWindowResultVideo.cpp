@@ -104,6 +104,10 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   const QString folder = QFileInfo(fieldPath).absolutePath();
   const QString name = spec.value(QStringLiteral("name")).toString();
   const QString specName = name + QStringLiteral(".animatespec.json");
+  // The name comes from the field file's: one that begins with "-" must not reach the
+  // engine as an option.
+  QString operand;
+  if (!Engine::Operand(specName, operand, reason)) return false;
   QSaveFile file(QDir(folder).filePath(specName));
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(spec).toJson(QJsonDocument::Indented)) < 0 ||
       !file.commit()) {
@@ -113,7 +117,7 @@ bool MainWindow::ExportResultVideo(QString& reason) {
   if (resultPanel) resultPanel->NoteExport(QStringLiteral("Exporting  %1").arg(name));
   QPointer<MainWindow> self(this);
   animateRun = BlenderDoor::Run(
-      this, folder, {QStringLiteral("animate"), specName, QStringLiteral("--json")}, kResultVideoTimeoutMs,
+      this, folder, {QStringLiteral("animate"), operand, QStringLiteral("--json")}, kResultVideoTimeoutMs,
       [](const QString&) {},
       [self](BlenderDoor::Outcome outcome, const QJsonObject& reply, const QString& message) {
         if (!self) return;

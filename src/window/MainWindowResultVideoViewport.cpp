@@ -4,12 +4,12 @@
 // beside the field file.
 #include "window/MainWindow.h"
 
+#include "common/Sidecar.h"
 #include "media/ViewportVideo.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,11 +19,15 @@
 
 namespace {
 
-// The frequency of mode (from 1) that the study record lists, or -1.
-double ResultVideoModeFrequency(const QString& path, int mode) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return -1;
-  const QJsonArray listed = QJsonDocument::fromJson(file.readAll())
+// The frequency of mode (from 1) that the study record named by the field lists, or
+// -1. The name comes from a file: only a regular file inside the field's folder, below
+// the sidecar cap, is read.
+double ResultVideoModeFrequency(const QString& folder, const QString& named, int mode) {
+  QString path;
+  QString why;
+  QByteArray bytes;
+  if (!Sidecar::Inside(folder, named, path, why) || !Sidecar::ReadCapped(path, bytes, why)) return -1;
+  const QJsonArray listed = QJsonDocument::fromJson(bytes)
                                 .object()
                                 .value(QStringLiteral("modal"))
                                 .toObject()
@@ -59,7 +63,7 @@ bool MainWindow::ExportViewportVideo(const QJsonObject& spec, QString& reason) {
   ask.recordPath = folder.filePath(base + QStringLiteral("video.json"));
 
   if (ask.animation == QLatin1String("mode") && !ask.record.isEmpty())
-    ask.frequencyHz = ResultVideoModeFrequency(folder.filePath(ask.record), ask.mode);
+    ask.frequencyHz = ResultVideoModeFrequency(folder.absolutePath(), ask.record, ask.mode);
 
   // The off-screen viewport draws 1920 by 1080 device pixels.
   double ratio = devicePixelRatioF();

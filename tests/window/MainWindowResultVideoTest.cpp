@@ -23,7 +23,8 @@ namespace {
 // A field sidecar on the field fixture's tetrahedron with one column per (name, case)
 // pair; an empty case is a column without one. Values rise from 0 so that any column
 // can grow.
-bool WriteResultVideoField(const QString& path, const QList<QPair<QString, QString>>& columns) {
+bool WriteResultVideoField(const QString& path, const QList<QPair<QString, QString>>& columns,
+                           const QString& source = "beam.cadstress.json") {
   QJsonArray fields;
   for (const auto& [name, caseName] : columns) {
     QJsonObject column{{"name", name}, {"unit", "MPa"}, {"min", 0}, {"max", 3}, {"mean", 1.5},
@@ -37,7 +38,7 @@ bool WriteResultVideoField(const QString& path, const QList<QPair<QString, QStri
                           {"vertices", QJsonArray{0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10.5}},
                           {"triangles", QJsonArray{0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2}},
                           {"fields", fields},
-                          {"source", QJsonObject{{"record", "beam.cadstress.json"}}}};
+                          {"source", QJsonObject{{"record", source}}}};
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(field).toJson()) > 0;
 }
@@ -344,6 +345,65 @@ class MainWindowResultVideoTest : public QObject {
       shown << frame.toObject().value("figures").toArray().first().toString();
     QCOMPARE(shown, (QStringList{"t 0 s", "t 1 s", "t 2 s"}));
     QVERIFY(!QFileInfo::exists(folder.filePath("beam-steps.animatespec.json")));
+  }
+
+  // A field file whose name begins with "-" still reaches the engine as a file.
+  void dashedNameReachesTheEngineAsAFile() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("-beam.field.json");
+    QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
+    MainWindow window;
+    QVERIFY(OpenResultVideoField(window, path, 0));
+    QString reason;
+    QVERIFY(window.PickExportRenderer("cycles", reason));
+    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QVERIFY(QFileInfo::exists(folder.filePath("-beam-grow.animatespec.json")));
+    QTRY_COMPARE(ExportLineOf(window),
+                 QString("Frames  0  video  none: the stand-in engine draws no frames and encodes no video"));
+  }
+
+  // A mode video takes its frequency from the study record the field names, when that
+  // record lies in the field's folder and lists the mode.
+  void modeVideoCarriesTheStudyFrequency_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("caseName");
+    QTest::addColumn<QString>("first");  // the first figure line
+    QTest::newRow("listed") << "beam.cadmodal.json" << "mode 2" << "mode 2  12.5 Hz";
+    QTest::newRow("past the list") << "beam.cadmodal.json" << "mode 3" << "mode 3";
+    QTest::newRow("outside the folder") << "../beam.cadmodal.json" << "mode 2" << "mode 2";
+  }
+  void modeVideoCarriesTheStudyFrequency() {
+    QFETCH(QString, source);
+    QFETCH(QString, caseName);
+    QFETCH(QString, first);
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkdir("study"));
+    const QString study = root.filePath("study");
+    const QByteArray modal = R"({"modal": {"frequenciesHz": [10, 12.5]}})";
+    for (const QString& at : {study + "/beam.cadmodal.json", root.filePath("beam.cadmodal.json")}) {
+      QFile file(at);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(modal) > 0);
+    }
+    const QString path = study + "/beam.modal.field.json";
+    QVERIFY(WriteResultVideoField(path,
+                                  {{"displacementMm", caseName}, {"displacementXMm", caseName},
+                                   {"displacementYMm", caseName}, {"displacementZMm", caseName}},
+                                  source));
+    MainWindow window;
+    QVERIFY(OpenResultVideoField(window, path, 0));
+    QTemporaryDir tools;
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(tools, " V....D libx264  x264", 0, false).toUtf8());
+    QString reason;
+    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(ExportLineOf(window).startsWith("Video  "), 120000);
+    QFile file(study + "/beam-mode.viewportvideo.json");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonArray frames = record.value("frames").toArray();
+    QCOMPARE(frames.size(), 48);
+    QCOMPARE(frames.first().toObject().value("figures").toArray().first().toString(), first);
+    QCOMPARE(record.contains("frequencyHz"), first.endsWith("Hz"));
+    QCOMPARE(frames[12].toObject().value("figures").toArray()[1].toString(), QString("phase 180 deg"));
   }
 };
 
