@@ -68,7 +68,7 @@ int Doctor(const QStringList&) {
                                       "KESK_BLENDER at it"}});
   if (ffmpeg.isEmpty())
     checks.append(QJsonObject{{"name", "ffmpeg"},
-                              {"severity", "warning"},
+                              {"severity", "warn"},
                               {"message", "ffmpeg not found. Unavailable: viewport videos."},
                               {"fix", "install ffmpeg, or point KESK_STANDIN_FFMPEG at it"}});
   Verbs::PrintJson(QJsonObject{{"name", kName},
