@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QThread>
 
@@ -36,13 +37,24 @@ QJsonArray StandinBlenderRows() {
                                 {"version", "4.2.0 (stand-in)"}}};
 }
 
+// resultvideo family: ffmpeg as the doctor finds it, KESK_STANDIN_FFMPEG first (a path,
+// or "missing" for none), else on the PATH; empty when there is none.
+QString StandinFfmpeg() {
+  const QString named = qEnvironmentVariable("KESK_STANDIN_FFMPEG");
+  if (named == "missing") return QString();
+  return named.isEmpty() ? QStandardPaths::findExecutable("ffmpeg") : named;
+}
+
 int Doctor(const QStringList&) {
+  QJsonArray engines = StandinBlenderRows();
+  const QString ffmpeg = StandinFfmpeg();
+  if (!ffmpeg.isEmpty()) engines.append(QJsonObject{{"name", "ffmpeg"}, {"path", ffmpeg}, {"version", ""}});
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"cpu", QSysInfo::currentCpuArchitecture()},
                             {"cores", QThread::idealThreadCount()},
                             {"memoryBytes", 0},
-                            {"engines", StandinBlenderRows()}};
+                            {"engines", engines}};
   const QJsonObject check{{"name", "engine"},
                           {"severity", "info"},
                           {"message", kName + " answers in place of the Kesk command line; it models, "
@@ -54,6 +66,11 @@ int Doctor(const QStringList&) {
                               {"message", "Blender not found. Unavailable: kesk render and kesk mesh."},
                               {"fix", "install Blender 4.2 or later from https://www.blender.org/download/, or point "
                                       "KESK_BLENDER at it"}});
+  if (ffmpeg.isEmpty())
+    checks.append(QJsonObject{{"name", "ffmpeg"},
+                              {"severity", "warn"},
+                              {"message", "ffmpeg not found. Unavailable: viewport videos."},
+                              {"fix", "install ffmpeg, or point KESK_STANDIN_FFMPEG at it"}});
   Verbs::PrintJson(QJsonObject{{"name", kName},
                                {"version", kVersion},
                                {"standin", true},

@@ -635,6 +635,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool FieldAnimationClockRuns() const;
   QList<int> FieldAnimationSteps() const { return animationSteps; }
   double FieldAnimationScale() const { return animationScale; }
+  // resultvideo family: the deformation factor drawn now, and the largest move the
+  // animation found when it started (0 without displacement).
+  double FieldAnimationFactor() const { return animationFactor; }
+  double FieldAnimationLargestMoveMm() const { return animationLargestMove; }
   double FieldAnimationPeriodSeconds() const;
   // The factor Auto gives a largest move on a part of the given diagonal, never below 1.
   static double AutoDeformation(double diagonalMm, double largestMoveMm);

@@ -93,6 +93,7 @@ class DrawingSheetPage;
 class MeasureSheet;
 // video
 class MediaStrip;
+class ViewportVideo;  // resultvideo family
 class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
@@ -2034,6 +2035,17 @@ class MainWindow : public QMainWindow {
   // The result panel's Animate and Export Video (built by the rendering family).
   bool PlayResult(QString& reason);
   bool ExportResultVideo(QString& reason);
+  // ---- resultvideo family: the result's video, drawn by the engine or off screen by a
+  //      viewport of this window (MainWindowResultVideo*.cpp) ----
+  bool ResultVideoSpec(QJsonObject& spec, QString& reason) const;
+  bool PickExportRenderer(const QString& renderer, QString& reason);
+  bool ExportViewportVideo(const QJsonObject& spec, QString& reason);
+  // The line said when the engine's animate run ends, from its outcome, reply and message.
+  static QString ResultVideoSettledText(int outcome, const QJsonObject& reply, const QString& message);
+  Engine::Running animateRun;              // the last animate child
+  QPointer<ViewportVideo> viewportVideo;   // the viewport video writer, empty once deleted
+  QPointer<ViewportWidget> videoViewport;  // the off-screen viewport while ffmpeg is looked up
+  // ---- end resultvideo ----
   // ---- end results ----
   // ---- panels family: the part in hand in the panels, the tool row's state, the
   //      project rows (MainWindowHandPanels*.cpp, MainWindowToolRowNote*.cpp) ----

@@ -49,16 +49,6 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
   return false;
 }
 
-// Targets of the result panel's buttons.
-bool MainWindow::PlayResult(QString& reason) {
-  reason = NotBuiltSentence(QStringLiteral("Animating the result"));
-  return false;
-}
-bool MainWindow::ExportResultVideo(QString& reason) {
-  reason = NotBuiltSentence(QStringLiteral("Exporting the video"));
-  return false;
-}
-
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 

@@ -104,10 +104,8 @@ class MainWindowResultPanelTest : public QObject {
     QTest::addColumn<QString>("reason");
     // With nothing shown, Close has nothing to put down.
     QTest::newRow("close") << "close" << "No result shown.";
-    QTest::newRow("animate") << "animate"
-                             << "Animating the result is not built in this window yet";
-    QTest::newRow("export video") << "video"
-                                  << "Exporting the video is not built in this window yet";
+    QTest::newRow("animate") << "animate" << "No result shown.";
+    QTest::newRow("export video") << "video" << "no result field is open, so there is nothing to animate";
   }
 
   void buttonsWhoseWorkIsElsewhereRefuse() {

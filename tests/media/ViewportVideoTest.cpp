@@ -1,0 +1,264 @@
+#include "FfmpegTestKit.h"
+#include "KeskTest.h"
+
+#include "media/ViewportVideo.h"
+#include "records/ViewportVideoRecord.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <limits>
+
+// What a run handed to its done callback.
+struct ViewportVideoRun {
+  bool called = false;
+  bool ok = false;
+  QString sentence;
+  QJsonObject record;
+};
+
+namespace {
+
+FieldRecord ViewportVideoField() {
+  FieldRecord field;
+  field.vertices = {0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10.5f};
+  field.triangles = {0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2};
+  FieldColumn stress;
+  stress.name = "vonMisesMPa";
+  stress.unit = "MPa";
+  stress.max = 3;
+  stress.values = {0, 1, 2, 3};
+  field.columns = {stress};
+  field.read = true;
+  return field;
+}
+
+}  // namespace
+
+// The viewport video writer: its encoder choice, phases and numbers, and a whole run
+// against a stand-in ffmpeg that keeps the frames it is fed.
+class ViewportVideoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void encoderChoice_data() {
+    QTest::addColumn<QString>("listing");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<QString>("encoder");
+    QTest::addColumn<bool>("repeatable");
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("libx264 first") << " V....D h264_videotoolbox  VT\n V....D libx264  x264\n" << QSize(1920, 1080)
+                                   << 24.0 << "libx264" << true
+                                   << QStringList{"-c:v", "libx264", "-preset", "medium", "-crf", "18"};
+    QTest::newRow("rate raised to 200") << " V..... libopenh264 OpenH264\n" << QSize(16, 16) << 24.0 << "libopenh264"
+                                        << false << QStringList{"-c:v", "libopenh264", "-b:v", "200k"};
+    QTest::newRow("rate of full HD") << " V....D h264_mf  MF\n" << QSize(1920, 1080) << 24.0 << "h264_mf" << false
+                                     << QStringList{"-c:v", "h264_mf", "-b:v", "9953k"};
+    QTest::newRow("mpeg4 last") << " A....D aac  AAC\n V.S... mpeg4  MPEG-4 part 2\n" << QSize(64, 36) << 24.0
+                                << "mpeg4" << true << QStringList{"-c:v", "mpeg4", "-q:v", "2"};
+    QTest::newRow("audio only") << " A....D libx264  not a video line\n" << QSize(64, 36) << 24.0 << QString()
+                                << false << QStringList{};
+  }
+  void encoderChoice() {
+    QFETCH(QString, listing);
+    QFETCH(QSize, size);
+    QFETCH(double, fps);
+    QFETCH(QString, encoder);
+    QFETCH(bool, repeatable);
+    QFETCH(QStringList, args);
+    QString chosen = "before";
+    bool fixed = !repeatable;
+    QCOMPARE(ViewportVideo::EncoderArgs(listing, size, fps, chosen, fixed), args);
+    QCOMPARE(chosen, encoder);
+    QCOMPARE(fixed, repeatable);
+  }
+
+  void numbers() {
+    const QList<QPair<double, QString>> sig4{{0.123456, "0.1235"}, {12.5, "12.5"},     {100, "100"},
+                                             {1234.4, "1234"},     {12345.678, "12,346"}, {1234567, "1,234,567"},
+                                             {0.00002, "2e-5"},    {-0.00001, "-1e-5"},  {0, "0"},
+                                             {-0.00004999, "-4.999e-5"}, {std::nan(""), "-"}};
+    for (const auto& [x, text] : sig4) QCOMPARE(ViewportVideo::Sig4(x), text);
+    QCOMPARE(ViewportVideo::FpsText(24), QString("24"));
+    QCOMPARE(ViewportVideo::FpsText(23.976), QString("23.976"));
+    QCOMPARE(ViewportVideo::PhaseOf("grow", 0, 48, 2), 0.0);
+    QCOMPARE(ViewportVideo::PhaseOf("grow", 47, 48, 2), 1.0);
+    QCOMPARE(ViewportVideo::PhaseOf("grow", 0, 1, 2), 1.0);
+    QCOMPARE(ViewportVideo::PhaseOf("mode", 12, 48, 2), 0.5);
+    QCOMPARE(ViewportVideo::PhaseOf("steps", 1, 4, 2), 0.375);
+    QCOMPARE(ViewportVideo::PhaseOf("steps", 1, 0, 2), 0.0);
+    QCOMPARE(ViewportVideo::JsHypot3(3, 4, 12), 13.0);
+    QCOMPARE(ViewportVideo::JsHypot3(0, 0, 0), 0.0);
+    QVERIFY(std::isinf(ViewportVideo::JsHypot3(1, -std::numeric_limits<double>::infinity(), std::nan(""))));
+  }
+
+  // Only the three components of the column's own case count, the last of each name.
+  void largestDisplacement() {
+    FieldRecord field;
+    auto add = [&field](const QString& name, const QString& caseName, const QList<double>& values) {
+      FieldColumn c;
+      c.name = name;
+      c.hasCase = !caseName.isEmpty();
+      c.caseName = caseName;
+      c.values = values;
+      field.columns.append(c);
+    };
+    add("displacementMm", "lc1", {0, 0});
+    add("displacementXMm", "lc1", {9, 9});
+    add("displacementXMm", "lc1", {3, 1});
+    add("displacementYMm", "lc1", {4, 2});
+    add("displacementZMm", "lc1", {12, 2, 7});
+    add("displacementXMm", "lc2", {100});
+    add("displacementYMm", "lc2", {100});
+    QCOMPARE(ViewportVideo::LargestDisplacementOf(field, 0), 13.0);
+    QCOMPARE(ViewportVideo::LargestDisplacementOf(field, 5), -1.0);
+    QCOMPARE(ViewportVideo::LargestDisplacementOf(field, 7), -1.0);
+    QCOMPARE(ViewportVideo::LargestDisplacementOf(field, -1), -1.0);
+  }
+
+  void ffmpegOfTheDoctor() {
+    QString path;
+    QString reason;
+    const QJsonObject named{{"machine", QJsonObject{{"engines", QJsonArray{QJsonObject{{"name", "ffmpeg"}, {"path", ""}},
+                                                                             QJsonObject{{"name", "ffmpeg"},
+                                                                                         {"path", "/usr/bin/ffmpeg"}}}}}}};
+    ViewportVideo::FfmpegOfDoctor(named, path, reason);
+    QCOMPARE(path, QString("/usr/bin/ffmpeg"));
+    QCOMPARE(reason, QString());
+    const QJsonObject checked{{"checks", QJsonArray{QJsonObject{{"message", "Blender not found."}},
+                                                    QJsonObject{{"message", "ffmpeg not found."}, {"fix", "install it "}}}}};
+    ViewportVideo::FfmpegOfDoctor(checked, path, reason);
+    QCOMPARE(path, QString());
+    QCOMPARE(reason, QString("ffmpeg not found. install it"));
+    ViewportVideo::FfmpegOfDoctor(QJsonObject{{"checks", QJsonArray{QJsonObject{{"message", "FFmpeg old"}}}}}, path, reason);
+    QCOMPARE(reason, QString("the engine's doctor names no ffmpeg on this machine, so no video can be encoded"));
+  }
+
+  // A whole grow video: every frame reaches ffmpeg, and the record beside the video
+  // holds the frames' figures; the summary names the video and its encoder.
+  void growVideoIsWrittenWithItsRecord() {
+    QTemporaryDir folder;
+    auto* viewport = new ViewportWidget();
+    viewport->setAttribute(Qt::WA_DontShowOnScreen);
+    viewport->resize(64, 36);
+    QString reason;
+    const FieldRecord field = ViewportVideoField();
+    QVERIFY(viewport->ShowField(field, 0, reason));
+    viewport->show();
+    QVERIFY2(viewport->StartFieldAnimation(reason), qPrintable(reason));
+    viewport->HoldFieldAnimationClock();
+    ViewportVideoAsk ask;
+    ask.animation = "grow";
+    ask.frames = 3;
+    ask.size = QSize(64, 36);
+    ask.largestMm = 2;
+    ask.name = "beam-grow";
+    ask.of = folder.filePath("beam.field.json");
+    ask.videoPath = folder.filePath("beam-grow.viewport.mp4");
+    ask.recordPath = folder.filePath("beam-grow.viewportvideo.json");
+    ask.ffmpeg = WriteTestFfmpeg(folder, " V....D libx264  x264", 0, true);
+    ask.askedBy = "the Result panel";
+    ViewportVideoRun run;
+    ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+      run = {true, ok, sentence, record};
+    });
+    QSignalSpy progress(&writer, &ViewportVideo::Progress);
+    writer.Start();
+    QVERIFY(writer.Writing());
+    writer.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
+    QVERIFY2(run.ok, qPrintable(run.sentence));
+    QVERIFY(!writer.Writing());
+    QVERIFY2(run.sentence.startsWith("Video  beam-grow.viewport.mp4  3 frames at 64 x 36, "), qPrintable(run.sentence));
+    QVERIFY(run.sentence.endsWith(" s a frame, libx264"));
+    QCOMPARE(progress.size(), 3);
+    QCOMPARE(progress.last(), (QList<QVariant>{3, 3}));
+    QCOMPARE(QFileInfo(ask.videoPath).size(), qint64(64 * 36 * 4 * 3));
+
+    QFile file(ask.recordPath);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(record, run.record);
+    QCOMPARE(record.value("kind").toString(), QString("viewport-video"));
+    QCOMPARE(record.value("of").toObject().value("record"), QJsonValue(QJsonValue::Null));
+    QCOMPARE(record.value("of").toObject().value("sha256").toString(), QString());
+    QCOMPARE(record.value("video").toObject().value("repeatable").toBool(), true);
+    QCOMPARE(record.value("video").toObject().value("sha256").toString().size(), 64);
+    QCOMPARE(record.value("resolution").toArray(), (QJsonArray{64, 36}));
+    QCOMPARE(record.value("largestMm").toDouble(), 2.0);
+    QVERIFY(!record.contains("frequencyHz"));
+    const QJsonArray frames = record.value("frames").toArray();
+    QCOMPARE(frames.size(), 3);
+    QCOMPARE(frames[1].toObject().value("at").toDouble(), 0.5);
+    QCOMPARE(frames[1].toObject().value("peakDisplacementMm").toDouble(), 1.0);
+    const QJsonArray figures = frames[1].toObject().value("figures").toArray();
+    QCOMPARE(figures.first().toString(), QString("load 50 %"));
+    QCOMPARE(figures[1].toString(), QString("largest displacement 1 mm"));
+
+    // The record reads back whole.
+    ViewportVideoRecord back;
+    QVERIFY2(ReadViewportVideoRecord(record, back, reason), qPrintable(reason));
+    QCOMPARE(back.frames.size(), 3);
+    QCOMPARE(back.frames[1].figures.first(), QString("load 50 %"));
+    QCOMPARE(back.encoder, QString("libx264"));
+    QCOMPARE(back.resolution, QSize(64, 36));
+    QVERIFY(back.hasScale && !back.hasFrequency);
+    QCOMPARE(back.ofRecord, QString());
+  }
+
+  // ffmpeg that fails after taking every frame leaves no video; a video that is there
+  // is never touched.
+  void failuresKeepNoPartialVideo() {
+    QTemporaryDir folder;
+    for (const bool existing : {false, true}) {
+      auto* viewport = new ViewportWidget();
+      viewport->setAttribute(Qt::WA_DontShowOnScreen);
+      viewport->resize(32, 32);
+      QString reason;
+      QVERIFY(viewport->ShowField(ViewportVideoField(), 0, reason));
+      viewport->show();
+      QVERIFY(viewport->StartFieldAnimation(reason));
+      viewport->HoldFieldAnimationClock();
+      ViewportVideoAsk ask;
+      ask.animation = "steps";
+      ask.frames = 2;
+      ask.size = QSize(32, 32);
+      ask.videoPath = folder.filePath("v.viewport.mp4");
+      ask.recordPath = folder.filePath("v.viewportvideo.json");
+      ask.ffmpeg = WriteTestFfmpeg(folder, " V....D mpeg4  m4", 1, true);
+      if (existing) {
+        QFile there(ask.videoPath);
+        QVERIFY(there.open(QIODevice::WriteOnly));
+        there.write("kept");
+      }
+      ViewportVideoRun run;
+      ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+        run = {true, ok, sentence, record};
+      });
+      writer.Start();
+      QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
+      QVERIFY(!run.ok);
+      QCOMPARE(run.record, QJsonObject());
+      if (existing) {
+        QCOMPARE(run.sentence, QString("v.viewport.mp4 is already there, and a video is never written over"));
+        QFile there(ask.videoPath);
+        QVERIFY(there.open(QIODevice::ReadOnly));
+        QCOMPARE(there.readAll(), QByteArray("kept"));
+      } else {
+        QCOMPARE(run.sentence, QString("ffmpeg stopped with code 1 after 2 of 2 frames: it said nothing"));
+        QVERIFY(!QFileInfo::exists(ask.videoPath));
+        QVERIFY(!QFileInfo::exists(ask.recordPath));
+      }
+    }
+  }
+};
+
+KESK_GL_TEST(ViewportVideoTest)
+#include "ViewportVideoTest.moc"
