@@ -93,128 +93,148 @@ void RenderPanel::Build() {
   rows->setContentsMargins(10, 8, 10, 8);
 
   BlenderDoor::Heading(rows, QStringLiteral("Subject"));
-  subjectFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderSubject"), QStringLiteral("Subject"), QString());
+  subjectFact =
+      BlenderDoor::Fact(rows, info, QStringLiteral("RenderSubject"), QStringLiteral("Subject"), QString());
   chooseButton = RenderPanelButton(QStringLiteral("Choose File..."), QStringLiteral("render.choose-file"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderChooseFile"), QStringLiteral("Other file"), chooseButton,
-                      QStringLiteral("opens a file chooser for a STEP, an STL or a .cadasm.json assembly record; the "
-                                     "part in the tab in front is the subject until one is chosen"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderChooseFile"), QStringLiteral("Other file"), chooseButton,
+      QStringLiteral("opens a file chooser for a STEP, an STL or a .cadasm.json assembly record; the "
+                     "part in the tab in front is the subject until one is chosen"));
   renderButton = RenderPanelButton(QStringLiteral("Render"), QStringLiteral("render.render"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"), renderButton, QString());
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"), renderButton,
+                       QString());
   cannotLine = BlenderDoor::Note(rows, BlenderDoor::kDim);
   cannotLine->setObjectName(QStringLiteral("RenderCannot"));
 
   BlenderDoor::Heading(rows, QStringLiteral("Runs On"));
   whereBox = RenderPanelCombo(QStringLiteral("RenderWhereBox"), QStringLiteral("render.where"),
                               {QStringLiteral("This Machine"), QStringLiteral("My Server")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
-                      QStringLiteral("This Machine renders here; My Server renders on the machine Settings > Render "
-                                     "Server names"));
-  serverFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
-  blenderFact =
-      BlenderDoor::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"), QString());
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
+      QStringLiteral("This Machine renders here; My Server renders on the machine Settings > Render "
+                     "Server names"));
+  serverFact =
+      BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
+  blenderFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"),
+                                  QString());
   refreshButton = RenderPanelButton(QStringLiteral("Refresh"), QStringLiteral("render.check-again"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Renderer"), refreshButton,
-                      QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
-                                     "server was named"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Renderer"), refreshButton,
+      QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
+                     "server was named"));
 
   BlenderDoor::Heading(rows, QStringLiteral("Camera"));
   viewBox = RenderPanelCombo(QStringLiteral("RenderViewBox"), QStringLiteral("render.view"),
                              {QStringLiteral("Current View"), QStringLiteral("Iso"), QStringLiteral("Top"),
                               QStringLiteral("Front"), QStringLiteral("Right")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderView"), QStringLiteral("View"), viewBox,
-                      QStringLiteral("Current View is the camera in the viewport now; the other four are the "
-                                     "engine's named views, fitted to the model's box by the render itself"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderView"), QStringLiteral("View"), viewBox,
+      QStringLiteral("Current View is the camera in the viewport now; the other four are the "
+                     "engine's named views, fitted to the model's box by the render itself"));
   lensFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderLens"), QStringLiteral("Lens"), QString());
 
   BlenderDoor::Heading(rows, QStringLiteral("Look"));
   lookBox = RenderPanelCombo(QStringLiteral("RenderLookBox"), QStringLiteral("render.look"),
                              {QStringLiteral("From Card"), QStringLiteral("Metal"), QStringLiteral("Plastic"),
                               QStringLiteral("Rubber")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderLook"), QStringLiteral("Material"), lookBox,
-                      QStringLiteral("From Card draws each part in the look its material card's family has; the other "
-                                     "three draw every part in one of the engine's three looks"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderLook"), QStringLiteral("Material"), lookBox,
+      QStringLiteral("From Card draws each part in the look its material card's family has; the other "
+                     "three draw every part in one of the engine's three looks"));
   cardFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderCard"), QStringLiteral("Card"), QString());
   worldBox = RenderPanelCombo(QStringLiteral("RenderWorldBox"), QStringLiteral("render.world"),
                               {QStringLiteral("Lights"), QStringLiteral("Studio"), QStringLiteral("Outdoor"),
                                QStringLiteral("HDRI")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderWorld"), QStringLiteral("World"), worldBox,
-                      QStringLiteral("Lights uses the lights and the background below; Studio is a seamless backdrop "
-                                     "and three softboxes; Outdoor is a physical sky with the sun where it is set and "
-                                     "a ground; HDRI is the bundled CC0 sky over a shadow catcher"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderWorld"), QStringLiteral("World"), worldBox,
+      QStringLiteral("Lights uses the lights and the background below; Studio is a seamless backdrop "
+                     "and three softboxes; Outdoor is a physical sky with the sun where it is set and "
+                     "a ground; HDRI is the bundled CC0 sky over a shadow catcher"));
   groundBox = RenderPanelCombo(QStringLiteral("RenderGroundBox"), QStringLiteral("render.ground"),
                                {QStringLiteral("Preset"), QStringLiteral("None"), QStringLiteral("Shadow"),
                                 QStringLiteral("Grass"), QStringLiteral("Concrete")});
   groundBox->setEnabled(false);
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderGround"), QStringLiteral("Ground"), groundBox,
-                      QStringLiteral("Preset is the world's own: grass outdoors, a shadow catcher under the HDRI; the "
-                                     "studio stands the part on its backdrop and takes none"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderGround"), QStringLiteral("Ground"), groundBox,
+      QStringLiteral("Preset is the world's own: grass outdoors, a shadow catcher under the HDRI; the "
+                     "studio stands the part on its backdrop and takes none"));
   sunHeightBox = RenderPanelSpin(QStringLiteral("RenderSunHeightBox"), QStringLiteral("render.sun-height"), 0, 90, 35,
                                  QStringLiteral(" deg"));
   sunHeightBox->setEnabled(false);
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderSunHeight"), QStringLiteral("Sun height"), sunHeightBox,
-                      QStringLiteral("degrees above the horizon, outdoors only; a low sun throws long shadows"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderSunHeight"), QStringLiteral("Sun height"), sunHeightBox,
+      QStringLiteral("degrees above the horizon, outdoors only; a low sun throws long shadows"));
   sunBearingBox = RenderPanelSpin(QStringLiteral("RenderSunBearingBox"), QStringLiteral("render.sun-bearing"), 0, 359,
                                   135, QStringLiteral(" deg"));
   sunBearingBox->setEnabled(false);
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderSunBearing"), QStringLiteral("Sun bearing"), sunBearingBox,
-                      QStringLiteral("the compass bearing the sun stands at, outdoors only"));
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderSunBearing"), QStringLiteral("Sun bearing"),
+                       sunBearingBox, QStringLiteral("the compass bearing the sun stands at, outdoors only"));
   lightsBox = RenderPanelCombo(QStringLiteral("RenderLightsBox"), QStringLiteral("render.lights"),
                                {QStringLiteral("Studio"), QStringLiteral("Sun"), QStringLiteral("Soft")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderLights"), QStringLiteral("Lights"), lightsBox,
-                      QStringLiteral("studio is key, fill and rim area lights scaled to the model, and the engine's "
-                                     "default; sun and soft are its other two presets"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderLights"), QStringLiteral("Lights"), lightsBox,
+      QStringLiteral("studio is key, fill and rim area lights scaled to the model, and the engine's "
+                     "default; sun and soft are its other two presets"));
   backgroundBox = RenderPanelCombo(QStringLiteral("RenderBackgroundBox"), QStringLiteral("render.background"),
                                    {QStringLiteral("White"), QStringLiteral("Transparent")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderBackground"), QStringLiteral("Background"), backgroundBox,
-                      QStringLiteral("white is #ffffff, the engine's default, and renders as exactly that because the "
-                                     "colour transform is Standard; transparent writes an alpha channel"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderBackground"), QStringLiteral("Background"), backgroundBox,
+      QStringLiteral("white is #ffffff, the engine's default, and renders as exactly that because the "
+                     "colour transform is Standard; transparent writes an alpha channel"));
 
   BlenderDoor::Heading(rows, QStringLiteral("Image"));
   widthBox = RenderPanelSpin(QStringLiteral("RenderWidthBox"), QStringLiteral("render.width"), 16, 65536, 1280,
                              QStringLiteral(" px"));
   BlenderDoor::Control(rows, info, QStringLiteral("RenderWidth"), QStringLiteral("Width"), widthBox,
-                      QStringLiteral("16 px is the engine's floor"));
+                       QStringLiteral("16 px is the engine's floor"));
   heightBox = RenderPanelSpin(QStringLiteral("RenderHeightBox"), QStringLiteral("render.height"), 16, 65536, 720,
                               QStringLiteral(" px"));
   BlenderDoor::Control(rows, info, QStringLiteral("RenderHeight"), QStringLiteral("Height"), heightBox,
-                      QStringLiteral("16 px is the engine's floor"));
+                       QStringLiteral("16 px is the engine's floor"));
   samplesBox =
       RenderPanelSpin(QStringLiteral("RenderSamplesBox"), QStringLiteral("render.samples"), 1, 1000000, 64, QString());
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderSamples"), QStringLiteral("Samples"), samplesBox,
-                      QStringLiteral("Cycles samples per pixel. Adaptive sampling is off and the seed is 0, so the "
-                                     "same spec, Blender and CPU give the same pixels"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderSamples"), QStringLiteral("Samples"), samplesBox,
+      QStringLiteral("Cycles samples per pixel. Adaptive sampling is off and the seed is 0, so the "
+                     "same spec, Blender and CPU give the same pixels"));
   deviceBox = RenderPanelCombo(QStringLiteral("RenderDeviceBox"), QStringLiteral("render.device"),
                                {QStringLiteral("cpu"), QStringLiteral("metal"), QStringLiteral("cuda"),
                                 QStringLiteral("optix")});
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderDevice"), QStringLiteral("Device"), deviceBox,
-                      QStringLiteral("cpu is the engine's default and the only device whose pictures repeat byte for "
-                                     "byte; a device the machine's Blender has no backend for is refused in Blender's "
-                                     "words"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderDevice"), QStringLiteral("Device"), deviceBox,
+      QStringLiteral("cpu is the engine's default and the only device whose pictures repeat byte for "
+                     "byte; a device the machine's Blender has no backend for is refused in Blender's "
+                     "words"));
   denoiseBox = RenderPanelCheck(QStringLiteral("RenderDenoiseBox"), QStringLiteral("render.denoise"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderDenoise"), QStringLiteral("Denoise"), denoiseBox,
-                      QStringLiteral("off by default; on runs Blender's denoiser over the result, and a denoised "
-                                     "picture is not held to the record's same-image promise"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderDenoise"), QStringLiteral("Denoise"), denoiseBox,
+      QStringLiteral("off by default; on runs Blender's denoiser over the result, and a denoised "
+                     "picture is not held to the record's same-image promise"));
   nameBox = new QLineEdit();
   nameBox->setObjectName(QStringLiteral("RenderNameBox"));
   HandId(nameBox, QStringLiteral("render.name"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderName"), QStringLiteral("Name"), nameBox,
-                      QStringLiteral("writes <name>.render.png and <name>.render.json beside the subject, and the spec "
-                                     "this panel wrote as <name>.renderspec.json"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderName"), QStringLiteral("Name"), nameBox,
+      QStringLiteral("writes <name>.render.png and <name>.render.json beside the subject, and the spec "
+                     "this panel wrote as <name>.renderspec.json"));
   overwriteBox = RenderPanelCheck(QStringLiteral("RenderOverwriteBox"), QStringLiteral("render.overwrite"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderOverwrite"), QStringLiteral("Overwrite"), overwriteBox,
-                      QStringLiteral("passes --force: the engine overwrites a picture of this name it cannot account "
-                                     "for; off, it replaces only a picture its own record says it made"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderOverwrite"), QStringLiteral("Overwrite"), overwriteBox,
+      QStringLiteral("passes --force: the engine overwrites a picture of this name it cannot account "
+                     "for; off, it replaces only a picture its own record says it made"));
   giveUpBox = RenderPanelSpin(QStringLiteral("RenderGiveUpBox"), QStringLiteral("render.give-up-after"), 10, 86400,
                               1800, QStringLiteral(" s"));
-  BlenderDoor::Control(rows, info, QStringLiteral("RenderGiveUp"), QStringLiteral("Give up after"), giveUpBox,
-                      QStringLiteral("this window's own clock. The engine kills Blender at %1 s and no flag raises it")
-                          .arg(1800));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderGiveUp"), QStringLiteral("Give up after"), giveUpBox,
+      QStringLiteral("this window's own clock. The engine kills Blender at %1 s and no flag raises it")
+          .arg(1800));
   rows->addStretch(1);
 
   const BlenderDoor::Footer footer = BlenderDoor::BuildFooter(
       this, info, QStringLiteral("Render"),
-      QStringLiteral("a render runs Blender to the end and writes its record then; it prints no progress on the way, "
-                     "so this window's clock is the only sign of a render in flight"));
+      QStringLiteral(
+          "a render runs Blender to the end and writes its record then; it prints no progress on the way, "
+          "so this window's clock is the only sign of a render in flight"));
   outcomeLine = footer.outcome;
   clockLine = footer.elapsed;
   progressLine = footer.progress;
@@ -320,7 +340,9 @@ bool RenderPanel::SetControl(const QString& name, const QString& value, QString&
 QString RenderPanel::WhatItSays() const {
   const QString because = QStringLiteral("      because: %1");
   // Reading a row's reason back changes nothing on the panel.
-  const auto reasonOf = [this](const char* row) { return BlenderDoor::ReasonOf(const_cast<RenderPanel*>(this), row); };
+  const auto reasonOf = [this](const char* row) {
+    return BlenderDoor::ReasonOf(const_cast<RenderPanel*>(this), row);
+  };
   const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
   QStringList lines;
   lines << QStringLiteral("subject: %1").arg(subjectFact->text());

@@ -29,10 +29,11 @@ void RenderPanel::Note() {
   const QString subjectName = QFileInfo(shown.subject).fileName();
   if (!subjectName.isEmpty())
     BlenderDoor::Say(subjectFact, info, QStringLiteral("%1 (%2)").arg(subjectName, Kind(shown.subject)),
-                    BlenderDoor::kLight, QStringLiteral("in %1; the verb runs there and writes beside it").arg(shown.folder));
+                     BlenderDoor::kLight,
+                     QStringLiteral("in %1; the verb runs there and writes beside it").arg(shown.folder));
   else
     BlenderDoor::Say(subjectFact, info, QStringLiteral("none"), BlenderDoor::kDim,
-                    QStringLiteral("nothing is open in front and nothing was chosen"));
+                     QStringLiteral("nothing is open in front and nothing was chosen"));
 
   // Lens.
   RenderAsk ask;
@@ -58,28 +59,31 @@ void RenderPanel::Note() {
                    .arg(SheetRows::Trimmed(fov, 1), QString::number(ask.width), QString::number(ask.height));
     }
     if (camera.lensHeld) reason += kRenderNoteHeld;
-    BlenderDoor::Say(lensFact, info,
-                    QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
-                                                  camera.fromOrtho ? QStringLiteral(", from ortho") : QString()),
-                    camera.lensHeld ? BlenderDoor::kDim : BlenderDoor::kLight, reason);
+    BlenderDoor::Say(
+        lensFact, info,
+        QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
+                                      camera.fromOrtho ? QStringLiteral(", from ortho") : QString()),
+        camera.lensHeld ? BlenderDoor::kDim : BlenderDoor::kLight, reason);
   } else if (!currentView) {
-    BlenderDoor::Say(lensFact, info, QStringLiteral("%1 mm").arg(SheetRows::Trimmed(50, 3)), BlenderDoor::kLight,
-                    QStringLiteral("a named view takes the engine's 50 mm lens and is fitted to the model's box by the "
-                                   "render script"));
+    BlenderDoor::Say(
+        lensFact, info, QStringLiteral("%1 mm").arg(SheetRows::Trimmed(50, 3)), BlenderDoor::kLight,
+        QStringLiteral("a named view takes the engine's 50 mm lens and is fitted to the model's box by the "
+                       "render script"));
   } else {
     BlenderDoor::Say(lensFact, info, QStringLiteral("-"), BlenderDoor::kDim,
-                    shown.subject.isEmpty() ? QStringLiteral("no subject yet") : composeWhy);
+                     shown.subject.isEmpty() ? QStringLiteral("no subject yet") : composeWhy);
   }
 
   // Card.
   if (lookBox->currentIndex() != 0) {
     BlenderDoor::Say(cardFact, info, lookBox->currentText().toLower(), BlenderDoor::kLight,
-                    QStringLiteral("every part in one of the engine's three looks, whatever its card"));
+                     QStringLiteral("every part in one of the engine's three looks, whatever its card"));
   } else if (cardOfPart.isEmpty()) {
     BlenderDoor::Say(cardFact, info, QStringLiteral("none named"), BlenderDoor::kDim,
-                    !cardsNote.isEmpty() ? cardsNote
-                                         : QStringLiteral("the spec beside the subject names no material card, so the "
-                                                          "engine draws it in its own default look, plastic"));
+                     !cardsNote.isEmpty()
+                         ? cardsNote
+                         : QStringLiteral("the spec beside the subject names no material card, so the "
+                                          "engine draws it in its own default look, plastic"));
   } else {
     QStringList texts;
     QStringList reasons;
@@ -103,7 +107,7 @@ void RenderPanel::Note() {
                        .arg(card, family);
     }
     BlenderDoor::Say(cardFact, info, texts.join(QStringLiteral("; ")), BlenderDoor::kLight,
-                    reasons.join(QStringLiteral("; ")));
+                     reasons.join(QStringLiteral("; ")));
   }
 
   // The offer of My Server.
@@ -114,25 +118,29 @@ void RenderPanel::Note() {
   if (!blender->configProblem.isEmpty()) {
     BlenderDoor::Say(serverFact, info, QStringLiteral("not read"), BlenderDoor::kDim, blender->configProblem);
   } else if (blender->ServerNamed()) {
-    BlenderDoor::Say(serverFact, info, blender->host.value, BlenderDoor::kLight,
-                    QStringLiteral("render.host, from %1%2")
-                        .arg(blender->host.source,
-                             blender->blender.set ? QStringLiteral("; Blender there at %1").arg(blender->blender.value)
-                                                 : QStringLiteral("; Blender there is the one on its PATH")));
+    BlenderDoor::Say(
+        serverFact, info, blender->host.value, BlenderDoor::kLight,
+        QStringLiteral("render.host, from %1%2")
+            .arg(blender->host.source,
+                 blender->blender.set ? QStringLiteral("; Blender there at %1").arg(blender->blender.value)
+                                      : QStringLiteral("; Blender there is the one on its PATH")));
   } else {
-    BlenderDoor::Say(serverFact, info, QStringLiteral("none"), BlenderDoor::kDim,
-                    QStringLiteral("render.host is local or not set, so every render runs on this machine; Settings > "
-                                   "Render Server names one"));
+    BlenderDoor::Say(
+        serverFact, info, QStringLiteral("none"), BlenderDoor::kDim,
+        QStringLiteral("render.host is local or not set, so every render runs on this machine; Settings > "
+                       "Render Server names one"));
   }
 
   // Blender here.
   if (!blender->blenderRow)
     BlenderDoor::Say(blenderFact, info, QStringLiteral("Unknown"), BlenderDoor::kDim, blender->MissingHere());
   else if (!blender->found)
-    BlenderDoor::Say(blenderFact, info, QStringLiteral("not installed"), BlenderDoor::kDim, blender->MissingHere());
+    BlenderDoor::Say(blenderFact, info, QStringLiteral("not installed"), BlenderDoor::kDim,
+                     blender->MissingHere());
   else
-    BlenderDoor::Say(blenderFact, info, blender->version.isEmpty() ? QStringLiteral("found") : blender->version,
-                    BlenderDoor::kLight, QStringLiteral("at %1, as Doctor found it").arg(blender->path));
+    BlenderDoor::Say(blenderFact, info,
+                     blender->version.isEmpty() ? QStringLiteral("found") : blender->version,
+                     BlenderDoor::kLight, QStringLiteral("at %1, as Doctor found it").arg(blender->path));
 
   // Whether a render can start.
   QString why;
@@ -142,7 +150,8 @@ void RenderPanel::Note() {
   if (can) {
     cannotLine->clear();
     cannotLine->hide();
-    const QString where = OnServer() ? QStringLiteral("on %1").arg(blender->host.value) : QStringLiteral("on this machine");
+    const QString where =
+        OnServer() ? QStringLiteral("on %1").arg(blender->host.value) : QStringLiteral("on this machine");
     Explain::For(renderButton->parentWidget(), info,
                  QStringLiteral("writes %1.renderspec.json beside the subject and renders it %2")
                      .arg(nameBox->text().trimmed(), where));

@@ -1,9 +1,9 @@
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
-#include "render/RenderPanel.h"
 #include "render/BlenderDoor.h"
 #include "render/BlenderState.h"
+#include "render/RenderPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +55,9 @@ RenderViewNow RenderPanelView(const QString& front, bool ortho, double fov, qint
   return view;
 }
 
-QString RenderPanelReason(RenderPanel& panel, const char* row) { return BlenderDoor::ReasonOf(&panel, row); }
+QString RenderPanelReason(RenderPanel& panel, const char* row) {
+  return BlenderDoor::ReasonOf(&panel, row);
+}
 
 }  // namespace
 
