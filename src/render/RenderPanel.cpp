@@ -1,13 +1,15 @@
 #include "render/RenderPanel.h"
 
 #include "common/HandId.h"
-#include "render/RenderRows.h"
+#include "render/BlenderDoor.h"
+#include "render/BlenderState.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QColor kRenderPanelSlate{0x8a, 0x8f, 0x98};
 
 QComboBox* RenderPanelCombo(const QString& objectName, const QString& handId, const QStringList& items) {
   auto* box = new QComboBox();
@@ -62,14 +62,25 @@ RenderPanel::RenderPanel(QWidget* parent) : QWidget(parent) {
     clockLine->setText(QStringLiteral("Elapsed: %1 s").arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
   });
   Build();
-  if (blender.ServerNamed()) whereBox->setCurrentIndex(1);
-  Note();
+  // Until the dock is first shown the panel reads a view that has asked nothing.
+  Follow(new BlenderState(this));
 }
 
 RenderPanel::~RenderPanel() = default;
 
+void RenderPanel::Follow(BlenderState* state) {
+  if (!state || state == blender) return;
+  if (blender) {
+    disconnect(blender, nullptr, this, nullptr);
+    if (blender->parent() == this) blender->deleteLater();
+  }
+  blender = state;
+  connect(state, &BlenderState::Changed, this, &RenderPanel::BlenderChanged);
+  BlenderChanged();
+}
+
 void RenderPanel::BlenderChanged() {
-  if (!running.Alive() && lastOutcome == 0) whereBox->setCurrentIndex(blender.ServerNamed() ? 1 : 0);
+  if (!running.Alive() && lastOutcome == 0) whereBox->setCurrentIndex(blender->ServerNamed() ? 1 : 0);
   Note();
 }
 
@@ -81,136 +92,160 @@ void RenderPanel::Build() {
   QVBoxLayout* rows = page.rows;
   rows->setContentsMargins(10, 8, 10, 8);
 
-  RenderRows::Heading(rows, QStringLiteral("Subject"));
-  subjectFact = RenderRows::Fact(rows, info, QStringLiteral("RenderSubject"), QStringLiteral("Subject"), QString());
+  BlenderDoor::Heading(rows, QStringLiteral("Subject"));
+  subjectFact =
+      BlenderDoor::Fact(rows, info, QStringLiteral("RenderSubject"), QStringLiteral("Subject"), QString());
   chooseButton = RenderPanelButton(QStringLiteral("Choose File..."), QStringLiteral("render.choose-file"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderChooseFile"), QStringLiteral("Other file"), chooseButton,
-                      QStringLiteral("opens a file chooser for a STEP, an STL or a .cadasm.json assembly record; the "
-                                     "part in the tab in front is the subject until one is chosen"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderChooseFile"), QStringLiteral("Other file"), chooseButton,
+      QStringLiteral("opens a file chooser for a STEP, an STL or a .cadasm.json assembly record; the "
+                     "part in the tab in front is the subject until one is chosen"));
   renderButton = RenderPanelButton(QStringLiteral("Render"), QStringLiteral("render.render"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"), renderButton, QString());
-  cannotLine = RenderRows::Note(rows, kRenderPanelSlate);
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"), renderButton,
+                       QString());
+  cannotLine = BlenderDoor::Note(rows, BlenderDoor::kDim);
   cannotLine->setObjectName(QStringLiteral("RenderCannot"));
 
-  RenderRows::Heading(rows, QStringLiteral("Runs On"));
+  BlenderDoor::Heading(rows, QStringLiteral("Runs On"));
   whereBox = RenderPanelCombo(QStringLiteral("RenderWhereBox"), QStringLiteral("render.where"),
                               {QStringLiteral("This Machine"), QStringLiteral("My Server")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
-                      QStringLiteral("This Machine renders here; My Server renders on the machine Settings > Render "
-                                     "Server names"));
-  serverFact = RenderRows::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
-  blenderFact =
-      RenderRows::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"), QString());
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
+      QStringLiteral("This Machine renders here; My Server renders on the machine Settings > Render "
+                     "Server names"));
+  serverFact =
+      BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
+  blenderFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"),
+                                  QString());
   refreshButton = RenderPanelButton(QStringLiteral("Refresh"), QStringLiteral("render.check-again"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Renderer"), refreshButton,
-                      QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
-                                     "server was named"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderCheckAgain"), QStringLiteral("Renderer"), refreshButton,
+      QStringLiteral("asks Doctor and the four render settings again, after Blender was installed or a "
+                     "server was named"));
 
-  RenderRows::Heading(rows, QStringLiteral("Camera"));
+  BlenderDoor::Heading(rows, QStringLiteral("Camera"));
   viewBox = RenderPanelCombo(QStringLiteral("RenderViewBox"), QStringLiteral("render.view"),
                              {QStringLiteral("Current View"), QStringLiteral("Iso"), QStringLiteral("Top"),
                               QStringLiteral("Front"), QStringLiteral("Right")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderView"), QStringLiteral("View"), viewBox,
-                      QStringLiteral("Current View is the camera in the viewport now; the other four are the "
-                                     "engine's named views, fitted to the model's box by the render itself"));
-  lensFact = RenderRows::Fact(rows, info, QStringLiteral("RenderLens"), QStringLiteral("Lens"), QString());
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderView"), QStringLiteral("View"), viewBox,
+      QStringLiteral("Current View is the camera in the viewport now; the other four are the "
+                     "engine's named views, fitted to the model's box by the render itself"));
+  lensFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderLens"), QStringLiteral("Lens"), QString());
 
-  RenderRows::Heading(rows, QStringLiteral("Look"));
+  BlenderDoor::Heading(rows, QStringLiteral("Look"));
   lookBox = RenderPanelCombo(QStringLiteral("RenderLookBox"), QStringLiteral("render.look"),
                              {QStringLiteral("From Card"), QStringLiteral("Metal"), QStringLiteral("Plastic"),
                               QStringLiteral("Rubber")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderLook"), QStringLiteral("Material"), lookBox,
-                      QStringLiteral("From Card draws each part in the look its material card's family has; the other "
-                                     "three draw every part in one of the engine's three looks"));
-  cardFact = RenderRows::Fact(rows, info, QStringLiteral("RenderCard"), QStringLiteral("Card"), QString());
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderLook"), QStringLiteral("Material"), lookBox,
+      QStringLiteral("From Card draws each part in the look its material card's family has; the other "
+                     "three draw every part in one of the engine's three looks"));
+  cardFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderCard"), QStringLiteral("Card"), QString());
   worldBox = RenderPanelCombo(QStringLiteral("RenderWorldBox"), QStringLiteral("render.world"),
                               {QStringLiteral("Lights"), QStringLiteral("Studio"), QStringLiteral("Outdoor"),
                                QStringLiteral("HDRI")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderWorld"), QStringLiteral("World"), worldBox,
-                      QStringLiteral("Lights uses the lights and the background below; Studio is a seamless backdrop "
-                                     "and three softboxes; Outdoor is a physical sky with the sun where it is set and "
-                                     "a ground; HDRI is the bundled CC0 sky over a shadow catcher"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderWorld"), QStringLiteral("World"), worldBox,
+      QStringLiteral("Lights uses the lights and the background below; Studio is a seamless backdrop "
+                     "and three softboxes; Outdoor is a physical sky with the sun where it is set and "
+                     "a ground; HDRI is the bundled CC0 sky over a shadow catcher"));
   groundBox = RenderPanelCombo(QStringLiteral("RenderGroundBox"), QStringLiteral("render.ground"),
                                {QStringLiteral("Preset"), QStringLiteral("None"), QStringLiteral("Shadow"),
                                 QStringLiteral("Grass"), QStringLiteral("Concrete")});
   groundBox->setEnabled(false);
-  RenderRows::Control(rows, info, QStringLiteral("RenderGround"), QStringLiteral("Ground"), groundBox,
-                      QStringLiteral("Preset is the world's own: grass outdoors, a shadow catcher under the HDRI; the "
-                                     "studio stands the part on its backdrop and takes none"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderGround"), QStringLiteral("Ground"), groundBox,
+      QStringLiteral("Preset is the world's own: grass outdoors, a shadow catcher under the HDRI; the "
+                     "studio stands the part on its backdrop and takes none"));
   sunHeightBox = RenderPanelSpin(QStringLiteral("RenderSunHeightBox"), QStringLiteral("render.sun-height"), 0, 90, 35,
                                  QStringLiteral(" deg"));
   sunHeightBox->setEnabled(false);
-  RenderRows::Control(rows, info, QStringLiteral("RenderSunHeight"), QStringLiteral("Sun height"), sunHeightBox,
-                      QStringLiteral("degrees above the horizon, outdoors only; a low sun throws long shadows"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderSunHeight"), QStringLiteral("Sun height"), sunHeightBox,
+      QStringLiteral("degrees above the horizon, outdoors only; a low sun throws long shadows"));
   sunBearingBox = RenderPanelSpin(QStringLiteral("RenderSunBearingBox"), QStringLiteral("render.sun-bearing"), 0, 359,
                                   135, QStringLiteral(" deg"));
   sunBearingBox->setEnabled(false);
-  RenderRows::Control(rows, info, QStringLiteral("RenderSunBearing"), QStringLiteral("Sun bearing"), sunBearingBox,
-                      QStringLiteral("the compass bearing the sun stands at, outdoors only"));
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderSunBearing"), QStringLiteral("Sun bearing"),
+                       sunBearingBox, QStringLiteral("the compass bearing the sun stands at, outdoors only"));
   lightsBox = RenderPanelCombo(QStringLiteral("RenderLightsBox"), QStringLiteral("render.lights"),
                                {QStringLiteral("Studio"), QStringLiteral("Sun"), QStringLiteral("Soft")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderLights"), QStringLiteral("Lights"), lightsBox,
-                      QStringLiteral("studio is key, fill and rim area lights scaled to the model, and the engine's "
-                                     "default; sun and soft are its other two presets"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderLights"), QStringLiteral("Lights"), lightsBox,
+      QStringLiteral("studio is key, fill and rim area lights scaled to the model, and the engine's "
+                     "default; sun and soft are its other two presets"));
   backgroundBox = RenderPanelCombo(QStringLiteral("RenderBackgroundBox"), QStringLiteral("render.background"),
                                    {QStringLiteral("White"), QStringLiteral("Transparent")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderBackground"), QStringLiteral("Background"), backgroundBox,
-                      QStringLiteral("white is #ffffff, the engine's default, and renders as exactly that because the "
-                                     "colour transform is Standard; transparent writes an alpha channel"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderBackground"), QStringLiteral("Background"), backgroundBox,
+      QStringLiteral("white is #ffffff, the engine's default, and renders as exactly that because the "
+                     "colour transform is Standard; transparent writes an alpha channel"));
 
-  RenderRows::Heading(rows, QStringLiteral("Image"));
+  BlenderDoor::Heading(rows, QStringLiteral("Image"));
   widthBox = RenderPanelSpin(QStringLiteral("RenderWidthBox"), QStringLiteral("render.width"), 16, 65536, 1280,
                              QStringLiteral(" px"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderWidth"), QStringLiteral("Width"), widthBox,
-                      QStringLiteral("16 px is the engine's floor"));
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderWidth"), QStringLiteral("Width"), widthBox,
+                       QStringLiteral("16 px is the engine's floor"));
   heightBox = RenderPanelSpin(QStringLiteral("RenderHeightBox"), QStringLiteral("render.height"), 16, 65536, 720,
                               QStringLiteral(" px"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderHeight"), QStringLiteral("Height"), heightBox,
-                      QStringLiteral("16 px is the engine's floor"));
+  BlenderDoor::Control(rows, info, QStringLiteral("RenderHeight"), QStringLiteral("Height"), heightBox,
+                       QStringLiteral("16 px is the engine's floor"));
   samplesBox =
       RenderPanelSpin(QStringLiteral("RenderSamplesBox"), QStringLiteral("render.samples"), 1, 1000000, 64, QString());
-  RenderRows::Control(rows, info, QStringLiteral("RenderSamples"), QStringLiteral("Samples"), samplesBox,
-                      QStringLiteral("Cycles samples per pixel. Adaptive sampling is off and the seed is 0, so the "
-                                     "same spec, Blender and CPU give the same pixels"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderSamples"), QStringLiteral("Samples"), samplesBox,
+      QStringLiteral("Cycles samples per pixel. Adaptive sampling is off and the seed is 0, so the "
+                     "same spec, Blender and CPU give the same pixels"));
   deviceBox = RenderPanelCombo(QStringLiteral("RenderDeviceBox"), QStringLiteral("render.device"),
                                {QStringLiteral("cpu"), QStringLiteral("metal"), QStringLiteral("cuda"),
                                 QStringLiteral("optix")});
-  RenderRows::Control(rows, info, QStringLiteral("RenderDevice"), QStringLiteral("Device"), deviceBox,
-                      QStringLiteral("cpu is the engine's default and the only device whose pictures repeat byte for "
-                                     "byte; a device the machine's Blender has no backend for is refused in Blender's "
-                                     "words"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderDevice"), QStringLiteral("Device"), deviceBox,
+      QStringLiteral("cpu is the engine's default and the only device whose pictures repeat byte for "
+                     "byte; a device the machine's Blender has no backend for is refused in Blender's "
+                     "words"));
   denoiseBox = RenderPanelCheck(QStringLiteral("RenderDenoiseBox"), QStringLiteral("render.denoise"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderDenoise"), QStringLiteral("Denoise"), denoiseBox,
-                      QStringLiteral("off by default; on runs Blender's denoiser over the result, and a denoised "
-                                     "picture is not held to the record's same-image promise"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderDenoise"), QStringLiteral("Denoise"), denoiseBox,
+      QStringLiteral("off by default; on runs Blender's denoiser over the result, and a denoised "
+                     "picture is not held to the record's same-image promise"));
   nameBox = new QLineEdit();
   nameBox->setObjectName(QStringLiteral("RenderNameBox"));
   HandId(nameBox, QStringLiteral("render.name"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderName"), QStringLiteral("Name"), nameBox,
-                      QStringLiteral("writes <name>.render.png and <name>.render.json beside the subject, and the spec "
-                                     "this panel wrote as <name>.renderspec.json"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderName"), QStringLiteral("Name"), nameBox,
+      QStringLiteral("writes <name>.render.png and <name>.render.json beside the subject, and the spec "
+                     "this panel wrote as <name>.renderspec.json"));
   overwriteBox = RenderPanelCheck(QStringLiteral("RenderOverwriteBox"), QStringLiteral("render.overwrite"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderOverwrite"), QStringLiteral("Overwrite"), overwriteBox,
-                      QStringLiteral("passes --force: the engine overwrites a picture of this name it cannot account "
-                                     "for; off, it replaces only a picture its own record says it made"));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderOverwrite"), QStringLiteral("Overwrite"), overwriteBox,
+      QStringLiteral("passes --force: the engine overwrites a picture of this name it cannot account "
+                     "for; off, it replaces only a picture its own record says it made"));
   giveUpBox = RenderPanelSpin(QStringLiteral("RenderGiveUpBox"), QStringLiteral("render.give-up-after"), 10, 86400,
                               1800, QStringLiteral(" s"));
-  RenderRows::Control(rows, info, QStringLiteral("RenderGiveUp"), QStringLiteral("Give up after"), giveUpBox,
-                      QStringLiteral("this window's own clock. The engine kills Blender at %1 s and no flag raises it")
-                          .arg(1800));
+  BlenderDoor::Control(
+      rows, info, QStringLiteral("RenderGiveUp"), QStringLiteral("Give up after"), giveUpBox,
+      QStringLiteral("this window's own clock. The engine kills Blender at %1 s and no flag raises it")
+          .arg(1800));
   rows->addStretch(1);
 
-  const RenderRows::Footer footer = RenderRows::BuildFooter(
+  const BlenderDoor::Footer footer = BlenderDoor::BuildFooter(
       this, info, QStringLiteral("Render"),
-      QStringLiteral("a render runs Blender to the end and writes its record then; it prints no progress on the way, "
-                     "so this window's clock is the only sign of a render in flight"));
+      QStringLiteral(
+          "a render runs Blender to the end and writes its record then; it prints no progress on the way, "
+          "so this window's clock is the only sign of a render in flight"));
   outcomeLine = footer.outcome;
-  clockLine = footer.clock;
+  clockLine = footer.elapsed;
   progressLine = footer.progress;
+  // Stop and Run Locally stand side by side under the footer's three lines.
+  auto* footerButtons = new QHBoxLayout();
+  footerButtons->setSpacing(6);
+  footer.layout->addLayout(footerButtons);
   stopButton = RenderPanelButton(QStringLiteral("Stop"), QStringLiteral("render.stop"));
   stopButton->setParent(outcomeLine->parentWidget());
   stopButton->setEnabled(false);
-  footer.layout->addWidget(stopButton);
+  footerButtons->addWidget(stopButton);
   runHereButton = RunHere::Button(
       outcomeLine->parentWidget(), QStringLiteral("render"), QStringLiteral("render.run-here"), runHereBusy,
       [this](QString& why) {
@@ -218,8 +253,8 @@ void RenderPanel::Build() {
         return StartRender(why);
       },
       [this](const QString& why) { Settle(3, why); });
-  footer.layout->addWidget(runHereButton);
-  footer.layout->addStretch(1);
+  footerButtons->addWidget(runHereButton);
+  footerButtons->addStretch(1);
 
   setMinimumWidth(272);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -304,13 +339,17 @@ bool RenderPanel::SetControl(const QString& name, const QString& value, QString&
 
 QString RenderPanel::WhatItSays() const {
   const QString because = QStringLiteral("      because: %1");
+  // Reading a row's reason back changes nothing on the panel.
+  const auto reasonOf = [this](const char* row) {
+    return BlenderDoor::ReasonOf(const_cast<RenderPanel*>(this), row);
+  };
   const auto onOff = [](bool on) { return on ? QStringLiteral("on") : QStringLiteral("off"); };
   QStringList lines;
   lines << QStringLiteral("subject: %1").arg(subjectFact->text());
   lines << QStringLiteral("view: %1, lens: %2").arg(viewBox->currentText(), lensFact->text());
-  lines << because.arg(RenderRows::ReasonOf(this, QStringLiteral("RenderLens")));
+  lines << because.arg(reasonOf("RenderLens"));
   lines << QStringLiteral("look: %1, card: %2").arg(lookBox->currentText(), cardFact->text());
-  lines << because.arg(RenderRows::ReasonOf(this, QStringLiteral("RenderCard")));
+  lines << because.arg(reasonOf("RenderCard"));
   lines << QStringLiteral("lights: %1, background: %2").arg(lightsBox->currentText(), backgroundBox->currentText());
   lines << QStringLiteral("world: %1, ground: %2, sun %3 deg up at %4 deg")
                .arg(worldBox->currentText(), groundBox->currentText(), QString::number(sunHeightBox->value()),
@@ -321,16 +360,16 @@ QString RenderPanel::WhatItSays() const {
   lines << QStringLiteral("name: %1, overwrite %2").arg(nameBox->text(), onOff(overwriteBox->isChecked()));
   lines << QStringLiteral("run on: %1 (My Server %2)")
                .arg(whereBox->currentText(),
-                    blender.ServerNamed() ? QStringLiteral("offered") : QStringLiteral("greyed"));
+                    blender->ServerNamed() ? QStringLiteral("offered") : QStringLiteral("greyed"));
   lines << QStringLiteral("server: %1").arg(serverFact->text());
-  lines << because.arg(RenderRows::ReasonOf(this, QStringLiteral("RenderServer")));
+  lines << because.arg(reasonOf("RenderServer"));
   lines << QStringLiteral("blender: %1").arg(blenderFact->text());
-  lines << because.arg(RenderRows::ReasonOf(this, QStringLiteral("RenderBlender")));
+  lines << because.arg(reasonOf("RenderBlender"));
   lines << QStringLiteral("the Render button is: %1")
                .arg(renderButton->isEnabled() ? QStringLiteral("able to act") : QStringLiteral("greyed"));
   lines << QStringLiteral("and the line under it says: %1")
                .arg(cannotLine->isVisible() ? cannotLine->text() : QStringLiteral("nothing"));
-  lines << QStringLiteral("and its reason box says: %1").arg(RenderRows::ReasonOf(this, QStringLiteral("RenderGo")));
+  lines << QStringLiteral("and its reason box says: %1").arg(reasonOf("RenderGo"));
   lines << QStringLiteral("outcome: %1").arg(outcomeLine->text());
   lines << QStringLiteral("clock: %1").arg(clockLine->text());
   lines << QStringLiteral("progress: %1").arg(progressLine->text());

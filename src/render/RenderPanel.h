@@ -6,7 +6,6 @@
 
 #include "engine/Engine.h"
 #include "records/RenderRecord.h"
-#include "render/RenderBlender.h"
 #include "render/RenderSpec.h"
 
 #include <QElapsedTimer>
@@ -19,6 +18,7 @@
 
 #include <functional>
 
+class BlenderState;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -49,9 +49,14 @@ class RenderPanel : public QWidget {
   QString familiesUnreadWhy;
   QMap<QString, QString> cardOfPart;
   QString cardsNote;
-  // What the engine said about Blender and the render server; askBlender asks again.
-  RenderBlender blender;
+  // What the engine said about Blender and the render server: the window's one view
+  // once the panel follows it (Follow), and until then a view that has asked nothing,
+  // so that a panel never shown never makes the engine start a child. askBlender asks
+  // again; the main window sets it.
+  BlenderState* blender = nullptr;
   std::function<void()> askBlender;
+  // Reads state from now on and redraws on each of its changes; a test may hand its own.
+  void Follow(BlenderState* state);
   // Asks the first time only: the dock shown or the panel raised.
   void AskBlenderOnce();
   bool blenderAsked = false;

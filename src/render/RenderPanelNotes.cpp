@@ -3,7 +3,8 @@
 #include "render/RenderPanel.h"
 
 #include "common/Explain.h"
-#include "render/RenderRows.h"
+#include "render/BlenderDoor.h"
+#include "render/BlenderState.h"
 #include "sheets/SheetRows.h"
 
 #include <QComboBox>
@@ -18,22 +19,21 @@
 
 namespace {
 
-const QColor kRenderNoteLight{192, 192, 192};
-const QColor kRenderNoteDim{138, 143, 152};
 const QString kRenderNoteHeld = QStringLiteral("; held to the 10 to 300 mm the engine takes");
 
 }  // namespace
 
 void RenderPanel::Note() {
-  if (!renderButton) return;
+  if (!renderButton || !blender) return;
   // Subject.
   const QString subjectName = QFileInfo(shown.subject).fileName();
   if (!subjectName.isEmpty())
-    RenderRows::Say(subjectFact, info, QStringLiteral("%1 (%2)").arg(subjectName, Kind(shown.subject)),
-                    kRenderNoteLight, QStringLiteral("in %1; the verb runs there and writes beside it").arg(shown.folder));
+    BlenderDoor::Say(subjectFact, info, QStringLiteral("%1 (%2)").arg(subjectName, Kind(shown.subject)),
+                     BlenderDoor::kLight,
+                     QStringLiteral("in %1; the verb runs there and writes beside it").arg(shown.folder));
   else
-    RenderRows::Say(subjectFact, info, QStringLiteral("none"), kRenderNoteDim,
-                    QStringLiteral("nothing is open in front and nothing was chosen"));
+    BlenderDoor::Say(subjectFact, info, QStringLiteral("none"), BlenderDoor::kDim,
+                     QStringLiteral("nothing is open in front and nothing was chosen"));
 
   // Lens.
   RenderAsk ask;
@@ -59,28 +59,31 @@ void RenderPanel::Note() {
                    .arg(SheetRows::Trimmed(fov, 1), QString::number(ask.width), QString::number(ask.height));
     }
     if (camera.lensHeld) reason += kRenderNoteHeld;
-    RenderRows::Say(lensFact, info,
-                    QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
-                                                  camera.fromOrtho ? QStringLiteral(", from ortho") : QString()),
-                    camera.lensHeld ? kRenderNoteDim : kRenderNoteLight, reason);
+    BlenderDoor::Say(
+        lensFact, info,
+        QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
+                                      camera.fromOrtho ? QStringLiteral(", from ortho") : QString()),
+        camera.lensHeld ? BlenderDoor::kDim : BlenderDoor::kLight, reason);
   } else if (!currentView) {
-    RenderRows::Say(lensFact, info, QStringLiteral("%1 mm").arg(SheetRows::Trimmed(50, 3)), kRenderNoteLight,
-                    QStringLiteral("a named view takes the engine's 50 mm lens and is fitted to the model's box by the "
-                                   "render script"));
+    BlenderDoor::Say(
+        lensFact, info, QStringLiteral("%1 mm").arg(SheetRows::Trimmed(50, 3)), BlenderDoor::kLight,
+        QStringLiteral("a named view takes the engine's 50 mm lens and is fitted to the model's box by the "
+                       "render script"));
   } else {
-    RenderRows::Say(lensFact, info, QStringLiteral("-"), kRenderNoteDim,
-                    shown.subject.isEmpty() ? QStringLiteral("no subject yet") : composeWhy);
+    BlenderDoor::Say(lensFact, info, QStringLiteral("-"), BlenderDoor::kDim,
+                     shown.subject.isEmpty() ? QStringLiteral("no subject yet") : composeWhy);
   }
 
   // Card.
   if (lookBox->currentIndex() != 0) {
-    RenderRows::Say(cardFact, info, lookBox->currentText().toLower(), kRenderNoteLight,
-                    QStringLiteral("every part in one of the engine's three looks, whatever its card"));
+    BlenderDoor::Say(cardFact, info, lookBox->currentText().toLower(), BlenderDoor::kLight,
+                     QStringLiteral("every part in one of the engine's three looks, whatever its card"));
   } else if (cardOfPart.isEmpty()) {
-    RenderRows::Say(cardFact, info, QStringLiteral("none named"), kRenderNoteDim,
-                    !cardsNote.isEmpty() ? cardsNote
-                                         : QStringLiteral("the spec beside the subject names no material card, so the "
-                                                          "engine draws it in its own default look, plastic"));
+    BlenderDoor::Say(cardFact, info, QStringLiteral("none named"), BlenderDoor::kDim,
+                     !cardsNote.isEmpty()
+                         ? cardsNote
+                         : QStringLiteral("the spec beside the subject names no material card, so the "
+                                          "engine draws it in its own default look, plastic"));
   } else {
     QStringList texts;
     QStringList reasons;
@@ -103,37 +106,41 @@ void RenderPanel::Note() {
                        "plastic, is drawn")
                        .arg(card, family);
     }
-    RenderRows::Say(cardFact, info, texts.join(QStringLiteral("; ")), kRenderNoteLight,
-                    reasons.join(QStringLiteral("; ")));
+    BlenderDoor::Say(cardFact, info, texts.join(QStringLiteral("; ")), BlenderDoor::kLight,
+                     reasons.join(QStringLiteral("; ")));
   }
 
   // The offer of My Server.
   if (auto* model = qobject_cast<QStandardItemModel*>(whereBox->model()))
-    if (QStandardItem* item = model->item(1)) item->setEnabled(blender.ServerNamed());
+    if (QStandardItem* item = model->item(1)) item->setEnabled(blender->ServerNamed());
 
   // Server.
-  if (!blender.configProblem.isEmpty()) {
-    RenderRows::Say(serverFact, info, QStringLiteral("not read"), kRenderNoteDim, blender.configProblem);
-  } else if (blender.ServerNamed()) {
-    RenderRows::Say(serverFact, info, blender.host.value, kRenderNoteLight,
-                    QStringLiteral("render.host, from %1%2")
-                        .arg(blender.host.source,
-                             blender.blender.set ? QStringLiteral("; Blender there at %1").arg(blender.blender.value)
-                                                 : QStringLiteral("; Blender there is the one on its PATH")));
+  if (!blender->configProblem.isEmpty()) {
+    BlenderDoor::Say(serverFact, info, QStringLiteral("not read"), BlenderDoor::kDim, blender->configProblem);
+  } else if (blender->ServerNamed()) {
+    BlenderDoor::Say(
+        serverFact, info, blender->host.value, BlenderDoor::kLight,
+        QStringLiteral("render.host, from %1%2")
+            .arg(blender->host.source,
+                 blender->blender.set ? QStringLiteral("; Blender there at %1").arg(blender->blender.value)
+                                      : QStringLiteral("; Blender there is the one on its PATH")));
   } else {
-    RenderRows::Say(serverFact, info, QStringLiteral("none"), kRenderNoteDim,
-                    QStringLiteral("render.host is local or not set, so every render runs on this machine; Settings > "
-                                   "Render Server names one"));
+    BlenderDoor::Say(
+        serverFact, info, QStringLiteral("none"), BlenderDoor::kDim,
+        QStringLiteral("render.host is local or not set, so every render runs on this machine; Settings > "
+                       "Render Server names one"));
   }
 
   // Blender here.
-  if (!blender.blenderRow)
-    RenderRows::Say(blenderFact, info, QStringLiteral("Unknown"), kRenderNoteDim, blender.MissingHere());
-  else if (!blender.found)
-    RenderRows::Say(blenderFact, info, QStringLiteral("not installed"), kRenderNoteDim, blender.MissingHere());
+  if (!blender->blenderRow)
+    BlenderDoor::Say(blenderFact, info, QStringLiteral("Unknown"), BlenderDoor::kDim, blender->MissingHere());
+  else if (!blender->found)
+    BlenderDoor::Say(blenderFact, info, QStringLiteral("not installed"), BlenderDoor::kDim,
+                     blender->MissingHere());
   else
-    RenderRows::Say(blenderFact, info, blender.version.isEmpty() ? QStringLiteral("found") : blender.version,
-                    kRenderNoteLight, QStringLiteral("at %1, as Doctor found it").arg(blender.path));
+    BlenderDoor::Say(blenderFact, info,
+                     blender->version.isEmpty() ? QStringLiteral("found") : blender->version,
+                     BlenderDoor::kLight, QStringLiteral("at %1, as Doctor found it").arg(blender->path));
 
   // Whether a render can start.
   QString why;
@@ -143,7 +150,8 @@ void RenderPanel::Note() {
   if (can) {
     cannotLine->clear();
     cannotLine->hide();
-    const QString where = OnServer() ? QStringLiteral("on %1").arg(blender.host.value) : QStringLiteral("on this machine");
+    const QString where =
+        OnServer() ? QStringLiteral("on %1").arg(blender->host.value) : QStringLiteral("on this machine");
     Explain::For(renderButton->parentWidget(), info,
                  QStringLiteral("writes %1.renderspec.json beside the subject and renders it %2")
                      .arg(nameBox->text().trimmed(), where));
@@ -153,7 +161,7 @@ void RenderPanel::Note() {
     Explain::For(renderButton->parentWidget(), info, why);
   }
   stopButton->setEnabled(running.Alive());
-  refreshButton->setEnabled(blender.pending == 0);
+  refreshButton->setEnabled(blender->pending == 0);
 }
 
 void RenderPanel::AskBlenderOnce() {

@@ -3,6 +3,8 @@
 // viewport, and whether a render can start now.
 #include "render/RenderPanel.h"
 
+#include "render/BlenderState.h"
+
 #include <QComboBox>
 #include <QCheckBox>
 #include <QDir>
@@ -174,7 +176,7 @@ bool RenderPanel::CanRender(QString& why, QString& title) const {
     return false;
   }
   if (OnServer()) {
-    if (!blender.ServerNamed()) {
+    if (!blender->ServerNamed()) {
       title = QStringLiteral("No server is named.");
       why = QStringLiteral(
           "render.host names no machine, so there is no server to send the render to; Settings > Render Server names "
@@ -183,8 +185,8 @@ bool RenderPanel::CanRender(QString& why, QString& title) const {
     }
     return true;
   }
-  if (!blender.blenderRow || !blender.found) {
-    QString missing = blender.MissingHere();
+  if (!blender->blenderRow || !blender->found) {
+    QString missing = blender->MissingHere();
     if (missing.isEmpty()) missing = QStringLiteral("The engine's doctor found no Blender here.");
     why = missing;
     title = missing;

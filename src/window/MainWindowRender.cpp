@@ -6,6 +6,7 @@
 #include "common/HandId.h"
 #include "geometry/Camera.h"
 #include "records/RenderRecord.h"
+#include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "render/RenderSheet.h"
 #include "render/RenderSpec.h"
@@ -33,8 +34,15 @@ void MainWindow::BuildRenderDocks() {
   renderPanel->viewNow = [this] { return ViewNowForRender(); };
   RenderPanel* panel = renderPanel;
   // What the engine says about Blender is asked when the dock is first shown, and
-  // again on the panel's Refresh.
-  panel->askBlender = [panel] { AskRenderBlender(panel, panel->blender, [panel] { panel->BlenderChanged(); }); };
+  // again on the panel's Refresh; the panel reads the window's one view of it from then.
+  panel->askBlender = [panel] {
+    BlenderState* state = BlenderState::The();
+    const bool following = panel->blender == state;
+    panel->Follow(state);
+    // A view made just now has its questions out already: asking again would start a
+    // second set of engine children for the same answers.
+    if (following || state->pending == 0) state->Ask();
+  };
 
   renderDock = new QDockWidget(QStringLiteral("Render"), this);
   renderDock->setObjectName(QStringLiteral("RenderDock"));

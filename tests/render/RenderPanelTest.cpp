@@ -1,8 +1,9 @@
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
+#include "render/BlenderDoor.h"
+#include "render/BlenderState.h"
 #include "render/RenderPanel.h"
-#include "render/RenderRows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,18 +28,18 @@ void RenderPanelWrite(const QString& path, const QByteArray& bytes) {
 
 // Blender found on this machine, no server named: what a doctor with Blender answers.
 void RenderPanelBlenderHere(RenderPanel& panel) {
-  panel.blender.blenderRow = true;
-  panel.blender.found = true;
-  panel.blender.path = "/usr/bin/blender";
-  panel.blender.version = "4.2.1";
-  panel.BlenderChanged();
+  panel.blender->blenderRow = true;
+  panel.blender->found = true;
+  panel.blender->path = "/usr/bin/blender";
+  panel.blender->version = "4.2.1";
+  panel.blender->Landed();
 }
 
 void RenderPanelServerNamed(RenderPanel& panel, const QString& host) {
-  panel.blender.host.set = !host.isEmpty();
-  panel.blender.host.value = host;
-  panel.blender.host.source = "config.yaml";
-  panel.BlenderChanged();
+  panel.blender->host.set = !host.isEmpty();
+  panel.blender->host.value = host;
+  panel.blender->host.source = "config.yaml";
+  panel.blender->Landed();
 }
 
 RenderViewNow RenderPanelView(const QString& front, bool ortho, double fov, qint64 triangles) {
@@ -54,8 +55,8 @@ RenderViewNow RenderPanelView(const QString& front, bool ortho, double fov, qint
   return view;
 }
 
-QString RenderPanelReason(const RenderPanel& panel, const char* row) {
-  return RenderRows::ReasonOf(&panel, QString::fromLatin1(row));
+QString RenderPanelReason(RenderPanel& panel, const char* row) {
+  return BlenderDoor::ReasonOf(&panel, row);
 }
 
 }  // namespace
@@ -216,10 +217,10 @@ class RenderPanelTest : public QObject {
     QString title;
     QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
     panel.viewBox->setCurrentIndex(1);
-    panel.blender.blenderRow = true;
-    panel.blender.check = "Blender is not installed";
-    panel.blender.fix = "install Blender";
-    panel.BlenderChanged();
+    panel.blender->blenderRow = true;
+    panel.blender->check = "Blender is not installed";
+    panel.blender->fix = "install Blender";
+    panel.blender->Landed();
     QVERIFY(!panel.CanRender(why, title));
     QCOMPARE(why, QString("Blender is not installed\nfix: install Blender"));
     QCOMPARE(panel.blenderFact->text(), QString("not installed"));
@@ -235,6 +236,39 @@ class RenderPanelTest : public QObject {
     panel.Settle(3, "refused");
     RenderPanelServerNamed(panel, "ssh://box");
     QCOMPARE(panel.whereBox->currentText(), QString("This Machine"));
+  }
+
+  void ThePanelReadsTheStateItFollows() {
+    RenderPanel panel(nullptr);
+    int asked = 0;
+    panel.askBlender = [&asked] { ++asked; };
+    BlenderState state(nullptr);
+    state.blenderRow = true;
+    state.found = true;
+    state.path = "/opt/blender/blender";
+    state.version = "4.1.0";
+    state.host = {true, "ssh://render.example", "config.yaml"};
+    state.pending = 2;
+    panel.Follow(&state);
+    // It redraws at once from the state it now reads.
+    QCOMPARE(panel.blenderFact->text(), QString("4.1.0"));
+    QCOMPARE(panel.whereBox->currentText(), QString("My Server"));
+    QVERIFY(!panel.refreshButton->isEnabled());
+    // And again on every answer that lands there.
+    state.version = "4.2.1";
+    state.host = {};
+    state.Landed();
+    state.Landed();
+    QCOMPARE(panel.blenderFact->text(), QString("4.2.1"));
+    QCOMPARE(panel.whereBox->currentText(), QString("This Machine"));
+    QVERIFY(panel.refreshButton->isEnabled());
+    // Nothing was asked by following; showing asks once, Refresh every time.
+    QCOMPARE(asked, 0);
+    panel.AskBlenderOnce();
+    panel.AskBlenderOnce();
+    QCOMPARE(asked, 1);
+    panel.refreshButton->click();
+    QCOMPARE(asked, 2);
   }
 
   void SetControl_data() {

@@ -2,6 +2,7 @@
 #include "RenderTestKit.h"
 
 #include "engine/EngineInternal.h"
+#include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "render/RenderSheet.h"
 #include "render/RenderSpec.h"
@@ -157,8 +158,10 @@ class MainWindowRenderTest : public QObject {
     MainWindow w;
     w.ShowViewportPage();
     w.ShowRenderPanel();
-    // Showing the dock asks the engine about Blender; the stand-in names itself.
-    QTRY_VERIFY(w.renderPanel->blender.found && w.renderPanel->blender.pending == 0);
+    // Showing the dock asks the engine about Blender; the stand-in names itself. From
+    // then on the panel reads the window's one view of Blender.
+    QCOMPARE(w.renderPanel->blender, BlenderState::The());
+    QTRY_VERIFY(w.renderPanel->blender->found && w.renderPanel->blender->pending == 0);
     QString why;
     QVERIFY(w.renderPanel->Choose(dir.filePath("p.stl"), why));
     QCOMPARE(w.renderSheet->said, (QStringList{"Render", "subject  p.stl", "record  None"}));
