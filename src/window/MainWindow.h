@@ -2511,7 +2511,6 @@ class MainWindow : public QMainWindow {
   // Tabs the dock into the left tree column, shows and raises it.
   void TabIntoTreeColumn(QDockWidget* dock);
   // A centre page holding the sheet over a bar with a Back button at its left.
-  static QWidget* PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton*& back);
   bool RenderSheetShowing() const;
   // The path of the document in front; empty when there is none.
   QString FrontDocumentPath() const;

@@ -9,6 +9,7 @@
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -25,15 +26,17 @@ void MainWindow::BuildMeshDocks() {
   meshDock->setWidget(meshPanel);
   addDockWidget(Qt::LeftDockWidgetArea, meshDock);
   meshDock->hide();
+  // From the Window menu too the dock joins the tree's tabs, where its rows have room.
+  connect(meshDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (shown) ShowMeshPanel();
+  });
 
   if (centreStack) {
     meshSheet = new MeshSheet(centreStack);
     HandId(meshSheet, QStringLiteral("mesh-sheet"));
-    QWidget* page = PageWithBack(centreStack, meshSheet, QStringLiteral("mesh.back-to-the-viewport"), meshBackButton);
-    meshPageIndex = centreStack->addWidget(page);
-    meshBackButton->setObjectName(QStringLiteral("MeshBackButton"));
-    HandId(meshBackButton, QStringLiteral("mesh.back-to-the-viewport"));
-    connect(meshBackButton, &QPushButton::clicked, this, [this] { ShowMeshSheet(false); });
+    meshPageIndex = AddRecordPage(meshSheet, QStringLiteral("MeshBackButton"), QStringLiteral("mesh.back-to-the-viewport"),
+                                  false, [this] { ShowMeshSheet(false); });
+    meshBackButton = centreStack->widget(meshPageIndex)->findChild<QPushButton*>(QStringLiteral("MeshBackButton"));
   }
 
   connect(meshPanel, &MeshPanel::Changed, this, [this] {

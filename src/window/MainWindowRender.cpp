@@ -12,6 +12,7 @@
 #include "render/RenderSpec.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -52,16 +53,19 @@ void MainWindow::BuildRenderDocks() {
   connect(renderDock, &QDockWidget::visibilityChanged, this, [panel](bool visible) {
     if (visible) panel->AskBlenderOnce();
   });
+  // Shown from the Window menu, the dock would take a third of the left column beside the
+  // tree and the properties, too little for its rows: it joins the tree's tabs instead,
+  // as when the Render menu opens it.
+  connect(renderDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (shown) ShowRenderPanel();
+  });
 
   if (centreStack) {
     renderSheet = new RenderSheet(this);
     HandId(renderSheet, QStringLiteral("render-sheet"));
-    QPushButton* back = nullptr;
-    QWidget* page = PageWithBack(centreStack, renderSheet, QStringLiteral("render.back-to-the-viewport"), back);
-    renderPageIndex = centreStack->addWidget(page);
-    back->setObjectName(QStringLiteral("RenderBackButton"));
-    HandId(back, QStringLiteral("render.back-to-the-viewport"));
-    connect(back, &QPushButton::clicked, this, [this] { ShowRenderSheet(false); });
+    renderPageIndex = AddRecordPage(renderSheet, QStringLiteral("RenderBackButton"),
+                                    QStringLiteral("render.back-to-the-viewport"), false,
+                                    [this] { ShowRenderSheet(false); });
     renderPictureKnown = [this] { return renderSheet && renderSheet->pictureShown; };
   }
 
@@ -74,24 +78,6 @@ void MainWindow::BuildRenderDocks() {
     if (renderPanel) renderPanel->FollowFront(front);
   });
   BuildMeshDocks();
-}
-
-QWidget* MainWindow::PageWithBack(QStackedWidget* stack, QWidget* sheet, const QString& handId, QPushButton*& back) {
-  auto* page = new QWidget(stack);
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  sheet->setParent(page);
-  column->addWidget(sheet, 1);
-  auto* bar = new QWidget(page);
-  auto* line = new QHBoxLayout(bar);
-  line->setContentsMargins(8, 4, 8, 4);
-  back = new QPushButton(QStringLiteral("Back"), bar);
-  HandId(back, handId);
-  line->addWidget(back);
-  line->addStretch(1);
-  column->addWidget(bar, 0);
-  return page;
 }
 
 void MainWindow::ShowRenderPanel() {

@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
+#include <QAction>
 #include <QDir>
 #include <QComboBox>
 #include <QDockWidget>
@@ -200,6 +201,22 @@ class MainWindowRenderDockTest : public QObject {
     w.outlinerDock->show();
     w.TabIntoTreeColumn(w.renderDock);
     QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.renderDock));
+  }
+
+  // From the Window menu, the Render and Mesh docks join the tree's tabs rather than
+  // squeezing a third of the column between the tree and the properties.
+  void TheWindowMenuTogglesTabIntoTheTreeColumn() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(w.renderDock), static_cast<QDockWidget*>(w.meshDock)}) {
+      QVERIFY(!dock->isVisible());
+      dock->toggleViewAction()->trigger();
+      QVERIFY(dock->isVisible());
+      QVERIFY2(w.tabifiedDockWidgets(w.outlinerDock).contains(dock), qPrintable(dock->objectName()));
+    }
   }
 };
 
