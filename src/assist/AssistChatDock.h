@@ -101,7 +101,8 @@ class AssistChatDock : public QDockWidget {
   // ---- Design builds (AssistChatDockBuild.cpp) ----
   void Build(const QString& request, const QString& specPath, const QString& studyPath);
   void BuildEnd(bool ok, const QString& detail);
-  // Rounds the corners from step index from on, one application per fillet step.
+  // Rounds the corners from step index from on, one application per fillet step. Only
+  // the pending application holds the pass on: a run that is abandoned drops it.
   void FilletPass(const std::shared_ptr<BuildRun>& forRun, int from);
   // The edges of the part in hand as the fillet rule reads them.
   QList<ChatRules::EdgeRow> EdgeRows() const;
@@ -144,9 +145,6 @@ class AssistChatDock : public QDockWidget {
   QAction* toggleAction = nullptr;
   QAction* focusAction = nullptr;
   QToolButton* menuButton = nullptr;
-  // The fillet pass of the run in progress; pending applications hold it, the dock
-  // only weakly, so an abandoned run's pass ends with its last holder.
-  std::weak_ptr<std::function<void(int)>> filletPass;
 
  private:
   qint64 lastKeyMs = 0;
