@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QColor>
+#include <QEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMoveEvent>
@@ -23,6 +24,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -52,6 +54,25 @@ QString ChatDockButtonStyle() {
       .arg(QColor(0xc8, 0xc8, 0xc8).name(), QColor(0x38, 0x38, 0x38).name(), QColor(0xff, 0xff, 0xff).name(),
            QColor(0x0e, 0x86, 0xff).name(), QColor(0x2a, 0x3a, 0x4f).name());
 }
+
+// Runs a function once, on the turn after the watched window first shows, then goes.
+class ChatDockShowWatch : public QObject {
+ public:
+  ChatDockShowWatch(QObject* watched, QObject* parent, std::function<void()> then)
+      : QObject(parent), watched(watched), then(std::move(then)) {}
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (object == watched && event->type() == QEvent::Show) {
+      watched->removeEventFilter(this);
+      QTimer::singleShot(0, parent(), then);
+      deleteLater();
+    }
+    return false;
+  }
+
+ private:
+  QPointer<QObject> watched;
+  std::function<void()> then;
+};
 
 }  // namespace
 
@@ -260,13 +281,23 @@ void AssistChatDock::Restore() {
   const int width = settings->value(kWidthKey, kChatOpenWidth).toInt();
   if (show) {
     this->show();
-    QPointer<AssistChatDock> self(this);
-    QTimer::singleShot(0, this, [self, width] {
-      if (!self || !self->window || self->isFloating()) return;
-      self->window->resizeDocks({self.data()}, {std::max(width, kChatMinWidth)}, Qt::Horizontal);
-    });
+    ResizeOnceShown(width);
   }
   restoring = false;
+}
+
+void AssistChatDock::ResizeOnceShown(int width) {
+  QPointer<AssistChatDock> self(this);
+  const auto resize = [self, width] {
+    if (!self || !self->window || self->isFloating()) return;
+    self->window->resizeDocks({self.data()}, {std::max(width, kChatMinWidth)}, Qt::Horizontal);
+  };
+  if (!window || window->isVisible()) {
+    QTimer::singleShot(0, this, resize);
+    return;
+  }
+  // The window is laid out only when it first shows: a width given before then is lost.
+  window->installEventFilter(new ChatDockShowWatch(window, this, resize));
 }
 
 void AssistChatDock::RestartSaveTimer() { saveTimer->start(); }

@@ -71,6 +71,8 @@ class AssistChatDock : public QDockWidget {
   // The current workspace decides whether the panel shows.
   void FollowWorkspace();
   void RestartSaveTimer();
+  // Gives the docked panel its width once the window is laid out.
+  void ResizeOnceShown(int width);
 
   // ---- The switchboard (AssistChatDockSteps.cpp) ----
   bool SelectFeature(const QString& name);

@@ -110,6 +110,8 @@ class AssistChatDockTest : public QObject {
     for (QPushButton* each : page->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "assist.open-assistant") open = each;
     QCOMPARE(KeskTest::HandIdOf(open), QString("assist.open-assistant"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     open->click();
     QVERIFY(!dock->isHidden());
     QVERIFY(dock->visible);
@@ -136,7 +138,8 @@ class AssistChatDockTest : public QObject {
     QTest::addColumn<int>("width");
     QTest::newRow("nothing saved") << false << false << false << 0 << 0 << false << 2 << 0;
     QTest::newRow("visible, too narrow") << false << false << true << 2 << 200 << true << 2 << 360;
-    QTest::newRow("pinned on the left") << false << true << false << 1 << 500 << true << 1 << 500;
+    QTest::newRow("visible, wide") << false << false << true << 2 << 520 << true << 2 << 520;
+    QTest::newRow("pinned on the left") << false << true << false << 1 << 500 << true << 1 << 0;
     QTest::newRow("pinned, starts closed") << true << true << true << 2 << 500 << false << 2 << 0;
   }
   void restoresWhatWasSaved() {
@@ -472,5 +475,5 @@ class AssistChatDockTest : public QObject {
   }
 };
 
-KESK_TEST(AssistChatDockTest)
+KESK_GL_TEST(AssistChatDockTest)
 #include "AssistChatDockTest.moc"
