@@ -285,6 +285,37 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(noted(), (QStringList{"Added Fillet1", "Renamed Pad1"}));
   }
 
+  // Only acts the hand carried out are noted, once the hand is there.
+  void carriedOutHandActsReachTheChat() {
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(window.hand);
+    dock->chat->askedHere = true;
+    QTest::qWait(0);
+    HandAct done;
+    done.label = "Solve";
+    done.line = "solving Study1";
+    HandAct refused = done;
+    refused.label = "Report";
+    refused.ok = false;
+    emit window.hand->Came(done);
+    emit window.hand->Came(refused);
+    QCOMPARE(dock->chat->notes, QStringList{"Pressed\tSolve: solving Study1\t"});
+  }
+
+  // Closing the panel unpins it and remembers it closed.
+  void closingUnpinsAndForgetsTheWish() {
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    dock->FocusInput();
+    dock->Pin(true);
+    QVERIFY(dock->close());
+    QVERIFY(!dock->pinned && !dock->visible);
+    QVERIFY(!dock->chat->pinButton->isChecked());
+    QCOMPARE(ChatDockLayoutFile().value("AssistChat/pinned").toBool(), false);
+    QCOMPARE(ChatDockLayoutFile().value("AssistChat/visible").toBool(), false);
+  }
+
   void selectsTheFirstMatchingTreeRow() {
     MainWindow window;
     AssistChatDock* dock = ChatDockOf(window);
