@@ -9,6 +9,7 @@
 #include "forms/TimelineStrip.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
+#include "window/PartSession.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -52,6 +53,37 @@ QStringList* ChatDockAnswerByHand(MainWindow& window, QObject* holder) {
                    [keys](const QString&, const QString& key, const QList<AskAction>&) { keys->append(key); });
   QObject::connect(holder, &QObject::destroyed, [keys] { delete keys; });
   return keys;
+}
+
+// The step lists the dock handed to the page, in order.
+QList<QList<AskAction>>* ChatDockActionsHanded(MainWindow& window, QObject* holder) {
+  auto* handed = new QList<QList<AskAction>>;
+  QObject::connect(window.TheAssistPage(), &AssistPage::ApplyWanted, holder,
+                   [handed](const QString&, const QString&, const QList<AskAction>& actions) { handed->append(actions); });
+  QObject::connect(holder, &QObject::destroyed, [handed] { delete handed; });
+  return handed;
+}
+
+ChatRules::BuildStep ChatDockCorner(double x, double y) {
+  ChatRules::BuildStep step;
+  step.said = QStringLiteral("Fillet r2 mm");
+  step.fillet = true;
+  step.plane = QStringLiteral("XY");
+  step.cornerXMm = x;
+  step.cornerYMm = y;
+  step.radiusMm = 2;
+  step.heightMm = 5;
+  return step;
+}
+
+PartSubshape ChatDockUpright(const QString& token, double x, double y) {
+  PartSubshape edge;
+  edge.kind = QStringLiteral("edge");
+  edge.geometry = QStringLiteral("Line");
+  edge.token = token;
+  edge.sizeMm = 5;
+  edge.centreMm = {x, y, 2.5};
+  return edge;
 }
 
 QString ChatDockWriteSpec(const QString& path, const QJsonObject& spec) {
@@ -485,6 +517,65 @@ class AssistChatDockTest : public QObject {
     QVERIFY(!dock->run);
     QCOMPARE(message->text->Shown(), QString("Built **lid** from the design in `lid`: no step landed."));
     QVERIFY(!message->refused->text().isEmpty());
+  }
+
+  // The corners are rounded one at a time with the part's own edges; a corner with no
+  // edge, or one whose fillet did not land, is listed as not built and the pass goes on.
+  void cornersAreRoundedOneAtATime() {
+    MainWindow window;
+    window.resize(1500, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AssistChatDock* dock = ChatDockOf(window);
+    QObject holder;
+    QStringList* keys = ChatDockAnswerByHand(window, &holder);
+    QList<QList<AskAction>>* handed = ChatDockActionsHanded(window, &holder);
+    ChatMessage* message = ChatDockArmDesign(dock->chat);
+    auto run = std::make_shared<AssistChatDock::BuildRun>();
+    run->name = "plate";
+    run->designFolder = "plate";
+    ChatRules::BuildStep pad;
+    pad.said = "Pad 5 mm";
+    run->steps = {pad, ChatDockCorner(0, 0), ChatDockCorner(30, 0), ChatDockCorner(30, 20)};
+    dock->run = run;
+    window.partInHand.subshapes = {ChatDockUpright("edge:a", 0, 0), ChatDockUpright("edge:c", 30, 20)};
+
+    dock->FilletPass(run, 0);
+    QCOMPARE(keys->size(), 1);
+    const QJsonObject first = handed->at(0).at(0).ops.at(0).toObject();
+    QCOMPARE(first.value("node").toObject().value("edges").toArray(), QJsonArray{"edge:a"});
+    window.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "fillet"}}}};
+    window.TheAssistPage()->StepsApplied(keys->at(0), true, QString());
+
+    // The corner at 30, 0 has no edge: said at once; the one at 30, 20 is handed out.
+    QCOMPARE(keys->size(), 2);
+    window.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "pad"}}}};
+    window.SayEngine("That corner could not be rounded", false);
+    window.TheAssistPage()->StepsApplied(keys->at(1), false, "refused");
+    QVERIFY(!dock->run);
+    const QString noEdge =
+        "no straight edge of the part stands at the rounded corner 30, 0 mm of the sketch, so it was not filleted";
+    QCOMPARE(message->stepLines, (QStringList{"Not built\t" + noEdge + "\t", "Not built\tThat corner could not be rounded\t"}));
+    QCOMPARE(message->text->Shown(), "Built **plate** from the design in `plate`: no step landed. Not built: " + noEdge +
+                                         "; That corner could not be rounded.");
+  }
+
+  // The chat's own steps take the one answer slot: a build waiting there ends and says so.
+  void theChatsOwnStepsEndAWaitingBuild() {
+    QTemporaryDir folder;
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    QObject holder;
+    QStringList* keys = ChatDockAnswerByHand(window, &holder);
+    ChatMessage* message = ChatDockArmDesign(dock->chat);
+    dock->Build("a plate", ChatDockWriteSpec(folder.filePath("plate.json"), kChatDockBox), QString());
+    QVERIFY(dock->run);
+    emit dock->chat->ApplyWanted("q", "9f3c", {});
+    QVERIFY(!dock->run);
+    QCOMPARE(message->refused->text(),
+             QString("The build stopped: an answer's steps were applied while it waited for its own."));
+    window.TheAssistPage()->StepsApplied(keys->at(0), true, QString());
+    QCOMPARE(dock->pendingKey, QString("9f3c"));
   }
 
   // A design built for real on the stand-in's part session: the features land, the
