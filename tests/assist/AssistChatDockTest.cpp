@@ -27,6 +27,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QSettings ChatDockLayoutFile() {
@@ -137,6 +139,9 @@ class AssistChatDockTest : public QObject {
     QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
 
     AssistPage* page = window.TheAssistPage();
+    QSignalSpy models(page, &AssistPage::ModelsWanted);
+    emit dock->chat->ModelsWanted();
+    QCOMPARE(models.count(), 1);
     QVERIFY(page->AsksElsewhere());
     auto* open = page->findChild<QPushButton*>();
     for (QPushButton* each : page->findChildren<QPushButton*>())
@@ -487,6 +492,10 @@ class AssistChatDockTest : public QObject {
     dock->Build("a missing part", folder.filePath("missing.json"), QString());
     QCOMPARE(message->refused->text(),
              QString("The design's part spec missing.json holds no feature, so nothing was built."));
+    // A pipe in the spec's place is not waited on.
+    QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("pipe.json")).constData(), 0600), 0);
+    dock->Build("a piped part", folder.filePath("pipe.json"), QString());
+    QCOMPARE(message->refused->text(), QString("The design's part spec pipe.json holds no feature, so nothing was built."));
   }
 
   // A new build abandons the one in progress: the old one's answer is ignored and it
