@@ -134,6 +134,7 @@ void AssistPage::SetDocked(bool inDock) {
   docked = inDock;
   // In the narrow dock the page keeps a width the question field can still be read in.
   setMinimumWidth(inDock ? 360 : 0);
+  if (asks) asks->SetCompact(inDock);
 }
 
 void AssistPage::SetPartProvider(std::function<QString()> provider) { partProvider = std::move(provider); }

@@ -85,6 +85,8 @@ class AssistPage : public QWidget {
   bool PlanAsking() const { return planAsking; }
   // Refreshes a goal's card in the asks column and scrolls it into view.
   void ShowAsksOf(const QString& goal);
+  // Keeps the asks column at its end while its new cards are laid out.
+  void ScrollToNewest();
   // The column of the project's questions, plans and answers.
   AsksColumn* Asks() const { return asks; }
 

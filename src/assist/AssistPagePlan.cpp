@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 
 void AssistPage::BuildPlanParts() {
   connect(planButton, &QPushButton::clicked, this, [this] { AskPlan(question ? question->text() : QString()); });
@@ -29,7 +31,10 @@ void AssistPage::BuildPlanParts() {
   connect(asks, &AsksColumn::Said, this, [this](const QString& sentence) {
     if (info) info->setText(sentence);
   });
-  connect(asks, &AsksColumn::Grew, this, [this] { asksScroll->setVisible(!asks->Shown().isEmpty()); });
+  connect(asks, &AsksColumn::Grew, this, [this] {
+    asksScroll->setVisible(!asks->Shown().isEmpty());
+    ScrollToNewest();
+  });
   FillChooser();
   NotePlanDoor();
 }
@@ -101,6 +106,16 @@ void AssistPage::ShowPlanAnswer(bool ok, const QString& sentence) {
   planAsking = false;
   if (asks) asks->PlanAnswered(ok, QString(), sentence);
   NotePlanDoor();
+}
+
+void AssistPage::ScrollToNewest() {
+  if (!asksScroll) return;
+  QScrollBar* bar = asksScroll->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  // The column lays its new cards out after this call: follow the range a moment.
+  auto* follower = new QObject(this);
+  connect(bar, &QScrollBar::rangeChanged, follower, [bar](int, int maximum) { bar->setValue(maximum); });
+  QTimer::singleShot(400, follower, [follower] { follower->deleteLater(); });
 }
 
 void AssistPage::ShowAsksOf(const QString& goal) {
