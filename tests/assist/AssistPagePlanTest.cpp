@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -100,6 +102,42 @@ class AssistPagePlanTest : public QObject {
     QCOMPARE(open.at(0).at(0).toString(), QStringLiteral("shelf"));
     QCOMPARE(asked.count(), 1);
     QCOMPARE(asked.at(0).at(0).toString(), QStringLiteral("a shelf, again"));
+  }
+
+  void showingAGoalsAsksScrollsItsCardIntoView() {
+    QTemporaryDir dir;
+    AssistPage page(nullptr, nullptr);
+    page.resize(600, 420);
+    page.Read(dir.path());
+    QList<AskExchange> lines;
+    for (int i = 0; i < 8; ++i) {
+      AskExchange line;
+      line.kind = AskExchange::Kind::Plan;
+      line.at = QStringLiteral("2026-03-01T10:00:0%1.000Z").arg(i);
+      line.question = QStringLiteral("plan %1").arg(i);
+      line.goal = i == 2 ? QStringLiteral("shelf") : QStringLiteral("other-%1").arg(i);
+      line.hash = QStringLiteral("h%1").arg(i);
+      lines << line;
+    }
+    GoalShowRead show;
+    show.chainOk = true;
+    show.questionTexts = {QStringLiteral("Where does it hang?")};
+    page.Asks()->goalShows.insert(QStringLiteral("shelf"), show);
+    page.Asks()->ShowLines(lines, 0, true);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* area = page.findChild<QScrollArea*>("AssistAsksColumn");
+    QVERIFY(area && area->isVisible());
+    // A new card keeps the column at its end.
+    QTRY_VERIFY(area->verticalScrollBar()->maximum() > 0);
+    QTRY_COMPARE(area->verticalScrollBar()->value(), area->verticalScrollBar()->maximum());
+    QWidget* card = page.Asks()->CardOf(QStringLiteral("shelf"));
+    QVERIFY(card);
+    page.ShowAsksOf(QStringLiteral("shelf"));
+    const QRect seen = area->viewport()->rect();
+    const QRect placed(card->mapTo(area->viewport(), QPoint(0, 0)), card->size());
+    QVERIFY2(seen.intersects(placed), "the goal's card is not in view");
+    QVERIFY(area->verticalScrollBar()->value() < area->verticalScrollBar()->maximum());
   }
 
   void theChooserListsModelsAndLeadsToTheModelsSettings() {
