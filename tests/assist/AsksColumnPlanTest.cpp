@@ -4,7 +4,9 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
@@ -251,6 +253,24 @@ class AsksColumnPlanTest : public QObject {
     QCOMPARE(said.at(1).at(1).toBool(), true);
     QVERIFY(!column.goalEdits.contains(id));
     QTRY_COMPARE(column.goalShows.value(id).revision, 2);
+  }
+
+  // A goal id from the history file never reaches the engine as an option.
+  void aGoalIdThatReadsAsAnOptionIsNotAsked() {
+    QTemporaryDir project;
+    QVERIFY(QDir(project.path()).mkpath("assist"));
+    QFile file(QDir(project.path()).filePath(AsksColumn::kAsksFile));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"({"kind":"plan","at":"2026-03-01T10:00:00.000Z","intent":"x","goal":"--help","hash":"a1"})"
+               "\nnot json\n\n");
+    file.close();
+    AsksColumn column(nullptr, nullptr, nullptr);
+    column.Read(project.path());
+    QCOMPARE(column.goalAsksRunning, 0);
+    QVERIFY(!column.goalRefusals.value("--help").isEmpty());
+    QCOMPARE(AsksPlanLines(column, "plan\t"), QStringList{"plan\t1\t--help\t-\trefused"});
+    QCOMPARE(AsksPlanLines(column, "asks\t"), QStringList{"asks\tunreadable\t1 lines"});
+    QCOMPARE(AsksPlanLines(column, "heading\t"), QStringList{"heading\tQuestions\tassist/asks.jsonl  1"});
   }
 
   void aPlanAskedShowsUntilItsAnswer() {
