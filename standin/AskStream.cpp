@@ -208,3 +208,8 @@ int AskStream(const QStringList& operands) {
   }
   return 0;
 }
+
+// plan lines: the goal verbs note each plan in the same ask history.
+bool AppendAskLine(const QString& dir, const QJsonObject& line, QString& why) {
+  return AskAppendHistory(dir, line, why);
+}

@@ -36,6 +36,7 @@
 //                               step in place of the project folder (one that is not
 //                               there keeps the window's run from starting)
 
+#include "AskStream.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
@@ -317,6 +318,16 @@ int GoalPlanVerb(const QStringList& args) {
                        QJsonObject{{"n", 1}, {"by", "stand-in"}, {"plan", GoalStandinPlan(intent)}}) ||
       !goal.Append(QJsonObject{{"kind", "proposed"}, {"n", 1}}))
     return GoalRefuse(QStringLiteral("the goal could not be written in %1").arg(dir));
+  // plan lines: the plan is noted in the ask history, where the Assist page shows it.
+  QString unnoted;
+  if (!AppendAskLine(dir,
+                     QJsonObject{{"kind", "plan"},
+                                 {"at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
+                                 {"intent", intent},
+                                 {"goal", id},
+                                 {"by", "stand-in"}},
+                     unnoted))
+    Verbs::Say(QStringLiteral("the plan was not noted in the ask history: %1").arg(unnoted));
   Verbs::PrintJson(QJsonObject{{"id", id}, {"proposal", 1}});
   return 0;
 }

@@ -1,18 +1,41 @@
 #include "assist/AssistPage.h"
 
+#include "assist/AsksColumn.h"
+#include "assist/SlmState.h"
 #include "common/HandId.h"
 #include "project/History.h"
 #include "sheets/SheetRows.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-AssistPage::AssistPage(SlmState* state, QWidget* parent) : QWidget(parent) {
-  // The questions will run through the shared state once asking joins the page.
-  Q_UNUSED(state);
+namespace {
+
+// A column in a scroll area of its own: the page's frame keeps its scroll bars off, so
+// each column scrolls by itself.
+QScrollArea* AssistPageScrolled(QWidget* widget, QWidget* parent, const QString& name) {
+  auto* area = new QScrollArea(parent);
+  area->setObjectName(name);
+  area->setWidgetResizable(true);
+  area->setMinimumWidth(0);
+  widget->setMinimumWidth(0);
+  widget->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->viewport()->setAutoFillBackground(false);
+  widget->setAutoFillBackground(false);
+  area->setWidget(widget);
+  return area;
+}
+
+}  // namespace
+
+AssistPage::AssistPage(SlmState* slmState, QWidget* parent) : QWidget(parent), state(slmState) {
   const SheetRows::Page page = SheetRows::BuildPage(this, "AssistInfo");
   info = page.info;
   if (page.scroll) {
@@ -20,7 +43,26 @@ AssistPage::AssistPage(SlmState* state, QWidget* parent) : QWidget(parent) {
     page.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   page.rows->setContentsMargins(12, 10, 12, 8);
-  page.rows->addStretch(1);
+  asks = new AsksColumn(state, info, page.body);
+  asksScroll = AssistPageScrolled(asks, page.body, QStringLiteral("AssistAsksColumn"));
+  asksScroll->hide();
+  page.rows->addWidget(asksScroll, 1);
+  // Takes the room while the column has nothing to show.
+  page.rows->addStretch(0);
+
+  auto* modelRow = new QHBoxLayout;
+  modelRow->setSpacing(8);
+  auto* modelLabel = new QLabel(QStringLiteral("Model"), page.body);
+  modelLabel->setStyleSheet(QStringLiteral("background: transparent; color: #8a8f98;"));
+  modelRow->addWidget(modelLabel);
+  chooser = new QComboBox(page.body);
+  chooser->setObjectName(QStringLiteral("AssistModel"));
+  HandId(chooser, QStringLiteral("assist.model"));
+  chooser->setMinimumWidth(80);
+  chooser->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+  modelRow->addWidget(chooser, 1);
+  modelRow->addStretch(1);
+  page.rows->addLayout(modelRow);
 
   auto* questionRow = new QHBoxLayout;
   questionRow->setSpacing(6);
@@ -29,15 +71,26 @@ AssistPage::AssistPage(SlmState* state, QWidget* parent) : QWidget(parent) {
   HandId(question, QStringLiteral("assist.ask-about-it"));
   question->setPlaceholderText(QStringLiteral("Ask about your project or attached files"));
   questionRow->addWidget(question, 1);
+  planButton = new QPushButton(QStringLiteral("Plan"), page.body);
+  planButton->setObjectName(QStringLiteral("AssistPlanThis"));
+  HandId(planButton, QStringLiteral("assist.plan-this"));
+  questionRow->addWidget(planButton);
   page.rows->addLayout(questionRow);
+  BuildPlanParts();
 
   // Only the person's typing counts as an edit; a restored draft does not.
   connect(question, &QLineEdit::textEdited, this, [this] { emit StateEdited(); });
 }
 
-void AssistPage::Read(const QString& folder) { ProjectIs(folder); }
+void AssistPage::Read(const QString& folder) {
+  ProjectIs(folder);
+  if (asks) asks->Read(folder);
+}
 
-void AssistPage::ProjectIs(const QString& folder) { project = folder; }
+void AssistPage::ProjectIs(const QString& folder) {
+  project = folder;
+  NotePlanDoor();
+}
 
 QJsonObject AssistPage::SaveState() const {
   QJsonObject saved;
@@ -81,6 +134,7 @@ void AssistPage::SetDocked(bool inDock) {
   docked = inDock;
   // In the narrow dock the page keeps a width the question field can still be read in.
   setMinimumWidth(inDock ? 360 : 0);
+  if (asks) asks->SetCompact(inDock);
 }
 
 void AssistPage::SetPartProvider(std::function<QString()> provider) { partProvider = std::move(provider); }

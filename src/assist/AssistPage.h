@@ -19,9 +19,13 @@
 
 #include <functional>
 
+class AsksColumn;
 class History;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
+class QScrollArea;
 class SlmState;
 
 class AssistPage : public QWidget {
@@ -74,6 +78,18 @@ class AssistPage : public QWidget {
   const QList<HandStep>& HandSteps() const { return handSteps; }
   static constexpr int kHandStepsKept = 50;
 
+  // Plans asked from the page: the request leaves as PlanAsked and its end comes back
+  // through ShowPlanAnswer; the asks column shows both.
+  void AskPlan(const QString& text);
+  void ShowPlanAnswer(bool ok, const QString& sentence);
+  bool PlanAsking() const { return planAsking; }
+  // Refreshes a goal's card in the asks column and scrolls it into view.
+  void ShowAsksOf(const QString& goal);
+  // Keeps the asks column at its end while its new cards are laid out.
+  void ScrollToNewest();
+  // The column of the project's questions, plans and answers.
+  AsksColumn* Asks() const { return asks; }
+
  signals:
   // Something that belongs in the project file changed.
   void StateEdited();
@@ -85,10 +101,26 @@ class AssistPage : public QWidget {
   void PinWanted(bool pinned);
   // The person asks for the page in the centre.
   void PageWanted();
+  // The person asks for a plan of this text.
+  void PlanAsked(const QString& text);
+  // The person wants to see a goal's plan.
+  void OpenPlanWanted(const QString& goal);
+  // The person wants the models settings.
+  void ModelsWanted();
 
  private:
+  void BuildPlanParts();
+  void FillChooser();
+  void NotePlanDoor();
+
+  SlmState* state = nullptr;
   QLabel* info = nullptr;
   QLineEdit* question = nullptr;
+  AsksColumn* asks = nullptr;
+  QScrollArea* asksScroll = nullptr;
+  QComboBox* chooser = nullptr;
+  QPushButton* planButton = nullptr;
+  bool planAsking = false;
   QString project;
   QJsonObject groundChoices;
   QJsonArray attachments;

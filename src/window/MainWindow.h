@@ -171,6 +171,7 @@ class SlmState;
 class SlmHub;
 class SlmPlanSheet;
 class AssistPage;
+class GoalPage;  // assistpage family
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
@@ -2420,6 +2421,15 @@ class MainWindow : public QMainWindow {
   // Points the plan page at the window's project folder when it shows another.
   void NoteGoalProject();
   // ---- end goalpage ----
+
+  // ---- assistpage family: the Assist page's plans joined to the plan page
+  //      (MainWindowGoal.cpp) ----
+  // The Assist page's edits, plan requests, plan doors and models wish wired to the
+  // plan page and the window.
+  void WireAssistToPlans(AssistPage* assist, GoalPage* page);
+  // Shows the plan dock unfolded.
+  void UnfoldPlanDock();
+  // ---- end assistpage ----
 
   // ---- assistdock family: the Assist page pinned in a right-side dock, and the
   //      assistant's proposed steps applied to the part session

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QJsonObject>
 
+#include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
 #include "common/Sidecar.h"
@@ -39,12 +40,54 @@ void MainWindow::BuildGoalPage() {
     SetWorkspace(QStringLiteral("Assist"));
     if (AssistPage* assist = TheAssistPage()) assist->FocusPlan();
   });
-  // With an Assist page, a plan's answer is said on the info line too, as a warning when
-  // planning failed. (The page's edited state is marked with the project's life.)
-  if (TheAssistPage())
-    connect(page, &GoalPage::PlanAnswered, this,
-            [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
+  if (AssistPage* assist = TheAssistPage()) WireAssistToPlans(assist, page);
   page->SetProject(projectRoot);
+}
+
+void MainWindow::WireAssistToPlans(AssistPage* assist, GoalPage* page) {
+  // The page's own state belongs to the project: an edit there leaves the project
+  // modified, whatever else the edit compares equal to.
+  connect(assist, &AssistPage::StateEdited, this, [this] {
+    if (unsaved) return;
+    unsaved = true;
+    NoteProjectState();
+  });
+  connect(assist, &AssistPage::PlanAsked, this, [this, page, assist](const QString& text) {
+    UnfoldPlanDock();
+    SayEngine(QStringLiteral("planning"), false);
+    // A plan the page does not start ends no request of its own: the Assist page would
+    // wait for its answer for ever, so it is answered here with the page's reason.
+    const bool busy = page->running;
+    if (!busy) page->Plan(text);
+    if (page->running && !busy) return;
+    const QString why = busy ? QStringLiteral("The plan page is still running %1; ask for the plan again when it ends.")
+                                   .arg(page->runningLabel)
+                             : page->answer;
+    assist->ShowPlanAnswer(false, why);
+    SayEngine(why, true);
+  });
+  connect(page, &GoalPage::PlanAnswered, assist, &AssistPage::ShowPlanAnswer);
+  connect(page, &GoalPage::AnswerAsksWanted, this, [this](const QString& goal) {
+    SetWorkspace(QStringLiteral("Assist"));
+    if (AssistPage* shown = TheAssistPage()) shown->ShowAsksOf(goal);
+  });
+  connect(assist, &AssistPage::OpenPlanWanted, this, [this, page](const QString& id) {
+    UnfoldPlanDock();
+    page->OpenGoal(id);
+  });
+  // Both views show the same answer of the goal the plan page holds.
+  connect(page, &GoalPage::Changed, assist, [assist, page] {
+    if (assist->Asks() && page->haveShow && !page->goalId.isEmpty()) assist->Asks()->ShowGoal(page->goalId, page->show);
+  });
+  connect(assist, &AssistPage::ModelsWanted, this, &MainWindow::OpenAiModels);
+  // A plan's answer is said on the info line too, as a warning when planning failed.
+  connect(page, &GoalPage::PlanAnswered, this, [this](bool ok, const QString& sentence) { SayEngine(sentence, !ok); });
+}
+
+void MainWindow::UnfoldPlanDock() {
+  if (!planDock) return;
+  planDock->show();
+  planDock->SetCollapsed(false);
 }
 
 void MainWindow::NoteGoalProject() {

@@ -1,0 +1,113 @@
+#pragma once
+
+// The Assist page's column of the project's questions and what came of them: the ask
+// history the engine keeps in the project (assist/asks.jsonl), merged with what this
+// run of the window asked and the file does not hold yet. Each exchange is drawn as its
+// question row and, under it, its answer or, for a plan line, the plan block and the
+// goal card on which the plan's open questions are answered and saved.
+
+#include "assist/AskExchange.h"
+#include "goals/GoalRecord.h"
+
+#include <QJsonArray>
+#include <QList>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QFileSystemWatcher;
+class QLabel;
+class QVBoxLayout;
+class SlmState;
+
+class AsksColumn : public QWidget {
+  Q_OBJECT
+
+ public:
+  AsksColumn(SlmState* state, QLabel* infoLine, QWidget* parent);
+  ~AsksColumn() override;
+
+  // The history file, relative to the project folder.
+  static constexpr const char* kAsksFile = "assist/asks.jsonl";
+
+  // Points the column at a project folder (empty when none), watches its history file
+  // and reads it.
+  void Read(const QString& project);
+  // A plan was asked for a goal not made yet; then its end, with the new goal's id or
+  // the sentence why there is none.
+  void PlanAsking(const QString& intent);
+  void PlanAnswered(bool ok, const QString& goal, const QString& sentence);
+  void SetCompact(bool on);
+  // The goal card drawn for a goal, or null.
+  QWidget* CardOf(const QString& goal) const;
+  // Takes the exchanges as if the history file held them.
+  void ShowLines(const QList<AskExchange>& lines, int unreadable, bool found);
+
+  // The goal's show answer: fetched from the engine, handed in by the plan page, or
+  // fetched again on request.
+  void AskGoal(const QString& goal);
+  void RefreshGoal(const QString& goal);
+  void ShowGoal(const QString& goal, const GoalShowRead& show);
+  // Saves typed values ("row.field=value" each) with one goal edit run per row, one
+  // run after the other.
+  void RunSets(const QString& goal, QStringList sets);
+  // The Set door of a goal's card.
+  void SaveTyped(const QString& goal);
+
+  // The key of an exchange: its hash, else "live:" and its question.
+  static QString KeyOf(const AskExchange& exchange);
+  // The unit shown for a question's field name, or empty.
+  static QString UnitOf(const QString& name);
+
+  // The readout lines as drawn.
+  const QStringList& Lines() const { return said; }
+  const QList<AskExchange>& Shown() const { return shown; }
+  QString Project() const { return project; }
+
+  QLabel* infoLine = nullptr;
+  QList<AskExchange> fileAsks;
+  QList<AskExchange> liveAsks;
+  QList<AskExchange> answeredAwaiting;
+  QMap<QString, AskExchange> answeredByHash;
+  QSet<QString> hashesAtAsk;
+  bool fileFound = false;
+  int unreadableLines = 0;
+  bool compact = false;
+  QMap<QString, GoalShowRead> goalShows;
+  QMap<QString, QString> goalRefusals;
+  int goalAsksRunning = 0;
+  QMap<QString, QPointer<QWidget>> cards;
+  QMap<QString, QMap<QString, QString>> goalEdits;
+  QMap<QString, QStringList> goalEditSaid;
+  bool goalEditRunning = false;
+  QStringList materials;
+  bool materialsAsked = false;
+
+ signals:
+  void OpenPlan(const QString& goal);
+  void PlanAgain(const QString& intent);
+  void Grew();
+  void Said(const QString& sentence, bool failed);
+
+ private:
+  void ReadFile();
+  void MatchAnswers();
+  void Merge();
+  void Redraw();
+  void DrawQuestion(const AskExchange& e, int n);
+  void DrawAnswer(const AskExchange& e, int n);
+  void DrawPlan(const AskExchange& e, int n, bool newest);
+  void DrawCard(const AskExchange& e, const GoalShowRead& show);
+  QString DemoWho(const AskExchange& e) const;
+
+  SlmState* state = nullptr;
+  QVBoxLayout* layout = nullptr;
+  QFileSystemWatcher* watcher = nullptr;
+  QStringList said;
+  QString project;
+  QList<AskExchange> shown;
+  int shownCount = 0;
+};

@@ -1,0 +1,126 @@
+// The Assist page's plans and models: the Plan button and its request, the asks
+// column's plan cards and their doors, and the model chooser with its way to the
+// models settings.
+
+#include "assist/AssistPage.h"
+
+#include "assist/AsksColumn.h"
+#include "assist/AssistCells.h"
+#include "assist/SlmState.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+void AssistPage::BuildPlanParts() {
+  connect(planButton, &QPushButton::clicked, this, [this] { AskPlan(question ? question->text() : QString()); });
+  connect(question, &QLineEdit::textChanged, this, [this] { NotePlanDoor(); });
+  connect(chooser, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+    if (chooser->itemData(index, Qt::UserRole + 1).toString() != QLatin1String("models")) return;
+    chooser->setCurrentIndex(0);
+    emit ModelsWanted();
+  });
+  if (state) connect(state, &SlmState::ProvidersRead, this, [this] { FillChooser(); });
+  connect(asks, &AsksColumn::OpenPlan, this, &AssistPage::OpenPlanWanted);
+  connect(asks, &AsksColumn::PlanAgain, this, [this](const QString& intent) { AskPlan(intent); });
+  connect(asks, &AsksColumn::Said, this, [this](const QString& sentence) {
+    if (info) info->setText(sentence);
+  });
+  connect(asks, &AsksColumn::Grew, this, [this] {
+    asksScroll->setVisible(!asks->Shown().isEmpty());
+    ScrollToNewest();
+  });
+  FillChooser();
+  NotePlanDoor();
+}
+
+void AssistPage::FillChooser() {
+  if (!chooser) return;
+  const QString noted = chooser->currentData(Qt::UserRole).toString();
+  const QSignalBlocker still(chooser);
+  chooser->clear();
+  chooser->addItem(QStringLiteral("Auto (router)"), QString());
+  chooser->setItemData(0, QStringLiteral("Let Kesk choose a model for this question."), Qt::ToolTipRole);
+  const QList<SlmProvider> providers = state ? state->Providers() : QList<SlmProvider>();
+  for (const SlmProvider& provider : providers) {
+    for (const QString& model : provider.models) {
+      const QString choice = QStringLiteral("%1/%2").arg(provider.id, model);
+      QString group = QStringLiteral("API");
+      if (provider.kind == QLatin1String("claude-code") || provider.kind == QLatin1String("codex") ||
+          provider.kind == QLatin1String("gemini-cli"))
+        group = QStringLiteral("Subscription");
+      else if (provider.kind == QLatin1String("ollama"))
+        group = QStringLiteral("Local");
+      else if (model.endsWith(QLatin1String(":free")))
+        group = QStringLiteral("Free pool");
+      chooser->addItem(QStringLiteral("%1: %2").arg(group, choice), choice);
+      const int at = chooser->count() - 1;
+      if (!provider.needsKey || provider.keyPresent) {
+        chooser->setItemData(at, QStringLiteral("%1  %2").arg(provider.kind, provider.tags.join(u' ')),
+                             Qt::ToolTipRole);
+        continue;
+      }
+      chooser->setItemData(at,
+                           QStringLiteral("The provider needs an API key in %1.")
+                               .arg(provider.keyEnv.isEmpty() ? QStringLiteral("-") : provider.keyEnv),
+                           Qt::ToolTipRole);
+      // A model whose key is missing is listed but cannot be chosen.
+      chooser->setItemData(at, 0, Qt::UserRole - 1);
+    }
+  }
+  chooser->addItem(QStringLiteral("Models..."), QString());
+  const int last = chooser->count() - 1;
+  chooser->setItemData(last, QStringLiteral("models"), Qt::UserRole + 1);
+  chooser->setItemData(last, AssistCells::ModelsPath(), Qt::ToolTipRole);
+  const int found = noted.isEmpty() ? -1 : chooser->findData(noted, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  chooser->setCurrentIndex(found < 0 ? 0 : found);
+}
+
+void AssistPage::NotePlanDoor() {
+  if (!planButton) return;
+  const bool hasText = question && !question->text().trimmed().isEmpty();
+  planButton->setEnabled(!project.isEmpty() && hasText && !planAsking);
+  if (project.isEmpty())
+    planButton->setToolTip(QStringLiteral("Open a project first. Plans are saved in it."));
+  else if (!hasText)
+    planButton->setToolTip(QStringLiteral("Type what you want first."));
+  else
+    planButton->setToolTip(QStringLiteral("Create a plan in %1.").arg(QDir(project).dirName()));
+}
+
+void AssistPage::AskPlan(const QString& text) {
+  const QString intent = text.trimmed();
+  if (intent.isEmpty() || project.isEmpty()) return;
+  planAsking = true;
+  if (asks) asks->PlanAsking(intent);
+  NotePlanDoor();
+  emit PlanAsked(intent);
+}
+
+void AssistPage::ShowPlanAnswer(bool ok, const QString& sentence) {
+  planAsking = false;
+  if (asks) asks->PlanAnswered(ok, QString(), sentence);
+  NotePlanDoor();
+}
+
+void AssistPage::ScrollToNewest() {
+  if (!asksScroll) return;
+  QScrollBar* bar = asksScroll->verticalScrollBar();
+  bar->setValue(bar->maximum());
+  // The column lays its new cards out after this call: follow the range a moment.
+  auto* follower = new QObject(this);
+  connect(bar, &QScrollBar::rangeChanged, follower, [bar](int, int maximum) { bar->setValue(maximum); });
+  QTimer::singleShot(400, follower, [follower] { follower->deleteLater(); });
+}
+
+void AssistPage::ShowAsksOf(const QString& goal) {
+  if (!asks) return;
+  asks->RefreshGoal(goal);
+  QWidget* card = asks->CardOf(goal);
+  if (card && asksScroll) asksScroll->ensureWidgetVisible(card, 0, 12);
+}
