@@ -6,6 +6,8 @@
 #include "window/Workspaces.h"
 
 #include <QBoxLayout>
+#include <QColor>
+#include <QImage>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMainWindow>
@@ -44,6 +46,18 @@ bool FoldLies(QDockWidget* dock) {
   return bar && bar->Lying();
 }
 
+// The rows below `top` in which the bar drew its light title ink.
+int FoldInkRows(QWidget* bar, int top) {
+  const QImage image = bar->grab().toImage();
+  int rows = 0;
+  for (int y = top; y < image.height(); ++y) {
+    bool inked = false;
+    for (int x = 0; x < image.width() && !inked; ++x) inked = QColor(image.pixel(x, y)).lightness() > 120;
+    if (inked) ++rows;
+  }
+  return rows;
+}
+
 bool FoldSaved(const QString& name) {
   return LayoutStore().value(QStringLiteral("Panels/%1/folded").arg(name), false).toBool();
 }
@@ -79,6 +93,14 @@ class PanelFoldTest : public QObject {
     QVERIFY(bar->Label()->isHidden());
     QCOMPARE(bar->Layout()->direction(), QBoxLayout::TopToBottom);
     QCOMPARE(bar->sizeHint().width(), 28);
+    // The title runs down the strip below the buttons, and follows a new title.
+    QTRY_VERIFY(bar->height() > 200);
+    const int below = bar->CloseButton()->geometry().bottom() + 10;
+    const int shortRows = FoldInkRows(bar, below);
+    QVERIFY(shortRows > 0);
+    render->setWindowTitle(QStringLiteral("A much longer render title"));
+    QVERIFY(FoldInkRows(bar, below) > shortRows + 20);
+    render->setWindowTitle(QStringLiteral("Render"));
 
     PanelFold::SetFolded(render, false);
     QVERIFY(!PanelFold::Folded(render));
