@@ -2588,4 +2588,7 @@ QJsonObject FiguresOf(const QJsonObject& answer);
 // The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
 // entry at pos when the widget is a menu; empty when no such tooltip should show.
 QString CommandTooltip(QWidget* widget, const QPoint& pos);
+// The hand id that help for a control under the pointer goes by: the first one on the
+// way up from the widget, never past a dock panel; empty inside a menu.
+QString HoveredHandId(QWidget* widget);
 // ---- end panelhelp ----

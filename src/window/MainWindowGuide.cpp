@@ -307,10 +307,10 @@ QString CommandTooltip(QWidget* widget, const QPoint& pos) {
   return lines.join(QLatin1Char('\n'));
 }
 
-bool MainWindow::HelpForHoveredCommand() {
+QString HoveredHandId(QWidget* widget) {
   QString id;
-  for (QObject* object = QApplication::widgetAt(QCursor::pos()); object; object = object->parent()) {
-    if (qobject_cast<QMenu*>(object)) return false;
+  for (QObject* object = widget; object; object = object->parent()) {
+    if (qobject_cast<QMenu*>(object)) return QString();
     id = object->property("handId").toString();
     if (id.isEmpty())
       if (auto* button = qobject_cast<QToolButton*>(object); button && button->defaultAction())
@@ -318,6 +318,11 @@ bool MainWindow::HelpForHoveredCommand() {
     // A control inside a panel never borrows the hand id of something outside it.
     if (!id.isEmpty() || qobject_cast<QDockWidget*>(object)) break;
   }
+  return id;
+}
+
+bool MainWindow::HelpForHoveredCommand() {
+  const QString id = HoveredHandId(QApplication::widgetAt(QCursor::pos()));
   if (id.isEmpty()) return false;
   const Manual::CommandHelp* row = Manual::HelpForCommand(id);
   if (!row) return false;

@@ -114,6 +114,34 @@ class MainWindowPanelHelpTest : public QObject {
              QStringLiteral("Round the picked edges\nShortcut: Ctrl+Shift+F\nCommand: tool-row.fillet"));
   }
 
+  void hoveredHelpGoesByTheNearestHandIdInsideItsPanel() {
+    QWidget top;
+    top.setProperty("handId", QStringLiteral("window.top"));
+    auto* row = new QWidget(&top);
+    row->setProperty("handId", QStringLiteral("tool-row"));
+    auto* inner = new QLabel(QStringLiteral("inner"), row);
+    QCOMPARE(HoveredHandId(inner), QStringLiteral("tool-row"));
+    QCOMPARE(HoveredHandId(row), QStringLiteral("tool-row"));
+
+    auto* button = new QToolButton(row);
+    QAction action(QStringLiteral("Sketch"));
+    action.setProperty("handId", QStringLiteral("tool-row.sketch"));
+    button->setDefaultAction(&action);
+    QCOMPARE(HoveredHandId(button), QStringLiteral("tool-row.sketch"));
+
+    // The panel is as far as the climb goes.
+    auto* dock = new QDockWidget(QStringLiteral("Panel"), &top);
+    auto* field = new QLabel(QStringLiteral("field"), dock);
+    QCOMPARE(HoveredHandId(field), QString());
+    dock->setProperty("handId", QStringLiteral("panel.own"));
+    QCOMPARE(HoveredHandId(field), QStringLiteral("panel.own"));
+
+    QMenu menu;
+    menu.setProperty("handId", QStringLiteral("menu.file"));
+    QCOMPARE(HoveredHandId(&menu), QString());
+    QCOMPARE(HoveredHandId(nullptr), QString());
+  }
+
   // The window's filter puts the lines into tooltips while the preference is on, and
   // leaves Qt's own tooltip once it is off.
   void thePreferenceSwitchesTheLinesAtTheNextTooltip() {
