@@ -5,6 +5,8 @@
 #include "assist/ModelHand.h"
 #include "assist/SlmState.h"
 #include "common/Explain.h"
+#include "help/Manual.h"
+#include "help/PanelHelp.h"
 
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"
@@ -126,6 +128,19 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteHomeChrome(); });
   // 40. The chrome fitted to the Home page.
   NoteHomeChrome();
+
+  // panel title bars: every dock panel wears the window's own bar, which folds, closes
+  // and opens the panel's section of the manual. The sample docks' step takes this over.
+  InstallPanelHelp(this, [this](const QString& panel) {
+    const QString act = QStringLiteral("Opening the manual");
+    const Manual::PanelHelp* row = Manual::HelpFor(panel);
+    if (!row) {
+      SayRefused(act, QStringLiteral("%1 has no section of the manual named for it, so nothing was opened").arg(panel));
+      return;
+    }
+    QString why;
+    if (!ShowManualAt(QString::fromLatin1(row->chapter), QString::fromLatin1(row->heading), why)) SayRefused(act, why);
+  });
 }
 
 MainWindow::~MainWindow() {

@@ -2531,6 +2531,17 @@ class MainWindow : public QMainWindow {
   int renderReturnIndex = 1;
   // ---- end render ----
 
+  // ---- panelhelp family: help for the hovered command (MainWindowGuide.cpp) and the
+  //      panel modes (MainWindowPanelModes.cpp) ----
+ public:
+  // Opens the manual at the section of the control under the pointer, found by its hand
+  // id; false when no control with a section is under the pointer (also over a menu).
+  bool HelpForHoveredCommand();
+  // Ends Maximise Panel or Focus Mode: shows again what the mode hid.
+  void LeavePanelModes();
+  // What the current panel mode hid, in the order hidden.
+  QList<QPointer<QWidget>> panelModeHidden;
+  // ---- end panelhelp ----
  signals:
   void ParametersChanged();
   void ProjectLoaded();
@@ -2582,3 +2593,11 @@ bool WriteJson(const QString& path, const QJsonObject& object);
 QJsonObject FiguresOf(const QJsonObject& answer);
 }  // namespace AssistActs
 // ---- end assistdock ----
+// ---- panelhelp family (MainWindowGuide.cpp) ----
+// The tooltip with its "Shortcut:" and "Command:" lines for a control, or for the menu
+// entry at pos when the widget is a menu; empty when no such tooltip should show.
+QString CommandTooltip(QWidget* widget, const QPoint& pos);
+// The hand id that help for a control under the pointer goes by: the first one on the
+// way up from the widget, never past a dock panel; empty inside a menu.
+QString HoveredHandId(QWidget* widget);
+// ---- end panelhelp ----

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "common/HandId.h"
+#include "help/Manual.h"
 
 QString MainWindow::NotBuiltSentence(const QString& what) {
   return QStringLiteral("%1 is not built in this window yet").arg(what);
@@ -19,8 +20,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Declared with the offers family, which defines it when it lands.
-void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
-void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
 
 void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
@@ -62,3 +61,10 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
 // family, which has not joined the window yet.
 void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
 void MainWindow::ReadSampleAnswer(const Sample&) { RefuseNotBuilt(QStringLiteral("Reading a sample's answer")); }
+
+// panelhelp family: the manual's help tables belong to the samples family, which has not
+// joined the window yet; until then no panel or command has a section of its own.
+QString Manual::Plain(const QString& text) { return text; }
+QString Manual::TitleOf(const QString& file) { return file; }
+const Manual::CommandHelp* Manual::HelpForCommand(const QString&) { return nullptr; }
+const Manual::PanelHelp* Manual::HelpFor(const QString&) { return nullptr; }
