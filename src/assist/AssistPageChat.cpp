@@ -38,5 +38,7 @@ void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
   });
   row->addWidget(open);
   box->addWidget(elsewhereRow);
+  // The Plan door goes with the field it reads.
   question->hide();
+  if (planButton) planButton->hide();
 }
