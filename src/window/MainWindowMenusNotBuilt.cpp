@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "common/HandId.h"
+#include "help/PanelHelp.h"
 
 QString MainWindow::NotBuiltSentence(const QString& what) {
   return QStringLiteral("%1 is not built in this window yet").arg(what);
@@ -22,8 +23,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 void MainWindow::ToggleMaximisePanel() { RefuseNotBuilt(QStringLiteral("Maximise Panel")); }
 void MainWindow::ToggleFocusMode() { RefuseNotBuilt(QStringLiteral("Focus Mode")); }
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
-
-void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 
 // Targets of the Surface, Mesh, Assembly and Motion menus.
 bool MainWindow::PressScan(const QString&, QString& why) {
@@ -43,12 +42,6 @@ void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profil
 
 // Targets of the Tools and AI menus.
 
-// Targets of the Help menu.
-bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("The manual"));
-  return false;
-}
-
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 
@@ -58,7 +51,9 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
   done(NotBuiltSentence(QStringLiteral("The assistant's %1").arg(op.value(QStringLiteral("op")).toString())));
 }
 
-// trystrip family: running a sample's verb and reading its answer belong to the samples
-// family, which has not joined the window yet.
-void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
-void MainWindow::ReadSampleAnswer(const Sample&) { RefuseNotBuilt(QStringLiteral("Reading a sample's answer")); }
+// panelhelp family: the panels' title bars and the help for the control under the
+// pointer have not joined the window; until they do, no panel wears a help button and
+// no hovered control has a section.
+bool MainWindow::HelpForHoveredCommand() { return false; }
+void InstallPanelHelp(QMainWindow*, std::function<void(const QString&)>, QStringList*) {}
+// ---- end panelhelp ----
