@@ -120,6 +120,32 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.history->acts.size(), 1);
   }
 
+  // A copy that holds its project file is reopened when built, and built otherwise.
+  void aCopyWithItsProjectIsReopenedOrBuilt_data() {
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("built") << true << "Reopened con-rod";
+    QTest::newRow("not built") << false << "Built";
+  }
+  void aCopyWithItsProjectIsReopenedOrBuilt() {
+    QFETCH(bool, built);
+    QFETCH(QString, said);
+    SamplesWinShip(program, "con-rod");
+    const QString copy = Samples::CopyParent() + "/con-rod";
+    SamplesWinWrite(copy + "/con-rod.keskproj.json", R"({"keskProject": 1})");
+    SamplesWinWrite(copy + "/con-rod.json", "{}");
+    if (built) SamplesWinWrite(copy + "/con-rod.cadbuild.json", "{}");
+    MainWindow w;
+    w.sampleBuildPollMs = 5;
+    w.OpenSample("con-rod");
+    QCOMPARE(w.projectRoot, copy);
+    for (const History::Act& act : w.history->acts) QVERIFY(!act.title.startsWith("Copy the"));  // nothing copied
+    QTRY_VERIFY(!w.sampleRunning);
+    QCOMPARE(w.sampleSaid, said);
+    QVERIFY(!w.sampleWarned);
+    QVERIFY(QFileInfo::exists(copy + "/con-rod.cadbuild.json"));
+  }
+
   // A part whose build is refused ends the wait and says it was not built.
   void aPartThatDoesNotBuildSaysSo() {
     SamplesWinShip(program, "con-rod", "not a spec");
@@ -292,6 +318,20 @@ class MainWindowReadingPanelsTest : public QObject {
     QCOMPARE(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool(), false);
     w.NoteSampleDockAfterLayout();
     QVERIFY(w.sampleDock->isHidden());
+  }
+
+  // The key shows the manual wide enough to read, at the chapter it holds.
+  void theKeyOpensTheManualWideEnoughToRead() {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowViewportPage();
+    w.manualDock->toggleViewAction()->trigger();
+    QVERIFY(!w.manualDock->isHidden());
+    QCOMPARE(w.manualDock->shownChapter, QStringLiteral("README.md"));
+    QTRY_COMPARE(w.manualDock->width(), 560);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
   }
 
   // The manual widens the left column; closing it gives the column its width back.
