@@ -122,6 +122,26 @@ class ManualDockTest : public QObject {
     QTRY_COMPARE(dock.TopLine(), QStringLiteral("Part One"));
   }
 
+  // A click opens an item; moving the current item with the keyboard opens nothing.
+  void contentsOpenOnAClickOnly() {
+    ManualDock dock;
+    dock.resize(800, 500);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* contents = dock.findChild<QTreeWidget*>();
+    QTreeWidgetItem* chapter = contents->topLevelItem(1);
+    chapter->setExpanded(true);
+    contents->setCurrentItem(chapter->child(1));
+    QCOMPARE(dock.shownChapter, QStringLiteral("README.md"));
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualItemRect(chapter->child(0)).center());
+    QCOMPARE(dock.shownChapter, QStringLiteral("01-one.md"));
+    QCOMPARE(dock.shownHeading, QStringLiteral("Deep *section*"));
+    QVERIFY(dock.InfoLine().contains("drew no heading Deep *section*"));
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, {}, contents->visualItemRect(chapter->child(1)).center());
+    QCOMPARE(dock.shownHeading, QStringLiteral("Last `one`"));
+    QCOMPARE(dock.InfoLine(), QStringLiteral("Part One  >  Last one"));
+  }
+
   void searchListsHitsAndSaysHowMany() {
     ManualDock dock;
     auto* search = dock.findChild<QLineEdit*>();

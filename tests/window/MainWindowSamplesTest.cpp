@@ -264,6 +264,25 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("NoSuchDock has no section of the manual named for it, so nothing was opened"));
   }
 
+  void cancellingTheDialogOpensNothing() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    list->setCurrentRow(1);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+    QVERIFY(!KeskTest::HandIdOf(cancel).isEmpty());
+    cancel->click();
+    QVERIFY(KeskTest::HandIdOf(cancel).isEmpty());
+    QVERIFY(KeskTest::HandIdOf(list).isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(w.currentSampleId.isEmpty());
+    QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/cnc"));
+  }
+
   void theDialogOpensTheChosenSampleAfterClosing() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
