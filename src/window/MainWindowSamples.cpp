@@ -174,6 +174,12 @@ void MainWindow::OpenSample(const QString& id) {
       if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*this, *found);
     });
     Assemble(spec, true);
+    // Refused before it ran: no answer will announce itself, so the wait ends here
+    // rather than holding every sample back until some other project loads.
+    if (!assemblyRun.Alive() && disconnect(*assembled)) {
+      sampleRunning = false;
+      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*this, *found);
+    }
   });
 }
 
