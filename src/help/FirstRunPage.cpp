@@ -308,3 +308,5 @@ bool FirstRunPage::FocusControl(const QString& name, QString& shown) {
 }
 
 QString FirstRunPage::InfoLine() const { return info ? info->text() : QString(); }
+
+void FirstRunPage::NoteTenMinutes(const TenMinutesFacts&) { Redraw(); }

@@ -13,6 +13,7 @@
 
 #include "help/FirstRunRows.h"
 #include "help/InstallRecord.h"
+#include "help/TenMinutes.h"
 #include "sheets/SheetRows.h"
 
 class QLabel;
@@ -29,6 +30,9 @@ class FirstRunPage : public QWidget {
   ~FirstRunPage() override;
 
   void Redraw();
+  // The ten-minute tour's facts changed; nothing drawn depends on them, so the page
+  // is drawn again as a whole.
+  void NoteTenMinutes(const TenMinutesFacts& facts);
   // Runs the doctor, the first time only.
   void Ask();
   QString WhatItSays() const;

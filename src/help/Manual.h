@@ -1,31 +1,76 @@
 #pragma once
 
-// The built-in manual's drawing of Markdown text (so far only what the sample panels use).
+// The built-in manual: a folder of Markdown chapters beside the program. These free
+// functions find it, list the chapters in reading order, read their text and headings,
+// strip the few marks that must not show in titles, draw Markdown and search every
+// line. Nothing is cached, so a chapter edited on disk is seen at the next call.
 
+#include <QList>
 #include <QString>
-#include <QTextDocument>
+#include <QStringList>
 
-class Manual {
- public:
-  // Replaces the document's content by the rendering of markdown: GitHub's dialect,
-  // with raw HTML switched off so that a file's markup can never inject anything.
-  static void Draw(QTextDocument* document, const QString& markdown);
+class QTextDocument;
 
-  // panelhelp family: the help tables and titles that the panels' title bars and the
-  // hovered-command help read. The samples family builds them; until it lands they are
-  // declared here and answer "no section" (MainWindowMenusNotBuilt.cpp).
-  struct CommandHelp {
-    const char* prefix;
-    const char* chapter;
-    const char* heading;
-  };
-  struct PanelHelp {
-    const char* panel;
-    const char* chapter;
-    const char* heading;
-  };
-  static QString Plain(const QString& text);
-  static QString TitleOf(const QString& file);
-  static const CommandHelp* HelpForCommand(const QString& handId);
-  static const PanelHelp* HelpFor(const QString& name);
+namespace Manual {
+
+struct Heading {
+  int level = 0;
+  QString text;  // as written, marks kept
+  int line = 0;  // from 1
 };
+
+struct Hit {
+  QString file;
+  QString heading;  // the nearest heading at or above the line; empty above the first
+  int line = 0;
+  QString text;
+};
+
+// Which section of the manual explains a control (by hand id prefix) or a panel (by
+// its object name). The heading is the raw heading text, marks included.
+struct CommandHelp {
+  const char* prefix;
+  const char* chapter;
+  const char* heading;
+};
+
+struct PanelHelp {
+  const char* panel;
+  const char* chapter;
+  const char* heading;
+};
+
+// The manual folder: the first candidate that holds README.md; empty when none does.
+QString Root();
+// Every folder looked in, in order, existing or not.
+QStringList LookedIn();
+// README.md, then the numbered chapters in name order.
+QStringList Files();
+// A chapter's text; empty when it cannot be read.
+QString Text(const QString& file);
+// Text without links' targets, backticks and double asterisks, trimmed.
+QString Plain(const QString& text);
+QList<Heading> HeadingsOf(const QString& file);
+bool HasHeading(const QString& file, const QString& heading);
+// The plain text of the chapter's first level-1 heading, or the file name.
+QString TitleOf(const QString& file);
+// Replaces the document's content by the rendering of markdown: GitHub's dialect,
+// with raw HTML switched off so that a file's markup can never inject anything.
+void Draw(QTextDocument* document, const QString& markdown);
+// The lines that carry every word of text, in chapter and line order, at most limit.
+QList<Hit> Search(const QString& text, int limit);
+
+const QList<CommandHelp>& CommandTable();
+const QList<PanelHelp>& PanelTable();
+// The row whose prefix is the longest start of handId; null when none.
+const CommandHelp* HelpForCommand(const QString& handId);
+// The row of the panel with exactly this object name; null when none.
+const PanelHelp* HelpFor(const QString& name);
+
+namespace Internal {
+// The folder the manual is looked for from in place of the program's own; empty puts
+// the program's folder back. For checks that bring their own manual.
+void SetProgramFolder(const QString& folder);
+}  // namespace Internal
+
+}  // namespace Manual

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -107,9 +108,23 @@ const QList<Sample> kSamples = {
      true},
 };
 
+QString& SamplesProgramFolder() {
+  static QString folder;
+  return folder;
+}
+
+QString SamplesProgramDir() {
+  return SamplesProgramFolder().isEmpty() ? QCoreApplication::applicationDirPath() : SamplesProgramFolder();
+}
+
 }  // namespace
 
 namespace Samples {
+
+namespace Internal {
+void SetProgramFolder(const QString& folder) { SamplesProgramFolder() = folder; }
+}  // namespace Internal
+
 
 const QList<Sample>& Catalog() { return kSamples; }
 
@@ -119,6 +134,57 @@ QString CopyParent() {
 }
 
 QString CopyDir(const Sample& sample, const QString& parent) { return QDir(parent).filePath(sample.id); }
+
+bool Copy(const Sample& sample, const QString& parent, QString& copyDir, bool& copied, QString& why) {
+  copied = false;
+  if (!Shipped(sample)) {
+    why = QStringLiteral("%1 sample not found. Reinstall Kesk.").arg(sample.title);
+    return false;
+  }
+  const QString target = QDir::cleanPath(CopyDir(sample, parent));
+  const QFileInfo there(target);
+  if (there.isDir()) {
+    copyDir = target;
+    return true;
+  }
+  if (there.exists() || there.isSymLink()) {
+    why = QStringLiteral("%1 is a file. Choose a folder.").arg(target);
+    return false;
+  }
+  if (!QDir().mkpath(target)) {
+    why = QStringLiteral("Cannot create %1. Check folder permissions.").arg(target);
+    return false;
+  }
+  const QDir source(ShippedDir(sample));
+  // Hidden entries are left out on purpose, folders and files alike; links to folders
+  // are not followed so a link can never pull a tree from elsewhere into the copy.
+  QDirIterator walk(source.path(), QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    const QString from = walk.next();
+    const QFileInfo file(from);
+    if (file.fileName().startsWith(QLatin1Char('.'))) continue;
+    const QString relative = source.relativeFilePath(from);
+    const QString to = QDir(target).filePath(relative);
+    QDir().mkpath(QFileInfo(to).path());
+    if (!QFile::copy(from, to)) {
+      why = QStringLiteral("Cannot copy %1 into %2. Check folder permissions.").arg(relative, target);
+      return false;
+    }
+  }
+  copyDir = target;
+  copied = true;
+  return true;
+}
+
+const Sample* CopiedAt(const QString& path, const QString& parent) {
+  if (path.isEmpty()) return nullptr;
+  const QString wanted = QDir::cleanPath(path);
+  for (const Sample& s : kSamples) {
+    if (s.fixture) continue;
+    if (QDir::cleanPath(CopyDir(s, parent)) == wanted) return &s;
+  }
+  return nullptr;
+}
 
 QList<Sample> Shown() {
   QList<Sample> shown;
@@ -134,11 +200,11 @@ const Sample* Find(const QString& id) {
 }
 
 QString Root() {
-  return QDir::cleanPath(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Samples")));
+  return QDir::cleanPath(QDir(SamplesProgramDir()).filePath(QStringLiteral("../Content/Samples")));
 }
 
 QString FixtureRoot() {
-  QDir folder(QCoreApplication::applicationDirPath());
+  QDir folder(SamplesProgramDir());
   for (int i = 0; i < 6; ++i) {
     const QString candidate = folder.filePath(QStringLiteral("Source/Developer/Check/Samples"));
     if (QFileInfo(candidate).isDir()) return QDir::cleanPath(candidate);

@@ -38,6 +38,14 @@ QString ShippedDir(const Sample& sample);
 QString CopyParent();
 // The folder a sample's copy has under parent.
 QString CopyDir(const Sample& sample, const QString& parent);
+// Makes or finds the sample's copy under parent. True when a copy folder is ready: then
+// copyDir holds its clean path and copied says if this call copied files. An existing
+// copy is used as it is. False with one sentence in why otherwise; files copied before
+// a failure stay.
+bool Copy(const Sample& sample, const QString& parent, QString& copyDir, bool& copied, QString& why);
+// The first listed sample whose copy folder under parent is path (both cleaned); null
+// for an empty path and for the fixture samples.
+const Sample* CopiedAt(const QString& path, const QString& parent);
 // The record that building the sample's main file leaves in the copy folder.
 QString BuiltRecord(const Sample& sample, const QString& copyDir);
 // The copy still lacks its built record; never for a sample that ships a ready record.
@@ -47,6 +55,12 @@ bool Shipped(const Sample& sample);
 // The text of README.md in folder, or in the sample's shipped folder when folder is
 // empty; empty when the file cannot be opened.
 QString ReadmeText(const Sample& sample, const QString& folder);
+
+namespace Internal {
+// The folder the roots are found from in place of the program's own; empty puts the
+// program's folder back. For checks that ship their own samples.
+void SetProgramFolder(const QString& folder);
+}  // namespace Internal
 
 }  // namespace Samples
 

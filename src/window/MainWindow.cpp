@@ -5,13 +5,12 @@
 #include "assist/ModelHand.h"
 #include "assist/SlmState.h"
 #include "common/Explain.h"
-#include "help/Manual.h"
-#include "help/PanelHelp.h"
 
 #include "commands/PlainText.h"
 #include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"  // samples family: W6
 
 #include <QColor>
 #include <QDockWidget>
@@ -68,6 +67,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 17. The assist dock.
   BuildAssistDock();
   // 18. The sample docks.
+  BuildSampleDocks();
   Mark("BuildSampleDocks");
   // 19. The menus.
   BuildMenus();
@@ -114,6 +114,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 33. The assistant's acts. 34. Workspace and project connections.
   ConnectAssistActs();
   WireWorkspaces();
+  // W6 and P1 (samples): after every applied workspace and every loaded project the
+  // open sample is recognised and the wanted reading panels are put back.
+  if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteSampleDockAfterLayout(); });
+  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
   // 35. The project
   // state. 36. The first-run page. 37. The question of which formats the engine opens.
   // 38. The preferences.
@@ -128,19 +132,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteHomeChrome(); });
   // 40. The chrome fitted to the Home page.
   NoteHomeChrome();
-
-  // panel title bars: every dock panel wears the window's own bar, which folds, closes
-  // and opens the panel's section of the manual. The sample docks' step takes this over.
-  InstallPanelHelp(this, [this](const QString& panel) {
-    const QString act = QStringLiteral("Opening the manual");
-    const Manual::PanelHelp* row = Manual::HelpFor(panel);
-    if (!row) {
-      SayRefused(act, QStringLiteral("%1 has no section of the manual named for it, so nothing was opened").arg(panel));
-      return;
-    }
-    QString why;
-    if (!ShowManualAt(QString::fromLatin1(row->chapter), QString::fromLatin1(row->heading), why)) SayRefused(act, why);
-  });
 }
 
 MainWindow::~MainWindow() {

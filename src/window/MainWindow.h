@@ -128,7 +128,9 @@ class MacrosPage;   // macros family
 class NavCube;
 class CommandPalette;
 class PlanDock;
-class SampleDock;  // sample dock family
+class SampleDock;  // samples family
+class ManualDock;  // samples family
+struct TenMinutesFacts;  // samples family
 class QDialog;
 class QPrinter;
 class QDockWidget;
@@ -1138,15 +1140,53 @@ class MainWindow : public QMainWindow {
   QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"
-  // Sample dock family (MainWindowSampleDock.cpp): the dock that follows an open
-  // sample's copy, and which sample that is (its id and its copy folder).
+  // ---- samples family: the shipped samples opened, built, run and read, and the two
+  //      reading panels, the Sample dock and the Manual dock (MainWindowSamples*.cpp,
+  //      MainWindowSampleDock.cpp, MainWindowManual*.cpp) ----
   SampleDock* sampleDock = nullptr;  // "SampleDock", "Sample"
+  ManualDock* manualDock = nullptr;  // "ManualDock", "Manual"
+  // The open sample: its id (empty when the project is no sample's copy) and its copy.
   QString currentSampleId;
   QString currentSampleFolder;
-  void BuildSampleDock();
+  // The Sample dock's last sentence about the sample, and whether it tells a failure.
+  QString sampleSaid;
+  bool sampleWarned = false;
+  // A sample's build, assembly or verb is under way: one at a time in the whole window.
+  bool sampleRunning = false;
+  // The Sample dock was put away because the workspace left Strength and Thermal.
+  bool sampleDockSetAside = false;
+  // Step 18 of the constructor: both reading panels, their keys and the panels' help.
+  void BuildSampleDocks();
   // When the project moves to another folder than the open sample's copy, the dock
   // hides and the sample is forgotten.
   void LeaveTheLastSample(const QString& newFolder);
+  void OpenSample(const QString& id);
+  void OpenSampleDialog();
+  // The first-run page's tour and the Sample dock brought up to date with the state above.
+  void NoteSampleState();
+  // Runs the sample's verb in its copy; the answer arrives later.
+  void RunSample(const QString& id);
+  void ReadSampleAnswer(const QString& id);
+  void ReadSampleAnswer(const Sample& sample);
+  // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
+  void SampleStep(const QString& step);
+  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
+  void GiveBackManualColumn();
+  void KeepReadingPanels();
+  void NoteSampleDockAfterLayout();
+  void NoteReadingPanelWanted(const QString& name, bool wanted);
+  TenMinutesFacts TenMinutesNow() const;
+  // The reading-panel toggle, after the toggle action has shown or hidden the dock.
+  void ToggleReadingPanel(const QString& name, bool checked);
+  void OpenPanelHelp(const QString& panel);
+  // The left column's first dock, passing over the Manual dock (and the Sample dock too
+  // when overSample); null when there is none.
+  QDockWidget* LeftColumnDock(bool overSample) const;
+  // How often the sample build's wait looks at the answered builds.
+  int sampleBuildPollMs = 100;
+  // How long a sample's verb may run.
+  int sampleVerbWaitMs = 600000;
+  // ---- end samples ----
   QListWidget* contentList = nullptr;   // "content.flat-list"
   bool detailsHeadPending = false;
   bool detailsHeadRunning = false;
@@ -1498,7 +1538,6 @@ class MainWindow : public QMainWindow {
   void RefuseNotBuilt(const QString& what);
   static QString NotBuiltSentence(const QString& what);
   void NewPartDialog();
-  void OpenSample(const QString& id);
   void PrintDialog();
   void ToggleMaximisePanel();
   void ToggleFocusMode();
@@ -1529,7 +1568,6 @@ class MainWindow : public QMainWindow {
   void ShowMassProperties();
   bool ShowConnectionsOfWhatIsOpen(QString& why);
   void ShowMacrosPage(bool show);
-  bool ShowManualAt(const QString& file, const QString& heading, QString& why);
 
   // The why-not table, the label index (absent until the first index walk) and the
   // entries the File menu borrows from other menus.
@@ -2487,13 +2525,6 @@ class MainWindow : public QMainWindow {
   bool trySolveStarted = false;
   qint64 tryStartedMs = 0;
   QString tryNote;
-  // What the set-up needs of the samples family, which has not joined the window yet:
-  // running a sample's verb and reading its answer refuse in the meantime; the flag that
-  // a sample verb runs and the sample panel's last sentence about the run are theirs.
-  void RunSample(const QString& id);
-  void ReadSampleAnswer(const Sample& sample);
-  bool sampleVerbRunning = false;
-  QString sampleRunSaid;
   // ---- end trystrip ----
 
   // ---- mesh family: the Mesh dock with the mesh edit panel, and the mesh page of the

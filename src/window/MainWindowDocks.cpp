@@ -191,7 +191,6 @@ void MainWindow::BuildDocks() {
     if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
   });
   BuildStudyPanels();
-  BuildSampleDock();
 }
 
 bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {

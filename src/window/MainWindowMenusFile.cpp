@@ -84,7 +84,7 @@ void MainWindow::BuildFileMenu() {
   PlainEntry(menu, this, QStringLiteral("Open Project..."), QStringLiteral("file.open-project"),
              [this] { OpenProjectDialog(); });
   PlainEntry(menu, this, QStringLiteral("Open Sample..."), QStringLiteral("file.open-sample"),
-             [this] { TakeSampleDialog(); });
+             [this] { OpenSampleDialog(); });
   QMenu* samples = menu->addMenu(QStringLiteral("Samples"));
   for (const Sample& sample : Samples::Shown()) {
     const QString id = sample.id;

@@ -9,7 +9,6 @@
 #include <QStackedWidget>
 
 #include "common/HandId.h"
-#include "help/Manual.h"
 
 QString MainWindow::NotBuiltSentence(const QString& what) {
   return QStringLiteral("%1 is not built in this window yet").arg(what);
@@ -21,8 +20,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 
 // Declared with the offers family, which defines it when it lands.
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
-
-void MainWindow::OpenSample(const QString&) { RefuseNotBuilt(QStringLiteral("Opening a sample")); }
 
 // Targets of the Surface, Mesh, Assembly and Motion menus.
 bool MainWindow::PressScan(const QString&, QString& why) {
@@ -42,12 +39,6 @@ void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profil
 
 // Targets of the Tools and AI menus.
 
-// Targets of the Help menu.
-bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("The manual"));
-  return false;
-}
-
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 
@@ -57,14 +48,3 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
   done(NotBuiltSentence(QStringLiteral("The assistant's %1").arg(op.value(QStringLiteral("op")).toString())));
 }
 
-// trystrip family: running a sample's verb and reading its answer belong to the samples
-// family, which has not joined the window yet.
-void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
-void MainWindow::ReadSampleAnswer(const Sample&) { RefuseNotBuilt(QStringLiteral("Reading a sample's answer")); }
-
-// panelhelp family: the manual's help tables belong to the samples family, which has not
-// joined the window yet; until then no panel or command has a section of its own.
-QString Manual::Plain(const QString& text) { return text; }
-QString Manual::TitleOf(const QString& file) { return file; }
-const Manual::CommandHelp* Manual::HelpForCommand(const QString&) { return nullptr; }
-const Manual::PanelHelp* Manual::HelpFor(const QString&) { return nullptr; }

@@ -138,7 +138,7 @@ void MainWindow::SetUpTryStudy() {
     return;
   }
   if (!trySolveStarted) {
-    if (sampleVerbRunning || Samples::NeedsBuild(*sample, currentSampleFolder)) {
+    if (sampleRunning || Samples::NeedsBuild(*sample, currentSampleFolder)) {
       if (QDateTime::currentMSecsSinceEpoch() - tryStartedMs <= kTryBuildLimitMs) return;
       tryNote = QStringLiteral("%1 was not built; the kernel's sentence is on the sample panel").arg(sample->mainFile);
       if (tryTimer) tryTimer->stop();
@@ -152,7 +152,7 @@ void MainWindow::SetUpTryStudy() {
     return;
   }
   // A solve takes as long as it takes: only its end is waited for.
-  if (sampleVerbRunning) return;
+  if (sampleRunning) return;
   if (tryTimer) tryTimer->stop();
   if (QFileInfo::exists(QDir(currentSampleFolder).filePath(sample->answer))) {
     ReadSampleAnswer(*sample);
@@ -162,7 +162,7 @@ void MainWindow::SetUpTryStudy() {
   }
   // A run that ended without an answer and without a word still must not read as a
   // solve under way.
-  tryNote = sampleRunSaid.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : sampleRunSaid;
+  tryNote = sampleSaid.isEmpty() ? QStringLiteral("the solve left no %1").arg(sample->answer) : sampleSaid;
   NoteTryStrip();
 }
 

@@ -3,9 +3,30 @@
 #include "help/Samples.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+void SamplesWrite(const QString& path, const QByteArray& bytes) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QStringList SamplesTree(const QString& folder) {
+  QStringList files;
+  QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+  while (walk.hasNext()) files << QDir(folder).relativeFilePath(walk.next());
+  files.sort();
+  return files;
+}
+
+}  // namespace
 
 class SamplesTest : public QObject {
   Q_OBJECT
@@ -51,6 +72,67 @@ class SamplesTest : public QObject {
     QVERIFY(built.open(QIODevice::WriteOnly));
     built.close();
     QVERIFY(!Samples::NeedsBuild(*sample, copy.path()));
+  }
+
+  // A shipped "cnc" sample beside a program of the test's own.
+  void copyMakesOrFindsTheCopy() {
+    QTemporaryDir dir;
+    Samples::Internal::SetProgramFolder(dir.filePath("app/bin"));
+    const Sample* cnc = Samples::Find("cnc");
+    QVERIFY(cnc);
+    const QString parent = dir.filePath("Kesk Samples");
+    QString copyDir = "untouched";
+    bool copied = true;
+    QString why;
+    QVERIFY(!Samples::Copy(*cnc, parent, copyDir, copied, why));
+    QCOMPARE(why, QStringLiteral("CNC Machining Centre sample not found. Reinstall Kesk."));
+    QCOMPARE(copyDir, QStringLiteral("untouched"));
+    QVERIFY(!copied);
+
+    const QString shipped = dir.filePath("app/Content/Samples/cnc");
+    SamplesWrite(shipped + "/CNC.cadasm.json", "{}");
+    QVERIFY(!Samples::Shipped(*cnc));  // no README yet
+    SamplesWrite(shipped + "/README.md", "# CNC\n");
+    SamplesWrite(shipped + "/parts/spindle.json", "{}");
+    SamplesWrite(shipped + "/.hidden", "h");
+    SamplesWrite(shipped + "/.git/config", "c");
+    QVERIFY(Samples::Shipped(*cnc));
+
+    QVERIFY2(Samples::Copy(*cnc, parent + "/", copyDir, copied, why), qPrintable(why));
+    QCOMPARE(copyDir, parent + "/cnc");
+    QVERIFY(copied);
+    QCOMPARE(SamplesTree(copyDir), QStringList({"CNC.cadasm.json", "README.md", "parts/spindle.json"}));
+
+    // A copy that is there is used as it is, even when only part of it is.
+    QVERIFY(QFile::remove(copyDir + "/README.md"));
+    QVERIFY(Samples::Copy(*cnc, parent, copyDir, copied, why));
+    QVERIFY(!copied);
+    QCOMPARE(SamplesTree(copyDir), QStringList({"CNC.cadasm.json", "parts/spindle.json"}));
+
+    // A file where the copy should go is left alone.
+    QVERIFY(QDir(copyDir).removeRecursively());
+    SamplesWrite(parent + "/cnc", "mine");
+    QVERIFY(!Samples::Copy(*cnc, parent, copyDir, copied, why));
+    QCOMPARE(why, QStringLiteral("%1 is a file. Choose a folder.").arg(parent + "/cnc"));
+    Samples::Internal::SetProgramFolder(QString());
+  }
+
+  void copiedAtKnowsListedCopiesOnly_data() {
+    QTest::addColumn<QString>("path");  // under the parent; "-" for an empty path
+    QTest::addColumn<QString>("id");
+    QTest::newRow("listed") << "v6" << "v6";
+    QTest::newRow("trailing slash") << "v6/" << "v6";
+    QTest::newRow("dot segment") << "./con-rod" << "con-rod";
+    QTest::newRow("fixture") << "bracket" << "";
+    QTest::newRow("case differs") << "V6" << "";
+    QTest::newRow("empty") << "-" << "";
+  }
+  void copiedAtKnowsListedCopiesOnly() {
+    QFETCH(QString, path);
+    QFETCH(QString, id);
+    const QString parent = QStringLiteral("/home/someone/Documents/Kesk Samples");
+    const Sample* found = Samples::CopiedAt(path == "-" ? QString() : parent + "/" + path, parent);
+    QCOMPARE(found ? found->id : QString(), id);
   }
 };
 

@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void SixteenDocksInTheirOrder() {
+  void SeventeenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -81,23 +81,25 @@ class MainWindowDocksTest : public QObject {
         {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
         {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
-        {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
         {"Render", "RenderDock", Qt::LeftDockWidgetArea, false},
         {"Mesh", "MeshDock", Qt::LeftDockWidgetArea, false},
         {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
         {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
-        // The Assistant chat dock joins after the workspaces are made.
+        // The Assistant chat dock and the reading panels join after the workspaces are
+        // made, which leave them alone.
         {"Assistant", "AssistChatDock", Qt::RightDockWidgetArea, false},
+        {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
+        {"Manual", "ManualDock", Qt::LeftDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 16);
-    for (int i = 0; i < 16; ++i) {
+    QCOMPARE(docks.size(), 17);
+    for (int i = 0; i < 17; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -158,15 +158,15 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(w.TryStripShowing());
   }
 
-  // The sample cannot be opened in this window yet: the Try is not armed and nothing
-  // runs, and the refusal is the opening's own.
+  // The sample is not shipped beside the test: the Try is not armed and nothing runs,
+  // and the refusal is the opening's own.
   void TryWithoutItsSampleOpenArmsNothing() {
     MainWindow w;
     w.TryHeatSink();
     QVERIFY(!w.tryArmed);
     QVERIFY(!w.tryTimer->isActive());
     QVERIFY(!w.TryStripShowing());
-    QCOMPARE(w.lastMessage, QStringLiteral("Opening a sample is not built in this window yet"));
+    QCOMPARE(w.lastMessage, QStringLiteral("V6 Connecting Rod sample not found. Reinstall Kesk."));
   }
 
   // Any project but the Try sample's copy ends the Try; the copy itself, however its
@@ -204,7 +204,7 @@ class MainWindowTryStripTest : public QObject {
 
     // Built, but a sample verb still runs: still waiting.
     QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
-    w.sampleVerbRunning = true;
+    w.sampleRunning = true;
     w.SetUpTryStudy();
     QVERIFY(!w.trySolveStarted);
 
@@ -240,25 +240,27 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(TouchTryFile(copy.path(), QStringLiteral("con-rod.cadbuild.json")));
     w.SetUpTryStudy();
     QVERIFY(w.trySolveStarted);
-    // Running a sample's verb is refused in this window until the samples family joins.
-    QCOMPARE(w.lastMessage, QStringLiteral("Running a sample is not built in this window yet"));
+    // The sample's verb is under way in the copy.
+    QCOMPARE(w.lastMessage, QStringLiteral("Running"));
+    QVERIFY(w.sampleRunning);
     QCOMPARE(w.TryStripSaid().value(3), QStringLiteral("set up\tsolve pressed"));
 
     // The solve has no time limit.
-    w.sampleVerbRunning = true;
+    w.sampleRunning = true;
     w.tryStartedMs = QDateTime::currentMSecsSinceEpoch() - 3600000;
     w.SetUpTryStudy();
     QVERIFY(w.tryTimer->isActive());
     QVERIFY(w.tryNote.isEmpty());
 
-    w.sampleVerbRunning = false;
-    w.sampleRunSaid = runSaid;
+    w.sampleRunning = false;
+    w.sampleSaid = runSaid;
     if (answered) QVERIFY(TouchTryFile(copy.path(), QStringLiteral("rod-compression-tension.cadstress.json")));
     w.SetUpTryStudy();
     QVERIFY(!w.tryTimer->isActive());
     QCOMPARE(w.tryNote, note);
     QCOMPARE(w.CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
-    if (answered) QCOMPARE(w.lastMessage, QStringLiteral("Reading a sample's answer is not built in this window yet"));
+    // The answer goes to the record openers, whose stress sheet is not in this window.
+    if (answered) QCOMPARE(w.lastMessage, QStringLiteral("The stress sheet is not built in this window yet"));
     QVERIFY(w.tryArmed);
   }
 };

@@ -1,0 +1,257 @@
+#include "help/ManualDock.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "common/HandId.h"
+#include "help/Manual.h"
+
+namespace {
+
+constexpr int kManualHitLimit = 200;
+constexpr int kManualHitChars = 90;
+constexpr int kManualLateScrollMs = 150;
+
+QString ManualNotFound() {
+  return QStringLiteral("The manual was not found beside this window. Looked in %1.")
+      .arg(Manual::LookedIn().join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
+ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), parent) {
+  setObjectName(QStringLiteral("ManualDock"));
+
+  auto* body = new QWidget(this);
+  auto* layout = new QVBoxLayout(body);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+
+  auto* splitter = new QSplitter(Qt::Horizontal, body);
+  auto* left = new QWidget(splitter);
+  auto* leftLayout = new QVBoxLayout(left);
+  leftLayout->setContentsMargins(6, 6, 0, 6);
+  leftLayout->setSpacing(6);
+
+  search = new QLineEdit(left);
+  search->setPlaceholderText(QStringLiteral("Search"));
+  search->setClearButtonEnabled(true);
+  HandId(search, QStringLiteral("manual.search"));
+  leftLayout->addWidget(search);
+
+  pages = new QStackedWidget(left);
+  contents = new QTreeWidget(pages);
+  contents->setHeaderHidden(true);
+  contents->setRootIsDecorated(true);
+  contents->setMinimumHeight(60);
+  HandId(contents, QStringLiteral("manual.contents"));
+  hits = new QListWidget(pages);
+  hits->setMinimumHeight(60);
+  HandId(hits, QStringLiteral("manual.hits"));
+  pages->addWidget(contents);
+  pages->addWidget(hits);
+  pages->setCurrentIndex(0);
+  leftLayout->addWidget(pages, 1);
+
+  text = new QTextBrowser(splitter);
+  text->setOpenLinks(false);
+  text->setOpenExternalLinks(false);
+  text->setFrameShape(QFrame::NoFrame);
+  text->setMinimumHeight(80);
+  text->document()->setDocumentMargin(14);
+  HandId(text, QStringLiteral("manual.text"));
+
+  splitter->addWidget(left);
+  splitter->addWidget(text);
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({210, 520});
+  layout->addWidget(splitter, 1);
+
+  info = new QLabel(body);
+  info->setObjectName(QStringLiteral("ManualInfo"));
+  info->setWordWrap(true);
+  info->setTextFormat(Qt::PlainText);
+  info->setContentsMargins(8, 4, 8, 4);
+  info->setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                          .arg(QColor(QStringLiteral("#8a8f98")).name(), QColor(QStringLiteral("#2f2f2f")).name()));
+  layout->addWidget(info);
+  setWidget(body);
+
+  connect(search, &QLineEdit::textChanged, this, &ManualDock::SearchChanged);
+  // Clicks only: moving the current item with the keyboard opens nothing.
+  connect(contents, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+    if (!item) return;
+    QString why;
+    if (!Open(item->data(0, Qt::UserRole).toString(), item->data(0, Qt::UserRole + 1).toString(), why)) Say(why);
+  });
+  connect(hits, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+    if (!item) return;
+    QString why;
+    if (!Open(item->data(Qt::UserRole).toString(), item->data(Qt::UserRole + 1).toString(), why)) {
+      Say(why);
+      return;
+    }
+    const QStringList words = search->text().simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!words.isEmpty()) text->find(words.first());
+  });
+  connect(text, &QTextBrowser::anchorClicked, this, &ManualDock::LinkClicked);
+
+  FillContents();
+  if (!Manual::Root().isEmpty()) {
+    QString why;
+    if (!Open(QStringLiteral("README.md"), QString(), why)) Say(why);
+  } else {
+    Say(ManualNotFound());
+  }
+}
+
+ManualDock::~ManualDock() = default;
+
+void ManualDock::FillContents() {
+  contents->clear();
+  for (const QString& chapter : Manual::Files()) {
+    auto* item = new QTreeWidgetItem(contents);
+    item->setText(0, Manual::TitleOf(chapter));
+    item->setData(0, Qt::UserRole, chapter);
+    for (const Manual::Heading& heading : Manual::HeadingsOf(chapter)) {
+      if (heading.level != 2) continue;
+      auto* child = new QTreeWidgetItem(item);
+      child->setText(0, Manual::Plain(heading.text));
+      child->setData(0, Qt::UserRole, chapter);
+      child->setData(0, Qt::UserRole + 1, heading.text);
+    }
+  }
+}
+
+bool ManualDock::Open(const QString& chapter, const QString& heading, QString& reason) {
+  const QString root = Manual::Root();
+  if (root.isEmpty()) {
+    reason = ManualNotFound();
+    return false;
+  }
+  const QString chapterText = Manual::Text(chapter);
+  if (chapterText.isEmpty()) {
+    reason = QStringLiteral("%1 is not a chapter in %2").arg(chapter, root);
+    return false;
+  }
+  if (!heading.isEmpty() && !Manual::HasHeading(chapter, heading)) {
+    reason = QStringLiteral("%1 has no section called %2").arg(chapter, heading);
+    return false;
+  }
+  if (chapter != shownChapter) Manual::Draw(text->document(), chapterText);
+  shownChapter = chapter;
+  shownHeading = heading;
+  QTextBlock target = text->document()->firstBlock();
+  headingReached = heading.isEmpty();
+  if (!heading.isEmpty()) {
+    const QString plain = Manual::Plain(heading);
+    bool found = false;
+    for (QTextBlock block = text->document()->firstBlock(); block.isValid(); block = block.next()) {
+      if (block.blockFormat().headingLevel() >= 1 && block.text().trimmed() == plain) {
+        target = block;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      reason = QStringLiteral("%1 has a section called %2, but the manual drew no heading %3. The chapter opens at its top")
+                   .arg(chapter, heading, plain);
+      Say(reason);
+      return false;
+    }
+    headingReached = true;
+  }
+  headingBlock = target.blockNumber();
+  const int block = headingBlock;
+  ScrollToBlock(block);
+  // A freshly drawn document settles its layout over the next turns of the event loop.
+  QTimer::singleShot(0, this, [this, block] { ScrollToBlock(block); });
+  QTimer::singleShot(kManualLateScrollMs, this, [this, block] { ScrollToBlock(block); });
+  Say(heading.isEmpty() ? Manual::TitleOf(chapter)
+                        : QStringLiteral("%1  >  %2").arg(Manual::TitleOf(chapter), Manual::Plain(heading)));
+  return true;
+}
+
+void ManualDock::ScrollToBlock(int number) {
+  const QTextBlock block = text->document()->findBlockByNumber(number);
+  if (!block.isValid()) return;
+  QTextCursor cursor(text->document());
+  cursor.movePosition(QTextCursor::End);
+  text->setTextCursor(cursor);
+  cursor.setPosition(block.position());
+  text->setTextCursor(cursor);
+  text->ensureCursorVisible();
+  const QRectF box = text->document()->documentLayout()->blockBoundingRect(block);
+  text->verticalScrollBar()->setValue(int(box.y()));
+}
+
+void ManualDock::Find(const QString& searched) {
+  hits->clear();
+  const QList<Manual::Hit> found = Manual::Search(searched, kManualHitLimit);
+  for (const Manual::Hit& hit : found) {
+    const QString number = hit.file.section(QLatin1Char('.'), 0, 0).left(2);
+    auto* item = new QListWidgetItem(
+        QStringLiteral("%1  %2\n%3").arg(number, Manual::Plain(hit.heading), hit.text.trimmed().left(kManualHitChars)),
+        hits);
+    item->setData(Qt::UserRole, hit.file);
+    item->setData(Qt::UserRole + 1, hit.heading);
+    item->setToolTip(QStringLiteral("%1, line %2").arg(hit.file, QString::number(hit.line)));
+  }
+  const QString quoted = QStringLiteral("\"%1\"").arg(searched.simplified());
+  if (!found.isEmpty())
+    Say(QStringLiteral("%1 lines carry ").arg(found.size()) + quoted);
+  else
+    Say(QStringLiteral("no line in the manual carries every word of ") + quoted);
+}
+
+void ManualDock::SearchChanged(const QString& typed) {
+  const bool searching = !typed.trimmed().isEmpty();
+  pages->setCurrentIndex(searching ? 1 : 0);
+  if (searching) {
+    Find(typed);
+    return;
+  }
+  Say(QStringLiteral("%1 chapters in %2").arg(QString::number(Manual::Files().size()), QDir::toNativeSeparators(Manual::Root())));
+}
+
+void ManualDock::LinkClicked(const QUrl& link) {
+  const QString path = link.path(QUrl::FullyDecoded);
+  if (link.isRelative() && path.endsWith(QStringLiteral(".md"))) {
+    QString why;
+    if (!Open(QFileInfo(path).fileName(), QString(), why)) Say(why);
+    return;
+  }
+  Say(QStringLiteral("%1 is outside the manual, so it is not opened from here").arg(link.toDisplayString()));
+}
+
+void ManualDock::Say(const QString& line) { info->setText(line); }
+
+QString ManualDock::TopLine() const { return text->cursorForPosition(QPoint(4, 4)).block().text(); }
+
+bool ManualDock::HeadingOnScreen() const {
+  const QTextBlock block = text->document()->findBlockByNumber(headingBlock);
+  if (headingBlock < 0 || !block.isValid()) return false;
+  const qreal top = text->document()->documentLayout()->blockBoundingRect(block).y() - text->verticalScrollBar()->value();
+  return top >= 0 && top < text->viewport()->height();
+}
+
+int ManualDock::Hits() const { return hits->count(); }
+
+QString ManualDock::InfoLine() const { return info->text(); }

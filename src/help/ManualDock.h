@@ -1,0 +1,54 @@
+#pragma once
+
+// The dock that shows the built-in manual: a search box, the contents or the search
+// hits, the drawn chapter and an info line that says what happened. It keeps only what
+// it shows; the chapters are read through Manual.
+
+#include <QDockWidget>
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QStackedWidget;
+class QTextBrowser;
+class QTreeWidget;
+class QUrl;
+
+class ManualDock : public QDockWidget {
+  Q_OBJECT
+
+ public:
+  explicit ManualDock(QWidget* parent = nullptr);
+  ~ManualDock() override;
+
+  // Opens chapter (a file name) at heading (raw text; empty for the top). False with one
+  // sentence in reason when it cannot. Neither shows nor raises the dock.
+  bool Open(const QString& chapter, const QString& heading, QString& reason);
+  void Find(const QString& text);
+  void FillContents();
+  void Say(const QString& text);
+
+  // Read-outs for the model's hand and for checks.
+  QString TopLine() const;
+  bool HeadingOnScreen() const;
+  int Hits() const;
+  QString InfoLine() const;
+
+  QString shownChapter;
+  QString shownHeading;
+  bool headingReached = false;
+  int headingBlock = -1;
+
+ private:
+  void ScrollToBlock(int block);
+  void SearchChanged(const QString& text);
+  void LinkClicked(const QUrl& link);
+
+  QLineEdit* search = nullptr;
+  QTreeWidget* contents = nullptr;
+  QListWidget* hits = nullptr;
+  QTextBrowser* text = nullptr;
+  QLabel* info = nullptr;
+  QStackedWidget* pages = nullptr;
+};

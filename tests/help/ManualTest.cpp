@@ -1,0 +1,172 @@
+#include "KeskTest.h"
+
+#include "help/Manual.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void ManualWrite(const QString& path, const QByteArray& bytes) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QStringList ManualHitLines(const QList<Manual::Hit>& hits) {
+  QStringList lines;
+  for (const Manual::Hit& hit : hits) lines << QStringLiteral("%1:%2 [%3] %4").arg(hit.file).arg(hit.line).arg(hit.heading, hit.text);
+  return lines;
+}
+
+}  // namespace
+
+class ManualTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  QString program;
+
+ private slots:
+  void init() {
+    program = dir.filePath("app/bin");
+    QVERIFY(QDir().mkpath(program));
+    Manual::Internal::SetProgramFolder(program);
+  }
+  void cleanup() {
+    QDir(dir.filePath("app")).removeRecursively();
+    Manual::Internal::SetProgramFolder(QString());
+  }
+
+  void rootIsTheFirstFolderWithAReadme() {
+    QCOMPARE(Manual::LookedIn().size(), 5);
+    QCOMPARE(Manual::LookedIn().mid(0, 4), QStringList({dir.filePath("app/Content/Manual"), dir.filePath("app/bin/docs/manual"),
+                                                        dir.filePath("app/docs/manual"), dir.filePath("docs/manual")}));
+    QVERIFY(Manual::Root().isEmpty());
+    QVERIFY(Manual::Files().isEmpty());
+    // Chapters without a README do not make a manual.
+    ManualWrite(dir.filePath("app/docs/manual/01-a.md"), "# A\n");
+    QVERIFY(Manual::Root().isEmpty());
+    ManualWrite(dir.filePath("app/docs/manual/README.md"), "# Docs\n");
+    QCOMPARE(Manual::Root(), dir.filePath("app/docs/manual"));
+    ManualWrite(dir.filePath("app/Content/Manual/README.md"), "# Content\n");
+    QCOMPARE(Manual::Root(), dir.filePath("app/Content/Manual"));
+  }
+
+  void chaptersAreTheReadmeThenTheNumberedFilesInOrder() {
+    const QString root = dir.filePath("app/Content/Manual");
+    for (const char* name : {"README.md", "10-ten.md", "09-nine.md", "01-one.MD", "1-short.md", "100-long.md",
+                             "ab-letters.md", "02-notes.txt"})
+      ManualWrite(root + "/" + name, "# x\n");
+    QVERIFY(QDir().mkpath(root + "/03-folder.md"));
+    QCOMPARE(Manual::Files(), QStringList({"README.md", "01-one.MD", "09-nine.md", "10-ten.md"}));
+    QVERIFY(Manual::Text("../bin").isEmpty());
+  }
+
+  void headingsSkipFencedBlocksAndMalformedMarks() {
+    ManualWrite(dir.filePath("app/Content/Manual/README.md"),
+                "Intro\n"
+                "## Two  \n"
+                "####### seven\n"
+                "#word\n"
+                "#\ttab\n"
+                "```\n"
+                "# inside a fence\n"
+                "```\n"
+                "~~~\n"
+                "# inside tildes\n"
+                "~~~\n"
+                "### `kesk cad build` and **bold**\n");
+    const QList<Manual::Heading> headings = Manual::HeadingsOf("README.md");
+    QStringList seen;
+    for (const Manual::Heading& h : headings) seen << QStringLiteral("%1 %2 %3").arg(h.level).arg(h.text).arg(h.line);
+    QCOMPARE(seen, QStringList({"2 Two 2", "1 inside tildes 10", "3 `kesk cad build` and **bold** 12"}));
+    QVERIFY(Manual::HasHeading("README.md", "`kesk cad build` and **bold**"));
+    QVERIFY(!Manual::HasHeading("README.md", "kesk cad build and bold"));
+    // The first level-1 heading names the chapter; none, and the file name does.
+    QCOMPARE(Manual::TitleOf("README.md"), QStringLiteral("inside tildes"));
+    ManualWrite(dir.filePath("app/Content/Manual/01-a.md"), "## Only two\n");
+    QCOMPARE(Manual::TitleOf("01-a.md"), QStringLiteral("01-a.md"));
+    QCOMPARE(Manual::TitleOf("99-missing.md"), QStringLiteral("99-missing.md"));
+  }
+
+  void plainStripsLinksBackticksAndBold_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("plain");
+    QTest::newRow("two links") << "[A](a.md) and [B](b.md#x)" << "A and B";
+    QTest::newRow("backticks") << " 1.2 `kesk cad build` " << "1.2 kesk cad build";
+    QTest::newRow("bold and link") << "**See** [the part](01-a-part.md)" << "See the part";
+    QTest::newRow("single marks stay") << "*one* _two_ # three" << "*one* _two_ # three";
+  }
+  void plainStripsLinksBackticksAndBold() {
+    QFETCH(QString, text);
+    QFETCH(QString, plain);
+    QCOMPARE(Manual::Plain(text), plain);
+  }
+
+  void searchFindsLinesWithEveryWord() {
+    const QString root = dir.filePath("app/Content/Manual");
+    ManualWrite(root + "/README.md", "# Read me\nnothing here\n");
+    ManualWrite(root + "/01-a.md",
+                "first line\n"
+                "solve before the mesh\n"
+                "resolved remeshing\n"
+                "# Heading\n"
+                "mesh only\n"
+                "## Solve the MESH\n");
+    ManualWrite(root + "/02-b.md", "mesh and solve again\n");
+    QCOMPARE(ManualHitLines(Manual::Search("  MESH   solve ", 10)),
+             QStringList({"01-a.md:2 [] solve before the mesh", "01-a.md:3 [] resolved remeshing",
+                          "01-a.md:6 [Solve the MESH] ## Solve the MESH", "02-b.md:1 [] mesh and solve again"}));
+    QCOMPARE(ManualHitLines(Manual::Search("mesh solve", 1)), QStringList({"01-a.md:2 [] solve before the mesh"}));
+    QVERIFY(Manual::Search("mesh", 0).isEmpty());
+    QVERIFY(Manual::Search("   ", 10).isEmpty());
+    QCOMPARE(ManualHitLines(Manual::Search("only", 10)), QStringList({"01-a.md:5 [Heading] mesh only"}));
+  }
+
+  void helpTablesFindTheirRows_data() {
+    QTest::addColumn<QString>("handId");
+    QTest::addColumn<QString>("heading");  // empty: no row
+    QTest::newRow("longest prefix") << "tool-row.strength.mesh" << "Mesh and Solve";
+    QTest::newRow("continues a prefix") << "tool-row.feature.shell.thick" << "1.3 The window's Model workspace";
+    QTest::newRow("sketch panel with a dot") << "sketch-panel.line" << "Sketch tools";
+    QTest::newRow("sketch panel without the dot") << "sketch-panel" << "";
+    QTest::newRow("no prefix is whole") << "tool-row.strength" << "";
+    QTest::newRow("capitals") << "TOOL-ROW.SKETCH" << "";
+    QTest::newRow("empty") << "" << "";
+  }
+  void helpTablesFindTheirRows() {
+    QFETCH(QString, handId);
+    QFETCH(QString, heading);
+    const Manual::CommandHelp* row = Manual::HelpForCommand(handId);
+    QCOMPARE(row ? QString::fromUtf8(row->heading) : QString(), heading);
+  }
+
+  void panelsAreFoundByTheirExactName() {
+    const Manual::PanelHelp* sample = Manual::HelpFor("SampleDock");
+    QVERIFY(sample);
+    QCOMPARE(QString::fromLatin1(sample->chapter), QStringLiteral("01-a-part.md"));
+    QVERIFY(!Manual::HelpFor("outlinerdock"));
+    QVERIFY(!Manual::HelpFor(""));
+    QCOMPARE(&Manual::CommandTable(), &Manual::CommandTable());
+  }
+
+  // Every section the tables name is in the manual shipped in docs/manual, so every
+  // help button and hovered command opens where it points.
+  void theShippedManualHoldsEveryNamedSection() {
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+    QCOMPARE(Manual::Root(), QDir::cleanPath(QStringLiteral(KESK_SOURCE_DIR "/docs/manual")));
+    QStringList missing;
+    for (const Manual::CommandHelp& row : Manual::CommandTable())
+      if (!Manual::HasHeading(row.chapter, QString::fromUtf8(row.heading))) missing << row.prefix;
+    for (const Manual::PanelHelp& row : Manual::PanelTable())
+      if (!Manual::HasHeading(row.chapter, QString::fromUtf8(row.heading))) missing << row.panel;
+    QCOMPARE(missing, QStringList());
+  }
+};
+
+KESK_TEST(ManualTest)
+#include "ManualTest.moc"

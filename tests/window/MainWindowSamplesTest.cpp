@@ -1,0 +1,381 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "help/Manual.h"
+#include "help/ManualDock.h"
+#include "help/SampleDock.h"
+#include "help/Samples.h"
+#include "project/History.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void SamplesWinWrite(const QString& path, const QByteArray& bytes) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Ships a listed sample beside the test's own program folder: its main file and README.
+void SamplesWinShip(const QString& program, const QString& id, const QByteArray& main = "{}") {
+  const Sample* sample = Samples::Find(id);
+  QVERIFY(sample);
+  const QString folder = QDir(program).filePath("../Content/Samples/" + id);
+  SamplesWinWrite(folder + "/" + sample->mainFile, main);
+  SamplesWinWrite(folder + "/README.md", "# " + sample->title.toUtf8() + "\n\nA sample.\n");
+}
+
+QSettings SamplesWinLayout() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+}
+
+}  // namespace
+
+class MainWindowSamplesTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  QString program;
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    program = dir.filePath("app/bin");
+    QVERIFY(QDir().mkpath(program));
+    Samples::Internal::SetProgramFolder(program);
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+  }
+  void cleanup() {
+    QDir(dir.filePath("app")).removeRecursively();
+    QDir(Samples::CopyParent()).removeRecursively();
+    SamplesWinLayout().clear();
+  }
+
+  void openingRefuses_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("unknown") << "nope" << false << "there is no sample called nope";
+    QTest::newRow("a verb runs") << "cnc" << true
+                                 << "a sample's verb is running now; opening another would move the project out from "
+                                    "under it";
+    QTest::newRow("not shipped") << "v6" << false << "V6 Engine sample not found. Reinstall Kesk.";
+  }
+  void openingRefuses() {
+    QFETCH(QString, id);
+    QFETCH(bool, running);
+    QFETCH(QString, why);
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.sampleRunning = running;
+    w.OpenSample(id);
+    QCOMPARE(w.lastMessage, why);
+    QVERIFY(w.currentSampleId.isEmpty());
+    QVERIFY(w.sampleDock->isHidden());
+    QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/" + id));
+  }
+
+  // A sample with a ready record opens it without a build, and the copy is one act of
+  // the history that leaves a saved window saved.
+  void aReadyRecordOpensWithoutABuild() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    QVERIFY(!w.unsaved);
+    w.OpenSample("cnc");
+    const QString copy = Samples::CopyParent() + "/cnc";
+    QCOMPARE(w.projectRoot, copy);
+    QCOMPARE(w.currentSampleId, QStringLiteral("cnc"));
+    QCOMPARE(w.currentSampleFolder, copy);
+    QVERIFY(QFileInfo::exists(copy + "/README.md"));
+    QVERIFY(!w.sampleDock->isHidden());
+    QVERIFY(!w.sampleRunning);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool());
+    QCOMPARE(w.history->acts.size(), 1);
+    QCOMPARE(w.history->acts.first().title, QStringLiteral("Copy the CNC Machining Centre sample"));
+    QVERIFY(!w.history->acts.first().undoable);
+    QVERIFY(!w.unsaved);
+    QCOMPARE(w.sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
+    QVERIFY(!w.sampleWarned);
+    QVERIFY(w.sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));
+
+    // The second opening finds the copy and adds nothing to the history.
+    w.OpenSample("cnc");
+    QCOMPARE(w.history->acts.size(), 1);
+  }
+
+  // A copy that holds its project file is reopened when built, and built otherwise.
+  void aCopyWithItsProjectIsReopenedOrBuilt_data() {
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("built") << true << "Reopened con-rod";
+    QTest::newRow("not built") << false << "Built";
+  }
+  void aCopyWithItsProjectIsReopenedOrBuilt() {
+    QFETCH(bool, built);
+    QFETCH(QString, said);
+    SamplesWinShip(program, "con-rod");
+    const QString copy = Samples::CopyParent() + "/con-rod";
+    SamplesWinWrite(copy + "/con-rod.keskproj.json", R"({"keskProject": 1})");
+    SamplesWinWrite(copy + "/con-rod.json", "{}");
+    if (built) SamplesWinWrite(copy + "/con-rod.cadbuild.json", "{}");
+    MainWindow w;
+    w.sampleBuildPollMs = 5;
+    w.OpenSample("con-rod");
+    QCOMPARE(w.projectRoot, copy);
+    for (const History::Act& act : w.history->acts) QVERIFY(!act.title.startsWith("Copy the"));  // nothing copied
+    QTRY_VERIFY(!w.sampleRunning);
+    QCOMPARE(w.sampleSaid, said);
+    QVERIFY(!w.sampleWarned);
+    QVERIFY(QFileInfo::exists(copy + "/con-rod.cadbuild.json"));
+  }
+
+  // A part whose build is refused ends the wait and says it was not built.
+  void aPartThatDoesNotBuildSaysSo() {
+    SamplesWinShip(program, "con-rod", "not a spec");
+    MainWindow w;
+    w.sampleBuildPollMs = 5;
+    w.OpenSample("con-rod");
+    QVERIFY(w.sampleRunning);
+    QCOMPARE(w.sampleSaid, QStringLiteral("Building"));
+    QTRY_VERIFY(!w.sampleRunning);
+    QCOMPARE(w.sampleSaid, QStringLiteral("Not built: the kernel's sentence is on the sheet"));
+    QVERIFY(w.sampleWarned);
+    // Running on a copy that is not built is not offered.
+    QVERIFY(w.sampleDock->WhatItSays().contains("stress study  Solve  greyed"));
+  }
+
+  void runningASample_data() {
+    QTest::addColumn<QByteArray>("refuse");  // the stand-in's refusal, or empty
+    QTest::addColumn<bool>("staleAnswer");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("answered") << QByteArray() << false << "Answered" << false;
+    QTest::newRow("the engine refuses") << QByteArray("no solver here") << false << "no solver here" << true;
+    QTest::newRow("an old answer does not count") << QByteArray("no solver here") << true << "no solver here" << true;
+  }
+  void runningASample() {
+    QFETCH(QByteArray, refuse);
+    QFETCH(bool, staleAnswer);
+    QFETCH(QString, said);
+    QFETCH(bool, warned);
+    QTemporaryDir copy;
+    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"), R"({"name":"rod-compression-tension"})");
+    const QString answer = copy.filePath("rod-compression-tension.cadstress.json");
+    if (staleAnswer) {
+      SamplesWinWrite(answer, "{}");
+      QFile old(answer);
+      QVERIFY(old.open(QIODevice::ReadWrite));
+      QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    KeskTest::Env env("KESK_STANDIN_RUNS_REFUSE", refuse);
+    MainWindow w;
+    const QString root = Engine::ProjectRoot();
+    w.currentSampleId = "con-rod";
+    w.currentSampleFolder = copy.path();
+    w.RunSample("con-rod");
+    QVERIFY(w.sampleRunning);
+    QCOMPARE(w.sampleSaid, QStringLiteral("Running"));
+    // One verb at a time.
+    w.RunSample("con-rod");
+    QCOMPARE(w.lastMessage, QStringLiteral("A sample is already running."));
+    QTRY_VERIFY(!w.sampleRunning);
+    QCOMPARE(w.sampleSaid, said);
+    QCOMPARE(w.sampleWarned, warned);
+    QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("kesk stand-in"));
+    QCOMPARE(Engine::ProjectRoot(), root);
+    if (!warned) QVERIFY(QFileInfo(answer).lastModified() > QDateTime::currentDateTime().addSecs(-60));
+  }
+
+  void aSampleWithoutAVerbIsNotRun() {
+    MainWindow w;
+    w.RunSample("v6");
+    QCOMPARE(w.lastMessage, QStringLiteral("the V6 Engine sample opens its shipped record and has no verb to run"));
+    QVERIFY(!w.sampleRunning);
+  }
+
+  void readingAnAnswerThatIsNotThere() {
+    MainWindow w;
+    w.SampleStep("TenMinutesRead");
+    const QString folder = QDir::toNativeSeparators(Samples::CopyParent() + "/bracket");
+    QCOMPARE(w.lastMessage,
+             QStringLiteral("bracket-side-load.cadstress.json is not in %1: the stress study has not answered there yet")
+                 .arg(folder));
+  }
+
+  // A loaded folder that is a sample's copy makes that sample current.
+  void aLoadedCopyIsRecognised() {
+    const Sample* gantry = Samples::Find("gantry");
+    const QString copy = Samples::CopyDir(*gantry, Samples::CopyParent());
+    QVERIFY(QDir().mkpath(copy));
+    MainWindow w;
+    w.projectRoot = copy + "/";
+    w.NoteSampleDockAfterLayout();
+    QCOMPARE(w.currentSampleId, QStringLiteral("gantry"));
+    QCOMPARE(w.sampleSaid, QStringLiteral("Reopened gantry"));
+    QVERIFY(!w.sampleDock->isHidden());
+  }
+
+  void aStudySampleFollowsTheStudyWorkspaces() {
+    MainWindow w;
+    w.ShowViewportPage();
+    w.workspaces->Start(QString());
+    w.SetWorkspace(QStringLiteral("Thermal"));
+    w.currentSampleId = "heatsink";
+    w.currentSampleFolder = dir.filePath("heatsink");
+    w.sampleDock->show();
+    w.SetWorkspace(QStringLiteral("Model"));
+    // Whatever the workspace's own layout did with it, a study sample's dock goes.
+    w.sampleDock->show();
+    emit w.workspaces->Applied(-1);
+    QVERIFY(w.sampleDock->isHidden());
+    QVERIFY(w.sampleDockSetAside);
+    w.SetWorkspace(QStringLiteral("Thermal"));
+    QVERIFY(!w.sampleDock->isHidden());
+    QVERIFY(!w.sampleDockSetAside);
+  }
+
+  void theManualOpensAtAPanelsSection() {
+    MainWindow w;
+    QVERIFY(w.manualDock->isHidden());
+    w.OpenPanelHelp("SampleDock");
+    QVERIFY(!w.manualDock->isHidden());
+    QCOMPARE(w.manualDock->shownChapter, QStringLiteral("01-a-part.md"));
+    QCOMPARE(w.manualDock->shownHeading, QStringLiteral("1.2 `kesk cad build`"));
+    QVERIFY(w.manualDock->headingReached);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    w.OpenPanelHelp("NoSuchDock");
+    QCOMPARE(w.lastMessage, QStringLiteral("NoSuchDock has no section of the manual named for it, so nothing was opened"));
+  }
+
+  void cancellingTheDialogOpensNothing() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    list->setCurrentRow(1);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+    QVERIFY(!KeskTest::HandIdOf(cancel).isEmpty());
+    cancel->click();
+    QVERIFY(KeskTest::HandIdOf(cancel).isEmpty());
+    QVERIFY(KeskTest::HandIdOf(list).isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(w.currentSampleId.isEmpty());
+    QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/cnc"));
+  }
+
+  void theDialogOpensTheChosenSampleAfterClosing() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    QCOMPARE(list->count(), 4);
+    QPushButton* open = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(button) == "samples.open") open = button;
+    QVERIFY(open);
+    QVERIFY(!open->isEnabled());  // v6 is not shipped
+    QVERIFY(list->item(0)->toolTip().contains("V6 Engine sample not found. Reinstall Kesk."));
+    list->setCurrentRow(1);
+    QVERIFY(open->isEnabled());
+    open->click();
+    QVERIFY(KeskTest::HandIdOf(list).isEmpty());
+    QVERIFY(w.currentSampleId.isEmpty());
+    QTRY_COMPARE(w.currentSampleId, QStringLiteral("cnc"));
+  }
+};
+
+// The reading panels' keys and widths need the window on screen, with its viewport.
+class MainWindowReadingPanelsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+  }
+  void cleanup() {
+    QDir(Samples::CopyParent()).removeRecursively();
+    SamplesWinLayout().clear();
+  }
+
+  // Closed with its key, the Sample dock stays closed after the next layout.
+  void theSampleDockKeyIsRemembered() {
+    const QString copy = Samples::CopyDir(*Samples::Find("gantry"), Samples::CopyParent());
+    QVERIFY(QDir().mkpath(copy));
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowViewportPage();
+    w.projectRoot = copy;
+    w.NoteSampleDockAfterLayout();
+    QTRY_VERIFY(w.sampleDock->isVisible());
+    w.sampleDock->toggleViewAction()->trigger();
+    QVERIFY(w.sampleDock->isHidden());
+    QCOMPARE(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool(), false);
+    w.NoteSampleDockAfterLayout();
+    QVERIFY(w.sampleDock->isHidden());
+  }
+
+  // The key shows the manual wide enough to read, at the chapter it holds.
+  void theKeyOpensTheManualWideEnoughToRead() {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowViewportPage();
+    w.manualDock->toggleViewAction()->trigger();
+    QVERIFY(!w.manualDock->isHidden());
+    QCOMPARE(w.manualDock->shownChapter, QStringLiteral("README.md"));
+    QTRY_COMPARE(w.manualDock->width(), 560);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+  }
+
+  // The manual widens the left column; closing it gives the column its width back.
+  void theManualGivesTheColumnBack() {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resultDock->show();
+    QTRY_VERIFY(w.resultDock->isVisible());
+    w.layout()->activate();
+    const int column = w.resultDock->width();
+    QVERIFY(column != 560);
+    QString why;
+    QVERIFY2(w.ShowManualAt("README.md", QString(), why), qPrintable(why));
+    QCOMPARE(SamplesWinLayout().value("ReadingPanels/columnBeforeManual").toInt(), column);
+    QTRY_COMPARE(w.manualDock->width(), 560);
+    w.manualDock->toggleViewAction()->trigger();
+    QVERIFY(w.manualDock->isHidden());
+    QVERIFY(!SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    QTRY_COMPARE(w.resultDock->width(), column);
+  }
+
+};
+
+KESK_TEST(MainWindowSamplesTest)
+KESK_GL_TEST(MainWindowReadingPanelsTest)
+#include "MainWindowSamplesTest.moc"
