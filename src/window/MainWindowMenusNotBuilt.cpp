@@ -52,12 +52,6 @@ bool MainWindow::ShowManualAt(const QString&, const QString&, QString& why) {
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 
-// assistdock family: the study panels' side of an assistant's step has not landed.
-void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>&,
-                                   std::function<void(const QString&)> done) {
-  done(NotBuiltSentence(QStringLiteral("The assistant's %1").arg(op.value(QStringLiteral("op")).toString())));
-}
-
 // trystrip family: running a sample's verb and reading its answer belong to the samples
 // family, which has not joined the window yet.
 void MainWindow::RunSample(const QString&) { RefuseNotBuilt(QStringLiteral("Running a sample")); }
