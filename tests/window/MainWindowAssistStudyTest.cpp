@@ -106,7 +106,7 @@ class MainWindowAssistStudyTest : public QObject {
 
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {side}), boundaries), QString());
     QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
-    QCOMPARE(window.studyPanel->FixedFaceLabel(), QString("Face1 Plane 50 mm²"));
+    QCOMPARE(window.studyPanel->FixedFaceLabel(), QString("Face1 Plane 50.00 mm²"));
     QVERIFY(window.studyPanel->SubjectPath().endsWith(".step"));
     QCOMPARE(window.thermalPanel->SubjectPath(), window.studyPanel->SubjectPath());
 
@@ -151,7 +151,7 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(*boundaries, 3);
     // Heat put into a held face is the panel's own refusal, passed on unchanged.
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Heat Flow", {side}, {{"powerW", 5}}), std::make_shared<int>(0)),
-             QString("Face1 Plane 50 mm² is held at a Temperature, and a Heat Flow there would be discarded"));
+             QString("Face1 Plane 50.00 mm² is held at a Temperature, and a Heat Flow there would be discarded"));
   }
 
   void aMaterialGoesToBothPanels() {
