@@ -98,4 +98,20 @@ class AssistPage : public QWidget {
   QPointer<ModelHand> boundHand;
   QPointer<History> boundHistory;
   QList<HandStep> handSteps;
+
+  // ---- chat dock: asking handed over to the Assistant panel ----
+ public:
+  // Replaces the page's own question row by a line that points to the Assistant panel,
+  // with a button that runs openAssistant; once.
+  void SetAskElsewhere(std::function<void()> openAssistant);
+  bool AsksElsewhere() const { return askElsewhere; }
+
+ signals:
+  // The person wants the models settings.
+  void ModelsWanted();
+
+ private:
+  bool askElsewhere = false;
+  QWidget* elsewhereRow = nullptr;
+  // ---- end chat dock ----
 };

@@ -2424,8 +2424,8 @@ class MainWindow : public QMainWindow {
   // ---- assistdock family: the Assist page pinned in a right-side dock, and the
   //      assistant's proposed steps applied to the part session
   //      (MainWindowAssistDock.cpp, MainWindowAssistActs.cpp) ----
-  // Builds the "Assist" dock once; null when there is no Assist page or the dock exists.
-  // The chat dock it would install has not joined the window yet.
+  // Builds the "Assist" dock once and installs the Assistant chat dock, which it
+  // returns; null when there is no Assist page or the dock exists.
   AssistChatDock* BuildAssistDock();
   void PinAssist(bool pinned);
   // The page into the dock (true) or back into its holder in the centre.

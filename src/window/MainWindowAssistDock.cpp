@@ -1,6 +1,7 @@
 // The Assist page pinned in a dock on the right of the window, beside whatever the
 // centre shows, and moved between that dock and its holder in the centre.
 
+#include "assist/AssistChatDock.h"
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
 #include "window/MainWindow.h"
@@ -93,8 +94,8 @@ AssistChatDock* MainWindow::BuildAssistDock() {
     if (assistPinned && !AssistShowing()) PlaceAssistPage(true);
   });
   if (LayoutStore().value(kAssistPinnedKey, false).toBool()) PinAssist(true);
-  // The Assistant chat dock, which would unpin the page again, has not joined the window.
-  return nullptr;
+  // The Assistant chat dock takes over the asking, and unpins a page pinned before.
+  return AssistChatDock::Install(this);
 }
 
 void MainWindow::PinAssist(bool pinned) {

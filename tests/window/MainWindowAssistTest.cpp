@@ -160,7 +160,12 @@ class MainWindowAssistTest : public QObject {
       layout.setValue("AssistPanel/pinned", true);
     }
     MainWindow window;
-    QVERIFY(window.assistPinned);
+    // Taken up while the dock is built, then given back when the Assistant chat dock
+    // joins the window: the chat does the asking now.
+    QVERIFY(!window.assistPinned);
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout").value("AssistPanel/pinned"),
+             QVariant(false));
+    window.PinAssist(true);
     QCOMPARE(window.TheAssistPage()->parentWidget(), window.assistDock->widget());
     window.assistDock->setFloating(true);
     window.PlaceAssistPage(true);

@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void FifteenDocksInTheirOrder() {
+  void SixteenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -88,14 +88,16 @@ class MainWindowDocksTest : public QObject {
         {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
         {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
         {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
+        // The Assistant chat dock joins after the workspaces are made.
+        {"Assistant", "AssistChatDock", Qt::RightDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 15);
-    for (int i = 0; i < 15; ++i) {
+    QCOMPARE(docks.size(), 16);
+    for (int i = 0; i < 16; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

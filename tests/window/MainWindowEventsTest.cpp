@@ -85,7 +85,7 @@ class MainWindowEventsTest : public QObject {
     // The window's own docks, the one added here, the navigation bar and the main
     // toolbar; neither the status bar nor the workspace bar.
     QCOMPARE(Entries(menu.get()), (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal",
-                                               "Media", "Results", "Sample", "Sketch", "Render", "Mesh", "Plan", "Result", "Assist", "Properties",
+                                               "Media", "Results", "Sample", "Sketch", "Render", "Mesh", "Plan", "Result", "Assist", "Assistant", "Properties",
                                                "Navigation", "Main Toolbar", "Main"}));
   }
 
