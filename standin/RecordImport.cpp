@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 
@@ -356,6 +357,25 @@ QJsonObject BrepAnswer(const QByteArray& bytes, const QString& suffix, QJsonObje
         hi[size_t(c)] = boxed ? std::max(hi[size_t(c)], v) : v;
       }
       boxed = true;
+    }
+  }
+  // Study panels: a STEP file that the stand-in's part session exported carries the
+  // part's spec on its one DATA line, and a box there is measured as the box it is.
+  if (!boxed && (suffix == QLatin1String("step") || suffix == QLatin1String("stp"))) {
+    const QString text = QString::fromLatin1(bytes);
+    const qsizetype data = text.indexOf(QLatin1String("DATA;\n"));
+    const qsizetype end = data < 0 ? -1 : text.indexOf(QLatin1String("\nENDSEC;"), data);
+    if (end > data) {
+      const QJsonObject spec = QJsonDocument::fromJson(bytes.mid(data + 6, end - data - 6)).object();
+      const QJsonObject solid = spec.value(QLatin1String("solid")).toObject();
+      const QJsonArray size = solid.value(QLatin1String("sizeMm")).toArray();
+      if (solid.value(QLatin1String("kind")).toString() == QLatin1String("box") && size.size() == 3) {
+        for (int c = 0; c < 3; ++c) {
+          lo[size_t(c)] = 0;
+          hi[size_t(c)] = size.at(c).toDouble();
+        }
+        boxed = true;
+      }
     }
   }
   if (declared.isEmpty()) cautions << kNoUnit;

@@ -52,7 +52,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   material = new QComboBox(this);
   HandId(material, QStringLiteral("study.material"));
   material->addItem(QStringLiteral("Custom"), QString());
-  form->addRow(QStringLiteral("Material"), material);
+  Row(form, QStringLiteral("StudyMaterialChoice"), QStringLiteral("Material"), material);
   materialName = new QLineEdit(this);
   HandId(materialName, QStringLiteral("study.material-name"));
   form->addRow(QStringLiteral("Name"), materialName);
@@ -79,15 +79,26 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   pickLine->setWordWrap(true);
   outer->addWidget(pickLine);
 
+  auto* loadForm = new QFormLayout;
+  outer->addLayout(loadForm);
+  BuildLoadRows(loadForm);
+
   auto* meshForm = new QFormLayout;
   outer->addLayout(meshForm);
   BuildMeshRows(meshForm);
+  BuildRunRows(outer);
 
   steps = new StudyStepsView(this);
   outer->addWidget(steps, 1);
 }
 
 void StudyPanel::SetSubject(const QString& partPath, const QString& note) {
+  // The same unchanged file, measured or being measured, is still the subject.
+  const QString stamp = FileStamp(partPath);
+  if (!partPath.isEmpty() && partPath == subjectPath && note == subjectNote && stamp == measuredStamp &&
+      (measured || measuring))
+    return;
+  measuredStamp = stamp;
   const bool another = partPath != subjectPath;
   subjectPath = partPath;
   subjectNote = note;
@@ -103,6 +114,16 @@ void StudyPanel::SetSubject(const QString& partPath, const QString& note) {
     loadChosen = false;
     emit LoadsChanged();
   }
+  // Faces given by token belong to the part they were named on.
+  if (another) {
+    fixedTokens.clear();
+    fixedPickedName.clear();
+    loadTokens.clear();
+    loadPickedName.clear();
+    FillFaceChooser(heldOn, fixedTokens, fixedPickedName, false);
+    FillFaceChooser(pushedOn, loadTokens, loadPickedName, false);
+  }
+  MeasureSubject();
 }
 
 void StudyPanel::Settle(const Settlement& settled) {
@@ -202,6 +223,11 @@ void StudyPanel::SyncRole(int side) {
 
 void StudyPanel::ApplyLoadValues() {
   caseForce = {0, 0, 0};
+  if (!forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
+    // The picked load faces make the load case 1, a force or a pressure, on them.
+    loadKind->setCurrentIndex(pressureFaces.isEmpty() ? 0 : 1);
+    if (!pressureFaces.isEmpty()) pressure->setValue(pressureValue);
+  }
   if (!forceFaces.isEmpty()) {
     loadFaceLabel = StudyFaceNames(forceFaces);
     std::array<double, 3> direction{};
@@ -212,6 +238,7 @@ void StudyPanel::ApplyLoadValues() {
     } else {
       loadChosen = false;
     }
+    for (size_t i = 0; i < 3; ++i) caseBoxes[i]->setValue(caseForce[i]);
   } else if (!pressureFaces.isEmpty()) {
     loadFaceLabel = StudyFaceNames(pressureFaces);
     loadChosen = pressureValue > 0;
@@ -367,8 +394,10 @@ QString StudyPanel::MaterialChosenName() const {
 }
 
 QString StudyPanel::ContextLine() const {
-  const double force = std::sqrt(caseForce[0] * caseForce[0] + caseForce[1] * caseForce[1] +
-                                 caseForce[2] * caseForce[2]);
+  double force = 0;
+  for (const QDoubleSpinBox* box : caseBoxes)
+    if (box) force += box->value() * box->value();
+  force = std::sqrt(force);
   const QString chosen = MaterialChosenName();
   if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
   return QStringLiteral("%1 N at %2, fixed at %3, %4")

@@ -23,6 +23,10 @@
 #include <QStringList>
 #include <QWidget>
 
+class QFormLayout;
+class QShowEvent;
+class QVBoxLayout;
+
 #include <array>
 
 class StudyStepsView;
@@ -113,6 +117,36 @@ class StudyPanel : public QWidget {
   QString InfoLine() const;
   QString StudyName() const;
 
+  // The surface that the model's hand and the assistant's study acts use
+  // (StudyPanelHand.cpp): controls set by object name, faces taken by token, a material
+  // given to a body, the load and the held place named from outside.
+  bool SetControl(const QString& name, const QString& value, QString& reason);
+  void NoteChosenBy(const QString& name);
+  bool TakeFace(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
+                QString& reason);
+  bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);
+  void SetHeldPlace(const QString& name);
+  void SetForce(const std::array<double, 3>& forceN, const QString& name);
+  bool MaterialChosen() const { return materialChosen; }
+  bool FixedChosen() const { return fixedChosen; }
+  bool LoadChosen() const { return loadChosen; }
+  // The subject is being measured (its import started when it was set), and what the
+  // measuring found.
+  bool ReadingSubject() const { return measuring; }
+  bool Measured() const { return measured; }
+  int SolidCount() const { return solids; }
+  // Bodies are listed for a part of several solids by the per-body chooser, which this
+  // panel does not hold: nothing is ever being listed.
+  bool ListingBodies() const { return false; }
+  bool LibraryAnswered() const { return libraryAnswered; }
+  void AskTheMaterialLibrary();
+
+  // The solve (StudyPanelSolve.cpp): the spec written beside the part and the engine's
+  // stress verb streamed in the part's folder within the panel's time limit.
+  bool Start(QString& why);
+  void Stop();
+  QString OutcomeText() const { return settlement.said; }
+
  signals:
   void Settled();
   void LoadsChanged();
@@ -121,6 +155,10 @@ class StudyPanel : public QWidget {
   // A mesh run ended and its answer was taken, or the drawn mesh may no longer match
   // the mesh settings.
   void MeshMade();
+  void StageChanged(const QString& stage);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   void BuildMeshRows(class QFormLayout* form);
@@ -130,6 +168,15 @@ class StudyPanel : public QWidget {
   QList<PickedFace>* ListOf(const QString& role);
   void SyncRole(int side);
   void ApplyLoadValues();
+  // Hand and assistant (StudyPanelHand.cpp).
+  void BuildLoadRows(QFormLayout* form);
+  void BuildRunRows(QVBoxLayout* outer);
+  QWidget* Row(QFormLayout* form, const QString& objectName, const QString& label, QWidget* control);
+  void FillFaceChooser(QComboBox* chooser, const QString& tokens, const QString& pickedName, bool select);
+  void MeasureSubject();
+  void NoteMaterialChoice();
+  void ReadWhatCameBack(const EngineReply& reply, const QString& folder);
+  void SettleWith(int outcome, const QString& text);
 
   QString subjectPath;
   QString subjectNote;
@@ -178,4 +225,32 @@ class StudyPanel : public QWidget {
   QPushButton* meshButton = nullptr;
   QLabel* progress = nullptr;
   QLabel* info = nullptr;
+
+  // Hand and assistant state.
+  bool materialChosen = false;
+  bool measuring = false;
+  bool measured = false;
+  QString measuredStamp;
+  int solids = 0;
+  bool libraryAsked = false;
+  bool libraryAnswered = false;
+  QString libraryRefusal;
+  QStringList libraryCards;
+  QString fixedTokens;
+  QString fixedPickedName;
+  QString loadTokens;
+  QString loadPickedName;
+  std::array<double, 3> loadPoint{};
+  QComboBox* heldOn = nullptr;
+  QComboBox* pushedOn = nullptr;
+  QComboBox* loadKind = nullptr;
+  QDoubleSpinBox* pressure = nullptr;
+  QLineEdit* caseName = nullptr;
+  std::array<QDoubleSpinBox*, 3> caseBoxes{};
+  class QSpinBox* givesUpAt = nullptr;
+  QPushButton* solveButton = nullptr;
+  QPushButton* stopButton = nullptr;
+  QLabel* outcomeLine = nullptr;
+  QLabel* elapsedLine = nullptr;
+  qint64 solveStarted = 0;
 };

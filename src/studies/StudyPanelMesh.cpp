@@ -26,7 +26,7 @@ void StudyPanel::BuildMeshRows(QFormLayout* form) {
   elementSize->setRange(0.01, 1000);
   elementSize->setDecimals(3);
   elementSize->setValue(4);
-  form->addRow(QStringLiteral("Element size, mm"), elementSize);
+  Row(form, QStringLiteral("StudyMeshSize"), QStringLiteral("Element size, mm"), elementSize);
   elementOrder = new QComboBox(this);
   HandId(elementOrder, QStringLiteral("study.element-order"));
   elementOrder->addItems({QStringLiteral("1"), QStringLiteral("2")});
@@ -79,12 +79,35 @@ StudyPlan StudyPanel::PlanNow() const {
   StudyPlan plan;
   plan.name = StudyName();
   plan.of = subjectPath;
-  plan.materialName = materialName->text();
+  plan.materialName = MaterialChosenName();
+  plan.materialFromCard = material->currentIndex() > 0;
   if (holds->currentIndex() > 0) plan.holds = holds->currentText().split(QStringLiteral(", "));
   plan.meshSizeMm = elementSize ? elementSize->value() : 0;
   plan.elementOrder = elementOrder ? elementOrder->currentIndex() + 1 : 2;
   for (const PickedFace& face : restraintFaces) plan.restraintFaces.append(face.token);
-  for (const PickedFace& face : forceFaces) plan.loadFaces.append(face.token);
+  for (const PickedFace& face : pressureFaces.isEmpty() ? forceFaces : pressureFaces) plan.loadFaces.append(face.token);
+  // A face given by token stands in the chooser's picked item; several tokens, one a line.
+  const auto tokensOf = [](const QComboBox* chooser, QString& one, QStringList& several) {
+    if (!chooser || chooser->currentIndex() != 6 || !several.isEmpty()) return;
+    const QStringList tokens = chooser->currentData().toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (tokens.size() == 1)
+      one = tokens.first();
+    else
+      several = tokens;
+  };
+  tokensOf(heldOn, plan.restraintFace, plan.restraintFaces);
+  tokensOf(pushedOn, plan.loadFace, plan.loadFaces);
+  if (loadKind) {
+    const int kind = loadKind->currentIndex();
+    plan.loadKind = kind == 1 ? QStringLiteral("pressure") : kind == 2 ? QStringLiteral("coupling") : QStringLiteral("force");
+  }
+  if (pressure) plan.pressureMPa = pressure->value();
+  if (caseBoxes[0]) {
+    StudyLoadCase first;
+    first.name = caseName->text().trimmed();
+    for (size_t i = 0; i < 3; ++i) first.forceN[i] = caseBoxes[i]->value();
+    plan.loadCases.append(first);
+  }
   return plan;
 }
 

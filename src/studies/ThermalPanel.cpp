@@ -16,17 +16,25 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   material = new QComboBox(this);
   HandId(material, QStringLiteral("thermal.material"));
   material->addItem(QStringLiteral("Custom"), QString());
-  form->addRow(QStringLiteral("Material"), material);
+  Row(form, QStringLiteral("ThermalMaterialChoice"), QStringLiteral("Material"), material);
   BuildStudyRows(form);
 }
 
 void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
+  // The same unchanged file, measured or being measured, is still the subject.
+  if (!partPath.isEmpty() && partPath == subjectPath && note == subjectNote && FileStamp(partPath) == subjectStamp &&
+      (measured || measuring))
+    return;
+  // Faces taken on another part name nothing on this one.
+  for (PickedFace& face : picked)
+    if (!face.token.isEmpty() && face.part != partPath) face = PickedFace();
   subjectPath = partPath;
   subjectNote = note;
   subjectStamp = FileStamp(partPath);
   partLine->setText(partPath.isEmpty() ? (note.isEmpty() ? QStringLiteral("No part open.") : note) : partPath);
   if (!partPath.isEmpty())
     named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("thermalstudy")));
+  MeasureSubject();
 }
 
 void ThermalPanel::Settle(const Settlement& settled) {

@@ -19,7 +19,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+
 class QFormLayout;
+class QShowEvent;
 
 class ThermalPanel : public QWidget {
   Q_OBJECT
@@ -61,15 +64,63 @@ class ThermalPanel : public QWidget {
   QStringList ProgressLines() const { return progressLines; }
   QString InfoLine() const;
 
+  // The surface that the model's hand and the assistant's study acts use
+  // (ThermalPanelHand.cpp): controls set by object name, faces taken by token under a
+  // role, a material card given to a body, and the solve started and stopped.
+  bool SetControl(const QString& name, const QString& value, QString& reason);
+  bool TakeFace(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
+                const std::array<double, 3>& normal, QString& reason);
+  bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);
+  static int RoleIndex(const QString& role);
+  QString FaceHeldFor(const QString& role) const;
+  bool ReadingSubject() const { return measuring; }
+  bool Measured() const { return measured; }
+  bool ReadingCard() const { return reading; }
+  int SolidCount() const { return solids; }
+  // Bodies are listed for a part of several solids by the per-body chooser, which this
+  // panel does not hold: nothing is ever being listed.
+  bool ListingBodies() const { return false; }
+  bool LibraryAnswered() const { return libraryAnswered; }
+  bool BoundarySet(int boundary) const { return boundary == 0 || boundary == 1 ? boundarySet[size_t(boundary)] : false; }
+  void AskTheMaterialLibrary();
+  bool Start(QString& why);
+  void Stop();
+
+  // One face taken for a role by token: the engine finds it again on the mesh.
+  struct PickedFace {
+    QString token;
+    QString name;
+    std::array<double, 3> point{};
+    std::array<double, 3> normal{0, 0, 1};
+    bool selectOnFill = false;
+    QString part;
+  };
+  PickedFace PickedFor(int role) const { return role >= 0 && role < 5 ? picked[size_t(role)] : PickedFace(); }
+
  signals:
   void Settled();
   // A mesh run ended and its answer was taken.
   void MeshMade();
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void BuildStudyRows(QFormLayout* form);
   void SayProgress(const QString& line);
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
+  // Hand and assistant (ThermalPanelHand.cpp).
+  void BuildHandRows(QFormLayout* form);
+  QWidget* Row(QFormLayout* form, const QString& objectName, const QString& label, QWidget* control);
+  QComboBox* ChooserFor(int role) const;
+  void FillFaceChoosers();
+  void FillFaceChooser(QComboBox* chooser, PickedFace& face);
+  void PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const;
+  void MeasureSubject();
+  void NoteMaterialChoice();
+  void MaterialPicked();
+  void ReadWhatCameBack(const EngineReply& reply, const QString& folder);
+  void SettleWith(int outcome, const QString& text);
 
   QString subjectPath;
   QString subjectNote;
@@ -101,4 +152,31 @@ class ThermalPanel : public QWidget {
   int meshOrderUsed = 0;
   QString meshKey;
   qint64 meshStarted = 0;
+
+  // Hand and assistant state.
+  std::array<PickedFace, 5> picked{};
+  std::array<bool, 2> boundarySet{};
+  bool measuring = false;
+  bool measured = false;
+  int solids = 0;
+  bool libraryAsked = false;
+  bool libraryAnswered = false;
+  QString libraryRefusal;
+  QStringList libraryCards;
+  bool reading = false;
+  QString cardBeingRead;
+  QComboBox* firstFace = nullptr;
+  QComboBox* secondKind = nullptr;
+  QComboBox* secondFace = nullptr;
+  QDoubleSpinBox* secondWithin = nullptr;
+  QDoubleSpinBox* secondAt = nullptr;
+  QDoubleSpinBox* secondFilm = nullptr;
+  QDoubleSpinBox* secondAmbient = nullptr;
+  QDoubleSpinBox* power = nullptr;
+  QComboBox* powerFace = nullptr;
+  class QSpinBox* givesUpAt = nullptr;
+  QPushButton* solveButton = nullptr;
+  QPushButton* stopButton = nullptr;
+  QLabel* outcomeLine = nullptr;
+  qint64 solveStarted = 0;
 };

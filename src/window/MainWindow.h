@@ -2492,6 +2492,18 @@ class MainWindow : public QMainWindow {
   // reason when it went through.
   void TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
                          std::function<void(const QString&)> done);
+  // ---- The assistant's study acts on the panels (MainWindowAssistStudy.cpp) ----
+  // The export for a study act must answer within this; a test shortens it.
+  int assistExportLimitMs = 180000;
+  // The exported part becomes the subject of both study panels.
+  void GiveStudyPanelsTheSubject(const QString& partPath);
+  void CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun, bool thermal,
+                             const QString& condition, std::function<void(const QString&)> finishOnce);
+  void RunAssistStudy(const QJsonObject& op, bool thermal, std::function<void(const QString&)> finishOnce);
+  void GiveAssistMaterial(const QJsonObject& op, std::function<void(const QString&)> finishOnce);
+  void PutAssistCondition(const QJsonObject& op, const std::shared_ptr<int>& boundaries, const QString& condition,
+                          std::function<void(const QString&)> finishOnce);
+  // ---- end of the assistant's study acts ----
   bool assistApplying = false;
   // How long a step waits for the part's spec and preview after its requests.
   int assistStepSettleMs = 120000;

@@ -42,9 +42,3 @@ void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profil
 // shell family: the assist page that shows the connection line is not in this window yet.
 void MainWindow::ShowConnectedModel(const QString&) {}
 
-// assistdock family: the study panels' side of an assistant's step has not landed.
-void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>&,
-                                   std::function<void(const QString&)> done) {
-  done(NotBuiltSentence(QStringLiteral("The assistant's %1").arg(op.value(QStringLiteral("op")).toString())));
-}
-

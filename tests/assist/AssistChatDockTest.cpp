@@ -566,7 +566,8 @@ class AssistChatDockTest : public QObject {
         "no straight edge of the part stands at the rounded corner 30, 0 mm of the sketch, so it was not filleted";
     QCOMPARE(message->stepLines, (QStringList{"Not built\t" + noEdge + "\t", "Not built\tThat corner could not be rounded\t"}));
     QCOMPARE(message->text->Shown(), "Built **plate** from the design in `plate`: no step landed. Not built: " + noEdge +
-                                         "; That corner could not be rounded.");
+                                         "; That corner could not be rounded.\n\nNo study of the design solved on "
+                                         "this part, so none was set up here.");
   }
 
   // The chat's own steps take the one answer slot: a build waiting there ends and says so.
@@ -600,7 +601,8 @@ class AssistChatDockTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!dock->run, 30000);
     QVERIFY(window.session);
     QCOMPARE(window.partInHand.name, QString("plate"));
-    QCOMPARE(message->refused->text(), QString("The chat's study run is not built in this window yet."));
+    // A design without a study file ends its run when the features are built.
+    QVERIFY(message->text->Shown().contains("No study of the design solved on this part, so none was set up here."));
     QVERIFY(message->text->Shown().startsWith("Built **plate** from the design in `plate`: "));
     QVERIFY(!message->text->Shown().contains("no step landed"));
   }

@@ -132,30 +132,33 @@ class MainWindowMenusAnalysisTest : public QObject {
     MainWindow w;
     QMenu* analysis = w.MenuNamed("Analysis");
     QAction* solve = EntryById(&w, "analysis.solve-strength");
-    w.NoteMenu(analysis);
-    QCOMPARE(solve->statusTip(), QString("the study panel has no Solve button"));
-
-    const AnalysisPanel strength = MakeAnalysisPanel(w, false);
-    QSignalSpy clicked(strength.solve, &QPushButton::clicked);
-    strength.solve->setEnabled(false);
+    // The window's own Strength panel holds the Solve button the entry follows.
+    QWidget* run = w.StudyPanelOf(false)->findChild<QWidget*>("StudyRun");
+    QVERIFY(run);
+    auto* button = run->findChild<QPushButton*>();
+    QVERIFY(button);
+    QSignalSpy clicked(button, &QPushButton::clicked);
+    button->setEnabled(false);
     w.NoteMenu(analysis);
     QVERIFY(!solve->isEnabled());
     QCOMPARE(solve->statusTip(), QString("the study panel's Solve button is greyed"));
-    strength.solve->setToolTip("Mesh the part first.");
+    button->setToolTip("Mesh the part first.");
     w.NoteMenu(analysis);
     QCOMPARE(solve->statusTip(), QString("Mesh the part first."));
-    strength.run->setToolTip("Pick a support first.");
+    run->setToolTip("Pick a support first.");
     w.NoteMenu(analysis);
     QCOMPARE(solve->statusTip(), QString("Pick a support first."));
 
-    strength.solve->setEnabled(true);
+    button->setEnabled(true);
     w.NoteMenu(analysis);
     QVERIFY(solve->isEnabled());
     QCOMPARE(solve->statusTip(), QString());
     solve->trigger();
     QCOMPARE(clicked.count(), 1);
-    QCOMPARE(EntryById(&w, "analysis.solve-thermal")->statusTip(),
-             QString("the study panel has no Solve button"));
+    // Without a Solve button the entry says so.
+    w.StudyPanelOf(true)->findChild<QWidget*>("ThermalRun")->setObjectName("ThermalRunElsewhere");
+    w.NoteMenu(analysis);
+    QCOMPARE(EntryById(&w, "analysis.solve-thermal")->statusTip(), QString("the study panel has no Solve button"));
   }
 };
 

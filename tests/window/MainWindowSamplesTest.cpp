@@ -198,7 +198,7 @@ class MainWindowSamplesTest : public QObject {
     QTRY_VERIFY(!w.sampleRunning);
     QCOMPARE(w.sampleSaid, said);
     QCOMPARE(w.sampleWarned, warned);
-    QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("kesk stand-in"));
+    QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("kesk stress (stand-in)"));
     QCOMPARE(Engine::ProjectRoot(), root);
     if (!warned) QVERIFY(QFileInfo(answer).lastModified() > QDateTime::currentDateTime().addSecs(-60));
   }

@@ -271,11 +271,11 @@ class MainWindowToolRowsTest : public QObject {
     AddMenu(w, "Motion", {"Drives and Limits...", "Simulation Settings...", "Play"});
     AddMenu(w, "File", {"Open Part...", "Open Media...", "Open Cut Record...", "Open Still Record..."});
     AddMenu(w, "Analysis", {"Materials", "Open Stress Results...", "Study Report", "Open Thermal Results..."});
-    auto* stress = new QWidget(&w);
-    stress->setObjectName("StudyPanel");
-    auto* run = new QWidget(stress);
-    run->setObjectName("StudyRun");
-    auto* solve = new QPushButton("Solve", run);
+    // The window's own Strength panel, its Solve greyed with the reason on its holder.
+    QWidget* run = w.StudyPanelOf(false)->findChild<QWidget*>("StudyRun");
+    QVERIFY(run);
+    auto* solve = run->findChild<QPushButton*>();
+    QVERIFY(solve);
     solve->setEnabled(false);
     run->setToolTip("Pick a support first.");
     w.BuildWorkspaceToolRows();
@@ -287,9 +287,9 @@ class MainWindowToolRowsTest : public QObject {
                            "Assemble/Physics Record", "Assemble/Connections", "Strength/Sensitivity"}) {
       QVERIFY2(row->Find(id), id);
     }
-    // Missing menu entries, panels and actions leave only their own entries out.
-    for (const char* id : {"Strength/Give Up", "Thermal/Run"}) {
-      QVERIFY2(!row->Find(id), id);
+    // The window's own study panels are there, with their Solve and Stop buttons.
+    for (const char* id : {"Strength/Give Up", "Thermal/Run", "Thermal/Give Up"}) {
+      QVERIFY2(row->Find(id), id);
     }
     // The window's own media panel is there, with its Stop button.
     QVERIFY(row->Find("Media/Give Up"));

@@ -1,0 +1,102 @@
+#include "studies/PanelControls.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QWidget>
+
+namespace {
+
+QString PanelNumber(double value, bool shortest) {
+  return shortest ? QString::number(value, 'g', QLocale::FloatingPointShortest) : QStringLiteral("%1").arg(value);
+}
+
+bool SetDoubleBox(QDoubleSpinBox* box, const QString& name, const QString& value, QString& reason, bool shortest) {
+  bool number = false;
+  const double asked = value.toDouble(&number);
+  if (!number) {
+    reason = QStringLiteral("%1 takes a number and %2 is not one").arg(name, value);
+    return false;
+  }
+  box->setValue(asked);
+  if (box->value() == asked) return true;
+  reason = QStringLiteral("%1 takes %2 to %3 and %4 is outside it, so it was clamped to %5")
+               .arg(name, PanelNumber(box->minimum(), shortest), PanelNumber(box->maximum(), shortest),
+                    PanelNumber(asked, shortest), PanelNumber(box->value(), shortest));
+  return false;
+}
+
+bool SetWholeBox(QSpinBox* box, const QString& name, const QString& value, QString& reason) {
+  bool whole = false;
+  const int asked = value.toInt(&whole, 10);
+  if (!whole) {
+    reason = QStringLiteral("%1 takes a whole number and %2 is not one").arg(name, value);
+    return false;
+  }
+  box->setValue(asked);
+  if (box->value() == asked) return true;
+  reason = QStringLiteral("%1 takes %2 to %3 and %4 is outside it")
+               .arg(name, QString::number(box->minimum()), QString::number(box->maximum()), QString::number(asked));
+  return false;
+}
+
+bool SetChooser(QComboBox* box, const QString& name, const QString& value, QString& reason,
+                const QComboBox* greyRefuses) {
+  QStringList offered;
+  for (int i = 0; i < box->count(); ++i) {
+    const QString text = box->itemText(i);
+    offered.append(text);
+    if (text != value && !text.startsWith(value) && box->itemData(i, Qt::UserRole).toString() != value) continue;
+    if (box == greyRefuses) {
+      const auto* model = box->model();
+      if (!(model->flags(model->index(i, 0)) & Qt::ItemIsEnabled)) {
+        reason = QStringLiteral("%1 is disabled: %2").arg(text, box->itemData(i, Qt::ToolTipRole).toString());
+        return false;
+      }
+    }
+    box->setCurrentIndex(i);
+    return true;
+  }
+  reason = QStringLiteral("%1 has no choice starting \"%2\"; it offers %3")
+               .arg(name, value, offered.isEmpty() ? QStringLiteral("nothing yet") : offered.join(QStringLiteral(" | ")));
+  return false;
+}
+
+}  // namespace
+
+namespace PanelControls {
+
+bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way) {
+  auto* widget = panel->findChild<QWidget*>(name);
+  if (!widget) {
+    reason = QStringLiteral("there is no control called %1 on the %2").arg(name, way.place);
+    return false;
+  }
+  if (way.selfCounts) {
+    if (auto* box = qobject_cast<QDoubleSpinBox*>(widget)) return SetDoubleBox(box, name, value, reason, way.shortestNumbers);
+    if (auto* box = qobject_cast<QSpinBox*>(widget)) return SetWholeBox(box, name, value, reason);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+      line->setText(value);
+      return true;
+    }
+  }
+  if (auto* box = widget->findChild<QDoubleSpinBox*>()) return SetDoubleBox(box, name, value, reason, way.shortestNumbers);
+  if (auto* box = widget->findChild<QSpinBox*>()) return SetWholeBox(box, name, value, reason);
+  if (auto* box = widget->findChild<QComboBox*>()) return SetChooser(box, name, value, reason, way.greyRefuses);
+  if (way.checkBoxes) {
+    if (auto* check = widget->findChild<QCheckBox*>()) {
+      check->setChecked(value == QLatin1String("on") || value == QLatin1String("true") || value == QLatin1String("1"));
+      return true;
+    }
+  }
+  if (auto* line = widget->findChild<QLineEdit*>()) {
+    line->setText(value);
+    return true;
+  }
+  reason = QStringLiteral("%1 is on the panel but is not a control this window can set from outside").arg(name);
+  return false;
+}
+
+}  // namespace PanelControls

@@ -1,0 +1,34 @@
+#pragma once
+
+// Setting a study panel's control by its object name, from the model's hand or the
+// assistant's study acts: the way a program sets it (value, index, check state, text),
+// so that the panel's own change handlers run as they do for a person.
+
+#include <QString>
+
+class QComboBox;
+class QWidget;
+
+namespace PanelControls {
+
+struct Way {
+  // The panel's name in the refusals ("study panel", "thermal panel").
+  QString place;
+  // The named widget itself may be the control (a number box, a line); otherwise only its
+  // descendants are looked at.
+  bool selfCounts = true;
+  // Numbers in the clamping sentence: the shortest form that reads back exactly, else
+  // QString::arg's default of six significant digits.
+  bool shortestNumbers = false;
+  // Line edits before combo boxes and check boxes among a row's descendants (the order of
+  // the stress panel) or after combo boxes with no check boxes (the thermal panel's).
+  bool checkBoxes = true;
+  // The chooser whose greyed items refuse to be chosen, with the item's tooltip.
+  const QComboBox* greyRefuses = nullptr;
+};
+
+// True when the control now holds the value; otherwise one sentence in reason. A number
+// clamped by its box is kept and still refused.
+bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way);
+
+}  // namespace PanelControls

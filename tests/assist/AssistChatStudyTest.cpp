@@ -1,0 +1,191 @@
+#include "KeskTest.h"
+
+#include "assist/AssistChat.h"
+#include "assist/AssistChatDock.h"
+#include "assist/AssistChatMessage.h"
+#include "assist/AssistChatText.h"
+#include "assist/AssistPage.h"
+#include "engine/EngineInternal.h"
+#include "studies/StudyPanel.h"
+#include "window/MainWindow.h"
+#include "window/PartSession.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Two faces of a plate as the part session names them: kind, geometry, size, centre,
+// axis, the origin mark and the number.
+const QString kChatStudyHeld = QStringLiteral("face:Plane:100:0,10,2.5:-1,0,0:-:1");
+const QString kChatStudyPushed = QStringLiteral("face:Plane:600:15,10,5:0,0,1:-:3");
+
+PartSubshape ChatStudyFace(const QString& token, int index) {
+  PartSubshape face;
+  face.kind = QStringLiteral("face");
+  face.geometry = QStringLiteral("Plane");
+  face.token = token;
+  face.index = index;
+  return face;
+}
+
+struct ChatStudyBench {
+  MainWindow window;
+  AssistChatDock* dock = nullptr;
+  ChatMessage* message = nullptr;
+  QObject holder;
+  QStringList keys;
+  QList<QList<AskAction>> handed;
+  std::shared_ptr<AssistChatDock::BuildRun> run = std::make_shared<AssistChatDock::BuildRun>();
+
+  explicit ChatStudyBench(const QString& studyPath) {
+    dock = window.findChild<AssistChatDock*>();
+    message = dock->chat->AddReply();
+    dock->chat->designMessage = message;
+    dock->chat->designBuilding = true;
+    // The test answers the dock's applications itself.
+    AssistPage* page = window.TheAssistPage();
+    QObject::disconnect(page, &AssistPage::ApplyWanted, &window, nullptr);
+    QObject::connect(page, &AssistPage::ApplyWanted, &holder,
+                     [this](const QString&, const QString& key, const QList<AskAction>& actions) {
+                       keys.append(key);
+                       handed.append(actions);
+                     });
+    window.partInHand.subshapes = {ChatStudyFace(kChatStudyHeld, 1), ChatStudyFace(kChatStudyPushed, 3)};
+    run->request = QStringLiteral("a plate");
+    run->name = QStringLiteral("plate");
+    run->designFolder = QStringLiteral("plate");
+    run->studyPath = studyPath;
+    dock->run = run;
+  }
+};
+
+QString ChatStudyWrite(const QString& path, const QJsonObject& study) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write(QJsonDocument(study).toJson());
+  return path;
+}
+
+QJsonObject ChatStudyOfPlate(const QJsonArray& held, const QJsonArray& pushed, const QJsonArray& forceN) {
+  return QJsonObject{{"of", "plate.step"},
+                     {"restraints", QJsonArray{QJsonObject{{"faces", held}}}},
+                     {"load", QJsonObject{{"faces", pushed}, {"forceN", forceN}}},
+                     {"material", QJsonObject{{"name", "Steel-S235"}}},
+                     {"meshSizeMm", 3}};
+}
+
+QStringList ChatStudyWords(const QList<AskAction>& actions) {
+  QStringList words;
+  for (const AskAction& action : actions) words.append(action.step);
+  return words;
+}
+
+}  // namespace
+
+// The study that ends a chat build: set up on the built part's faces through the Assist
+// page and the Strength panel, solved, waited for, and summed up.
+class AssistChatStudyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void aStudyThatCannotBeSetUpEndsTheRun_data() {
+    QTest::addColumn<QJsonObject>("study");  // empty: the design has no study file
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no study") << QJsonObject() << true
+                              << "No study of the design solved on this part, so none was set up here.";
+    QJsonObject other = ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, 0, -10});
+    other.insert("of", "Plate.step");
+    QTest::newRow("of another part") << other << true
+                                     << "The design's study plate.json is of Plate.step, not of plate, so none was "
+                                        "set up here.";
+    QJsonObject loose = other;
+    loose.insert("of", "plate.step");
+    loose.remove("restraints");
+    QTest::newRow("held by nothing")
+        << loose << true
+        << "the design's study names no restraint face, so the Strength panel has nothing to hold the part by";
+    const QString missing = QStringLiteral("face:Cylinder:12:1,1,1:0,0,1:-:9");
+    QTest::newRow("a face this part lacks")
+        << ChatStudyOfPlate({kChatStudyHeld}, {missing}, {0, 0, -10}) << false
+        << QStringLiteral("The design's study names a face this part does not have (%1), so the study was not set "
+                          "up.")
+               .arg(missing);
+  }
+  void aStudyThatCannotBeSetUpEndsTheRun() {
+    QFETCH(QJsonObject, study);
+    QFETCH(bool, ok);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString path = study.isEmpty() ? QString() : ChatStudyWrite(folder.filePath("plate.json"), study);
+    ChatStudyBench bench(path);
+    bench.dock->BuildStudy();
+    QVERIFY(!bench.dock->run);
+    QVERIFY(bench.keys.isEmpty());  // nothing was applied
+    if (ok) {
+      QVERIFY2(bench.message->text->Shown().contains(said), qPrintable(bench.message->text->Shown()));
+    } else {
+      QCOMPARE(bench.message->refused->text(), said);
+    }
+  }
+
+  // The conditions go through the page, the first held face and the last force are
+  // placed on the Strength panel, then the export and the solve are applied and the
+  // study's outcome is waited for.
+  void aStudyIsSetUpSolvedAndWaitedFor() {
+    QTemporaryDir folder;
+    QJsonObject study = ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {1000, -250.5, 0});
+    study.insert("restraints", QJsonArray{QJsonObject{{"faces", QJsonArray{kChatStudyHeld}}},
+                                          QJsonObject{{"faces", QJsonArray{kChatStudyPushed}}}});
+    ChatStudyBench bench(ChatStudyWrite(folder.filePath("plate.json"), study));
+    bench.dock->SetStudyTickMs(20);
+    bench.dock->BuildStudy();
+    QCOMPARE(bench.keys.size(), 1);
+    QCOMPARE(ChatStudyWords(bench.handed.at(0)),
+             (QStringList{"Fixed Support on Face1", "Fixed Support on Face3", "Force 1000, -250.5, 0 N on Face3"}));
+    QCOMPARE(bench.handed.at(0).at(2).ops.at(0).toObject().value("faces").toArray(), QJsonArray{kChatStudyPushed});
+
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), false, "one refused");
+    QCOMPARE(bench.window.studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
+    QCOMPARE(bench.window.studyPanel->LoadFaceLabel(), ChatRules::FacePlace(kChatStudyPushed));
+    QCOMPARE(bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fx")->value(), 1000.0);
+    QCOMPARE(bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy")->value(), -250.5);
+    QCOMPARE(bench.keys.size(), 2);
+    QCOMPARE(ChatStudyWords(bench.handed.at(1)),
+             (QStringList{"Export the part for the study", "Solve the strength study on Steel-S235"}));
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, "applied");
+    // This window's hand does not read labels yet, so no outcome comes back: the run
+    // ends with the solve's answer.
+    QTRY_VERIFY(!bench.dock->run);
+    QVERIFY(bench.message->stepLines.contains("Study\tFixed Support on Face1\t"));
+    QVERIFY(!bench.run->landed.contains("Study1"));
+    QCOMPARE(bench.message->refused->text(), QString("applied"));
+  }
+
+  // A refused solve with nothing to read ends with the solve's answer.
+  void noOutcomeEndsWithTheSolvesAnswer() {
+    QTemporaryDir folder;
+    ChatStudyBench bench(
+        ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, 0, -5})));
+    bench.dock->SetStudyTickMs(20);
+    bench.dock->BuildStudy();
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), false, "the export was refused");
+    QTRY_VERIFY(!bench.dock->run);
+    QCOMPARE(bench.message->refused->text(), QString("the export was refused"));
+  }
+};
+
+KESK_GL_TEST(AssistChatStudyTest)
+#include "AssistChatStudyTest.moc"

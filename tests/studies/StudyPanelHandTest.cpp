@@ -1,0 +1,286 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A part file that the stand-in both measures (by its points) and meshes (by its words).
+bool HandMeasuredPart(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
+                    "#2=CARTESIAN_POINT('',(20.,10.,5.));\n") > 0;
+}
+
+QJsonObject HandSpecIn(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+}  // namespace
+
+// The study panels as the model's hand and the assistant's study acts drive them:
+// controls by object name, faces by token, materials by card name, and the solve that
+// the stand-in engine answers.
+class StudyPanelHandTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void stressControlsAreSetByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("shown");  // the control's text afterwards, when it matters
+    QTest::newRow("a row sets its first number box") << "StudyCase1" << "100" << true << "" << "100.0 N";
+    QTest::newRow("a box by its own name") << "StudyPressure" << "2.5" << true << "" << "2.5000";
+    QTest::newRow("a choice by its start") << "StudyLoadKind" << "a p" << true << "" << "a pressure";
+    QTest::newRow("an empty choice is the first") << "StudyLoadKind" << "" << true << "" << "a force";
+    QTest::newRow("no such choice") << "StudyLoadKind" << "torque" << false
+                                    << "StudyLoadKind has no choice starting \"torque\"; it offers a force | a pressure "
+                                       "| a force and moment through a coupling"
+                                    << "a force";
+    QTest::newRow("clamped to the range") << "StudyMeshSize" << "2e7" << false
+                                          << "StudyMeshSize takes 0.01 to 1000 and 2e+07 is outside it, so it was "
+                                             "clamped to 1000"
+                                          << "1000.000";
+    QTest::newRow("not a number") << "StudyMeshSize" << "fine" << false << "StudyMeshSize takes a number and fine is not one"
+                                  << "4.000";
+    QTest::newRow("whole numbers only") << "StudyGiveUpAfter" << "6.5" << false
+                                        << "StudyGiveUpAfter takes a whole number and 6.5 is not one" << "900 s";
+    QTest::newRow("a whole number out of range") << "StudyGiveUpAfter" << "5" << false
+                                                 << "StudyGiveUpAfter takes 10 to 7200 and 5 is outside it" << "10 s";
+    QTest::newRow("a label is no control") << "StudyFacesLine" << "x" << false
+                                           << "StudyFacesLine is on the panel but is not a control this window can set "
+                                              "from outside"
+                                           << "";
+    QTest::newRow("nothing by that name") << "StudyTorque" << "1" << false
+                                          << "there is no control called StudyTorque on the study panel" << "";
+  }
+  void stressControlsAreSetByName() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, ok);
+    QFETCH(QString, why);
+    QFETCH(QString, shown);
+    StudyPanel panel;
+    QString reason;
+    QCOMPARE(panel.SetControl(name, value, reason), ok);
+    QCOMPARE(reason, why);
+    if (shown.isEmpty()) return;
+    QWidget* named = panel.findChild<QWidget*>(name);
+    QVERIFY(named);
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(named)) {
+      QCOMPARE(box->text(), shown);
+    } else if (auto* inner = named->findChild<QAbstractSpinBox*>()) {
+      QCOMPARE(inner->text(), shown);
+    } else {
+      QCOMPARE(named->findChild<QComboBox*>()->currentText(), shown);
+    }
+  }
+
+  // Naming a row marks the choice that the readiness check reads, even when refused.
+  void namingARowMarksTheChoice() {
+    StudyPanel panel;
+    QString reason;
+    QVERIFY(!panel.LoadChosen());
+    QVERIFY(!panel.SetControl("StudyLoadKind", "torque", reason));
+    QVERIFY(panel.LoadChosen());
+    QVERIFY(!panel.MaterialChosen());
+    QVERIFY(!panel.SetControl("StudyMaterialChoice", "Steel-S235", reason));
+    QCOMPARE(reason, QString("StudyMaterialChoice has no choice starting \"Steel-S235\"; it offers Custom"));
+    QVERIFY(panel.MaterialChosen());
+    QVERIFY(!panel.FixedChosen());
+    QVERIFY(!panel.SetControl("StudyMeshSize", "x", reason));
+    QVERIFY(!panel.FixedChosen());
+  }
+
+  void thermalControlsAreSetByName_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<int>("boundary");  // the boundary whose set flag goes up, -1 none
+    QTest::newRow("a kind by its start") << "ThermalBoundary1Kind" << "Conv" << true << "" << 0;
+    QTest::newRow("starts are case-sensitive")
+        << "ThermalBoundary1Kind" << "conv" << false
+        << "ThermalBoundary1Kind has no choice starting \"conv\"; it offers Temperature | Convection" << 0;
+    QTest::newRow("the second boundary") << "ThermalBoundary2Kind" << "Temperature" << true << "" << 1;
+    QTest::newRow("a missing name still marks its boundary")
+        << "ThermalBoundary2Nothing" << "1" << false
+        << "there is no control called ThermalBoundary2Nothing on the thermal panel" << 1;
+    QTest::newRow("rounded to its decimals")
+        << "ThermalMeshSize" << "12.34567" << false
+        << "ThermalMeshSize takes 0.01 to 1000 and 12.34567 is outside it, so it was clamped to 12.346" << -1;
+    QTest::newRow("heat flow") << "ThermalPower" << "-40" << true << "" << -1;
+  }
+  void thermalControlsAreSetByName() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(bool, ok);
+    QFETCH(QString, why);
+    QFETCH(int, boundary);
+    ThermalPanel panel;
+    QString reason;
+    QCOMPARE(panel.SetControl(name, value, reason), ok);
+    QCOMPARE(reason, why);
+    QCOMPARE(panel.BoundarySet(0), boundary == 0);
+    QCOMPARE(panel.BoundarySet(1), boundary == 1);
+  }
+
+  void facesAreTakenByToken() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(HandMeasuredPart(part));
+    StudyPanel stress;
+    ThermalPanel heat;
+    QString reason;
+    QVERIFY(!stress.TakeFace("restraint", "f1", "Face1", {0, 0, 0}, reason));
+    QCOMPARE(reason, QString("No part open."));
+    QVERIFY(!heat.TakeFace("hold", "f1", "Face1", {0, 0, 0}, {0, 0, 1}, reason));
+    QCOMPARE(reason, QString("No part open."));
+    // A refused hold still counts as the person setting the first boundary.
+    QVERIFY(heat.BoundarySet(0));
+
+    stress.SetSubject(part, QString());
+    heat.SetSubject(part, QString());
+    QVERIFY(stress.ReadingSubject());
+    QTRY_VERIFY_WITH_TIMEOUT(!stress.ReadingSubject() && !heat.ReadingSubject(), 20000);
+    QVERIFY(stress.Measured() && heat.Measured());
+
+    QVERIFY(!stress.TakeFace("restraint", "", "Face1", {0, 0, 0}, reason));
+    QCOMPARE(reason, QString("Selected face cannot be used."));
+    QVERIFY(!stress.TakeFace("torque", "f1", "Face1", {0, 0, 0}, reason));
+    QCOMPARE(reason, QString("Face role \"torque\" is not valid. Use Fixed, Force or Pressure."));
+    QVERIFY(stress.TakeFace("restraint", "f1", "Face1 Plane 200 mm2", {0, 0, 0}, reason));
+    QVERIFY(stress.FixedChosen());
+    QCOMPARE(stress.FixedFaceLabel(), QString("Face1 Plane 200 mm2"));
+    // The face that is fixed cannot also carry the load.
+    QVERIFY(!stress.TakeFace("pressure", "f1", "Face1 Plane 200 mm2", {0, 0, 0}, reason));
+    QCOMPARE(reason, QString("Face1 Plane 200 mm2 is already the Fixed face. Select a different face."));
+    QVERIFY(stress.TakeFace("pressure", "f2", "Face2", {0, 0, 5}, reason));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(stress, "study.load-kind")->currentText(), QString("a pressure"));
+    QVERIFY(stress.TakeFace("load", "f2", "Face2", {0, 0, 5}, reason));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(stress, "study.load-kind")->currentText(), QString("a force"));
+    QVERIFY(stress.LoadChosen());
+
+    // Two holds: the second lands on the second boundary as a Temperature; a film there
+    // turns it to Convection.
+    QVERIFY(heat.TakeFace("hold", "f1", "Face1", {0, 0, 0}, {0, 0, -1}, reason));
+    QVERIFY(heat.TakeFace("hold", "f2", "Face2", {0, 0, 5}, {0, 0, 1}, reason));
+    QCOMPARE(heat.PickedFor(0).token, QString("f1"));
+    QCOMPARE(heat.PickedFor(4).token, QString("f2"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(heat, "thermal.boundary-2.kind")->currentText(), QString("Temperature"));
+    QVERIFY(heat.TakeFace("film", "f3", "Face3", {0, 0, 5}, {0, 0, 1}, reason));
+    QCOMPARE(heat.PickedFor(4).token, QString("f3"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(heat, "thermal.boundary-2.kind")->currentText(), QString("Convection"));
+    // Heat put into a face held at a temperature would be thrown away by the engine.
+    QVERIFY(!heat.TakeFace("power", "f1", "Face1", {0, 0, 0}, {0, 0, -1}, reason));
+    QCOMPARE(reason, QString("Face1 is held at a Temperature, and a Heat Flow there would be discarded"));
+    QVERIFY(heat.TakeFace("power", "f3", "Face3", {0, 0, 5}, {0, 0, 1}, reason));
+
+    // Another part: the faces named on this one are gone.
+    const QString other = folder.filePath("other.step");
+    QVERIFY(HandMeasuredPart(other));
+    heat.SetSubject(other, QString());
+    QVERIFY(heat.PickedFor(0).token.isEmpty());
+    QVERIFY(heat.PickedFor(1).token.isEmpty());
+  }
+
+  void materialsAreGivenByCardName() {
+    StudyPanel stress;
+    ThermalPanel heat;
+    QString reason;
+    QVERIFY(!stress.SetBodyMaterial("Solid1", "Steel-S235", reason));
+    QCOMPARE(reason, QString("Loading material library..."));
+    QVERIFY(!heat.SetBodyMaterial("Solid1", "Steel-S235", reason));
+    QCOMPARE(reason, QString("Loading material library..."));
+    stress.AskTheMaterialLibrary();
+    heat.AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(stress.LibraryAnswered() && heat.LibraryAnswered(), 20000);
+    QVERIFY2(stress.SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
+    QCOMPARE(stress.MaterialChosenName(), QString("Steel-S235"));
+    QVERIFY(stress.MaterialChosen());
+    QVERIFY(!stress.SetBodyMaterial("Solid1", "Unobtainium", reason));
+    QCOMPARE(reason, QString("Unobtainium is not a structural material. Choose another material."));
+    // Oak has no thermal figures, so the thermal panel does not offer it.
+    QVERIFY(!heat.SetBodyMaterial("Solid1", "Oak", reason));
+    QCOMPARE(reason, QString("Oak has no thermal conductivity. Choose another material."));
+    QVERIFY2(heat.SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
+    QVERIFY(heat.ReadingCard());
+    QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard(), 20000);
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(heat, "thermal.conductivity")->value(), 50.0);
+  }
+
+  // A stress study set up by name and by token solves through the engine's stress verb.
+  void aStressSolveSettlesWithTheRecord() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(HandMeasuredPart(part));
+    StudyPanel panel;
+    QString reason;
+    QVERIFY(!panel.Start(reason));
+    QCOMPARE(reason, QString("no part is selected, so there is nothing to study"));
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 20000);
+    QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, reason));
+    QVERIFY(panel.TakeFace("load", "face:2", "Face2", {0, 0, 5}, reason));
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-300", reason));
+    QSignalSpy settled(&panel, &StudyPanel::Settled);
+    QVERIFY2(panel.Start(reason), qPrintable(reason));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Running));
+    QVERIFY(!panel.Start(reason));
+    QCOMPARE(reason, QString("A study is already solving."));
+    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 20000);
+    QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
+    QCOMPARE(panel.LastSettlement().record.stress.vonMisesMaxMPa, 30.0);
+    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text(), QString("Solved plate"));
+    QCOMPARE(settled.count(), 2);
+    const QJsonObject spec = HandSpecIn(QDir(folder.path()).filePath("plate.study.json"));
+    QCOMPARE(spec.value("restraint").toObject().value("faces").toArray(), QJsonArray({"face:1"}));
+    QCOMPARE(spec.value("load").toObject().value("faces").toArray(), QJsonArray({"face:2"}));
+    QCOMPARE(spec.value("load").toObject().value("forceN").toArray(), QJsonArray({0, 0, -300}));
+  }
+
+  void aThermalSolveSettlesWithTheRecord() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("fin.step");
+    QVERIFY(HandMeasuredPart(part));
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 20000);
+    QString reason;
+    QVERIFY(panel.TakeFace("hold", "face:1", "Face1", {0, 0, 0}, {0, 0, -1}, reason));
+    QVERIFY(panel.SetControl("ThermalBoundary1Temperature", "80", reason));
+    QVERIFY(panel.SetControl("ThermalPower", "5", reason));
+    QVERIFY(panel.SetControl("ThermalBoundary1Kind", "Temperature", reason));
+    QVERIFY(panel.SetControl("ThermalMeshSize", "2", reason));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(45);
+    QVERIFY(panel.SetControl("StudyNothing", "2", reason) == false);
+    QVERIFY2(panel.Start(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != ThermalPanel::Solving, 20000);
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QCOMPARE(panel.LastSettlement().record.temperature.minC, 80.0);
+    const QJsonObject spec = HandSpecIn(QDir(folder.path()).filePath("fin.thermalstudy.json"));
+    const QJsonObject hold = spec.value("holds").toArray().first().toObject();
+    QCOMPARE(hold.value("faces").toArray(), QJsonArray({"face:1"}));
+    QCOMPARE(hold.value("temperatureC").toDouble(), 80.0);
+    QCOMPARE(spec.value("meshSizeMm").toDouble(), 2.0);
+  }
+};
+
+KESK_TEST(StudyPanelHandTest)
+#include "StudyPanelHandTest.moc"
