@@ -138,10 +138,6 @@ class AssistPage : public QWidget {
   void SetAskElsewhere(std::function<void()> openAssistant);
   bool AsksElsewhere() const { return askElsewhere; }
 
- signals:
-  // The person wants the models settings.
-  void ModelsWanted();
-
  private:
   bool askElsewhere = false;
   QWidget* elsewhereRow = nullptr;

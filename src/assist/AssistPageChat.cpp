@@ -38,5 +38,7 @@ void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
   });
   row->addWidget(open);
   box->addWidget(elsewhereRow);
-  question->hide();
+  // The question row gives way; the history, sources and model choice stay.
+  for (QWidget* control : {static_cast<QWidget*>(question), static_cast<QWidget*>(planButton)})
+    if (control) control->hide();
 }
