@@ -38,7 +38,7 @@ void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
   });
   row->addWidget(open);
   box->addWidget(elsewhereRow);
-  // The Plan door goes with the field it reads.
-  question->hide();
-  if (planButton) planButton->hide();
+  // The question row gives way; the history, sources and model choice stay.
+  for (QWidget* control : {static_cast<QWidget*>(question), static_cast<QWidget*>(planButton)})
+    if (control) control->hide();
 }
