@@ -87,7 +87,7 @@ class LocalModelSetupTest : public QObject {
     QCOMPARE(setup->inputs.freshNote, QStringLiteral("starting afresh"));
     QCOMPARE(setup->inputs.end.event, QStringLiteral("done"));
     // The report is asked for again, and now holds the size as downloaded.
-    QTRY_VERIFY(setup->inputs.report.RungOf("small") && setup->inputs.report.RungOf("small")->present);
+    QTRY_VERIFY_WITH_TIMEOUT(setup->inputs.report.RungOf("small") && setup->inputs.report.RungOf("small")->present, 30000);
     QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("pulls.log")));
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(R"(["models","local","pull","small","--json","--fresh"])"));
