@@ -1,9 +1,13 @@
 #include "studies/PanelControls.h"
 
+#include "common/MaterialsRecord.h"
+#include "engine/Engine.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QWidget>
 
@@ -97,6 +101,39 @@ bool Set(QWidget* panel, const QString& name, const QString& value, QString& rea
   }
   reason = QStringLiteral("%1 is on the panel but is not a control this window can set from outside").arg(name);
   return false;
+}
+
+bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const MaterialEntry&)>& keep,
+                      QStringList& cards, QString& refusal) {
+  cards.clear();
+  refusal.clear();
+  if (!reply.ran) {
+    refusal = reply.reason;
+    return false;
+  }
+  if (reply.exitCode != 0) {
+    refusal = reply.sentence();
+    return false;
+  }
+  QList<MaterialEntry> entries;
+  QString why;
+  if (!ReadMaterialEntries(reply.json, entries, why)) {
+    refusal = why.isEmpty() ? reply.reason : why;
+    return false;
+  }
+  for (const MaterialEntry& entry : entries)
+    if (keep(entry) && !cards.contains(entry.name)) cards.append(entry.name);
+  return true;
+}
+
+void FillMaterialChooser(QComboBox* chooser, const QStringList& cards) {
+  const QString kept = chooser->currentData().toString();
+  const QSignalBlocker quiet(chooser);
+  chooser->clear();
+  chooser->addItem(QStringLiteral("Custom"), QString());
+  for (const QString& card : cards) chooser->addItem(card, card);
+  const int again = kept.isEmpty() ? -1 : chooser->findData(kept);
+  chooser->setCurrentIndex(again > 0 ? again : 0);
 }
 
 }  // namespace PanelControls

@@ -5,9 +5,14 @@
 // so that the panel's own change handlers run as they do for a person.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class QComboBox;
 class QWidget;
+struct EngineReply;
+struct MaterialEntry;
 
 namespace PanelControls {
 
@@ -30,5 +35,15 @@ struct Way {
 // True when the control now holds the value; otherwise one sentence in reason. A number
 // clamped by its box is kept and still refused.
 bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way);
+
+// The cards of the engine's material library that a panel offers, read from the answer of
+// "materials list": those that keep says the panel's study can use, each once. False with
+// the refusal when the engine did not answer or its answer did not read.
+bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const MaterialEntry&)>& keep,
+                      QStringList& cards, QString& refusal);
+
+// Fills a material chooser with "Custom" and the cards, keeping the card chosen before
+// when it is still offered; no change signal is sent.
+void FillMaterialChooser(QComboBox* chooser, const QStringList& cards);
 
 }  // namespace PanelControls

@@ -241,33 +241,13 @@ void ThermalPanel::AskTheMaterialLibrary() {
       this, {QStringLiteral("materials"), QStringLiteral("list")},
       [this](const EngineReply& reply) {
         libraryAnswered = true;
-        libraryCards.clear();
-        QList<MaterialEntry> entries;
-        QString why;
-        if (!reply.ran) {
-          libraryRefusal = reply.reason;
-        } else if (reply.exitCode != 0) {
-          libraryRefusal = reply.sentence();
-        } else if (ReadMaterialEntries(reply.json, entries, why)) {
-          for (const MaterialEntry& entry : entries)
-            if (ThermalCardConducts(entry) && !libraryCards.contains(entry.name)) libraryCards.append(entry.name);
-        } else {
-          libraryRefusal = why.isEmpty() ? reply.reason : why;
-        }
+        PanelControls::ReadLibraryCards(reply, ThermalCardConducts, libraryCards, libraryRefusal);
         NoteMaterialChoice();
       },
       120000);
 }
 
-void ThermalPanel::NoteMaterialChoice() {
-  const QString kept = material->currentData().toString();
-  const QSignalBlocker quiet(material);
-  material->clear();
-  material->addItem(QStringLiteral("Custom"), QString());
-  for (const QString& card : libraryCards) material->addItem(card, card);
-  const int again = kept.isEmpty() ? -1 : material->findData(kept);
-  material->setCurrentIndex(again > 0 ? again : 0);
-}
+void ThermalPanel::NoteMaterialChoice() { PanelControls::FillMaterialChooser(material, libraryCards); }
 
 void ThermalPanel::MaterialPicked() {
   const QString card = material->currentData().toString();
