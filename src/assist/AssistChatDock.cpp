@@ -304,8 +304,12 @@ void AssistChatDock::RestartSaveTimer() { saveTimer->start(); }
 
 void AssistChatDock::Toggle(bool checked) {
   if (checked) {
+    const bool opening = isHidden();
     visible = true;
     FocusInput();
+    // Opened from its button, the panel takes its kept width as it does at start-up; the
+    // dock area would otherwise give it its minimum, which clips the chat's buttons.
+    if (opening) ResizeOnceShown(ChatDockLayout()->value(kWidthKey, kChatOpenWidth).toInt());
   } else {
     if (pinned) Pin(false);
     visible = false;

@@ -262,6 +262,19 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(ChatDockLayoutFile().value("AssistChat/pinned").toBool(), false);
   }
 
+  // Opened from its button on a shown window, the panel takes its kept width (440 at
+  // first), not the dock area's minimum, which clips the chat's buttons.
+  void openingFromTheButtonTakesTheKeptWidth() {
+    MainWindow window;
+    window.resize(1500, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AssistChatDock* dock = ChatDockOf(window);
+    QVERIFY(dock->isHidden());
+    dock->toggleAction->trigger();
+    QTRY_COMPARE(dock->width(), 440);
+  }
+
   // The Assist workspace shows the panel; a layout applied by other code does not get
   // the better of the panel's own wish.
   void workspaceAndLayoutsFollowThePanelsWish() {
