@@ -10,7 +10,6 @@
 #include "common/RecordFields.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Workspaces.h"  // samples family: W6
 
 #include <QColor>
 #include <QDockWidget>
@@ -114,10 +113,6 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 33. The assistant's acts. 34. Workspace and project connections.
   ConnectAssistActs();
   WireWorkspaces();
-  // W6 and P1 (samples): after every applied workspace and every loaded project the
-  // open sample is recognised and the wanted reading panels are put back.
-  if (workspaces) connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteSampleDockAfterLayout(); });
-  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
   // 35. The project
   // state. 36. The first-run page. 37. The question of which formats the engine opens.
   // 38. The preferences.

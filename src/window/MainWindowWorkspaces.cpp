@@ -51,8 +51,14 @@ void MainWindow::WireWorkspaces() {
       if (toolRow) toolRow->NoteFilter(QString());
     }
   });
-  // A study workspace needs the part in hand as a file.
-  connect(workspaces, &Workspaces::Applied, this, [this](int) { ExportForStudyWhenNeeded(); });
+  // W6: the open sample is recognised and the wanted reading panels are put back, then a
+  // study workspace gets the part in hand as a file. P1: the sample, for every loaded
+  // project too.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    NoteSampleDockAfterLayout();
+    ExportForStudyWhenNeeded();
+  });
+  connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
   // W4.
   connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
   // W7: the chrome fitted again to the page in front. The workspace just applied now
