@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "assist/ModelHand.h"
+#include "render/RenderPanel.h"
 #include "window/MainWindowMenusKit.h"
 
 #include <QActionGroup>
@@ -29,10 +30,7 @@ const QList<RenderMenuChoiceRow>& RenderMenuChoices() {
 
 }  // namespace
 
-QWidget* MainWindow::RenderPanelNow() const {
-  // The render panel joins the window with its own part; until then there is none.
-  return findChild<QWidget*>(QStringLiteral("RenderPanel"));
-}
+QWidget* MainWindow::RenderPanelNow() const { return renderPanel.data(); }
 
 void MainWindow::BuildRenderMenuItems() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Render"));
@@ -40,16 +38,13 @@ void MainWindow::BuildRenderMenuItems() {
           {});
   MenuTry(
       menu, QStringLiteral("Render Now"), QStringLiteral("render.render-now"), QStringLiteral("Rendering"),
-      [this](QString& why) {
-        ShowRenderPanel();
-        why.clear();
-        return false;
+      [this](QString& why) { return StartRenderNow(why); }, &MenusKit::NoEngine);
+  MenuAct(
+      menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"),
+      [this] {
+        if (renderPanel) renderPanel->Stop();
       },
-      &MenusKit::NoEngine);
-  // Without a render panel nothing renders, so the entry stays greyed and its run,
-  // reached by a stale refresh, has nothing to stop.
-  MenuAct(menu, QStringLiteral("Stop Rendering"), QStringLiteral("render.stop"), [] {},
-          [] { return QStringLiteral("nothing is rendering"); });
+      [this] { return renderPanel && renderPanel->running.Alive() ? QString() : QStringLiteral("nothing is rendering"); });
   menu->addSeparator();
   for (const RenderMenuChoiceRow& row : RenderMenuChoices()) {
     const QString label = QString::fromLatin1(row.label);
@@ -61,10 +56,10 @@ void MainWindow::BuildRenderMenuItems() {
       QAction* action = MenuTry(
           submenu, choice, QStringLiteral("render.%1.%2").arg(ModelHand::Slug(label), ModelHand::Slug(choice)),
           QStringLiteral("Setting the %1").arg(label.toLower()),
-          [this](QString& why) {
+          [this, box, choice](QString& why) {
             ShowRenderPanel();
             why.clear();
-            return false;
+            return renderPanel && renderPanel->SetControl(box, choice, why);
           },
           {});
       action->setCheckable(true);
@@ -88,6 +83,7 @@ void MainWindow::BuildRenderMenuItems() {
           [this] { OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
   MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
           [this] {
+            if (renderPanel) renderPanel->CheckAgain();
             ShowRenderPanel();
             ShowOnInfoLine(QStringLiteral("Looking for Blender..."));
           },

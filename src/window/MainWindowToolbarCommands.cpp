@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "project/History.h"
+#include "render/RenderPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainToolbar.h"
 #include "window/PartSession.h"
@@ -69,10 +70,9 @@ void MainWindow::CheckArrangedParts() {
 }
 
 bool MainWindow::StartRenderNow(QString& why) {
+  ShowRenderPanel();
   why.clear();
-  if (!RenderPanelNow()) return false;
-  why = NotBuiltSentence(QStringLiteral("Render"));
-  return false;
+  return renderPanel && renderPanel->StartRender(why);
 }
 
 void MainWindow::BuildMainToolbar() {

@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "viewport/Navigation.h"
+#include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -258,6 +259,21 @@ class MainWindowMenusLaterTest : public QObject {
     QMenu* camera = Submenu(TopMenu(w, "&Render"), "Camera");
     emit camera->aboutToShow();
     QCOMPARE(Ticked(camera), QStringList{"Current View"});
+  }
+
+  // Choosing from the menu sets the panel's box; Render Now with nothing to render is
+  // refused with the panel's own reason, not as an unbuilt part of the window.
+  void RenderEntriesActOnThePanel() {
+    MainWindow w;
+    w.NobodyIsHere();
+    auto* box = w.RenderPanelNow()->findChild<QComboBox*>(QStringLiteral("RenderLookBox"));
+    QVERIFY(box);
+    EntryById(&w, "render.look.metal")->trigger();
+    QCOMPARE(box->currentText(), QStringLiteral("Metal"));
+    QString why;
+    QVERIFY(!w.StartRenderNow(why));
+    QVERIFY2(!why.isEmpty() && !why.contains("not built"), qPrintable(why));
+    QVERIFY(!w.renderPanel->running.Alive());
   }
 
   void CamPagesUntickWithoutTheJobWindow() {
