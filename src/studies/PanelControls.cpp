@@ -1,5 +1,6 @@
 #include "studies/PanelControls.h"
 
+#include "common/HandId.h"
 #include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
 
@@ -124,6 +125,15 @@ bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const M
   for (const MaterialEntry& entry : entries)
     if (keep(entry) && !cards.contains(entry.name)) cards.append(entry.name);
   return true;
+}
+
+QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value) {
+  auto* box = new QDoubleSpinBox(parent);
+  HandId(box, id);
+  box->setRange(low, high);
+  box->setDecimals(decimals);
+  box->setValue(value);
+  return box;
 }
 
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QComboBox;
+class QDoubleSpinBox;
 class QWidget;
 struct EngineReply;
 struct MaterialEntry;
@@ -41,6 +42,9 @@ bool Set(QWidget* panel, const QString& name, const QString& value, QString& rea
 // the refusal when the engine did not answer or its answer did not read.
 bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const MaterialEntry&)>& keep,
                       QStringList& cards, QString& refusal);
+
+// A number box of a study panel with its hand id, range, decimals and first value.
+QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value);
 
 // Fills a material chooser with "Custom" and the cards, keeping the card chosen before
 // when it is still offered; no change signal is sent.

@@ -27,16 +27,6 @@ const QString kThermalSideTexts[6] = {QStringLiteral("-x"), QStringLiteral("+x")
                                       QStringLiteral("+y"), QStringLiteral("-z"), QStringLiteral("+z")};
 const char* const kThermalRoles[5] = {"hold", "power", "flux", "radiate", "film"};
 
-QDoubleSpinBox* ThermalHandBox(QWidget* parent, const QString& id, double low, double high, int decimals,
-                               double value) {
-  auto* box = new QDoubleSpinBox(parent);
-  HandId(box, id);
-  box->setRange(low, high);
-  box->setDecimals(decimals);
-  box->setValue(value);
-  return box;
-}
-
 bool ThermalCardConducts(const MaterialEntry& entry) {
   for (const MaterialFieldValue& field : entry.fields)
     if (field.key == QLatin1String("ThermalConductivity")) return true;
@@ -69,16 +59,16 @@ void ThermalPanel::BuildHandRows(QFormLayout* form) {
   secondFace = new QComboBox(this);
   HandId(secondFace, QStringLiteral("thermal.boundary-2.on"));
   Row(form, QStringLiteral("ThermalBoundary2Face"), QStringLiteral("On"), secondFace);
-  secondWithin = ThermalHandBox(this, QStringLiteral("thermal.boundary-2.held-within"), 0.0001, 100, 4, 0.01);
+  secondWithin = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.held-within"), 0.0001, 100, 4, 0.01);
   Row(form, QStringLiteral("ThermalBoundary2Tolerance"), QStringLiteral("Selection tolerance, mm"), secondWithin);
-  secondAt = ThermalHandBox(this, QStringLiteral("thermal.boundary-2.held-at"), -273.15, 100000, 4, 20);
+  secondAt = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.held-at"), -273.15, 100000, 4, 20);
   Row(form, QStringLiteral("ThermalBoundary2Temperature"), QStringLiteral("Temperature, C"), secondAt);
-  secondFilm = ThermalHandBox(this, QStringLiteral("thermal.boundary-2.film"), 0.001, 1000000, 4, 500);
+  secondFilm = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.film"), 0.001, 1000000, 4, 500);
   Row(form, QStringLiteral("ThermalBoundary2Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"), secondFilm);
-  secondAmbient = ThermalHandBox(this, QStringLiteral("thermal.boundary-2.ambient"), -273.15, 100000, 4, 20);
+  secondAmbient = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.ambient"), -273.15, 100000, 4, 20);
   Row(form, QStringLiteral("ThermalBoundary2Ambient"), QStringLiteral("Ambient, C"), secondAmbient);
 
-  power = ThermalHandBox(this, QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0);
+  power = PanelControls::NumberBox(this, QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0);
   power->setObjectName(QStringLiteral("ThermalPowerW"));
   Row(form, QStringLiteral("ThermalPower"), QStringLiteral("Heat Flow, W"), power);
   powerFace = new QComboBox(this);

@@ -3,6 +3,7 @@
 // size, order and part stamp it was made for.
 
 #include "studies/ThermalPanel.h"
+#include "studies/PanelControls.h"
 
 #include "common/HandId.h"
 
@@ -17,37 +18,27 @@ namespace {
 
 constexpr int kThermalMeshLimitMs = 330000;
 
-QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& id, double low, double high, int decimals,
-                           double value) {
-  auto* box = new QDoubleSpinBox(parent);
-  HandId(box, id);
-  box->setRange(low, high);
-  box->setDecimals(decimals);
-  box->setValue(value);
-  return box;
-}
-
 }  // namespace
 
 void ThermalPanel::BuildStudyRows(QFormLayout* form) {
-  conductivity = ThermalBox(this, QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0);
+  conductivity = PanelControls::NumberBox(this, QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0);
   form->addRow(QStringLiteral("Conductivity, W/m/K"), conductivity);
   // The first boundary; with no face chooser yet it sits on the plan's plane.
   boundaryKind = new QComboBox(this);
   HandId(boundaryKind, QStringLiteral("thermal.boundary-1.kind"));
   boundaryKind->addItems({QStringLiteral("Temperature"), QStringLiteral("Convection")});
   Row(form, QStringLiteral("ThermalBoundary1Kind"), QStringLiteral("Kind"), boundaryKind);
-  heldWithin = ThermalBox(this, QStringLiteral("thermal.boundary-1.held-within"), 0.0001, 100, 4, 0.01);
+  heldWithin = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.held-within"), 0.0001, 100, 4, 0.01);
   Row(form, QStringLiteral("ThermalBoundary1Tolerance"), QStringLiteral("Selection tolerance, mm"), heldWithin);
-  heldAt = ThermalBox(this, QStringLiteral("thermal.boundary-1.held-at"), -273.15, 100000, 4, 20);
+  heldAt = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.held-at"), -273.15, 100000, 4, 20);
   Row(form, QStringLiteral("ThermalBoundary1Temperature"), QStringLiteral("Temperature, C"), heldAt);
-  film = ThermalBox(this, QStringLiteral("thermal.boundary-1.film"), 0.001, 1000000, 4, 500);
+  film = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.film"), 0.001, 1000000, 4, 500);
   Row(form, QStringLiteral("ThermalBoundary1Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"), film);
-  ambient = ThermalBox(this, QStringLiteral("thermal.boundary-1.ambient"), -273.15, 100000, 4, 20);
+  ambient = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.ambient"), -273.15, 100000, 4, 20);
   Row(form, QStringLiteral("ThermalBoundary1Ambient"), QStringLiteral("Ambient, C"), ambient);
   BuildHandRows(form);
 
-  elementSize = ThermalBox(this, QStringLiteral("thermal.element-size"), 0.01, 1000, 3, 4);
+  elementSize = PanelControls::NumberBox(this, QStringLiteral("thermal.element-size"), 0.01, 1000, 3, 4);
   Row(form, QStringLiteral("ThermalMeshSize"), QStringLiteral("Element size, mm"), elementSize);
   elementOrder = new QComboBox(this);
   HandId(elementOrder, QStringLiteral("thermal.element-order"));
