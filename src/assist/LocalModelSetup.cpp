@@ -34,6 +34,11 @@ void LocalModelSetup::Ask() {
       this, {QStringLiteral("models"), QStringLiteral("local")},
       [this](const EngineReply& reply) {
         asking = false;
+        if (askAgain) {
+          askAgain = false;
+          Ask();
+          return;
+        }
         using LocalModelRecord::Asked;
         if (!reply.ran) {
           Feed(Asked::Failed, {}, reply.reason);
@@ -69,7 +74,14 @@ void LocalModelSetup::ForgetDownload() {
 
 void LocalModelSetup::Again() {
   if (!inputs.pulling) ForgetDownload();
-  Ask();
+  AskAfresh();
+}
+
+void LocalModelSetup::AskAfresh() {
+  if (asking)
+    askAgain = true;
+  else
+    Ask();
 }
 
 void LocalModelSetup::Feed(LocalModelRecord::Asked asked, const LocalModelRecord::Report& report, const QString& why) {
@@ -104,7 +116,7 @@ bool LocalModelSetup::SetUp(const QString& tier, QString& why) {
         if (inputs.end.event.isEmpty()) brokeOff = reply.ran ? reply.sentence() : reply.reason;
         const bool ours = !child->isNull() && running.child == *child;
         FeedEnd(brokeOff);
-        if (ours) Ask();
+        if (ours) AskAfresh();
       },
       kLocalPullMs);
   *child = running.child;

@@ -38,7 +38,12 @@ class LocalModelSetup : public QObject {
  private:
   explicit LocalModelSetup(QObject* parent);
   void ForgetDownload();
+  // Ask, for a caller that knows the engine's answer has changed since a report on its
+  // way was asked for (a download ended, this computer became the model host): that
+  // report would show the state before, so one more is asked for when it comes.
+  void AskAfresh();
 
   Engine::Running running;
   bool asking = false;
+  bool askAgain = false;
 };

@@ -44,6 +44,21 @@ class LocalModelSetupTest : public QObject {
     QCOMPARE(setup->inputs.report.rungs.size(), 3);
   }
 
+  // Check Again, or a download's end, while a report is on its way: that report was
+  // asked for before the change, so one more question follows it, and only one.
+  void AgainWhileAskingAsksOnceMore() {
+    LocalModelSetup* setup = LocalModelSetup::Instance();
+    KeskTest::Env log("KESK_STANDIN_RUN_LOG", "again.log");
+    setup->Ask();
+    setup->Again();
+    setup->Again();
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(setup->inputs.asked, Asked::Answered);
+    QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("again.log")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll().count('\n'), 2);
+  }
+
   void StopWithNothingRunning() {
     QSignalSpy changed(LocalModelSetup::Instance(), &LocalModelSetup::Changed);
     QString why;

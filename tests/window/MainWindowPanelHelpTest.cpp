@@ -259,5 +259,5 @@ class MainWindowPanelHelpTest : public QObject {
   }
 };
 
-KESK_GL_TEST(MainWindowPanelHelpTest)
+KESK_GL_ALONE_TEST(MainWindowPanelHelpTest)
 #include "MainWindowPanelHelpTest.moc"
