@@ -74,7 +74,8 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(d->operation->currentText(), QString("New Body"));
     // The preview of a first body loads it as the part.
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 20000);
-    QCOMPARE(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"));
+    // The spec is asked for after the answer, on a round trip of its own.
+    QTRY_COMPARE(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"));
 
     d->distance->setValue(15);
     d->ok->click();
