@@ -155,7 +155,7 @@ void AiModelsPage::Refresh() {
   failures.clear();
   stateLine->setText(QStringLiteral("Reading models..."));
   stateLine->show();
-  LocalModelSetup::Instance()->Ask();
+  LocalModelSetup::Instance()->AskAfresh();
   for (int read = 0; read < int(std::size(kAiModelsReads)); ++read) {
     Engine::RunJsonAsync(
         this, kAiModelsReads[read].arguments, [this, read](const EngineReply& reply) { TakeAnswer(read, reply); },

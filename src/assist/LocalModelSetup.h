@@ -18,6 +18,10 @@ class LocalModelSetup : public QObject {
   static LocalModelSetup* Instance();
 
   void Ask();
+  // Ask, for a caller that wants the state as it is now (a download ended, this computer
+  // became the model host, a person pressed Refresh): a report already on its way was
+  // asked for before, so one more is asked for when it comes.
+  void AskAfresh();
   // Forgets a finished download, then asks again.
   void Again();
   bool SetUp(const QString& tier, QString& why);
@@ -38,10 +42,6 @@ class LocalModelSetup : public QObject {
  private:
   explicit LocalModelSetup(QObject* parent);
   void ForgetDownload();
-  // Ask, for a caller that knows the engine's answer has changed since a report on its
-  // way was asked for (a download ended, this computer became the model host): that
-  // report would show the state before, so one more is asked for when it comes.
-  void AskAfresh();
 
   Engine::Running running;
   bool asking = false;

@@ -193,6 +193,19 @@ class AiModelsPageTest : public QObject {
     QCOMPARE(page.routesReply, routes);
   }
 
+  // Refresh while a report asked before is still on its way: the page ends on the state
+  // as it is when Refresh was pressed, not on the older report.
+  void RefreshAfterAnOlderAskShowsTheStateNow() {
+    LocalModelSetup* setup = LocalModelSetup::Instance();
+    setup->Ask();
+    qputenv("KESK_STANDIN_OLLAMA", "stopped");
+    AiModelsPage page(nullptr);
+    page.Refresh();
+    QTRY_VERIFY(Read(page));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(setup->inputs.report.ollamaAnswering, false);
+  }
+
   void OllamaNote_data() {
     QTest::addColumn<QByteArray>("ollama");
     QTest::addColumn<QString>("note");
