@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 
 #include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
@@ -144,6 +146,31 @@ void FillMaterialChooser(QComboBox* chooser, const QStringList& cards) {
   for (const QString& card : cards) chooser->addItem(card, card);
   const int again = kept.isEmpty() ? -1 : chooser->findData(kept);
   chooser->setCurrentIndex(again > 0 ? again : 0);
+}
+
+SolveEnd SettleSolve(const EngineReply& reply, int givesUpS, const QString& kind,
+                     const std::function<bool(const QJsonObject&, QString& why, bool& solved, QString& name)>& read) {
+  SolveEnd end;
+  if (reply.stopped) {
+    end = {kStopped, QStringLiteral("Study stopped")};
+  } else if (reply.ranOut) {
+    end = {kTimedOut, QStringLiteral("This window stopped the study after %1 s").arg(givesUpS)};
+  } else if (!reply.ran || reply.exitCode != 0) {
+    end = {kRefused, reply.sentence()};
+  } else if (const QJsonDocument answer = QJsonDocument::fromJson(reply.out.toUtf8()); !answer.isObject()) {
+    end = {kUnreadable, QStringLiteral("the engine's answer is not a JSON object")};
+  } else {
+    QString why;
+    bool solved = false;
+    QString name;
+    if (!read(answer.object(), why, solved, name))
+      end = {kUnreadable, QStringLiteral("the %1 record could not be read: %2").arg(kind, why)};
+    else if (solved)
+      end = {kSolved, QStringLiteral("Solved %1").arg(name)};
+    else
+      end = {kNotSolved, QStringLiteral("%1 was not solved").arg(name)};
+  }
+  return end;
 }
 
 }  // namespace PanelControls

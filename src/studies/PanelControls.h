@@ -11,6 +11,7 @@
 
 class QComboBox;
 class QDoubleSpinBox;
+class QJsonObject;
 class QWidget;
 struct EngineReply;
 struct MaterialEntry;
@@ -49,5 +50,19 @@ QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double
 // Fills a material chooser with "Custom" and the cards, keeping the card chosen before
 // when it is still offered; no change signal is sent.
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards);
+
+// What a solve's reply came to, in the outcomes both study panels number alike, and the
+// sentence the panel shows for it.
+inline constexpr int kSolved = 2, kNotSolved = 3, kRefused = 4, kStopped = 5, kTimedOut = 6, kUnreadable = 7;
+struct SolveEnd {
+  int outcome = 0;
+  QString said;
+};
+// Settles a solve's reply: stopped, given up by this window after givesUpS seconds,
+// refused by the engine, an answer that is not a JSON object, or the record read by read
+// (false with why when it does not read; solved and name from the record when it does).
+// kind names the record in the sentence of an unread one ("stress", "thermal").
+SolveEnd SettleSolve(const EngineReply& reply, int givesUpS, const QString& kind,
+                     const std::function<bool(const QJsonObject&, QString& why, bool& solved, QString& name)>& read);
 
 }  // namespace PanelControls

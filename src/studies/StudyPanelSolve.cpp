@@ -6,10 +6,10 @@
 
 #include "common/EngineWords.h"
 #include "common/Explain.h"
+#include "studies/PanelControls.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QSpinBox>
 
 bool StudyPanel::Start(QString& why) {
@@ -45,33 +45,25 @@ void StudyPanel::Stop() {
   if (studyRun.Alive()) studyRun.Stop();
 }
 
+// The solve's end is settled by the helper both study panels share, in its numbering.
+static_assert(StudyPanel::Solved == PanelControls::kSolved && StudyPanel::SolveFailed == PanelControls::kNotSolved &&
+              StudyPanel::Failed == PanelControls::kRefused && StudyPanel::Stopped == PanelControls::kStopped &&
+              StudyPanel::TimedOut == PanelControls::kTimedOut && StudyPanel::Unreadable == PanelControls::kUnreadable);
+
 void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folder) {
   Settlement settled;
   settled.engineLines = linesSaid;
   settled.runFolder = folder;
-  if (reply.stopped) {
-    settled.outcome = Stopped;
-    settled.said = QStringLiteral("Study stopped");
-  } else if (reply.ranOut) {
-    settled.outcome = TimedOut;
-    settled.said = QStringLiteral("This window stopped the study after %1 s").arg(givesUpAt ? givesUpAt->value() : 900);
-  } else if (!reply.ran || reply.exitCode != 0) {
-    settled.outcome = Failed;
-    settled.said = reply.sentence();
-  } else if (!QJsonDocument::fromJson(reply.out.toUtf8()).isObject()) {
-    settled.outcome = Unreadable;
-    settled.said = QStringLiteral("the engine's answer is not a JSON object");
-  } else {
-    QString why;
-    if (!ReadStudyRecord(QJsonDocument::fromJson(reply.out.toUtf8()).object(), settled.record, why)) {
-      settled.outcome = Unreadable;
-      settled.said = QStringLiteral("the stress record could not be read: %1").arg(why);
-    } else {
-      settled.outcome = settled.record.solved ? Solved : SolveFailed;
-      settled.said = settled.record.solved ? QStringLiteral("Solved %1").arg(settled.record.name)
-                                           : QStringLiteral("%1 was not solved").arg(settled.record.name);
-    }
-  }
+  const PanelControls::SolveEnd end = PanelControls::SettleSolve(
+      reply, givesUpAt ? givesUpAt->value() : 900, QStringLiteral("stress"),
+      [&settled](const QJsonObject& answer, QString& why, bool& solved, QString& name) {
+        if (!ReadStudyRecord(answer, settled.record, why)) return false;
+        solved = settled.record.solved;
+        name = settled.record.name;
+        return true;
+      });
+  settled.outcome = end.outcome;
+  settled.said = end.said;
   settlement = settled;
   SettleWith(settled.outcome, settled.said);
 }

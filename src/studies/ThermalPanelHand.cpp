@@ -13,7 +13,6 @@
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QJsonArray>
@@ -379,33 +378,25 @@ void ThermalPanel::Stop() {
   if (solveRun.Alive()) solveRun.Stop();
 }
 
+// The solve's end is settled by the helper both study panels share, in its numbering.
+static_assert(ThermalPanel::Solved == PanelControls::kSolved && ThermalPanel::SolveFailed == PanelControls::kNotSolved &&
+              ThermalPanel::Refused == PanelControls::kRefused && ThermalPanel::Stopped == PanelControls::kStopped &&
+              ThermalPanel::TimedOut == PanelControls::kTimedOut && ThermalPanel::Unreadable == PanelControls::kUnreadable);
+
 void ThermalPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folder) {
   Settlement settled;
   settled.engineLines = progressLines;
   settled.runFolder = folder;
-  if (reply.stopped) {
-    settled.outcome = Stopped;
-    settled.said = QStringLiteral("Study stopped");
-  } else if (reply.ranOut) {
-    settled.outcome = TimedOut;
-    settled.said = QStringLiteral("This window stopped the study after %1 s").arg(givesUpAt->value());
-  } else if (!reply.ran || reply.exitCode != 0) {
-    settled.outcome = Refused;
-    settled.said = reply.sentence();
-  } else if (!QJsonDocument::fromJson(reply.out.toUtf8()).isObject()) {
-    settled.outcome = Unreadable;
-    settled.said = QStringLiteral("the engine's answer is not a JSON object");
-  } else {
-    QString why;
-    if (!ReadCadThermalRecord(QJsonDocument::fromJson(reply.out.toUtf8()).object(), settled.record, why)) {
-      settled.outcome = Unreadable;
-      settled.said = QStringLiteral("the thermal record could not be read: %1").arg(why);
-    } else {
-      settled.outcome = settled.record.solved ? Solved : SolveFailed;
-      settled.said = settled.record.solved ? QStringLiteral("Solved %1").arg(settled.record.name)
-                                           : QStringLiteral("%1 was not solved").arg(settled.record.name);
-    }
-  }
+  const PanelControls::SolveEnd end = PanelControls::SettleSolve(
+      reply, givesUpAt->value(), QStringLiteral("thermal"),
+      [&settled](const QJsonObject& answer, QString& why, bool& solved, QString& name) {
+        if (!ReadCadThermalRecord(answer, settled.record, why)) return false;
+        solved = settled.record.solved;
+        name = settled.record.name;
+        return true;
+      });
+  settled.outcome = end.outcome;
+  settled.said = end.said;
   settlement = settled;
   SettleWith(settled.outcome, settled.said);
 }
