@@ -90,11 +90,6 @@ int main(int argc, char** argv) {
   window.FitToScreen();
   window.remembersLast = true;
 
-  // The first-run page until a project has been opened here once; whatever is opened
-  // next takes the window off it again.
-  window.ShowFirstRunWhenDue();
-  window.WirePreferences();
-
   // 17 - 18. The path named on the command line, or else the project open last; a path
   // that cannot be opened is said, and the project open last is then not tried.
   const QString startPath = StartupPath(argc, argv);
