@@ -601,10 +601,10 @@ class MainWindow : public QMainWindow {
   // The workspaces over the docks that exist now, and their bar.
   void BuildWorkspaces();
   // The workspaces' and the project's signals to the bar, the tool row, the workspace
-  // label, the Assist page and the study panels (the rows W1 to W6, P1 and P2).
+  // label, the Assist page, the sample dock and the study panels.
   void WireWorkspaces();
   // The centre stack's page changes and the applied workspaces to the Home chrome, then
-  // the applied workspaces to the study view (the rows C1, W7 and W8).
+  // the applied workspaces to the study view.
   void WireHomeChromeAndStudyView();
   // The study view that follows an applied workspace: Model puts a drawn result field
   // and the solver mesh away, keeping the field's column; the result's own workspace
