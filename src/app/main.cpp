@@ -1,6 +1,7 @@
 #include "app/AiWatcher.h"
 #include "app/ArgAfter.h"
 #include "app/WideExtensionStyle.h"
+#include "assist/ModelHand.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
@@ -90,11 +91,6 @@ int main(int argc, char** argv) {
   window.FitToScreen();
   window.remembersLast = true;
 
-  // The first-run page until a project has been opened here once; whatever is opened
-  // next takes the window off it again.
-  window.ShowFirstRunWhenDue();
-  window.WirePreferences();
-
   // 17 - 18. The path named on the command line, or else the project open last; a path
   // that cannot be opened is said, and the project open last is then not tried.
   const QString startPath = StartupPath(argc, argv);
@@ -105,10 +101,21 @@ int main(int argc, char** argv) {
     window.ReopenLastProject();
   }
 
-  // 19 - 21. The AI setup is offered once the window has settled; autosaved work is
+  // 19 - 20. The AI setup is offered once the window has settled; autosaved work is
   // offered back.
-  window.OfferRecovery();
   QTimer::singleShot(1500, &window, [&window] { window.OfferAiSetupOnFirstRun(); });
+  window.OfferRecovery();
+
+  // 21. The model's hand on its socket, when the person lets a model drive the window;
+  // a window it cannot reach still starts.
+  if (Preferences::The()->AssistantControl()) {
+    QString reason;
+    if (!window.ListenForModels(ModelHand::DefaultPath(), reason)) {
+      const QByteArray said = reason.toUtf8();
+      std::fprintf(stderr, "a model's hand cannot reach this window: %s\n", said.constData());
+      std::fflush(stderr);
+    }
+  }
 
   // 22. The event loop; the window goes first on the way out.
   return app.exec();

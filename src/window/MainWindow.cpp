@@ -19,9 +19,8 @@
 
 #include <cstdio>
 
-// The composition root. Each numbered step may rely on every step before it. Steps
-// whose parts belong to subsystems that have not landed yet build nothing; their
-// timing marks are still written, so that the nine lines always stand.
+// The composition root. Each numbered step may rely on every step before it; slots
+// that a step connects to a signal run after those connected to it by earlier steps.
 MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 2. The clock that times the building steps.
   buildClock.start();
@@ -32,8 +31,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 4. The menu bar inside the window (window chrome).
   ShowMenuBarInWindow();
-  // 5. The undo history, with its Changed wired to the history step and the Edit menu.
+  // 5. The undo history. Undo and Redo are named afresh at every change of it, so that
+  // their shortcuts work before the Edit menu is ever opened.
   history = new History(this);
+  connect(history, &History::Changed, this, &MainWindow::RefreshEditMenu);
   // 6. The assistant state.
   slm = new SlmState(this);
 
@@ -74,7 +75,8 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 20. The status bar.
   BuildStatusBar();
-  // 21. The model's hand over the window (not listening yet). 22. The tool row.
+  // 21. The model's hand over the window (not listening yet). 22. The tool row, and the
+  // families' services and wiring that the tool row's commands reach.
   hand = new ModelHand(this);
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
@@ -96,7 +98,9 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   BuildGuideMenus();
   PlaceToolbarCommands();
   NoteCommands();
-  // 26. Pose player.
+  // 26. The pose player, under the page stack; made only now, so that its controls
+  // explain themselves on the info line.
+  BuildPosePlayer();
   // 27. Macros.
   BuildMacros();
   // 28. Media strip.
@@ -113,31 +117,43 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 33. The assistant's acts. 34. Workspace and project connections.
   ConnectAssistActs();
   WireWorkspaces();
-  // 35. The project
-  // state. 36. The first-run page. 37. The question of which formats the engine opens.
-  // 38. The preferences.
-  // The project state: the unsaved mark is worked out again at every change of the
-  // history, and the empty window starts saved.
+  // 35. The project state: the unsaved mark is worked out again at every change of the
+  // history, and the empty window starts saved (which notes the state).
   connect(history, &History::Changed, this, &MainWindow::MarkChanged);
   NoteSavedPoint();
+  // 36. The first-run page until a project has been opened here once; whatever is
+  // opened next takes the window off it again.
+  ShowFirstRunWhenDue();
+  // 37. The question of which formats the engine opens.
   AskEngineWhatItOpens();
+  // 38. The preferences.
+  WirePreferences();
   Mark("WirePreferences");
 
-  // 39. The centre stack's page changes and the applied workspaces to the Home chrome.
-  connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteHomeChrome(); });
-  // 40. The chrome fitted to the Home page.
+  // 39. The page changes and the applied workspaces to the Home chrome and the study
+  // view.
+  WireHomeChromeAndStudyView();
+  // 40. The chrome fitted to the page in front.
   NoteHomeChrome();
 }
 
 MainWindow::~MainWindow() {
   // Children outlive this body and still signal while they go (a tree's model resets,
-  // a dock hides): none of them may call back into a window that is half gone.
+  // a dock hides): none of them may call back into a window that is half gone. The
+  // docks and the page stack are among them.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
-  // The part, sketch and parked sessions are closed here by the part-in-hand and
-  // document families, before the children go.
-  CloseSketchDoor(DoorDelete::Now);
+  // The format question's folder goes now, even while its run is still on its way.
+  importQuestionFolder.reset();
+  // The part session, the sketch session, then the session parked with each open
+  // document in tab order; any other parked session after them.
   CloseDoor(session, DoorDelete::Now);
+  CloseSketchDoor(DoorDelete::Now);
+  for (const OpenDocument& document : std::as_const(documents)) {
+    const auto parked = parkedParts.find(document.id);
+    if (parked != parkedParts.end()) CloseDoor(parked->session, DoorDelete::Now);
+  }
   for (ParkedPart& parked : parkedParts) CloseDoor(parked.session, DoorDelete::Now);
+  documents.clear();
 }
 
 void MainWindow::RefreshWorkspaceLabel() {

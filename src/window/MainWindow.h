@@ -600,8 +600,16 @@ class MainWindow : public QMainWindow {
   //      MainWindowWorkspaces.cpp, MainWindowToolRows.cpp) ----
   // The workspaces over the docks that exist now, and their bar.
   void BuildWorkspaces();
-  // The workspaces' signals to the bar, the tool row and the workspace label.
+  // The workspaces' and the project's signals to the bar, the tool row, the workspace
+  // label, the Assist page, the sample dock and the study panels.
   void WireWorkspaces();
+  // The centre stack's page changes and the applied workspaces to the Home chrome, then
+  // the applied workspaces to the study view.
+  void WireHomeChromeAndStudyView();
+  // The study view that follows an applied workspace: Model puts a drawn result field
+  // and the solver mesh away, keeping the field's column; the result's own workspace
+  // draws that column again unless the part changed since the field was read.
+  void NoteStudyView();
   // The navigation bar's preset box moved to the preset in use, with its tip.
   void NoteNavigationBox();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.

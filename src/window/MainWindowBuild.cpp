@@ -34,8 +34,11 @@ namespace {
 
 const QString kItemStyle = QStringLiteral("font-size: 11px; color: %1;").arg(QColor(0xc0, 0xc0, 0xc0).name());
 
+// The items show names from files, records and the engine: as written, never as markup.
 QLabel* Item(QWidget* parent, const QString& name, const QString& text) {
-  auto* label = new QLabel(text, parent);
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
   if (!name.isEmpty()) label->setObjectName(name);
   label->setStyleSheet(kItemStyle);
   return label;
@@ -137,8 +140,7 @@ void MainWindow::BuildStatusBar() {
 
   ShowOnInfoLine(QStringLiteral("Ready"));
   SayReady(Engine::Locate().isEmpty() ? QStringLiteral("Solver not found") : QStringLiteral("Ready"));
-  // The kernel row joins here with the part in hand; the geometry item is noted by
-  // SayReady meanwhile.
+  NoteKernelRow();
 }
 
 void MainWindow::NoteBusy() {

@@ -263,7 +263,7 @@ void MainWindow::BuildViewport() {
   BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
   BuildTimeline(centreLayout);
-  BuildPosePlayer();
+  // The pose player joins the column later, once the info line exists.
 
   // 13. The column becomes the window's middle; the viewport's signals.
   setCentralWidget(centreColumn);

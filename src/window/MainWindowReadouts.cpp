@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "assist/HandOverlay.h"
+#include "assist/ModelHand.h"
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -188,10 +189,7 @@ bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {
 }
 
 bool MainWindow::ListenForModels(const QString& path, QString& reason) {
-  // The model's hand listens once it joins this window; until then nothing does.
-  Q_UNUSED(path);
-  Q_UNUSED(reason);
-  return false;
+  return hand && hand->Listen(path, reason);
 }
 
 QImage MainWindow::AsDrawn() const {

@@ -15,6 +15,7 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QSizePolicy>
+#include <QStackedWidget>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -33,10 +34,15 @@ void MainWindow::BuildWorkspaces() {
 
 void MainWindow::WireWorkspaces() {
   if (!workspaces) return;
-  // W1: the bar and the tool row follow every applied workspace.
+  // W1: the bar and the tool row follow every applied workspace. An open sketch keeps
+  // its dock: a layout that put it away would otherwise be read as the person closing
+  // it, and the sketch would be asked to finish.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    KeepEachStudyToItsWorkspace();
     if (workspaceBar) workspaceBar->setVisible(true);
+    if (SketchOpen() && sketchDock) {
+      sketchDock->show();
+      sketchDock->raise();
+    }
     NoteToolRow();
     NoteWorkspaceApplied();
   });
@@ -51,27 +57,75 @@ void MainWindow::WireWorkspaces() {
       if (toolRow) toolRow->NoteFilter(QString());
     }
   });
-  // W6: the open sample is recognised and the wanted reading panels are put back, then a
-  // study workspace gets the part in hand as a file. P1: the sample, for every loaded
-  // project too.
+  // W4.
+  connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
+  // W5: the Assist workspace brings the Assist page; any other takes it away, with the
+  // SLM hub. The SLM button's place in the navigation bar stays invisible.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    if (slmTabPlace) slmTabPlace->setVisible(false);
+    if (CurrentWorkspace() == QLatin1String("Assist")) {
+      ShowAssistPage(true);
+      return;
+    }
+    if (slmToggle && slmToggle->isChecked()) ShowSlmHub(false);
+    ShowAssistPage(false);
+  });
+  // W6: each study's result to its own workspace, the open sample recognised and the
+  // wanted reading panels put back, then a study workspace gets the part in hand as a
+  // file.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    KeepEachStudyToItsWorkspace();
     NoteSampleDockAfterLayout();
     ExportForStudyWhenNeeded();
   });
+  // P1: the sample, for every loaded project too. P2: a project loaded in the Assist
+  // workspace shows its Assist page.
   connect(this, &MainWindow::ProjectLoaded, this, &MainWindow::NoteSampleDockAfterLayout);
-  // W4.
-  connect(workspaces, &Workspaces::Refused, this, &MainWindow::NoteWorkspaceRefused);
-  // W7: the chrome fitted again to the page in front. The workspace just applied now
-  // says which docks belong on screen, so what Home hid before it no longer counts:
-  // kept, it would bring back on leaving Home docks the workspace had put away.
+  connect(this, &MainWindow::ProjectLoaded, this, [this] {
+    if (CurrentWorkspace() == QLatin1String("Assist")) ShowAssistPage(true);
+  });
+}
+
+void MainWindow::WireHomeChromeAndStudyView() {
+  // C1 and W7: the chrome fitted again to the page in front. The workspace just
+  // applied now says which docks belong on screen, so what Home hid before it no
+  // longer counts: kept, it would bring back on leaving Home docks the workspace had
+  // put away.
+  if (centreStack) connect(centreStack, &QStackedWidget::currentChanged, this, [this] { NoteHomeChrome(); });
+  if (!workspaces) return;
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     hiddenByHome.clear();
     NoteHomeChrome();
   });
-  // W5: the SLM button's place in the navigation bar stays invisible.
-  connect(workspaces, &Workspaces::Applied, this, [this](int) {
-    if (slmTabPlace) slmTabPlace->setVisible(false);
-  });
+  // W8.
+  connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteStudyView(); });
+}
+
+void MainWindow::NoteStudyView() {
+  const QString name = CurrentWorkspace();
+  NoteToolbarContext();
+  NoteStudyMarks();
+  if (viewport && name == QLatin1String("Model")) {
+    // Modelling shows the part itself: the solver mesh and a result field go, the
+    // field's column kept to be drawn again when the result's workspace comes back.
+    if (!viewport->SolverMeshLines().empty()) viewport->HideSolverMesh();
+    if (viewport->column >= 0) {
+      parkedFieldColumn = viewport->column;
+      viewport->HideField();
+    }
+  } else if (viewport && !name.isEmpty() && name == shownStudyKind && parkedFieldColumn >= 0 && fieldRecord.read &&
+             !viewport->FieldShown()) {
+    // A part changed since the field was read is not painted with the old answer.
+    const QByteArray inHand = partInHand.spec.isEmpty() ? QByteArray() : SpecBytes(partInHand.spec);
+    const bool moved = !inHand.isEmpty() && !fieldSpecStamp.isEmpty() && inHand != fieldSpecStamp;
+    if (!moved) {
+      QString why;
+      PickFieldColumn(parkedFieldColumn, why);
+    }
+    parkedFieldColumn = -1;
+  }
+  if (name == QLatin1String("Strength") && studyDock && studyDock->isVisible()) studyDock->raise();
+  if (name == QLatin1String("Thermal") && thermalDock && thermalDock->isVisible()) thermalDock->raise();
 }
 
 void MainWindow::SetWorkspace(const QString& name) {

@@ -1,9 +1,16 @@
 #include "KeskTest.h"
 
+#include "assist/ModelHand.h"
+#include "project/Project.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -16,7 +23,8 @@ class DazovivedTest : public QObject {
   // Starts the program with KESK_TIMING set and waits for its first paint; returns the
   // lines written on standard error until then.
   static QStringList StartUntilPainted(QProcess& child, const QString& program, const QStringList& args) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment =
+        child.processEnvironment().isEmpty() ? QProcessEnvironment::systemEnvironment() : child.processEnvironment();
     environment.insert(QStringLiteral("KESK_TIMING"), QStringLiteral("1"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     child.setProcessEnvironment(environment);
@@ -35,6 +43,25 @@ class DazovivedTest : public QObject {
       if (match.hasMatch()) steps << match.captured(1);
     }
     return steps;
+  }
+
+  // The environment of a person whose folders all lie in root: the data folder, the
+  // usual configuration folder and the settings folder named by KESK_SETTINGS_DIR.
+  static QProcessEnvironment Folders(const QString& root) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* sub : {"home", "kesk-home", "config", "settings"}) QDir(root).mkpath(QString::fromLatin1(sub));
+    environment.insert(QStringLiteral("HOME"), root + QStringLiteral("/home"));
+    environment.insert(QStringLiteral("KESK_HOME"), root + QStringLiteral("/kesk-home"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), root + QStringLiteral("/config"));
+    environment.insert(QStringLiteral("KESK_SETTINGS_DIR"), root + QStringLiteral("/settings"));
+    environment.remove(QStringLiteral("KESK_PREFERENCES"));
+    environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    return environment;
+  }
+
+  static bool FileHolds(const QString& path, const QString& text) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && QString::fromUtf8(file.readAll()).contains(text);
   }
 
   static void Stop(QProcess& child) {
@@ -70,6 +97,81 @@ class DazovivedTest : public QObject {
     QProcess child;
     const QStringList lines = StartUntilPainted(child, Program(), {QStringLiteral("--check")});
     QVERIFY2(Timings(lines).contains(QStringLiteral("first-window-paint")), qPrintable(lines.join('\n')));
+    Stop(child);
+  }
+
+  // With no path given the project open last comes back, "--check" alone being no path.
+  // Without "--check" the preferences are opened before the settings folder is applied
+  // and stay in the usual configuration folder; with it they follow the settings folder.
+  void ReopensTheLastProject_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("preferences");
+    QTest::newRow("check alone") << QStringList{"--check"} << "settings";
+    QTest::newRow("no argument") << QStringList{} << "config";
+  }
+  void ReopensTheLastProject() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, preferences);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QProcessEnvironment environment = Folders(root.path());
+    const QString folder = root.filePath(QStringLiteral("bracket"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("bracket.keskproj.json"));
+    Project project;
+    project.name = QStringLiteral("bracket");
+    QString why;
+    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    {
+      QSettings layout(root.filePath(QStringLiteral("settings/Kesk/KeskLayout.ini")), QSettings::IniFormat);
+      layout.setValue(QStringLiteral("Projects/last"), file);
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(Program(), args);
+    QVERIFY(child.waitForStarted(30000));
+    // Opening the project puts it first among the recent ones, in the preferences.
+    const QString kept = root.filePath(preferences + QStringLiteral("/Kesk/KeskPreferences.ini"));
+    QTRY_VERIFY2(FileHolds(kept, file), qPrintable(QString::fromUtf8(child.readAllStandardError())));
+    const QString other = preferences == QLatin1String("config") ? QStringLiteral("settings") : QStringLiteral("config");
+    QVERIFY(!QFileInfo::exists(root.filePath(other + QStringLiteral("/Kesk/KeskPreferences.ini"))));
+    Stop(child);
+  }
+
+  // A person who lets a model drive the window gets the hand on its socket; when another
+  // window answers there already, one line says so and the window starts all the same.
+  void ModelsHandAtStart_data() {
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("socket free") << false;
+    QTest::newRow("socket answered") << true;
+  }
+  void ModelsHandAtStart() {
+    QFETCH(bool, taken);
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcessEnvironment environment = Folders(root.path());
+    const QString preferences = root.filePath(QStringLiteral("preferences.ini"));
+    {
+      QSettings store(preferences, QSettings::IniFormat);
+      store.setValue(QStringLiteral("ai/assistantControl"), true);
+    }
+    environment.insert(QStringLiteral("KESK_PREFERENCES"), preferences);
+    const QString socket = root.filePath(QStringLiteral("kesk-home/window.sock"));
+    QLocalServer other;
+    if (taken) QVERIFY(other.listen(socket));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const QStringList lines = StartUntilPainted(child, Program(), {});
+    QVERIFY2(Timings(lines).contains(QStringLiteral("first-window-paint")), qPrintable(lines.join('\n')));
+    const QString refused =
+        QStringLiteral("a model's hand cannot reach this window: another Kesk window already answers on %1").arg(socket);
+    QCOMPARE(lines.contains(refused), taken);
+    QCOMPARE(QFileInfo::exists(ModelHand::TokenPathFor(socket)), !taken);
+    if (!taken) {
+      QLocalSocket probe;
+      probe.connectToServer(socket);
+      QVERIFY(probe.waitForConnected(10000));
+    }
     Stop(child);
   }
 

@@ -67,6 +67,23 @@ class MainWindowEventsTest : public QObject {
     QCOMPARE(window.geometry(), before);
   }
 
+  // A window the person maximised is the window system's to size: not fitted at once,
+  // nor on the repeat.
+  void MaximisedWindowIsLeftAlone() {
+    MainWindow window;
+    window.resize(4000, 3000);
+    window.setWindowState(Qt::WindowMaximized);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.isMaximized());
+    const QRect before = window.geometry();
+    window.FitToScreen();
+    QCOMPARE(window.geometry(), before);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.geometry(), before);
+  }
+
   void ContextMenuOffersNeitherBar() {
     MainWindow window;
     auto* dock = new QDockWidget(QStringLiteral("Properties"), &window);

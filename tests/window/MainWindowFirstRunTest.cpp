@@ -25,8 +25,10 @@ class MainWindowFirstRunTest : public QObject {
     MainWindow window;
     auto* page = window.findChild<FirstRunPage*>(QStringLiteral("FirstRunPage"));
     QVERIFY(page);
-    QVERIFY(!page->Settled());
-    window.ShowFirstRunWhenDue();
+    // The window is built on the page; shown, it stays there.
+    QVERIFY(window.FirstRunShowing());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.FirstRunShowing());
     auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget());
     QVERIFY(stack);

@@ -14,6 +14,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -60,6 +61,10 @@ class MainWindowPagesTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A window of someone who has opened a project before starts on its Home page.
+  void initTestCase() {
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "KeskLayout").setValue("FirstRun/projectOpened", true);
+  }
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
   void PageTableAfterTheBuild() {

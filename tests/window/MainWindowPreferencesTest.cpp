@@ -311,12 +311,15 @@ class MainWindowPreferencesTest : public QObject {
     Preferences::The()->SetRecentCount(4);
     for (const QString& path : {third, missing, first}) Preferences::The()->NoteRecent(path);
     MainWindow window;
-    QMenu* file = window.menuBar()->addMenu("&File");
-    file->addAction("Open Sample...");
-    QAction* quit = file->addAction("Quit");
-    window.WirePreferences();
+    // The window wires its preferences as it is built: the submenu follows Open Sample.
     QVERIFY(window.recentMenu);
-    QCOMPARE(file->actions().indexOf(window.recentMenu->menuAction()), file->actions().indexOf(quit) - 1);
+    QMenu* file = window.MenuNamed("File");
+    QVERIFY(file);
+    QAction* sample = nullptr;
+    for (QAction* entry : file->actions())
+      if (entry->text() == QLatin1String("Open Sample...")) sample = entry;
+    QVERIFY(sample);
+    QCOMPARE(file->actions().indexOf(window.recentMenu->menuAction()), file->actions().indexOf(sample) + 1);
     QStringList said;
     for (QAction* entry : window.recentMenu->actions()) {
       if (entry->isSeparator()) continue;
@@ -387,7 +390,6 @@ class MainWindowPreferencesTest : public QObject {
     menu->addAction(window->Command("test.hand"));
     window->Command("test.hand")->setProperty("handId", "test.hand");
     Preferences::The()->NoteRecent(QDir::temp().filePath("r.keskproj.json"));
-    window->WirePreferences();
 
     PreferencesWindow* preferences = PreferencesWindow::OpenWindow(nullptr, "keyboard");
     const QStringList said = preferences->KeyboardSaid();

@@ -273,7 +273,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
   void theKeyboardRowsLeaveOutTheRecentEntries() {
     MainWindow window;
     Preferences::The()->NoteRecent(QDir::home().filePath("a.keskproj.json"));
-    window.WirePreferences();
+    window.FillRecentMenu();
     QVERIFY(window.recentMenu);
     QVERIFY(!window.recentMenu->actions().isEmpty());
     QCOMPARE(window.SetCommandShortcut("file.open-sample", QKeySequence("Ctrl+Alt+F9")), QString());

@@ -82,7 +82,6 @@ class MainWindowProjectLifeStartTest : public QObject {
       if (!key.isEmpty()) layout.setValue(key, key.startsWith("FirstRun") ? QVariant(true) : QVariant("Model"));
     }
     MainWindow window;
-    window.ShowFirstRunWhenDue();
     QCOMPARE(window.FirstRunShowing(), shown);
   }
 
@@ -93,7 +92,6 @@ class MainWindowProjectLifeStartTest : public QObject {
       layout.clear();
     }
     MainWindow window;
-    window.ShowFirstRunWhenDue();
     QVERIFY(window.FirstRunShowing());
     QString reason;
     QVERIFY(window.OpenPath(dir.path(), reason));

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -116,6 +117,45 @@ class MainWindowStatusBarTest : public QObject {
              qPrintable(window.viewport->drawingSaid));
     QCOMPARE(window.engineRow->toolTip(), window.viewport->drawingSaid);
     QVERIFY(window.machineItem->toolTip().contains(QStringLiteral("OpenGL asked for ")));
+  }
+
+  // A window started as the program starts it, with the stand-in beside it and without
+  // one: the engine row, the geometry item and the message log after many drawn frames.
+  void StartWithAndWithoutTheEngine_data() {
+    QTest::addColumn<bool>("standIn");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("warnings");
+    QTest::newRow("stand-in beside") << true << "Solver  ready" << "#c0c0c0" << "" << 0;
+    QTest::newRow("no engine") << false << "Solver  Not found" << "#8a8f98" << "Geometry&nbsp;&nbsp;not found" << 1;
+  }
+  void StartWithAndWithoutTheEngine() {
+    QFETCH(bool, standIn);
+    QFETCH(QString, row);
+    QFETCH(QString, colour);
+    QFETCH(QString, item);
+    QFETCH(int, warnings);
+    QTemporaryDir nowhere;
+    Engine::Internal::SetProgramFolder(standIn ? QStringLiteral(KESK_BIN_DIR) : nowhere.path());
+    MainWindow window;
+    window.show();
+    window.FitToScreen();
+    window.ShowViewportPage();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QSignalSpy frames(window.viewport, &ViewportWidget::FrameDrawn);
+    QTRY_VERIFY((window.viewport->update(), frames.size() >= 6));
+    QCOMPARE(window.engineRow->text(), row);
+    QCOMPARE(window.engineRow->styleSheet(), QStringLiteral("font-size: 11px; color: %1;").arg(colour));
+    QCOMPARE(window.readySentence, standIn ? QStringLiteral("Ready") : QStringLiteral("Solver not found"));
+    QCOMPARE(window.machineItem->isHidden(), item.isEmpty());
+    if (!item.isEmpty()) QCOMPARE(window.machineItem->text(), item);
+    QStringList geometry;
+    for (const Feedback::Entry& entry : Feedback::For(&window)->entries)
+      if (entry.text.startsWith(QLatin1String("Geometry"))) geometry << entry.text;
+    QCOMPARE(geometry.size(), warnings);
+    if (warnings) QCOMPARE(geometry.first(), QStringLiteral("Geometry not found"));
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
   }
 
   void ShortVerbShowsNoBusyMark() {

@@ -111,7 +111,6 @@ class MainWindowStudyWorkspacesTest : public QObject {
   // an earlier kept one both stay as they are.
   void resultStaysPut_data() {
     QTest::addColumn<QString>("workspace");
-    QTest::newRow("Model") << "Model";
     QTest::newRow("Assemble") << "Assemble";
     QTest::newRow("no workspace name") << "";
     QTest::newRow("own workspace") << "Strength";
@@ -138,6 +137,69 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.parkedStrength.parked);
     QCOMPARE(window.parkedStrength.column, 0);
     QVERIFY(!window.parkedThermal.parked);
+  }
+
+  // Modelling shows the part itself: arriving at Model puts a drawn field away and keeps
+  // its column; the result's own workspace draws that column again, unless the part was
+  // changed in between. The sheet, the panel and a record kept by the other study's
+  // workspace are not Model's business.
+  void modelPutsTheFieldAwayUntilItsWorkspaceComesBack_data() {
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QByteArray>("readOn");
+    QTest::addColumn<bool>("drawn");
+    const QByteArray bracket = MainWindow::SpecBytes(QJsonObject{{"name", "bracket"}});
+    QTest::newRow("own workspace, same part") << "Strength" << bracket << true;
+    QTest::newRow("own workspace, part edited")
+        << "Strength" << MainWindow::SpecBytes(QJsonObject{{"name", "older"}}) << false;
+    QTest::newRow("another workspace") << "Assemble" << bracket << false;
+  }
+  void modelPutsTheFieldAwayUntilItsWorkspaceComesBack() {
+    QFETCH(QString, back);
+    QFETCH(QByteArray, readOn);
+    QFETCH(bool, drawn);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, readOn));
+    window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    window.parkedThermal.parked = true;
+    const QStringList said = window.resultPanel->WhatItSays();
+
+    StudyWorkspacesArriveAt(window, "Model");
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(window.parkedFieldColumn, 1);
+    QVERIFY(window.fieldRecord.read);
+    QCOMPARE(window.shownStudyKind, QString("Strength"));
+    QVERIFY(window.StudySheetShowing());
+    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QVERIFY(window.parkedThermal.parked);
+
+    StudyWorkspacesArriveAt(window, back);
+    QCOMPARE(window.viewport->FieldShown() != nullptr, drawn);
+    if (drawn) {
+      QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+      QCOMPARE(window.fieldColumnShown, 1);
+    }
+    // Drawn or not, the column is let go once its workspace is back; elsewhere it waits.
+    QCOMPARE(window.parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
+  }
+
+  // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.
+  void modelPutsTheSolverMeshAway() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    window.ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.fieldRecord.read);
+    window.viewport->HideField();
+    window.viewport->ShowSolverMesh(window.fieldRecord);
+    QVERIFY(!window.viewport->SolverMeshLines().empty());
+    StudyWorkspacesArriveAt(window, "Model");
+    QVERIFY(window.viewport->SolverMeshLines().empty());
+    QCOMPARE(window.parkedFieldColumn, -1);
   }
 
   // A kept result solved on another spec than the one in hand no longer fits and is

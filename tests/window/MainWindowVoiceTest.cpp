@@ -252,6 +252,25 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(window.sceneLabel->text(), QString());
   }
 
+  // A name that came from a file is shown as it is written, never taken for markup.
+  void NamesOnTheStatusBarAreShownAsWritten() {
+    MainWindow window;
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = QStringLiteral("<b>bracket");
+    window.viewport->TakeParts(std::move(parts));
+    window.viewport->SelectPart(0);
+    window.probeText = QStringLiteral("<i>vonMisesMPa</i>  12.5");
+    window.SayCursorSlot();
+    window.RefreshStatus();
+    QVERIFY2(window.SelectionNamed().contains(QStringLiteral("<b>")), qPrintable(window.SelectionNamed()));
+    QCOMPARE(window.selectionLabel->text(), QStringLiteral("Selected  %1").arg(window.SelectionNamed()));
+    QCOMPARE(window.cursorSlot->text(), QStringLiteral("<i>vonMisesMPa</i>  12.5"));
+    for (const QLabel* label : {window.selectionLabel, window.cursorSlot, window.gridLabel, window.infoLine,
+                                window.engineRow, window.kernelRow, window.sceneLabel, window.frameTimeLabel,
+                                window.projectLabel, window.workspaceLabel})
+      QCOMPARE(label->textFormat(), Qt::PlainText);
+  }
+
   void EngineRow_data() {
     QTest::addColumn<bool>("standIn");
     QTest::addColumn<QString>("engine");

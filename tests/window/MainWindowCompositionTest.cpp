@@ -1,0 +1,156 @@
+#include "KeskTest.h"
+
+#include "assist/AssistPage.h"
+#include "assist/ModelHand.h"
+#include "engine/EngineInternal.h"
+#include "media/MediaStrip.h"
+#include "project/History.h"
+#include "studies/PosePlayer.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QEvent>
+#include <QFileInfo>
+#include <QLabel>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+// What the window's constructor ties together: the history to the Edit menu, the pose
+// player to the info line, the workspaces to the sketch, the Assist page and the SLM
+// hub, the hand to its socket, and what the window lets go of on its way out.
+class MainWindowCompositionTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
+
+  // Undo's shortcut works from the first act on, before the Edit menu was ever opened.
+  void UndoFollowsTheHistory() {
+    MainWindow window;
+    QVERIFY(window.undoAction);
+    QVERIFY(!window.undoAction->isEnabled());
+    window.history->Did(QStringLiteral("Move bracket"), QString(), [] { return true; }, [] { return true; });
+    QVERIFY(window.undoAction->isEnabled());
+    QCOMPARE(window.undoAction->text(), QStringLiteral("Undo Move bracket"));
+  }
+
+  // The pose player sits under the page stack and the timeline, above the media strip,
+  // and its controls say what they do on the info line.
+  void PosePlayerExplainsOnTheInfoLine() {
+    MainWindow window;
+    QVERIFY(window.posePlayer && window.mediaStrip && window.infoLine);
+    const int player = window.centreLayout->indexOf(window.posePlayer);
+    QVERIFY(player > window.centreLayout->indexOf(window.centreStack));
+    QCOMPARE(window.centreLayout->indexOf(window.mediaStrip), player + 1);
+    auto* play = window.posePlayer->findChild<QWidget*>(QStringLiteral("PosePlayerPlay"));
+    auto* scrub = window.posePlayer->findChild<QSlider*>(QStringLiteral("PosePlayerScrub"));
+    QVERIFY(play && scrub);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(play, &enter);
+    QCOMPARE(window.infoLine->text(), QStringLiteral("runs the track at the rate it was written at, one frame a tick"));
+    QCoreApplication::sendEvent(scrub, &enter);
+    QCOMPARE(window.infoLine->text(),
+             QStringLiteral("the frame drawn in the viewport, out of the frames the file carries"));
+  }
+
+  // A layout that puts the Sketch dock away must not end the sketch being drawn.
+  void OpenSketchKeepsItsDockAcrossWorkspaces_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("Strength") << "Strength";
+    QTest::newRow("Assemble") << "Assemble";
+    QTest::newRow("Media") << "Media";
+  }
+  void OpenSketchKeepsItsDockAcrossWorkspaces() {
+    QFETCH(QString, workspace);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString why;
+    QVERIFY2(window.NewSketch(QStringLiteral("XY"), why), qPrintable(why));
+    QVERIFY(!window.sketchDock->isHidden());
+    window.workspaces->SwitchTo(workspace);
+    QCOMPARE(window.CurrentWorkspace(), workspace);
+    QVERIFY(!window.sketchDock->isHidden());
+    // The dock's own handler looks again on the next turn of the event loop.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QVERIFY(window.SketchOpen());
+    QVERIFY(!window.sketchDock->isHidden());
+  }
+
+  // Asked for in the centre, the Assist page comes with its workspace at once; any other
+  // workspace takes it away again.
+  void AssistPageFollowsItsWorkspace() {
+    MainWindow window;
+    AssistPage* page = window.TheAssistPage();
+    QVERIFY(page && window.workspaces);
+    window.workspaces->SwitchTo(QStringLiteral("Model"));
+    emit page->PageWanted();
+    QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Assist"));
+    QVERIFY(window.AssistShowing());
+    QCOMPARE(page->parentWidget(), window.AssistPageNow());
+    window.workspaces->SwitchTo(QStringLiteral("Strength"));
+    QVERIFY(!window.AssistShowing());
+    QVERIFY(window.assistDock->isHidden());
+
+    // Entered from the workspaces, the page shows in its dock beside the viewport, and
+    // a project loaded meanwhile keeps it there.
+    window.workspaces->SwitchTo(QStringLiteral("Assist"));
+    QCOMPARE(page->parentWidget(), window.assistDock->widget());
+    QVERIFY(!window.assistDock->isHidden());
+    emit window.ProjectLoaded();
+    QCOMPARE(page->parentWidget(), window.assistDock->widget());
+    QVERIFY(!window.assistDock->isHidden());
+    window.workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(window.assistDock->isHidden());
+  }
+
+  // The SLM hub is left with the workspace that showed it.
+  void SlmHubClosesWithAnotherWorkspace() {
+    MainWindow window;
+    QVERIFY(window.slmToggle);
+    window.slmToggle->setChecked(true);
+    QVERIFY(window.SlmHubShowing());
+    window.workspaces->SwitchTo(QStringLiteral("Thermal"));
+    QVERIFY(!window.SlmHubShowing());
+    QVERIFY(!window.slmToggle->isChecked());
+  }
+
+  void HandListensOnItsSocket() {
+    const QString path = ModelHand::DefaultPath();
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.ListenForModels(path, why), qPrintable(why));
+    QVERIFY(window.hand->Listening());
+    QVERIFY(QFileInfo::exists(ModelHand::TokenPathFor(path)));
+    // A second window finds the socket answered and leaves it to the first.
+    MainWindow second;
+    QVERIFY(!second.ListenForModels(path, why));
+    QCOMPARE(why, QStringLiteral("another Kesk window already answers on %1").arg(path));
+    QVERIFY(!second.hand->Listening());
+  }
+
+  // The folder of the question which formats the engine opens goes with the window,
+  // even while the question is still on its way.
+  void FormatQuestionFolderGoesWithTheWindow() {
+    auto window = std::make_unique<MainWindow>();
+    QVERIFY(window->importQuestionFolder);
+    const QString folder = window->importQuestionFolder->path();
+    QVERIFY(QFileInfo(folder).isDir());
+    window.reset();
+    QVERIFY(!QFileInfo::exists(folder));
+  }
+};
+
+KESK_GL_TEST(MainWindowCompositionTest)
+#include "MainWindowCompositionTest.moc"
