@@ -10,12 +10,12 @@
 namespace {
 
 // The preferred unit system for one test, put back after it.
-class Preferred {
+class TypedValuesPreferred {
  public:
-  explicit Preferred(int system) : old(Figures::Now().system) {
+  explicit TypedValuesPreferred(int system) : old(Figures::Now().system) {
     Figures::Now().system = static_cast<Figures::System>(system);
   }
-  ~Preferred() { Figures::Now().system = old; }
+  ~TypedValuesPreferred() { Figures::Now().system = old; }
 
  private:
   Figures::System old;
@@ -86,7 +86,7 @@ class TypedValuesTest : public QObject {
     QFETCH(QString, unit);
     QFETCH(double, value);
     QFETCH(QString, why);
-    Preferred preferred(system);
+    TypedValuesPreferred preferred(system);
     double read = -99;
     QString reason;
     const bool ok = FigureFrom(text, unit, read, reason);
@@ -133,7 +133,7 @@ class TypedValuesTest : public QObject {
     QFETCH(QStringList, units);
     QFETCH(QList<double>, numbers);
     QFETCH(QString, why);
-    Preferred preferred(system);
+    TypedValuesPreferred preferred(system);
     QList<double> read{42};
     QString reason;
     QCOMPARE(NumbersFrom(text, count, read, reason, units), why.isEmpty());
@@ -166,7 +166,7 @@ class TypedValuesTest : public QObject {
     QFETCH(int, count);
     QFETCH(QString, points);
     QFETCH(QString, why);
-    Preferred preferred(system);
+    TypedValuesPreferred preferred(system);
     QJsonArray read{7};
     QString reason;
     QCOMPARE(PointsFrom(text, count, read, reason), why.isEmpty());
@@ -201,7 +201,7 @@ class TypedValuesTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, outline);
     QFETCH(QString, why);
-    Preferred preferred(system);
+    TypedValuesPreferred preferred(system);
     QJsonArray read{7};
     QString reason;
     QCOMPARE(OutlineFromCorners(text, read, reason), why.isEmpty());
@@ -229,14 +229,14 @@ class TypedValuesTest : public QObject {
     QFETCH(QString, start);
     QFETCH(QStringList, units);
     QFETCH(QString, shown);
-    Preferred preferred(system);
+    TypedValuesPreferred preferred(system);
     QCOMPARE(StartWithUnit(start, units), shown);
   }
 
   void startsReadBackTheSame() {
     // What a row starts with reads back as the same millimetres in every system.
     for (int system : {kMm, kM, kIn}) {
-      Preferred preferred(system);
+      TypedValuesPreferred preferred(system);
       QList<double> numbers;
       QString why;
       QVERIFY(NumbersFrom(StartWithUnit("80, 40, 8", {"mm"}), 3, numbers, why, {"mm"}));

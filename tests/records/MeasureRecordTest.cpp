@@ -15,7 +15,7 @@ using RecordTestKit::Without;
 
 namespace {
 
-QJsonObject Bracket() {
+QJsonObject MeasureBracket() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.ruzezidora.json"));
 }
 
@@ -43,7 +43,7 @@ class MeasureRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const RuzEzidoraRecord r = ReadMeasure(Bracket());
+    const RuzEzidoraRecord r = ReadMeasure(MeasureBracket());
     QVERIFY(r.read);
     QCOMPARE(r.name, QStringLiteral("bracket-hole-gap"));
     QCOMPARE(r.what, QStringLiteral("distance"));
@@ -76,21 +76,21 @@ class MeasureRecordTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
                            << kMeasureMissing.arg("name, what, engine, of, value, unit, subshapes, askedFor, mismatches, cautions");
-    QTest::newRow("of and cautions") << Without(Without(Bracket(), "cautions"), "of") << kMeasureMissing.arg("of, cautions");
+    QTest::newRow("of and cautions") << Without(Without(MeasureBracket(), "cautions"), "of") << kMeasureMissing.arg("of, cautions");
     QTest::newRow("missing wins over a bad value")
-        << With(Without(Bracket(), "unit"), "value", QJsonValue()) << kMeasureMissing.arg("unit");
-    QTest::newRow("value null") << With(Bracket(), "value", QJsonValue()) << kNoValue;
-    QTest::newRow("value text") << With(Bracket(), "value", "12") << kNoValue;
+        << With(Without(MeasureBracket(), "unit"), "value", QJsonValue()) << kMeasureMissing.arg("unit");
+    QTest::newRow("value null") << With(MeasureBracket(), "value", QJsonValue()) << kNoValue;
+    QTest::newRow("value text") << With(MeasureBracket(), "value", "12") << kNoValue;
     QTest::newRow("value before subshapes")
-        << With(With(Bracket(), "value", "12"), "subshapes", QJsonArray()) << kNoValue;
-    QTest::newRow("subshapes empty") << With(Bracket(), "subshapes", QJsonArray()) << kNoSubshape;
-    QTest::newRow("subshapes object") << With(Bracket(), "subshapes", QJsonObject{{"ref", "Face1"}}) << kNoSubshape;
+        << With(With(MeasureBracket(), "value", "12"), "subshapes", QJsonArray()) << kNoValue;
+    QTest::newRow("subshapes empty") << With(MeasureBracket(), "subshapes", QJsonArray()) << kNoSubshape;
+    QTest::newRow("subshapes object") << With(MeasureBracket(), "subshapes", QJsonObject{{"ref", "Face1"}}) << kNoSubshape;
   }
 
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    RuzEzidoraRecord record = ReadMeasure(Bracket());  // a full record first: a refusal leaves nothing of it
+    RuzEzidoraRecord record = ReadMeasure(MeasureBracket());  // a full record first: a refusal leaves nothing of it
     QString why = QStringLiteral("untouched");
     QVERIFY(!ReadRuzEzidoraRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -101,7 +101,7 @@ class MeasureRecordTest : public QObject {
   }
 
   void ReadsWrongTypesLeniently() {
-    QJsonObject json = With(Bracket(), "relocated", "true");
+    QJsonObject json = With(MeasureBracket(), "relocated", "true");
     json = With(json, "subshapes[0].index", 2.5);
     json = With(json, "subshapes[0].centreMm", QJsonArray{1, 2});
     json = With(json, "subshapes[0].radiusMm", "4");
@@ -136,11 +136,11 @@ class MeasureRecordTest : public QObject {
   void Nearest() {
     QFETCH(QJsonValue, nearest);
     QFETCH(bool, has);
-    QCOMPARE(ReadMeasure(With(Bracket(), "nearestMm", nearest)).hasNearest, has);
+    QCOMPARE(ReadMeasure(With(MeasureBracket(), "nearestMm", nearest)).hasNearest, has);
   }
 
   void NamesMembersNotDrawn() {
-    QJsonObject json = With(Bracket(), "zeta", 1);
+    QJsonObject json = With(MeasureBracket(), "zeta", 1);
     json = With(json, "Alpha", 1);
     json = With(json, "of.units", "mm");  // "of" members beyond path and digest are not named
     json = With(json, "subshapes[0].note", "a");
@@ -165,12 +165,12 @@ class MeasureRecordTest : public QObject {
     const QString distance = QStringLiteral(
         "distance\tshortest\talongNormalMm\nit is the shortest distance between the two, which is their separation "
         "only where they overlap across it; the perpendicular figure is a field written as null");
-    QTest::newRow("distance with null normal") << Bracket() << QStringList{digest, token, distance};
-    QTest::newRow("normal absent") << Without(Bracket(), "alongNormalMm") << QStringList{digest, token, distance};
-    QTest::newRow("normal of 0") << With(Bracket(), "alongNormalMm", 0) << QStringList{digest, token};
-    QTest::newRow("relocated angle") << With(With(Bracket(), "relocated", true), "what", "angle")
+    QTest::newRow("distance with null normal") << MeasureBracket() << QStringList{digest, token, distance};
+    QTest::newRow("normal absent") << Without(MeasureBracket(), "alongNormalMm") << QStringList{digest, token, distance};
+    QTest::newRow("normal of 0") << With(MeasureBracket(), "alongNormalMm", 0) << QStringList{digest, token};
+    QTest::newRow("relocated angle") << With(With(MeasureBracket(), "relocated", true), "what", "angle")
                                      << QStringList{digest, token, feature};
-    QTest::newRow("Distance spelled otherwise") << With(Bracket(), "what", "Distance") << QStringList{digest, token};
+    QTest::newRow("Distance spelled otherwise") << With(MeasureBracket(), "what", "Distance") << QStringList{digest, token};
   }
 
   void Qualifications() {

@@ -19,7 +19,7 @@ QJsonObject Angle() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.cadsheetmetal.json"));
 }
 
-SheetMetalRecord Read(const QJsonObject& json) {
+SheetMetalRecord SheetMetalRead(const QJsonObject& json) {
   SheetMetalRecord record;
   QString reason;
   if (!ReadSheetMetalRecord(json, record, reason)) qFatal("refused: %s", qPrintable(reason));
@@ -30,7 +30,7 @@ QJsonObject Bend(int index, double allowance) {
   return QJsonObject{{"index", index}, {"allowanceMm", allowance}, {"kFactorFrom", "spec"}};
 }
 
-const QString kMissing =
+const QString kSheetMetalMissing =
     QStringLiteral("the sheet metal record is missing %1, which every record cadsheetmetal writes carries");
 const QString kNoLeg =
     QStringLiteral("the sheet metal record has no leg. A strip with no straight part is not a folded part");
@@ -56,7 +56,7 @@ const QString kLegs = QStringLiteral(
 const QString kStep = QStringLiteral(
     "the step\tstamp flattened\tstepStampFlattened\nthe export stamp was flattened. Two runs of one strip write the "
     "same STEP bytes, so their digests compare");
-const QString kDigest = QStringLiteral(
+const QString kSheetMetalDigest = QStringLiteral(
     "digest\tas recorded\tstep.sha256\nthe digest is the one the run recorded, so it may be of a file that has since "
     "changed");
 
@@ -69,7 +69,7 @@ class SheetMetalRecordTest : public QObject {
   void init() { Figures::Now() = Figures::Setting(); }
 
   void ReadsTheFixture() {
-    const SheetMetalRecord r = Read(Angle());
+    const SheetMetalRecord r = SheetMetalRead(Angle());
     QVERIFY(r.read);
     QCOMPARE(r.stepPath, QStringLiteral("angle.step"));
     QCOMPARE(r.thicknessMm, 2.0);
@@ -91,7 +91,7 @@ class SheetMetalRecordTest : public QObject {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QString>("reason");
     QTest::newRow("empty") << QJsonObject()
-                           << kMissing.arg(
+                           << kSheetMetalMissing.arg(
                                   "name, engine, step, thicknessMm, widthMm, legsMm, bends, allowanceFormula, "
                                   "kFactorSource, flat, folded, stretch, mismatches");
     QTest::newRow("stretch and mismatches")
@@ -107,7 +107,7 @@ class SheetMetalRecordTest : public QObject {
   void Refuses() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, reason);
-    SheetMetalRecord record = Read(Angle());
+    SheetMetalRecord record = SheetMetalRead(Angle());
     QString why;
     QVERIFY(!ReadSheetMetalRecord(json, record, why));
     QCOMPARE(why, reason);
@@ -121,7 +121,7 @@ class SheetMetalRecordTest : public QObject {
     json = With(json, "legsMm", QJsonArray{30, "40", 30});
     json = With(json, "bends[1]", "a bend");
     json = With(json, "flat", 4);
-    SheetMetalRecord r = Read(json);
+    SheetMetalRecord r = SheetMetalRead(json);
     QVERIFY(!r.hasVolume);
     QCOMPARE(r.volumeMm3, 0.0);
     QCOMPARE(r.solids, 0);
@@ -131,7 +131,7 @@ class SheetMetalRecordTest : public QObject {
     QCOMPARE(r.flatLengthMm, 0.0);
 
     // Legs of strings only: read, with no legs, no sum, no places and no legs line.
-    r = Read(With(Angle(), "legsMm", QJsonArray{"30", "40"}));
+    r = SheetMetalRead(With(Angle(), "legsMm", QJsonArray{"30", "40"}));
     QVERIFY(r.legsMm.isEmpty());
     QCOMPARE(SheetMetalLegsText(r), QStringLiteral("-"));
     QCOMPARE(SheetMetalFlatSumText(r), QStringLiteral("-"));
@@ -149,7 +149,7 @@ class SheetMetalRecordTest : public QObject {
     json = With(json, "stretch.note", 1);
     json = With(json, "bends[0].relief", 1);
     json = With(json, "bends[1].relief", 2);
-    const SheetMetalRecord r = Read(json);
+    const SheetMetalRecord r = SheetMetalRead(json);
     QCOMPARE(r.unshown, (QStringList{"Alpha", "zeta"}));
     QCOMPARE(r.innerUnshown, (QStringList{"bends[].relief", "flat.holes", "folded.mass", "folded.measured.inertia",
                                           "step.bytes", "stretch.note"}));
@@ -174,7 +174,7 @@ class SheetMetalRecordTest : public QObject {
     QFETCH(QJsonArray, bends);
     QFETCH(QString, sum);
     QFETCH(QList<double>, places);
-    const SheetMetalRecord r = Read(With(With(Angle(), "legsMm", legs), "bends", bends));
+    const SheetMetalRecord r = SheetMetalRead(With(With(Angle(), "legsMm", legs), "bends", bends));
     QCOMPARE(SheetMetalFlatSumText(r), sum);
     QList<double> got;
     for (const SheetMetalBendPlace& p : SheetMetalBendPlaces(r)) got << p.index << p.startMm << p.endMm;
@@ -184,7 +184,7 @@ class SheetMetalRecordTest : public QObject {
   void Qualifications_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<QStringList>("lines");
-    QTest::newRow("fixture") << Angle() << QStringList{kMaterial, kFolded, kHandbook.arg(1), kLegs, kStep, kDigest};
+    QTest::newRow("fixture") << Angle() << QStringList{kMaterial, kFolded, kHandbook.arg(1), kLegs, kStep, kSheetMetalDigest};
     QJsonObject quiet = With(Angle(), "stretch.boundMm3", 0);
     quiet = With(quiet, "folded.closedFormVolumeMm3", -1);
     quiet = With(quiet, "bends[0].kFactorFrom", "Handbook: r/t at least 1");
@@ -199,15 +199,15 @@ class SheetMetalRecordTest : public QObject {
   void Qualifications() {
     QFETCH(QJsonObject, json);
     QFETCH(QStringList, lines);
-    QCOMPARE(SheetMetalQualifications(Read(json)), lines);
+    QCOMPARE(SheetMetalQualifications(SheetMetalRead(json)), lines);
   }
 
   // A comparison with 0 is false for a value that is not a number.
   void NotANumberGivesNoLine() {
-    SheetMetalRecord r = Read(Angle());
+    SheetMetalRecord r = SheetMetalRead(Angle());
     r.boundMm3 = std::numeric_limits<double>::quiet_NaN();
     r.closedFormVolumeMm3 = std::numeric_limits<double>::quiet_NaN();
-    QCOMPARE(SheetMetalQualifications(r), (QStringList{kHandbook.arg(1), kLegs, kStep, kDigest}));
+    QCOMPARE(SheetMetalQualifications(r), (QStringList{kHandbook.arg(1), kLegs, kStep, kSheetMetalDigest}));
   }
 
   void Cells_data() {
@@ -235,7 +235,7 @@ class SheetMetalRecordTest : public QObject {
     QFETCH(int, decimals);
     QFETCH(QStringList, texts);
     Figures::Now() = Figures::Setting{Figures::System(system), decimals};
-    const SheetMetalRecord r = Read(Angle());
+    const SheetMetalRecord r = SheetMetalRead(Angle());
     const QStringList got{SheetMetalThicknessText(r), SheetMetalLegsText(r),  SheetMetalFlatText(r),
                           SheetMetalFlatAreaText(r),  SheetMetalStretchText(r), BendRadiusText(r.bends.at(0)),
                           BendAllowanceText(r.bends.at(0))};
@@ -243,7 +243,7 @@ class SheetMetalRecordTest : public QObject {
   }
 
   void BendTexts() {
-    const SheetMetalRecord r = Read(Angle());
+    const SheetMetalRecord r = SheetMetalRead(Angle());
     QCOMPARE(BendAngleText(r.bends.at(0)), QStringLiteral("90 deg up"));
     QCOMPARE(BendKText(r.bends.at(0)), QStringLiteral("0.44  handbook: r/t at least 1"));
     SheetMetalBend bend;

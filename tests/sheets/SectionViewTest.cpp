@@ -35,7 +35,7 @@ const QByteArray kRingWithHole =
     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 20 10\">\n"
     "<path d=\"M 0 0 L 10 0 L 10 5 L 0 5 Z M 2 1 L 8 1 L 8 4 L 2 4 Z\" fill=\"none\"/>\n</svg>\n";
 
-void Write(const QString& path, const QByteArray& bytes) {
+void SectionViewWrite(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
     qFatal("cannot write %s", qPrintable(path));
@@ -110,7 +110,7 @@ class SectionViewTest : public QObject {
 
   void ShowsAnOutlineAndPaintsTheHoleAsBackground() {
     QTemporaryDir dir;
-    Write(dir.filePath("shaft-mid.svg"), kRingWithHole);
+    SectionViewWrite(dir.filePath("shaft-mid.svg"), kRingWithHole);
     SectionView view(nullptr);
     view.resize(640, 480);
     QString error = "untouched";
@@ -174,7 +174,7 @@ class SectionViewTest : public QObject {
     QFETCH(QString, svgPath);
     QFETCH(QByteArray, drawing);
     QTemporaryDir dir;
-    if (!drawing.isEmpty()) Write(dir.filePath("shaft-mid.svg"), drawing);
+    if (!drawing.isEmpty()) SectionViewWrite(dir.filePath("shaft-mid.svg"), drawing);
     SectionView view(nullptr);
     QString error;
     QVERIFY(!view.Show(Record(svgPath), dir.path(), error));
@@ -200,20 +200,20 @@ class SectionViewTest : public QObject {
 
     // A path leading out of the folder or absolute is read by its name in the folder.
     QTemporaryDir elsewhere;
-    Write(elsewhere.filePath("shaft-mid.svg"), kRingWithHole);
+    SectionViewWrite(elsewhere.filePath("shaft-mid.svg"), kRingWithHole);
     QVERIFY(!view.Show(Record(elsewhere.filePath("shaft-mid.svg")), dir.path(), error));
     QCOMPARE(error, WouldNotOpen("shaft-mid.svg", "No such file or directory"));
     QVERIFY(
         !view.Show(Record("../" + QDir(elsewhere.path()).dirName() + "/shaft-mid.svg"), dir.path(), error));
     QCOMPARE(error, WouldNotOpen("shaft-mid.svg", "No such file or directory"));
-    Write(dir.filePath("shaft-mid.svg"), kRingWithHole);
+    SectionViewWrite(dir.filePath("shaft-mid.svg"), kRingWithHole);
     QVERIFY(view.Show(Record(elsewhere.filePath("shaft-mid.svg")), dir.path(), error));
   }
 
   void CaptionAndScaleLineSpeakOfTheRecord() {
     QTemporaryDir dir;
     // No view box: the outline's own bounds give the frame.
-    Write(dir.filePath("shaft-mid.svg"), "<svg><path d=\"M 0 0 L 100 0 L 100 50 L 0 50 Z\"/></svg>");
+    SectionViewWrite(dir.filePath("shaft-mid.svg"), "<svg><path d=\"M 0 0 L 100 0 L 100 50 L 0 50 Z\"/></svg>");
     QJsonObject record = Record("shaft-mid.svg");
     record["areaMm2"] = QJsonValue::Null;
     record["loops"] = QJsonArray{QJsonObject{}};
@@ -253,7 +253,7 @@ class SectionViewTest : public QObject {
     plain.remove("extentsMm");
     plain.remove("reachMm");
     plain["plane"] = QJsonObject{};
-    Write(dir.filePath("shaft-mid.svg"), "<path d=\"M 0 0 L 1 1\"/>");
+    SectionViewWrite(dir.filePath("shaft-mid.svg"), "<path d=\"M 0 0 L 1 1\"/>");
     QVERIFY(view.Show(plain, dir.path(), error));
     QCOMPARE(view.Title(), QString("shaft-mid  -  shaft.step cut through , normal "));
     QCOMPARE(view.Caption(), QString("area 46.00 mm2   |   perimeter 36.00 mm   |   2 loops"));
@@ -265,7 +265,7 @@ class SectionViewTest : public QObject {
     const QByteArray path = "<path d=\"M 0 0 L 10 0 L 10 5 L 0 5 Z\"/>";
     for (const auto& [box, filled] : {std::pair<QByteArray, bool>{"viewBox=\"0 0 20 10\"", false},
                                       std::pair<QByteArray, bool>{"viewBox=\"1 1 20 10\"", true}}) {
-      Write(dir.filePath("shaft-mid.svg"), "<svg " + box + ">" + path + "</svg>");
+      SectionViewWrite(dir.filePath("shaft-mid.svg"), "<svg " + box + ">" + path + "</svg>");
       SectionView view(nullptr);
       view.resize(640, 480);
       QString error;

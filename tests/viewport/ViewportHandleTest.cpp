@@ -13,7 +13,7 @@
 
 namespace {
 
-bool Near(const Vec3& a, const Vec3& b, float within = 1e-4f) {
+bool HandleNear(const Vec3& a, const Vec3& b, float within = 1e-4f) {
   return std::fabs(a.x - b.x) <= within && std::fabs(a.y - b.y) <= within && std::fabs(a.z - b.z) <= within;
 }
 
@@ -21,7 +21,7 @@ QByteArray Said(const Vec3& v) {
   return QStringLiteral("(%1, %2, %3)").arg(v.x).arg(v.y).arg(v.z).toUtf8();
 }
 
-#define NEAR3(a, b, within) QVERIFY2(Near(a, b, within), Said(a) + " against " + Said(b))
+#define NEAR3(a, b, within) QVERIFY2(HandleNear(a, b, within), Said(a) + " against " + Said(b))
 
 QPointF HandlePixelOf(const ViewportWidget& view, const Vec3& world) {
   float x = 0, y = 0;

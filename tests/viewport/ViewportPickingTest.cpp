@@ -20,7 +20,7 @@ QList<PartFaceRun> PickingSixFaces() {
   return runs;
 }
 
-PartSubshape Token(const QString& token) {
+PartSubshape PickingToken(const QString& token) {
   PartSubshape s;
   if (!SubshapeOfToken(token, s)) qFatal("bad token %s", qPrintable(token));
   return s;
@@ -38,11 +38,11 @@ QList<PartSubshape> BoxSubshapes() {
       c[(axis + 1) % 3] = a;
       c[(axis + 2) % 3] = b;
       const QString dir = axis == 0 ? "1,0,0" : axis == 1 ? "0,1,0" : "0,0,1";
-      list.append(Token(
+      list.append(PickingToken(
           QString("edge:Line:10:%1,%2,%3:%4:-:%5").arg(c[0]).arg(c[1]).arg(c[2]).arg(dir).arg(++index)));
     }
   for (int i = 0; i < 8; ++i)
-    list.append(Token(QString("vertex:Point:0:%1,%2,%3:-:-:%4")
+    list.append(PickingToken(QString("vertex:Point:0:%1,%2,%3:-:-:%4")
                           .arg((i & 1) ? 10 : 0)
                           .arg((i & 2) ? 10 : 0)
                           .arg((i & 4) ? 10 : 0)
