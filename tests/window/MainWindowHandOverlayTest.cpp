@@ -64,7 +64,7 @@ class MainWindowHandOverlayTest : public QObject {
     QFETCH(QString, during);
     MainWindow w;
     QCOMPARE(w.history->by, QStringLiteral("person"));
-    w.hand->actor = actor;
+    w.hand->who = actor;
     emit w.hand->Acting(true);
     QCOMPARE(w.history->by, during);
     emit w.hand->Acting(false);
