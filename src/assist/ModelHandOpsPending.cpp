@@ -1,5 +1,6 @@
 // The acts on controls as the window carried them out before their own files: press,
-// type and select through the controls' own functions; the other acts are refused.
+// type and select through the controls' own functions, and filling an open file
+// chooser; the other acts are refused.
 // This file goes when the act files take its place.
 
 #include "assist/ModelHand.h"
@@ -9,6 +10,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -102,8 +105,28 @@ QJsonObject ModelHand::ClickCell(const QJsonObject&) {
   return Refuse(QString(), HandPendingNotHere(QStringLiteral("click")));
 }
 
-QJsonObject ModelHand::ChooseFile(const QJsonObject&) {
-  return Refuse(QStringLiteral("file"), HandPendingNotHere(QStringLiteral("file")));
+QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
+  // A chooser that a press opened waits for its file here; left unfilled it would hold
+  // the press, and whoever made it, for good.
+  const QString path = request.value(QStringLiteral("path")).toString();
+  auto* chooser = qobject_cast<QFileDialog*>(OpenDialog());
+  if (!chooser) return Refuse(QStringLiteral("file"), QStringLiteral("needs  a file chooser open, and none is"));
+  if (!QFileInfo(path).isAbsolute())
+    return Refuse(QStringLiteral("file"), QStringLiteral("needs  an absolute path, and %1 is not one").arg(path));
+  const QString title = chooser->windowTitle();
+  chooser->setDirectory(QFileInfo(path).absolutePath());
+  if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+    name->setText(QFileInfo(path).fileName());
+  else
+    chooser->selectFile(path);
+  static_cast<QDialog*>(chooser)->accept();
+  if (chooser->isVisible())
+    return Refuse(QStringLiteral("file"),
+                  QStringLiteral("the %1 chooser did not take %2 and is still open").arg(title, path));
+  return QJsonObject{{QStringLiteral("ok"), true},
+                     {QStringLiteral("chose"), path},
+                     {QStringLiteral("in"), title},
+                     {QStringLiteral("said"), Said()}};
 }
 
 QJsonObject ModelHand::Choose(const QJsonObject&) {
