@@ -246,6 +246,12 @@ class ModelHandServerTest : public QObject {
     QVERIFY(hand.AnswerAs("macro", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool());
     QCOMPARE(s.w.pokedBy.last(), QStringLiteral("macro"));
     QCOMPARE(hand.who, QStringLiteral("socket peer 4"));
+    // Listening stopped, the connections go with the server and nobody is counted.
+    hand.StopListening();
+    QCOMPARE(hand.peers, 0);
+    QTRY_VERIFY(std::all_of(peers.cbegin() + 1, peers.cend(), [](const std::unique_ptr<Peer>& peer) {
+      return peer->socket.state() == QLocalSocket::UnconnectedState;
+    }));
   }
 };
 
