@@ -111,7 +111,7 @@ MacroRecorder::MacroRecorder(QWidget* window, ModelHand* hand, QObject* parent)
 }
 
 void MacroRecorder::HandActing(bool acting) {
-  handActing = acting && hand && hand->Actor() == QLatin1String("macro");
+  handActing = acting && hand && hand->who == QLatin1String("macro");
 }
 
 void MacroRecorder::Listen() {

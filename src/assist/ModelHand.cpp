@@ -1,27 +1,45 @@
+// The hand's words, paths, token checks and replies. This file is built into the base
+// (the foundations' hand ids are made with Slug), so it holds nothing that needs the
+// window's code: listening, serving and the ops live in the window's files.
+
 #include "assist/ModelHand.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QJsonDocument>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QWidget>
 
-QString QtDefaultTip(const QString& label) {
-  QString text;
-  text.reserve(label.size());
-  for (qsizetype i = 0; i < label.size(); ++i) {
-    // A mark is an "&" not followed by another, so "&&" leaves one "&".
-    if (label[i] == u'&' && (i + 1 >= label.size() || label[i + 1] != u'&')) continue;
-    text += label[i];
+QString ModelHand::Plain(const QString& text) {
+  QString plain;
+  plain.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    // A mark is an "&" not followed by another; of "&&" the first goes and the second stays.
+    if (text[i] == u'&' && (i + 1 >= text.size() || text[i + 1] != u'&')) continue;
+    if (text[i] == u'&') ++i;
+    plain += text[i];
   }
-  text = text.trimmed();
-  if (text.endsWith(QLatin1String("..."))) text.chop(3);
-  if (text.endsWith(QChar(0x2026))) text.chop(1);
-  return text.trimmed();
+  return plain.trimmed();
 }
+
+QString ModelHand::QtDefaultTip(const QString& text) {
+  QString tip = Plain(text);
+  if (tip.endsWith(QLatin1String("..."))) tip.chop(3);
+  if (tip.endsWith(QChar(0x2026))) tip.chop(1);
+  return tip.trimmed();
+}
+
+QString ModelHand::ActionLabel(const QAction* action) {
+  if (!action) return QString();
+  const QString plainLabel = action->property("plainLabel").toString();
+  return Plain(plainLabel.isEmpty() ? action->text() : plainLabel);
+}
+
+QString ModelHand::IdOf(const QObject* object) { return object ? object->property("handId").toString() : QString(); }
 
 QString ModelHand::Slug(const QString& label) {
   static const QRegularExpression outside(QStringLiteral("[^a-z0-9]+"));
@@ -32,9 +50,21 @@ QString ModelHand::Slug(const QString& label) {
   return word;
 }
 
-ModelHand::ModelHand(QWidget* owner) : QObject(owner), window(owner) {}
+ModelHand::ModelHand(QWidget* window, std::function<QJsonObject()> said, std::function<QImage()> picture)
+    : QObject(window), window(window), said(std::move(said)), picture(std::move(picture)) {
+  if (qApp) qApp->installEventFilter(this);
+}
 
-ModelHand::~ModelHand() { StopListening(); }
+ModelHand::~ModelHand() {
+  if (!tokenPath.isEmpty()) QFile::remove(tokenPath);
+}
+
+bool ModelHand::eventFilter(QObject* watched, QEvent* event) {
+  // Menus and tool rows gain and lose entries without any hand id changing: the
+  // catalogue must be built again after either.
+  if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) ++controlsRevision;
+  return QObject::eventFilter(watched, event);
+}
 
 QString ModelHand::DefaultPath() {
   const QString home = qEnvironmentVariable("KESK_HOME");
@@ -44,52 +74,18 @@ QString ModelHand::DefaultPath() {
 
 QString ModelHand::TokenPathFor(const QString& path) { return path + QStringLiteral(".token"); }
 
-bool ModelHand::Listen(const QString& path, QString& why) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  {
-    // A window that answers on the path keeps it; nothing of this hand changes.
-    QLocalSocket probe;
-    probe.connectToServer(path, QIODevice::ReadWrite);
-    if (probe.waitForConnected(kProbeMs)) {
-      why = QStringLiteral("another Kesk window already answers on %1").arg(path);
-      probe.abort();
-      return false;
-    }
-  }
-  StopListening();
-  // Whatever is left at the path is the socket of a window that ended without closing it.
-  QLocalServer::removeServer(path);
-  server = new QLocalServer(this);
-  server->setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server->listen(path)) {
-    why = QStringLiteral("%1: %2").arg(path, server->errorString());
-    delete server;
-    server = nullptr;
-    return false;
-  }
-  socketPath = server->fullServerName();
-  QByteArray drawn(32, Qt::Uninitialized);
-  for (char& byte : drawn) byte = static_cast<char>(QRandomGenerator::system()->bounded(256));
-  token = drawn.toHex();
-  tokenPath = TokenPathFor(path);
-  QFile::remove(tokenPath);
-  QFile file(tokenPath);
-  // The permissions are set before the token is written, so no one else ever reads it.
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                       file.write(token) == token.size();
-  file.close();
-  if (!written) {
-    why = QStringLiteral("%1: the token file could not be written").arg(tokenPath);
-    StopListening();
-    return false;
-  }
-  return true;
+QJsonObject ModelHand::WithToken(const QJsonObject& request, const QString& socketPath) {
+  QFile file(TokenPathFor(socketPath));
+  if (!file.open(QIODevice::ReadOnly)) return request;
+  QJsonObject with = request;
+  with.insert(QStringLiteral("token"), QString::fromLatin1(file.readAll()).trimmed());
+  return with;
 }
 
 void ModelHand::StopListening() {
   if (server) {
     server->close();
+    // The accepted connections are the server's children and go with it.
     delete server;
     server = nullptr;
   }
@@ -101,12 +97,44 @@ void ModelHand::StopListening() {
   socketPath.clear();
 }
 
+bool ModelHand::TokenMatches(const QJsonValue& given) const {
+  const QByteArray asked = given.toString().toLatin1();
+  if (token.isEmpty()) return false;
+  // Every byte of the common length is looked at, so the time taken does not tell a
+  // guesser how much of the token was right.
+  const qsizetype common = qMin(asked.size(), token.size());
+  unsigned char differs = asked.size() == token.size() ? 0 : 1;
+  for (qsizetype i = 0; i < common; ++i)
+    differs |= static_cast<unsigned char>(asked[i]) ^ static_cast<unsigned char>(token[i]);
+  return differs == 0;
+}
+
+void ModelHand::Reply(QLocalSocket* socket, QJsonObject reply, const QJsonValue& seq) {
+  if (!socket || socket->state() != QLocalSocket::ConnectedState) return;
+  if (!seq.isUndefined()) reply.insert(QStringLiteral("seq"), seq);
+  socket->write(QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n');
+  socket->flush();
+}
+
+QJsonObject ModelHand::Said() const { return said ? said() : QJsonObject(); }
+
+QJsonObject ModelHand::Refuse(const QString& id, const QString& why) const {
+  return QJsonObject{{QStringLiteral("ok"), false},
+                     {QStringLiteral("id"), id},
+                     {QStringLiteral("refused"), why},
+                     {QStringLiteral("said"), Said()}};
+}
+
 QString ModelHand::PickIsThePersons() { return QStringLiteral("Only you can pick. A model can read the ranking."); }
 
 QString ModelHand::ApproveIsThePersons() { return QStringLiteral("Only you can approve. A model can propose."); }
 
 QString ModelHand::AssistantControlIsThePersons() {
   return QStringLiteral("Only you can allow assistant control. A model cannot give itself control of the window.");
+}
+
+QString ModelHand::WhyNoToken() {
+  return QStringLiteral("needs  the token this window wrote beside its socket, as \"token\" in every request");
 }
 
 QString ModelHand::HandMayNotPress(const QString& id) {

@@ -75,9 +75,10 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 20. The status bar.
   BuildStatusBar();
-  // 21. The model's hand over the window (not listening yet). 22. The tool row, and the
-  // families' services and wiring that the tool row's commands reach.
-  hand = new ModelHand(this);
+  // 21. The model's hand over the window (not listening yet), with what the window says
+  // now and its picture as drawn. 22. The tool row, and the families' services and
+  // wiring that the tool row's commands reach.
+  hand = new ModelHand(this, [this] { return HandSaid(); }, [this] { return AsDrawn(); });
   macroRecorder = new MacroRecorder(this, hand, this);
   if (viewport) connect(viewport, &ViewportWidget::PointerActMade, macroRecorder, &MacroRecorder::Note);
   BuildToolRow();

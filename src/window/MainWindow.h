@@ -231,6 +231,10 @@ class MainWindow : public QMainWindow {
   QString ShellSays() const;
   QString StatusInfoSaid() const;
   QStringList StatusBarWhole() const;
+  // The window's state as the model's hand reports it with every answer: "line" (the
+  // info line's sentence before it was cut to fit), "whole" (the info line's tooltip)
+  // and "next" (the next-step line).
+  QJsonObject HandSaid() const;
 
   void RefreshWorkspaceLabel();
 

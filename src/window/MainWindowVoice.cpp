@@ -250,6 +250,12 @@ QString MainWindow::StatusInfoSaid() const {
   return infoLine ? shownText : QString();
 }
 
+QJsonObject MainWindow::HandSaid() const {
+  return QJsonObject{{QStringLiteral("line"), infoLine ? personText : QString()},
+                     {QStringLiteral("whole"), infoLine ? infoLine->toolTip() : QString()},
+                     {QStringLiteral("next"), nextStepHint ? nextStepHint->text() : QString()}};
+}
+
 QStringList MainWindow::StatusBarWhole() const {
   QStringList whole;
   for (const QLabel* label : {cursorSlot, gridLabel, selectionLabel, engineRow, kernelRow, sceneLabel,

@@ -226,7 +226,7 @@ void MainWindow::BuildHandOverlay() {
     }
   });
   connect(hand, &ModelHand::Acting, this, [this](bool acting) {
-    if (history) history->by = ActorWhile(acting, hand->Actor());
+    if (history) history->by = ActorWhile(acting, hand->who);
   });
   connect(hand, &ModelHand::PeersChanged, this, [this] { NoteHandStatus(); });
   NoteHandStatus();
@@ -234,5 +234,5 @@ void MainWindow::BuildHandOverlay() {
 
 void MainWindow::NoteHandStatus() {
   if (!hand) return;
-  ShowConnectedModel(ConnectionLine(hand->Peers()));
+  ShowConnectedModel(ConnectionLine(hand->peers));
 }

@@ -87,7 +87,7 @@ class HandIdTest : public QObject {
   void defaultTip() {
     QFETCH(QString, label);
     QFETCH(QString, tip);
-    QCOMPARE(QtDefaultTip(label), tip);
+    QCOMPARE(ModelHand::QtDefaultTip(label), tip);
   }
 
   void slug_data() {
