@@ -1,13 +1,79 @@
-// The ops about the window as a whole: list, close and shot (say is answered by the
-// dispatch itself).
+// The ops about the window as a whole: list (the controls offered now and the other open
+// windows), close (a dialog or another window by its title) and shot (the window as
+// drawn, written as a picture the peer can read). None of them is an act.
 
 #include "assist/ModelHand.h"
 
-QJsonObject ModelHand::List(const QJsonObject&) {
-  return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("count"), 0}, {QStringLiteral("controls"), QJsonArray()},
-                     {QStringLiteral("said"), Said()}};
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QWidget>
+
+QJsonObject ModelHand::List(const QJsonObject& request) {
+  OpenMenus();
+  const QString match = request.value(QStringLiteral("match")).toString();
+  QJsonArray controls;
+  for (const Found& entry : Controls())
+    if (match.isEmpty() || entry.id.contains(match)) controls.append(Describe(entry));
+  QJsonObject reply{{QStringLiteral("ok"), true},
+                    {QStringLiteral("count"), controls.size()},
+                    {QStringLiteral("controls"), controls},
+                    {QStringLiteral("said"), Said()}};
+  if (QWidget* dialog = OpenDialog()) reply.insert(QStringLiteral("open"), dialog->windowTitle());
+  QJsonArray windows;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == window || !top->isVisible() || qobject_cast<QMenu*>(top) || top->windowTitle().isEmpty()) continue;
+    windows.append(top->windowTitle());
+  }
+  if (!windows.isEmpty()) reply.insert(QStringLiteral("windows"), windows);
+  return reply;
 }
 
-QJsonObject ModelHand::Close(const QJsonObject&) { return Refuse(QStringLiteral("close"), QString()); }
+QJsonObject ModelHand::Close(const QJsonObject& request) {
+  const QString wanted = request.value(QStringLiteral("window")).toString();
+  const bool anyWindow = wanted == QLatin1String("*");
+  QStringList titles;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (top == window || !top->isVisible() || qobject_cast<QMenu*>(top) || !top->isWindow()) continue;
+    titles << top->windowTitle();
+    if (!anyWindow && top->windowTitle() != wanted) continue;
+    // A dialog is closed as its Cancel would close it.
+    if (auto* dialog = qobject_cast<QDialog*>(top))
+      dialog->reject();
+    else
+      top->close();
+    return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("closed"), wanted}, {QStringLiteral("said"), Said()}};
+  }
+  const QString open = titles.isEmpty() ? QStringLiteral("and none is open")
+                                        : QStringLiteral("one of: %1").arg(titles.join(QStringLiteral(", ")));
+  return Refuse(QStringLiteral("close"), QStringLiteral("needs  \"window\": the title of an open window, %1").arg(open));
+}
 
-QJsonObject ModelHand::Shot(const QJsonObject&) { return Refuse(QStringLiteral("shot"), QString()); }
+QJsonObject ModelHand::Shot(const QJsonObject& request) {
+  const QString shotName = request.value(QStringLiteral("name")).toString();
+  // One plain file name: no separator, no leading dot and no "..", so every shot stays
+  // inside the shots folder.
+  static const QRegularExpression kName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._-]*$"));
+  if (!kName.match(shotName).hasMatch() || shotName.contains(QLatin1String("..")))
+    return Refuse(QStringLiteral("shot"),
+                  QStringLiteral("needs  a file name of letters, digits, dots, dashes and underscores, written under "
+                                 "the data directory's shots folder; %1 is not one")
+                      .arg(shotName.isEmpty() ? QStringLiteral("nothing") : shotName));
+  if (!picture) return Refuse(QStringLiteral("shot"), QStringLiteral("this window has no painter for a picture of itself"));
+  const QString folder = QDir(QFileInfo(DefaultPath()).absolutePath()).filePath(QStringLiteral("shots"));
+  if (!QDir().mkpath(folder))
+    return Refuse(QStringLiteral("shot"), QStringLiteral("the shots folder %1 could not be made").arg(folder));
+  const QString file =
+      QDir(folder).filePath(shotName.endsWith(QLatin1String(".png")) ? shotName : shotName + QStringLiteral(".png"));
+  const QImage drawn = picture();
+  if (drawn.isNull() || !drawn.save(file, "PNG"))
+    return Refuse(QStringLiteral("shot"), QStringLiteral("the picture could not be written to %1").arg(file));
+  return QJsonObject{{QStringLiteral("ok"), true},
+                     {QStringLiteral("wrote"), file},
+                     {QStringLiteral("width"), drawn.width()},
+                     {QStringLiteral("height"), drawn.height()},
+                     {QStringLiteral("said"), Said()}};
+}

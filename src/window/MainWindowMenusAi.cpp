@@ -13,6 +13,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
@@ -72,8 +73,13 @@ void MainWindow::SwitchAssistantControl(bool on) {
     if (!hand->Listen(ModelHand::DefaultPath(), why)) SayRefused(QStringLiteral("Allowing assistant control"), why);
     return;
   }
-  // A revoked permission leaves no control socket open, wherever the hand listens.
-  hand->StopListening();
+  // The switch governs the window's own socket; a hand listening elsewhere was started
+  // for another purpose and keeps listening.
+  const QString served = hand->socketPath;
+  const QString own = ModelHand::DefaultPath();
+  const QString servedFile = QFileInfo(served).canonicalFilePath();
+  if (!served.isEmpty() && (served == own || (!servedFile.isEmpty() && servedFile == QFileInfo(own).canonicalFilePath())))
+    hand->StopListening();
 }
 
 void MainWindow::BuildAiMenu() {

@@ -3,6 +3,7 @@
 #include "studies/RecordDock.h"
 
 #include "assist/AssistPage.h"
+#include "assist/ModelHand.h"
 #include "assist/SlmHub.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -36,6 +37,7 @@
 #include "viewport/ViewportWidget.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
+#include "window/PointFinder.h"
 #include "window/RecordDigests.h"
 // verify family
 #include "sheets/VerifyPage.h"
@@ -172,6 +174,13 @@ void MainWindow::BuildViewport() {
   centreLayout->setSpacing(0);
   viewport = new ViewportWidget(centreColumn);
   HandId(viewport, QStringLiteral("viewport"));
+  // 2. The hand may point into the view by what is drawn there, and reads what it shows.
+  HandPointerOn(viewport, HandPointer{[view = QPointer<ViewportWidget>(viewport)](const QString& name,
+                                                                               const QJsonArray& value, QPointF& point,
+                                                                               QString& reason) {
+                                        return FindViewportPoint(ViewportWidgetPoints(view), name, value, point, reason);
+                                      },
+                                      ViewportPointKinds(), [this] { return ViewportHandState(); }});
 
   // 3. The stack: Home, then the viewport.
   centreStack = new QStackedWidget(centreColumn);

@@ -1,6 +1,7 @@
 // The feature timeline under the viewport: what the strip is given, rolling the part
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
+#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
@@ -43,6 +44,21 @@ QString Plain(const QJsonValue& value) {
 void MainWindow::BuildTimeline(QVBoxLayout* layout) {
   timeline = new TimelineStrip(this);
   HandId(timeline, QStringLiteral("timeline"));
+  // The hand points at a step by its place in the strip.
+  HandPointerOn(timeline, HandPointer{[strip = QPointer<TimelineStrip>(timeline)](const QString&, const QJsonArray& value,
+                                                                                 QPointF& point, QString& reason) {
+                                        const int steps = strip ? strip->StepCount() : 0;
+                                        const double index = value.size() == 1 ? value.at(0).toDouble(-1) : -1;
+                                        if (!strip || index < 0 || index >= steps || index != double(int(index))) {
+                                          reason = QStringLiteral("needs  a step as [index], 0 to %1")
+                                                       .arg(QString::number(steps - 1));
+                                          return false;
+                                        }
+                                        const QRect rect = strip->StepRect(int(index));
+                                        point = QPointF(rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0);
+                                        return true;
+                                      },
+                                      QStringList{QStringLiteral("step")}, {}});
   if (layout) layout->addWidget(timeline, 0);
   timeline->hide();
   connect(timeline, &TimelineStrip::RollWanted, this, [this](int count) {

@@ -34,6 +34,8 @@ struct MacroPlayerWindow {
     HandId(poke, QStringLiteral("test.poke"));
     HandId(width, QStringLiteral("test.width"));
     QObject::connect(poke, &QPushButton::clicked, [this] { ++pokes; });
+    // The hand acts only on what a person could see.
+    window.show();
   }
 };
 
@@ -139,7 +141,8 @@ class MacroPlayerTest : public QObject {
     QCOMPARE(why, QStringLiteral("five.macro.jsonl is playing, at step 0 of 5"));
     QVERIFY(finished.wait(10000));
     const QString said = QStringLiteral(
-        "five.macro.jsonl stopped at step 2 of 5: line 4, press test.gone: no control has the hand id test.gone");
+        "five.macro.jsonl stopped at step 2 of 5: line 4, press test.gone: no control in this window is named "
+        "test.gone now; {\"op\":\"list\"} says which are");
     QCOMPARE(finished.first().at(0).toBool(), false);
     QCOMPARE(finished.first().at(1).toString(), said);
     QCOMPARE(player.Said(), said);

@@ -73,6 +73,8 @@ class MainWindowMacrosTest : public QObject {
     QCOMPARE(why, QStringLiteral("a macro is being recorded (0 step(s) so far); a macro played now would record itself"));
     QVERIFY(!window.StopMacro().isEmpty());
 
+    // The hand presses only what a person could see.
+    window.show();
     QSignalSpy finished(window.macroPlayer, &MacroPlayer::Finished);
     QVERIFY2(window.PlayMacro(path, why), qPrintable(why));
     QCOMPARE(window.lastMessage, QStringLiteral("playing poke-twice.macro.jsonl: step 0 of 1"));
@@ -104,7 +106,8 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY2(window.PlayMacro(path, why), qPrintable(why));
     QVERIFY(finished.wait(20000));
     QCOMPARE(window.lastMessage, QStringLiteral("gone.macro.jsonl stopped at step 1 of 1: line 1, press test.nowhere: "
-                                                "no control has the hand id test.nowhere"));
+                                                "no control in this window is named test.nowhere now; "
+                                                "{\"op\":\"list\"} says which are"));
   }
 
   // The Macro button hides in ordinary use and shows with developer tools; with no

@@ -16,6 +16,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -418,7 +419,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTRY_VERIFY(AboutVersion(w)->text() != QLatin1String("Reading..."));
   }
 
-  void TheSwitchListensAndStopsWhereverTheHandListens() {
+  void TheSwitchListensAndStopsOnTheWindowsOwnSocket() {
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(w.hand);
@@ -438,13 +439,23 @@ class MainWindowMenusLaterTest : public QObject {
     QVERIFY(!Preferences::The()->AssistantControl());
     QVERIFY(!w.hand->Listening());
     QVERIFY(!QFile::exists(ModelHand::TokenPathFor(ModelHand::DefaultPath())));
-    // A hand listening somewhere else is stopped too: a revoked permission leaves no
-    // control socket open.
+    // A hand listening somewhere else is not the window's own socket: unticking stores
+    // the preference and leaves it listening.
     QTemporaryDir other;
     QString why;
-    QVERIFY2(w.hand->Listen(QDir(other.path()).filePath(QStringLiteral("elsewhere.sock")), why), qPrintable(why));
+    const QString elsewhere = QDir(other.path()).filePath(QStringLiteral("elsewhere.sock"));
+    QVERIFY2(w.hand->Listen(elsewhere, why), qPrintable(why));
     allow->setChecked(true);
-    QVERIFY(w.hand->Listening());
+    QCOMPARE(w.hand->socketPath, elsewhere);
+    allow->setChecked(false);
+    QVERIFY(!Preferences::The()->AssistantControl());
+    QCOMPARE(w.hand->socketPath, elsewhere);
+    QVERIFY(QFile::exists(ModelHand::TokenPathFor(elsewhere)));
+    // The window's own socket named another way is still the window's own.
+    const QString sameFile = QFileInfo(ModelHand::DefaultPath()).absolutePath() + QStringLiteral("/./window.sock");
+    QVERIFY2(w.hand->Listen(sameFile, why), qPrintable(why));
+    QVERIFY(w.hand->socketPath != ModelHand::DefaultPath());
+    allow->setChecked(true);
     allow->setChecked(false);
     QVERIFY(!w.hand->Listening());
   }
