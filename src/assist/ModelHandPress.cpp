@@ -198,6 +198,12 @@ QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
   const QString notTaken = QStringLiteral("the %1 chooser did not take %2 and is still open").arg(title, path);
   const QFileInfo info(path);
   chooser->setDirectory(info.path());
+  // Rows the chooser's views hold selected count before a typed name does; a person's
+  // typing clears them, so the hand clears them before it fills the name in.
+  for (auto* view : chooser->findChildren<QAbstractItemView*>())
+    if (view->selectionModel() && (view->objectName() == QLatin1String("listView") ||
+                                   view->objectName() == QLatin1String("treeView")))
+      view->selectionModel()->clearSelection();
   if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     edit->setText(info.fileName());
   else
