@@ -33,7 +33,7 @@ T* HandWindowOpsControl(QObject* root, const QString& id) {
 }  // namespace
 
 // The act ops on the window itself: its menus, its panels' fields and its 3D view.
-class ModelHandWindowOpsTest : public QObject {
+class ModelHandOpsWindowTest : public QObject {
   Q_OBJECT
 
   MainWindow* w = nullptr;
@@ -168,5 +168,5 @@ class ModelHandWindowOpsTest : public QObject {
   }
 };
 
-KESK_GL_TEST(ModelHandWindowOpsTest)
-#include "ModelHandWindowOpsTest.moc"
+KESK_GL_TEST(ModelHandOpsWindowTest)
+#include "ModelHandOpsWindowTest.moc"
