@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -61,6 +62,24 @@ class ModelHandTest : public QObject {
     QString why;
     QVERIFY2(hand.Listen(path, why), qPrintable(why));
     QCOMPARE(hand.socketPath, path);
+  }
+
+  // The token file lives as long as the listening: a hand that goes takes it along, and
+  // a client built on this code reads it back.
+  void TheTokenFileGoesWithTheHand() {
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath("window.sock");
+    QByteArray token;
+    {
+      ModelHand hand(nullptr);
+      QString why;
+      QVERIFY2(hand.Listen(path, why), qPrintable(why));
+      token = hand.token;
+      QCOMPARE(ModelHand::WithToken(QJsonObject{{"op", "say"}}, path),
+               (QJsonObject{{"op", "say"}, {"token", QString::fromLatin1(token)}}));
+    }
+    QVERIFY(!QFile::exists(ModelHand::TokenPathFor(path)));
+    QCOMPARE(ModelHand::WithToken(QJsonObject{{"op", "say"}}, path), (QJsonObject{{"op", "say"}}));
   }
 
   void SomeControlsAreThePersons_data() {

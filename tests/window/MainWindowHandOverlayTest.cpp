@@ -9,6 +9,8 @@
 #include "window/MainWindow.h"
 
 #include <QAction>
+#include <QJsonObject>
+#include <QLabel>
 #include <QtTest>
 
 class MainWindowHandOverlayTest : public QObject {
@@ -69,6 +71,26 @@ class MainWindowHandOverlayTest : public QObject {
     QCOMPARE(w.history->by, during);
     emit w.hand->Acting(false);
     QCOMPARE(w.history->by, QStringLiteral("person"));
+  }
+
+  // The hand tells a peer the info line's whole sentence even when the line shows it
+  // cut to fit, with its tooltip and the next-step line.
+  void TheHandSaysTheInfoLineUncut() {
+    MainWindow w;
+    w.resize(700, 500);
+    w.show();
+    const QString sentence = QStringLiteral("Built the bracket with every one of its faces named and measured, "
+                                            "and the window read the whole record back");
+    w.SayEngine(sentence, false);
+    QVERIFY2(w.StatusInfoSaid() != sentence, qPrintable(w.StatusInfoSaid()));
+    const QJsonObject said = w.hand->Said();
+    QCOMPARE(said.value("line").toString(), sentence);
+    QCOMPARE(said.value("whole").toString(), w.infoLine->toolTip());
+    QCOMPARE(said.value("next").toString(), w.nextStepHint->text());
+    QCOMPARE(said.keys(), (QStringList{"line", "next", "whole"}));
+    const QJsonObject shot = w.hand->AnswerAs("plan", {{"op", "shot"}, {"name", "window"}});
+    QCOMPARE(shot.value("width").toInt(), w.AsDrawn().width());
+    QCOMPARE(shot.value("said").toObject(), said);
   }
 };
 
