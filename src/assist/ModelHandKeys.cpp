@@ -37,7 +37,8 @@ QAction* HandKeysShortcut(QWidget* window, QWidget* target, const QKeySequence& 
   for (QAction* action : candidates) {
     if (seen.contains(action)) continue;
     seen.insert(action);
-    if (action->isEnabled() && action->shortcuts().contains(chord) && HandKeysReaches(action, target)) return action;
+    if (action->isEnabled() && action->shortcuts().contains(chord) && HandKeysReaches(action, target))
+      return action;
   }
   return nullptr;
 }
@@ -52,12 +53,15 @@ QJsonObject ModelHand::KeyChord(const QJsonObject& request) {
   QPointer<QWidget> control = qobject_cast<QWidget*>(picked.what.data());
   if (!control) return Refuse(id, QStringLiteral("this control is a menu row; use {\"op\":\"press\"}"));
   const QString keys = request.value(QStringLiteral("keys")).toString().trimmed();
-  if (keys.isEmpty()) return Refuse(id, QStringLiteral("needs  \"keys\": a chord such as F, Escape or Ctrl+Z"));
+  if (keys.isEmpty())
+    return Refuse(id, QStringLiteral("needs  \"keys\": a chord such as F, Escape or Ctrl+Z"));
   const QKeySequence sequence = QKeySequence::fromString(keys, QKeySequence::PortableText);
   const QKeyCombination combination = sequence.isEmpty() ? QKeyCombination() : sequence[0];
   const int key = int(combination.key());
   if (sequence.count() != 1 || key == 0 || key == Qt::Key_unknown)
-    return Refuse(id, QStringLiteral("needs  one key chord such as F, Escape or Ctrl+Shift+Z, and %1 is not one").arg(keys));
+    return Refuse(id,
+                  QStringLiteral("needs  one key chord such as F, Escape or Ctrl+Shift+Z, and %1 is not one")
+                      .arg(keys));
   const Qt::KeyboardModifiers modifiers = combination.keyboardModifiers();
 
   EmitAct(QStringLiteral("key"), id, true, QString());

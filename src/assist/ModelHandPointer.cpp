@@ -39,7 +39,9 @@ bool HandPointerPair(const QJsonValue& value, QPointF& point) {
   return true;
 }
 
-QString HandPointerNumber(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+QString HandPointerNumber(double value) {
+  return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
 
 QString HandPointerQuoted(const QStringList& names) {
   QStringList quoted;
@@ -113,8 +115,8 @@ QJsonObject ModelHand::Point(const QJsonObject& request, const QString& op) {
   for (const QPointF& p : points) {
     if (p.x() >= 0 && p.y() >= 0 && p.x() <= widget->width() && p.y() <= widget->height()) continue;
     return Refuse(id, QStringLiteral("needs  a point on it, and %1, %2 is outside its %3 x %4 pixels")
-                          .arg(HandPointerNumber(p.x()), HandPointerNumber(p.y()), QString::number(widget->width()),
-                               QString::number(widget->height())));
+                          .arg(HandPointerNumber(p.x()), HandPointerNumber(p.y()),
+                               QString::number(widget->width()), QString::number(widget->height())));
   }
 
   at = widget->mapToGlobal(points.first());
@@ -148,14 +150,16 @@ QJsonObject ModelHand::Point(const QJsonObject& request, const QString& op) {
       const QPointF last = points.last();
       Mouse(widget, QEvent::MouseButtonPress, first, button, button, modifiers);
       for (int quarter = 1; quarter <= 4; ++quarter)
-        Mouse(widget, QEvent::MouseMove, first + (last - first) * (quarter / 4.0), Qt::NoButton, button, modifiers);
+        Mouse(widget, QEvent::MouseMove, first + (last - first) * (quarter / 4.0), Qt::NoButton, button,
+              modifiers);
       Mouse(widget, QEvent::MouseButtonRelease, last, button, Qt::NoButton, modifiers);
     }
-    reply = QJsonObject{{QStringLiteral("ok"), true},
-                        {QStringLiteral("id"), id},
-                        {op == QLatin1String("hover") ? QStringLiteral("hovered") : QStringLiteral("pressed"), true},
-                        {QStringLiteral("pixels"), pixels},
-                        {QStringLiteral("said"), Said()}};
+    reply = QJsonObject{
+        {QStringLiteral("ok"), true},
+        {QStringLiteral("id"), id},
+        {op == QLatin1String("hover") ? QStringLiteral("hovered") : QStringLiteral("pressed"), true},
+        {QStringLiteral("pixels"), pixels},
+        {QStringLiteral("said"), Said()}};
     // What the surface shows after the events; a surface that went with them shows nothing.
     if (widget) {
       const HandPointer after = Pointers().value(widget.data());
@@ -173,7 +177,8 @@ void ModelHand::Mouse(QWidget* widget, QEvent::Type type, const QPointF& at, Qt:
   QCoreApplication::sendEvent(widget, &event);
 }
 
-void ModelHand::Click(QWidget* widget, const QPointF& at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+void ModelHand::Click(QWidget* widget, const QPointF& at, Qt::MouseButton button,
+                      Qt::KeyboardModifiers modifiers) {
   const QPointer<QWidget> guard(widget);
   Mouse(guard, QEvent::MouseButtonPress, at, button, button, modifiers);
   Mouse(guard, QEvent::MouseButtonRelease, at, button, Qt::NoButton, modifiers);

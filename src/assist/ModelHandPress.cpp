@@ -52,7 +52,9 @@ QMenu* HandPressPopupOf(QAction* action) {
   return menu;
 }
 
-int HandPressNth(const QJsonObject& request) { return request.value(QStringLiteral("nth")).toInt(0); }
+int HandPressNth(const QJsonObject& request) {
+  return request.value(QStringLiteral("nth")).toInt(0);
+}
 
 }  // namespace
 
@@ -102,7 +104,8 @@ QJsonObject ModelHand::Press(const QJsonObject& request) {
     }
     state = Describe(picked);
   } else if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
-    const QModelIndex index = RowNamed(view, request.value(QStringLiteral("row")).toString(), HandPressNth(request), 0);
+    const QModelIndex index =
+        RowNamed(view, request.value(QStringLiteral("row")).toString(), HandPressNth(request), 0);
     if (!index.isValid()) return Refuse(id, NoSuchRow(view));
     view->scrollTo(index);
     DoubleClick(view->viewport(), view->visualRect(index).center());
@@ -167,24 +170,24 @@ QJsonObject ModelHand::ClickCell(const QJsonObject& request) {
       const bool eye = name == QLatin1String("eye") && c > 0 && title.isEmpty() && !header->icon(c).isNull();
       if (title.compare(name, Qt::CaseInsensitive) == 0 || eye) match = c;
     }
-    if (match < 0) return Refuse(id, QStringLiteral("needs  a column of this control, and none is named %1").arg(name));
+    if (match < 0)
+      return Refuse(id, QStringLiteral("needs  a column of this control, and none is named %1").arg(name));
     column = match;
   }
 
-  const QModelIndex index = RowNamed(view, request.value(QStringLiteral("row")).toString(), HandPressNth(request), column);
+  const QModelIndex index =
+      RowNamed(view, request.value(QStringLiteral("row")).toString(), HandPressNth(request), column);
   if (!index.isValid()) return Refuse(id, NoSuchRow(view));
   EmitAct(QStringLiteral("click"), id, true, QString());
   view->scrollTo(index);
   const QRect rect = view->visualRect(index);
   if (rect.isEmpty()) return Refuse(id, QStringLiteral("that cell is not drawn on screen"));
-  Click(view->viewport(), QPointF(rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0), Qt::LeftButton,
-        Qt::NoModifier);
-  return QJsonObject{{QStringLiteral("ok"), true},
-                     {QStringLiteral("id"), id},
-                     {QStringLiteral("pressed"), true},
-                     {QStringLiteral("row"), request.value(QStringLiteral("row"))},
-                     {QStringLiteral("column"), column},
-                     {QStringLiteral("said"), Said()}};
+  Click(view->viewport(), QPointF(rect.left() + rect.width() / 2.0, rect.top() + rect.height() / 2.0),
+        Qt::LeftButton, Qt::NoModifier);
+  return QJsonObject{
+      {QStringLiteral("ok"), true},       {QStringLiteral("id"), id},
+      {QStringLiteral("pressed"), true},  {QStringLiteral("row"), request.value(QStringLiteral("row"))},
+      {QStringLiteral("column"), column}, {QStringLiteral("said"), Said()}};
 }
 
 QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
@@ -195,14 +198,15 @@ QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
   if (!QDir::isAbsolutePath(path))
     return Refuse(fileId, QStringLiteral("needs  an absolute path, and %1 is not one").arg(path));
   const QString title = chooser->windowTitle();
-  const QString notTaken = QStringLiteral("the %1 chooser did not take %2 and is still open").arg(title, path);
+  const QString notTaken =
+      QStringLiteral("the %1 chooser did not take %2 and is still open").arg(title, path);
   const QFileInfo info(path);
   chooser->setDirectory(info.path());
   // Rows the chooser's views hold selected count before a typed name does; a person's
   // typing clears them, so the hand clears them before it fills the name in.
   for (auto* view : chooser->findChildren<QAbstractItemView*>())
-    if (view->selectionModel() && (view->objectName() == QLatin1String("listView") ||
-                                   view->objectName() == QLatin1String("treeView")))
+    if (view->selectionModel() &&
+        (view->objectName() == QLatin1String("listView") || view->objectName() == QLatin1String("treeView")))
       view->selectionModel()->clearSelection();
   if (auto* edit = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
     edit->setText(info.fileName());

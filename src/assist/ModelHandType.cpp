@@ -22,7 +22,9 @@
 
 namespace {
 
-QString HandTypeNumber(double value) { return QString::number(value, 'f', QLocale::FloatingPointShortest); }
+QString HandTypeNumber(double value) {
+  return QString::number(value, 'f', QLocale::FloatingPointShortest);
+}
 
 // The number box took the typed text when it shows that number, within half a unit of
 // its last decimal for a decimal box.
@@ -30,11 +32,13 @@ bool HandTypeBoxTook(QAbstractSpinBox* box, const QString& typed, QString& range
   bool number = false;
   const double value = QLocale::c().toDouble(typed, &number);
   if (auto* decimal = qobject_cast<QDoubleSpinBox*>(box)) {
-    range = QStringLiteral("%1 to %2").arg(HandTypeNumber(decimal->minimum()), HandTypeNumber(decimal->maximum()));
+    range = QStringLiteral("%1 to %2")
+                .arg(HandTypeNumber(decimal->minimum()), HandTypeNumber(decimal->maximum()));
     return number && std::abs(decimal->value() - value) <= 0.5 * std::pow(10.0, -decimal->decimals()) + 1e-12;
   }
   if (auto* whole = qobject_cast<QSpinBox*>(box)) {
-    range = QStringLiteral("%1 to %2").arg(QString::number(whole->minimum()), QString::number(whole->maximum()));
+    range =
+        QStringLiteral("%1 to %2").arg(QString::number(whole->minimum()), QString::number(whole->maximum()));
     return number && value == double(whole->value());
   }
   range.clear();
@@ -99,14 +103,16 @@ QJsonObject ModelHand::Type(const QJsonObject& request) {
     const QString holds = box->text();
     QString range;
     if (!HandTypeBoxTook(box, text, range))
-      return Refuse(id, QStringLiteral("needs  a number from %1, and after %2 was typed the box holds %3").arg(range, text, holds));
+      return Refuse(id, QStringLiteral("needs  a number from %1, and after %2 was typed the box holds %3")
+                            .arg(range, text, holds));
     done.insert(QStringLiteral("holds"), holds);
   } else if (auto* slider = qobject_cast<QAbstractSlider*>(control)) {
     bool whole = false;
     const int value = text.toInt(&whole, 10);
     if (!whole || value < slider->minimum() || value > slider->maximum())
-      return Refuse(id, QStringLiteral("needs  a whole number from %1 to %2, and %3 is not one")
-                            .arg(QString::number(slider->minimum()), QString::number(slider->maximum()), text));
+      return Refuse(id,
+                    QStringLiteral("needs  a whole number from %1 to %2, and %3 is not one")
+                        .arg(QString::number(slider->minimum()), QString::number(slider->maximum()), text));
     // Down, moved and released, so that the slider says what a dragging hand makes it say.
     slider->setSliderDown(true);
     slider->setSliderPosition(value);
@@ -124,7 +130,8 @@ QJsonObject ModelHand::Type(const QJsonObject& request) {
     const QModelIndex cell = RowNamed(view, rowName, nth, column);
     if (!cell.isValid()) return Refuse(id, NoSuchRow(view));
     if (!(cell.flags() & Qt::ItemIsEditable))
-      return Refuse(id, QStringLiteral("needs  a cell a person can type into, and %1 is read only").arg(rowName));
+      return Refuse(id,
+                    QStringLiteral("needs  a cell a person can type into, and %1 is read only").arg(rowName));
     view->scrollTo(cell);
     view->setCurrentIndex(cell);
     view->edit(cell);
@@ -138,8 +145,9 @@ QJsonObject ModelHand::Type(const QJsonObject& request) {
     const QModelIndex after = RowNamed(view, rowName, nth, column);
     const QString holds = after.isValid() ? after.data(Qt::DisplayRole).toString() : QString();
     if (holds != text)
-      return Refuse(id, QStringLiteral("needs  the cell to take what was typed, and after %1 was typed %2 holds %3")
-                            .arg(text, rowName, holds));
+      return Refuse(
+          id, QStringLiteral("needs  the cell to take what was typed, and after %1 was typed %2 holds %3")
+                  .arg(text, rowName, holds));
     done.insert(QStringLiteral("row"), rowName);
     done.insert(QStringLiteral("holds"), holds);
   } else if (auto* surface = qobject_cast<QWidget*>(control); surface && Pointers().contains(surface)) {
@@ -163,8 +171,9 @@ QJsonObject ModelHand::Choose(const QJsonObject& request) {
   QJsonObject reply;
   if (!Pick(id, picked, reply)) return reply;
   if (!qobject_cast<QComboBox*>(picked.what.data()))
-    return Refuse(id, QStringLiteral("needs  a box with items, and this control is not one; use {\"op\":\"type\"} or "
-                                     "{\"op\":\"press\"}"));
+    return Refuse(
+        id, QStringLiteral("needs  a box with items, and this control is not one; use {\"op\":\"type\"} or "
+                           "{\"op\":\"press\"}"));
   QJsonObject typing = request;
   typing.insert(QStringLiteral("op"), QStringLiteral("type"));
   typing.insert(QStringLiteral("text"), item);

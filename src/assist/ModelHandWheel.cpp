@@ -50,7 +50,8 @@ QJsonObject ModelHand::Wheel(const QJsonObject& request) {
   // Wheel units travel as a whole number of the event's own size.
   if (!given.isDouble() || units != std::floor(units) || units == 0 ||
       std::abs(units) > double(std::numeric_limits<int>::max()))
-    return Refuse(id, QStringLiteral("needs  \"delta\": a number of wheel units, 120 to a notch, positive to zoom in"));
+    return Refuse(
+        id, QStringLiteral("needs  \"delta\": a number of wheel units, 120 to a notch, positive to zoom in"));
   const QPointF point(pair.at(0).toDouble(), pair.at(1).toDouble());
   if (point.x() < 0 || point.y() < 0 || point.x() > widget->width() || point.y() > widget->height())
     return Refuse(id, QStringLiteral("needs  a point on it, and %1, %2 is outside its %3 x %4 pixels")
@@ -67,7 +68,8 @@ QJsonObject ModelHand::Wheel(const QJsonObject& request) {
   Mouse(widget, QEvent::MouseMove, point, Qt::NoButton, Qt::NoButton, modifiers);
   if (widget) {
     QWheelEvent turn(point, widget->mapToGlobal(point), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
-                     Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, QPointingDevice::primaryPointingDevice());
+                     Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized,
+                     QPointingDevice::primaryPointingDevice());
     QCoreApplication::sendEvent(widget, &turn);
   }
   return QJsonObject{{QStringLiteral("ok"), true},

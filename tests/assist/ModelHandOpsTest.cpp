@@ -64,7 +64,7 @@ class HandOpsPad : public QWidget {
     setGeometry(10, 10, 200, 100);
   }
   QStringList log;
-  QKeySequence takes;        // the chord whose override (and key) this pad takes
+  QKeySequence takes;         // the chord whose override (and key) this pad takes
   bool nativeDuring = false;  // the toolkit's own choosers were asked for at the last press
 
  protected:
@@ -82,8 +82,9 @@ class HandOpsPad : public QWidget {
         if (e->type() == QEvent::MouseButtonPress)
           nativeDuring = QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs);
         log << QStringLiteral("%1 %2,%3 %4 %5 %6")
-                   .arg(kinds.value(e->type()), QString::number(m->position().x()), QString::number(m->position().y()),
-                        HandOpsButtons(m->button()), HandOpsButtons(m->buttons()), HandOpsModifiers(m->modifiers()));
+                   .arg(kinds.value(e->type()), QString::number(m->position().x()),
+                        QString::number(m->position().y()), HandOpsButtons(m->button()),
+                        HandOpsButtons(m->buttons()), HandOpsModifiers(m->modifiers()));
         return true;
       }
       case QEvent::Wheel: {
@@ -92,7 +93,8 @@ class HandOpsPad : public QWidget {
                    .arg(QString::number(w->position().x()), QString::number(w->position().y()),
                         QString::number(w->angleDelta().x()), QString::number(w->angleDelta().y()),
                         QString::number(w->pixelDelta().x()), QString::number(w->pixelDelta().y()),
-                        HandOpsButtons(w->buttons()), HandOpsModifiers(w->modifiers()), QString::number(w->phase()));
+                        HandOpsButtons(w->buttons()), HandOpsModifiers(w->modifiers()),
+                        QString::number(w->phase()));
         return true;
       }
       case QEvent::ShortcutOverride: {
@@ -140,10 +142,13 @@ void HandOpsNamePoints(QWidget* widget, int* asked) {
   HandPointerOn(widget, pointer);
 }
 
-QJsonObject HandOpsJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject HandOpsJson(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 QString HandOpsCompact(const QJsonValue& value) {
-  if (value.isArray()) return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+  if (value.isArray())
+    return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
   return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
 }
 
@@ -189,7 +194,8 @@ class ModelHandOpsTest : public QObject {
     QTest::addColumn<QString>("pixels");
     QTest::newRow("x and y before at")
         << R"({"op":"click","id":"pad","x":10,"y":20,"at":[1,2]})"
-        << QStringList{"move 10,20 - - -", "press 10,20 left left -", "release 10,20 left - -"} << "[[10,20]]";
+        << QStringList{"move 10,20 - - -", "press 10,20 left left -", "release 10,20 left - -"}
+        << "[[10,20]]";
     QTest::newRow("at, right button, modifiers")
         << R"({"op":"click","id":"pad","at":[5.5,6],"button":"right","shift":true,"ctrl":true,"alt":true})"
         << QStringList{"move 5.5,6 - - shift+ctrl+alt", "press 5.5,6 right right shift+ctrl+alt",
@@ -206,18 +212,19 @@ class ModelHandOpsTest : public QObject {
         << "[[10.5,3]]";
     QTest::newRow("drag in quarters")
         << R"({"op":"drag","id":"pad","from":[0,0],"to":[100,40],"alt":true})"
-        << QStringList{"press 0,0 left left alt",   "move 25,10 - left alt", "move 50,20 - left alt",
-                       "move 75,30 - left alt",     "move 100,40 - left alt", "release 100,40 left - alt"}
+        << QStringList{"press 0,0 left left alt", "move 25,10 - left alt",  "move 50,20 - left alt",
+                       "move 75,30 - left alt",   "move 100,40 - left alt", "release 100,40 left - alt"}
         << "[[0,0],[100,40]]";
     QTest::newRow("hover") << R"({"op":"hover","id":"pad","at":[200,100],"ctrl":true})"
                            << QStringList{"move 200,100 - - ctrl"} << "[[200,100]]";
     QTest::newRow("a named point") << R"({"op":"click","id":"pad","spot":[7]})"
-                                   << QStringList{"move 7,7 - - -", "press 7,7 left left -", "release 7,7 left - -"}
+                                   << QStringList{"move 7,7 - - -", "press 7,7 left left -",
+                                                  "release 7,7 left - -"}
                                    << "[[7,7]]";
     QTest::newRow("a named pair for a drag")
         << R"({"op":"drag","id":"pad","pair":[[10],[20]],"button":"right"})"
         << QStringList{"press 20,10 right right -", "move 25,12.5 - right -", "move 30,15 - right -",
-                       "move 35,17.5 - right -",     "move 40,20 - right -",   "release 40,20 right - -"}
+                       "move 35,17.5 - right -",    "move 40,20 - right -",   "release 40,20 right - -"}
         << "[[20,10],[40,20]]";
   }
 
@@ -264,7 +271,8 @@ class ModelHandOpsTest : public QObject {
     QTest::newRow("x as text") << R"({"op":"click","id":"plain","x":"10","y":20})" << plainOne;
     QTest::newRow("at of three") << R"({"op":"click","id":"plain","at":[1,2,3]})" << plainOne;
     QTest::newRow("a text in at") << R"({"op":"hover","id":"plain","at":[1,"2"]})" << plainOne;
-    QTest::newRow("from and to for a click") << R"({"op":"click","id":"plain","from":[1,2],"to":[3,4]})" << plainOne;
+    QTest::newRow("from and to for a click")
+        << R"({"op":"click","id":"plain","from":[1,2],"to":[3,4]})" << plainOne;
     QTest::newRow("at for a drag") << R"({"op":"drag","id":"plain","at":[1,2]})"
                                    << "needs  two points, given as \"from\" and \"to\" in pixels";
     QTest::newRow("from without to") << R"({"op":"drag","id":"plain","from":[1,2]})"
@@ -280,18 +288,22 @@ class ModelHandOpsTest : public QObject {
                                            << "needs  a spot as [n], n from 0";
     QTest::newRow("one end of a named drag refused") << R"({"op":"drag","id":"pad","spot":[[2],[-4]]})"
                                                      << "needs  a spot as [n], n from 0";
-    QTest::newRow("beyond the right edge") << R"({"op":"click","id":"pad","x":200.5,"y":5})"
-                                           << "needs  a point on it, and 200.5, 5 is outside its 200 x 100 pixels";
+    QTest::newRow("beyond the right edge")
+        << R"({"op":"click","id":"pad","x":200.5,"y":5})"
+        << "needs  a point on it, and 200.5, 5 is outside its 200 x 100 pixels";
     QTest::newRow("above the top") << R"({"op":"hover","id":"pad","at":[0,-1]})"
                                    << "needs  a point on it, and 0, -1 is outside its 200 x 100 pixels";
-    QTest::newRow("a drag's end outside") << R"({"op":"drag","id":"pad","from":[0,0],"to":[50,101]})"
-                                          << "needs  a point on it, and 50, 101 is outside its 200 x 100 pixels";
-    QTest::newRow("a named point outside") << R"({"op":"click","id":"pad","pair":[150]})"
-                                           << "needs  a point on it, and 300, 150 is outside its 200 x 100 pixels";
+    QTest::newRow("a drag's end outside")
+        << R"({"op":"drag","id":"pad","from":[0,0],"to":[50,101]})"
+        << "needs  a point on it, and 50, 101 is outside its 200 x 100 pixels";
+    QTest::newRow("a named point outside")
+        << R"({"op":"click","id":"pad","pair":[150]})"
+        << "needs  a point on it, and 300, 150 is outside its 200 x 100 pixels";
     QTest::newRow("a menu row") << R"({"op":"hover","id":"row","at":[1,1]})"
                                 << "this control is a menu row; use {\"op\":\"press\"}";
-    QTest::newRow("no such control") << R"({"op":"click","id":"nothing","at":[1,1]})"
-                                     << "no control in this window is named nothing now; {\"op\":\"list\"} says which are";
+    QTest::newRow("no such control")
+        << R"({"op":"click","id":"nothing","at":[1,1]})"
+        << "no control in this window is named nothing now; {\"op\":\"list\"} says which are";
   }
 
   void PointerRefusesWithoutActing() {
@@ -368,7 +380,8 @@ class ModelHandOpsTest : public QObject {
     QCOMPARE(returned.count(), 3);
 
     QList<int> doubled;
-    connect(list, &QListWidget::itemDoubleClicked, list, [&](QListWidgetItem* item) { doubled << list->row(item); });
+    connect(list, &QListWidget::itemDoubleClicked, list,
+            [&](QListWidgetItem* item) { doubled << list->row(item); });
     reply = hand.Answer(HandOpsJson(R"({"op":"press","id":"parts","row":"Bolt","nth":1})"));
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandOpsCompact(reply)));
     QCOMPARE(doubled, QList<int>{2});
@@ -438,7 +451,8 @@ class ModelHandOpsTest : public QObject {
     tree->headerItem()->setIcon(2, QIcon(QPixmap(8, 8)));
     auto* top = new QTreeWidgetItem(tree, {QStringLiteral("Body"), QStringLiteral("25 mm"), QString()});
     for (int i = 0; i < 40; ++i) new QTreeWidgetItem(tree, {QStringLiteral("Filler %1").arg(i)});
-    auto* deep = new QTreeWidgetItem(tree->topLevelItem(40), {QStringLiteral("Deep"), QStringLiteral("1 mm")});
+    auto* deep =
+        new QTreeWidgetItem(tree->topLevelItem(40), {QStringLiteral("Deep"), QStringLiteral("1 mm")});
     tree->collapseAll();
     HandId(tree, QStringLiteral("tree"));
     auto* button = new QPushButton(QStringLiteral("Go"), &window);
@@ -486,9 +500,11 @@ class ModelHandOpsTest : public QObject {
                                             << "needs  a column of this control, and none is named eye";
     QTest::newRow("no such column") << R"({"op":"click","id":"tree","row":"Body","column":"Mass"})"
                                     << "needs  a column of this control, and none is named Mass";
-    QTest::newRow("eye in the first column only") << R"({"op":"click","id":"flat","row":"Body","column":"eye"})"
-                                                   << "needs  a column of this control, and none is named eye";
-    QTest::newRow("no such cell row") << R"({"op":"click","id":"tree","row":"Head"})" << "needs  a row, one of: Body";
+    QTest::newRow("eye in the first column only")
+        << R"({"op":"click","id":"flat","row":"Body","column":"eye"})"
+        << "needs  a column of this control, and none is named eye";
+    QTest::newRow("no such cell row") << R"({"op":"click","id":"tree","row":"Head"})"
+                                      << "needs  a row, one of: Body";
   }
 
   void SelectAndCellRefusals() {
@@ -539,7 +555,8 @@ class ModelHandOpsTest : public QObject {
     HandId(open, QStringLiteral("open"));
     QString opened = QStringLiteral("(not yet)");
     connect(open, &QPushButton::clicked, &window, [&] {
-      opened = QFileDialog::getOpenFileName(&window, QStringLiteral("Open Part"), dir.path(), QStringLiteral("Parts (*.stl);;All (*)"));
+      opened = QFileDialog::getOpenFileName(&window, QStringLiteral("Open Part"), dir.path(),
+                                            QStringLiteral("Parts (*.stl);;All (*)"));
     });
     window.show();
     ModelHand hand(&window);
@@ -552,16 +569,20 @@ class ModelHandOpsTest : public QObject {
     QStringList answers;
     bool chooserInFront = false;
     QTimer::singleShot(0, &window, [&] {
-      const QStringList paths{QStringLiteral("relative.stl"), QString(),
+      const QStringList paths{QStringLiteral("relative.stl"),
+                              QString(),
                               QDir(dir.path()).filePath("missing.stl"),
                               QDir(dir.path()).filePath("a\"b\"c"),
-                              QDir(dir.path()).filePath("no-such-folder/part.stl"), part};
+                              QDir(dir.path()).filePath("no-such-folder/part.stl"),
+                              part};
       for (const QString& path : paths) {
         const QJsonObject answer = hand.Answer(QJsonObject{{"op", "file"}, {"path", path}});
-        answers << (answer.value("ok").toBool() ? QStringLiteral("chose %1 in %2").arg(answer.value("chose").toString(),
-                                                                                       answer.value("in").toString())
-                                                : answer.value("refused").toString());
-        if (path == QDir(dir.path()).filePath("no-such-folder/part.stl")) chooserInFront = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
+        answers << (answer.value("ok").toBool()
+                        ? QStringLiteral("chose %1 in %2")
+                              .arg(answer.value("chose").toString(), answer.value("in").toString())
+                        : answer.value("refused").toString());
+        if (path == QDir(dir.path()).filePath("no-such-folder/part.stl"))
+          chooserInFront = qobject_cast<QFileDialog*>(QApplication::activeModalWidget()) != nullptr;
       }
       HandOpsShutChooser();
     });
@@ -591,7 +612,8 @@ class ModelHandOpsTest : public QObject {
     HandId(save, QStringLiteral("save"));
     QString saved = QStringLiteral("(not yet)");
     connect(save, &QPushButton::clicked, &window, [&] {
-      QFileDialog chooser(&window, QStringLiteral("Export Report"), dir.path(), QStringLiteral("PDF (*.pdf)"));
+      QFileDialog chooser(&window, QStringLiteral("Export Report"), dir.path(),
+                          QStringLiteral("PDF (*.pdf)"));
       chooser.setAcceptMode(QFileDialog::AcceptSave);
       chooser.setDefaultSuffix(QStringLiteral("pdf"));
       saved = chooser.exec() == QDialog::Accepted ? chooser.selectedFiles().value(0) : QString();
@@ -602,14 +624,17 @@ class ModelHandOpsTest : public QObject {
     QTimer::singleShot(0, &window, [&] {
       for (const QString& path : {kept, QDir(dir.path()).filePath("fresh")}) {
         const QJsonObject answer = hand.Answer(QJsonObject{{"op", "file"}, {"path", path}});
-        answers << (answer.value("ok").toBool() ? QStringLiteral("chose %1").arg(answer.value("chose").toString())
-                                                : answer.value("refused").toString());
+        answers << (answer.value("ok").toBool()
+                        ? QStringLiteral("chose %1").arg(answer.value("chose").toString())
+                        : answer.value("refused").toString());
       }
       HandOpsShutChooser();
     });
     hand.Answer(HandOpsJson(R"({"op":"press","id":"save"})"));
-    QCOMPARE(answers, (QStringList{QStringLiteral("the Export Report chooser did not take %1 and is still open").arg(kept),
-                                   QStringLiteral("chose %1").arg(QDir(dir.path()).filePath("fresh"))}));
+    QCOMPARE(
+        answers,
+        (QStringList{QStringLiteral("the Export Report chooser did not take %1 and is still open").arg(kept),
+                     QStringLiteral("chose %1").arg(QDir(dir.path()).filePath("fresh"))}));
     // The chooser's own suffix joins the name, as it would for a person's typing.
     QCOMPARE(saved, QDir(dir.path()).filePath("fresh.pdf"));
   }
@@ -620,29 +645,48 @@ class ModelHandOpsTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QString>("said");  // "holds" when typed, the sentence when refused
-    QTest::newRow("decimal box") << "length" << "12.5" << true << "12.50";
-    QTest::newRow("decimal box, within half a unit") << "length" << "12.503" << true << "12.50";
+    QTest::newRow("decimal box") << "length"
+                                 << "12.5" << true << "12.50";
+    QTest::newRow("decimal box, within half a unit") << "length"
+                                                     << "12.503" << true << "12.50";
     QTest::newRow("decimal box, above its range")
-        << "length" << "500" << false << "needs  a number from 0 to 100, and after 500 was typed the box holds 50.00";
+        << "length"
+        << "500" << false << "needs  a number from 0 to 100, and after 500 was typed the box holds 50.00";
     QTest::newRow("decimal box, fractional range")
-        << "fine" << "abc" << false << "needs  a number from 0.25 to 1.5, and after abc was typed the box holds 0.50";
-    QTest::newRow("whole box") << "count" << "7" << true << "7";
-    QTest::newRow("whole box, letters") << "count" << "x1" << false
-                                        << "needs  a number from 0 to 10, and after x1 was typed the box holds 1";
-    QTest::newRow("slider") << "level" << "7" << true << "";
-    QTest::newRow("slider, a fraction") << "level" << "7.5" << false
-                                        << "needs  a whole number from 0 to 10, and 7.5 is not one";
-    QTest::newRow("slider, above") << "level" << "11" << false << "needs  a whole number from 0 to 10, and 11 is not one";
-    QTest::newRow("box of items") << "stuff" << "Oak" << true << "";
-    QTest::newRow("box of items, case counts") << "stuff" << "oak" << false << "needs  one of: Steel, Oak, Glass, Tin";
-    QTest::newRow("greyed item with its reason") << "stuff" << "Glass" << false << "Glass is not stocked";
-    QTest::newRow("greyed item without one") << "stuff" << "Tin" << false << "greyed, and it carries no reason";
-    QTest::newRow("editable box, a new text") << "grade" << "S355" << true << "";
-    QTest::newRow("read-only line edit") << "fixed" << "x" << false
-                                         << "needs  a field a person can type into, and this one is read only";
-    QTest::newRow("read-only text area") << "notes-shut" << "x" << false
-                                         << "needs  a field a person can type into, and this one is read only";
-    QTest::newRow("a button") << "go" << "x" << false << "this control is pressed, not typed into; use {\"op\":\"press\"}";
+        << "fine"
+        << "abc" << false << "needs  a number from 0.25 to 1.5, and after abc was typed the box holds 0.50";
+    QTest::newRow("whole box") << "count"
+                               << "7" << true << "7";
+    QTest::newRow("whole box, letters")
+        << "count"
+        << "x%1" << false << "needs  a number from 0 to 10, and after x%1 was typed the box holds 1";
+    QTest::newRow("slider") << "level"
+                            << "7" << true << "";
+    QTest::newRow("slider, a fraction")
+        << "level"
+        << "7.5" << false << "needs  a whole number from 0 to 10, and 7.5 is not one";
+    QTest::newRow("slider, above") << "level"
+                                   << "11" << false
+                                   << "needs  a whole number from 0 to 10, and 11 is not one";
+    QTest::newRow("box of items") << "stuff"
+                                  << "Oak" << true << "";
+    QTest::newRow("box of items, case counts") << "stuff"
+                                               << "oak" << false << "needs  one of: Steel, Oak, Glass, Tin";
+    QTest::newRow("greyed item with its reason") << "stuff"
+                                                 << "Glass" << false << "Glass is not stocked";
+    QTest::newRow("greyed item without one") << "stuff"
+                                             << "Tin" << false << "greyed, and it carries no reason";
+    QTest::newRow("editable box, a new text") << "grade"
+                                              << "S355" << true << "";
+    QTest::newRow("read-only line edit")
+        << "fixed"
+        << "x" << false << "needs  a field a person can type into, and this one is read only";
+    QTest::newRow("read-only text area")
+        << "notes-shut"
+        << "x" << false << "needs  a field a person can type into, and this one is read only";
+    QTest::newRow("a button") << "go"
+                              << "x" << false
+                              << "this control is pressed, not typed into; use {\"op\":\"press\"}";
   }
 
   void TypesIntoFields() {
@@ -664,7 +708,8 @@ class ModelHandOpsTest : public QObject {
     auto* level = new QSlider(Qt::Horizontal);
     level->setRange(0, 10);
     auto* stuff = new QComboBox;
-    stuff->addItems({QStringLiteral("Steel"), QStringLiteral("Oak"), QStringLiteral("Glass"), QStringLiteral("Tin")});
+    stuff->addItems(
+        {QStringLiteral("Steel"), QStringLiteral("Oak"), QStringLiteral("Glass"), QStringLiteral("Tin")});
     auto* items = qobject_cast<QStandardItemModel*>(stuff->model());
     items->item(2)->setEnabled(false);
     items->item(2)->setToolTip(QStringLiteral("Glass is not stocked"));
@@ -677,8 +722,8 @@ class ModelHandOpsTest : public QObject {
     auto* shut = new QPlainTextEdit(QStringLiteral("kept"));
     shut->setReadOnly(true);
     auto* go = new QPushButton(QStringLiteral("Go"));
-    const QList<QPair<QWidget*, QString>> named{{length, "length"}, {fine, "fine"},   {count, "count"},
-                                                {level, "level"},   {stuff, "stuff"}, {grade, "grade"},
+    const QList<QPair<QWidget*, QString>> named{{length, "length"}, {fine, "fine"},       {count, "count"},
+                                                {level, "level"},   {stuff, "stuff"},     {grade, "grade"},
                                                 {fixed, "fixed"},   {shut, "notes-shut"}, {go, "go"}};
     for (const auto& [widget, name] : named) {
       layout->addWidget(widget);
@@ -797,7 +842,8 @@ class ModelHandOpsTest : public QObject {
     reply = hand.Answer(HandOpsJson(R"({"op":"type","id":"rows","row":"Width","column":0,"text":"Depth"})"));
     QCOMPARE(width->text(0), QStringLiteral("Depth"));
     reply = hand.Answer(HandOpsJson(R"({"op":"type","id":"rows","row":"Mass","text":"3 g"})"));
-    QCOMPARE(reply.value("refused").toString(), QStringLiteral("needs  a cell a person can type into, and Mass is read only"));
+    QCOMPARE(reply.value("refused").toString(),
+             QStringLiteral("needs  a cell a person can type into, and Mass is read only"));
     reply = hand.Answer(HandOpsJson(R"({"op":"type","id":"rows","row":"Height","text":"3"})"));
     QCOMPARE(reply.value("refused").toString(), QStringLiteral("needs  a row, one of: Depth, Mass"));
     reply = hand.Answer(HandOpsJson(R"({"op":"type","id":"loud","row":"Hole","text":"m6"})"));
@@ -837,7 +883,8 @@ class ModelHandOpsTest : public QObject {
     QCOMPARE(reply.value("refused").toString(), needsItem);
     reply = hand.Answer(HandOpsJson(R"({"op":"choose","id":"name","item":"Oak"})"));
     QCOMPARE(reply.value("refused").toString(),
-             QStringLiteral("needs  a box with items, and this control is not one; use {\"op\":\"type\"} or {\"op\":\"press\"}"));
+             QStringLiteral("needs  a box with items, and this control is not one; use {\"op\":\"type\"} or "
+                            "{\"op\":\"press\"}"));
     reply = hand.Answer(HandOpsJson(R"({"op":"choose","id":"stuff","item":"Ash"})"));
     QCOMPARE(reply.value("refused").toString(), QStringLiteral("needs  one of: Steel, Oak"));
     QCOMPARE(name->text(), QString());
@@ -910,12 +957,18 @@ class ModelHandOpsTest : public QObject {
   void KeyChordTexts_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("delivered");
-    QTest::newRow("a") << "a" << "key A \"a\" -";
-    QTest::newRow("Shift+A") << "Shift+A" << "key A \"A\" shift";
-    QTest::newRow("Ctrl+A") << "Ctrl+A" << "key A \"\" ctrl";
-    QTest::newRow("F5") << "F5" << "key F5 \"\" -";
-    QTest::newRow("Escape") << "Escape" << "key Esc \"\" -";
-    QTest::newRow("plus") << "+" << "key + \"+\" -";
+    QTest::newRow("a") << "a"
+                       << "key A \"a\" -";
+    QTest::newRow("Shift+A") << "Shift+A"
+                             << "key A \"A\" shift";
+    QTest::newRow("Ctrl+A") << "Ctrl+A"
+                            << "key A \"\" ctrl";
+    QTest::newRow("F5") << "F5"
+                        << "key F5 \"\" -";
+    QTest::newRow("Escape") << "Escape"
+                            << "key Esc \"\" -";
+    QTest::newRow("plus") << "+"
+                          << "key + \"+\" -";
   }
 
   void KeyChordTexts() {
@@ -939,10 +992,12 @@ class ModelHandOpsTest : public QObject {
     const QString oneChord = "needs  one key chord such as F, Escape or Ctrl+Shift+Z, and %1 is not one";
     QTest::newRow("blanks") << R"({"op":"key","id":"pad","keys":"   "})"
                             << "needs  \"keys\": a chord such as F, Escape or Ctrl+Z";
-    QTest::newRow("no keys") << R"({"op":"key","id":"pad"})" << "needs  \"keys\": a chord such as F, Escape or Ctrl+Z";
+    QTest::newRow("no keys") << R"({"op":"key","id":"pad"})"
+                             << "needs  \"keys\": a chord such as F, Escape or Ctrl+Z";
     QTest::newRow("two chords") << R"({"op":"key","id":"pad","keys":"Ctrl+Z, Ctrl+Y"})"
                                 << oneChord.arg("Ctrl+Z, Ctrl+Y");
-    QTest::newRow("no such key") << R"({"op":"key","id":"pad","keys":"Ctrl+Spoon"})" << oneChord.arg("Ctrl+Spoon");
+    QTest::newRow("no such key") << R"({"op":"key","id":"pad","keys":"Ctrl+Spoon"})"
+                                 << oneChord.arg("Ctrl+Spoon");
     QTest::newRow("a modifier alone") << R"({"op":"key","id":"pad","keys":"Ctrl+"})" << oneChord.arg("Ctrl+");
     QTest::newRow("a menu row") << R"({"op":"key","id":"row","keys":"F"})"
                                 << "this control is a menu row; use {\"op\":\"press\"}";
@@ -974,7 +1029,8 @@ class ModelHandOpsTest : public QObject {
     window.show();
     ModelHand hand(&window);
     HandOpsHeard heard(hand);
-    const QJsonObject reply = hand.Answer(HandOpsJson(R"({"op":"wheel","id":"pad","at":[30,40.5],"delta":-240,"ctrl":true,"shift":true})"));
+    const QJsonObject reply = hand.Answer(
+        HandOpsJson(R"({"op":"wheel","id":"pad","at":[30,40.5],"delta":-240,"ctrl":true,"shift":true})"));
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandOpsCompact(reply)));
     QCOMPARE(reply.value("delta"), QJsonValue(-240));
     QCOMPARE(HandOpsCompact(reply.value("pixels")), QStringLiteral("[30,40.5]"));
@@ -993,7 +1049,8 @@ class ModelHandOpsTest : public QObject {
     QTest::newRow("delta 60.5") << R"({"op":"wheel","id":"pad","at":[1,1],"delta":60.5})" << delta;
     QTest::newRow("delta as text") << R"({"op":"wheel","id":"pad","at":[1,1],"delta":"120"})" << delta;
     QTest::newRow("delta missing") << R"({"op":"wheel","id":"pad","at":[1,1]})" << delta;
-    QTest::newRow("delta beyond the event") << R"({"op":"wheel","id":"pad","at":[1,1],"delta":1e12})" << delta;
+    QTest::newRow("delta beyond the event")
+        << R"({"op":"wheel","id":"pad","at":[1,1],"delta":1e12})" << delta;
     QTest::newRow("at of three, before delta") << R"({"op":"wheel","id":"pad","at":[1,1,1],"delta":0})" << at;
     QTest::newRow("at with a text") << R"({"op":"wheel","id":"pad","at":[1,"1"],"delta":120})" << at;
     QTest::newRow("at missing") << R"({"op":"wheel","id":"pad","delta":120})" << at;

@@ -17,7 +17,9 @@
 
 namespace {
 
-QJsonObject HandWindowOpsJson(const char* text) { return QJsonDocument::fromJson(QByteArray(text)).object(); }
+QJsonObject HandWindowOpsJson(const char* text) {
+  return QJsonDocument::fromJson(QByteArray(text)).object();
+}
 
 QString HandWindowOpsCompact(const QJsonObject& reply) {
   return QString::fromUtf8(QJsonDocument(reply).toJson(QJsonDocument::Compact));
@@ -60,13 +62,16 @@ class ModelHandOpsWindowTest : public QObject {
     auto* shows = HandWindowOpsControl<QAction>(w, QStringLiteral("view.show-the-model-s-hand"));
     QVERIFY(shows && shows->isCheckable());
     const bool was = shows->isChecked();
-    QJsonObject reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"press","id":"view.show-the-model-s-hand"})"));
+    QJsonObject reply =
+        w->hand->Answer(HandWindowOpsJson(R"({"op":"press","id":"view.show-the-model-s-hand"})"));
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
     QCOMPARE(reply.value("pressed"), QJsonValue(true));
     QCOMPARE(shows->isChecked(), !was);
-    QCOMPARE(reply.value("state").toObject().value("label").toString(), QStringLiteral("Show Assistant Actions"));
+    QCOMPARE(reply.value("state").toObject().value("label").toString(),
+             QStringLiteral("Show Assistant Actions"));
     QCOMPARE(reply.value("state").toObject().value("checked").toBool(), !was);
-    reply = w->hand->Answer(QJsonObject{{"op", "press"}, {"id", "view.show-the-model-s-hand"}, {"checked", !was}});
+    reply = w->hand->Answer(
+        QJsonObject{{"op", "press"}, {"id", "view.show-the-model-s-hand"}, {"checked", !was}});
     QCOMPARE(reply.value("pressed"), QJsonValue(false));
     QCOMPARE(reply.value("already"), QJsonValue(!was));
     QCOMPARE(shows->isChecked(), !was);
@@ -76,8 +81,8 @@ class ModelHandOpsWindowTest : public QObject {
     // A workspace's number switches to it through its Window menu row.
     const int strength = int(w->workspaces->Names().indexOf(QStringLiteral("Strength")));
     QVERIFY(strength >= 0 && strength < 9);
-    reply = w->hand->Answer(
-        QJsonObject{{"op", "key"}, {"id", "viewport"}, {"keys", QStringLiteral("Ctrl+%1").arg(strength + 1)}});
+    reply = w->hand->Answer(QJsonObject{
+        {"op", "key"}, {"id", "viewport"}, {"keys", QStringLiteral("Ctrl+%1").arg(strength + 1)}});
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
     QCOMPARE(reply.value("via").toString(), QStringLiteral("shortcut Strength"));
     QCOMPARE(w->CurrentWorkspace(), QStringLiteral("Strength"));
@@ -103,7 +108,8 @@ class ModelHandOpsWindowTest : public QObject {
     auto* order = HandWindowOpsControl<QComboBox>(w, QStringLiteral("study.element-order"));
     QVERIFY(size && order);
     QTRY_VERIFY(size->isVisible());
-    QJsonObject reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"type","id":"study.element-size","text":"2.5"})"));
+    QJsonObject reply =
+        w->hand->Answer(HandWindowOpsJson(R"({"op":"type","id":"study.element-size","text":"2.5"})"));
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
     QCOMPARE(reply.value("holds").toString(), QStringLiteral("2.500"));
     QCOMPARE(size->value(), 2.5);
@@ -112,7 +118,8 @@ class ModelHandOpsWindowTest : public QObject {
     QCOMPARE(reply.value("holds").toString(), QStringLiteral("2.000"));
     reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"type","id":"study.element-size","text":"-3"})"));
     QCOMPARE(reply.value("refused").toString(),
-             QStringLiteral("needs  a number from 0.01 to 1000, and after -3 was typed the box holds %1").arg(size->text()));
+             QStringLiteral("needs  a number from 0.01 to 1000, and after -3 was typed the box holds %1")
+                 .arg(size->text()));
 
     QSignalSpy changed(order, &QComboBox::currentIndexChanged);
     reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"choose","id":"study.element-order","item":"1"})"));
@@ -133,7 +140,8 @@ class ModelHandOpsWindowTest : public QObject {
     const QPoint centre(view->width() / 2, view->height() / 2);
     const float before = view->CameraNow().distance;
     const QJsonArray at{centre.x(), centre.y()};
-    QJsonObject reply = w->hand->Answer(QJsonObject{{"op", "wheel"}, {"id", "viewport"}, {"at", at}, {"delta", 120}});
+    QJsonObject reply =
+        w->hand->Answer(QJsonObject{{"op", "wheel"}, {"id", "viewport"}, {"at", at}, {"delta", 120}});
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
     QCOMPARE(reply.value("pixels").toArray(), at);
     QTRY_VERIFY(!view->GlideRunning());
@@ -146,10 +154,8 @@ class ModelHandOpsWindowTest : public QObject {
 
     const float yaw = view->CameraNow().yaw;
     const float pitch = view->CameraNow().pitch;
-    reply = w->hand->Answer(QJsonObject{{"op", "drag"},
-                                        {"id", "viewport"},
-                                        {"from", at},
-                                        {"to", QJsonArray{centre.x() + 80, centre.y()}}});
+    reply = w->hand->Answer(QJsonObject{
+        {"op", "drag"}, {"id", "viewport"}, {"from", at}, {"to", QJsonArray{centre.x() + 80, centre.y()}}});
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
     QVERIFY(view->CameraNow().yaw != yaw);
     QCOMPARE(view->CameraNow().pitch, pitch);
@@ -158,8 +164,9 @@ class ModelHandOpsWindowTest : public QObject {
 
     reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"click","id":"viewport"})"));
     QCOMPARE(reply.value("refused").toString(),
-             QStringLiteral("needs  one point, given as \"x\" and \"y\" or \"at\":[x,y] in pixels or \"sketch\" or "
-                            "\"ground\" or \"glyph\" or \"pole\" or \"pole-axis\""));
+             QStringLiteral(
+                 "needs  one point, given as \"x\" and \"y\" or \"at\":[x,y] in pixels or \"sketch\" or "
+                 "\"ground\" or \"glyph\" or \"pole\" or \"pole-axis\""));
     reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"click","id":"viewport","sketch":[3,4]})"));
     QCOMPARE(reply.value("refused").toString(), QStringLiteral("Open a sketch first."));
     reply = w->hand->Answer(HandWindowOpsJson(R"({"op":"press","id":"viewport"})"));
