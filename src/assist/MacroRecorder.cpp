@@ -153,6 +153,9 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
       Note(act);
     }));
   } else if (auto* line = qobject_cast<QLineEdit*>(object)) {
+    // A password or key field is the person's to fill each time: no step of a macro,
+    // which is a file anyone may read, holds what was typed there.
+    if (ModelHand::HidesText(line)) return;
     HandId(line, id);
     line->setProperty(kMacroWas, MacroFieldText(line));
     fields.append({line, id});

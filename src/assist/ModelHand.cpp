@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRegularExpression>
@@ -24,6 +25,12 @@ QString ModelHand::Plain(const QString& text) {
     plain += text[i];
   }
   return plain.trimmed();
+}
+
+bool ModelHand::HidesText(const QObject* control) {
+  // Not even a password's length is the hand's to tell.
+  const auto* edit = qobject_cast<const QLineEdit*>(control);
+  return edit && edit->echoMode() != QLineEdit::Normal;
 }
 
 QString ModelHand::QtDefaultTip(const QString& text) {

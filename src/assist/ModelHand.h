@@ -192,6 +192,9 @@ class ModelHand : public QObject {
   // ---- labels, shared by the catalogue and the descriptions ----
   // The text with its mnemonic marks removed ("&&" stays one "&"), trimmed.
   static QString Plain(const QString& text);
+  // True for a field whose text is the person's alone (a password or key field): what
+  // it holds is never told, recorded or shown by the hand.
+  static bool HidesText(const QObject* control);
   // Plain, less one trailing "..." or "…": the label a toolkit shows as an action's
   // default tooltip.
   static QString QtDefaultTip(const QString& text);

@@ -130,7 +130,8 @@ QJsonObject ModelHand::Answer(const QJsonObject& request) {
   act.line = saidNow.value(QStringLiteral("line")).toString();
   act.whole = saidNow.value(QStringLiteral("whole")).toString();
   act.holds = answer.value(QStringLiteral("holds")).toString();
-  if (act.holds.isEmpty() && op == QLatin1String("type")) act.holds = request.value(QStringLiteral("text")).toString();
+  if (act.holds.isEmpty() && op == QLatin1String("type") && !HidesText(found.what))
+    act.holds = request.value(QStringLiteral("text")).toString();
   act.row = request.value(QStringLiteral("row")).toString();
 
   const auto pending = [watched, engineStarted] {

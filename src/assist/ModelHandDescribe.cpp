@@ -51,10 +51,7 @@ QString HandDescribeWidgetReason(const QWidget* widget) {
   return QString();
 }
 
-bool HandDescribeSecret(const QLineEdit* edit) {
-  // What a password field holds is the person's alone: not even its length is told.
-  return edit->echoMode() != QLineEdit::Normal;
-}
+bool HandDescribeSecret(const QLineEdit* edit) { return ModelHand::HidesText(edit); }
 
 void HandDescribeField(QWidget* widget, QJsonObject& d) {
   d.insert(QStringLiteral("kind"), QStringLiteral("field"));

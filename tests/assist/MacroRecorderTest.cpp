@@ -276,6 +276,16 @@ class MacroRecorderTest : public QObject {
     // Heard on a later turn, once the show has been seen.
     QTRY_VERIFY(recorder.Heard(later));
     later->click();
+    // A key typed into a password field is the person's to type again.
+    auto* key = new QLineEdit(&window);
+    key->setEchoMode(QLineEdit::Password);
+    HandId(key, "test.key");
+    key->show();
+    QTRY_VERIFY(recorder.Heard(key));
+    QTest::keyClicks(key, "s3cret");
+    emit key->returnPressed();
+    emit key->editingFinished();
+    nextTurn();
     const QString path = recorder.Stop();
     QCOMPARE(MacroFileLines(path).mid(1),
              (QStringList{"{\"id\":\"test.width\",\"op\":\"type\",\"text\":\"12\"}",

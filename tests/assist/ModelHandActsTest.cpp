@@ -104,6 +104,18 @@ class ModelHandActsTest : public QObject {
     QCOMPARE(log.came.first().holds, QStringLiteral("12.5"));
   }
 
+  // What was typed into a password field is nowhere in the act that others are told of.
+  void ATypedPasswordIsNotHeld() {
+    Window w;
+    w.width->setEchoMode(QLineEdit::Password);
+    HandActsLog log(w.hand.get());
+    QVERIFY(w.hand->AnswerAs("macro", {{"op", "type"}, {"id", "test.width"}, {"text", "s3cret"}}).value("ok").toBool());
+    QCOMPARE(w.width->text(), QStringLiteral("s3cret"));
+    QCOMPARE(log.came.size(), 1);
+    QCOMPARE(log.came.first().holds, QString());
+    QCOMPARE(log.acted.first().holds, QString());
+  }
+
   // Reading the window is no act.
   void ReadingIsNoAct() {
     Window w;
