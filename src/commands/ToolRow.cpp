@@ -158,6 +158,9 @@ ToolRow::ToolRow(QLabel* info, QWidget* parent) : QToolBar(parent), info(info) {
 ToolRow::~ToolRow() {
   // The view cluster lives where its owner put it; without an owner it is the row's.
   if (viewBox && !viewBox->parent()) delete viewBox;
+  // Left to the row, each panel would first be taken out of the window, a walk of the
+  // window's whole focus chain; deleted here, it simply goes.
+  for (const Panel& panel : std::as_const(panels)) delete panel.widget;
 }
 
 void ToolRow::BuildContents() {
@@ -1082,10 +1085,11 @@ void ToolRow::BeginPanel(const QString& name) {
   Panel panel;
   panel.name = name;
   if (!panels.isEmpty()) panel.separator = addSeparator();
-  panel.widget = new QWidget(this);
+  // Made without a parent and put on the row while still empty: the row takes a widget
+  // out of its window before it places it, which walks the window's whole focus chain,
+  // and a move polishes every widget inside once more.
+  panel.widget = new QWidget;
   panel.widget->setObjectName(QStringLiteral("Panel.%1").arg(name));
-  // On the row while still empty: the row moves what it takes (twice), and a move
-  // polishes every widget inside once more.
   panel.action = addWidget(panel.widget);
   auto* column = new QVBoxLayout(panel.widget);
   column->setContentsMargins(0, 0, 0, 0);

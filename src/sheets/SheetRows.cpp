@@ -137,6 +137,7 @@ void WipeLayout(QVBoxLayout* layout) {
   // rows first move into one hidden bin in the same window (no walk), and the bin
   // leaves the window once. They leave the page at once and are deleted later,
   // since a wipe may run inside a handler of one of their own cells.
+  if (layout->count() == 0) return;
   QWidget* owner = layout->parentWidget();
   QWidget* bin = owner ? new QWidget(owner) : nullptr;
   if (bin) bin->hide();

@@ -464,7 +464,7 @@ void SketchPanel::Build() {
   slotRow->addStretch(1);
   heldColumn->addLayout(slotRow);
 
-  auto boxed = [this](const QString& text, const QString& object, const QString& hand, QPushButton*& button) {
+  auto boxed = [](const QString& text, const QString& object, const QString& hand, QPushButton*& button) {
     button = new QPushButton(text);
     button->setObjectName(object);
     HandId(button, hand);

@@ -67,14 +67,23 @@ MainToolbar::MainToolbar(QLabel* infoLine, QWidget* parent) : QToolBar(QStringLi
   menu->addSeparator();
 }
 
+MainToolbar::~MainToolbar() {
+  // Left to the bar, each group would first be taken out of the window, a walk of the
+  // window's whole focus chain; deleted here, it simply goes.
+  for (const Group& group : std::as_const(groups)) delete group.box;
+}
+
 void MainToolbar::BeginGroup(const QString& key, const QString& title) {
   Group group;
   group.key = key;
   group.title = title;
   if (!groups.isEmpty()) group.separator = addSeparator();
 
-  group.box = new QWidget(this);
+  // Made without a parent and put on the bar while still empty: the bar takes a widget
+  // out of its window before it places it, which walks the window's whole focus chain.
+  group.box = new QWidget;
   group.box->setObjectName(QStringLiteral("MainToolbarGroup.%1").arg(key));
+  group.placed = addWidget(group.box);
   auto* column = new QVBoxLayout(group.box);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
@@ -92,7 +101,6 @@ void MainToolbar::BeginGroup(const QString& key, const QString& title) {
                              .arg(QStringLiteral("#8a8f98"), QStringLiteral("9")));
   caption->setToolTip(title);
   column->addWidget(caption, 0, Qt::AlignHCenter);
-  group.placed = addWidget(group.box);
 
   group.toggle = menu->addAction(title);
   group.toggle->setCheckable(true);

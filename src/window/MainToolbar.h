@@ -50,6 +50,7 @@ class MainToolbar : public QToolBar {
   };
 
   MainToolbar(QLabel* infoLine, QWidget* parent);
+  ~MainToolbar() override;
 
   void BeginGroup(const QString& key, const QString& title);
   QToolButton* AddCommand(QAction* action, const QString& glyph, const QString& id, bool menuOnly, bool withText);

@@ -162,7 +162,7 @@ void MainWindow::BuildEditMenu() {
 
   MenuAct(
       menu, QStringLiteral("Select None"), QStringLiteral("edit.select-none"),
-      [this, sketching] { SelectNone(); },
+      [this] { SelectNone(); },
       [this, sketching]() -> QString {
         if (viewport && (viewport->SelectedPart() >= 0 || sketching())) return QString();
         return QStringLiteral("nothing is selected in the viewport");

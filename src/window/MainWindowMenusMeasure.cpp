@@ -55,7 +55,7 @@ void MainWindow::BuildMeasureMenu() {
                                     std::pair{QStringLiteral("Diameter"), QStringLiteral("diameter")}}) {
     MenuAct(
         menu, label, QStringLiteral("measure.%1").arg(what),
-        [this, start, what] {
+        [this, start, what = what] {
           measureWhat = what;
           // A circular edge already held as the first pick is measured at once.
           if (measureFirstHeld && measureFirst.hasRadius) {

@@ -254,8 +254,8 @@ void MainWindow::BuildSketchMenu() {
     MenuTry(
         dimension, kind, QStringLiteral("sketch.dimension.%1").arg(ModelHand::Slug(kind)),
         QStringLiteral("Adding a %1").arg(kind.toLower()),
-        [this, kind](QString& why) { return OpenDimensionBox(kind, why); },
-        [open, panel, control]() -> QString {
+        [this, kind = kind](QString& why) { return OpenDimensionBox(kind, why); },
+        [open, panel, control = control]() -> QString {
           const SketchPanel* sketchPanel = panel();
           if (!open()) return QStringLiteral("No sketch is open");
           if (!sketchPanel) return QString();

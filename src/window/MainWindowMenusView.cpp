@@ -78,7 +78,7 @@ void MainWindow::BuildViewMenu() {
   QMenu* standard = menu->addMenu(QStringLiteral("Standard Views"));
   for (const auto& [label, view] : kViews) {
     QAction* action = MenuAct(standard, label, QStringLiteral("view.standard.%1").arg(ModelHand::Slug(label)),
-                              [request, view] { request(view); }, drawable);
+                              [request, view = view] { request(view); }, drawable);
     if (const qsizetype key = kRowKeys.indexOf(view); key >= 0) {
       action->setShortcut(QKeySequence(QString::number(key)));
       action->setShortcutContext(Qt::WidgetShortcut);

@@ -245,7 +245,7 @@ class RecordFieldsTest : public QObject {
   // A small sidecar must not cost the cap's worth of address space: a process with a
   // limit on it (a container, ulimit -v) would fail to allocate and end.
   void OpenObjectSetsAsideOnlyWhatTheFileHolds() {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESK_ADDRESS_SANITIZER)
     QSKIP("the address sanitizer reserves address space of its own");
 #endif
     QTemporaryDir dir;

@@ -21,6 +21,16 @@
 #include <functional>
 #include <memory>
 
+// Set when the program is built with AddressSanitizer, by either compiler (g++ says
+// so with a macro of its own, clang through __has_feature).
+#if defined(__SANITIZE_ADDRESS__)
+#define KESK_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KESK_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 namespace KeskTest {
 
 struct Registration {

@@ -45,7 +45,7 @@ QString Home() { return HomeFolder(); }
 }  // namespace KeskTest
 
 int main(int argc, char** argv) {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(KESK_ADDRESS_SANITIZER)
   // Mesa's driver is loaded and unloaded by the GL library; once unloaded, the leak
   // check can no longer name the driver's lasting allocations and cannot suppress them.
   // Keeping it loaded lets the suppressions (tests/support/lsan.supp) see its name.

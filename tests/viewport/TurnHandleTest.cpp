@@ -117,7 +117,7 @@ class TurnHandleTest : public QObject {
     TurnHandle::Frame frame;
     frame.axis[0] = {0, 1, 0};
     frame.axis[1] = {-1, 0, 0};
-    QCOMPARE(TurnHandle::FrameMap(frame) * Vec3(1, 2, 3), Vec3(-2, 1, 3));
+    QCOMPARE(TurnHandle::FrameMap(frame) * (Vec3{1, 2, 3}), (Vec3{-2, 1, 3}));
   }
 };
 

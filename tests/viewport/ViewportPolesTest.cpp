@@ -198,7 +198,7 @@ class ViewportPolesTest : public QObject {
     QCOMPARE(wantedMm > 0, pixels > 0);
     // The net itself moved: the surface's record holds the new place.
     const P3& pole = view.ScanDocNow()->surfaces[0].nurbs.poles[size_t(1 * 6 + 2)];
-    QCOMPARE(Vec3(float(pole.x), float(pole.y), float(pole.z)), now);
+    QCOMPARE((Vec3{float(pole.x), float(pole.y), float(pole.z)}), now);
   }
 
   void theQueriesRefuseWithTheirReasons_data() {

@@ -20,7 +20,9 @@ QJsonObject TaskSpecWith(const QJsonObject& solid) {
 }
 
 QJsonObject TaskPreviewDone() {
-  return QJsonObject{{"triangles", 2}, {"byFace", QJsonArray{QJsonArray{1, 0, 2}}}, {"file", "missing.stl"}};
+  // The inner run goes in as a value: braces around one array alone would copy it.
+  return QJsonObject{
+      {"triangles", 2}, {"byFace", QJsonArray{QJsonValue(QJsonArray{1, 0, 2})}}, {"file", "missing.stl"}};
 }
 
 }  // namespace
