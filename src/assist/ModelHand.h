@@ -22,6 +22,7 @@
 
 #include "common/HandId.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHash>
 #include <QImage>
@@ -82,6 +83,21 @@ class ModelHand : public QObject {
   Q_OBJECT
 
  public:
+  // While the hand's events are delivered, a file chooser they open is the toolkit's own,
+  // which the "file" op can fill; the desktop's chooser is out of the hand's reach.
+  class OwnChoosers {
+   public:
+    OwnChoosers() : was(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)) {
+      QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
+    }
+    ~OwnChoosers() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, was); }
+    OwnChoosers(const OwnChoosers&) = delete;
+    OwnChoosers& operator=(const OwnChoosers&) = delete;
+
+   private:
+    bool was;
+  };
+
   // One control as the catalogue lists it: a weak reference to the object (a widget,
   // an action or another object carrying a hand id), its hand id, and where it sits.
   struct Found {
@@ -158,6 +174,9 @@ class ModelHand : public QObject {
   void NameMenu(QMenu* menu, const QString& idPrefix, const QString& path, QList<Found>& list);
   // The one control a name means, or false with the refusal in reply.
   bool Pick(const QString& name, Found& picked, QJsonObject& reply);
+  // Pick, for the ops that point, turn or press keys on a widget: null with the refusal
+  // in reply when nothing is picked or the pick is a menu row.
+  QWidget* PickWidget(const QString& name, Found& picked, QJsonObject& reply);
 
   // ---- describing (ModelHandDescribe.cpp) ----
   // What the control is, what it shows and if a person could use it now.

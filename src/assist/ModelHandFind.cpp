@@ -260,3 +260,10 @@ bool ModelHand::Pick(const QString& name, Found& picked, QJsonObject& reply) {
   }
   return true;
 }
+
+QWidget* ModelHand::PickWidget(const QString& name, Found& picked, QJsonObject& reply) {
+  if (!Pick(name, picked, reply)) return nullptr;
+  auto* widget = qobject_cast<QWidget*>(picked.what.data());
+  if (!widget) reply = Refuse(name, QStringLiteral("this control is a menu row; use {\"op\":\"press\"}"));
+  return widget;
+}

@@ -49,9 +49,8 @@ QJsonObject ModelHand::KeyChord(const QJsonObject& request) {
   const QString id = request.value(QStringLiteral("id")).toString();
   Found picked;
   QJsonObject reply;
-  if (!Pick(id, picked, reply)) return reply;
-  QPointer<QWidget> control = qobject_cast<QWidget*>(picked.what.data());
-  if (!control) return Refuse(id, QStringLiteral("this control is a menu row; use {\"op\":\"press\"}"));
+  QPointer<QWidget> control = PickWidget(id, picked, reply);
+  if (!control) return reply;
   const QString keys = request.value(QStringLiteral("keys")).toString().trimmed();
   if (keys.isEmpty())
     return Refuse(id, QStringLiteral("needs  \"keys\": a chord such as F, Escape or Ctrl+Z"));

@@ -15,21 +15,6 @@
 
 namespace {
 
-// While the hand's events are delivered, a file chooser they open is the toolkit's own,
-// which the "file" op can fill; the desktop's chooser is out of the hand's reach.
-class HandPointerOwnChoosers {
- public:
-  HandPointerOwnChoosers() : was(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)) {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-  }
-  ~HandPointerOwnChoosers() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, was); }
-  HandPointerOwnChoosers(const HandPointerOwnChoosers&) = delete;
-  HandPointerOwnChoosers& operator=(const HandPointerOwnChoosers&) = delete;
-
- private:
-  bool was;
-};
-
 // [x, y] of two JSON numbers.
 bool HandPointerPair(const QJsonValue& value, QPointF& point) {
   if (!value.isArray()) return false;
@@ -67,9 +52,8 @@ QJsonObject ModelHand::Point(const QJsonObject& request, const QString& op) {
   const QString id = request.value(QStringLiteral("id")).toString();
   Found picked;
   QJsonObject reply;
-  if (!Pick(id, picked, reply)) return reply;
-  QPointer<QWidget> widget = qobject_cast<QWidget*>(picked.what.data());
-  if (!widget) return Refuse(id, QStringLiteral("this control is a menu row; use {\"op\":\"press\"}"));
+  QPointer<QWidget> widget = PickWidget(id, picked, reply);
+  if (!widget) return reply;
 
   // A copy: the point function may register or drop surfaces while it runs.
   const HandPointer surface = Pointers().value(widget.data());
@@ -135,7 +119,7 @@ QJsonObject ModelHand::Point(const QJsonObject& request, const QString& op) {
   QJsonArray pixels;
   for (const QPointF& p : points) pixels.append(QJsonArray{p.x(), p.y()});
   {
-    const HandPointerOwnChoosers ownChoosers;
+    const ModelHand::OwnChoosers ownChoosers;
     // The control may close or go away under its own events; the rest then falls on nothing.
     const QPointF first = points.first();
     if (op == QLatin1String("hover")) {

@@ -23,20 +23,6 @@
 
 namespace {
 
-// While a press runs, a file chooser it opens is the toolkit's own, which "file" can fill.
-class HandPressOwnChoosers {
- public:
-  HandPressOwnChoosers() : was(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs)) {
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, true);
-  }
-  ~HandPressOwnChoosers() { QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, was); }
-  HandPressOwnChoosers(const HandPressOwnChoosers&) = delete;
-  HandPressOwnChoosers& operator=(const HandPressOwnChoosers&) = delete;
-
- private:
-  bool was;
-};
-
 // A checkable control already in the state the request asks for is left alone.
 bool HandPressAlready(const QJsonObject& request, bool checkable, bool checked) {
   const QJsonValue asked = request.value(QStringLiteral("checked"));
@@ -64,7 +50,7 @@ QJsonObject ModelHand::Press(const QJsonObject& request) {
   QJsonObject reply;
   if (!Pick(id, picked, reply)) return reply;
   EmitAct(request.value(QStringLiteral("op")).toString(), id, true, QString());
-  const HandPressOwnChoosers ownChoosers;
+  const ModelHand::OwnChoosers ownChoosers;
   QObject* control = picked.what.data();
   const auto already = [&] {
     return QJsonObject{{QStringLiteral("ok"), true},

@@ -38,9 +38,8 @@ QJsonObject ModelHand::Wheel(const QJsonObject& request) {
   const QString id = request.value(QStringLiteral("id")).toString();
   Found picked;
   QJsonObject reply;
-  if (!Pick(id, picked, reply)) return reply;
-  QPointer<QWidget> widget = qobject_cast<QWidget*>(picked.what.data());
-  if (!widget) return Refuse(id, QStringLiteral("this control is a menu row; use {\"op\":\"press\"}"));
+  QPointer<QWidget> widget = PickWidget(id, picked, reply);
+  if (!widget) return reply;
   const QJsonValue pixel = request.value(QStringLiteral("at"));
   const QJsonArray pair = pixel.toArray();
   if (!pixel.isArray() || pair.size() != 2 || !pair.at(0).isDouble() || !pair.at(1).isDouble())
