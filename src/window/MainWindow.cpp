@@ -11,6 +11,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QDockWidget>
 #include <QLabel>
@@ -143,6 +144,18 @@ MainWindow::~MainWindow() {
   // a dock hides): none of them may call back into a window that is half gone. The
   // docks and the page stack are among them.
   for (QObject* child : findChildren<QObject*>()) QObject::disconnect(child, nullptr, this, nullptr);
+  // Each child that goes with requests to lay out, polish or repaint still waiting
+  // searches the whole list of waiting events for its own: thousands of children, each
+  // through a list as long, when the window goes before the event loop ran. With no
+  // other window showing, such requests are of no use to anyone (a hidden window lays
+  // itself out and polishes itself when shown), so they go first, in one pass.
+  bool othersShowing = false;
+  for (const QWidget* top : QApplication::topLevelWidgets())
+    if (top != this && top->isVisible()) othersShowing = true;
+  if (!othersShowing)
+    for (const QEvent::Type refresh :
+         {QEvent::PolishRequest, QEvent::LayoutRequest, QEvent::UpdateRequest, QEvent::UpdateLater})
+      QCoreApplication::removePostedEvents(nullptr, refresh);
   // The format question's folder goes now, even while its run is still on its way.
   importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
