@@ -66,7 +66,9 @@ void MainWindow::RefuseFromRow(const QString& what, const QString& why) {
 
 void MainWindow::BuildToolRow() {
   if (!centreColumn || !centreLayout) return;
-  toolRow = new ToolRow(infoLine, this);
+  // Made in the column it stays in: a move into it would polish every one of the row's
+  // hundreds of widgets once more.
+  toolRow = new ToolRow(infoLine, centreColumn);
   centreLayout->insertWidget(0, toolRow);
 
   connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
