@@ -35,6 +35,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // 5. The undo history. Undo and Redo are named afresh at every change of it, so that
   // their shortcuts work before the Edit menu is ever opened.
   history = new History(this);
+  connect(history, &History::Changed, this, &MainWindow::NoteHistoryStep);
   connect(history, &History::Changed, this, &MainWindow::RefreshEditMenu);
   // 6. The assistant state.
   slm = new SlmState(this);

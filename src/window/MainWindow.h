@@ -1369,6 +1369,12 @@ class MainWindow : public QMainWindow {
   bool UndoUserStep(QString& why);
   bool RedoUserStep(QString& why);
   void ForgetUserSteps();
+  // Mirrors the history's newest acts as user steps, or folds them into the newest step
+  // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
+  void NoteHistoryStep();
+  int actsSeen = 0;  // acts on the history's undo stack when the window last looked
+  // How soon after a hand edit an act of any title still counts as part of it.
+  static constexpr qint64 kFoldActsMs = 1499;
   QString UndoTitleNow() const;
   QString RedoTitleNow() const;
   // Called with the session's history before and after each hand answer that carries it.

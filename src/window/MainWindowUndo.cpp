@@ -45,6 +45,7 @@ bool MainWindow::UndoUserStep(QString& why) {
     for (int i = 0; i < step.foldedActs; ++i) history->Undo();
   }
   replayingStep = false;
+  actsSeen = history ? int(history->undoStack.size()) : 0;
   if (!ok) {
     userUndo.append(std::move(step));
     return false;
@@ -65,6 +66,7 @@ bool MainWindow::RedoUserStep(QString& why) {
     for (int i = 0; i < step.foldedActs; ++i) history->Redo();
   }
   replayingStep = false;
+  actsSeen = history ? int(history->undoStack.size()) : 0;
   if (!ok) {
     userRedo.append(std::move(step));
     return false;
@@ -79,7 +81,55 @@ bool MainWindow::RedoUserStep(QString& why) {
 void MainWindow::ForgetUserSteps() {
   userUndo.clear();
   userRedo.clear();
+  actsSeen = history ? int(history->undoStack.size()) : 0;
   RefreshEditMenu();
+}
+
+void MainWindow::NoteHistoryStep() {
+  if (replayingStep || !history) return;
+  const int acts = int(history->undoStack.size());
+  // Fewer acts: they were taken back or forgotten, which is no new step.
+  if (acts <= actsSeen) {
+    actsSeen = acts;
+    return;
+  }
+  const int added = acts - actsSeen;
+  actsSeen = acts;
+  const QString title = history->NextUndoTitle();
+  // An "Add" or an "Update" goes with the step before it; any other act only with a hand
+  // edit made just before (the acts that edit set off).
+  bool fold = !userUndo.isEmpty();
+  if (fold && !title.startsWith(QLatin1String("Update ")) && !title.startsWith(QLatin1String("Add "))) {
+    const UserStep& newest = userUndo.last();
+    fold = newest.absorbsActs && QDateTime::currentMSecsSinceEpoch() - newest.madeAtMs <= kFoldActsMs;
+  }
+  if (fold) {
+    userUndo.last().foldedActs += added;
+    return;
+  }
+  const QPointer<History> acting(history);
+  for (int i = 0; i < added; ++i) {
+    // An act whose own step refuses (its file changed since) is not taken back, and the
+    // person is told so rather than shown a success.
+    PushUserStep(
+        title, false,
+        [this, acting, title](QString& why) {
+          if (!acting || !acting->Undo()) {
+            why = QStringLiteral("%1 could not be taken back.").arg(title);
+            return false;
+          }
+          MarkChanged();
+          return true;
+        },
+        [this, acting, title](QString& why) {
+          if (!acting || !acting->Redo()) {
+            why = QStringLiteral("%1 could not be done again.").arg(title);
+            return false;
+          }
+          MarkChanged();
+          return true;
+        });
+  }
 }
 
 QString MainWindow::UndoTitleNow() const { return userUndo.isEmpty() ? QString() : userUndo.last().title; }

@@ -157,6 +157,9 @@ class MainWindowUndoTest : public QObject {
                         [&actRedone] { return ++actRedone > 0; });
     if (!undo) QVERIFY(window.history->Undo());
     actUndone = 0;
+    // The act above is mirrored as a user step; the routing below is of a window whose
+    // user steps were forgotten (a project opened) with the act still in the history.
+    window.ForgetUserSteps();
     CountedStep counted;
     if (userStep) {
       PushCountedStep(window, "Colour bracket red", &counted);
@@ -186,6 +189,55 @@ class MainWindowUndoTest : public QObject {
       // Nothing went to the session: the spec it handed back is still held.
       QCOMPARE(window.partInHand.spec, kUndoSpec);
     }
+  }
+
+  // The history's acts become the person's steps, or fold into the step they belong to.
+  void HistoryActsBecomeSteps_data() {
+    QTest::addColumn<QString>("before");  // "", "colour", "hand", "hand long ago"
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QStringList>("steps");  // titles, oldest first
+    QTest::addColumn<int>("folded");         // acts folded into the newest step
+    QTest::newRow("two acts, two steps") << "" << QStringList{"Rename a", "Rename b"}
+                                         << QStringList{"Rename a", "Rename b"} << 0;
+    QTest::newRow("an Add alone is a step") << "" << QStringList{"Add layer"} << QStringList{"Add layer"} << 0;
+    QTest::newRow("an Add goes with the colour") << "colour" << QStringList{"Add layer", "Update layer"}
+                                                 << QStringList{"Colour"} << 2;
+    QTest::newRow("another act after a colour") << "colour" << QStringList{"Rename a"}
+                                                << QStringList{"Colour", "Rename a"} << 0;
+    QTest::newRow("any act right after a hand edit") << "hand" << QStringList{"Rename a"}
+                                                     << QStringList{"Edit bracket"} << 1;
+    QTest::newRow("an act two seconds after a hand edit")
+        << "hand long ago" << QStringList{"Rename a"} << QStringList{"Edit bracket", "Rename a"} << 0;
+  }
+  void HistoryActsBecomeSteps() {
+    QFETCH(QString, before);
+    QFETCH(QStringList, acts);
+    QFETCH(QStringList, steps);
+    QFETCH(int, folded);
+    MainWindow window;
+    CountedStep counted;
+    if (before == "colour") PushCountedStep(window, "Colour", &counted);
+    if (before.startsWith("hand")) {
+      window.PushUserStep("Edit bracket", true, [](QString&) { return true; }, [](QString&) { return true; });
+      if (before == "hand long ago") window.userUndo.last().madeAtMs -= 2000;
+    }
+    int undone = 0;
+    for (const QString& act : acts)
+      window.history->Did(act, "", [&undone] { return ++undone > 0; }, [] { return true; });
+    QStringList titles;
+    for (const auto& step : window.userUndo) titles << step.title;
+    QCOMPARE(titles, steps);
+    QCOMPARE(window.userUndo.last().foldedActs, folded);
+    // Undo takes back the newest step with every act folded into it.
+    QString why;
+    QVERIFY(window.UndoOne(why));
+    QCOMPARE(undone, folded > 0 ? folded : 1);
+    QCOMPARE(window.history->undoStack.size(), qsizetype(acts.size() - (folded > 0 ? folded : 1)));
+    // Nothing new since: no step is made of the undo's own change.
+    QCOMPARE(window.userUndo.size(), qsizetype(steps.size() - 1));
+    window.ForgetUserSteps();
+    window.NoteHistoryStep();
+    QVERIFY(window.userUndo.isEmpty());
   }
 
   // With nothing anywhere, the reason is the Edit menu's label; with the session gone,
