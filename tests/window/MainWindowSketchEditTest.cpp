@@ -156,6 +156,9 @@ class MainWindowSketchEditTest : public QObject {
   void RefusedEditKeepsTheSketch() {
     MainWindow w;
     EditSketchOpen(w);
+    // The drawing asked for a solve soon; on a slow machine it would start the moment
+    // the refusal lands and write its own note over the refusal's.
+    w.sketchSolveTimer->stop();
     w.viewport->SetSketchPicks({1, 2});
     QString why;
     QVERIFY(w.MirrorSketchAbout("7", why));
