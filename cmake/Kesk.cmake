@@ -110,10 +110,10 @@ endfunction()
 # of once per file: about 40% less processor time from clean. The price is that the
 # helpers in a file's unnamed namespace share a scope with the rest of its batch, so
 # they need names of their own (a clash stops every build at once, never only CI's).
-# An optional second argument sets the batch size: the test programs take batches of 32,
+# An optional second argument sets the batch size: the test programs take batches of 64,
 # since each of their files is mostly the same test framework's templates (a fifth less
-# processor time than batches of 16; the product's optimised code gains nothing from
-# batches larger than 8).
+# processor time than batches of 16, and a sixth less again than 32; the product's
+# optimised code gains nothing from batches larger than 8).
 function(kesk_unity target)
   if(KESK_UNITY)
     set(batch 8)

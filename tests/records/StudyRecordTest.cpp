@@ -16,7 +16,7 @@ QJsonObject Full() {
   return Fixture(QStringLiteral("study/full.cadstress.json"));
 }
 
-QJsonObject Minimal() {
+QJsonObject MinimalStudyRecord() {
   return Fixture(QStringLiteral("study/minimal.cadstress.json"));
 }
 
@@ -155,7 +155,7 @@ class StudyRecordTest : public QObject {
     r.hasVessel = true;
     r.unreadMembers << "stale";
     QString why;
-    QVERIFY2(ReadStudyRecord(Minimal(), r, why), qPrintable(why));
+    QVERIFY2(ReadStudyRecord(MinimalStudyRecord(), r, why), qPrintable(why));
     QVERIFY(why.isEmpty());
     QVERIFY(r.hasLoad && r.solved && !r.hasVessel && !r.hasBodyLoads && !r.hasModal);
     QVERIFY(!r.material.hasModulus && !r.load.hasPressure && !r.displacement.hasPeak &&
@@ -167,7 +167,7 @@ class StudyRecordTest : public QObject {
     QVERIFY(r.unreadMembers.isEmpty() && r.unreadInnerMembers.isEmpty());
 
     // Wrong types read as absent; whole numbers out of range read 0.
-    QVERIFY(ReadStudyRecord(Edited(Minimal(), {{"mesh.elementType", 7},
+    QVERIFY(ReadStudyRecord(Edited(MinimalStudyRecord(), {{"mesh.elementType", 7},
                                                {"mesh.nodes", 1e300},
                                                {"mesh.elements", 2.5},
                                                {"stress.factorOfSafety", QJsonValue()},
@@ -212,7 +212,7 @@ class StudyRecordTest : public QObject {
     QFETCH(bool, hasModal);
     StudyRecord r;
     QString why;
-    QVERIFY2(ReadStudyRecord(Edited(Minimal(), edits), r, why), qPrintable(why));
+    QVERIFY2(ReadStudyRecord(Edited(MinimalStudyRecord(), edits), r, why), qPrintable(why));
     QCOMPARE(r.hasLoad, hasLoad);
     QCOMPARE(r.hasBodyLoads, hasGravity || hasSpin);
     QCOMPARE(r.bodyLoads.hasGravity, hasGravity);

@@ -20,7 +20,7 @@ using MenusTestKit::EntryById;
 
 namespace {
 
-void Touch(const QString& path) {
+void TouchMenusFile(const QString& path) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write("{}");
@@ -84,7 +84,7 @@ class MainWindowMenusFileTest : public QObject {
     QTemporaryDir here;
     QTemporaryDir there;
     const QString from = QDir(here.path()).filePath(source);
-    Touch(from);
+    TouchMenusFile(from);
     const QString out = QDir(besideSource ? here.path() : there.path()).filePath(QFileInfo(source).baseName() + ".3mf");
     MainWindow w;
     w.NobodyIsHere();
@@ -103,7 +103,7 @@ class MainWindowMenusFileTest : public QObject {
   void ThreeMfSuggestsTheNameCutAtItsFirstDot() {
     QTemporaryDir here;
     const QString spec = QDir(here.path()).filePath(QStringLiteral("a.b.json"));
-    Touch(spec);
+    TouchMenusFile(spec);
     MainWindow w;
     w.NobodyIsHere();
     w.partInHand.specFile = spec;
@@ -123,7 +123,7 @@ class MainWindowMenusFileTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("still"));
     // A sketch is never a 3MF source; a STEP open in the window then is.
     const QString sketch = QDir(here.path()).filePath(QStringLiteral("plate.sketch.json"));
-    Touch(sketch);
+    TouchMenusFile(sketch);
     w.partInHand.specFile = sketch;
     QCOMPARE(w.PartSourceFor3mf(), QString());
     w.openPath = QDir(here.path()).filePath(QStringLiteral("plate.STP"));
@@ -144,7 +144,7 @@ class MainWindowMenusFileTest : public QObject {
     QFETCH(QStringList, tail);
     QTemporaryDir here;
     const QString source = QDir(here.path()).filePath(QStringLiteral("a.b.step"));
-    Touch(source);
+    TouchMenusFile(source);
     MainWindow w;
     w.NobodyIsHere();
     QString suggested;
@@ -176,7 +176,7 @@ class MainWindowMenusFileTest : public QObject {
     QFETCH(QString, cancelAt);
     QTemporaryDir here;
     const QString source = QDir(here.path()).filePath(QStringLiteral("part.step"));
-    Touch(source);
+    TouchMenusFile(source);
     MainWindow w;
     w.NobodyIsHere();
     w.menuAsk.open = [&](const QString& t, const QString&, const QString&) {
@@ -198,7 +198,7 @@ class MainWindowMenusFileTest : public QObject {
   void AFailedExportIsAWarning() {
     QTemporaryDir here;
     const QString from = QDir(here.path()).filePath(QStringLiteral("bracket.json"));
-    Touch(from);
+    TouchMenusFile(from);
     qputenv("KESK_STANDIN_RUN_STDERR", "cad export cannot write here");
     qputenv("KESK_STANDIN_RUN_EXIT", "2");
     MainWindow w;
