@@ -43,6 +43,32 @@ AssistPage::AssistPage(SlmState* slmState, QWidget* parent) : QWidget(parent), s
     page.scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   }
   page.rows->setContentsMargins(12, 10, 12, 8);
+
+  // The head: the connected models, the way to the page from the dock, and the pin.
+  auto* head = new QWidget(page.body);
+  head->setObjectName(QStringLiteral("AssistPaneHead"));
+  auto* headLayout = new QHBoxLayout(head);
+  headLayout->setContentsMargins(0, 0, 0, 0);
+  headLayout->setSpacing(6);
+  headLayout->addStretch(1);
+  connectedLabel = new QLabel(head);
+  connectedLabel->setObjectName(QStringLiteral("AssistConnected"));
+  connectedLabel->setTextFormat(Qt::PlainText);
+  connectedLabel->setStyleSheet(QStringLiteral("color: %1;").arg(QStringLiteral("#8a8f98")));
+  connectedLabel->hide();
+  headLayout->addWidget(connectedLabel);
+  openPageButton = new QPushButton(QStringLiteral("Open Page"), head);
+  HandId(openPageButton, QStringLiteral("assist.open-page"));
+  openPageButton->setToolTip(QStringLiteral("Opens the Assist page."));
+  headLayout->addWidget(openPageButton);
+  pinButton = new QPushButton(QStringLiteral("Pin Right"), head);
+  HandId(pinButton, QStringLiteral("assist.pin"));
+  headLayout->addWidget(pinButton);
+  connect(openPageButton, &QPushButton::clicked, this, [this] { emit PageWanted(); });
+  connect(pinButton, &QPushButton::clicked, this, [this] { emit PinWanted(!docked); });
+  page.rows->addWidget(head);
+  NoteDockedHead();
+
   asks = new AsksColumn(state, info, page.body);
   asksScroll = AssistPageScrolled(asks, page.body, QStringLiteral("AssistAsksColumn"));
   asksScroll->hide();
@@ -130,8 +156,23 @@ QString AssistPage::Draft() const { return question ? question->text() : QString
 
 QString AssistPage::InfoLine() const { return info ? info->text() : QString(); }
 
+void AssistPage::NoteConnectedModel(const QString& text) {
+  connectedLabel->setText(text);
+  connectedLabel->setVisible(!text.isEmpty());
+}
+
+QString AssistPage::ConnectedModel() const { return connectedLabel->text(); }
+
+void AssistPage::NoteDockedHead() {
+  openPageButton->setVisible(docked);
+  pinButton->setText(docked ? QStringLiteral("Unpin") : QStringLiteral("Pin Right"));
+  pinButton->setToolTip(docked ? QStringLiteral("Close the side panel and keep the conversation.")
+                               : QStringLiteral("Keep Assist open on the right while you work."));
+}
+
 void AssistPage::SetDocked(bool inDock) {
   docked = inDock;
+  NoteDockedHead();
   // In the narrow dock the page keeps a width the question field can still be read in.
   setMinimumWidth(inDock ? 360 : 0);
   if (asks) asks->SetCompact(inDock);

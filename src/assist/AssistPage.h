@@ -53,6 +53,11 @@ class AssistPage : public QWidget {
   QString Draft() const;
   QString InfoLine() const;
 
+  // Shows the line of model sessions connected to the window's hand in the page's head;
+  // the empty text hides it.
+  void NoteConnectedModel(const QString& text);
+  QString ConnectedModel() const;
+
   // The page lays itself out for the right-side dock (true) or the centre.
   void SetDocked(bool docked);
   bool Docked() const { return docked; }
@@ -110,11 +115,16 @@ class AssistPage : public QWidget {
 
  private:
   void BuildPlanParts();
+  // The head's pin reads as the form the page is in; Open Page shows only in the dock.
+  void NoteDockedHead();
   void FillChooser();
   void NotePlanDoor();
 
   SlmState* state = nullptr;
   QLabel* info = nullptr;
+  QLabel* connectedLabel = nullptr;
+  QPushButton* openPageButton = nullptr;
+  QPushButton* pinButton = nullptr;
   QLineEdit* question = nullptr;
   AsksColumn* asks = nullptr;
   QScrollArea* asksScroll = nullptr;

@@ -1234,9 +1234,6 @@ class MainWindow : public QMainWindow {
   QList<QPointer<QDockWidget>> hiddenByHome;
   QString verdictSaid;  // the last graphics verdict written to standard error
   QPointer<HandOverlay> handOverlay;  // drawn over the viewport, made by BuildHandOverlay
-  // shell family: hands the connection line to the assist page, once that page is built
-  // into this window.
-  void ShowConnectedModel(const QString& line);
   // shell family: the media panel of the Media dock.
   QPointer<MediaPanel> mediaPanel;
   // "Connected model: %1 %2" for the assist page; empty with no session.

@@ -36,9 +36,3 @@ void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
 // Targets of the Drawing and CAM menus.
 void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
 void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }
-
-// Targets of the Tools and AI menus.
-
-// shell family: the assist page that shows the connection line is not in this window yet.
-void MainWindow::ShowConnectedModel(const QString&) {}
-

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
 #include "assist/ModelHand.h"
 #include "commands/Feedback.h"
@@ -233,6 +234,7 @@ void MainWindow::BuildHandOverlay() {
 }
 
 void MainWindow::NoteHandStatus() {
-  if (!hand) return;
-  ShowConnectedModel(ConnectionLine(hand->peers));
+  AssistPage* page = TheAssistPage();
+  if (!hand || !page) return;
+  page->NoteConnectedModel(ConnectionLine(hand->peers));
 }

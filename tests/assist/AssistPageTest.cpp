@@ -5,7 +5,9 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTimeZone>
 #include <QTest>
@@ -25,6 +27,41 @@ class AssistPageTest : public QObject {
     QTest::newRow("refusals alone") << QJsonObject{{"refusals", QJsonArray{QJsonObject{{"question", "q"}}}}} << false;
     QTest::newRow("members of the wrong type") << QJsonObject{{"draft", 3}, {"ground", "x"}, {"attachments", 1}}
                                                << false;
+  }
+
+  // The head's pin asks for the form the page is not in, and reads as the one it is in;
+  // Open Page stands only in the dock.
+  void theHeadPinsAndOpensThePage() {
+    AssistPage page(nullptr, nullptr);
+    QPushButton* pin = nullptr;
+    QPushButton* open = nullptr;
+    for (QPushButton* button : page.findChildren<QPushButton*>()) {
+      if (KeskTest::HandIdOf(button) == "assist.pin") pin = button;
+      if (KeskTest::HandIdOf(button) == "assist.open-page") open = button;
+    }
+    QVERIFY(pin && open);
+    QSignalSpy pinned(&page, &AssistPage::PinWanted);
+    QSignalSpy opened(&page, &AssistPage::PageWanted);
+    QCOMPARE(pin->text(), QStringLiteral("Pin Right"));
+    QCOMPARE(pin->toolTip(), QStringLiteral("Keep Assist open on the right while you work."));
+    QVERIFY(open->isHidden());
+    pin->click();
+    QCOMPARE(pinned.takeFirst().at(0).toBool(), true);
+    page.SetDocked(true);
+    QCOMPARE(pin->text(), QStringLiteral("Unpin"));
+    QCOMPARE(pin->toolTip(), QStringLiteral("Close the side panel and keep the conversation."));
+    QVERIFY(!open->isHidden());
+    pin->click();
+    QCOMPARE(pinned.takeFirst().at(0).toBool(), false);
+    open->click();
+    QCOMPARE(opened.count(), 1);
+    // The connected line is plain text.
+    page.NoteConnectedModel(QStringLiteral("<b>Connected model: 1 session</b>"));
+    auto* line = page.findChild<QLabel*>("AssistConnected");
+    QVERIFY(line && !line->isHidden());
+    QCOMPARE(line->textFormat(), Qt::PlainText);
+    page.NoteConnectedModel(QString());
+    QVERIFY(line->isHidden());
   }
 
   void workIsADraftAttachmentsOrChoices() {

@@ -16,6 +16,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocalSocket>
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -138,6 +139,33 @@ class MainWindowCompositionTest : public QObject {
     QVERIFY(!second.ListenForModels(path, why));
     QCOMPARE(why, QStringLiteral("another Kesk window already answers on %1").arg(path));
     QVERIFY(!second.hand->Listening());
+  }
+
+  // The Assist page's head counts the model sessions connected to the hand, as they
+  // come and go.
+  void ConnectedModelsShowOnTheAssistPage() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("hand.sock");
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.ListenForModels(path, why), qPrintable(why));
+    AssistPage* page = window.TheAssistPage();
+    QVERIFY(page);
+    auto* line = page->findChild<QLabel*>("AssistConnected");
+    QVERIFY(line);
+    QCOMPARE(page->ConnectedModel(), QString());
+    QVERIFY(line->isHidden());
+    QLocalSocket first;
+    QLocalSocket second;
+    first.connectToServer(path);
+    second.connectToServer(path);
+    QTRY_COMPARE(page->ConnectedModel(), QStringLiteral("Connected model: 2 sessions"));
+    QVERIFY(!line->isHidden());
+    first.disconnectFromServer();
+    QTRY_COMPARE(page->ConnectedModel(), QStringLiteral("Connected model: 1 session"));
+    second.disconnectFromServer();
+    QTRY_COMPARE(page->ConnectedModel(), QString());
+    QVERIFY(line->isHidden());
   }
 
   // The folder of the question which formats the engine opens goes with the window,
