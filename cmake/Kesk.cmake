@@ -17,8 +17,8 @@ endfunction()
 # kesk_test_pch for the test programs. GCC takes a precompiled header only where every
 # macro is defined exactly as when it was made, so every reuser links the same Qt
 # modules (KESK_QT_MODULES: Qt's "QT_<MODULE>_LIB" macros follow the links) and the
-# test programs share one set of definitions. The fuzz build (clang) keeps one header
-# per target.
+# test programs share one set of definitions. A fuzz build of its own (clang) keeps one
+# header per target.
 set(KESK_WIDGETS_PCH ${KESK_QT_PCH} <QtWidgets/QWidget> <QtWidgets/QLabel> <QtWidgets/QPushButton>
     <QtWidgets/QApplication>)
 set(KESK_QT_MODULES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::OpenGL Qt6::OpenGLWidgets
@@ -26,7 +26,7 @@ set(KESK_QT_MODULES Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::OpenGL Qt6
 
 # kesk_make_shared_pch(<name> [TEST]) makes the target that makes the header.
 function(kesk_make_shared_pch name)
-  if(KESK_FUZZ)
+  if(KESK_FUZZ AND NOT KESK_FUZZ_BESIDE)
     return()
   endif()
   set(source ${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp)

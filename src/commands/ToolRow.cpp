@@ -405,6 +405,7 @@ void ToolRow::AddViewButton(const QString& name, const QString& glyph, const QSt
   entry.button = face;
   entry.ready = why.isEmpty();
   entry.why = why;
+  if (!places.contains(entry.id)) places.insert(entry.id, -1 - views.size());
   views.append(entry);
   face->setEnabled(why.isEmpty());
   Explain::For(box, info, why);
@@ -441,26 +442,28 @@ void ToolRow::AddViewDivider() {
 
 // ---- Lookups ----
 
+// Called just before a button is appended. The first button of an id is the one found,
+// and a button is found before a view of the same id.
+void ToolRow::NotePlace(const QString& id) {
+  const auto at = places.constFind(id);
+  if (at == places.cend() || *at < 0) places.insert(id, buttons.size());
+}
+
 ToolRowButton* ToolRow::Find(const QString& id) {
-  for (ToolRowButton& entry : buttons)
-    if (entry.id == id) return &entry;
-  for (ToolRowButton& entry : views)
-    if (entry.id == id) return &entry;
-  return nullptr;
+  const auto at = places.constFind(id);
+  if (at == places.cend()) return nullptr;
+  return *at >= 0 ? &buttons[*at] : &views[-1 - *at];
 }
 
 const ToolRowButton* ToolRow::Find(const QString& id) const {
-  for (const ToolRowButton& entry : buttons)
-    if (entry.id == id) return &entry;
-  for (const ToolRowButton& entry : views)
-    if (entry.id == id) return &entry;
-  return nullptr;
+  const auto at = places.constFind(id);
+  if (at == places.cend()) return nullptr;
+  return *at >= 0 ? &buttons.at(*at) : &views.at(-1 - *at);
 }
 
 bool ToolRow::HasButton(const QString& id) const {
-  for (const ToolRowButton& entry : buttons)
-    if (entry.id == id) return true;
-  return false;
+  const auto at = places.constFind(id);
+  return at != places.cend() && *at >= 0;
 }
 
 QAction* ToolRow::MemberItem(const QString& id) const {
@@ -774,20 +777,24 @@ void ToolRow::NoteGroup(const QString& groupId) {
 
 void ToolRow::NoteMirrors() {
   // Notes may not add or remove entries, but walk by index all the same.
-  for (int i = 0; i < buttons.size(); ++i) {
-    const ToolRowButton entry = buttons[i];
-    if (entry.sourceAction) {
-      Note(entry.id, entry.sourceAction->isEnabled(), entry.sourceAction->statusTip());
-    } else if (entry.sourceButton) {
-      const QString own = entry.whyNot ? entry.whyNot() : QString();
-      const bool ready = own.isEmpty() && entry.sourceButton->isEnabled();
-      const QString shown = !own.isEmpty() ? own : (entry.sourceHolder ? entry.sourceHolder->toolTip() : QString());
-      Note(entry.id, ready, shown);
-      if (entry.button && entry.button->isCheckable() && entry.sourceButton->isCheckable() &&
-          entry.button->isChecked() != entry.sourceButton->isChecked()) {
-        const QSignalBlocker quiet(entry.button);
-        entry.button->setChecked(entry.sourceButton->isChecked());
-      }
+  for (qsizetype i = 0; i < buttons.size(); ++i) NoteMirror(i);
+}
+
+void ToolRow::NoteMirror(qsizetype index) {
+  if (index < 0 || index >= buttons.size()) return;
+  // A copy: noting can touch other entries of the list.
+  const ToolRowButton entry = buttons[index];
+  if (entry.sourceAction) {
+    Note(entry.id, entry.sourceAction->isEnabled(), entry.sourceAction->statusTip());
+  } else if (entry.sourceButton) {
+    const QString own = entry.whyNot ? entry.whyNot() : QString();
+    const bool ready = own.isEmpty() && entry.sourceButton->isEnabled();
+    const QString shown = !own.isEmpty() ? own : (entry.sourceHolder ? entry.sourceHolder->toolTip() : QString());
+    Note(entry.id, ready, shown);
+    if (entry.button && entry.button->isCheckable() && entry.sourceButton->isCheckable() &&
+        entry.button->isChecked() != entry.sourceButton->isChecked()) {
+      const QSignalBlocker quiet(entry.button);
+      entry.button->setChecked(entry.sourceButton->isChecked());
     }
   }
 }
@@ -916,6 +923,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   } else {
     entry.action = addWidget(box);
   }
+  NotePlace(entry.id);
   buttons.append(entry);
   face->setEnabled(why.isEmpty());
   Explain::For(box, info, why);
@@ -984,6 +992,7 @@ QAction* ToolRow::AddMember(const QString& group, const QString& member, const Q
     groupEntry->current = member;
     if (ToolGlyphs::Has(label)) groupEntry->button->setIcon(ToolGlyphs::Icon(label, 20));
   }
+  NotePlace(entry.id);
   buttons.append(entry);
   connect(action, &QAction::triggered, this, [this, group, member] { MemberChosen(group, member); });
   NoteGroup(group);
@@ -1016,7 +1025,7 @@ void ToolRow::MirrorAction(const QString& id, const QString& label, QAction* sou
   source->setProperty("stripFace", QVariant::fromValue<QObject*>(face));
   Draw(*entry, FaceDrawn(*entry, subject));
   connect(source, &QAction::changed, this, [this] { QueueMirrorRefresh(); });
-  NoteMirrors();
+  NoteMirror(places.value(id, -1));
 }
 
 void ToolRow::MirrorButton(const QString& id, const QString& label, QAbstractButton* source, QWidget* holder,
@@ -1044,7 +1053,7 @@ void ToolRow::MirrorButton(const QString& id, const QString& label, QAbstractBut
   Draw(*entry, FaceDrawn(*entry, subject));
   Watch(source);
   Watch(holder);
-  NoteMirrors();
+  NoteMirror(places.value(id, -1));
 }
 
 void ToolRow::MirrorButtonInGroup(const QString& group, const QString& member, const QString& label,
@@ -1072,7 +1081,12 @@ void ToolRow::MirrorButtonInGroup(const QString& group, const QString& member, c
   }
   Watch(source);
   Watch(holder);
-  NoteMirrors();
+  // A row built again finds its members in place: every mirror then reads its source
+  // afresh, since sources may have changed while the row was not listening.
+  if (action)
+    NoteMirror(places.value(member, -1));
+  else
+    NoteMirrors();
 }
 
 void ToolRow::BeginPanel(const QString& name) {

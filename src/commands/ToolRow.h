@@ -10,6 +10,7 @@
 #include "commands/Subject.h"
 
 #include <QAction>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -134,6 +135,8 @@ class ToolRow : public QToolBar {
   void Note(const QString& id, bool ready, const QString& why);
   void NoteGroup(const QString& groupId);
   void NoteMirrors();
+  // One mirror's state from its source, as NoteMirrors does for every one.
+  void NoteMirror(qsizetype index);
   void Watch(QObject* control);
   void AnswerAlsoTo(QObject* control, QObject* source);
   void NoteFilter(const QString& filter);
@@ -173,6 +176,9 @@ class ToolRow : public QToolBar {
   QList<BodyMenuItem> bodyItems;
   QList<ToolRowButton> buttons;
   QList<ToolRowButton> views;
+  // Where each id sits in buttons (0 and up) or views (-1 and down): entries are only
+  // ever appended, and a window's rows look ids up thousands of times while it is built.
+  QHash<QString, qsizetype> places;
   QList<Panel> panels;
   int currentPanel = -1;
   Subject subject;
@@ -203,6 +209,7 @@ class ToolRow : public QToolBar {
   void GroupClicked(const QString& groupId);
   void MemberChosen(const QString& groupId, const QString& memberId);
   void QueueMirrorRefresh();
+  void NotePlace(const QString& id);
 };
 
 // "tool-row.%1": the slug of the id, or of its two halves joined by a point when it

@@ -117,7 +117,7 @@ void MainToolbar::BeginGroup(const QString& key, const QString& title) {
 
 QToolButton* MainToolbar::AddCommand(QAction* action, const QString& glyph, const QString& id, bool menuOnly,
                                      bool withText) {
-  auto* holder = new QWidget(this);
+  auto* holder = new QWidget(PlaceParent());
   holder->setFocusPolicy(Qt::TabFocus);
   holder->setStyleSheet(QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(QStringLiteral("#0070e0")) +
                         QStringLiteral(" .QWidget { background: transparent; }"));
@@ -168,7 +168,7 @@ QToolButton* MainToolbar::AddCommand(QAction* action, const QString& glyph, cons
 }
 
 void MainToolbar::AddField(QWidget* field, const QString& id) {
-  auto* holder = new QWidget(this);
+  auto* holder = new QWidget(PlaceParent());
   auto* layout = new QHBoxLayout(holder);
   layout->setContentsMargins(2, 0, 4, 0);
   layout->addWidget(field, 0);
@@ -188,6 +188,14 @@ bool MainToolbar::CurrentGroupShown() const {
   for (const Group& group : groups)
     if (group.key == currentGroup) return !group.toggle || group.toggle->isChecked();
   return !HiddenGroups().contains(currentGroup);
+}
+
+// Made in the group's row it goes to: moved there after, each holder would be taken
+// out of the bar and its style sheet applied again to all it holds.
+QWidget* MainToolbar::PlaceParent() {
+  for (const Group& group : std::as_const(groups))
+    if (group.key == currentGroup) return group.row->parentWidget();
+  return this;
 }
 
 QAction* MainToolbar::Place(QWidget* holder) {
