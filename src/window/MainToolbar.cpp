@@ -185,27 +185,28 @@ void MainToolbar::AddField(QWidget* field, const QString& id) {
 // since): asking the store again for each command would lock and read the file dozens
 // of times while the window is built.
 bool MainToolbar::CurrentGroupShown() const {
-  for (const Group& group : groups)
-    if (group.key == currentGroup) return !group.toggle || group.toggle->isChecked();
+  if (const Group* group = CurrentGroup()) return !group->toggle || group->toggle->isChecked();
   return !HiddenGroups().contains(currentGroup);
+}
+
+const MainToolbar::Group* MainToolbar::CurrentGroup() const {
+  for (const Group& group : groups)
+    if (group.key == currentGroup) return &group;
+  return nullptr;
 }
 
 // Made in the group's row it goes to: moved there after, each holder would be taken
 // out of the bar and its style sheet applied again to all it holds.
 QWidget* MainToolbar::PlaceParent() {
-  for (const Group& group : std::as_const(groups))
-    if (group.key == currentGroup) return group.row->parentWidget();
-  return this;
+  const Group* group = CurrentGroup();
+  return group ? group->row->parentWidget() : this;
 }
 
 QAction* MainToolbar::Place(QWidget* holder) {
-  for (Group& group : groups) {
-    if (group.key == currentGroup) {
-      group.row->addWidget(holder, 0);
-      return group.placed;
-    }
-  }
-  return addWidget(holder);
+  const Group* group = CurrentGroup();
+  if (!group) return addWidget(holder);
+  group->row->addWidget(holder, 0);
+  return group->placed;
 }
 
 void MainToolbar::Sync(Entry& entry) {

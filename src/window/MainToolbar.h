@@ -74,6 +74,7 @@ class MainToolbar : public QToolBar {
   void Keep() const;
   Entry* Find(const QString& id);
   const Entry* Find(const QString& id) const;
+  const Group* CurrentGroup() const;
   QWidget* PlaceParent();
   QAction* Place(QWidget* holder);
   void Sync(Entry& entry);
