@@ -483,23 +483,31 @@ class RegionCornerTest {
     const int count = int(std::min<size_t>(p.size(), 1024));
     band = (high - low) / float(count);
     if (!(band > 0)) return;
-    bands.assign(size_t(count), {});
-    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++) {
-      const int from = BandOf(std::min(p[i].y, p[j].y));
-      const int to = BandOf(std::max(p[i].y, p[j].y));
-      for (int b = from; b <= to; ++b) bands[size_t(b)].push_back({uint32_t(i), uint32_t(j)});
-    }
+    // The bands' edges sit in one array, band after band, counted first and then placed:
+    // the bands are made afresh for every part a lasso is tried on, most parts are a few
+    // triangles, and a vector per band cost more to make than such a part costs to test.
+    starts.assign(size_t(count) + 1, 0);
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+      for (int b = BandOf(std::min(p[i].y, p[j].y)), to = BandOf(std::max(p[i].y, p[j].y)); b <= to; ++b)
+        ++starts[size_t(b) + 1];
+    for (size_t b = 1; b < starts.size(); ++b) starts[b] += starts[b - 1];
+    edges.resize(starts.back());
+    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
+    for (size_t i = 0, j = p.size() - 1; i < p.size(); j = i++)
+      for (int b = BandOf(std::min(p[i].y, p[j].y)), to = BandOf(std::max(p[i].y, p[j].y)); b <= to; ++b)
+        edges[next[size_t(b)]++] = {uint32_t(i), uint32_t(j)};
   }
 
   bool Contains(float x, float y) const {
-    if (bands.empty()) return region.Contains(x, y);
+    if (starts.empty()) return region.Contains(x, y);
     // No edge spans a row outside the lasso's height: nothing flips there.
     if (!(y >= low && y < high)) return false;
     const std::vector<RegionPx>& p = region.points;
     bool inside = false;
-    for (const auto& [i, j] : bands[size_t(BandOf(y))]) {
-      const RegionPx& pi = p[i];
-      const RegionPx& pj = p[j];
+    const size_t b = size_t(BandOf(y));
+    for (uint32_t e = starts[b]; e < starts[b + 1]; ++e) {
+      const RegionPx& pi = p[edges[e].first];
+      const RegionPx& pj = p[edges[e].second];
       if ((pi.y > y) != (pj.y > y) && x < (y - pi.y) * (pj.x - pi.x) / (pj.y - pi.y) + pi.x) inside = !inside;
     }
     return inside;
@@ -508,14 +516,16 @@ class RegionCornerTest {
  private:
   int BandOf(float y) const {
     const float at = std::floor((y - low) / band);
-    return int(std::clamp(at, 0.0f, float(bands.size() - 1)));
+    return int(std::clamp(at, 0.0f, float(starts.size() - 2)));
   }
 
   const ScreenRegion& region;
   float low = 0;
   float high = 0;
   float band = 0;
-  std::vector<std::vector<std::pair<uint32_t, uint32_t>>> bands;
+  // Band b's edges are edges[starts[b]] up to edges[starts[b + 1]].
+  std::vector<uint32_t> starts;
+  std::vector<std::pair<uint32_t, uint32_t>> edges;
 };
 
 }  // namespace
