@@ -1712,8 +1712,8 @@ class MainWindow : public QMainWindow {
   QDialog* OpenUninstall(bool modeless);
   // What the uninstall stops before removing the program: the hand, then every run.
   void StopEverythingForUninstall();
-  // The render panel when it has joined the window; null until then.
-  QWidget* RenderPanelNow() const;
+  // The render panel, made when first asked for; null in a window without its dock.
+  QWidget* RenderPanelNow();
   // Asks for a directory of frames (caption, start); empty when cancelled. A test puts
   // its own answer here.
   std::function<QString(const QString& caption, const QString& start)> askFramesFolder;
@@ -2557,9 +2557,12 @@ class MainWindow : public QMainWindow {
   // ---- mesh family: the Mesh dock with the mesh edit panel, and the mesh page of the
   //      centre stack with its Back button (MainWindowMesh.cpp); ShowMeshPanel,
   //      ChooseMeshOperation and OpenMeshRecordFile are declared with the menus ----
-  // Builds the panel, its hidden "Mesh" dock in the left area, the mesh page when there
-  // is a centre stack, and their connections; called once, at the end of the render docks.
+  // Builds the hidden "Mesh" dock in the left area (its panel comes when first wanted),
+  // the mesh page when there is a centre stack, and their connections; called once, at
+  // the end of the render docks.
   void BuildMeshDocks();
+  // The mesh panel in its dock, made when first asked for; null without the dock.
+  MeshPanel* MadeMeshPanel();
   // Brings the mesh page forward (true), or goes back from it to the page it was
   // brought forward from (false); nothing without the page.
   void ShowMeshSheet(bool show);
@@ -2576,6 +2579,8 @@ class MainWindow : public QMainWindow {
   //      button, following the front document and what the viewport shows for a
   //      render (MainWindowRender.cpp) ----
   void BuildRenderDocks();
+  // The render panel in its dock, made when first asked for; null without the dock.
+  RenderPanel* MadeRenderPanel();
   // Tabs the dock into the left tree column, shows and raises it.
   void TabIntoTreeColumn(QDockWidget* dock);
   // A centre page holding the sheet over a bar with a Back button at its left.

@@ -30,7 +30,7 @@ const QList<RenderMenuChoiceRow>& RenderMenuChoices() {
 
 }  // namespace
 
-QWidget* MainWindow::RenderPanelNow() const { return renderPanel.data(); }
+QWidget* MainWindow::RenderPanelNow() { return MadeRenderPanel(); }
 
 void MainWindow::BuildRenderMenuItems() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&Render"));

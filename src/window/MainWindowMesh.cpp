@@ -19,13 +19,14 @@
 #include <QStackedWidget>
 
 void MainWindow::BuildMeshDocks() {
-  meshPanel = new MeshPanel(this);
-  meshPanel->setObjectName(QStringLiteral("MeshPanel"));
+  // As the render dock: the panel is made when first wanted.
   meshDock = new QDockWidget(QStringLiteral("Mesh"), this);
   meshDock->setObjectName(QStringLiteral("MeshDock"));
-  meshDock->setWidget(meshPanel);
   addDockWidget(Qt::LeftDockWidgetArea, meshDock);
   meshDock->hide();
+  connect(meshDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (visible) MadeMeshPanel();
+  });
   // From the Window menu too the dock joins the tree's tabs, where its rows have room.
   connect(meshDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
     if (shown) ShowMeshPanel();
@@ -39,23 +40,33 @@ void MainWindow::BuildMeshDocks() {
     meshBackButton = centreStack->widget(meshPageIndex)->findChild<QPushButton*>(QStringLiteral("MeshBackButton"));
   }
 
-  connect(meshPanel, &MeshPanel::Changed, this, [this] {
-    if (meshSheet && meshPanel) meshSheet->Show(meshPanel->shown);
-  });
-  connect(meshPanel, &MeshPanel::Settled, this, [this] { ShowMeshSheet(true); });
   connect(this, &MainWindow::SubjectChanged, this, [this] {
     if (meshPanel) meshPanel->FollowFront(FrontDocumentPath());
   });
 }
 
-void MainWindow::ShowMeshPanel() {
-  if (!meshDock || !meshPanel) return;
+MeshPanel* MainWindow::MadeMeshPanel() {
+  if (meshPanel || !meshDock) return meshPanel;
+  meshPanel = new MeshPanel(meshDock);
+  meshPanel->setObjectName(QStringLiteral("MeshPanel"));
+  meshDock->setWidget(meshPanel);
+  connect(meshPanel, &MeshPanel::Changed, this, [this] {
+    if (meshSheet && meshPanel) meshSheet->Show(meshPanel->shown);
+  });
+  connect(meshPanel, &MeshPanel::Settled, this, [this] { ShowMeshSheet(true); });
   meshPanel->FollowFront(FrontDocumentPath());
+  return meshPanel;
+}
+
+void MainWindow::ShowMeshPanel() {
+  MeshPanel* panel = MadeMeshPanel();
+  if (!panel) return;
+  panel->FollowFront(FrontDocumentPath());
   TabIntoTreeColumn(meshDock);
 }
 
 bool MainWindow::ChooseMeshOperation(const QString& name, QString& why) {
-  if (!meshPanel) {
+  if (!MadeMeshPanel()) {
     // Without a mesh panel there is nothing to choose in: nothing is said.
     why.clear();
     return false;

@@ -31,27 +31,15 @@ constexpr qint64 kRenderRecordFileCap = qint64(64) << 20;
 }  // namespace
 
 void MainWindow::BuildRenderDocks() {
-  renderPanel = new RenderPanel(this);
-  renderPanel->viewNow = [this] { return ViewNowForRender(); };
-  RenderPanel* panel = renderPanel;
-  // What the engine says about Blender is asked when the dock is first shown, and
-  // again on the panel's Refresh; the panel reads the window's one view of it from then.
-  panel->askBlender = [panel] {
-    BlenderState* state = BlenderState::The();
-    const bool following = panel->blender == state;
-    panel->Follow(state);
-    // A view made just now has its questions out already: asking again would start a
-    // second set of engine children for the same answers.
-    if (following || state->pending == 0) state->Ask();
-  };
-
+  // The dock is made now and its panel when it is first wanted: most sessions never
+  // render, and the panel's rows are a tenth of the window to build.
   renderDock = new QDockWidget(QStringLiteral("Render"), this);
   renderDock->setObjectName(QStringLiteral("RenderDock"));
-  renderDock->setWidget(renderPanel);
   addDockWidget(Qt::LeftDockWidgetArea, renderDock);
   renderDock->hide();
-  connect(renderDock, &QDockWidget::visibilityChanged, this, [panel](bool visible) {
-    if (visible) panel->AskBlenderOnce();
+  connect(renderDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible) return;
+    if (RenderPanel* panel = MadeRenderPanel()) panel->AskBlenderOnce();
   });
   // Shown from the Window menu, the dock would take a third of the left column beside the
   // tree and the properties, too little for its rows: it joins the tree's tabs instead,
@@ -69,22 +57,42 @@ void MainWindow::BuildRenderDocks() {
     renderPictureKnown = [this] { return renderSheet && renderSheet->pictureShown; };
   }
 
-  connect(renderPanel, &RenderPanel::Changed, this, [this] {
-    if (renderSheet && renderPanel) renderSheet->Show(renderPanel->shown);
-  });
-  connect(renderPanel, &RenderPanel::Settled, this, [this] { ShowRenderSheet(true); });
   connect(this, &MainWindow::SubjectChanged, this, [this] {
-    const QString front = FrontDocumentPath();
-    if (renderPanel) renderPanel->FollowFront(front);
+    if (renderPanel) renderPanel->FollowFront(FrontDocumentPath());
   });
   BuildMeshDocks();
 }
 
+RenderPanel* MainWindow::MadeRenderPanel() {
+  if (renderPanel || !renderDock) return renderPanel;
+  renderPanel = new RenderPanel(renderDock);
+  renderPanel->viewNow = [this] { return ViewNowForRender(); };
+  RenderPanel* panel = renderPanel;
+  // What the engine says about Blender is asked when the dock is first shown, and
+  // again on the panel's Refresh; the panel reads the window's one view of it from then.
+  panel->askBlender = [panel] {
+    BlenderState* state = BlenderState::The();
+    const bool following = panel->blender == state;
+    panel->Follow(state);
+    // A view made just now has its questions out already: asking again would start a
+    // second set of engine children for the same answers.
+    if (following || state->pending == 0) state->Ask();
+  };
+  renderDock->setWidget(panel);
+  connect(panel, &RenderPanel::Changed, this, [this] {
+    if (renderSheet && renderPanel) renderSheet->Show(renderPanel->shown);
+  });
+  connect(panel, &RenderPanel::Settled, this, [this] { ShowRenderSheet(true); });
+  // Made late, it takes up the document in front as it would have followed it.
+  panel->FollowFront(FrontDocumentPath());
+  return panel;
+}
+
 void MainWindow::ShowRenderPanel() {
   if (!renderDock) return;
-  if (renderPanel) {
-    renderPanel->FollowFront(FrontDocumentPath());
-    renderPanel->AskBlenderOnce();
+  if (RenderPanel* panel = MadeRenderPanel()) {
+    panel->FollowFront(FrontDocumentPath());
+    panel->AskBlenderOnce();
   }
   TabIntoTreeColumn(renderDock);
 }

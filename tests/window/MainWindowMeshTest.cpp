@@ -38,12 +38,19 @@ class MainWindowMeshTest : public QObject {
 
   void TheDockAndThePage() {
     MainWindow w;
-    QVERIFY(w.meshDock && w.meshPanel && w.meshSheet);
+    QVERIFY(w.meshDock && w.meshSheet);
     QCOMPARE(w.meshDock->windowTitle(), QString("Mesh"));
     QCOMPARE(w.meshDock->objectName(), QString("MeshDock"));
     QCOMPARE(w.dockWidgetArea(w.meshDock), Qt::LeftDockWidgetArea);
     QVERIFY(w.meshDock->isHidden());
-    QCOMPARE(w.meshDock->widget(), w.meshPanel.data());
+    // The panel is made when first wanted, once, into the dock, which stays hidden.
+    QVERIFY(!w.meshPanel);
+    QVERIFY(!w.meshDock->widget());
+    MeshPanel* panel = w.MadeMeshPanel();
+    QVERIFY(panel);
+    QCOMPARE(w.meshDock->widget(), panel);
+    QCOMPARE(w.MadeMeshPanel(), panel);
+    QVERIFY(w.meshDock->isHidden());
     QCOMPARE(KeskTest::HandIdOf(w.meshSheet), QString("mesh-sheet"));
     QCOMPARE(w.centreStack->widget(w.meshPageIndex), w.meshSheet->parentWidget());
     QPushButton* back = w.findChild<QPushButton*>("MeshBackButton");
@@ -79,7 +86,7 @@ class MainWindowMeshTest : public QObject {
   void ThePanelDrawsThePageAndASettleBringsItForward() {
     MainWindow w;
     w.ShowViewportPage();
-    w.meshPanel->Settle(BlenderDoor::Refused, "bracket.stl not found.");
+    w.MadeMeshPanel()->Settle(BlenderDoor::Refused, "bracket.stl not found.");
     QVERIFY(w.MeshSheetShowing());
     QCOMPARE(w.meshSheet->said,
              QStringList({"Mesh edit", "STL  none", "Not edited", "bracket.stl not found."}));
@@ -97,7 +104,9 @@ class MainWindowMeshTest : public QObject {
     w.documents.append(document);
     w.frontDocument = 7;
     emit w.SubjectChanged(Subject());
-    QCOMPARE(w.meshPanel->shown.stl, stl);
+    // Made after the front changed, the panel takes it up.
+    QVERIFY(!w.meshPanel);
+    QCOMPARE(w.MadeMeshPanel()->shown.stl, stl);
     QVERIFY(w.meshDock->isHidden());
 
     const QString other = dir.filePath("other.stl");
@@ -147,7 +156,7 @@ class MainWindowMeshTest : public QObject {
     if (file == "bracket.meshedit.json")
       QCOMPARE(BlenderDoor::ReasonOf(w.meshSheet, "MeshSheetSubject"), QString("in %1").arg(dir.path()));
     // The panel keeps its own state.
-    QVERIFY(w.meshPanel->shown.stl.isEmpty());
+    QVERIFY(w.MadeMeshPanel()->shown.stl.isEmpty());
   }
 };
 

@@ -44,13 +44,19 @@ class MainWindowRenderTest : public QObject {
 
   void TheDockAndThePageAreBuiltHidden() {
     MainWindow w;
-    QVERIFY(w.renderPanel);
-    QCOMPARE(w.renderPanel->parentWidget(), w.renderDock.data());
     QCOMPARE(w.renderDock->windowTitle(), QString("Render"));
     QCOMPARE(w.renderDock->objectName(), QString("RenderDock"));
     QCOMPARE(w.dockWidgetArea(w.renderDock), Qt::LeftDockWidgetArea);
     QVERIFY(w.renderDock->isHidden());
-    QCOMPARE(w.RenderPanelNow(), w.renderPanel.data());
+    // The panel is made when first wanted, once, into the dock, which stays hidden.
+    QVERIFY(!w.renderPanel);
+    QVERIFY(!w.renderDock->widget());
+    QWidget* panel = w.RenderPanelNow();
+    QVERIFY(panel);
+    QCOMPARE(panel, w.renderPanel.data());
+    QCOMPARE(w.renderDock->widget(), panel);
+    QCOMPARE(w.RenderPanelNow(), panel);
+    QVERIFY(w.renderDock->isHidden());
     QVERIFY(w.renderPageIndex > 1);
     QCOMPARE(KeskTest::HandIdOf(w.renderSheet), QString("render-sheet"));
     QPushButton* back = MainWindowRenderBack(w);
@@ -98,7 +104,7 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(now.frontPath, QString());
     QCOMPARE(now.triangles, qint64(0));
     QCOMPARE(w.FrontDocumentPath(), QString());
-    QVERIFY(w.renderPanel->viewNow);
+    QVERIFY(w.MadeRenderPanel()->viewNow);
     QCOMPARE(w.renderPanel->viewNow().targetMm, now.targetMm);
   }
 
