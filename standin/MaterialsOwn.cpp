@@ -17,7 +17,7 @@
 
 namespace {
 
-using Field = MaterialFigure;
+using FigureField = MaterialFigure;
 const auto& kFields = kMaterialFigures;
 
 QString OwnFolder() {
@@ -84,7 +84,7 @@ QStringList ModelsOf(const QJsonObject& card) {
 }
 
 // "<number> <unit>" in the field's own unit (a ratio has no unit).
-bool ReadValue(const Field& field, const QString& text, double& value, QString& why) {
+bool ReadValue(const FigureField& field, const QString& text, double& value, QString& why) {
   const QString trimmed = text.trimmed();
   const qsizetype blank = trimmed.indexOf(u' ');
   const QString number = blank < 0 ? trimmed : trimmed.left(blank);
@@ -133,7 +133,7 @@ int MaterialsAdd(const QStringList& args) {
       continue;
     }
     bool known = false;
-    for (const Field& field : kFields) {
+    for (const FigureField& field : kFields) {
       if (option != QStringLiteral("--%1").arg(QLatin1String(field.option))) continue;
       double number = 0;
       if (!ReadValue(field, value, number, why)) {
@@ -208,8 +208,8 @@ int MaterialsEdit(const QStringList& args) {
     }
     const qsizetype equals = value.indexOf(u'=');
     const QString key = value.left(equals);
-    const Field* field = nullptr;
-    for (const Field& f : kFields)
+    const FigureField* field = nullptr;
+    for (const FigureField& f : kFields)
       if (equals > 0 && key == QLatin1String(f.option)) field = &f;
     if (!field) {
       Verbs::Say(QStringLiteral("materials edit --set wants key=<number> <unit>, with a key such as density, and "
@@ -409,7 +409,7 @@ QJsonArray MaterialsOwn::ListEntries() {
     QJsonObject card;
     if (!ReadOwn(info.completeBaseName(), card)) continue;
     QJsonArray fields;
-    for (const Field& field : kFields) {
+    for (const FigureField& field : kFields) {
       const QJsonValue value = card.value(QLatin1String(field.json));
       if (!value.isDouble()) continue;
       fields << QJsonObject{{"key", field.key},

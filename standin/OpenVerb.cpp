@@ -14,7 +14,7 @@
 
 namespace {
 
-int Refuse(const QString& sentence) {
+int RefuseOpen(const QString& sentence) {
   Verbs::PrintJson(QJsonObject{{"opened", false}, {"sentence", sentence}});
   return 1;
 }
@@ -22,15 +22,15 @@ int Refuse(const QString& sentence) {
 int Open(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 1);
   const QString refused = qEnvironmentVariable("KESK_STANDIN_OPEN_REFUSE");
-  if (!refused.isEmpty()) return Refuse(refused);
+  if (!refused.isEmpty()) return RefuseOpen(refused);
   if (operands.size() != 3 || operands[1] != QLatin1String("--line"))
-    return Refuse("open takes a file, --line and a line number");
+    return RefuseOpen("open takes a file, --line and a line number");
   bool read = false;
   const int line = operands[2].toInt(&read);
-  if (!read || line < 1) return Refuse(QString("%1 is not a line number").arg(operands[2]));
+  if (!read || line < 1) return RefuseOpen(QString("%1 is not a line number").arg(operands[2]));
   const QFileInfo file(QDir::current().filePath(operands[0]));
   if (!file.isFile())
-    return Refuse(QString("there is no file %1 in %2").arg(operands[0], QDir::currentPath()));
+    return RefuseOpen(QString("there is no file %1 in %2").arg(operands[0], QDir::currentPath()));
   Verbs::PrintJson(QJsonObject{{"opened", true}, {"editor", "stand-in"}});
   return 0;
 }

@@ -23,7 +23,7 @@ double UnitsMetresPer(const QString& unit) {
   return 0;
 }
 
-int Units(const QStringList& args) {
+int UnitsVerb(const QStringList& args) {
   const QString log = qEnvironmentVariable("KESK_STANDIN_UNITS_LOG");
   if (!log.isEmpty()) {
     QFile file(log);
@@ -53,6 +53,6 @@ int Units(const QStringList& args) {
   return 0;
 }
 
-const Verbs::Registration cadUnits({"cad", "units"}, Units);
+const Verbs::Registration cadUnits({"cad", "units"}, UnitsVerb);
 
 }  // namespace

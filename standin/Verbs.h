@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QJsonValue;
+
 // The stand-in's verbs. Each source file registers the verbs it answers with a
 // static `Verbs::Registration`; main() picks the handler whose words match the
 // longest leading run of the command line's arguments.
@@ -27,7 +29,7 @@ bool WantsJson(const QStringList& args);
 QStringList Operands(const QStringList& args, int words);
 
 // Writes one JSON document (compact) and a line feed on standard output.
-void PrintJson(const class QJsonValue& value);
+void PrintJson(const QJsonValue& value);
 
 // Writes one sentence and a line feed on standard error.
 void Say(const QString& sentence);

@@ -129,7 +129,7 @@ QString ToolRowHandId(const QString& id) {
 
 // ---- Construction ----
 
-ToolRow::ToolRow(QLabel* info, QWidget* parent) : QToolBar(parent), info(info) {
+ToolRow::ToolRow(QLabel* info, QWidget* parent, QWidget* viewHome) : QToolBar(parent), info(info) {
   setObjectName(QStringLiteral("ToolRow"));
   setFixedHeight(68);
   setMovable(false);
@@ -152,7 +152,7 @@ ToolRow::ToolRow(QLabel* info, QWidget* parent) : QToolBar(parent), info(info) {
   const int margin = style()->pixelMetric(QStyle::PM_ToolBarItemMargin, nullptr, this);
   setFixedHeight(2 * (frame + margin + 34));
 
-  BuildContents();
+  BuildContents(viewHome);
 }
 
 ToolRow::~ToolRow() {
@@ -163,7 +163,7 @@ ToolRow::~ToolRow() {
   for (const Panel& panel : std::as_const(panels)) delete panel.widget;
 }
 
-void ToolRow::BuildContents() {
+void ToolRow::BuildContents(QWidget* viewHome) {
   for (const char* name : {"SCAN", "CURVE", "SURFACE", "EDIT", "ANALYZE", "SKETCH", "SELECT", "CREATE", "MODIFY",
                            "SNAP", "CONSTRAIN", "SOLID", "PATTERN", "ASSEMBLE", "INSPECT", "INSERT", "STUDY", "SETUP",
                            "LOADS", "SUPPORTS", "SOLVE", "RENDER", "RESULTS", "REPORT", "FINISH"}) {
@@ -284,7 +284,7 @@ void ToolRow::BuildContents() {
   ListOnly(QStringLiteral("Sketch on Face"),
            {SubjectKind::Part, SubjectKind::Body, SubjectKind::Nothing, SubjectKind::Edge});
 
-  BuildViewCluster();
+  BuildViewCluster(viewHome);
 }
 
 void ToolRow::BuildNewBodyMenus(QToolButton* face) {
@@ -340,8 +340,8 @@ void ToolRow::BuildSketchMenu(QToolButton* face) {
   face->setPopupMode(QToolButton::InstantPopup);
 }
 
-void ToolRow::BuildViewCluster() {
-  viewBox = new QWidget();
+void ToolRow::BuildViewCluster(QWidget* home) {
+  viewBox = new QWidget(home);
   viewBox->setObjectName(QStringLiteral("ViewButtons"));
   viewBox->setAttribute(Qt::WA_StyledBackground, true);
   viewBox->setStyleSheet(ViewClusterSheet());

@@ -73,7 +73,9 @@ class ToolRow : public QToolBar {
   static const QList<SubjectKind> kPart;
   static const QList<SubjectKind> kPartFace;
 
-  ToolRow(QLabel* info, QWidget* parent);
+  // viewHome: where the view buttons will be laid, when known now; they are made in it,
+  // since a move of their styled box polishes every one of them once more.
+  ToolRow(QLabel* info, QWidget* parent, QWidget* viewHome = nullptr);
   ~ToolRow() override;
 
   // ---- Lookups ----
@@ -169,7 +171,8 @@ class ToolRow : public QToolBar {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QLabel* info = nullptr;
-  // "ViewButtons"; no parent until its owner places it, and gone with that owner.
+  // "ViewButtons"; in the view home given, or no parent until its owner places it, and
+  // gone with that owner.
   QPointer<QWidget> viewBox;
   QAction* sketchOnFace = nullptr;
   QAction* sketchOnFaceWhy = nullptr;
@@ -200,10 +203,10 @@ class ToolRow : public QToolBar {
   void FacePressed(QWidget* face);
 
  private:
-  void BuildContents();
+  void BuildContents(QWidget* viewHome);
   void BuildNewBodyMenus(QToolButton* face);
   void BuildSketchMenu(QToolButton* face);
-  void BuildViewCluster();
+  void BuildViewCluster(QWidget* home);
   void AddViewButton(const QString& name, const QString& glyph, const QString& tip, const QString& why);
   void AddViewDivider();
   void GroupClicked(const QString& groupId);

@@ -758,7 +758,11 @@ class MainWindow : public QMainWindow {
   PhysicsSheet* physicsSheet = nullptr;
   QWidget* BuildPhysicsSheet();  // made by OwnRecordSheet, once
   // ---- end physics ----
+  // The materials sheet is made the first time its page comes to the front (it asks the
+  // engine for the library as it is made), into the holder that keeps its place.
   MaterialsSheet* materialsSheet = nullptr;
+  QWidget* materialsHolder = nullptr;
+  MaterialsSheet* MadeMaterialsSheet();
   QAbstractButton* slmToggle = nullptr;  // the navigation bar's SLM hub toggle, when built
   QPointer<DocumentSheet> documentSheet;
   QLabel* homeTitle = nullptr;

@@ -209,14 +209,16 @@ void MainWindow::BuildViewport() {
                                   true, [this] { ShowMediaSheet(false); });
 
   // 8. Materials and relations: a Back button, no doors.
-  materialsSheet = new MaterialsSheet(centreColumn);
-  HandId(materialsSheet, QStringLiteral("materials-sheet"));
-  materialsPage.index = AddRecordPage(materialsSheet, QStringLiteral("MaterialsBackButton"),
+  //    The materials sheet itself is made when its page first comes to the front.
+  materialsHolder = new QWidget(centreColumn);
+  auto* materialsLayout = new QVBoxLayout(materialsHolder);
+  materialsLayout->setContentsMargins(0, 0, 0, 0);
+  HandId(materialsHolder, QStringLiteral("materials-sheet"));
+  materialsPage.index = AddRecordPage(materialsHolder, QStringLiteral("MaterialsBackButton"),
                                       QStringLiteral("materials.back-to-the-viewport"), false,
                                       [this] { ShowMaterialsSheet(false); });
-  connect(materialsSheet, &MaterialsSheet::AssignWanted, this, [this](const QString& card) {
-    // The study panels that take a material are not part of this window yet.
-    SayRefused(QStringLiteral("Assigning %1").arg(card), QStringLiteral("No study panel takes it."));
+  connect(centreStack, &QStackedWidget::currentChanged, this, [this](int index) {
+    if (index == materialsPage.index) MadeMaterialsSheet();
   });
   QWidget* relations = relationsSheet = new RelationsSheet(centreColumn);
   HandId(relations, QStringLiteral("relations-sheet"));
@@ -290,6 +292,17 @@ void MainWindow::BuildViewport() {
           [this](const QString& text) { SayEngine(text, false); });
   WireViewport();
   WireModelling();
+}
+
+MaterialsSheet* MainWindow::MadeMaterialsSheet() {
+  if (materialsSheet || !materialsHolder) return materialsSheet;
+  materialsSheet = new MaterialsSheet(materialsHolder);
+  materialsHolder->layout()->addWidget(materialsSheet);
+  connect(materialsSheet, &MaterialsSheet::AssignWanted, this, [this](const QString& card) {
+    // The study panels that take a material are not part of this window yet.
+    SayRefused(QStringLiteral("Assigning %1").arg(card), QStringLiteral("No study panel takes it."));
+  });
+  return materialsSheet;
 }
 
 // ---- Showing and leaving ----

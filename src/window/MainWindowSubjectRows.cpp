@@ -147,14 +147,14 @@ void MainWindow::ShowMaterialsSheet(bool show) {
   StandDownMeasure();
   LeaveSlmHub();
   // The study of the current workspace narrows the library to the materials it can use.
-  if (materialsSheet) {
+  if (MaterialsSheet* sheet = MadeMaterialsSheet()) {
     const QString workspace = CurrentWorkspace();
     if (workspace == QLatin1String("Thermal") && thermalPanel) {
-      materialsSheet->SetStudy(QStringLiteral("Only materials with thermal data"), thermalPanel->UsableMaterials());
+      sheet->SetStudy(QStringLiteral("Only materials with thermal data"), thermalPanel->UsableMaterials());
     } else if (workspace == QLatin1String("Strength") && studyPanel) {
-      materialsSheet->SetStudy(QStringLiteral("Only materials with strength data"), studyPanel->UsableMaterials());
+      sheet->SetStudy(QStringLiteral("Only materials with strength data"), studyPanel->UsableMaterials());
     } else {
-      materialsSheet->SetStudy(QString(), QStringList());
+      sheet->SetStudy(QString(), QStringList());
     }
   }
   if (centreStack->currentIndex() != materialsPage.index) {

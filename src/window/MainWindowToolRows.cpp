@@ -68,7 +68,7 @@ void MainWindow::BuildToolRow() {
   if (!centreColumn || !centreLayout) return;
   // Made in the column it stays in: a move into it would polish every one of the row's
   // hundreds of widgets once more.
-  toolRow = new ToolRow(infoLine, centreColumn);
+  toolRow = new ToolRow(infoLine, centreColumn, viewport);
   centreLayout->insertWidget(0, toolRow);
 
   connect(toolRow, &ToolRow::FacePressed, this, [this](QWidget* face) { pressedFace = face; });
@@ -126,7 +126,7 @@ void MainWindow::BuildToolRow() {
     });
 
     if (QWidget* buttons = toolRow->viewBox; buttons && buttons->objectName() == QLatin1String("ViewButtons")) {
-      buttons->setParent(viewport);
+      if (buttons->parentWidget() != viewport) buttons->setParent(viewport);
       buttons->show();
       // Before the cube's own filter: on a resize the cube sizes itself first.
       viewport->installEventFilter(this);

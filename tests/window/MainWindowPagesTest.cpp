@@ -343,7 +343,16 @@ class MainWindowPagesTest : public QObject {
 
   void MaterialWithNoStudyToTakeIt() {
     MainWindow w;
+    // The sheet is made when its page first comes to the front, by whatever way, once,
+    // into the page's holder.
+    QVERIFY(!w.materialsSheet);
+    w.centreStack->setCurrentIndex(w.materialsPage.index);
+    MaterialsSheet* made = w.materialsSheet;
+    QVERIFY(made);
+    QCOMPARE(made->parentWidget(), SheetOf(w.centreStack, w.materialsPage.index));
+    w.ShowViewportPage();
     w.ShowMaterialsSheet(true);
+    QCOMPARE(w.materialsSheet, made);
     emit w.materialsSheet->AssignWanted(QStringLiteral("Steel"));
     QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
     QVERIFY(w.lastWarning);

@@ -350,7 +350,11 @@ class RunStartersTest : public QObject {
   void MaterialNamesAskedOnce() {
     MainWindow w;
     w.nobodyHere = true;
-    // The materials page asks for the library of its own when it is made.
+    // The materials page asks for the library of its own when it is made, the first time
+    // it comes to the front; shown again, it does not ask again.
+    w.ShowMaterialsSheet(true);
+    w.ShowViewportPage();
+    w.ShowMaterialsSheet(true);
     QTRY_COMPARE_WITH_TIMEOUT(StarterRuns("materials").size(), 1, 30000);
     // A failed answer leaves the names as they were and lets the next call ask again.
     qputenv("KESK_STANDIN_RUN_EXIT", "1");
