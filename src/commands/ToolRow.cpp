@@ -589,6 +589,7 @@ void ToolRow::ShowFor(const Subject& next) {
     if (entry.action) {
       entry.action->setVisible(drawn);
     } else if (entry.box) {
+      if (drawn) SizeWhenDrawn(entry);
       entry.box->setVisible(drawn);
     }
     if (drawn) {
@@ -615,6 +616,7 @@ void ToolRow::Draw(const ToolRowButton& entry, bool show) {
   if (entry.action) {
     entry.action->setVisible(show);
   } else if (entry.panel >= 0 && entry.box) {
+    if (show) SizeWhenDrawn(entry);
     entry.box->setVisible(show);
     NotePanels();
   }
@@ -629,16 +631,15 @@ void ToolRow::ListOnly(const QString& id, const QList<SubjectKind>& kinds) {
 }
 
 void ToolRow::NotePanels() {
-  for (int i = 0; i < panels.size(); ++i) {
-    bool wanted = false;
-    for (const ToolRowButton& entry : std::as_const(buttons)) {
-      if (entry.panel == i && entry.button && FaceDrawn(entry, subject)) {
-        wanted = true;
-        break;
-      }
-    }
-    if (panels[i].action->isVisible() != wanted) panels[i].action->setVisible(wanted);
+  // One walk over the entries for every panel at once: the row notes its panels at every
+  // entry it draws while it is built, hundreds of entries over dozens of panels.
+  QList<bool> wanted(panels.size(), false);
+  for (const ToolRowButton& entry : std::as_const(buttons)) {
+    if (entry.panel < 0 || entry.panel >= wanted.size() || wanted[entry.panel] || !entry.button) continue;
+    if (FaceDrawn(entry, subject)) wanted[entry.panel] = true;
   }
+  for (int i = 0; i < panels.size(); ++i)
+    if (panels[i].action->isVisible() != wanted[i]) panels[i].action->setVisible(wanted[i]);
   TidyRules();
 }
 
@@ -870,7 +871,7 @@ void ToolRow::SetMemberChecked(const QString& id, bool on) {
 // ---- Builders ----
 
 QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<SubjectKind>& kinds, bool checkable,
-                            bool withMenu, const QString& label) {
+                            bool withMenu, const QString& label, bool sizeWhenDrawn) {
   const QString shown = label.isEmpty() ? id : label;
   // Made where it stays: moving a styled widget into its panel polishes it once more.
   const bool inPanel = currentPanel >= 0 && currentPanel < panels.size();
@@ -893,14 +894,10 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   face->setIcon(GlyphFor(shown, id));
   connect(face, &QToolButton::pressed, this, [this, face] { emit FacePressed(face); });
 
-  face->ensurePolished();
-  QFont font = face->font();
-  font.setPixelSize(11);
-  const int advance = QFontMetrics(font).horizontalAdvance(shown);
-  const int width = std::max(advance + 14, face->sizeHint().width()) + (withMenu ? 16 : 0);
-  face->setFixedWidth(width);
-  box->setFixedWidth(width);
   boxLayout->addWidget(face);
+  // Asked for, a plain face in a panel is sized when first drawn (SizeWhenDrawn); one with
+  // a menu is sized now, before the menu's arrow would count in its hint.
+  if (!sizeWhenDrawn || withMenu || !inPanel) SizeFace(box, face, shown, withMenu);
 
   if (checkable) {
     face->setCheckable(true);
@@ -930,11 +927,28 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   return box;
 }
 
+void ToolRow::SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu) {
+  face->ensurePolished();
+  QFont font = face->font();
+  font.setPixelSize(11);
+  const int advance = QFontMetrics(font).horizontalAdvance(shown);
+  const int width = std::max(advance + 14, face->sizeHint().width()) + (withMenu ? 16 : 0);
+  face->setFixedWidth(width);
+  box->setFixedWidth(width);
+}
+
+void ToolRow::SizeWhenDrawn(const ToolRowButton& entry) {
+  // Working out a face's width polishes it: the faces of workspaces not shown, most of the
+  // row in most windows, are left unpolished until they are drawn.
+  if (entry.button && entry.box && entry.box->maximumWidth() == QWIDGETSIZE_MAX)
+    SizeFace(entry.box, entry.button, entry.label, false);
+}
+
 void ToolRow::AddCommand(const QString& id, const QString& why, const QList<SubjectKind>& kinds,
                          const QString& space, const QString& label) {
   if (Find(id)) return;
   const QString shown = label.isEmpty() ? id.mid(id.lastIndexOf(QLatin1Char('/')) + 1) : label;
-  AddButton(id, why, kinds, false, false, shown);
+  AddButton(id, why, kinds, false, false, shown, true);
   ToolRowButton* entry = Find(id);
   entry->space = space;
   Draw(*entry, FaceDrawn(*entry, subject));
@@ -942,7 +956,7 @@ void ToolRow::AddCommand(const QString& id, const QString& why, const QList<Subj
 
 void ToolRow::AddToggle(const QString& id, const QList<SubjectKind>& kinds, bool checked) {
   if (Find(id)) return;
-  AddButton(id, QString(), kinds, true, false, id);
+  AddButton(id, QString(), kinds, true, false, id, true);
   ToolRowButton* entry = Find(id);
   {
     const QSignalBlocker quiet(entry->button);
@@ -1012,7 +1026,7 @@ void ToolRow::AddGreyedInGroup(const QString& group, const QString& member, cons
 void ToolRow::MirrorAction(const QString& id, const QString& label, QAction* source, const QList<SubjectKind>& kinds,
                            const QString& space) {
   if (!source || Find(id)) return;
-  AddButton(id, QString(), kinds, false, false, label);
+  AddButton(id, QString(), kinds, false, false, label, true);
   ToolRowButton* entry = Find(id);
   entry->space = space;
   entry->sourceAction = source;
@@ -1031,7 +1045,7 @@ void ToolRow::MirrorAction(const QString& id, const QString& label, QAction* sou
 void ToolRow::MirrorButton(const QString& id, const QString& label, QAbstractButton* source, QWidget* holder,
                            const QList<SubjectKind>& kinds, const QString& space) {
   if (!source || Find(id)) return;
-  AddButton(id, QString(), kinds, source->isCheckable(), false, label);
+  AddButton(id, QString(), kinds, source->isCheckable(), false, label, true);
   ToolRowButton* entry = Find(id);
   entry->space = space;
   entry->sourceButton = source;

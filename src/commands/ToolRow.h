@@ -150,8 +150,10 @@ class ToolRow : public QToolBar {
   void SetMemberChecked(const QString& id, bool on);
 
   // ---- Builders ----
+  // sizeWhenDrawn: the caller draws the entry at once, and its face is sized when first
+  // drawn rather than now.
   QWidget* AddButton(const QString& id, const QString& why, const QList<SubjectKind>& kinds, bool checkable,
-                     bool withMenu, const QString& label);
+                     bool withMenu, const QString& label, bool sizeWhenDrawn = false);
   void AddCommand(const QString& id, const QString& why, const QList<SubjectKind>& kinds, const QString& space,
                   const QString& label);
   void AddToggle(const QString& id, const QList<SubjectKind>& kinds, bool checked);
@@ -212,6 +214,8 @@ class ToolRow : public QToolBar {
   void GroupClicked(const QString& groupId);
   void MemberChosen(const QString& groupId, const QString& memberId);
   void QueueMirrorRefresh();
+  static void SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu);
+  static void SizeWhenDrawn(const ToolRowButton& entry);
   void NotePlace(const QString& id);
 };
 

@@ -1464,6 +1464,11 @@ class MainWindow : public QMainWindow {
                    const WhyNotFn& whyNot);
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);
   QAction* MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control);
+  // A sketch panel placed on the window itself, which a search of the window meets first.
+  SketchPanel* DirectSketchPanel();
+  QPointer<SketchPanel> directSketch;
+  quint64 directSketchSearched = 0;
+  bool directSketchSearchedOnce = false;
   QAction* MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason);
   // Refreshes a menu and its submenus as it opens; true when something in it shows.
   bool NoteMenu(QMenu* menu);
@@ -2616,6 +2621,9 @@ class MainWindow : public QMainWindow {
 
  protected:
   void childEvent(QChildEvent* event) override;
+  // Counts the children that came to or left the window itself, so that a search of them
+  // is done again only when they changed.
+  quint64 directChildrenMoves = 0;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

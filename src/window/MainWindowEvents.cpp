@@ -140,6 +140,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 
 void MainWindow::childEvent(QChildEvent* event) {
   QMainWindow::childEvent(event);
+  if (event->added() || event->removed()) ++directChildrenMoves;
   if (event->type() != QEvent::ChildPolished) return;
   auto* tabs = qobject_cast<QTabBar*>(event->child());
   if (!tabs || tabs->parent() != this) return;

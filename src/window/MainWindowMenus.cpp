@@ -184,6 +184,18 @@ QAction* MainWindow::MenuStrip(QMenu* menu, const QString& label, const QString&
   return MenuTry(menu, label, id, label, run, whyNot);
 }
 
+SketchPanel* MainWindow::DirectSketchPanel() {
+  // The window has hundreds of children of its own (its actions among them), and every
+  // sketch entry asks at every noting of the menus: they are searched again only when
+  // one came or went (a child's type, unlike its name, never changes).
+  if (directSketchSearched != directChildrenMoves || !directSketchSearchedOnce) {
+    directSketch = findChild<SketchPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    directSketchSearched = directChildrenMoves;
+    directSketchSearchedOnce = true;
+  }
+  return directSketch.data();
+}
+
 QAction* MainWindow::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
   // A search of the whole window for each of these entries, each time the menus are
   // noted, was much of what building the window cost: the panel found deep in the window
@@ -191,7 +203,7 @@ QAction* MainWindow::MenuPanel(QMenu* menu, const QString& label, const QString&
   // a search would meet first, still comes first.
   auto held = std::make_shared<QPointer<SketchPanel>>();
   auto find = [this, control, held](QWidget** box) -> QWidget* {
-    const SketchPanel* panel = findChild<SketchPanel*>(QString(), Qt::FindDirectChildrenOnly);
+    const SketchPanel* panel = DirectSketchPanel();
     if (!panel) {
       if (!*held) *held = findChild<SketchPanel*>();
       panel = held->data();

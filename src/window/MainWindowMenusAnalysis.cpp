@@ -5,6 +5,8 @@
 
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
@@ -66,7 +68,13 @@ QPushButton* StudySolveButton(const QWidget* panel, bool thermal) {
 }  // namespace
 
 QWidget* MainWindow::StudyPanelOf(bool thermal) const {
-  return findChild<QWidget*>(thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel"));
+  // Found by name as a search of the window would find it (a panel of that name straight
+  // on the window first), without walking the whole window every time a reason is asked.
+  const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
+  if (QWidget* direct = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) return direct;
+  QWidget* held = thermal ? static_cast<QWidget*>(thermalPanel) : static_cast<QWidget*>(studyPanel);
+  if (held && held->objectName() == name) return held;
+  return findChild<QWidget*>(name);
 }
 
 QString MainWindow::WhyNoSolve(bool thermal) const {
