@@ -113,10 +113,12 @@ endfunction()
 # An optional second argument sets the batch size: the test programs take batches of 64,
 # since each of their files is mostly the same test framework's templates (a fifth less
 # processor time than batches of 16, and a sixth less again than 32; the product's
-# optimised code gains nothing from batches larger than 8).
+# optimised code gains nothing from batches larger than 8, while unoptimised, in the
+# sanitizer build, it takes nearly a fifth less in batches of 32: KESK_UNITY_BATCH).
+set(KESK_UNITY_BATCH 8 CACHE STRING "Sources per batch in the product libraries")
 function(kesk_unity target)
   if(KESK_UNITY)
-    set(batch 8)
+    set(batch ${KESK_UNITY_BATCH})
     if(ARGC GREATER 1)
       set(batch ${ARGV1})
     endif()

@@ -15,7 +15,7 @@
 
 namespace {
 
-const RecordFields::Keys& TopKeys() {
+const RecordFields::Keys& ImportTopKeys() {
   static const RecordFields::Keys keys{"engine",
                                        "reader",
                                        "path",
@@ -201,7 +201,7 @@ bool ReadImportRecord(const QJsonObject& json, ImportRecord& record, QString& re
   record.cautions = RecordFields::Sentences(json, "cautions");
   record.notTold = RecordFields::Sentences(json, "notTold");
 
-  record.unshown = RecordFields::Extra(json, TopKeys());
+  record.unshown = RecordFields::Extra(json, ImportTopKeys());
   record.unshownInside = RecordFields::Extra(units, UnitsKeys(), QStringLiteral("units."));
   record.unshownInside << RecordFields::Extra(healing, HealingKeys(), QStringLiteral("healing."));
   std::sort(record.unshownInside.begin(), record.unshownInside.end());

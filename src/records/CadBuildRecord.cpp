@@ -18,7 +18,7 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopKeys() {
+const Keys& CadBuildTopKeys() {
   static const Keys keys{QStringLiteral("name"),       QStringLiteral("specSha256"),
                          QStringLiteral("engine"),     QStringLiteral("recordedAt"),
                          QStringLiteral("step"),       QStringLiteral("stl"),
@@ -145,7 +145,7 @@ bool ReadCadBuildRecord(const QJsonObject& json, CadBuildRecord& record, QString
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
 
-  r.unshown = RecordFields::Extra(json, TopKeys());
+  r.unshown = RecordFields::Extra(json, CadBuildTopKeys());
   QStringList inner;
   inner << RecordFields::Extra(step, FileKeys(), QStringLiteral("step."));
   inner << RecordFields::Extra(stl, FileKeys(), QStringLiteral("stl."));

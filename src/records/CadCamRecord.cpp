@@ -63,7 +63,7 @@ const Keys& ClearanceKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject CamObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
@@ -98,13 +98,13 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
                  .arg(missing.join(QStringLiteral(", ")));
     return false;
   }
-  const QJsonObject gcode = Object(json, "gcode");
+  const QJsonObject gcode = CamObject(json, "gcode");
   if (RecordFields::Text(gcode, "path").isEmpty()) {
     reason = QStringLiteral(
         "the milling record names no g-code file, so there is no posted path here to read anything back off");
     return false;
   }
-  const QJsonObject depths = Object(json, "depths");
+  const QJsonObject depths = CamObject(json, "depths");
   const QJsonValue levels = depths.value(QLatin1String("levelsMm"));
   if (!levels.isArray() || levels.toArray().isEmpty()) {
     reason = QStringLiteral("the milling record names no cutting level, and a job that descends to no height cut nothing");
@@ -118,14 +118,14 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   r.recordedAt = RecordFields::Text(json, "recordedAt");
   r.operation = RecordFields::Text(json, "operation");
 
-  const QJsonObject of = Object(json, "of");
+  const QJsonObject of = CamObject(json, "of");
   r.ofPath = RecordFields::Text(of, "path");
   r.ofSha256 = RecordFields::Text(of, "sha256");
   r.gcodePath = RecordFields::Text(gcode, "path");
   r.gcodeSha256 = RecordFields::Text(gcode, "sha256");
   r.gcodeLines = RecordFields::Int(gcode, "lines");
   r.gcodePost = RecordFields::Text(gcode, "post");
-  const QJsonObject tool = Object(json, "tool");
+  const QJsonObject tool = CamObject(json, "tool");
   r.toolDiameterMm = RecordFields::Num(tool, "diameterMm");
   r.toolRadiusMm = RecordFields::Num(tool, "radiusMm");
   r.hasStock = MaybeBox6(json, "stockMm", r.stockMm);
@@ -141,7 +141,7 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   const QJsonArray levelItems = levels.toArray();
   for (const QJsonValue& level : levelItems) r.levelsMm << level.toDouble(0);
 
-  const QJsonObject lengths = Object(json, "lengths");
+  const QJsonObject lengths = CamObject(json, "lengths");
   r.cutMm = RecordFields::Num(lengths, "cutMm");
   r.rapidMm = RecordFields::Num(lengths, "rapidMm");
   r.arcMm = RecordFields::Num(lengths, "arcMm");
@@ -150,7 +150,7 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   r.postDriftMm = RecordFields::Num(lengths, "postDriftMm");
   r.arcRadiusDriftMm = RecordFields::Num(lengths, "arcRadiusDriftMm");
 
-  const QJsonObject time = Object(json, "time");
+  const QJsonObject time = CamObject(json, "time");
   r.feedMmPerMin = RecordFields::Num(time, "feedMmPerMin");
   r.plungeMmPerMin = RecordFields::Num(time, "plungeMmPerMin");
   r.rapidMmPerMin = RecordFields::Num(time, "rapidMmPerMin");
@@ -160,7 +160,7 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   r.hasKernelSeconds = RecordFields::MaybeNumber(time, "kernelSeconds", r.kernelSeconds);
   r.toolChanges = RecordFields::Int(time, "toolChanges");
 
-  const QJsonObject spindle = Object(json, "spindle");
+  const QJsonObject spindle = CamObject(json, "spindle");
   r.rpm = RecordFields::Num(spindle, "rpm");
   r.surfaceSpeedMPerMin = RecordFields::Num(spindle, "surfaceSpeedMPerMin");
 
@@ -178,7 +178,7 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
     r.unslicedLevels = RecordFields::Int(clearance, "unslicedLevels");
   }
 
-  const QJsonObject moves = Object(json, "moves");
+  const QJsonObject moves = CamObject(json, "moves");
   r.hasMoves = moves.value(QLatin1String("total")).isDouble();
   r.movesTotal = RecordFields::Int(moves, "total");
   r.movesRapid = RecordFields::Int(moves, "rapid");
@@ -186,17 +186,17 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   r.movesArc = RecordFields::Int(moves, "arc");
   r.movesCycles = RecordFields::Int(moves, "cycles");
 
-  const QJsonObject op = Object(json, "op");
+  const QJsonObject op = CamObject(json, "op");
   RecordFields::MaybeText(op, "kind", r.opKind);
   const QJsonArray picked = op.value(QLatin1String("picked")).toArray();
   for (const QJsonValue& item : picked) r.opPicked << item.toString();
 
-  const QJsonObject job = Object(json, "job");
+  const QJsonObject job = CamObject(json, "job");
   RecordFields::MaybeNumber(job, "stockMarginMm", r.stockMarginMm);
   RecordFields::MaybeText(job, "origin", r.origin);
   RecordFields::MaybeText(job, "units", r.units);
 
-  const QJsonObject sweep = Object(json, "sweep");
+  const QJsonObject sweep = CamObject(json, "sweep");
   r.hasSweep = sweep.value(QLatin1String("clearedMm2")).isDouble();
   r.sweepLevelMm = RecordFields::Num(sweep, "levelMm");
   r.sweepLengthMm = RecordFields::Num(sweep, "lengthMm");
@@ -207,11 +207,11 @@ bool ReadCadCamRecord(const QJsonObject& json, CadCamRecord& record, QString& re
   RecordFields::MaybeInt(sweep, "rows", r.rows);
   RecordFields::MaybeInt(sweep, "rowsExpected", r.rowsExpected);
 
-  const QJsonObject drill = Object(json, "drill");
+  const QJsonObject drill = CamObject(json, "drill");
   r.hasDrillPoints = drill.value(QLatin1String("points")).isArray();
   r.drillHoles = Items(drill, "holes");
   r.drillPoints = Items(drill, "points");
-  const QJsonObject canned = Object(drill, "canned");
+  const QJsonObject canned = CamObject(drill, "canned");
   r.cannedG81 = RecordFields::Int(canned, "G81");
   r.cannedG83 = RecordFields::Int(canned, "G83");
 

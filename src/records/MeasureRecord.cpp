@@ -11,14 +11,14 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& TopDrawnKeys() {
+const Keys& MeasureTopDrawnKeys() {
   static const Keys keys{"name",     "what",      "engine",    "recordedAt",    "of",
                          "value",    "unit",      "method",    "subshapes",     "relocated",
                          "nearestMm", "alongNormalMm", "askedFor", "mismatches", "cautions"};
   return keys;
 }
 
-const Keys& SubshapeDrawnKeys() {
+const Keys& MeasureSubshapeDrawnKeys() {
   static const Keys keys{"ref",    "kind",     "index",  "geometry", "sizeMm",
                          "centreMm", "axis", "axisIs", "radiusMm", "token"};
   return keys;
@@ -37,7 +37,7 @@ bool Point(const QJsonValue& value, std::array<double, 3>& out) {
   return true;
 }
 
-QString Line(const char* topic, const char* answer, const char* fields, const char* why) {
+QString MeasureDigestLine(const char* topic, const char* answer, const char* fields, const char* why) {
   return QStringLiteral("%1\t%2\t%3\n%4")
       .arg(QLatin1String(topic), QLatin1String(answer), QLatin1String(fields), QLatin1String(why));
 }
@@ -95,7 +95,7 @@ bool ReadRuzEzidoraRecord(const QJsonObject& json, RuzEzidoraRecord& record, QSt
     s.hasRadius = RecordFields::MaybeNumber(o, "radiusMm", s.radiusMm);
     s.token = RecordFields::Text(o, "token");
     r.subshapes.append(s);
-    RecordFields::ExtraAlso(r.subshapeUnshown, o, SubshapeDrawnKeys());
+    RecordFields::ExtraAlso(r.subshapeUnshown, o, MeasureSubshapeDrawnKeys());
   }
 
   const QJsonValue nearest = json.value(QLatin1String("nearestMm"));
@@ -107,7 +107,7 @@ bool ReadRuzEzidoraRecord(const QJsonObject& json, RuzEzidoraRecord& record, QSt
   r.askedFor = RecordFields::Sentences(json, "askedFor");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
   r.cautions = RecordFields::Sentences(json, "cautions");
-  r.unshown = RecordFields::Extra(json, TopDrawnKeys());
+  r.unshown = RecordFields::Extra(json, MeasureTopDrawnKeys());
   r.read = true;
   record = r;
   return true;
@@ -119,17 +119,17 @@ QString MeasureValueText(const RuzEzidoraRecord& record) {
 
 QStringList MeasureQualifications(const RuzEzidoraRecord& record) {
   QStringList lines;
-  lines << Line("digest", "as recorded", "of.sha256",
+  lines << MeasureDigestLine("digest", "as recorded", "of.sha256",
                 "the digest is the one the run recorded, so it may be of a shape that has since changed; "
                 "this page opened the record and no other file");
   if (!record.subshapes.isEmpty())
-    lines << Line("token", "geometry and place", "subshapes[].token",
+    lines << MeasureDigestLine("token", "geometry and place", "subshapes[].token",
                   "the token names a feature by its geometry and its place, so moving the part invalidates it");
   if (record.relocated)
-    lines << Line("feature", "found by scanning", "relocated",
+    lines << MeasureDigestLine("feature", "found by scanning", "relocated",
                   "it was found by scanning rather than at the index it was taken at");
   if (record.what == QLatin1String("distance") && !record.hasAlongNormal)
-    lines << Line("distance", "shortest", "alongNormalMm",
+    lines << MeasureDigestLine("distance", "shortest", "alongNormalMm",
                   "it is the shortest distance between the two, which is their separation only where they "
                   "overlap across it; the perpendicular figure is a field written as null");
   return lines;

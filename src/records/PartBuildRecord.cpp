@@ -12,7 +12,7 @@ namespace {
 
 using RecordFields::Keys;
 
-const Keys& DimensionDrawnKeys() {
+const Keys& PartBuildDimensionKeys() {
   static const Keys keys{"symbol", "means", "limit", "valueMm", "standard", "clause", "establishedBy"};
   return keys;
 }
@@ -23,7 +23,7 @@ const Keys& BuildDrawnKeys() {
   return keys;
 }
 
-const Keys& MeasuredDrawnKeys() {
+const Keys& PartBuildMeasuredKeys() {
   static const Keys keys{"engine", "solids", "closed", "volumeMm3", "areaMm2", "sizeMm", "centreOfMassMm"};
   return keys;
 }
@@ -34,7 +34,7 @@ const Keys& PartBuildTopDrawnKeys() {
   return keys;
 }
 
-QJsonObject Object(const QJsonObject& json, const char* name) {
+QJsonObject PartBuildObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
@@ -59,7 +59,7 @@ void ReadPartDimensions(const QJsonArray& array, QList<PartBuildDimension>& dime
     d.establishedBy = RecordFields::Sentences(o, "establishedBy");
     dimensions.append(d);
     for (auto it = o.begin(); it != o.end(); ++it) {
-      if (DimensionDrawnKeys().contains(it.key()) || seen.contains(it.key())) continue;
+      if (PartBuildDimensionKeys().contains(it.key()) || seen.contains(it.key())) continue;
       seen.insert(it.key());
       unshown << it.key();
     }
@@ -84,7 +84,7 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
         "built");
     return false;
   }
-  const QJsonObject build = Object(json, "build");
+  const QJsonObject build = PartBuildObject(json, "build");
   if (!build.contains(QLatin1String("step")) || !build.contains(QLatin1String("measured"))) {
     reason = QStringLiteral(
         "the part record's build names no exported file or measurement. Nothing here was read back from a solid");
@@ -100,7 +100,7 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
   r.geometryIs = RecordFields::Text(json, "geometryIs");
   r.geometryIsNot = RecordFields::Sentences(json, "geometryIsNot");
   r.mismatches = RecordFields::Sentences(json, "mismatches");
-  r.recordPath = RecordFields::Text(Object(json, "record"), "path");
+  r.recordPath = RecordFields::Text(PartBuildObject(json, "record"), "path");
 
   ReadPartDimensions(dimensions.toArray(), r.dimensions, r.dimensionUnshown);
 
@@ -108,8 +108,8 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
   r.specSha256 = RecordFields::Text(build, "specSha256");
   r.engine = RecordFields::Text(build, "engine");
   r.buildRecordedAt = RecordFields::Text(build, "recordedAt");
-  const QJsonObject step = Object(build, "step");
-  const QJsonObject stl = Object(build, "stl");
+  const QJsonObject step = PartBuildObject(build, "step");
+  const QJsonObject stl = PartBuildObject(build, "stl");
   r.stepPath = RecordFields::Text(step, "path");
   r.stepSha256 = RecordFields::Text(step, "sha256");
   r.stlPath = RecordFields::Text(stl, "path");
@@ -121,7 +121,7 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
 
   ReadBuildConfiguration(build, r.configuration);
 
-  const QJsonObject measured = Object(build, "measured");
+  const QJsonObject measured = PartBuildObject(build, "measured");
   r.measuredEngine = RecordFields::Text(measured, "engine");
   r.solids = RecordFields::Int(measured, "solids");
   r.closed = RecordFields::Bool(measured, "closed");
@@ -129,7 +129,7 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
   r.areaMm2 = RecordFields::Num(measured, "areaMm2");
   r.hasSize = RecordFields::Vec3(measured, "sizeMm", r.sizeMm);
   r.hasCentre = RecordFields::Vec3(measured, "centreOfMassMm", r.centreOfMassMm);
-  r.measuredUnshown = RecordFields::Extra(measured, MeasuredDrawnKeys());
+  r.measuredUnshown = RecordFields::Extra(measured, PartBuildMeasuredKeys());
 
   r.unshown = RecordFields::Extra(json, PartBuildTopDrawnKeys());
   r.read = true;

@@ -13,7 +13,6 @@ namespace {
 using RecordFields::MaybeBool;
 using RecordFields::MaybeInt;
 using RecordFields::MaybeNumber;
-using RecordFields::Vec3;
 
 bool Refuse(QString& why, const QString& words) {
   why = QStringLiteral("the study record carries no %1, so nothing on this page would be a measurement")
@@ -140,9 +139,9 @@ bool ReadContact(const QJsonObject& json, StudyRecord& record, QString& why) {
     const QJsonObject pairJson = pairs.at(i).toObject();
     StudyContactPair pair;
     const char* failed = nullptr;
-    if (!Vec3(pairJson, "a", pair.a)) {
+    if (!RecordFields::Vec3(pairJson, "a", pair.a)) {
       failed = "a";
-    } else if (!Vec3(pairJson, "b", pair.b)) {
+    } else if (!RecordFields::Vec3(pairJson, "b", pair.b)) {
       failed = "b";
     } else {
       pair.hasFrictionCoefficient = MaybeNumber(pairJson, "frictionCoefficient", pair.frictionCoefficient);
@@ -179,7 +178,7 @@ bool ReadFatigue(const QJsonObject& json, StudyRecord& record, QString& why) {
   fatigue.loading = RecordFields::Text(json, "loading");
   fatigue.material = RecordFields::Text(json, "material");
   fatigue.fatigueStrengthFrom = RecordFields::Text(json, "fatigueStrengthFrom");
-  fatigue.hasPeakAtMm = Vec3(json, "peakAtMm", fatigue.peakAtMm);
+  fatigue.hasPeakAtMm = RecordFields::Vec3(json, "peakAtMm", fatigue.peakAtMm);
   const std::pair<const char*, double*> numbers[] = {{"peakVonMisesMPa", &fatigue.peakVonMisesMPa},
                                                      {"stressRatioR", &fatigue.stressRatioR},
                                                      {"cycles", &fatigue.cycles},
@@ -225,7 +224,7 @@ bool ReadFatigue(const QJsonObject& json, StudyRecord& record, QString& why) {
 bool ReadHarmonic(const QJsonObject& json, StudyRecord& record, QString& why) {
   StudyRecord::Harmonic harmonic;
   bool whole = MaybeNumber(json, "dampingRatio", harmonic.dampingRatio) &&
-               Vec3(json, "forceN", harmonic.forceN) && Vec3(json, "staticForceN", harmonic.staticForceN) &&
+               RecordFields::Vec3(json, "forceN", harmonic.forceN) && RecordFields::Vec3(json, "staticForceN", harmonic.staticForceN) &&
                MaybeInt(json, "modesUsed", harmonic.modesUsed);
   const std::pair<const char*, double*> numbers[] = {
       {"firstNaturalHz", &harmonic.firstNaturalHz},
@@ -259,8 +258,8 @@ bool ReadHarmonic(const QJsonObject& json, StudyRecord& record, QString& why) {
       if (!MaybeNumber(pointJson, key, *target))
         return Refuse(
             why, QStringLiteral("complete harmonic point: one of them lacks its frequency or its response"));
-    point.hasPeakAtMm = Vec3(pointJson, "peakAtMm", point.peakAtMm);
-    point.hasVonMisesAtMm = Vec3(pointJson, "vonMisesAtMm", point.vonMisesAtMm);
+    point.hasPeakAtMm = RecordFields::Vec3(pointJson, "peakAtMm", point.peakAtMm);
+    point.hasVonMisesAtMm = RecordFields::Vec3(pointJson, "vonMisesAtMm", point.vonMisesAtMm);
     harmonic.points << point;
   }
   if (harmonic.points.isEmpty())
@@ -347,7 +346,7 @@ bool ReadPlastic(const QJsonObject& json, StudyRecord& record, QString& why) {
     return Refuse(
         why, QStringLiteral("plastic block's increments: the step was allowed and took a count it does not "
                             "carry"));
-  plastic.hasFirstYieldAtMm = Vec3(json, "firstYieldAtMm", plastic.firstYieldAtMm);
+  plastic.hasFirstYieldAtMm = RecordFields::Vec3(json, "firstYieldAtMm", plastic.firstYieldAtMm);
   plastic.hasLoadAtFirstYield = MaybeNumber(json, "loadAtFirstYield", plastic.loadAtFirstYield);
   record.plastic = std::move(plastic);
   record.hasPlastic = true;
@@ -453,7 +452,7 @@ bool ReadMaterials(const QJsonObject& object, StudyRecord& record, QString& why)
     if (whole) {
       row.material.name = RecordFields::Text(material, "name");
       row.material.hasYield = MaybeNumber(material, "yieldMPa", row.material.yieldMPa);
-      row.hasInsideMm = Vec3(json, "insideMm", row.insideMm);
+      row.hasInsideMm = RecordFields::Vec3(json, "insideMm", row.insideMm);
       row.elements = RecordFields::Int(json, "elements");
       row.volumeMm3 = RecordFields::Num(json, "volumeMm3");
       whole = MaybeNumber(json, "vonMisesMaxMPa", row.vonMisesMaxMPa) &&
@@ -472,7 +471,7 @@ bool ReadLoad(const QJsonObject& object, StudyRecord& record, QString& why) {
   if (!IsObject(object, "load")) return true;
   const QJsonObject load = ObjectIn(object, "load");
   record.load.nodeCount = RecordFields::Int(load, "nodeCount");
-  if (!Vec3(load, "askedForceN", record.load.askedForceN))
+  if (!RecordFields::Vec3(load, "askedForceN", record.load.askedForceN))
     return Refuse(why, QStringLiteral("force on the load it names"));
   record.hasLoad = true;
   if (IsObject(load, "pressure")) {
@@ -489,12 +488,12 @@ bool ReadLoad(const QJsonObject& object, StudyRecord& record, QString& why) {
   if (IsObject(load, "coupling")) {
     const QJsonObject json = ObjectIn(load, "coupling");
     StudyRecord::Load::Coupling coupling;
-    if (!Vec3(json, "refMm", coupling.refMm) || !Vec3(json, "forceN", coupling.forceN) ||
-        !Vec3(json, "momentNmm", coupling.momentNmm) || !MaybeInt(json, "faces", coupling.faces))
+    if (!RecordFields::Vec3(json, "refMm", coupling.refMm) || !RecordFields::Vec3(json, "forceN", coupling.forceN) ||
+        !RecordFields::Vec3(json, "momentNmm", coupling.momentNmm) || !MaybeInt(json, "faces", coupling.faces))
       return Refuse(why, QStringLiteral(
                              "coupling's reference point, force, moment or face count on the load it names"));
-    coupling.hasTranslationMm = Vec3(json, "translationMm", coupling.translationMm);
-    coupling.hasRotationRad = Vec3(json, "rotationRad", coupling.rotationRad);
+    coupling.hasTranslationMm = RecordFields::Vec3(json, "translationMm", coupling.translationMm);
+    coupling.hasRotationRad = RecordFields::Vec3(json, "rotationRad", coupling.rotationRad);
     if (!ReadNamedFaces(json, coupling.named))
       return Refuse(why, QStringLiteral("ref or node count on a face its coupling named"));
     record.load.coupling = std::move(coupling);
@@ -516,8 +515,8 @@ bool ReadBodyLoads(const QJsonObject& object, StudyRecord& record, QString& why)
     if (!MaybeNumber(gravityJson, "massKg", gravity.massKg))
       return Refuse(why,
                     QStringLiteral("body load's gravity massKg: a weight is a mass times an acceleration"));
-    gravity.hasDirMm = Vec3(gravityJson, "dirMm", gravity.dirMm);
-    gravity.hasWeightN = Vec3(gravityJson, "weightN", gravity.weightN);
+    gravity.hasDirMm = RecordFields::Vec3(gravityJson, "dirMm", gravity.dirMm);
+    gravity.hasWeightN = RecordFields::Vec3(gravityJson, "weightN", gravity.weightN);
     if (!gravity.hasWeightN)
       return Refuse(why,
                     QStringLiteral("body load's gravity weightN: it is the resultant the reaction is checked "
@@ -533,9 +532,9 @@ bool ReadBodyLoads(const QJsonObject& object, StudyRecord& record, QString& why)
       return Refuse(
           why,
           QStringLiteral("body load's spin pullN, which is the figure a ring's own resultant cannot give"));
-    spin.hasAxisMm = Vec3(spinJson, "axisMm", spin.axisMm);
-    spin.hasThroughMm = Vec3(spinJson, "throughMm", spin.throughMm);
-    spin.hasForceN = Vec3(spinJson, "forceN", spin.forceN);
+    spin.hasAxisMm = RecordFields::Vec3(spinJson, "axisMm", spin.axisMm);
+    spin.hasThroughMm = RecordFields::Vec3(spinJson, "throughMm", spin.throughMm);
+    spin.hasForceN = RecordFields::Vec3(spinJson, "forceN", spin.forceN);
     if (!spin.hasForceN)
       return Refuse(why, QStringLiteral(
                              "body load's spin forceN: it is the resultant the reaction is checked against"));
@@ -556,11 +555,11 @@ void ReadDisplacement(const QJsonObject& json, StudyRecord& record) {
   if (!MaybeNumber(json, "peakMagnitudeMm", magnitude)) return;
   StudyRecord::Displacement peak = displacement;
   peak.peakMagnitudeMm = magnitude;
-  peak.hasPeakAtMm = Vec3(json, "peakAtMm", peak.peakAtMm);
+  peak.hasPeakAtMm = RecordFields::Vec3(json, "peakAtMm", peak.peakAtMm);
   peak.peakOnLoadPlane = RecordFields::Bool(json, "peakOnLoadPlane");
-  peak.hasLoadCentroidMm = Vec3(json, "loadCentroidMm", peak.loadCentroidMm);
+  peak.hasLoadCentroidMm = RecordFields::Vec3(json, "loadCentroidMm", peak.loadCentroidMm);
   peak.loadCentroidOffMm = RecordFields::Num(json, "loadCentroidOffMm");
-  peak.hasAtLoadCentroidMm = Vec3(json, "atLoadCentroidMm", peak.atLoadCentroidMm);
+  peak.hasAtLoadCentroidMm = RecordFields::Vec3(json, "atLoadCentroidMm", peak.atLoadCentroidMm);
   peak.hasAlongLoadAtCentroidMm = MaybeNumber(json, "alongLoadAtCentroidMm", peak.alongLoadAtCentroidMm);
   peak.hasPeak = true;
   displacement = std::move(peak);
@@ -575,16 +574,16 @@ bool ReadCases(const QJsonObject& object, StudyRecord& record, QString& why) {
     if (whole && IsObject(json, "load")) {
       const QJsonObject load = ObjectIn(json, "load");
       row.load.nodeCount = RecordFields::Int(load, "nodeCount");
-      whole = Vec3(load, "askedForceN", row.load.askedForceN);
+      whole = RecordFields::Vec3(load, "askedForceN", row.load.askedForceN);
       row.hasLoad = whole;
     }
     if (whole) {
-      Vec3(json, "reactionForceN", row.reactionForceN);
+      RecordFields::Vec3(json, "reactionForceN", row.reactionForceN);
       row.equilibriumOffN = RecordFields::Num(json, "equilibriumOffN");
       row.displacement.alongLoadMeanMm = RecordFields::Num(ObjectIn(json, "displacement"), "alongLoadMeanMm");
       const QJsonObject stress = ObjectIn(json, "stress");
       whole = MaybeNumber(stress, "vonMisesMaxMPa", row.stress.vonMisesMaxMPa);
-      row.stress.hasPeakAtMm = Vec3(stress, "peakAtMm", row.stress.peakAtMm);
+      row.stress.hasPeakAtMm = RecordFields::Vec3(stress, "peakAtMm", row.stress.peakAtMm);
     }
     if (!whole) return Refuse(why, QStringLiteral("complete load case: one of them has no name or no load"));
     record.cases << row;
@@ -639,13 +638,13 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
     region.nodeCount = RecordFields::Int(json, "nodeCount");
     region.holds = RecordFields::Sentences(json, "holds");
     region.kind = RecordFields::Text(json, "kind");
-    region.hasAtMm = Vec3(json, "atMm", region.atMm);
+    region.hasAtMm = RecordFields::Vec3(json, "atMm", region.atMm);
     record.restraint.regions << region;
   }
 
   if (!ReadLoad(object, record, why)) return false;
 
-  record.hasReactionMomentNmm = Vec3(object, "reactionMomentNmm", record.reactionMomentNmm);
+  record.hasReactionMomentNmm = RecordFields::Vec3(object, "reactionMomentNmm", record.reactionMomentNmm);
   record.momentEquilibriumOffNmm = RecordFields::Num(object, "momentEquilibriumOffNmm");
 
   if (!ReadBodyLoads(object, record, why)) return false;
@@ -653,7 +652,7 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
   if (!record.hasLoad && !record.hasBodyLoads && !IsObject(object, "modal"))
     return Refuse(why, QStringLiteral("load that was applied and no body load either"));
 
-  record.hasReactionForceN = Vec3(object, "reactionForceN", record.reactionForceN);
+  record.hasReactionForceN = RecordFields::Vec3(object, "reactionForceN", record.reactionForceN);
   record.equilibriumOffN = RecordFields::Num(object, "equilibriumOffN");
 
   if (!MaybeBool(object, "solved", record.solved)) return Refuse(why, QStringLiteral("solved flag"));
@@ -668,7 +667,7 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
   const QJsonObject stress = ObjectIn(object, "stress");
   if (!MaybeNumber(stress, "vonMisesMaxMPa", record.stress.vonMisesMaxMPa))
     return Refuse(why, QStringLiteral("peak von Mises stress"));
-  record.stress.hasPeakAtMm = Vec3(stress, "peakAtMm", record.stress.peakAtMm);
+  record.stress.hasPeakAtMm = RecordFields::Vec3(stress, "peakAtMm", record.stress.peakAtMm);
   record.stress.hasFactorOfSafety = MaybeNumber(stress, "factorOfSafety", record.stress.factorOfSafety);
   record.stress.governedBy = RecordFields::Text(stress, "governedBy");
 

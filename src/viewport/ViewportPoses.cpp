@@ -12,7 +12,7 @@
 
 namespace {
 
-void Grow(Mesh& mesh, const Vec3& p) {
+void GrowPoseBounds(Mesh& mesh, const Vec3& p) {
   mesh.boxMin = {std::min(mesh.boxMin.x, p.x), std::min(mesh.boxMin.y, p.y), std::min(mesh.boxMin.z, p.z)};
   mesh.boxMax = {std::max(mesh.boxMax.x, p.x), std::max(mesh.boxMax.y, p.y), std::max(mesh.boxMax.z, p.z)};
 }
@@ -140,7 +140,7 @@ void ViewportWidget::ShowPoseFrame(int frame) {
     for (Vertex& v : part.mesh.vertices) {
       v.position = r * v.position;
       v.normal = r * v.normal;
-      Grow(part.mesh, v.position);
+      GrowPoseBounds(part.mesh, v.position);
     }
     part.boxMin = part.mesh.boxMin;
     part.boxMax = part.mesh.boxMax;
