@@ -106,16 +106,16 @@ function(kesk_read_layer_table table)
 endfunction()
 
 # kesk_unity(<target>): the product libraries are compiled a batch of sources at a time,
-# which spends the precompiled header and the shared templates once per batch instead
-# of once per file: about 40% less processor time from clean. The price is that the
-# helpers in a file's unnamed namespace share a scope with the rest of its batch, so
-# they need names of their own (a clash stops every build at once, never only CI's).
-# An optional second argument sets the batch size: the test programs take batches of 64,
-# since each of their files is mostly the same test framework's templates (a fifth less
-# processor time than batches of 16, and a sixth less again than 32; the product's
-# optimised code gains nothing from batches larger than 8, while unoptimised, in the
-# sanitizer build, it takes nearly a fifth less in batches of 32: KESK_UNITY_BATCH).
-set(KESK_UNITY_BATCH 8 CACHE STRING "Sources per batch in the product libraries")
+# which spends the precompiled header and the shared headers once per batch instead
+# of once per file. The price is that the helpers in a file's unnamed namespace share a
+# scope with the rest of its batch, so they need names of their own (a clash stops every
+# build at once, never only CI's). Most of a product file's compile is reading the
+# window's own headers, optimised with -Og or not: batches of 32 take about a third
+# less processor time than batches of 8. An optional second argument sets the batch
+# size: the test programs take batches of 64, since each of their files is mostly the
+# same test framework's templates (a fifth less processor time than batches of 16, and
+# a sixth less again than 32).
+set(KESK_UNITY_BATCH 32 CACHE STRING "Sources per batch in the product libraries")
 function(kesk_unity target)
   if(KESK_UNITY)
     set(batch ${KESK_UNITY_BATCH})
