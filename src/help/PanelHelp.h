@@ -14,7 +14,8 @@ class QMainWindow;
 class QToolButton;
 
 // Fits a title bar to every dock panel among the main window's descendants and, through
-// a watcher that is made once, to every dock panel added later. openHelp receives the
+// a watcher that is made once, to every dock panel added later; a panel hidden then
+// gets its bar when it is first shown, or first asked for it. openHelp receives the
 // object name of the panel whose help button was pressed. missed (may be null) receives,
 // once each, the object names of panels that already wore a title bar of their own.
 void InstallPanelHelp(QMainWindow* mainWindow, std::function<void(const QString&)> openHelp,

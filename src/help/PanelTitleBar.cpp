@@ -30,6 +30,7 @@ namespace {
 
 const char* const kBarName = "PanelHelpTitle";
 const char* const kWatchName = "PanelHelpWatch";
+const char* const kPendingName = "PanelTitleWhenShown";
 const QColor kChrome(0x2f, 0x2f, 0x2f);
 const QColor kChromeHover(0x57, 0x57, 0x57);
 const QColor kDim(0x8a, 0x8f, 0x98);
@@ -65,11 +66,23 @@ QAction* WorkspaceReset(QMainWindow* window) {
   return found;
 }
 
-void Install(QDockWidget* dock, const std::function<void(const QString&)>& openHelp, QStringList* missed) {
+TitleWhenShown* PendingTitle(const QDockWidget* dock) {
+  return dock->findChild<TitleWhenShown*>(QLatin1String(kPendingName), Qt::FindDirectChildrenOnly);
+}
+
+void Install(QDockWidget* dock, const std::function<void(const QString&)>& openHelp, QStringList* missed,
+             bool now = false) {
   if (!dock || dock->objectName().isEmpty()) return;
   if (QWidget* bar = dock->titleBarWidget()) {
     if (bar->objectName() == QLatin1String(kBarName)) return;
     if (missed && !missed->contains(dock->objectName())) missed->append(dock->objectName());
+    return;
+  }
+  // Setting a bar polishes and lays out its strip of styled controls, and most of the
+  // window's panels wait hidden in the workspaces not in use: a hidden panel gets its
+  // bar when it is first shown, or first asked for it.
+  if (!now && dock->isHidden()) {
+    if (!PendingTitle(dock)) new TitleWhenShown(dock, openHelp);
     return;
   }
   auto* title = new DockTitle(dock, openHelp);
@@ -121,6 +134,10 @@ QIcon FoldIcon(bool folded) {
 DockTitle* DockTitleOf(QDockWidget* dock) {
   if (!dock) return nullptr;
   QWidget* bar = dock->titleBarWidget();
+  if (!bar) {
+    if (TitleWhenShown* pending = PendingTitle(dock)) pending->FitNow();
+    bar = dock->titleBarWidget();
+  }
   if (!bar || bar->objectName() != QLatin1String(kBarName)) return nullptr;
   return qobject_cast<DockTitle*>(bar);
 }
@@ -329,6 +346,31 @@ void DockTitle::OpenMenu(const QPoint& globalPos) {
     resetAction->setStatusTip(QStringLiteral("the Window menu has no reset for this workspace yet"));
   }
   menu->popup(globalPos);
+}
+
+TitleWhenShown::TitleWhenShown(QDockWidget* served, std::function<void(const QString&)> help)
+    : QObject(served), dock(served), openHelp(std::move(help)) {
+  setObjectName(QLatin1String(kPendingName));
+  served->installEventFilter(this);
+}
+
+TitleWhenShown::~TitleWhenShown() = default;
+
+bool TitleWhenShown::eventFilter(QObject* watched, QEvent* event) {
+  // Sent as the panel is shown, before anything of it is laid out or drawn.
+  if (watched == dock && event->type() == QEvent::ShowToParent) FitNow();
+  return QObject::eventFilter(watched, event);
+}
+
+void TitleWhenShown::FitNow() {
+  if (fitted) return;
+  fitted = true;
+  setObjectName(QString());
+  if (dock) {
+    dock->removeEventFilter(this);
+    Install(dock, openHelp, nullptr, true);
+  }
+  deleteLater();
 }
 
 WatchForDocks::WatchForDocks(QObject* parent, std::function<void(const QString&)> help)

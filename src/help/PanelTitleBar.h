@@ -78,6 +78,25 @@ class WatchForDocks : public QObject {
   std::function<void(const QString&)> openHelp;
 };
 
+// The bar of a panel that was hidden when its bar was due, fitted the first time the
+// panel is shown or its bar is asked for (DockTitleOf).
+class TitleWhenShown : public QObject {
+  Q_OBJECT
+
+ public:
+  TitleWhenShown(QDockWidget* dock, std::function<void(const QString&)> openHelp);
+  ~TitleWhenShown() override;
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // Fits the bar now; once only.
+  void FitNow();
+
+ private:
+  QPointer<QDockWidget> dock;
+  std::function<void(const QString&)> openHelp;
+  bool fitted = false;
+};
+
 // A small flat button of the title bar, with its hand id and tooltip.
 QToolButton* TitleButton(QWidget* parent, const QString& handId, const QString& tooltip);
 // The chevron of the fold button: down when folded (it will expand), up otherwise.

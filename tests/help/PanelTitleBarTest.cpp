@@ -147,6 +147,35 @@ class PanelTitleBarTest : public QObject {
     QCOMPARE(asked, QStringList{QStringLiteral("LateDock")});
   }
 
+  void hiddenPanelsGetTheirBarsWhenShownOrAskedFor() {
+    QMainWindow window;
+    TitleBarMain(window);
+    QDockWidget* shownLater = TitleBarDock(window, QStringLiteral("ShownLaterDock"), Qt::LeftDockWidgetArea);
+    QDockWidget* askedFor = TitleBarDock(window, QStringLiteral("AskedForDock"), Qt::RightDockWidgetArea);
+    shownLater->hide();
+    askedFor->hide();
+    QStringList asked;
+    InstallPanelHelp(&window, [&asked](const QString& name) { asked << name; }, nullptr);
+    QCOMPARE(shownLater->titleBarWidget(), nullptr);
+    QCOMPARE(askedFor->titleBarWidget(), nullptr);
+
+    shownLater->show();
+    QVERIFY(shownLater->titleBarWidget());
+    QCOMPARE(HandIdOf(shownLater->titleBarWidget()), QStringLiteral("panel-title.shown-later-dock"));
+    shownLater->hide();
+    shownLater->show();
+    QCOMPARE(shownLater->findChildren<DockTitle*>().size(), 1);
+
+    QToolButton* help = PanelHelpButton(askedFor);
+    QVERIFY(help);
+    QCOMPARE(askedFor->titleBarWidget(), DockTitleOf(askedFor));
+    help->click();
+    QCOMPARE(asked, QStringList{QStringLiteral("AskedForDock")});
+    InstallPanelHelp(&window, {}, nullptr);
+    askedFor->show();
+    QCOMPARE(askedFor->findChildren<DockTitle*>().size(), 1);
+  }
+
   void closeHidesThroughTheToggleAndTitleChangesFollow() {
     QMainWindow window;
     TitleBarMain(window);
