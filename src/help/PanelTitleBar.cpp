@@ -348,17 +348,17 @@ void DockTitle::OpenMenu(const QPoint& globalPos) {
   menu->popup(globalPos);
 }
 
-TitleWhenShown::TitleWhenShown(QDockWidget* served, std::function<void(const QString&)> help)
-    : QObject(served), dock(served), openHelp(std::move(help)) {
+TitleWhenShown::TitleWhenShown(QDockWidget* dock, std::function<void(const QString&)> help)
+    : QObject(dock), served(dock), openHelp(std::move(help)) {
   setObjectName(QLatin1String(kPendingName));
-  served->installEventFilter(this);
+  dock->installEventFilter(this);
 }
 
 TitleWhenShown::~TitleWhenShown() = default;
 
 bool TitleWhenShown::eventFilter(QObject* watched, QEvent* event) {
   // Sent as the panel is shown, before anything of it is laid out or drawn.
-  if (watched == dock && event->type() == QEvent::ShowToParent) FitNow();
+  if (watched == served && event->type() == QEvent::ShowToParent) FitNow();
   return QObject::eventFilter(watched, event);
 }
 
@@ -366,10 +366,8 @@ void TitleWhenShown::FitNow() {
   if (fitted) return;
   fitted = true;
   setObjectName(QString());
-  if (dock) {
-    dock->removeEventFilter(this);
-    Install(dock, openHelp, nullptr, true);
-  }
+  served->removeEventFilter(this);
+  if (auto* dock = qobject_cast<QDockWidget*>(served)) Install(dock, openHelp, nullptr, true);
   deleteLater();
 }
 

@@ -92,7 +92,9 @@ class TitleWhenShown : public QObject {
   void FitNow();
 
  private:
-  QPointer<QDockWidget> dock;
+  // The panel is this object's parent, and is compared with what its events are for as
+  // an object only: it still sends events while it goes, when it is no longer a panel.
+  QObject* served = nullptr;
   std::function<void(const QString&)> openHelp;
   bool fitted = false;
 };

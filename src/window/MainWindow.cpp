@@ -100,6 +100,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // worked out again with them in place.
   BuildGuideMenus();
   PlaceToolbarCommands();
+  commandsNoted = true;
   NoteCommands();
   // 26. The pose player, under the page stack; made only now, so that its controls
   // explain themselves on the info line.

@@ -1467,13 +1467,14 @@ class MainWindow : public QMainWindow {
   // A sketch panel placed on the window itself, which a search of the window meets first.
   SketchPanel* DirectSketchPanel();
   QPointer<SketchPanel> directSketch;
-  quint64 directSketchSearched = 0;
-  bool directSketchSearchedOnce = false;
+  // The count of the window's own children at the last search; none yet at first.
+  quint64 directSketchSearched = ~quint64{0};
   QAction* MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason);
   // Refreshes a menu and its submenus as it opens; true when something in it shows.
   bool NoteMenu(QMenu* menu);
   // Greys and explains every entry with a why-not, without hiding any.
   void NoteCommands();
+  bool commandsNoted = false;  // from the constructor's noting on
   // Hides the submenus with nothing to show; true when the menu shows something.
   bool HideEmptyMenus(QMenu* menu);
   void CloseCamJobForCheck();

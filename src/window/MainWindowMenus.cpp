@@ -188,10 +188,9 @@ SketchPanel* MainWindow::DirectSketchPanel() {
   // The window has hundreds of children of its own (its actions among them), and every
   // sketch entry asks at every noting of the menus: they are searched again only when
   // one came or went (a child's type, unlike its name, never changes).
-  if (directSketchSearched != directChildrenMoves || !directSketchSearchedOnce) {
+  if (directSketchSearched != directChildrenMoves) {
     directSketch = findChild<SketchPanel*>(QString(), Qt::FindDirectChildrenOnly);
     directSketchSearched = directChildrenMoves;
-    directSketchSearchedOnce = true;
   }
   return directSketch.data();
 }
@@ -261,6 +260,9 @@ bool MainWindow::NoteMenu(QMenu* menu) {
 }
 
 void MainWindow::NoteCommands() {
+  // While the window is being built its commands are noted once, when the menus, the
+  // tool row and the toolbar all hold them: every noting asks each command why not.
+  if (!commandsNoted) return;
   CommandRegistry::For(this)->Refresh();
   for (auto it = whyNots.constBegin(); it != whyNots.constEnd(); ++it) ApplyWhyNot(it.key(), it.value()());
 }
