@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <unistd.h>
 
@@ -34,7 +35,19 @@ class Folder {
   std::string path_;
 };
 
+std::map<std::string, Body>& Bodies() {
+  static std::map<std::string, Body> bodies;
+  return bodies;
+}
+
 }  // namespace
+
+Registration::Registration(const char* name, Body body) { Bodies()[name] = body; }
+
+Body Find(const std::string& name) {
+  const auto found = Bodies().find(name);
+  return found == Bodies().end() ? nullptr : found->second;
+}
 
 std::string Scratch(const char* name, const uint8_t* data, size_t size) {
   static const Folder folder;

@@ -1,9 +1,9 @@
 #pragma once
 
-// One body per reader of outside data. In the fuzz build (clang, KESK_FUZZ_BUILD)
-// the body is libFuzzer's entry point; in the normal and sanitizer builds it is
-// registered by name in the replay program, which runs the kept inputs through
-// the very same code.
+// One body per reader of outside data, registered by name. The fuzz build (clang,
+// KESK_FUZZ_BUILD) makes one libFuzzer program of every body, which fuzzes the one
+// named by KESK_FUZZ_TARGET; the normal and sanitizer builds' replay program runs the
+// kept inputs through the very same code.
 //
 //   KESK_FUZZ_TARGET(scan_obj) {
 //     ... read data[0 .. size) ...
@@ -24,6 +24,9 @@ struct Registration {
   Registration(const char* name, Body body);
 };
 
+// The body registered under the name; null when there is none.
+Body Find(const std::string& name);
+
 // The bytes as a file named name in a private folder of this process (mode 0700,
 // removed at exit), for readers that take a path. Each call rewrites the file.
 std::string Scratch(const char* name, const uint8_t* data, size_t size);
@@ -35,19 +38,8 @@ std::string Scratch(const char* name, const uint8_t* data, size_t size);
 
 #define KESK_FUZZ_EXPECT(condition) ((condition) ? void(0) : KeskFuzz::Broken(__FILE__, __LINE__, #condition))
 
-#ifdef KESK_FUZZ_BUILD
-#define KESK_FUZZ_TARGET(name)                                              \
-  static void KeskFuzzBody(const uint8_t* data, size_t size);               \
-  extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) { \
-    KeskFuzzBody(data, size);                                               \
-    return 0;                                                               \
-  }                                                                         \
-  static void KeskFuzzBody(const uint8_t* data, size_t size)
-#else
-// The replay program compiles several bodies in one batch, so each body's names
-// carry its target's name.
+// Several bodies are compiled in one batch, so each body's names carry its target's name.
 #define KESK_FUZZ_TARGET(name)                                                                 \
   static void KeskFuzzBody_##name(const uint8_t* data, size_t size);                           \
   static const KeskFuzz::Registration kesk_fuzz_registration_##name(#name, KeskFuzzBody_##name); \
   static void KeskFuzzBody_##name(const uint8_t* data, size_t size)
-#endif

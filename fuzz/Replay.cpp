@@ -10,29 +10,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <vector>
 
-namespace KeskFuzz {
 namespace {
 
-std::map<std::string, Body>& Bodies() {
-  static std::map<std::string, Body> bodies;
-  return bodies;
-}
-
-std::vector<uint8_t> Bytes(const std::filesystem::path& path) {
+std::vector<uint8_t> ReplayBytes(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
-
-Registration::Registration(const char* name, Body body) {
-  Bodies()[name] = body;
-}
-
-}  // namespace KeskFuzz
 
 int main(int argc, char** argv) {
   namespace fs = std::filesystem;
@@ -40,8 +27,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s <target> <folder or file>...\n", argv[0]);
     return 2;
   }
-  const auto found = KeskFuzz::Bodies().find(argv[1]);
-  if (found == KeskFuzz::Bodies().end()) {
+  const KeskFuzz::Body body = KeskFuzz::Find(argv[1]);
+  if (!body) {
     std::fprintf(stderr, "no fuzz target called %s\n", argv[1]);
     return 2;
   }
@@ -64,8 +51,8 @@ int main(int argc, char** argv) {
   for (const fs::path& input : inputs) {
     // Named before the run, so that a crash tells which input did it.
     std::fprintf(stderr, "replaying %s\n", input.c_str());
-    const std::vector<uint8_t> bytes = KeskFuzz::Bytes(input);
-    found->second(bytes.data(), bytes.size());
+    const std::vector<uint8_t> bytes = ReplayBytes(input);
+    body(bytes.data(), bytes.size());
   }
   std::printf("%s: %zu inputs replayed\n", argv[1], inputs.size());
   return 0;

@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
+
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 
@@ -58,12 +60,6 @@ void OpenThreeDocuments(MainWindow& window) {
   window.partInHand.name = "c";
 }
 
-QStringList DocumentNames(const MainWindow& window) {
-  QStringList names;
-  for (const MainWindow::OpenDocument& document : window.documents) names << document.name;
-  return names;
-}
-
 }  // namespace
 
 class MainWindowDocumentsTest : public QObject {
@@ -91,7 +87,7 @@ class MainWindowDocumentsTest : public QObject {
     QString said;
     QVERIFY(close ? !window.CloseDocument(tab, said, false) : !window.SwitchToDocument(tab, said));
     QCOMPARE(said, why);
-    QCOMPARE(DocumentNames(window), (QStringList{"a", "b", "c"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b", "c"}));
     QCOMPARE(window.CurrentDocument(), 3);
   }
 
@@ -152,7 +148,7 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(informative, unwritten ? QStringLiteral("Edit 3 of 5. Last saved at it was opened. Save exports the part as "
                                                      "STEP; Discard closes the tab without saving.")
                                     : QString());
-    QCOMPARE(DocumentNames(window), closed ? (QStringList{"b", "c"}) : (QStringList{"a", "b", "c"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), closed ? (QStringList{"b", "c"}) : (QStringList{"a", "b", "c"}));
     QCOMPARE(window.CurrentDocument(), closed ? 2 : 3);
     if (closed) {
       QTRY_VERIFY(first.isNull());
@@ -169,7 +165,7 @@ class MainWindowDocumentsTest : public QObject {
     window.session = own;
     QString why;
     QVERIFY2(window.CloseDocument(3, why, false), qPrintable(why));
-    QCOMPARE(DocumentNames(window), (QStringList{"a", "b"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b"}));
     QCOMPARE(window.CurrentDocument(), 2);
     QVERIFY(window.partInHand.name.isEmpty());
     QTRY_VERIFY(own.isNull());
@@ -193,7 +189,7 @@ class MainWindowDocumentsTest : public QObject {
     AnswerDocumentBox("Cancel", &text, nullptr);
     window.LeaveTheLastProject(dir.filePath("two"));
     QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
-    QCOMPARE(DocumentNames(window), (QStringList{"a", "b"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b"}));
   }
 
   // Save writes the part through the engine first; its tab closes once the file is in.

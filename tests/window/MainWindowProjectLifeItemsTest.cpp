@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
+
 #include "assist/SlmState.h"
 #include "commands/Feedback.h"
 #include "project/ContentBrowser.h"
@@ -65,12 +67,6 @@ QStringList ItemsSaid(MainWindow& window) {
   return said;
 }
 
-QStringList DocumentNames(const MainWindow& window) {
-  QStringList names;
-  for (const MainWindow::OpenDocument& document : window.documents) names << document.name;
-  return names;
-}
-
 }  // namespace
 
 class MainWindowProjectLifeItemsTest : public QObject {
@@ -90,7 +86,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QString why;
     QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
     // The other part items in the project's order, then the one that was open.
-    QCOMPARE(DocumentNames(window), QStringList({"a", "c", "b"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"a", "c", "b"}));
     QCOMPARE(window.shownItemKey, QStringLiteral("part:b"));
     QVERIFY(!window.openingProjectItems);
     QVERIFY(!window.showingItem);
@@ -126,7 +122,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(revision);
     QCOMPARE(revision->text(1), QStringLiteral("2 of 2"));
     QCOMPARE(revision->toolTip(1), QStringLiteral("holes added"));
-    QCOMPARE(DocumentNames(window), QStringList({"bracket"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"bracket"}));
   }
 
   // A sketch item opens as the sketch on screen; one that does not read is refused.
