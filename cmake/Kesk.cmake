@@ -112,9 +112,9 @@ endfunction()
 # build at once, never only CI's). Most of a product file's compile is reading the
 # window's own headers, optimised with -Og or not: batches of 32 take about a third
 # less processor time than batches of 8. An optional second argument sets the batch
-# size: the test programs take batches of 128, since each of their files is mostly the
+# size: the test programs take batches of 64, since each of their files is mostly the
 # same test framework's templates and the window's headers (a fifth less processor time
-# than batches of 16, a sixth less again in 64, and nearly a quarter less again in 128).
+# than batches of 16, and a sixth less again than 32; 128 gain nothing on two cores).
 set(KESK_UNITY_BATCH 32 CACHE STRING "Sources per batch in the product libraries")
 function(kesk_unity target)
   if(KESK_UNITY)
