@@ -4,6 +4,7 @@
 #include "window/MainWindow.h"
 
 #include "commands/ToolRow.h"
+#include "media/MediaPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
@@ -390,11 +391,16 @@ void MainWindow::BuildWorkspaceToolRows() {
                                 const QList<K>& kinds, const QString& space) {
     row->MirrorAction(id, label, MenuItem(entry), kinds, space);
   };
-  auto findAction = [this](const QString& handId) -> QAction* {
-    for (QAction* action : findChildren<QAction*>())
-      if (action->property("handId").toString() == handId) return action;
-    return nullptr;
-  };
+  // The two entries that no menu holds by label, found by hand id in one walk of the
+  // window's actions (the first of each, as a search of the window finds it).
+  QAction* standardPart = nullptr;
+  QAction* sensitivity = nullptr;
+  for (QAction* action : findChildren<QAction*>()) {
+    const QString handId = action->property("handId").toString();
+    if (!standardPart && handId == QLatin1String("part.standard-part")) standardPart = action;
+    if (!sensitivity && handId == QLatin1String("part.sensitivity")) sensitivity = action;
+    if (standardPart && sensitivity) break;
+  }
   const QString assemble = QStringLiteral("Assemble");
   const QString test = QStringLiteral("Test");
   const QString strength = QStringLiteral("Strength");
@@ -409,7 +415,7 @@ void MainWindow::BuildWorkspaceToolRows() {
              assemble);
   row->BeginPanel(QStringLiteral("INSERT"));
   row->MirrorAction(QStringLiteral("Assemble/Standard Part"), QStringLiteral("Standard Part"),
-                    findAction(QStringLiteral("part.standard-part")), assembly, assemble);
+                    standardPart, assembly, assemble);
   row->BeginPanel(QStringLiteral("SETUP"));
   menuMirror(QStringLiteral("Test/Drives and Limits"), QStringLiteral("Drives and Limits"),
              QStringLiteral("Drives and Limits..."), assembly, test);
@@ -428,10 +434,14 @@ void MainWindow::BuildWorkspaceToolRows() {
   row->BeginPanel(QStringLiteral("INSERT"));
   menuMirror(QStringLiteral("Open Part"), QStringLiteral("Open Part"), QStringLiteral("Open Part..."), none, QString());
 
-  // The study panels, found by their object names when they exist.
-  QWidget* stressPanel = findChild<QWidget*>(QStringLiteral("StudyPanel"));
-  QWidget* thermalPanel = findChild<QWidget*>(QStringLiteral("ThermalPanel"));
-  QWidget* mediaPanel = findChild<QWidget*>(QStringLiteral("MediaPanel"));
+  // The study and media panels, found by their object names when they exist, as a
+  // search of the window finds them, without walking the whole window for each.
+  QWidget* stressPanel = StudyPanelOf(false);
+  QWidget* thermalPanel = StudyPanelOf(true);
+  QWidget* mediaPanel = findChild<QWidget*>(QStringLiteral("MediaPanel"), Qt::FindDirectChildrenOnly);
+  if (!mediaPanel && this->mediaPanel && this->mediaPanel->objectName() == QLatin1String("MediaPanel"))
+    mediaPanel = this->mediaPanel;
+  if (!mediaPanel) mediaPanel = findChild<QWidget*>(QStringLiteral("MediaPanel"));
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {
     QAbstractButton* button = ButtonIn(panel, child);
@@ -453,7 +463,7 @@ void MainWindow::BuildWorkspaceToolRows() {
   mirrorPanelButton(QStringLiteral("Strength/Give Up"), QStringLiteral("Stop"), stressPanel,
                     QStringLiteral("StudyStop"), study, strength);
   row->MirrorAction(QStringLiteral("Strength/Sensitivity"), QStringLiteral("Sensitivity"),
-                    findAction(QStringLiteral("part.sensitivity")), setupOrRunning, strength);
+                    sensitivity, setupOrRunning, strength);
   row->BeginPanel(QStringLiteral("REPORT"));
   menuMirror(QStringLiteral("Strength/Stress Record"), QStringLiteral("Results"), QStringLiteral("Open Stress Results..."),
              study, strength);
