@@ -1,9 +1,9 @@
 #pragma once
 
-// One body per reader of outside data, registered by name. The fuzz build (clang,
-// KESK_FUZZ_BUILD) makes one libFuzzer program of every body, which fuzzes the one
-// named by KESK_FUZZ_TARGET; the normal and sanitizer builds' replay program runs the
-// kept inputs through the very same code.
+// One body per reader of outside data, registered by name. The fuzz build (clang)
+// makes one libFuzzer program of every body, which fuzzes the one named by
+// KESK_FUZZ_TARGET (FuzzMain.cpp); the normal and sanitizer builds' replay program
+// runs the kept inputs through the very same code.
 //
 //   KESK_FUZZ_TARGET(scan_obj) {
 //     ... read data[0 .. size) ...

@@ -1745,6 +1745,10 @@ class MainWindow : public QMainWindow {
   void SelectNone();
   // The strength or thermal study panel; null while it does not exist.
   QWidget* StudyPanelOf(bool thermal) const;
+  // The panel of that object name as a search of the window would find it (one straight
+  // on the window first, then the window's own, held), without walking the whole window
+  // when the one held is it.
+  QWidget* PanelNamed(const QString& name, QWidget* held) const;
   // Why a panel's Solve entry is greyed; empty when its Solve button is enabled.
   QString WhyNoSolve(bool thermal) const;
   void PressSolve(bool thermal);

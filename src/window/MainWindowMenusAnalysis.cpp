@@ -68,11 +68,13 @@ QPushButton* StudySolveButton(const QWidget* panel, bool thermal) {
 }  // namespace
 
 QWidget* MainWindow::StudyPanelOf(bool thermal) const {
-  // Found by name as a search of the window would find it (a panel of that name straight
-  // on the window first), without walking the whole window every time a reason is asked.
-  const QString name = thermal ? QStringLiteral("ThermalPanel") : QStringLiteral("StudyPanel");
+  // Every reason asked of a study entry looks for its panel.
+  return thermal ? PanelNamed(QStringLiteral("ThermalPanel"), thermalPanel)
+                 : PanelNamed(QStringLiteral("StudyPanel"), studyPanel);
+}
+
+QWidget* MainWindow::PanelNamed(const QString& name, QWidget* held) const {
   if (QWidget* direct = findChild<QWidget*>(name, Qt::FindDirectChildrenOnly)) return direct;
-  QWidget* held = thermal ? static_cast<QWidget*>(thermalPanel) : static_cast<QWidget*>(studyPanel);
   if (held && held->objectName() == name) return held;
   return findChild<QWidget*>(name);
 }

@@ -438,10 +438,7 @@ void MainWindow::BuildWorkspaceToolRows() {
   // search of the window finds them, without walking the whole window for each.
   QWidget* stressPanel = StudyPanelOf(false);
   QWidget* thermalPanel = StudyPanelOf(true);
-  QWidget* mediaPanel = findChild<QWidget*>(QStringLiteral("MediaPanel"), Qt::FindDirectChildrenOnly);
-  if (!mediaPanel && this->mediaPanel && this->mediaPanel->objectName() == QLatin1String("MediaPanel"))
-    mediaPanel = this->mediaPanel;
-  if (!mediaPanel) mediaPanel = findChild<QWidget*>(QStringLiteral("MediaPanel"));
+  QWidget* mediaPanel = PanelNamed(QStringLiteral("MediaPanel"), this->mediaPanel);
   auto mirrorPanelButton = [row](const QString& id, const QString& label, QWidget* panel, const QString& child,
                                  const QList<K>& kinds, const QString& space) {
     QAbstractButton* button = ButtonIn(panel, child);
