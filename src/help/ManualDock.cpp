@@ -112,7 +112,13 @@ ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), 
     if (!words.isEmpty()) text->find(words.first());
   });
   connect(text, &QTextBrowser::anchorClicked, this, &ManualDock::LinkClicked);
+}
 
+ManualDock::~ManualDock() = default;
+
+void ManualDock::Prime() {
+  if (primed) return;
+  primed = true;
   FillContents();
   if (!Manual::Root().isEmpty()) {
     QString why;
@@ -122,7 +128,10 @@ ManualDock::ManualDock(QWidget* parent) : QDockWidget(QStringLiteral("Manual"), 
   }
 }
 
-ManualDock::~ManualDock() = default;
+void ManualDock::showEvent(QShowEvent* event) {
+  Prime();
+  QDockWidget::showEvent(event);
+}
 
 void ManualDock::FillContents() {
   contents->clear();
@@ -141,6 +150,7 @@ void ManualDock::FillContents() {
 }
 
 bool ManualDock::Open(const QString& chapter, const QString& heading, QString& reason) {
+  Prime();
   const QString root = Manual::Root();
   if (root.isEmpty()) {
     reason = ManualNotFound();
@@ -203,6 +213,7 @@ void ManualDock::ScrollToBlock(int number) {
 }
 
 void ManualDock::Find(const QString& searched) {
+  Prime();
   hits->clear();
   const QList<Manual::Hit> found = Manual::Search(searched, kManualHitLimit);
   for (const Manual::Hit& hit : found) {
@@ -241,17 +252,34 @@ void ManualDock::LinkClicked(const QUrl& link) {
   Say(QStringLiteral("%1 is outside the manual, so it is not opened from here").arg(link.toDisplayString()));
 }
 
-void ManualDock::Say(const QString& line) { info->setText(line); }
+void ManualDock::Say(const QString& line) {
+  // Said before the dock first read the manual, a line would be overwritten by the
+  // reading: the manual is read first.
+  Prime();
+  info->setText(line);
+}
 
-QString ManualDock::TopLine() const { return text->cursorForPosition(QPoint(4, 4)).block().text(); }
+// The read-outs are const to their callers; reading the manual first changes only
+// what the dock holds, as showing it would.
+QString ManualDock::TopLine() const {
+  const_cast<ManualDock*>(this)->Prime();
+  return text->cursorForPosition(QPoint(4, 4)).block().text();
+}
 
 bool ManualDock::HeadingOnScreen() const {
+  const_cast<ManualDock*>(this)->Prime();
   const QTextBlock block = text->document()->findBlockByNumber(headingBlock);
   if (headingBlock < 0 || !block.isValid()) return false;
   const qreal top = text->document()->documentLayout()->blockBoundingRect(block).y() - text->verticalScrollBar()->value();
   return top >= 0 && top < text->viewport()->height();
 }
 
-int ManualDock::Hits() const { return hits->count(); }
+int ManualDock::Hits() const {
+  const_cast<ManualDock*>(this)->Prime();
+  return hits->count();
+}
 
-QString ManualDock::InfoLine() const { return info->text(); }
+QString ManualDock::InfoLine() const {
+  const_cast<ManualDock*>(this)->Prime();
+  return info->text();
+}

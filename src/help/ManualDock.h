@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QShowEvent;
 class QStackedWidget;
 class QTextBrowser;
 class QTreeWidget;
@@ -29,7 +30,8 @@ class ManualDock : public QDockWidget {
   void FillContents();
   void Say(const QString& text);
 
-  // Read-outs for the model's hand and for checks.
+  // Read-outs for the model's hand and for checks; like opening, they read the manual
+  // first if the dock has not shown yet.
   QString TopLine() const;
   bool HeadingOnScreen() const;
   int Hits() const;
@@ -40,7 +42,13 @@ class ManualDock : public QDockWidget {
   bool headingReached = false;
   int headingBlock = -1;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
+  // The contents and the first chapter are read when the dock first shows or is first
+  // asked for anything, not when it is made: most windows never open the manual.
+  void Prime();
   void ScrollToBlock(int block);
   void SearchChanged(const QString& text);
   void LinkClicked(const QUrl& link);
@@ -51,4 +59,5 @@ class ManualDock : public QDockWidget {
   QTextBrowser* text = nullptr;
   QLabel* info = nullptr;
   QStackedWidget* pages = nullptr;
+  bool primed = false;
 };

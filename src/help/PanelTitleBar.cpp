@@ -392,7 +392,10 @@ bool WatchForDocks::eventFilter(QObject* watched, QEvent* event) {
 
 void InstallPanelHelp(QMainWindow* mainWindow, std::function<void(const QString&)> openHelp, QStringList* missed) {
   if (!mainWindow) return;
-  for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>()) Install(dock, openHelp, missed);
+  // A main window holds its panels as its own children: a search of the whole window,
+  // thousands of widgets deep, finds no more.
+  for (QDockWidget* dock : mainWindow->findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+    Install(dock, openHelp, missed);
   if (mainWindow->findChild<QObject*>(QLatin1String(kWatchName), Qt::FindDirectChildrenOnly)) return;
   auto* watch = new WatchForDocks(mainWindow, std::move(openHelp));
   watch->setObjectName(QLatin1String(kWatchName));

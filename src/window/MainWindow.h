@@ -429,6 +429,8 @@ class MainWindow : public QMainWindow {
   QMenu* ToolbarsMenu() const;
   QHash<QString, QPointer<QAction>> toolbarActions;
   MainToolbar* mainToolbar = nullptr;  // built with the toolbar's command table
+  // Set while the toolbar is being given the window's state, which it is noted for once.
+  bool mainToolbarQuiet = false;
 
   // ---- toolstate family: the main toolbar's state, its queries and its refresh
   //      (MainWindowToolbarState.cpp, MainWindowToolbarRefresh.cpp) ----
@@ -1469,6 +1471,10 @@ class MainWindow : public QMainWindow {
   QPointer<SketchPanel> directSketch;
   // The count of the window's own children at the last search; none yet at first.
   quint64 directSketchSearched = ~quint64{0};
+  // The sketch panel the menus and the tool row act through: one on the window itself
+  // first, else the one found deep in the window, held once found.
+  SketchPanel* MenusSketchPanel();
+  QPointer<SketchPanel> heldSketchPanel;
   QAction* MenuGap(QMenu* menu, const QString& label, const QString& id, const QString& reason);
   // Refreshes a menu and its submenus as it opens; true when something in it shows.
   bool NoteMenu(QMenu* menu);

@@ -74,7 +74,8 @@ void MainWindow::NoteHomeChrome() {
     const QTreeWidget* tree = ModelTree();
     const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
     const bool treeStays = documents.size() <= 1 || treeHasRows;
-    for (QDockWidget* dock : findChildren<QDockWidget*>()) {
+    // The panels are the window's own children; a search of the whole window finds no more.
+    for (QDockWidget* dock : findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
       // Before the first show nothing is visible on screen yet: what counts is whether
       // the dock would show with the window.
       if (!dock->isVisibleTo(this)) continue;

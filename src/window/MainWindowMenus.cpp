@@ -195,18 +195,18 @@ SketchPanel* MainWindow::DirectSketchPanel() {
   return directSketch.data();
 }
 
+SketchPanel* MainWindow::MenusSketchPanel() {
+  // A search of the whole window for each entry that reads the panel, each time the
+  // menus are noted, was much of what building the window cost: the panel found deep in
+  // the window is held (and looked for again should it go).
+  if (SketchPanel* direct = DirectSketchPanel()) return direct;
+  if (!heldSketchPanel) heldSketchPanel = findChild<SketchPanel*>();
+  return heldSketchPanel.data();
+}
+
 QAction* MainWindow::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
-  // A search of the whole window for each of these entries, each time the menus are
-  // noted, was much of what building the window cost: the panel found deep in the window
-  // is held (and looked for again should it go); one placed on the window itself, which
-  // a search would meet first, still comes first.
-  auto held = std::make_shared<QPointer<SketchPanel>>();
-  auto find = [this, control, held](QWidget** box) -> QWidget* {
-    const SketchPanel* panel = DirectSketchPanel();
-    if (!panel) {
-      if (!*held) *held = findChild<SketchPanel*>();
-      panel = held->data();
-    }
+  auto find = [this, control](QWidget** box) -> QWidget* {
+    const SketchPanel* panel = MenusSketchPanel();
     return panel ? panel->Control(control, box) : nullptr;
   };
   auto run = [find] {

@@ -133,7 +133,7 @@ void MainWindow::BuildEditMenu() {
           QStringLiteral("Not available: a part holds one solid, so use Copy and Paste or Linear Pattern."));
 
   const auto sketchDelete = [this](QWidget** box) -> QWidget* {
-    const SketchPanel* panel = findChild<SketchPanel*>();
+    const SketchPanel* panel = MenusSketchPanel();
     return panel ? panel->Control(QStringLiteral("Delete"), box) : nullptr;
   };
   QAction* remove = MenuTry(

@@ -56,14 +56,7 @@ void MainWindow::BuildSketchMenu() {
   const auto sketchOpenWhy = [open]() -> QString {
     return open() ? QString() : QStringLiteral("No sketch is open");
   };
-  // As for the menus' panel entries: the panel deep in the window is held rather than
-  // searched for per entry and noting; one on the window itself still comes first.
-  auto heldPanel = std::make_shared<QPointer<SketchPanel>>();
-  const auto panel = [this, heldPanel]() -> SketchPanel* {
-    if (auto* direct = findChild<SketchPanel*>(QString(), Qt::FindDirectChildrenOnly)) return direct;
-    if (!*heldPanel) *heldPanel = findChild<SketchPanel*>();
-    return heldPanel->data();
-  };
+  const auto panel = [this]() -> SketchPanel* { return MenusSketchPanel(); };
 
   // 1. New Sketch on Datum Plane, refilled at each opening.
   QMenu* datums = menu->addMenu(QStringLiteral("New Sketch on Datum Plane"));

@@ -391,16 +391,9 @@ void MainWindow::BuildWorkspaceToolRows() {
                                 const QList<K>& kinds, const QString& space) {
     row->MirrorAction(id, label, MenuItem(entry), kinds, space);
   };
-  // The two entries that no menu holds by label, found by hand id in one walk of the
-  // window's actions (the first of each, as a search of the window finds it).
-  QAction* standardPart = nullptr;
-  QAction* sensitivity = nullptr;
-  for (QAction* action : findChildren<QAction*>()) {
-    const QString handId = action->property("handId").toString();
-    if (!standardPart && handId == QLatin1String("part.standard-part")) standardPart = action;
-    if (!sensitivity && handId == QLatin1String("part.sensitivity")) sensitivity = action;
-    if (standardPart && sensitivity) break;
-  }
+  // The two entries that no menu holds by label are the menus' own, as made there.
+  QAction* standardPart = standardPartAction;
+  QAction* sensitivity = sensitivityAction;
   const QString assemble = QStringLiteral("Assemble");
   const QString test = QStringLiteral("Test");
   const QString strength = QStringLiteral("Strength");
@@ -522,7 +515,7 @@ void MainWindow::BuildWorkspaceToolRows() {
 // ---- The sketch row ----
 
 void MainWindow::BuildSketchToolRow() {
-  auto* panel = findChild<SketchPanel*>();
+  SketchPanel* panel = MenusSketchPanel();
   if (!toolRow || !panel) return;
   using K = SubjectKind;
   const QList<K> sketch{K::SketchOpen, K::SketchEntities};

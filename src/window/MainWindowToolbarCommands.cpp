@@ -389,9 +389,11 @@ void MainWindow::BuildMainToolbar() {
       if (mainToolbar) mainToolbar->setVisible(mainToolbar->RowWanted() && !OnHomePage());
     });
 
-  // 8. The window's snap state in force, without a word.
+  // 8. The window's snap state in force, without a word; the toolbar is noted for it at 9.
+  mainToolbarQuiet = true;
   SetAngleSnap(angleSnapOn, angleSnapDeg, false);
   SetPercentSnap(scaleSnapOn, scaleSnapPercent, false);
+  mainToolbarQuiet = false;
   // 9.
   NoteMainToolbar();
 }

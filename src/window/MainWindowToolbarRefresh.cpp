@@ -69,7 +69,7 @@ void MainWindow::NoteToolbarContext() {
 }
 
 void MainWindow::NoteMainToolbar() {
-  if (!mainToolbar || !viewport) return;
+  if (!mainToolbar || !viewport || mainToolbarQuiet) return;
   NoteToolbarContext();
 
   const bool partsOpen = !viewport->Parts().empty();

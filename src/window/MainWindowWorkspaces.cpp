@@ -175,12 +175,15 @@ void MainWindow::BuildNavBar() {
                                        "QLabel { background: transparent; color: %2; }")
                             .arg(QColor(0x1a, 0x1a, 0x1a).name(), QColor(0x8a, 0x8f, 0x98).name()));
 
-  auto* stretch = new QWidget(navBar);
+  // Each widget is made without a parent and put on the bar at once: the bar takes a
+  // widget out of its window before it places it, which walks the whole window's focus
+  // chain, already long by now.
+  auto* stretch = new QWidget;
   stretch->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   stretch->setStyleSheet(QStringLiteral("background: transparent;"));
   navBar->addWidget(stretch);
 
-  auto* slm = new QToolButton(navBar);
+  auto* slm = new QToolButton;
   slm->setObjectName(QStringLiteral("SlmTab"));
   slm->setText(QStringLiteral("SLM"));
   slm->setCheckable(true);
@@ -194,11 +197,11 @@ void MainWindow::BuildNavBar() {
   slmToggle = slm;
   connect(slm, &QToolButton::toggled, this, [this](bool on) { ShowSlmHub(on); });
 
-  auto* label = new QLabel(QStringLiteral("Mouse Navigation"), navBar);
+  auto* label = new QLabel(QStringLiteral("Mouse Navigation"));
   label->setObjectName(QStringLiteral("NavigationLabel"));
   navBar->addWidget(label);
 
-  navPreset = new QComboBox(navBar);
+  navPreset = new QComboBox;
   navPreset->setObjectName(QStringLiteral("NavigationPreset"));
   HandId(navPreset, QStringLiteral("navigation.preset"));
   navPreset->setMinimumWidth(190);

@@ -52,13 +52,17 @@ class ManualDockTest : public QObject {
     Manual::Internal::SetProgramFolder(QString());
   }
 
+  // The manual is read when the dock first shows, not when it is made.
   void startsOnTheReadmeWithItsContents() {
     ManualDock dock;
     dock.resize(800, 500);
     QCOMPARE(dock.objectName(), QStringLiteral("ManualDock"));
+    auto* contents = dock.findChild<QTreeWidget*>();
+    QVERIFY(dock.shownChapter.isEmpty());
+    QCOMPARE(contents->topLevelItemCount(), 0);
+    dock.show();
     QCOMPARE(dock.shownChapter, QStringLiteral("README.md"));
     QCOMPARE(dock.InfoLine(), QStringLiteral("Welcome"));
-    auto* contents = dock.findChild<QTreeWidget*>();
     QCOMPARE(contents->topLevelItemCount(), 2);
     QCOMPARE(contents->topLevelItem(1)->text(0), QStringLiteral("Part One"));
     // Level-2 headings only, without their marks.
