@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 const QList<SubjectKind> ToolRow::kMaking{SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body,
                                           SubjectKind::Face};
@@ -450,20 +451,50 @@ void ToolRow::NotePlace(const QString& id) {
 }
 
 ToolRowButton* ToolRow::Find(const QString& id) {
-  const auto at = places.constFind(id);
-  if (at == places.cend()) return nullptr;
+  auto at = places.constFind(id);
+  if (at == places.cend()) {
+    if (!MadeOnAsking(id)) return nullptr;
+    at = places.constFind(id);
+    if (at == places.cend()) return nullptr;
+  }
   return *at >= 0 ? &buttons[*at] : &views[-1 - *at];
 }
 
 const ToolRowButton* ToolRow::Find(const QString& id) const {
-  const auto at = places.constFind(id);
-  if (at == places.cend()) return nullptr;
+  auto at = places.constFind(id);
+  if (at == places.cend()) {
+    // Making what waits changes what the row holds, not what it has shown.
+    if (!const_cast<ToolRow*>(this)->MadeOnAsking(id)) return nullptr;
+    at = places.constFind(id);
+    if (at == places.cend()) return nullptr;
+  }
   return *at >= 0 ? &buttons.at(*at) : &views.at(-1 - *at);
 }
 
 bool ToolRow::HasButton(const QString& id) const {
-  const auto at = places.constFind(id);
+  auto at = places.constFind(id);
+  if (at == places.cend() && const_cast<ToolRow*>(this)->MadeOnAsking(id)) at = places.constFind(id);
   return at != places.cend() && *at >= 0;
+}
+
+void ToolRow::MakeLater(std::function<bool(const Subject&)> wanted, std::function<bool(const QString&)> holds,
+                        std::function<void()> build) {
+  later = Later{std::move(wanted), std::move(holds), std::move(build)};
+}
+
+bool ToolRow::MadeOnAsking(const QString& id) {
+  if (!later.build || !later.holds || !later.holds(id)) return false;
+  MakeWaiting();
+  return true;
+}
+
+void ToolRow::MakeWaiting() {
+  // Taken out first: the build looks its own ids up, and must not run itself again.
+  const Later taken = std::exchange(later, Later{});
+  // Asked for in the middle of another panel's making, that panel is still the one added to.
+  const int panelBefore = currentPanel;
+  if (taken.build) taken.build();
+  currentPanel = panelBefore;
 }
 
 QAction* ToolRow::MemberItem(const QString& id) const {
@@ -580,8 +611,16 @@ QString ToolRow::WhyNoLiveSection() {
 
 // ---- Following ----
 
+void ToolRow::Follow(bool middle, const QString& nextSpace, const Subject& next) {
+  pageInMiddle = middle;
+  space = nextSpace;
+  ShowFor(next);
+}
+
 void ToolRow::ShowFor(const Subject& next) {
   subject = next;
+  // What waits is made for the subject it is wanted for, and drawn below with the rest.
+  if (later.build && later.wanted && later.wanted(subject)) MakeWaiting();
   bool anyDrawn = false;
   for (const ToolRowButton& entry : std::as_const(buttons)) {
     if (!entry.action && entry.panel < 0) continue;

@@ -111,7 +111,17 @@ class ToolRow : public QToolBar {
   static QString WhyNoSketchFace();
   static QString WhyNoLiveSection();
 
+  // ---- Entries made when first wanted ----
+  // build makes entries that the row draws only for some subjects. It runs once, the
+  // first time the row is to show a subject that wanted accepts, or an id that holds
+  // accepts is looked up and not found, whichever comes first.
+  void MakeLater(std::function<bool(const Subject&)> wanted, std::function<bool(const QString&)> holds,
+                 std::function<void()> build);
+  bool Waiting() const { return bool(later.build); }
+
   // ---- Following the subject and the workspace ----
+  // The page in the middle, the workspace and the subject at once, drawn once.
+  void Follow(bool pageInMiddle, const QString& space, const Subject& subject);
   void ShowFor(const Subject& subject);
   void SetSpace(const QString& space);
   void SetPageInMiddle(bool on);
@@ -205,6 +215,15 @@ class ToolRow : public QToolBar {
   void FacePressed(QWidget* face);
 
  private:
+  struct Later {
+    std::function<bool(const Subject&)> wanted;
+    std::function<bool(const QString&)> holds;
+    std::function<void()> build;
+  };
+  // True when the id was waiting to be made and now is.
+  bool MadeOnAsking(const QString& id);
+  void MakeWaiting();
+  Later later;
   void BuildContents(QWidget* viewHome);
   void BuildNewBodyMenus(QToolButton* face);
   void BuildSketchMenu(QToolButton* face);

@@ -389,6 +389,7 @@ class MainWindow : public QMainWindow {
   // ---- Tool rows (MainWindowToolRows.cpp) ----
   void BuildWorkspaceToolRows();
   void BuildSketchToolRow();
+  void MakeSketchExtrudes();
   void NoteResultStrip();
 
   // ---- Wiring of the viewport, docks and pages (MainWindowWiring.cpp) ----

@@ -59,10 +59,9 @@ void MainWindow::NoteSubjectNow() {
   NoteTimeline();
   const Subject next = ResolveSubject(SubjectFactsNow());
   if (toolRow) {
-    toolRow->SetPageInMiddle(AssistShowing() || OnHomePage());
     const QString space = CurrentWorkspace();
-    toolRow->SetSpace(space == QLatin1String("Assist") ? QStringLiteral("Model") : space);
-    toolRow->ShowFor(next);
+    toolRow->Follow(AssistShowing() || OnHomePage(), space == QLatin1String("Assist") ? QStringLiteral("Model") : space,
+                    next);
   }
   if (subjectNoted && next == subjectNow) return;
   subjectNow = next;

@@ -387,6 +387,8 @@ void MainWindow::BuildWorkspaceToolRows() {
   const QList<K> result{K::StudyResult};
   const QList<K> media{K::Media};
   ToolRow* row = toolRow;
+  // A row built again finds its entries in place; its mirrors read their sources afresh.
+  const bool again = row->HasButton(QStringLiteral("Open Part"));
   auto menuMirror = [this, row](const QString& id, const QString& label, const QString& entry,
                                 const QList<K>& kinds, const QString& space) {
     row->MirrorAction(id, label, MenuItem(entry), kinds, space);
@@ -504,7 +506,27 @@ void MainWindow::BuildWorkspaceToolRows() {
   row->ListOnly(QStringLiteral("Strength/Load"), {});
   row->currentPanel = -1;
 
-  BuildSketchToolRow();
+  // The sketch row draws only while a sketch is open, and most windows never open one:
+  // it is made then, or when one of its entries is first looked up. The two extrude
+  // entries it shows are the window's own commands, made now.
+  MakeSketchExtrudes();
+  // The View menu's grid snap reaches the sketch's grid snap whether the row is made yet
+  // or not.
+  if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))
+    connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu, Qt::UniqueConnection);
+  if (!row->Waiting() && row->HasButton(QStringLiteral("Sketch/Select"))) {
+    BuildSketchToolRow();
+  } else {
+    row->MakeLater(
+        [](const Subject& subject) { return subject.kind == K::SketchOpen || subject.kind == K::SketchEntities; },
+        [](const QString& id) {
+          static const QStringList kGroups{QStringLiteral("Shape"), QStringLiteral("Snap"), QStringLiteral("Constrain"),
+                                           QStringLiteral("Dimension")};
+          return id.startsWith(QLatin1String("Sketch/")) || kGroups.contains(id);
+        },
+        [this] { BuildSketchToolRow(); });
+    if (again) row->NoteMirrors();
+  }
 
   connect(row, &ToolRow::MirrorsChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
   if (centreStack)
@@ -514,9 +536,26 @@ void MainWindow::BuildWorkspaceToolRows() {
 
 // ---- The sketch row ----
 
+void MainWindow::MakeSketchExtrudes() {
+  if (extrudeAction) return;
+  auto makeExtrude = [this](const QString& label, const QString& handId, bool cut) {
+    auto* action = new QAction(label, this);
+    HandId(action, handId);
+    connect(action, &QAction::triggered, this, [this, label, cut] {
+      QString why;
+      if (!CallService(QStringLiteral("ExtrudeFromSketch"), {Flag(cut)}, why)) RefuseFromRow(label, why);
+    });
+    return action;
+  };
+  extrudeAction = makeExtrude(QStringLiteral("Extrude"), QStringLiteral("sketch.extrude"), false);
+  extrudeCutAction = makeExtrude(QStringLiteral("Extruded Cut"), QStringLiteral("sketch.extruded-cut"), true);
+}
+
 void MainWindow::BuildSketchToolRow() {
   SketchPanel* panel = MenusSketchPanel();
   if (!toolRow || !panel) return;
+  // Made now, however it was asked for: nothing of it waits any more.
+  toolRow->MakeLater({}, {}, {});
   using K = SubjectKind;
   const QList<K> sketch{K::SketchOpen, K::SketchEntities};
   const QList<K> entities{K::SketchEntities};
@@ -548,7 +587,6 @@ void MainWindow::BuildSketchToolRow() {
 
   row->BeginPanel(QStringLiteral("SNAP"));
   row->AddGroup(QStringLiteral("Snap"), sketch, false, QStringLiteral("Snap"));
-  QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid"));
   for (const QString& snap : kSnaps) {
     const QString id = QStringLiteral("Sketch/Snap %1").arg(snap);
     if (row->Find(id)) {
@@ -564,7 +602,6 @@ void MainWindow::BuildSketchToolRow() {
     const bool checked = viewport && CallService(QStringLiteral("SketchSnapOn"), {snap}, on);
     row->SetMemberChecked(id, checked);
     connect(item, &QAction::toggled, this, [this, snap](bool state) { ToolRowSnap(snap, state); });
-    if (snap == QLatin1String("Grid") && gridMenu) connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu);
   }
 
   row->BeginPanel(QStringLiteral("CONSTRAIN"));
@@ -618,19 +655,7 @@ void MainWindow::BuildSketchToolRow() {
   mirror(QStringLiteral("Sketch/Solve"), QStringLiteral("Solve"), QStringLiteral("Solve"), sketch);
 
   row->BeginPanel(QStringLiteral("SOLID"));
-  if (!extrudeAction) {
-    auto makeExtrude = [this](const QString& label, const QString& handId, bool cut) {
-      auto* action = new QAction(label, this);
-      HandId(action, handId);
-      connect(action, &QAction::triggered, this, [this, label, cut] {
-        QString why;
-        if (!CallService(QStringLiteral("ExtrudeFromSketch"), {Flag(cut)}, why)) RefuseFromRow(label, why);
-      });
-      return action;
-    };
-    extrudeAction = makeExtrude(QStringLiteral("Extrude"), QStringLiteral("sketch.extrude"), false);
-    extrudeCutAction = makeExtrude(QStringLiteral("Extruded Cut"), QStringLiteral("sketch.extruded-cut"), true);
-  }
+  MakeSketchExtrudes();
   row->MirrorAction(QStringLiteral("Sketch/Pad"), QStringLiteral("Extrude"), extrudeAction, sketch, QString());
   row->MirrorAction(QStringLiteral("Sketch/Pocket"), QStringLiteral("Extruded Cut"), extrudeCutAction, sketch,
                     QString());
@@ -670,7 +695,8 @@ void MainWindow::ToolRowSnap(const QString& name, bool on) {
 }
 
 void MainWindow::ToolRowGridMenu(bool on) {
-  if (toolRow) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
+  // A sketch row still to be made reads the snap as it is when it is made.
+  if (toolRow && !toolRow->Waiting()) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
   if (!viewport) return;
   QString why;
   CallService(QStringLiteral("SetSketchSnap"), {QStringLiteral("Grid"), Flag(on)}, why);

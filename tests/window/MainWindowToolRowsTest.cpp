@@ -313,6 +313,38 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(ToolRow::FaceDrawnIn(*row->Find("Open Part"), Subject(), QString()));
   }
 
+  // The sketch row is made when a sketch subject is first shown or one of its entries is
+  // first looked up; until then the View menu's grid snap still reaches the sketch.
+  void theSketchRowIsMadeWhenWanted() {
+    {
+      MainWindow w;
+      ToolRow* row = w.toolRow;
+      QVERIFY(row->Waiting());
+      QVERIFY(!w.findChild<QWidget*>("ToolBoxSketchSelect"));
+      Subject sketching;
+      sketching.kind = SubjectKind::SketchOpen;
+      row->ShowFor(sketching);
+      QVERIFY(!row->Waiting());
+      auto* select = w.findChild<QWidget*>("ToolBoxSketchSelect");
+      QVERIFY(select);
+      // Drawn for the subject, in a panel the row shows.
+      QVERIFY(!select->isHidden());
+      QVERIFY(w.findChild<QWidget*>("ToolBoxStrengthMesh")->isHidden());
+      const auto panel = std::find_if(row->panels.cbegin(), row->panels.cend(),
+                                      [](const ToolRow::Panel& each) { return each.name == "SELECT"; });
+      QVERIFY(panel != row->panels.cend() && panel->action->isVisible());
+    }
+    MainWindow w;
+    Services services(w);
+    QAction* grid = w.MenuItem("Snap to Grid");
+    QVERIFY(grid);
+    grid->setChecked(!grid->isChecked());
+    QCOMPARE(services.calls.filter("SetSketchSnap(Grid").size(), 1);
+    QVERIFY(w.toolRow->Waiting());
+    QVERIFY(w.toolRow->MemberItem("Sketch/Snap Endpoint"));
+    QVERIFY(!w.toolRow->Waiting());
+  }
+
   void theSketchRow() {
     MainWindow w;
     Services services(w);
