@@ -477,20 +477,33 @@ bool ToolRow::HasButton(const QString& id) const {
   return at != places.cend() && *at >= 0;
 }
 
-void ToolRow::MakeLater(std::function<bool(const Subject&)> wanted, std::function<bool(const QString&)> holds,
-                        std::function<void()> build) {
-  later = Later{std::move(wanted), std::move(holds), std::move(build)};
+void ToolRow::MakeLater(const QString& name, std::function<bool(const Subject&, const QString&)> wanted,
+                        std::function<bool(const QString&)> holds, std::function<void()> build) {
+  MadeNow(name);
+  later.append(Later{name, std::move(wanted), std::move(holds), std::move(build)});
+}
+
+void ToolRow::MadeNow(const QString& name) {
+  later.removeIf([&name](const Later& each) { return each.name == name; });
+}
+
+bool ToolRow::Waiting(const QString& name) const {
+  return std::any_of(later.cbegin(), later.cend(), [&name](const Later& each) { return each.name == name; });
 }
 
 bool ToolRow::MadeOnAsking(const QString& id) {
-  if (!later.build || !later.holds || !later.holds(id)) return false;
-  MakeWaiting();
-  return true;
+  for (qsizetype i = 0; i < later.size(); ++i) {
+    if (later[i].holds && later[i].holds(id)) {
+      MakeWaiting(i);
+      return true;
+    }
+  }
+  return false;
 }
 
-void ToolRow::MakeWaiting() {
+void ToolRow::MakeWaiting(qsizetype index) {
   // Taken out first: the build looks its own ids up, and must not run itself again.
-  const Later taken = std::exchange(later, Later{});
+  const Later taken = later.takeAt(index);
   // Asked for in the middle of another panel's making, that panel is still the one added to.
   const int panelBefore = currentPanel;
   if (taken.build) taken.build();
@@ -620,7 +633,12 @@ void ToolRow::Follow(bool middle, const QString& nextSpace, const Subject& next)
 void ToolRow::ShowFor(const Subject& next) {
   subject = next;
   // What waits is made for the subject it is wanted for, and drawn below with the rest.
-  if (later.build && later.wanted && later.wanted(subject)) MakeWaiting();
+  for (qsizetype i = 0; i < later.size();) {
+    if (later[i].wanted && later[i].wanted(subject, space))
+      MakeWaiting(i);
+    else
+      ++i;
+  }
   bool anyDrawn = false;
   for (const ToolRowButton& entry : std::as_const(buttons)) {
     if (!entry.action && entry.panel < 0) continue;

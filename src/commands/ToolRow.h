@@ -112,12 +112,14 @@ class ToolRow : public QToolBar {
   static QString WhyNoLiveSection();
 
   // ---- Entries made when first wanted ----
-  // build makes entries that the row draws only for some subjects. It runs once, the
-  // first time the row is to show a subject that wanted accepts, or an id that holds
-  // accepts is looked up and not found, whichever comes first.
-  void MakeLater(std::function<bool(const Subject&)> wanted, std::function<bool(const QString&)> holds,
-                 std::function<void()> build);
-  bool Waiting() const { return bool(later.build); }
+  // build makes entries that the row draws only for some subjects or workspaces. It runs
+  // once, the first time the row is to show a subject and workspace that wanted accepts,
+  // or an id that holds accepts is looked up and not found, whichever comes first. A
+  // second build under the same name takes the place of the first; MadeNow drops it.
+  void MakeLater(const QString& name, std::function<bool(const Subject&, const QString& space)> wanted,
+                 std::function<bool(const QString&)> holds, std::function<void()> build);
+  void MadeNow(const QString& name);
+  bool Waiting(const QString& name) const;
 
   // ---- Following the subject and the workspace ----
   // The page in the middle, the workspace and the subject at once, drawn once.
@@ -216,14 +218,15 @@ class ToolRow : public QToolBar {
 
  private:
   struct Later {
-    std::function<bool(const Subject&)> wanted;
+    QString name;
+    std::function<bool(const Subject&, const QString&)> wanted;
     std::function<bool(const QString&)> holds;
     std::function<void()> build;
   };
   // True when the id was waiting to be made and now is.
   bool MadeOnAsking(const QString& id);
-  void MakeWaiting();
-  Later later;
+  void MakeWaiting(qsizetype index);
+  QList<Later> later;
   void BuildContents(QWidget* viewHome);
   void BuildNewBodyMenus(QToolButton* face);
   void BuildSketchMenu(QToolButton* face);

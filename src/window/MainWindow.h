@@ -390,6 +390,8 @@ class MainWindow : public QMainWindow {
   void BuildWorkspaceToolRows();
   void BuildSketchToolRow();
   void MakeSketchExtrudes();
+  // The Assemble, Test, Strength, Thermal and Media panels of the tool row.
+  void BuildWorkspacePanels();
   void NoteResultStrip();
 
   // ---- Wiring of the viewport, docks and pages (MainWindowWiring.cpp) ----

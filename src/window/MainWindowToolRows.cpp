@@ -379,16 +379,94 @@ void MainWindow::ToolRowPickFilter(const QString& name) {
 void MainWindow::BuildWorkspaceToolRows() {
   if (!toolRow) return;
   using K = SubjectKind;
-  const QList<K> assembly{K::Assembly, K::Joint};
   const QList<K> none{K::Nothing};
-  const QList<K> study{K::StudySetup, K::StudyRunning, K::StudyResult};
-  const QList<K> setup{K::StudySetup};
-  const QList<K> setupOrRunning{K::StudySetup, K::StudyRunning};
   const QList<K> result{K::StudyResult};
-  const QList<K> media{K::Media};
   ToolRow* row = toolRow;
   // A row built again finds its entries in place; its mirrors read their sources afresh.
   const bool again = row->HasButton(QStringLiteral("Open Part"));
+
+  row->BeginPanel(QStringLiteral("INSERT"));
+  row->MirrorAction(QStringLiteral("Open Part"), QStringLiteral("Open Part"), MenuItem(QStringLiteral("Open Part...")),
+                    none, QString());
+
+  row->BeginPanel(QStringLiteral("RESULTS"));
+  row->AddGroup(QStringLiteral("Result"), result, false, QStringLiteral("Result"));
+  row->AddGroup(QStringLiteral("Deformation"), result, false, QStringLiteral("Deformation"));
+  for (const char* scale : {"Actual", "x10", "x100", "Auto"}) {
+    const QString label = QString::fromLatin1(scale);
+    row->AddPlainInGroup(QStringLiteral("Deformation"), QStringLiteral("Deformation/%1").arg(label), label, true);
+  }
+  row->AddPlainInGroup(QStringLiteral("Deformation"), QStringLiteral("Deformation/Show Undeformed"),
+                       QStringLiteral("Show Undeformed"), true);
+  row->AddToggle(QStringLiteral("Probe"), result, true);
+  row->AddToggle(QStringLiteral("Min/Max"), result, true);
+
+  row->ListOnly(QStringLiteral("Open Part"), {K::Part, K::Body, K::Face, K::Edge});
+  row->currentPanel = -1;
+
+  // The rows of the Assemble, Test, Strength, Thermal and Media workspaces draw only in
+  // those workspaces or for their subjects, and most windows stay in one workspace: they
+  // are made when first wanted, or when one of their entries is first looked up.
+  static const QStringList kWorkspaceRows{QStringLiteral("Assemble/"), QStringLiteral("Test/"),
+                                          QStringLiteral("Strength/"), QStringLiteral("Thermal/"),
+                                          QStringLiteral("Media/")};
+  if (!row->Waiting(QStringLiteral("workspaces")) && row->HasButton(QStringLiteral("Assemble/New Joint"))) {
+    BuildWorkspacePanels();
+  } else {
+    row->MakeLater(
+        QStringLiteral("workspaces"),
+        [](const Subject& subject, const QString& space) {
+          static const QList<K> kinds{K::Assembly, K::Joint, K::StudySetup, K::StudyRunning, K::StudyResult, K::Media};
+          return kinds.contains(subject.kind) || kWorkspaceRows.contains(space + QLatin1Char('/'));
+        },
+        [](const QString& id) {
+          return std::any_of(kWorkspaceRows.cbegin(), kWorkspaceRows.cend(),
+                             [&id](const QString& prefix) { return id.startsWith(prefix); });
+        },
+        [this] { BuildWorkspacePanels(); });
+  }
+
+  // The sketch row draws only while a sketch is open, and most windows never open one:
+  // it is made then, or when one of its entries is first looked up. The two extrude
+  // entries it shows are the window's own commands, made now.
+  MakeSketchExtrudes();
+  // The View menu's grid snap reaches the sketch's grid snap whether the row is made yet
+  // or not.
+  if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))
+    connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu, Qt::UniqueConnection);
+  if (!row->Waiting(QStringLiteral("sketch")) && row->HasButton(QStringLiteral("Sketch/Select"))) {
+    BuildSketchToolRow();
+  } else {
+    row->MakeLater(
+        QStringLiteral("sketch"),
+        [](const Subject& subject, const QString&) {
+          return subject.kind == K::SketchOpen || subject.kind == K::SketchEntities;
+        },
+        [](const QString& id) {
+          static const QStringList kGroups{QStringLiteral("Shape"), QStringLiteral("Snap"), QStringLiteral("Constrain"),
+                                           QStringLiteral("Dimension")};
+          return id.startsWith(QLatin1String("Sketch/")) || kGroups.contains(id);
+        },
+        [this] { BuildSketchToolRow(); });
+    if (again) row->NoteMirrors();
+  }
+
+  connect(row, &ToolRow::MirrorsChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
+  if (centreStack)
+    connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
+  NoteSubjectNow();
+}
+
+void MainWindow::BuildWorkspacePanels() {
+  if (!toolRow) return;
+  toolRow->MadeNow(QStringLiteral("workspaces"));
+  using K = SubjectKind;
+  const QList<K> assembly{K::Assembly, K::Joint};
+  const QList<K> study{K::StudySetup, K::StudyRunning, K::StudyResult};
+  const QList<K> setup{K::StudySetup};
+  const QList<K> setupOrRunning{K::StudySetup, K::StudyRunning};
+  const QList<K> media{K::Media};
+  ToolRow* row = toolRow;
   auto menuMirror = [this, row](const QString& id, const QString& label, const QString& entry,
                                 const QList<K>& kinds, const QString& space) {
     row->MirrorAction(id, label, MenuItem(entry), kinds, space);
@@ -426,9 +504,6 @@ void MainWindow::BuildWorkspaceToolRows() {
              QStringLiteral("Open Assembly Record..."), assembly, assemble);
   menuMirror(QStringLiteral("Assemble/Physics Record"), QStringLiteral("Physics Results"),
              QStringLiteral("Open Physics Record..."), assembly, QString());
-  row->BeginPanel(QStringLiteral("INSERT"));
-  menuMirror(QStringLiteral("Open Part"), QStringLiteral("Open Part"), QStringLiteral("Open Part..."), none, QString());
-
   // The study and media panels, found by their object names when they exist, as a
   // search of the window finds them, without walking the whole window for each.
   QWidget* stressPanel = StudyPanelOf(false);
@@ -477,18 +552,6 @@ void MainWindow::BuildWorkspaceToolRows() {
   menuMirror(QStringLiteral("Thermal/Report"), QStringLiteral("Report"), QStringLiteral("Study Report"), study,
              thermal);
 
-  row->BeginPanel(QStringLiteral("RESULTS"));
-  row->AddGroup(QStringLiteral("Result"), result, false, QStringLiteral("Result"));
-  row->AddGroup(QStringLiteral("Deformation"), result, false, QStringLiteral("Deformation"));
-  for (const char* scale : {"Actual", "x10", "x100", "Auto"}) {
-    const QString label = QString::fromLatin1(scale);
-    row->AddPlainInGroup(QStringLiteral("Deformation"), QStringLiteral("Deformation/%1").arg(label), label, true);
-  }
-  row->AddPlainInGroup(QStringLiteral("Deformation"), QStringLiteral("Deformation/Show Undeformed"),
-                       QStringLiteral("Show Undeformed"), true);
-  row->AddToggle(QStringLiteral("Probe"), result, true);
-  row->AddToggle(QStringLiteral("Min/Max"), result, true);
-
   row->BeginPanel(QStringLiteral("INSERT"));
   menuMirror(QStringLiteral("Media/Media"), QStringLiteral("Open Media"), QStringLiteral("Open Media..."), media,
              QString());
@@ -501,37 +564,9 @@ void MainWindow::BuildWorkspaceToolRows() {
   menuMirror(QStringLiteral("Media/Still Record"), QStringLiteral("Open Still"),
              QStringLiteral("Open Still Record..."), media, QString());
 
-  row->ListOnly(QStringLiteral("Open Part"), {K::Part, K::Body, K::Face, K::Edge});
   row->ListOnly(QStringLiteral("Strength/Restraint"), {});
   row->ListOnly(QStringLiteral("Strength/Load"), {});
   row->currentPanel = -1;
-
-  // The sketch row draws only while a sketch is open, and most windows never open one:
-  // it is made then, or when one of its entries is first looked up. The two extrude
-  // entries it shows are the window's own commands, made now.
-  MakeSketchExtrudes();
-  // The View menu's grid snap reaches the sketch's grid snap whether the row is made yet
-  // or not.
-  if (QAction* gridMenu = MenuItem(QStringLiteral("Snap to Grid")))
-    connect(gridMenu, &QAction::toggled, this, &MainWindow::ToolRowGridMenu, Qt::UniqueConnection);
-  if (!row->Waiting() && row->HasButton(QStringLiteral("Sketch/Select"))) {
-    BuildSketchToolRow();
-  } else {
-    row->MakeLater(
-        [](const Subject& subject) { return subject.kind == K::SketchOpen || subject.kind == K::SketchEntities; },
-        [](const QString& id) {
-          static const QStringList kGroups{QStringLiteral("Shape"), QStringLiteral("Snap"), QStringLiteral("Constrain"),
-                                           QStringLiteral("Dimension")};
-          return id.startsWith(QLatin1String("Sketch/")) || kGroups.contains(id);
-        },
-        [this] { BuildSketchToolRow(); });
-    if (again) row->NoteMirrors();
-  }
-
-  connect(row, &ToolRow::MirrorsChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
-  if (centreStack)
-    connect(centreStack, &QStackedWidget::currentChanged, this, &MainWindow::NoteSubjectNow, Qt::UniqueConnection);
-  NoteSubjectNow();
 }
 
 // ---- The sketch row ----
@@ -555,7 +590,7 @@ void MainWindow::BuildSketchToolRow() {
   SketchPanel* panel = MenusSketchPanel();
   if (!toolRow || !panel) return;
   // Made now, however it was asked for: nothing of it waits any more.
-  toolRow->MakeLater({}, {}, {});
+  toolRow->MadeNow(QStringLiteral("sketch"));
   using K = SubjectKind;
   const QList<K> sketch{K::SketchOpen, K::SketchEntities};
   const QList<K> entities{K::SketchEntities};
@@ -696,7 +731,7 @@ void MainWindow::ToolRowSnap(const QString& name, bool on) {
 
 void MainWindow::ToolRowGridMenu(bool on) {
   // A sketch row still to be made reads the snap as it is when it is made.
-  if (toolRow && !toolRow->Waiting()) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
+  if (toolRow && !toolRow->Waiting(QStringLiteral("sketch"))) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
   if (!viewport) return;
   QString why;
   CallService(QStringLiteral("SetSketchSnap"), {QStringLiteral("Grid"), Flag(on)}, why);

@@ -313,23 +313,50 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(ToolRow::FaceDrawnIn(*row->Find("Open Part"), Subject(), QString()));
   }
 
+  // The workspaces' panels are made when their workspace or subject is first shown, or
+  // one of their entries is first looked up.
+  void theWorkspacePanelsAreMadeWhenWanted() {
+    {
+      MainWindow w;
+      ToolRow* row = w.toolRow;
+      QVERIFY(row->Waiting("workspaces"));
+      QVERIFY(row->Find("Open Part"));
+      QVERIFY(row->Find("Probe"));
+      QVERIFY(row->Waiting("workspaces"));
+      row->SetSpace("Strength");
+      QVERIFY(!row->Waiting("workspaces"));
+      auto* mesh = w.findChild<QWidget*>("ToolBoxStrengthMesh");
+      QVERIFY(mesh && !mesh->isHidden());
+    }
+    MainWindow w;
+    Subject media;
+    media.kind = SubjectKind::Media;
+    w.toolRow->ShowFor(media);
+    QVERIFY(!w.toolRow->Waiting("workspaces"));
+    MainWindow asked;
+    QVERIFY(asked.toolRow->Find("Thermal/Mesh"));
+    QVERIFY(!asked.toolRow->Waiting("workspaces"));
+  }
+
   // The sketch row is made when a sketch subject is first shown or one of its entries is
   // first looked up; until then the View menu's grid snap still reaches the sketch.
   void theSketchRowIsMadeWhenWanted() {
     {
       MainWindow w;
       ToolRow* row = w.toolRow;
-      QVERIFY(row->Waiting());
+      QVERIFY(row->Waiting("sketch"));
       QVERIFY(!w.findChild<QWidget*>("ToolBoxSketchSelect"));
       Subject sketching;
       sketching.kind = SubjectKind::SketchOpen;
       row->ShowFor(sketching);
-      QVERIFY(!row->Waiting());
+      QVERIFY(!row->Waiting("sketch"));
       auto* select = w.findChild<QWidget*>("ToolBoxSketchSelect");
       QVERIFY(select);
       // Drawn for the subject, in a panel the row shows.
       QVERIFY(!select->isHidden());
-      QVERIFY(w.findChild<QWidget*>("ToolBoxStrengthMesh")->isHidden());
+      // The workspaces' panels still wait: a sketch is not their subject.
+      QVERIFY(row->Waiting("workspaces"));
+      QVERIFY(!w.findChild<QWidget*>("ToolBoxStrengthMesh"));
       const auto panel = std::find_if(row->panels.cbegin(), row->panels.cend(),
                                       [](const ToolRow::Panel& each) { return each.name == "SELECT"; });
       QVERIFY(panel != row->panels.cend() && panel->action->isVisible());
@@ -340,9 +367,9 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(grid);
     grid->setChecked(!grid->isChecked());
     QCOMPARE(services.calls.filter("SetSketchSnap(Grid").size(), 1);
-    QVERIFY(w.toolRow->Waiting());
+    QVERIFY(w.toolRow->Waiting("sketch"));
     QVERIFY(w.toolRow->MemberItem("Sketch/Snap Endpoint"));
-    QVERIFY(!w.toolRow->Waiting());
+    QVERIFY(!w.toolRow->Waiting("sketch"));
   }
 
   void theSketchRow() {
