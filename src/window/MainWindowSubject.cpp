@@ -60,8 +60,8 @@ void MainWindow::NoteSubjectNow() {
   const Subject next = ResolveSubject(SubjectFactsNow());
   if (toolRow) {
     const QString space = CurrentWorkspace();
-    toolRow->Follow(AssistShowing() || OnHomePage(), space == QLatin1String("Assist") ? QStringLiteral("Model") : space,
-                    next);
+    toolRow->Follow(AssistShowing() || OnHomePage(),
+                    space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
   }
   if (subjectNoted && next == subjectNow) return;
   subjectNow = next;

@@ -386,8 +386,8 @@ void MainWindow::BuildWorkspaceToolRows() {
   const bool again = row->HasButton(QStringLiteral("Open Part"));
 
   row->BeginPanel(QStringLiteral("INSERT"));
-  row->MirrorAction(QStringLiteral("Open Part"), QStringLiteral("Open Part"), MenuItem(QStringLiteral("Open Part...")),
-                    none, QString());
+  row->MirrorAction(QStringLiteral("Open Part"), QStringLiteral("Open Part"),
+                    MenuItem(QStringLiteral("Open Part...")), none, QString());
 
   row->BeginPanel(QStringLiteral("RESULTS"));
   row->AddGroup(QStringLiteral("Result"), result, false, QStringLiteral("Result"));
@@ -416,7 +416,8 @@ void MainWindow::BuildWorkspaceToolRows() {
     row->MakeLater(
         QStringLiteral("workspaces"),
         [](const Subject& subject, const QString& space) {
-          static const QList<K> kinds{K::Assembly, K::Joint, K::StudySetup, K::StudyRunning, K::StudyResult, K::Media};
+          static const QList<K> kinds{K::Assembly,     K::Joint,       K::StudySetup,
+                                      K::StudyRunning, K::StudyResult, K::Media};
           return kinds.contains(subject.kind) || kWorkspaceRows.contains(space + QLatin1Char('/'));
         },
         [](const QString& id) {
@@ -443,8 +444,8 @@ void MainWindow::BuildWorkspaceToolRows() {
           return subject.kind == K::SketchOpen || subject.kind == K::SketchEntities;
         },
         [](const QString& id) {
-          static const QStringList kGroups{QStringLiteral("Shape"), QStringLiteral("Snap"), QStringLiteral("Constrain"),
-                                           QStringLiteral("Dimension")};
+          static const QStringList kGroups{QStringLiteral("Shape"), QStringLiteral("Snap"),
+                                           QStringLiteral("Constrain"), QStringLiteral("Dimension")};
           return id.startsWith(QLatin1String("Sketch/")) || kGroups.contains(id);
         },
         [this] { BuildSketchToolRow(); });
@@ -731,7 +732,8 @@ void MainWindow::ToolRowSnap(const QString& name, bool on) {
 
 void MainWindow::ToolRowGridMenu(bool on) {
   // A sketch row still to be made reads the snap as it is when it is made.
-  if (toolRow && !toolRow->Waiting(QStringLiteral("sketch"))) toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
+  if (toolRow && !toolRow->Waiting(QStringLiteral("sketch")))
+    toolRow->SetMemberChecked(QStringLiteral("Sketch/Snap Grid"), on);
   if (!viewport) return;
   QString why;
   CallService(QStringLiteral("SetSketchSnap"), {QStringLiteral("Grid"), Flag(on)}, why);
