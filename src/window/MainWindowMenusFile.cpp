@@ -7,6 +7,7 @@
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "help/Samples.h"
+#include "sheets/DrawingSheetPage.h"
 
 #include <QAction>
 #include <QDir>
@@ -320,7 +321,23 @@ bool MainWindow::AskCadFileExport(QString& reason) {
 // ---- Drawing as PDF ----
 
 void MainWindow::ExportDrawingPdf() {
-  // The drawing sheet's plan view, which alone can write a drawing, is not part of
-  // this window yet, so no drawing can be loaded in it.
-  SayEngine(QStringLiteral("Open a drawing sheet before exporting PDF."), true);
+  // The sheet's plan view holds the drawing as shown, moved dimensions and all, so that
+  // is what goes to the file.
+  SheetPlanView* plan = drawingSheet ? drawingSheet->DrawingView() : nullptr;
+  if (!plan || !plan->DrawingLoaded()) {
+    SayEngine(QStringLiteral("Open a drawing sheet before exporting PDF."), true);
+    return;
+  }
+  const QString suggested = QStringLiteral("drawing.pdf");
+  const QString start = projectRoot.isEmpty() ? suggested : QDir(projectRoot).filePath(suggested);
+  QString path = AskSave(this, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
+  if (path.isEmpty()) return;
+  // The view writes by the name's suffix: a name typed without one is meant as a PDF.
+  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  QString why;
+  if (plan->ExportDrawing(path, why)) {
+    SayEngine(QStringLiteral("Exported %1").arg(path), false);
+  } else {
+    SayEngine(why, false);
+  }
 }

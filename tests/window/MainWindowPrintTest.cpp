@@ -9,9 +9,49 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QMenu>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+
+// The bracket's drawing sheet record with an SVG beside it: a box on a sheet of 297 by
+// 210 mm.
+bool WritePrintDrawing(const QTemporaryDir& folder, QString& record) {
+  record = folder.filePath("bracket.caddrawsheet.json");
+  QFile recordFile(record);
+  if (!recordFile.open(QIODevice::WriteOnly)) return false;
+  recordFile.write(RecordTestKit::FixtureDocument("bracket.caddrawsheet.json").toJson());
+  recordFile.close();
+  QFile svg(folder.filePath("bracket-sheet.svg"));
+  if (!svg.open(QIODevice::WriteOnly)) return false;
+  svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="297mm" height="210mm" viewBox="0 0 297 210">)"
+            R"(<rect x="10" y="10" width="100" height="50" fill="none" stroke="black"/></svg>)");
+  return true;
+}
+
+// The pages pdftotext finds in the file, as "width x height" in points; the drawing's
+// text is drawn as outlines, so its page boxes are what the tool can read back. Null
+// when the tool is not installed.
+QStringList PrintPdfPages(const QString& path) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) return QStringList();
+  QProcess run;
+  run.start("pdftotext", {"-bbox", path, "-"});
+  if (!run.waitForFinished(60000) || run.exitCode() != 0) return QStringList{"<unread>"};
+  QStringList pages;
+  const QRegularExpression page(R"re(<page width="([0-9.]+)" height="([0-9.]+)">)re");
+  for (auto it = page.globalMatch(QString::fromUtf8(run.readAllStandardOutput())); it.hasNext();) {
+    const QRegularExpressionMatch found = it.next();
+    pages << QString("%1 x %2").arg(qRound(found.captured(1).toDouble())).arg(qRound(found.captured(2).toDouble()));
+  }
+  return pages;
+}
+
+}  // namespace
 
 class MainWindowPrintTest : public QObject {
   Q_OBJECT
@@ -97,16 +137,8 @@ class MainWindowPrintTest : public QObject {
   // A drawing sheet in front is printed on a page of its own size, not the viewport.
   void DrawingSheetInFrontIsPrinted() {
     QTemporaryDir folder;
-    const QString record = folder.filePath("bracket.caddrawsheet.json");
-    QFile recordFile(record);
-    QVERIFY(recordFile.open(QIODevice::WriteOnly));
-    recordFile.write(RecordTestKit::FixtureDocument("bracket.caddrawsheet.json").toJson());
-    recordFile.close();
-    QFile svg(folder.filePath("bracket-sheet.svg"));
-    QVERIFY(svg.open(QIODevice::WriteOnly));
-    svg.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="297mm" height="210mm" viewBox="0 0 297 210">)"
-              R"(<rect x="10" y="10" width="100" height="50" fill="none" stroke="black"/></svg>)");
-    svg.close();
+    QString record;
+    QVERIFY(WritePrintDrawing(folder, record));
     MainWindow w;
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -120,6 +152,58 @@ class MainWindowPrintTest : public QObject {
     QVERIFY2(w.PrintTo(printer, why), qPrintable(why));
     QCOMPARE(printer.pageLayout().orientation(), QPageLayout::Landscape);
     QCOMPARE(printer.pageLayout().pageSize().size(QPageSize::Millimeter).toSize(), QSize(210, 297));
+  }
+
+  // File > Export > Drawing as PDF writes the drawing the sheet shows: a cancelled dialog
+  // writes and says nothing, a name without a suffix becomes a PDF of the sheet's size,
+  // and a folder that is not there gives the export's own reason.
+  void DrawingAsPdfWritesTheSheet() {
+    QTemporaryDir folder;
+    QString record;
+    QVERIFY(WritePrintDrawing(folder, record));
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QAction* entry = w.exportMenu->actions().last();
+    QCOMPARE(entry->text(), QString("Drawing as PDF..."));
+    QString answer;
+    QStringList asked;
+    w.menuAsk.save = [&answer, &asked](const QString& title, const QString& start, const QString& filter) {
+      asked = QStringList{title, QFileInfo(start).fileName(), filter};
+      return answer;
+    };
+    entry->trigger();
+    QCOMPARE(w.lastMessage, QString("Open a drawing sheet before exporting PDF."));
+    QVERIFY(w.lastWarning);
+    QVERIFY(asked.isEmpty());
+
+    QString why;
+    QVERIFY2(w.OpenRecordFileByKind(record, why), qPrintable(why));
+    w.lastMessage = "before";
+    entry->trigger();
+    QCOMPARE(asked, (QStringList{"Export PDF drawing", "drawing.pdf", "PDF (*.pdf)"}));
+    QCOMPARE(w.lastMessage, QString("before"));
+
+    answer = folder.filePath("sheet");
+    entry->trigger();
+    const QString pdf = folder.filePath("sheet.pdf");
+    QCOMPARE(w.lastMessage, QString("Exported %1").arg(pdf));
+    QVERIFY(!w.lastWarning);
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(5) == "%PDF-");
+    // One page of the sheet's own size, landscape A4 in points.
+    const QStringList pages = PrintPdfPages(pdf);
+    if (pages.isEmpty())
+      qInfo("pdftotext is not installed: the PDF was checked by its first bytes only");
+    else
+      QCOMPARE(pages, QStringList{"842 x 595"});
+
+    answer = folder.filePath("gone/sheet.pdf");
+    entry->trigger();
+    QCOMPARE(w.lastMessage, QString("The PDF could not be opened for writing."));
+    QVERIFY(!w.lastWarning);
+    QVERIFY(!QFileInfo::exists(answer));
   }
 };
 
