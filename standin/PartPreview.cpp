@@ -260,6 +260,30 @@ QJsonArray Array(const P& p) {
   return QJsonArray{p.x, p.y, p.z};
 }
 
+// The span of one listed subshape along each axis.
+struct Extent {
+  double lo[3];
+  double hi[3];
+};
+
+// A face spans the box along the two axes its normal does not point along, an edge along
+// its own direction, a corner nowhere.
+Extent ExtentOf(const QJsonObject& shape, const P& size) {
+  const P centre = Point(shape.value("centreMm"));
+  const double at[3] = {centre.x, centre.y, centre.z};
+  const double whole[3] = {size.x, size.y, size.z};
+  const P axis = Point(shape.value("axis"));
+  const double along[3] = {axis.x, axis.y, axis.z};
+  const QString kind = shape.value("kind").toString();
+  Extent e{};
+  for (int k = 0; k < 3; ++k) {
+    const bool spans = (kind == "face" && along[k] == 0) || (kind == "edge" && along[k] != 0);
+    e.lo[k] = spans ? 0 : at[k];
+    e.hi[k] = spans ? whole[k] : at[k];
+  }
+  return e;
+}
+
 }  // namespace
 
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why) {
@@ -290,8 +314,6 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
     why = QString("the stand-in measures %1 only between two subshapes of its box").arg(what);
     return false;
   }
-  const P ca = Point(picked[0].value("centreMm"));
-  const P cb = Point(picked[1].value("centreMm"));
   if (what == "angle") {
     const P na = Point(picked[0].value("axis"));
     const P nb = Point(picked[1].value("axis"));
@@ -305,16 +327,22 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
     why = QString("a box has no round edges to measure a %1 on").arg(what);
     return false;
   }
-  // Two parallel faces: the nearest points are the first face's centre and its foot on
-  // the second face's plane; other pairs are measured between their centres.
-  P a = ca, b = cb;
-  if (picked[0].value("kind").toString() == "face" && picked[1].value("kind").toString() == "face") {
-    const P nb = Point(picked[1].value("axis"));
-    if (std::fabs(std::fabs(Dot(Point(picked[0].value("axis")), nb)) - 1) < 1e-9) {
-      const double d = Dot(Minus(ca, cb), nb);
-      b = {ca.x - nb.x * d, ca.y - nb.y * d, ca.z - nb.z * d};
+  // Every face, edge and corner of the box is a box of its own, flat along the axes it
+  // does not span, so the nearest points are found axis by axis: where the two overlap,
+  // both points stand in the middle of the overlap; where they do not, on the facing ends.
+  const Extent ea = ExtentOf(picked[0], SizeOf(spec));
+  const Extent eb = ExtentOf(picked[1], SizeOf(spec));
+  double pa[3], pb[3];
+  for (int k = 0; k < 3; ++k) {
+    if (ea.hi[k] < eb.lo[k]) {
+      pa[k] = ea.hi[k], pb[k] = eb.lo[k];
+    } else if (eb.hi[k] < ea.lo[k]) {
+      pa[k] = ea.lo[k], pb[k] = eb.hi[k];
+    } else {
+      pa[k] = pb[k] = (std::max(ea.lo[k], eb.lo[k]) + std::min(ea.hi[k], eb.hi[k])) / 2;
     }
   }
+  const P a{pa[0], pa[1], pa[2]}, b{pb[0], pb[1], pb[2]};
   const P d = Minus(b, a);
   done.insert("value", std::sqrt(Dot(d, d)));
   done.insert("unit", "mm");

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 class MeasureEnv {
@@ -296,6 +298,49 @@ class MainWindowMeasureTest : public QObject {
     QVERIFY(window.measuredOk);
     QCOMPARE(window.measured.what, QString("distance"));
     QCOMPARE(window.measured.tokens, (QStringList{faces[0].token, faces[1].token}));
+  }
+
+  // The stand-in's box of 20 by 10 by 5 mm measured through the tool: faces, edges and
+  // corners that touch are 0 mm apart, and the nearest points lie on both subshapes.
+  void NearestDistancesOnTheBox_data() {
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<double>("distance");
+    QTest::addColumn<QList<double>>("nearest");  // a then b, x y z each
+    QTest::newRow("opposite faces") << "face 0" << "face 1" << 20.0 << QList<double>{0, 5, 2.5, 20, 5, 2.5};
+    QTest::newRow("faces that share an edge") << "face 0" << "face 2" << 0.0 << QList<double>{0, 0, 2.5, 0, 0, 2.5};
+    QTest::newRow("a face and an edge of it") << "face 4" << "edge 0" << 0.0 << QList<double>{10, 0, 0, 10, 0, 0};
+    QTest::newRow("a face and the edge across the box")
+        << "face 4" << "edge 3" << 5.0 << QList<double>{10, 10, 0, 10, 10, 5};
+    QTest::newRow("edges that cross at a distance")
+        << "edge 0" << "edge 7" << 5.0 << QList<double>{20, 0, 0, 20, 0, 5};
+    QTest::newRow("a corner on the face") << "vertex 0" << "face 0" << 0.0 << QList<double>{0, 0, 0, 0, 0, 0};
+    QTest::newRow("a corner and the face across") << "vertex 0" << "face 1" << 20.0
+                                                  << QList<double>{0, 0, 0, 20, 0, 0};
+    QTest::newRow("opposite corners") << "vertex 0" << "vertex 7" << std::sqrt(525.0)
+                                      << QList<double>{0, 0, 0, 20, 10, 5};
+  }
+  void NearestDistancesOnTheBox() {
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(double, distance);
+    QFETCH(QList<double>, nearest);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    window.measureOn = true;
+    for (const QString& said : {first, second}) {
+      const PartSubshape pick = MeasureNth(window, said.section(' ', 0, 0), said.section(' ', 1).toInt());
+      QVERIFY(!pick.token.isEmpty());
+      QVERIFY(window.TookMeasurePick(pick, false));
+    }
+    QTRY_COMPARE(window.measured.what, QString("distance"));
+    QVERIFY(window.measuredOk);
+    QCOMPARE(window.measured.method, QString("exact"));
+    QCOMPARE(window.measured.basis, QString("nearest points"));
+    QVERIFY(std::fabs(window.measured.value - distance) < 1e-9);
+    QVERIFY(window.measured.hasNearest);
+    for (int i = 0; i < 6; ++i) QCOMPARE(window.measured.nearestMm[size_t(i / 3)][size_t(i % 3)], nearest[i]);
   }
 
   void MeasureWithNoPartOpen() {
