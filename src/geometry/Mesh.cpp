@@ -6,6 +6,8 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -54,9 +56,35 @@ struct Box {
   }
 };
 
-bool ReadBinary(std::ifstream& in, uint32_t count, Mesh& mesh, std::string& reason) {
+bool Finite(const Vec3& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+std::string Figure(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", double(v));
+  return text;
+}
+
+// A corner that is not a point (a NaN or an infinity in the file) would carry into every
+// box, normal and sum drawn from the mesh: the reader names it and stops.
+bool NotAPoint(const Vec3* corners, size_t facet, uint32_t count, std::string& reason) {
+  for (int k = 0; k < 3; ++k) {
+    const Vec3& p = corners[k];
+    if (Finite(p)) continue;
+    reason = "binary STL facet " + std::to_string(facet + 1) + " of " + std::to_string(count) + " has corner " +
+             std::to_string(k + 1) + " at (" + Figure(p.x) + ", " + Figure(p.y) + ", " + Figure(p.z) +
+             "), which is not a point";
+    return true;
+  }
+  return false;
+}
+
+// fileFacets is how many whole facets the file can hold, which bounds the reservation
+// of a file cut short of its count.
+bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
   // The exact size: every facet becomes three vertices, and nothing else is kept.
-  FreshMemory::Reserve(mesh.vertices, size_t(count) * 3);
+  FreshMemory::Reserve(mesh.vertices, size_t(std::min<uint64_t>(count, fileFacets)) * 3);
   if (count == 0) return true;
   const size_t chunkFacets = std::min<size_t>(count, kChunkFacets);
   std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
@@ -72,6 +100,11 @@ bool ReadBinary(std::ifstream& in, uint32_t count, Mesh& mesh, std::string& reas
       const Vec3 a = LittleVec3(p + 12);
       const Vec3 b = LittleVec3(p + 24);
       const Vec3 c = LittleVec3(p + 36);
+      const Vec3 corners[3] = {a, b, c};
+      if (!(Finite(a) && Finite(b) && Finite(c)) && NotAPoint(corners, done + f, count, reason)) {
+        box.Store(mesh);
+        return false;
+      }
       const Vec3 n = FacetNormal(LittleVec3(p), a, b, c);
       mesh.vertices.push_back({a, n});
       mesh.vertices.push_back({b, n});
@@ -142,14 +175,19 @@ const char* ShortNumber(const char* p, const char* end, float& value) {
   return p;
 }
 
-// A word that does not read as a decimal number counts as 0; from_chars alone
-// would also take "nan" and "inf", which would carry into every later sum.
+// A word that does not read as a decimal number counts as 0, except the words for no
+// number and for an infinity ("nan", "inf"), which read as what they say so that a
+// corner written with one can be refused rather than moved to 0.
 float Number(std::string_view word) {
   const char* p = word.data();
   const char* end = p + word.size();
   if (p < end && *p == '+') ++p;
   const char* first = p < end && *p == '-' ? p + 1 : p;
-  if (first == end || !((*first >= '0' && *first <= '9') || *first == '.')) return 0;
+  if (first == end || !((*first >= '0' && *first <= '9') || *first == '.')) {
+    float named = 0;
+    const auto read = std::from_chars(p, end, named);
+    return read.ec == std::errc() && read.ptr == end && !std::isfinite(named) ? named : 0;
+  }
   float value = 0;
   if (ShortNumber(p, end, value) == end) return value;
   if (std::from_chars(p, end, value).ec != std::errc()) return 0;
@@ -160,7 +198,12 @@ struct AsciiState {
   Vec3 normal;
   Vec3 pending[3];
   size_t pendingCount = 0;
+  size_t line = 0;
 };
+
+float OrZero(float v) {
+  return std::isfinite(v) ? v : 0;
+}
 
 const char* SkipBlanks(const char* p, const char* end) {
   while (p < end && IsBlank(*p)) ++p;
@@ -189,9 +232,11 @@ float NextNumber(const char*& p, const char* end) {
   return Number(std::string_view(start, size_t(p - start)));
 }
 
-// False when a facet ends without exactly three vertices. Only the first five
-// words of a line count; the ASCII format never needs more.
-bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& box) {
+// False with the reason when a facet ends without exactly three vertices or a vertex
+// is not a point. Only the first five words of a line count; the ASCII format never
+// needs more.
+bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& box, std::string& reason) {
+  ++s.line;
   p = SkipBlanks(p, end);
   if (p == end) return true;
   const char* wordEnd = WordEnd(p, end);
@@ -201,17 +246,26 @@ bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& b
     const float x = NextNumber(p, end);
     const float y = NextNumber(p, end);
     const float z = NextNumber(p, end);
+    if (!Finite({x, y, z})) {
+      reason = "ASCII STL vertex on line " + std::to_string(s.line) + " is at (" + Figure(x) + ", " + Figure(y) +
+               ", " + Figure(z) + "), which is not a point";
+      return false;
+    }
     if (s.pendingCount < 3) s.pending[s.pendingCount] = {x, y, z};
     ++s.pendingCount;
   } else if (word == "facet") {
     p = WordEnd(SkipBlanks(p, end), end);  // "normal"
-    const float x = NextNumber(p, end);
-    const float y = NextNumber(p, end);
-    const float z = NextNumber(p, end);
+    // A normal written as no number is taken from the winding, as a missing one is.
+    const float x = OrZero(NextNumber(p, end));
+    const float y = OrZero(NextNumber(p, end));
+    const float z = OrZero(NextNumber(p, end));
     s.normal = {x, y, z};
     s.pendingCount = 0;
   } else if (word == "endfacet") {
-    if (s.pendingCount != 3) return false;
+    if (s.pendingCount != 3) {
+      reason = "ASCII STL facet did not have exactly 3 vertices";
+      return false;
+    }
     const Vec3 normal = FacetNormal(s.normal, s.pending[0], s.pending[1], s.pending[2]);
     for (const Vec3& corner : s.pending) {
       mesh.vertices.push_back({corner, normal});
@@ -219,6 +273,15 @@ bool AsciiLine(const char* p, const char* end, AsciiState& s, Mesh& mesh, Box& b
     }
   }
   return true;
+}
+
+// A zero byte in the header and count or in the first facets read after them; the
+// stream is left wherever the look ended.
+bool HoldsZeroByte(std::ifstream& in, const unsigned char* head) {
+  if (std::memchr(head, 0, 84)) return true;
+  char more[4096];
+  in.read(more, sizeof more);
+  return std::memchr(more, 0, size_t(in.gcount())) != nullptr;
 }
 
 bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& reason) {
@@ -234,7 +297,6 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
   std::string carry;  // a line split between two reads
   auto fail = [&] {
     box.Store(mesh);
-    reason = "ASCII STL facet did not have exactly 3 vertices";
     return false;
   };
   while (in) {
@@ -252,16 +314,16 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
       bool ok;
       if (!carry.empty()) {
         carry.append(p, nl);
-        ok = AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box);
+        ok = AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box, reason);
         carry.clear();
       } else {
-        ok = AsciiLine(p, nl, state, mesh, box);
+        ok = AsciiLine(p, nl, state, mesh, box, reason);
       }
       if (!ok) return fail();
       p = nl + 1;
     }
   }
-  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box))
+  if (!carry.empty() && !AsciiLine(carry.data(), carry.data() + carry.size(), state, mesh, box, reason))
     return fail();
   box.Store(mesh);
   if (mesh.vertices.empty()) {
@@ -283,6 +345,10 @@ bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason) {
   const std::streamoff end = in.tellg();
   const uint64_t size = end > 0 ? uint64_t(end) : 0;
   in.seekg(0, std::ios::beg);
+  if (size == 0) {
+    reason = "the STL file is empty: it holds no bytes, so no triangles";
+    return false;
+  }
 
   if (size >= 84) {
     unsigned char head[84];
@@ -290,10 +356,17 @@ bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason) {
     if (in.gcount() == 84) {
       const uint32_t count =
           uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 | uint32_t(head[83]) << 24;
-      // The size test alone decides binary, and it bounds the reservation by
-      // the file's own size.
-      if (size == 84 + 50 * uint64_t(count)) {
-        if (!ReadBinary(in, count, mesh, reason)) return false;
+      // The size test decides binary, and it bounds the reservation by the file's own
+      // size. A file shorter than its count is a binary STL cut short when it holds a
+      // zero byte, which no text does: it is read as far as it goes and says where it
+      // ends, rather than being taken for text that holds no triangle.
+      const uint64_t fileFacets = (size - 84) / 50;
+      const bool exact = size == 84 + 50 * uint64_t(count);
+      const bool cutShort = !exact && size < 84 + 50 * uint64_t(count) && HoldsZeroByte(in, head);
+      in.clear();
+      in.seekg(84, std::ios::beg);
+      if (exact || cutShort) {
+        if (!ReadBinary(in, count, fileFacets, mesh, reason)) return false;
         if (mesh.vertices.empty()) {
           reason = "STL parsed but contained no triangles";
           return false;

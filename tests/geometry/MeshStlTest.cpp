@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cmath>
+#include <limits>
 
 using namespace MeshTestKit;
 
@@ -77,20 +78,44 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.boxMax, (Vec3{11, 11, 11}));
   }
 
-  // The file's size alone decides binary or ASCII.
+  // The file's size decides binary or ASCII; a file shorter than its count that holds a
+  // zero byte, which no text does, is a binary STL cut short. A corner that is not a
+  // point is refused in both forms, naming where it stands.
   void refusesDamagedFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("vertices");
     const QByteArray good = BinaryStl(Cube(1));
     QTest::newRow("binary one byte long") << good + '\0' << "ASCII STL produced zero triangles" << 0;
-    QTest::newRow("binary one byte short") << good.chopped(1) << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("binary one byte short") << good.chopped(1) << "binary STL truncated at facet 11 of 12" << 33;
     QTest::newRow("binary truncated mid-facet")
-        << good.left(84 + 50 * 5 + 17) << "ASCII STL produced zero triangles" << 0;
+        << good.left(84 + 50 * 5 + 17) << "binary STL truncated at facet 5 of 12" << 15;
     QTest::newRow("count of zero") << BinaryOf({}) << "STL parsed but contained no triangles" << 0;
     QByteArray huge = good.left(84);
     huge[80] = huge[81] = huge[82] = huge[83] = char(0xff);
-    QTest::newRow("count of four billion") << huge << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("count of four billion, all text") << huge << "ASCII STL produced zero triangles" << 0;
+    QByteArray hugeBinary = huge;
+    hugeBinary[79] = '\0';
+    // Read as binary, the count does not size the vertices: the file's length does.
+    QTest::newRow("count of four billion, a zero in the header")
+        << hugeBinary << "binary STL truncated at facet 0 of 4294967295" << 0;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vec3 up{0, 0, 1};
+    const QByteArray sound = Facet(up, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    QTest::newRow("binary NaN corner")
+        << BinaryOf({sound, Facet(up, {nan, 0, 0}, {1, 1, 0}, {0, 1, 0}), sound})
+        << "binary STL facet 2 of 3 has corner 1 at (nan, 0, 0), which is not a point" << 3;
+    QTest::newRow("binary infinite corner") << BinaryOf({Facet(up, {0, 0, 0}, {1, 0, 0}, {0, -inf, 2})})
+                                            << "binary STL facet 1 of 1 has corner 3 at (0, -inf, 2), which is "
+                                               "not a point"
+                                            << 0;
+    QTest::newRow("ASCII nan corner")
+        << QByteArray(kOneFacet) + "facet normal 0 0 1\nvertex 0 0 0\nvertex NaN 1 0\n"
+        << "ASCII STL vertex on line 11 is at (nan, 1, 0), which is not a point" << 3;
+    QTest::newRow("ASCII infinite corner") << QByteArray("facet normal 0 0 1\nvertex 0 -infinity 0\n")
+                                           << "ASCII STL vertex on line 2 is at (0, -inf, 0), which is not a point"
+                                           << 0;
     QTest::newRow("four vertices")
         << QByteArray(kOneFacet) +
                "facet normal 0 0 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nvertex 1 1 0\n"
@@ -100,7 +125,7 @@ class MeshStlTest : public QObject {
         << QByteArray("solid s\nendfacet\n") << "ASCII STL facet did not have exactly 3 vertices" << 0;
     QTest::newRow("keywords in capitals")
         << QByteArray(kOneFacet).toUpper() << "ASCII STL produced zero triangles" << 0;
-    QTest::newRow("empty") << QByteArray() << "ASCII STL produced zero triangles" << 0;
+    QTest::newRow("empty") << QByteArray() << "the STL file is empty: it holds no bytes, so no triangles" << 0;
   }
   void refusesDamagedFiles() {
     QFETCH(QByteArray, bytes);
@@ -147,10 +172,11 @@ class MeshStlTest : public QObject {
     QCOMPARE(loosely.vertices[2].normal, n);
   }
 
-  // Only decimal numbers are read: "nan" and "inf" count as 0 like any other word.
+  // Only decimal numbers are read: other words count as 0, and a normal written as
+  // "nan" or "inf" is taken from the winding.
   void readsOnlyDecimalNumbers() {
     const QByteArray text =
-        "facet normal nan 0 inf\nvertex nan inf -infinity\nvertex 1 0 -.5\nvertex 0 1 +-\nendfacet\n";
+        "facet normal nan 0 inf\nvertex abc - x1\nvertex 1 0 -.5\nvertex 0 1 +-\nendfacet\n";
     Mesh mesh;
     std::string why;
     QVERIFY(LoadMeshFromSTL(Put(text).toStdString(), mesh, why));
