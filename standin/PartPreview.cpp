@@ -120,13 +120,11 @@ void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJ
 
 namespace PartPreview {
 
-bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
-  const P size = SizeOf(spec);
-  const auto faces = Faces(size);
+QByteArray Stl(const QJsonObject& spec) {
+  const auto faces = Faces(SizeOf(spec));
   QByteArray stl(80, '\0');
   const quint32 count = 12;
   stl.append(reinterpret_cast<const char*>(&count), 4);
-  QJsonArray byFace;
   for (int f = 0; f < 6; ++f) {
     const auto& q = faces[size_t(f)];
     const P tri[2][3] = {{q[0], q[1], q[2]}, {q[0], q[2], q[3]}};
@@ -141,8 +139,15 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
       }
       stl.append(2, '\0');
     }
-    byFace.append(QJsonArray{f + 1, 2 * f, 2});
   }
+  return stl;
+}
+
+bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
+  const P size = SizeOf(spec);
+  const QByteArray stl = Stl(spec);
+  QJsonArray byFace;
+  for (int f = 0; f < 6; ++f) byFace.append(QJsonArray{f + 1, 2 * f, 2});
   const QString path = QDir::current().absoluteFilePath(FileStem(spec) + QStringLiteral(".preview.stl"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(stl) != stl.size() || !file.commit()) {

@@ -9,6 +9,9 @@
 // are the box's faces, edges and vertices with their tokens.
 namespace PartPreview {
 
+// The box the spec describes as a binary STL: two triangles a face, faces in the
+// preview's order.
+QByteArray Stl(const QJsonObject& spec);
 // False with why when the file cannot be written.
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
 QJsonObject Subshapes(const QJsonObject& spec);

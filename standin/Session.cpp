@@ -475,7 +475,9 @@ class Session {
     const QByteArray body = "ISO-10303-21;\nHEADER;\nFILE_NAME('" + name.toUtf8() + "');\nENDSEC;\nDATA;\n" +
                             Compact(spec) + "\nENDSEC;\nEND-ISO-10303-21;\n";
     if (!write(step, body)) return false;
-    const QByteArray stl = "solid " + name.toUtf8() + "\nendsolid " + name.toUtf8() + "\n";
+    // The exported files and their record say of the part what its preview and the
+    // session's own facts say.
+    const QByteArray stl = PartPreview::Stl(spec);
     if (!write(here.absoluteFilePath(name + ".stl"), stl)) return false;
     const auto sha = [](const QByteArray& bytes) {
       return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
@@ -487,7 +489,7 @@ class Session {
                          {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)},
                          {"step", QJsonObject{{"path", name + ".step"}, {"sha256", sha(body)}}},
                          {"stl", QJsonObject{{"path", name + ".stl"}, {"sha256", sha(stl)}}},
-                         {"measured", QJsonObject{{"volumeMm3", PartPreview::VolumeMm3(spec)}}},
+                         {"measured", PartPreview::HandFacts(spec).value("measured")},
                          {"askedFor", QJsonArray()},
                          {"mismatches", QJsonArray()}};
     return write(here.absoluteFilePath(name + ".cadbuild.json"), QJsonDocument(record).toJson());

@@ -163,6 +163,11 @@ void MainWindow::ExportHandPart(std::function<void(const QString& stepPath)> the
           // The tab of the part counts as saved at this point of its history.
           w->NoteSavedNow();
           outcome = QStringLiteral("Saved %1").arg(hand.name);
+          // The export is recorded in the project, which holds it only once the project
+          // is saved too: the sentence says so, as the title's mark does.
+          if (w->unsaved && !w->projectRoot.isEmpty())
+            outcome = QStringLiteral("Saved %1; the project %2 has unsaved changes")
+                          .arg(hand.name, QDir(w->projectRoot).dirName());
         } else {
           outcome = QStringLiteral("Saved %1 as a solid only; its history was not kept: %2").arg(hand.name, why);
         }

@@ -2,6 +2,8 @@
 
 #include "common/FileNames.h"
 #include "engine/EngineSession.h"
+#include "geometry/Mesh.h"
+#include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -229,6 +231,50 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(window.partInHand.specFile, step);
     QCOMPARE(window.workingSet.items.size(), itemsBefore);
     QCOMPARE(window.openPath, step);
+  }
+
+  // What the export leaves says what the part in hand says: the build record measures the
+  // solid the Properties panel shows, the STL is that solid, and the sentence and the
+  // title's mark agree that the project now holds unsaved changes until it is saved.
+  void ExportAgreesWithThePartAndTheTitle() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    ExportEnv logging("KESK_STANDIN_LOG", log.toUtf8());
+    const QString step = QDir(folder.path()).absoluteFilePath("plate.step");
+    WriteExportFile(step, "ISO-10303-21;\n");
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QVERIFY(OpenForExport(window, step, log));
+    QVERIFY(!window.isWindowModified());
+    bool handed = false;
+    window.ExportHandPart([&handed](const QString&) { handed = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(handed, 20000);
+    QCOMPARE(window.lastMessage,
+             QString("Saved plate; the project %1 has unsaved changes").arg(QDir(folder.path()).dirName()));
+    QVERIFY(window.isWindowModified());
+
+    const QJsonObject shown = window.partInHand.lastAnswer.value("measured").toObject();
+    QCOMPARE(shown.value("solids").toInt(), 1);
+    CadBuildRecord record;
+    QString why;
+    QVERIFY2(ReadCadBuildRecord(QJsonDocument::fromJson(ReadExportFile(folder.filePath("plate.cadbuild.json"))).object(),
+                                record, why),
+             qPrintable(why));
+    QCOMPARE(record.solids, 1);
+    QVERIFY(record.closed);
+    QVERIFY(record.hasVolume && record.hasArea && record.hasSize);
+    QCOMPARE(record.volumeMm3, shown.value("volumeMm3").toDouble());
+    QCOMPARE(record.areaMm2, shown.value("areaMm2").toDouble());
+    Mesh mesh;
+    std::string unread;
+    QVERIFY2(LoadMeshFromSTL(QFile::encodeName(folder.filePath(record.stlPath)).toStdString(), mesh, unread),
+             unread.c_str());
+    QCOMPARE(mesh.vertices.size(), size_t(36));
+    QCOMPARE(double(mesh.boxMax.x - mesh.boxMin.x), record.sizeMm[0]);
+    QCOMPARE(double(mesh.boxMax.z - mesh.boxMin.z), record.sizeMm[2]);
+
+    QVERIFY2(window.SaveProjectAs(folder.filePath("desk.keskproj.json"), why), qPrintable(why));
+    QVERIFY(!window.isWindowModified());
   }
 
   // In a project the export is recorded with the STL, the spec, the build record and the STEP.
