@@ -132,18 +132,31 @@ int FacesByNode(const QStringList& operands) {
   QStringList bodies;
   PartNodeBodies(spec.value("solid").toObject(), "solid", bodies);
   QList<QJsonArray> faces(bodies.size());
+  QList<double> areas(bodies.size(), 0.0);
   int dealt = 0;
   for (const QJsonValue& shape : PartPreview::Subshapes(spec).value("listed").toArray()) {
     const QJsonObject face = shape.toObject();
     if (face.value("kind").toString() != "face") continue;
-    faces[dealt++ % bodies.size()].append(
-        QJsonObject{{"token", face.value("token")}, {"areaMm2", face.value("sizeMm")}});
+    const int body = dealt++ % int(bodies.size());
+    faces[body].append(QJsonObject{{"token", face.value("token")}, {"areaMm2", face.value("sizeMm")}});
+    areas[body] += face.value("sizeMm").toDouble();
   }
+  // Each node's area is the sum of its faces, and the part's figures are the session's
+  // own, so the sentence on a node agrees with the Properties panel.
   QJsonArray nodes;
   for (int i = 0; i < bodies.size(); ++i)
-    nodes.append(QJsonObject{{"address", bodies.at(i)}, {"kind", "body"}, {"faces", faces.at(i)}});
-  Verbs::PrintJson(
-      QJsonObject{{"name", spec.value("name")}, {"nodes", nodes}, {"unattributed", QJsonArray()}});
+    nodes.append(QJsonObject{
+        {"address", bodies.at(i)}, {"kind", "body"}, {"areaMm2", areas.at(i)}, {"faces", faces.at(i)}});
+  const QJsonObject facts = PartPreview::HandFacts(spec);
+  const QJsonObject measured = facts.value("measured").toObject();
+  Verbs::PrintJson(QJsonObject{{"name", spec.value("name")},
+                               {"specSha256", facts.value("specSha256")},
+                               {"engine", measured.value("engine")},
+                               {"solids", measured.value("solids")},
+                               {"faces", facts.value("faces")},
+                               {"areaMm2", measured.value("areaMm2").toDouble(0)},
+                               {"nodes", nodes},
+                               {"unattributed", QJsonArray()}});
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "window/MainWindow.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QtTest>
 
@@ -65,6 +66,21 @@ class MainWindowNodeFacesTest : public QObject {
     QVERIFY(window.nodeFacesAsking);
     QCOMPARE(window.nodeFacesAskedFor, MainWindow::SpecBytes(window.partSpec));
     QCOMPARE(window.nodeFacesRuns, 2);
+  }
+
+  // The stand-in's answer states each node's area and the part's own figures, so the
+  // sentence on a node gives the area its faces have.
+  void theAnswerGivesTheNodesArea() {
+    MainWindow window;
+    window.partSpec = QJsonObject{{"name", "plate"},
+                                  {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    window.LightFacesOfNode("solid");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.nodeFacesAsking, 20000);
+    QVERIFY2(window.nodeFacesWhy.isEmpty(), qPrintable(window.nodeFacesWhy));
+    QVERIFY2(window.nodeSentence.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.nodeSentence));
+    QCOMPARE(window.facesByNode.solids, 1);
+    QCOMPARE(window.facesByNode.faces, 6);
+    QCOMPARE(window.facesByNode.areaMm2, 700.0);
   }
 
   // After an edit that took the held node away it is said to be gone, and nothing runs.
