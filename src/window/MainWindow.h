@@ -673,6 +673,13 @@ class MainWindow : public QMainWindow {
   QString infoLineSaid;
   bool infoLineWarning = false;
   int infoLineWidth = -1;
+  // The "refused" row of the Properties panel belongs to the refusal said last: it goes
+  // once the window says anything else (DropRefusedRow).
+  bool refusalRowUp = false;
+  bool sayingRefusal = false;
+  QString refusalRowText;     // the reason on the row
+  QString refusalMessage;     // the last message the refusal left
+  void DropRefusedRow();
   QFont infoLineFont;
   QString readySentence;     // "Ready" or "Solver not found"
   QString nodeSentence;      // the faces of the selected spec node, worked out elsewhere

@@ -93,6 +93,7 @@ void MainWindow::SayEngine(const QString& text, bool warning) {
 
 void MainWindow::ShowOnInfoLine(const QString& text) {
   if (!infoLine) return;
+  if (refusalRowUp && !sayingRefusal && lastMessage != refusalMessage) DropRefusedRow();
   // The status refresh puts the same sentence back after every frame: when nothing it
   // depends on changed and the label still shows it, there is nothing to work out.
   const int width = infoLine->width();
@@ -127,9 +128,30 @@ void MainWindow::SayRefused(const QString& what, const QString& reason) {
   const QString person = PlainText::ForPerson(reason, true);
   // The section sheet draws the refused act too.
   if (sectionView) sectionView->SayRefused(what, person);
-  if (QTreeWidget* tree = PropertiesTree()) SayOnRow(RefusedRow(tree), person);
+  QTreeWidget* tree = PropertiesTree();
+  if (tree) SayOnRow(RefusedRow(tree), person);
   // The whole reason goes to the voice, which keeps it for the Messages window.
+  sayingRefusal = true;
   SayEngine(reason, true);
+  sayingRefusal = false;
+  refusalRowUp = tree != nullptr;
+  refusalRowText = person;
+  refusalMessage = lastMessage;
+}
+
+void MainWindow::DropRefusedRow() {
+  refusalRowUp = false;
+  QTreeWidget* tree = PropertiesTree();
+  if (!tree) return;
+  bool dropped = false;
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    if (row->text(0) != QLatin1String("refused") || row->text(1) != refusalRowText) continue;
+    delete tree->takeTopLevelItem(i);
+    dropped = true;
+  }
+  // A panel that held nothing but the refusal says why it is empty again.
+  if (dropped && tree == details && tree->topLevelItemCount() == 0) NoteDetailsHead();
 }
 
 void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
@@ -137,14 +159,20 @@ void MainWindow::SayImportRefused(const QString& what, const QString& reason) {
   ShowStartPage(false);
   if (importSheet) importSheet->SayRefused(what, reason);
   ShowImportSheet(true);
-  if (QTreeWidget* tree = PropertiesTree()) {
-    tree->clear();
+  QTreeWidget* properties = PropertiesTree();
+  if (properties) {
+    properties->clear();
     auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("refused")});
     SayOnRow(row, reason);
-    tree->addTopLevelItem(row);
+    properties->addTopLevelItem(row);
   }
   if (QTreeWidget* tree = ModelTree()) tree->clear();
+  sayingRefusal = true;
   SayEngine(reason, true);
+  sayingRefusal = false;
+  refusalRowUp = properties != nullptr;
+  refusalRowText = reason;
+  refusalMessage = lastMessage;
 }
 
 void MainWindow::SayReady(const QString& sentence) {

@@ -123,6 +123,41 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(log->entries.back().detail, QStringLiteral("The mesh could not be read: bracket.stl"));
   }
 
+  // The refused row stands while the refusal is what the window said last, and goes
+  // with the next thing said, however it is said; the rows around it stay.
+  void RefusedRowGoesWithTheNextAnswer_data() {
+    QTest::addColumn<QString>("next");
+    QTest::newRow("said") << "said";
+    QTest::newRow("warned") << "warned";
+    QTest::newRow("shown on the line") << "shown";
+    QTest::newRow("held") << "held";
+  }
+  void RefusedRowGoesWithTheNextAnswer() {
+    QFETCH(QString, next);
+    MainWindow window;
+    QTreeWidget* tree = PropertiesOf(window);
+    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
+    window.SayRefused(QStringLiteral("Closing the document"), QStringLiteral("The document is busy"));
+    window.RefreshStatus();
+    window.RefreshStatus();
+    QCOMPARE(window.PropertiesSaid(), (QStringList{"refused\tThe document is busy", "Part\tbracket"}));
+    if (next == "said") window.SayEngine(QStringLiteral("Saved bracket"), false);
+    if (next == "warned") window.SayEngine(QStringLiteral("Graphics unavailable."), true);
+    if (next == "held") window.HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
+    if (next == "shown") {
+      // As the export's answer says it: the message set, then the line refreshed.
+      window.lastMessage = QStringLiteral("Saved bracket");
+      window.RefreshStatus();
+    }
+    QCOMPARE(window.PropertiesSaid(), QStringList{"Part\tbracket"});
+
+    // A refusal that emptied the panel leaves it saying why it is empty.
+    window.SayImportRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
+    QCOMPARE(window.PropertiesSaid(), QStringList{"refused\tThe file is empty"});
+    window.SayEngine(QStringLiteral("Opened bracket"), false);
+    QCOMPARE(window.PropertiesSaid(), QStringList{"No selection.\t"});
+  }
+
   void ImportRefusalEmptiesBothTrees() {
     MainWindow window;
     QTreeWidget* details = PropertiesOf(window);
