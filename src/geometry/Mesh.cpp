@@ -67,17 +67,17 @@ std::string Figure(float v) {
 }
 
 // A corner that is not a point (a NaN or an infinity in the file) would carry into every
-// box, normal and sum drawn from the mesh: the reader names it and stops.
-bool NotAPoint(const Vec3* corners, size_t facet, uint32_t count, std::string& reason) {
+// box, normal and sum drawn from the mesh: the reader names the first such corner of the
+// facet and stops.
+void SayNotAPoint(const Vec3* corners, size_t facet, uint32_t count, std::string& reason) {
   for (int k = 0; k < 3; ++k) {
     const Vec3& p = corners[k];
     if (Finite(p)) continue;
     reason = "binary STL facet " + std::to_string(facet + 1) + " of " + std::to_string(count) + " has corner " +
              std::to_string(k + 1) + " at (" + Figure(p.x) + ", " + Figure(p.y) + ", " + Figure(p.z) +
              "), which is not a point";
-    return true;
+    return;
   }
-  return false;
 }
 
 // fileFacets is how many whole facets the file can hold, which bounds the reservation
@@ -100,8 +100,9 @@ bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& me
       const Vec3 a = LittleVec3(p + 12);
       const Vec3 b = LittleVec3(p + 24);
       const Vec3 c = LittleVec3(p + 36);
-      const Vec3 corners[3] = {a, b, c};
-      if (!(Finite(a) && Finite(b) && Finite(c)) && NotAPoint(corners, done + f, count, reason)) {
+      if (!(Finite(a) && Finite(b) && Finite(c))) {
+        const Vec3 corners[3] = {a, b, c};
+        SayNotAPoint(corners, done + f, count, reason);
         box.Store(mesh);
         return false;
       }
