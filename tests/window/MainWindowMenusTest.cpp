@@ -202,6 +202,7 @@ class MainWindowMenusTest : public QObject {
     QCOMPARE(entries.last()->text(), QStringLiteral("Drawing as PDF..."));
     QCOMPARE(KeskTest::HandIdOf(entries.last()), QStringLiteral("file.export.pdf-drawing"));
     QVERIFY(entries[entries.size() - 2]->isSeparator());
+    // No drawing sheet is open, so there is nothing to write (MainWindowPrintTest writes one).
     entries.last()->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("Open a drawing sheet before exporting PDF."));
     QVERIFY(w.lastWarning);
