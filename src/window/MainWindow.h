@@ -206,8 +206,11 @@ class MainWindow : public QMainWindow {
 
   // ---- Events and screen fit (MainWindowEvents.cpp) ----
   // Fits the window into its screen's available area now and once more on the next
-  // pass of the event loop; a maximised or full-screen window is left alone.
+  // pass of the event loop; a maximised or full-screen window is left alone, and a
+  // window closed maximised is maximised again.
   void FitToScreen();
+  // The layout settings key that says the window was closed maximised.
+  static const QString kClosedMaximisedKey;
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 

@@ -242,6 +242,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     workspaces->Capture();
     workspaces->Store();
   }
+  if (!nobodyHere) LayoutStore().setValue(kClosedMaximisedKey, isMaximized());
   ForgetOwnAutosave();
   QMainWindow::closeEvent(event);
 }
