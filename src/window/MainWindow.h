@@ -1077,6 +1077,9 @@ class MainWindow : public QMainWindow {
 
   // ---- sessionfolders family: the project's part files and its save path
   //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----
+  // The folder a file dialog of the project starts in: the open project's, else the
+  // folder for new projects, else the working folder.
+  QString FileDialogFolder() const;
   // Where a project without a file is proposed to be saved.
   QString ProposedProjectPath() const;
   // Asks where to save the project; empty when the person cancels.
