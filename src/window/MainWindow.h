@@ -1729,8 +1729,12 @@ class MainWindow : public QMainWindow {
   static const QList<QPair<QString, QString>>& HelpChapters();
   // What Mouse Controls says about a preset.
   static QString MouseControlsText(const NavPreset& preset);
-  // The About window: one at a time; it asks the engine for its version.
+  // The About window: one at a time; it names this window's own version and asks the
+  // engine for the engine's.
   void ShowAbout();
+  // The version of this build of the window, the one the Versions window calls current
+  // (MainWindowVersion.cpp, which the build gives the number).
+  static QString OwnVersion();
   QPointer<QDialog> aboutWindow;
   int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
   // The uninstall window; returns it when modeless, else null once it has closed.
