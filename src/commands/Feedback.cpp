@@ -58,16 +58,19 @@ Feedback::Feedback(QObject* parent) : QObject(parent) {
 }
 
 void Feedback::Note(Level level, const QString& text, const QString& detail) {
-  const QString plain = PlainText::ForPerson(text, level == Warning || level == Error);
-  if (plain.isEmpty()) return;
-  if (!entries.isEmpty() && entries.back().level == level && entries.back().text == plain) return;
+  // A note that is nothing but the machinery's words says nothing to a person unless it
+  // tells of a failure; whatever is kept is kept whole. The status line may shorten a
+  // sentence, the log never: a file name or a path is often the very reason.
+  if (PlainText::ForPerson(text, level == Warning || level == Error).isEmpty()) return;
+  const qsizetype feed = text.indexOf(QLatin1Char('\n'));
+  const QString sentence = (feed < 0 ? text : text.left(feed)).trimmed();
+  if (!entries.isEmpty() && entries.back().level == level && entries.back().text == sentence) return;
   Entry entry;
   entry.when = QDateTime::currentDateTime();
   entry.level = level;
-  entry.text = plain;
-  // Whenever the plain words shortened or replaced the message, the whole of it stays
-  // reachable behind the note.
-  entry.detail = !detail.isEmpty() ? detail : (text.trimmed() != plain ? text : QString());
+  entry.text = sentence;
+  // The lines after the first stay reachable behind the note.
+  entry.detail = !detail.isEmpty() ? detail : (text.trimmed() != sentence ? text : QString());
   entries.append(entry);
   while (entries.size() > kMostEntries) entries.removeFirst();
   ++unread;

@@ -1,8 +1,9 @@
 #pragma once
 
-// The message log of one main window: what the window has told the person, in plain
-// words, with the time, a level and the full message behind it. It counts the notes
-// not yet looked at, holds one status line and shows its notes in the Messages window.
+// The message log of one main window: what the window has told the person, each
+// sentence whole, with the time, a level and any further lines behind it. It counts the
+// notes not yet looked at, holds one status line in plain words and shows its notes in
+// the Messages window.
 
 #include <QDateTime>
 #include <QList>

@@ -201,8 +201,11 @@ void DrawingSheetPage::ZoomOut() {
 void DrawingSheetPage::ExportAs(const QString& format) {
   if (!view_) return;
   const QString word = format.toLower();
+  const QString name = QStringLiteral("drawing.%1").arg(word);
+  const QString folder = exportFolder_ ? exportFolder_() : QString();
   const QString path = askPath_(this, QStringLiteral("Export %1 drawing").arg(format),
-                                QStringLiteral("drawing.%1").arg(word), QStringLiteral("%1 (*.%2)").arg(format, word));
+                                folder.isEmpty() ? name : QDir(folder).filePath(name),
+                                QStringLiteral("%1 (*.%2)").arg(format, word));
   if (path.isEmpty()) return;
   QString why;
   if (view_->ExportDrawing(path, why))

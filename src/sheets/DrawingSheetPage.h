@@ -108,6 +108,9 @@ class DrawingSheetPage : public QWidget {
   // A save-file dialog unless a test puts its own answer here.
   using AskPath = std::function<QString(QWidget*, const QString&, const QString&, const QString&)>;
   void SetAskPath(AskPath ask) { askPath_ = std::move(ask); }
+  // The folder an export is proposed in, asked at each export; without one, or when it
+  // gives nothing, the proposal is the bare file name.
+  void SetExportFolder(std::function<QString()> folder) { exportFolder_ = std::move(folder); }
 
   // The zoom steps on the view's minimum size.
   void FitPage();
@@ -149,6 +152,7 @@ class DrawingSheetPage : public QWidget {
   SheetFrame frame_;
   SheetPlanView* view_ = nullptr;
   AskPath askPath_;
+  std::function<QString()> exportFolder_;
   int viewNameWidth_ = 0;
   int viewFigureWidth_ = 0;
   int dimensionNameWidth_ = 0;

@@ -206,8 +206,11 @@ class MainWindow : public QMainWindow {
 
   // ---- Events and screen fit (MainWindowEvents.cpp) ----
   // Fits the window into its screen's available area now and once more on the next
-  // pass of the event loop; a maximised or full-screen window is left alone.
+  // pass of the event loop; a maximised or full-screen window is left alone, and a
+  // window closed maximised is maximised again.
   void FitToScreen();
+  // The layout settings key that says the window was closed maximised.
+  static const QString kClosedMaximisedKey;
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
@@ -1081,6 +1084,9 @@ class MainWindow : public QMainWindow {
 
   // ---- sessionfolders family: the project's part files and its save path
   //      (MainWindowSessionFolders.cpp; ReadProjectFolders is declared with the runs) ----
+  // The folder a file dialog of the project starts in: the open project's, else the
+  // folder for new projects, else the working folder.
+  QString FileDialogFolder() const;
   // Where a project without a file is proposed to be saved.
   QString ProposedProjectPath() const;
   // Asks where to save the project; empty when the person cancels.
@@ -1730,8 +1736,12 @@ class MainWindow : public QMainWindow {
   static const QList<QPair<QString, QString>>& HelpChapters();
   // What Mouse Controls says about a preset.
   static QString MouseControlsText(const NavPreset& preset);
-  // The About window: one at a time; it asks the engine for its version.
+  // The About window: one at a time; it names this window's own version and asks the
+  // engine for the engine's.
   void ShowAbout();
+  // The version of this build of the window, the one the Versions window calls current
+  // (MainWindowVersion.cpp, which the build gives the number).
+  static QString OwnVersion();
   QPointer<QDialog> aboutWindow;
   int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
   // The uninstall window; returns it when modeless, else null once it has closed.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QSettings>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolBar>
@@ -19,7 +20,11 @@
 #include <algorithm>
 #include <cstdio>
 
+const QString MainWindow::kClosedMaximisedKey = QStringLiteral("Window/maximised");
+
 void MainWindow::FitToScreen() {
+  // A window the person closed maximised comes back so; the window system sizes it.
+  if (LayoutStore().value(kClosedMaximisedKey, false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
   FitOnce();
   // The window system may place the window only after it is shown: fit once more on
   // the next pass of the event loop, and no more after that.

@@ -2,6 +2,7 @@
 // on the guide strip, the strip with its three steps, Getting Started, Describe a Part
 // and the Help menu's guide entries.
 
+#include "commands/Feedback.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "help/Manual.h"
@@ -13,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QDir>
 #include <QHelpEvent>
 #include <QKeySequence>
 #include <QColor>
@@ -186,8 +188,16 @@ QStringList MainWindow::GuideStripSaid() const {
 
 void MainWindow::FirstPartGuided() {
   if (!HomeProjectOpen(QStringLiteral("Getting Started"))) return;
-  // Always a new part, even with one in hand: the guide starts from an empty one.
-  OpenEmptySession(projectRoot, NextPartName());
+  // Always a new part, even with one in hand: the guide starts from an empty one. It
+  // goes into the person's project, so that is said, here and in the message log.
+  const QString name = NextPartName();
+  OpenEmptySession(projectRoot, name);
+  if (partInHand.name == name && QDir::cleanPath(partInHand.folder) == QDir::cleanPath(projectRoot)) {
+    const QString said = QStringLiteral("Getting Started added the empty part %1 to the project %2")
+                             .arg(name, QDir(projectRoot).dirName());
+    SayEngine(said, false);
+    Feedback::For(this)->Note(Feedback::Info, said, QString());
+  }
   SetWorkspace(QStringLiteral("Model"));
   GuideStore().remove(QLatin1String(kGuideHiddenKey));
   GuideStore().sync();

@@ -100,11 +100,16 @@ void MainWindow::ShowAbout() {
   heading->setFont(font);
   layout->addWidget(heading);
   auto* form = new QFormLayout;
+  // The version is this window's own; the engine it drives says its own beside it.
+  auto* own = new QLabel(OwnVersion(), dialog);
+  own->setTextFormat(Qt::PlainText);
+  HandId(own, QStringLiteral("about.version"));
+  form->addRow(QStringLiteral("Version"), own);
   auto* version = new QLabel(QStringLiteral("Reading..."), dialog);
   // Engine text is shown as it is, never as markup.
   version->setTextFormat(Qt::PlainText);
-  HandId(version, QStringLiteral("about.version"));
-  form->addRow(QStringLiteral("Version"), version);
+  HandId(version, QStringLiteral("about.engine"));
+  form->addRow(QStringLiteral("Engine"), version);
   layout->addLayout(form);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
   HandIdButtons(buttons, QStringLiteral("about"));

@@ -88,6 +88,9 @@ AiSetupWizard* MainWindow::OpenAiSetup() {
     wizard = new AiSetupWizard(this, projectRoot);
     wizard->setAttribute(Qt::WA_DeleteOnClose);
     connect(wizard, &AiSetupWizard::Applied, this, &MainWindow::SayAiSetupApplied);
+    // Cancel stores none of the wizard's choices, but it answers the offer: a person
+    // who said no is not asked again at every start. The setup stays in its menu.
+    connect(wizard, &QDialog::rejected, this, [] { Preferences::The()->SetAiSetupDone(true); });
   }
   wizard->show();
   wizard->raise();

@@ -101,7 +101,12 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
   if (page == &MainWindow::cadCamPage) return cadCamSheet = new CadCamSheet(centreColumn);
   if (page == &MainWindow::cadDraftPage) return cadDraftSheet = new CadDraftSheet(centreColumn);
   if (page == &MainWindow::sheetMetalPage) return sheetMetalSheet = new SheetMetalPage(centreColumn);
-  if (page == &MainWindow::drawingSheetPage) return drawingSheet = new DrawingSheetPage(centreColumn);
+  if (page == &MainWindow::drawingSheetPage) {
+    drawingSheet = new DrawingSheetPage(centreColumn);
+    // A drawing is exported into the project, not wherever the program was started.
+    drawingSheet->SetExportFolder([this] { return FileDialogFolder(); });
+    return drawingSheet;
+  }
   if (page == &MainWindow::measurePage) return measureSheet = new MeasureSheet(centreColumn);
   if (page == &MainWindow::partBuildPage) return partBuildSheet = new PartBuildSheet(centreColumn);
   if (page == &MainWindow::cadSurfacePage) return cadSurfaceSheet = new CadSurfaceSheet(centreColumn);

@@ -219,9 +219,12 @@ bool MainWindow::OpenPart(const QString& file, QString& reason) {
 }
 
 void MainWindow::OpenPartDialog() {
-  const QString chosen = QFileDialog::getOpenFileName(
-      this, QStringLiteral("Open Part"), QDir::currentPath(),
-      QStringLiteral("Parts (*.stl *.STL *.step *.STEP *.stp *.STP *.json *.JSON);;All files (*)"));
+  const QString title = QStringLiteral("Open Part");
+  const QString filter = QStringLiteral("Parts (*.stl *.STL *.step *.STEP *.stp *.STP *.json *.JSON);;All files (*)");
+  // The parts a person opens are in the project, not wherever the program was started.
+  const QString start = FileDialogFolder();
+  const QString chosen = menuAsk.open ? menuAsk.open(title, start, filter)
+                                      : QFileDialog::getOpenFileName(this, title, start, filter);
   if (chosen.isEmpty()) return;
   QString reason;
   if (!OpenPart(chosen, reason)) QMessageBox::warning(this, QStringLiteral("Kesk"), reason, QMessageBox::Ok);

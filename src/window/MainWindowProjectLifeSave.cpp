@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSettings>
 #include <QTimer>
 
 #include <cstdio>
@@ -242,6 +243,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     workspaces->Capture();
     workspaces->Store();
   }
+  if (!nobodyHere) LayoutStore().setValue(kClosedMaximisedKey, isMaximized());
   ForgetOwnAutosave();
   QMainWindow::closeEvent(event);
 }

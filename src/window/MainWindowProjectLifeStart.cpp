@@ -1,8 +1,10 @@
 // What the window opens as it starts: the first-run page when no project has ever been
-// opened here, the path named on the command line, or else the project open last.
+// opened here, the path named on the command line (a project, an assembly record, or a
+// part as Open Part opens it), or else the project open last.
 
 #include "window/MainWindow.h"
 
+#include "common/ImportRecord.h"
 #include "help/FirstRun.h"
 #include "help/Kernel.h"
 #include "window/Workspaces.h"
@@ -35,6 +37,18 @@ bool MainWindow::OpenPath(const QString& path, QString& reason) {
   // Reading a pipe or a device would hold the window until something writes to it.
   if (!info.isFile()) {
     reason = QStringLiteral("%1 is not a regular file, so it was not opened").arg(PathForEvidence(path));
+    return false;
+  }
+  // A mesh or a solid opens as Open Part opens it; it never holds a project.
+  if (info.suffix().compare(QLatin1String("stl"), Qt::CaseInsensitive) == 0 ||
+      ReaderForOpenPart(path) == OpenPartReader::Step) {
+    const QString file = info.absoluteFilePath();
+    QString why;
+    if (OpenPart(file, why)) return true;
+    // The reader's own words may not say which file they are about.
+    reason = why.contains(info.fileName())
+                 ? why
+                 : QStringLiteral("%1 could not be opened as a part: %2").arg(PathForEvidence(file), why);
     return false;
   }
   if (path.endsWith(kAssemblySuffix)) {

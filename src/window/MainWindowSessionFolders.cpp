@@ -61,10 +61,14 @@ void MainWindow::ReadProjectFolders(const std::function<void()>& then) {
       kProjectFoldersTimeoutMs);
 }
 
+QString MainWindow::FileDialogFolder() const {
+  if (!projectRoot.isEmpty()) return projectRoot;
+  const QString projects = Preferences::The()->ProjectFolder();
+  return projects.isEmpty() ? QDir::currentPath() : projects;
+}
+
 QString MainWindow::ProposedProjectPath() const {
-  QString folder = projectRoot;
-  if (folder.isEmpty()) folder = Preferences::The()->ProjectFolder();
-  if (folder.isEmpty()) folder = QDir::currentPath();
+  const QString folder = FileDialogFolder();
   QString base = workingSet.name;
   if (base.isEmpty()) base = QFileInfo(QDir::cleanPath(folder)).fileName();
   return QDir(folder).filePath(base + QStringLiteral(".keskproj.json"));

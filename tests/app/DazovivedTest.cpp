@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
@@ -172,6 +175,47 @@ class DazovivedTest : public QObject {
       probe.connectToServer(socket);
       QVERIFY(probe.waitForConnected(10000));
     }
+    Stop(child);
+  }
+
+  // One bare argument that names a mesh opens it as Open Part would: the model tree lists
+  // it, as the model's hand reads the window.
+  void ABareMeshPathOpensAtStart() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    QProcessEnvironment environment = Folders(root.path());
+    const QString preferences = root.filePath(QStringLiteral("preferences.ini"));
+    {
+      QSettings store(preferences, QSettings::IniFormat);
+      store.setValue(QStringLiteral("ai/assistantControl"), true);
+      store.setValue(QStringLiteral("ai/setupDone"), true);
+    }
+    environment.insert(QStringLiteral("KESK_PREFERENCES"), preferences);
+    const QString mesh = root.filePath(QStringLiteral("sphere.stl"));
+    {
+      QFile file(mesh);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                 "endloop\nendfacet\nendsolid s\n");
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(Program(), {mesh});
+    QVERIFY(child.waitForStarted(30000));
+    const QString socket = root.filePath(QStringLiteral("kesk-home/window.sock"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ModelHand::TokenPathFor(socket)), 30000);
+    QLocalSocket hand;
+    hand.connectToServer(socket);
+    QVERIFY(hand.waitForConnected(10000));
+    const QJsonObject ask = ModelHand::WithToken(
+        QJsonObject{{QStringLiteral("op"), QStringLiteral("read")}, {QStringLiteral("id"), QStringLiteral("outliner.rows")}},
+        socket);
+    hand.write(QJsonDocument(ask).toJson(QJsonDocument::Compact) + '\n');
+    QByteArray answer;
+    while (!answer.contains('\n') && hand.waitForReadyRead(30000)) answer += hand.readAll();
+    const QJsonObject read = QJsonDocument::fromJson(answer.trimmed()).object();
+    QVERIFY2(read.value(QStringLiteral("ok")).toBool(), answer.constData());
+    QCOMPARE(read.value(QStringLiteral("text")).toArray(), QJsonArray{QStringLiteral("sphere.stl\topened")});
     Stop(child);
   }
 

@@ -21,7 +21,7 @@ class FeedbackTest : public QObject {
     QCOMPARE(Feedback::For(nullptr), nullptr);
   }
 
-  void NotesAreKeptInPlainWordsOnce() {
+  void NotesAreKeptWholeAndOnce() {
     QObject owner;
     Feedback* log = Feedback::For(&owner);
     QSignalSpy changed(log, &Feedback::entriesChanged);
@@ -34,12 +34,20 @@ class FeedbackTest : public QObject {
     QCOMPARE(log->entries.size(), 3);
     QCOMPARE(changed.size(), 3);
 
-    // All machinery: an Info note leaves no trace, a Warning says the standard sentence.
+    // All machinery: an Info note leaves no trace; a Warning keeps its first line whole,
+    // the lines after it behind the note.
     log->Note(Feedback::Info, QStringLiteral("gmsh exited"), QString());
     QCOMPARE(log->entries.size(), 3);
     log->Note(Feedback::Warning, QStringLiteral("gmsh exited\nstack"), QString());
-    QCOMPARE(log->entries.back().text, QString::fromLatin1(PlainText::kSeeMessages));
+    QCOMPARE(log->entries.back().text, QStringLiteral("gmsh exited"));
     QCOMPARE(log->entries.back().detail, QStringLiteral("gmsh exited\nstack"));
+
+    // The file a sentence names is what the person needs to know: the status line drops
+    // it, the log keeps it.
+    const QString named = QStringLiteral("/data/parts/sphere.stl could not be opened: binary STL truncated");
+    QCOMPARE(PlainText::ForPerson(named, true), QString::fromLatin1(PlainText::kSeeMessages));
+    log->Note(Feedback::Error, named, QString());
+    QCOMPARE(log->entries.back().text, named);
   }
 
   void KeepsTheNewestFiveHundred() {

@@ -257,6 +257,13 @@ class DrawingSheetPageTest : public QObject {
     answer = beside.dir.filePath(QStringLiteral("out.png"));
     DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
     QCOMPARE(page.InfoLine(), QStringLiteral("Choose PDF, SVG or DXF."));
+
+    // Given a folder, the proposal lies in it.
+    page.SetExportFolder([] { return QStringLiteral("/work/bench"); });
+    asked.clear();
+    answer.clear();
+    DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
+    QCOMPARE(asked, (QStringList{"Export PDF drawing", "/work/bench/drawing.pdf", "PDF (*.pdf)"}));
   }
 };
 

@@ -314,8 +314,9 @@ class MainWindowDocksTest : public QObject {
     emit w.findChild<ContentBrowser*>()->OpenRequested(QStringLiteral("gear.stl"));
     const Feedback::Entry& last = Feedback::For(&w)->entries.back();
     QCOMPARE(last.level, Feedback::Error);
-    // The log words it for a person; the file name stays out of the line.
-    QCOMPARE(last.text, QStringLiteral("could not open."));
+    // The log keeps the sentence whole, the file it names with it.
+    QVERIFY2(last.text.startsWith(QStringLiteral("could not open ")) && last.text.endsWith(QStringLiteral("gear.stl")),
+             qPrintable(last.text));
   }
 
   void TheModelTreeAsksTheWindowForItsEyes() {

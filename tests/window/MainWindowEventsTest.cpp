@@ -84,6 +84,28 @@ class MainWindowEventsTest : public QObject {
     QCOMPARE(window.geometry(), before);
   }
 
+  // The window opens as it was closed: maximised, or fitted to the screen.
+  void AWindowClosedMaximisedOpensMaximised_data() {
+    QTest::addColumn<bool>("maximised");
+    QTest::newRow("closed maximised") << true;
+    QTest::newRow("closed at its own size") << false;
+  }
+  void AWindowClosedMaximisedOpensMaximised() {
+    QFETCH(bool, maximised);
+    {
+      MainWindow last;
+      last.show();
+      if (maximised) last.showMaximized();
+      QVERIFY(QTest::qWaitForWindowExposed(&last));
+      QVERIFY(last.close());
+    }
+    MainWindow next;
+    next.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&next));
+    next.FitToScreen();
+    QCOMPARE(next.isMaximized(), maximised);
+  }
+
   void ContextMenuOffersNeitherBar() {
     MainWindow window;
     auto* dock = new QDockWidget(QStringLiteral("Properties"), &window);

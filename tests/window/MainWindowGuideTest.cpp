@@ -1,11 +1,13 @@
 #include "KeskTest.h"
 
+#include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -70,6 +72,23 @@ class MainWindowGuideTest : public QObject {
     QVERIFY(w.guideStrip->isHidden());
     QVERIFY(w.nextStepHint->isHidden());
     QCOMPARE(w.NextStepSaid(), QString());
+  }
+
+  // The part Getting Started makes goes into the open project: the window says so, on
+  // the status line and in the message log.
+  void GettingStartedSaysWhereItsPartWent() {
+    QTemporaryDir dir;
+    const QString bench = QDir(dir.path()).filePath(QStringLiteral("bench"));
+    QVERIFY(QDir().mkpath(bench));
+    MainWindow w;
+    w.projectRoot = bench;
+    w.FirstPartGuided();
+    const QString said = QStringLiteral("Getting Started added the empty part Part1 to the project bench");
+    QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.personText, said);
+    QCOMPARE(Feedback::For(&w)->entries.back().text, said);
+    QCOMPARE(Feedback::For(&w)->entries.back().level, Feedback::Info);
   }
 
   void CloseAndHideForGood() {

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -56,8 +57,9 @@ QStringList Ticked(QMenu* menu) {
   return ticked;
 }
 
+// The About window's row of the engine's own answer.
 QLabel* AboutVersion(MainWindow& w) {
-  return w.aboutWindow ? LaterFindByHandId<QLabel>(w.aboutWindow, QStringLiteral("about.version")) : nullptr;
+  return w.aboutWindow ? LaterFindByHandId<QLabel>(w.aboutWindow, QStringLiteral("about.engine")) : nullptr;
 }
 
 }  // namespace
@@ -379,6 +381,11 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(w.aboutWindow->windowTitle(), QStringLiteral("About Kesk"));
     QTRY_VERIFY(AboutVersion(w)->text() != QLatin1String("Reading..."));
     QCOMPARE(AboutVersion(w)->text(), expected);
+    // The version is the window's own, whatever the engine answers.
+    auto* own = LaterFindByHandId<QLabel>(w.aboutWindow, QStringLiteral("about.version"));
+    QVERIFY(own);
+    QCOMPARE(own->text(), MainWindow::OwnVersion());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\d+\\.\\d+(\\.\\d+)?$")).match(own->text()).hasMatch());
   }
 
   void AboutGivesUpAfterItsWait() {

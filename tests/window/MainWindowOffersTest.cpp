@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
@@ -106,6 +107,33 @@ class MainWindowOffersTest : public QObject {
     Preferences::The()->SetAiSetupDone(true);
     w.OfferAiSetupOnFirstRun();
     QVERIFY(!w.findChild<AiSetupWizard*>());
+  }
+
+  // The offer is made once: Cancel, or closing the wizard, answers it for the starts to
+  // come. A window that went while the wizard was still open was never answered.
+  void TheOfferIsNotMadeAgainOnceAnswered_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("askedAgain");
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("the wizard's window closed") << "close" << false;
+    QTest::newRow("the main window went first") << "" << true;
+  }
+  void TheOfferIsNotMadeAgainOnceAnswered() {
+    QFETCH(QString, answer);
+    QFETCH(bool, askedAgain);
+    Preferences::The()->SetAiSetupDone(false);
+    {
+      MainWindow first;
+      first.OfferAiSetupOnFirstRun();
+      auto* wizard = first.findChild<AiSetupWizard*>();
+      QVERIFY(wizard && wizard->isVisible());
+      if (answer == QLatin1String("cancel")) wizard->button(QWizard::CancelButton)->click();
+      if (answer == QLatin1String("close")) wizard->close();
+      QCOMPARE(Preferences::The()->AiSetupDone(), !askedAgain);
+    }
+    MainWindow next;
+    next.OfferAiSetupOnFirstRun();
+    QCOMPARE(next.findChild<AiSetupWizard*>() != nullptr, askedAgain);
   }
 
   // What the wizard's verbs came to is said by the window.

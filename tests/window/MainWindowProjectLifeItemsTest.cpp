@@ -1,10 +1,14 @@
 #include "KeskTest.h"
 
 #include "DocumentsTestKit.h"
+#include "../records/RecordTestKit.h"
 
 #include "assist/SlmState.h"
 #include "commands/Feedback.h"
+#include "common/Preferences.h"
 #include "project/ContentBrowser.h"
+#include "records/DrawingSheetRecord.h"
+#include "sheets/DrawingSheetPage.h"
 #include "sketch/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -264,6 +268,49 @@ class MainWindowProjectLifeItemsTest : public QObject {
     for (const ContentBrowser::File& row : std::as_const(browser->fileRows)) paths << row.path;
     paths.sort();
     QCOMPARE(paths, QStringList({"parts/leg.stl", "plate.stl"}));
+  }
+
+  // Opening a part and exporting a drawing start in the project, else in the folder for
+  // new projects; only without either in the folder the program was started in.
+  void theFileDialogsStartInTheProject_data() {
+    QTest::addColumn<QString>("project");   // relative; empty for none open
+    QTest::addColumn<QString>("projects");  // the folder for new projects, relative; empty for none
+    QTest::addColumn<QString>("start");     // relative; empty for the working folder
+    QTest::newRow("a project is open") << "bench" << "Projects" << "bench";
+    QTest::newRow("no project, a folder for new ones") << "" << "Projects" << "Projects";
+    QTest::newRow("neither") << "" << "" << "";
+  }
+  void theFileDialogsStartInTheProject() {
+    QFETCH(QString, project);
+    QFETCH(QString, projects);
+    QFETCH(QString, start);
+    QTemporaryDir dir;
+    Preferences::The()->SetProjectFolder(projects.isEmpty() ? QString() : dir.filePath(projects));
+    MainWindow window;
+    window.projectRoot = project.isEmpty() ? QString() : dir.filePath(project);
+    const QString expected = start.isEmpty() ? QDir::currentPath() : dir.filePath(start);
+
+    QString openedIn;
+    window.menuAsk.open = [&openedIn](const QString&, const QString& from, const QString&) {
+      openedIn = from;
+      return QString();
+    };
+    window.OpenPartDialog();
+    QCOMPARE(openedIn, expected);
+
+    DrawingSheetRecord sheet;
+    QString why;
+    QVERIFY2(ReadDrawingSheetRecord(RecordTestKit::Fixture("bracket.caddrawsheet.json"), sheet, why),
+             qPrintable(why));
+    window.drawingSheet->Show(sheet, QString());
+    QString proposed;
+    window.drawingSheet->SetAskPath([&proposed](QWidget*, const QString&, const QString& file, const QString&) {
+      proposed = file;
+      return QString();
+    });
+    window.drawingSheet->ExportAs(QStringLiteral("PDF"));
+    QCOMPARE(proposed, QDir(expected).filePath(QStringLiteral("drawing.pdf")));
+    Preferences::The()->SetProjectFolder(QString());
   }
 
   void theKeyboardRowsLeaveOutTheRecentEntries() {

@@ -2,12 +2,16 @@
 
 #include "assist/AssistPage.h"
 #include "commands/Feedback.h"
+#include "commands/PlainText.h"
+#include "geometry/Mesh.h"
 #include "help/FirstRun.h"
 #include "project/Project.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -18,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <sys/stat.h>
 
@@ -116,7 +121,9 @@ class MainWindowProjectLifeStartTest : public QObject {
     QTest::newRow("an assembly record linked from another folder")
         << "rig/away.cadasm.json" << false << "%1 leads out of the folder that holds it, so it was not opened" << ""
         << "";
-    QTest::newRow("a file that is no project") << "rig/arm.stl" << false << "" << "" << "";
+    QTest::newRow("a file that is no project") << "rig/notes.txt" << false
+                                               << "%1 is not JSON this window can read: illegal value at character 1"
+                                               << "" << "";
   }
 
   void aPathIsOpenedByWhatItIs() {
@@ -129,6 +136,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     QDir().mkpath(dir.filePath("bare"));
     WriteStartProject(dir.filePath("bench"), "bench.keskproj.json");
     WriteStartFile(dir.filePath("rig/arm.stl"), "solid a\nendsolid a\n");
+    WriteStartFile(dir.filePath("rig/notes.txt"), "a bracket, 40 mm\n");
     WriteStartFile(dir.filePath("rig/rig.cadasm.json"), R"({"parts":[{"name":"arm","path":"arm.stl"}]})");
     WriteStartFile(dir.filePath("other/side.cadasm.json"), R"({"parts":[]})");
     QVERIFY(QFile::link(dir.filePath("other/side.cadasm.json"), dir.filePath("rig/away.cadasm.json")));
@@ -142,6 +150,42 @@ class MainWindowProjectLifeStartTest : public QObject {
     QCOMPARE(window.projectRoot, root.isEmpty() ? QString() : dir.filePath(root));
     QCOMPARE(window.workingSet.path.isEmpty(), file.isEmpty());
     if (!file.isEmpty()) QCOMPARE(QFileInfo(window.workingSet.path).absoluteFilePath(), dir.filePath(file));
+  }
+
+  // A mesh named at start opens as Open Part opens it. One that cannot be read is refused
+  // naming the file and why; said as the start says it, the status line may shorten the
+  // sentence, the message log keeps it whole.
+  void aMeshNamedAtStartOpensAsOpenPartDoes() {
+    QTemporaryDir dir;
+    const QString sphere = dir.filePath("parts/sphere.STL");
+    WriteStartFile(sphere,
+                   "solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                   "endloop\nendfacet\nendsolid s\n");
+    const QString broken = dir.filePath("parts/broken.stl");
+    WriteStartFile(broken, "solid b\nendsolid b\n");
+    Mesh unread;
+    std::string readerSays;
+    QVERIFY(!LoadMeshFromSTL(QFile::encodeName(broken).toStdString(), unread, readerSays));
+
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.OpenPath(sphere, why), qPrintable(why));
+    QCOMPARE(window.viewport->PartName(), sphere);
+    QCOMPARE(window.viewport->TriangleCount(), qint64(1));
+    QVERIFY(window.projectRoot.isEmpty());
+
+    QVERIFY(!window.OpenPath(broken, why));
+    const QString sentence = QStringLiteral("%1 could not be opened as a part: %2")
+                                 .arg(broken, QString::fromStdString(readerSays));
+    QCOMPARE(why, sentence);
+    window.SayEngine(why, true);
+    QCOMPARE(window.personText, QString::fromLatin1(PlainText::kSeeMessages));
+    QCOMPARE(Feedback::For(&window)->entries.back().text, sentence);
+    QDialog* messages = Feedback::For(&window)->ShowList(&window);
+    auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QVERIFY(list);
+    QCOMPARE(list->topLevelItem(0)->text(0), sentence);
+    messages->close();
   }
 
   void theAssemblyRecordGivenIsTheOneShown() {

@@ -117,9 +117,9 @@ class MainWindowVoiceTest : public QObject {
     window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The mesh could not be read: bracket.stl"));
     QCOMPARE(window.PropertiesSaid(), (QStringList{"refused\tThe mesh could not be read.", "Part\tbracket"}));
     QCOMPARE(tree->topLevelItem(0)->foreground(1).color(), QColor(138, 143, 152));
-    // The raw reason reaches the log behind the plain words.
+    // The row may shorten the reason; the log keeps it whole.
     const Feedback* log = Feedback::For(&window);
-    QCOMPARE(log->entries.back().text, QStringLiteral("The mesh could not be read."));
+    QCOMPARE(log->entries.back().text, QStringLiteral("The mesh could not be read: bracket.stl"));
     QCOMPARE(log->entries.back().detail, QStringLiteral("The mesh could not be read: bracket.stl"));
   }
 
