@@ -329,7 +329,7 @@ void MainWindow::ExportDrawingPdf() {
     return;
   }
   const QString suggested = QStringLiteral("drawing.pdf");
-  const QString start = projectRoot.isEmpty() ? suggested : QDir(projectRoot).filePath(suggested);
+  const QString start = QDir(FileDialogFolder()).filePath(suggested);
   QString path = AskSave(this, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
   if (path.isEmpty()) return;
   // The view writes by the name's suffix: a name typed without one is meant as a PDF.
