@@ -2,6 +2,6 @@
 
 namespace AssistCells {
 
-QString ModelsPath() { return QStringLiteral("Edit > Preferences... > Models"); }
+QString ModelsPath() { return QStringLiteral("Tools > AI Models"); }
 
 }  // namespace AssistCells

@@ -3,6 +3,7 @@
 
 #include "assist/AssistChat.h"
 
+#include "assist/AssistCells.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 
@@ -186,8 +187,9 @@ void AssistChat::FillPicker() {
   }
   modelMenu->addSeparator();
   QAction* manage = modelMenu->addAction(QStringLiteral("Manage Models..."));
-  manage->setToolTip(ChatRules::Tip(QStringLiteral("Connects or installs models in Settings > AI Models"), {},
-                                    QStringLiteral("kesk models")));
+  manage->setToolTip(
+      ChatRules::Tip(QStringLiteral("Connects or installs models in %1").arg(AssistCells::ModelsPath()), {},
+                     QStringLiteral("kesk models")));
   HandId(manage, QStringLiteral("assist-chat.manage-models"));
   connect(manage, &QAction::triggered, this, &AssistChat::ModelsWanted);
   const QString label = Chosen().label;

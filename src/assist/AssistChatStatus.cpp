@@ -4,6 +4,7 @@
 
 #include "assist/AssistChat.h"
 
+#include "assist/AssistCells.h"
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 #include "common/Explain.h"
@@ -45,7 +46,7 @@ void AssistChat::NoteControls() {
     else if (input->toPlainText().trimmed().isEmpty())
       reason = QStringLiteral("Type a question to send.");
   } else {
-    reason = ChatRules::NoModelSaid(tiers, QStringLiteral("Settings > AI Models"));
+    reason = ChatRules::NoModelSaid(tiers, AssistCells::ModelsPath());
   }
   sendWhy = reason;
   sendButton->setEnabled(reason.isEmpty());
@@ -63,7 +64,8 @@ void AssistChat::NoteControls() {
                                       : QStringLiteral("No part is open. Open a part or a study first."));
 
   privacyLabel->setText(privacy.Said());
-  privacyLabel->setToolTip(QStringLiteral("Where this project's questions may go, set in Settings > AI Models"));
+  privacyLabel->setToolTip(
+      QStringLiteral("Where this project's questions may go, set in %1").arg(AssistCells::ModelsPath()));
 
   autonomyBox->setEnabled(!projectDir.isEmpty());
   if (projectDir.isEmpty())
@@ -111,7 +113,7 @@ QString AssistChat::EmptySaid() const {
     const int cut = chosen.label.indexOf(QLatin1String(", your key"));
     return QStringLiteral("%1 answers, billed to your key.").arg(cut < 0 ? chosen.label : chosen.label.left(cut));
   }
-  return ChatRules::NoModelSaid(tiers, QStringLiteral("Edit > Preferences > AI Models")) + QLatin1Char('\n') +
+  return ChatRules::NoModelSaid(tiers, AssistCells::ModelsPath()) + QLatin1Char('\n') +
          QStringLiteral("The same page also connects your own server, a subscription tool or an API key.");
 }
 

@@ -4,6 +4,7 @@
 #include "assist/ChatRules.h"
 #include "assist/ChatRulesKit.h"
 
+#include "assist/AssistCells.h"
 #include "assist/LocalModelRecord.h"
 #include "common/RecordFields.h"
 
@@ -101,7 +102,7 @@ QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow
   automatic.local = localOnly;
   if (providers.isEmpty()) {
     automatic.enabled = false;
-    automatic.why = NoModelSaid(tiers, QStringLiteral("Settings > AI Models"));
+    automatic.why = NoModelSaid(tiers, AssistCells::ModelsPath());
   }
   QList<PickRow> here, subscriptions, free, keys;
   QList<bool> used(tiers.size(), false);
@@ -144,7 +145,7 @@ QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow
     }
     if (row.enabled && provider.needsKey && !provider.keyPresent) {
       row.enabled = false;
-      row.why = QStringLiteral("No key is set for this service. Add it in Settings > AI Models.");
+      row.why = QStringLiteral("No key is set for this service. Add it in %1.").arg(AssistCells::ModelsPath());
     }
     if (PickIsOpenRouter(provider) && PickAllFree(provider.models)) {
       row.group = QStringLiteral("Free Models");
@@ -172,9 +173,9 @@ QList<PickRow> PickRows(const QList<SlmProvider>& providers, const QList<TierRow
     if (size.verdict == QLatin1String("does not fit"))
       row.why = QStringLiteral("Does not fit this computer. Choose a smaller size.");
     else if (!size.installed)
-      row.why = QStringLiteral("Not downloaded. Press Set Up %1 in Settings > AI Models.").arg(size.name);
+      row.why = QStringLiteral("Not downloaded. Press Set Up %1 in %2.").arg(size.name, AssistCells::ModelsPath());
     else
-      row.why = QStringLiteral("Downloaded, not added. Press Add beside it in Settings > AI Models.");
+      row.why = QStringLiteral("Downloaded, not added. Press Add beside it in %1.").arg(AssistCells::ModelsPath());
     here << row;
   }
   return QList<PickRow>{automatic} + here + subscriptions + free + keys;

@@ -65,10 +65,10 @@ struct HubByHandRow {
 };
 
 const HubByHandRow kHubByHand[] = {
-    {"Make a part from a shape", "File > New Part..."},
+    {"Make a part from a shape", "File > New Part from Shape..."},
     {"Build a part from a spec", "File > Build Part...  (Ctrl+B)"},
-    {"Put built parts together", "File > Assemble...  (Ctrl+Shift+B)"},
-    {"Drive a rig through the physics", "File > Run Rig...  (Ctrl+R)"},
+    {"Put built parts together", "Assembly > Assemble...  (Ctrl+Shift+B)"},
+    {"Drive a rig through the physics", "Motion > Run Rig...  (Ctrl+R)"},
     {"Cut the solid that is open", "Part > Section..."},
     {"Repeat the solid that is open", "Part > Pattern..."},
     {"Draw a mesh that already exists", "File > Open Part...  (Ctrl+O)"},

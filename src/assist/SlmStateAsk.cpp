@@ -6,6 +6,7 @@
 #include "assist/SlmState.h"
 
 #include "assist/AskRecord.h"
+#include "assist/AssistCells.h"
 
 #include "common/EngineWords.h"
 #include "common/Figures.h"
@@ -103,8 +104,9 @@ bool SlmState::CanAsk(QString& why) const {
   }
   if (providers.isEmpty()) {
     why = QStringLiteral(
-        "No AI model is set up. In Settings > AI Models, install Ollama and press Set Up on a model size, or add an "
-        "API key, then ask again.");
+              "No AI model is set up. In %1, install Ollama and press Set Up on a model size, or add an API key, "
+              "then ask again.")
+              .arg(AssistCells::ModelsPath());
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QColor>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -86,7 +87,25 @@ void CommandPalette::Open(const QList<Row>& given) {
   Place();
   show();
   raise();
+  // The shortcut works in every window of the program: the search's window comes
+  // forward so that what is typed next goes to the box.
+  if (QWidget* top = window(); top && !top->isActiveWindow()) top->activateWindow();
   box->setFocus(Qt::OtherFocusReason);
+  CatchKeys(!box->hasFocus());
+}
+
+void CommandPalette::CatchKeys(bool on) {
+  if (on == catchingKeys) return;
+  catchingKeys = on;
+  if (on)
+    qApp->installEventFilter(this);
+  else
+    qApp->removeEventFilter(this);
+}
+
+void CommandPalette::hideEvent(QHideEvent* event) {
+  CatchKeys(false);
+  QFrame::hideEvent(event);
 }
 
 void CommandPalette::Type(const QString& text) {
@@ -103,11 +122,16 @@ void CommandPalette::Fill() {
   }
   const QColor greyed(0x6a, 0x6a, 0x6a);
   const QColor quiet(0x8a, 0x8f, 0x98);
+  QHash<QString, int> sameLabel;
+  for (const Row& row : rows) ++sameLabel[row.label];
   for (const QList<int>& tier : tiers) {
     for (int i : tier) {
       const Row& row = rows.at(i);
       auto* item = new QTreeWidgetItem(rowsView);
-      item->setText(0, row.label);
+      // A greyed row shows its reason where the others show their menus: when another
+      // command has the same name, its own name says which menu it is in.
+      const bool told = row.canRun || sameLabel.value(row.label) < 2 || row.path.isEmpty();
+      item->setText(0, told ? row.label : QStringLiteral("%1 (%2)").arg(row.label, row.path));
       item->setToolTip(0, row.path);
       item->setData(0, Qt::UserRole, i);
       if (!row.canRun) item->setForeground(0, greyed);
@@ -159,6 +183,24 @@ QStringList CommandPalette::Said() const {
 }
 
 bool CommandPalette::eventFilter(QObject* watched, QEvent* event) {
+  if (catchingKeys) {
+    if (watched == box && event->type() == QEvent::FocusIn) CatchKeys(false);
+    auto* elsewhere = qobject_cast<QWidget*>(watched);
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (catchingKeys && key && elsewhere && elsewhere != this && !isAncestorOf(elsewhere)) {
+      const auto* typed = static_cast<QKeyEvent*>(event);
+      if (event->type() == QEvent::ShortcutOverride) {
+        // A plain key is typing, not a shortcut of the widget it landed on.
+        if (typed->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+        event->accept();
+        return true;
+      }
+      QKeyEvent copy(QEvent::KeyPress, typed->key(), typed->modifiers(), typed->text(), typed->isAutoRepeat(),
+                     ushort(typed->count()));
+      QCoreApplication::sendEvent(box, &copy);
+      return true;
+    }
+  }
   if (event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Escape) {

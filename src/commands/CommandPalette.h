@@ -48,4 +48,12 @@ class CommandPalette : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  // Set from opening until the box has the keyboard focus: keys that reach another
+  // widget of the program meanwhile (the shortcut may be pressed in another window,
+  // and the window system gives the focus back a moment later) are the search's.
+  bool catchingKeys = false;
+  void CatchKeys(bool on);
 };

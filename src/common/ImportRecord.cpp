@@ -344,6 +344,6 @@ QList<ImportVerb> VerbsForImport(const QString& path) {
   return {{QStringLiteral("Part > Section..."), step, partWhy},
           {QStringLiteral("Part > Pattern..."), step, partWhy},
           {QStringLiteral("Drawn in the viewport"), drawn, drawnWhy},
-          {QStringLiteral("Part > Edit Spec"), false,
+          {QStringLiteral("Tools > Edit Part"), false,
            QStringLiteral("%1 was opened from a file, so there is no spec behind it").arg(name)}};
 }

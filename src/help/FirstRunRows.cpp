@@ -48,7 +48,7 @@ FirstRunRow FirstRunEngineRow(const QString& name, SheetRows::ReadState state, c
                  physics + kFirstRunWhyNoVersion;
   } else {
     row.reason = QStringLiteral(
-                     "%1 is not installed, so %2 cannot run. Install it, or set its path in Preferences > Simulation.")
+                     "%1 is not installed, so %2 cannot run. Install it, or set its path in Edit > Command Settings.")
                      .arg(name, taken->carries) +
                  physics;
   }

@@ -292,7 +292,7 @@ void SpecEditor::NoteState() {
   const bool open = !path.isEmpty();
   heading->setText(open ? FileName() + (dirty ? QStringLiteral(" *") : QString()) : QStringLiteral("No spec open"));
   if (!open) {
-    stateLine->setText(QStringLiteral("No spec selected  -  Part > Edit Spec to open one"));
+    stateLine->setText(QStringLiteral("No spec selected  -  Tools > Edit Part to open one"));
   } else {
     const QString folder = QFileInfo(path).absolutePath();
     stateLine->setText(origin.isEmpty() ? folder : QStringLiteral("%1  -  %2").arg(origin, folder));
@@ -326,10 +326,17 @@ void SpecEditor::NoteState() {
   QString label = QStringLiteral("Build");
   QString buildWhy = verb.why;
   if (!verb.verb.isEmpty()) {
-    label = verb.verb == QLatin1String("simulate")       ? QStringLiteral("Run Rig")
-            : verb.verb == QLatin1String("cad assemble") ? QStringLiteral("Assemble")
-                                                         : QStringLiteral("Build Part");
-    buildWhy = QStringLiteral("%1 on %2, the same as File > %1").arg(label, FileName());
+    // The same command stands in the menu bar under the menu of its own work.
+    QString entry = QStringLiteral("File > Build Part");
+    label = QStringLiteral("Build Part");
+    if (verb.verb == QLatin1String("simulate")) {
+      label = QStringLiteral("Run Rig");
+      entry = QStringLiteral("Motion > Run Rig");
+    } else if (verb.verb == QLatin1String("cad assemble")) {
+      label = QStringLiteral("Assemble");
+      entry = QStringLiteral("Assembly > Assemble");
+    }
+    buildWhy = QStringLiteral("%1 on %2, the same as %3").arg(label, FileName(), entry);
   }
   buildButton->setText(label);
   buildButton->setEnabled(!verb.verb.isEmpty());

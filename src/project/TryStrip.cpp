@@ -1,5 +1,7 @@
 #include "project/TryStrip.h"
 
+#include "assist/AssistCells.h"
+
 #include <QRegularExpression>
 
 namespace TryIt {
@@ -9,7 +11,8 @@ QString AskText() { return QStringLiteral("Thicken the rod's beam by 2 mm and so
 TryStrip StripFor(bool known, bool found) {
   TryStrip strip;
   if (known && !found) {
-    strip.line = QStringLiteral("No local model: <a href=\"models\">Settings &gt; Models</a>");
+    strip.line =
+        QStringLiteral("No local model: <a href=\"models\">%1</a>").arg(AssistCells::ModelsPath().toHtmlEscaped());
     strip.noLocalModel = true;
     strip.askReady = false;
     strip.askWhy = QStringLiteral("No local model is attached.");

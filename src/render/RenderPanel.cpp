@@ -111,7 +111,7 @@ void RenderPanel::Build() {
                               {QStringLiteral("This Machine"), QStringLiteral("My Server")});
   BlenderDoor::Control(
       rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
-      QStringLiteral("This Machine renders here; My Server renders on the machine Settings > Render "
+      QStringLiteral("This Machine renders here; My Server renders on the machine Render > Render "
                      "Server names"));
   serverFact =
       BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());

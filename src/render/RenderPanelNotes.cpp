@@ -127,7 +127,7 @@ void RenderPanel::Note() {
   } else {
     BlenderDoor::Say(
         serverFact, info, QStringLiteral("none"), BlenderDoor::kDim,
-        QStringLiteral("render.host is local or not set, so every render runs on this machine; Settings > "
+        QStringLiteral("render.host is local or not set, so every render runs on this machine; Render > "
                        "Render Server names one"));
   }
 

@@ -179,7 +179,7 @@ bool RenderPanel::CanRender(QString& why, QString& title) const {
     if (!blender->ServerNamed()) {
       title = QStringLiteral("No server is named.");
       why = QStringLiteral(
-          "render.host names no machine, so there is no server to send the render to; Settings > Render Server names "
+          "render.host names no machine, so there is no server to send the render to; Render > Render Server names "
           "one.");
       return false;
     }

@@ -969,7 +969,7 @@ QString SketchPanel::FeatureReason(const QString& word) const {
     return QStringLiteral(
                "a pocket cuts into a part, and this sketch is on the %1 plane with no part under it. Pad "
                "first; then "
-               "click a face of the part and choose Sketch > On Face to draw what is cut out of it")
+               "click a face of the part and choose Sketch > New Sketch on Face to draw what is cut out of it")
         .arg(PlaneWord(s.plane));
   }
   if (s.entityCount == 0)

@@ -622,8 +622,6 @@ class MainWindow : public QMainWindow {
   // and the solver mesh away, keeping the field's column; the result's own workspace
   // draws that column again unless the part changed since the field was read.
   void NoteStudyView();
-  // The navigation bar's preset box moved to the preset in use, with its tip.
-  void NoteNavigationBox();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
   void ResetAllLayouts();
   // Works the subject out again and has the tool row follow it and the workspace.

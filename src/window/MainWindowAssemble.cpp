@@ -65,7 +65,7 @@ void MainWindow::Assemble(const QString& specPath, bool rig) {
   SayEngine(QStringLiteral("Assembling %1").arg(spec.fileName()), false);
   // The assistant's log of acts notes the run; its answer closes the act.
   const int act = slm ? slm->Began({QStringLiteral("cad"), QStringLiteral("assemble"), spec.fileName()},
-                                   QStringLiteral("File > Assemble...  (Ctrl+Shift+B)"), QStringLiteral("you"))
+                                   QStringLiteral("Assembly > Assemble...  (Ctrl+Shift+B)"), QStringLiteral("you"))
                       : -1;
   QStringList args{QStringLiteral("cad"), QStringLiteral("assemble"), operand};
   if (rig) args << QStringLiteral("--rig");

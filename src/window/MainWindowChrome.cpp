@@ -7,6 +7,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QKeySequence>
 #include <QLabel>
@@ -63,6 +64,17 @@ void MainWindow::NoteNavigation() {
   if (frameSelectionAction) {
     frameSelectionAction->setShortcut(QKeySequence(preset.frameKeys, QKeySequence::PortableText));
     frameSelectionAction->setToolTip(Describe(preset, QString()));
+  }
+  if (navPreset) {
+    // Each row of the box carries its preset's tip, made when the box was filled.
+    const int index = navPreset->findData(preset.id);
+    if (index >= 0) {
+      navPreset->setToolTip(navPreset->itemData(index, Qt::ToolTipRole).toString());
+      if (index != navPreset->currentIndex()) {
+        const QSignalBlocker quiet(navPreset);
+        navPreset->setCurrentIndex(index);
+      }
+    }
   }
 }
 

@@ -77,7 +77,7 @@ bool MainWindow::AddFeature(const QString& name, QString& why) {
   if (!session || !session->alive || partInHand.lastAnswer.isEmpty()) {
     why = session && !session->alive && !session->reason.isEmpty()
               ? session->reason
-              : QStringLiteral("Part is not editable. Use Part > Editing > Open for Editing.");
+              : QStringLiteral("Part is not editable. Use Part > Editing > Open.");
     return false;
   }
   QPointer<MainWindow> window(this);

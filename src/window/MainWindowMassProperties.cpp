@@ -19,7 +19,7 @@
 
 namespace {
 
-const QString kMassNoPart = QStringLiteral("No part is open for editing. Use Part > Editing > Open for Editing.");
+const QString kMassNoPart = QStringLiteral("No part is open for editing. Use Part > Editing > Open.");
 const QString kMassNoFigures = QStringLiteral("The part has no measured figures yet.");
 const QString kMassNoMaterial = QStringLiteral("No material on the part, so no mass. Set one in Material.");
 

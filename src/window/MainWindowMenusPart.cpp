@@ -38,7 +38,7 @@ void MainWindow::BuildPartDesignMenu(QMenu* menu) {
             [this, cut](QString& why) { return ExtrudeFromSketch(cut, why); }, extrudeWhy);
   }
   MenuGap(menu, QStringLiteral("Extruded Cut with Taper"), QStringLiteral("part-design.pocket-with-taper"),
-          QStringLiteral("Not available: use Part > Extrude with a taper, then Booleans > Cut."));
+          QStringLiteral("Not available: use Part > Extrude with a taper, then Part > Booleans > Cut."));
   MenuTry(
       menu, QStringLiteral("Revolve"), QStringLiteral("part-design.revolution"),
       QStringLiteral("Building a revolve from the sketch"),

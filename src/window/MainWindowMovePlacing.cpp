@@ -123,7 +123,7 @@ QJsonArray MovePlaceArray(const std::array<double, 3>& v) {
 
 // The session check both operations start with: empty when the session can take a request.
 QString MovePlaceSessionWhy(const EngineSession* session) {
-  const QString cannot = QStringLiteral("Part cannot be edited. Use File > Open.");
+  const QString cannot = QStringLiteral("Part cannot be edited. Use Part > Editing > Open.");
   if (!session) return cannot;
   if (!session->alive) return session->reason.isEmpty() ? cannot : session->reason;
   return QString();
@@ -311,7 +311,7 @@ void MainWindow::PoseParts(const QStringList& names, const QList<Vec3>& position
 
 bool MainWindow::WrapFeature(const QJsonObject& node, const QString& rowName, QString& why) {
   if (!session || !session->alive) {
-    why = QStringLiteral("Part cannot be edited. Use File > Open.");
+    why = QStringLiteral("Part cannot be edited. Use Part > Editing > Open.");
     return false;
   }
   handRefusal.clear();

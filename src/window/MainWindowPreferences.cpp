@@ -364,7 +364,7 @@ void MainWindow::FillRecentMenu() {
         recentMenu->addAction(off ? QStringLiteral("Recent List Off") : QStringLiteral("No Recent Projects"));
     none->setProperty("handId", QStringLiteral("file.recent.none"));
     none->setEnabled(false);
-    const QString why = off ? QStringLiteral("Preferences > Files keeps no recent projects")
+    const QString why = off ? QStringLiteral("the preferences keep no recent projects (files/recentCount is 0)")
                             : QStringLiteral("no project has been opened or saved here yet");
     RecentWhy(none, why, why);
   }

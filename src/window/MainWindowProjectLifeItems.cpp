@@ -78,7 +78,7 @@ bool MainWindow::ShowItem(const ProjectItem& item, QString& reason) {
     return false;
   }
   if (item.kind == QLatin1String("rig")) {
-    reason = QStringLiteral("%1 is a rig with no results. Use File > Run Rig.").arg(item.name);
+    reason = QStringLiteral("%1 is a rig with no results. Use Motion > Run Rig.").arg(item.name);
     return false;
   }
   if (item.kind == QLatin1String("part") && !item.record.isEmpty() &&

@@ -41,7 +41,7 @@ QString MainWindow::WhyNoRotate() const {
 QString MainWindow::WhyNoScale() const {
   if (!ToolStatePartsShown(viewport)) return QStringLiteral("nothing is open in the viewport, so there is nothing to scale");
   if (LivePartInHand()) return QString();
-  return QStringLiteral("Scale applies to editable parts only. Use Part > Editing > Open for Editing.");
+  return QStringLiteral("Scale applies to editable parts only. Use Part > Editing > Open.");
 }
 
 bool MainWindow::LivePartInHand() const {

@@ -221,18 +221,10 @@ void MainWindow::BuildNavBar() {
       SayRefused(QStringLiteral("Camera navigation could not be changed"), why);
     }
   });
-  connect(Navigation::The(), &Navigation::Changed, this, &MainWindow::NoteNavigationBox);
+  // The box, the View menu's Frame Selection and their tips follow every change of the
+  // preset, from this box or from anywhere else.
+  connect(Navigation::The(), &Navigation::Changed, this, &MainWindow::NoteNavigation);
   addToolBar(Qt::TopToolBarArea, navBar);
-}
-
-void MainWindow::NoteNavigationBox() {
-  if (!navPreset) return;
-  const int index = navPreset->findData(Navigation::The()->Current());
-  if (index >= 0 && index != navPreset->currentIndex()) {
-    const QSignalBlocker quiet(navPreset);
-    navPreset->setCurrentIndex(index);
-  }
-  navPreset->setToolTip(navPreset->currentData(Qt::ToolTipRole).toString());
 }
 
 void MainWindow::ResetAllLayouts() {

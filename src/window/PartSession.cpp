@@ -757,8 +757,8 @@ void MemberRange(const QString& member, double& low, double& high) {
 
 QString LoftIsBuiltElsewhere() {
   return QStringLiteral(
-      "two closed outlines at their own z, and this window holds one sketch; File > New Part builds a loft as a "
-      "part of its own");
+      "two closed outlines at their own z, and this window holds one sketch; File > New Part from Shape builds a loft "
+      "as a part of its own");
 }
 
 QString WhySizeRefused(double size) {

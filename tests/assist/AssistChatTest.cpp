@@ -137,10 +137,10 @@ class AssistChatTest : public QObject {
     SlmState state;
     state.ShowProviders({});
     AssistChat chat(&state, false);
-    QVERIFY(chat.EmptySaid().startsWith(QLatin1String("No AI model is set up. In Edit > Preferences > AI Models: ")));
+    QVERIFY(chat.EmptySaid().startsWith(QLatin1String("No AI model is set up. In Tools > AI Models: ")));
     QVERIFY(chat.EmptySaid().endsWith(
         QLatin1String("\nThe same page also connects your own server, a subscription tool or an API key.")));
-    QVERIFY(chat.sendButton->toolTip().startsWith(QLatin1String("No AI model is set up. In Settings > AI Models: ")));
+    QVERIFY(chat.sendButton->toolTip().startsWith(QLatin1String("No AI model is set up. In Tools > AI Models: ")));
     QVERIFY(chat.connectButton->isVisibleTo(&chat));
     for (QPushButton* example : chat.exampleButtons) QVERIFY(!example->isVisibleTo(&chat));
   }

@@ -63,8 +63,8 @@ class ChatRulesTest : public QObject {
     QCOMPARE(ChatRules::SizeToSetUp(tiers)->tier, QStringLiteral("m"));
     QCOMPARE(ChatRules::SizeToSetUp(tiers.mid(0, 1))->tier, QStringLiteral("s"));
     QVERIFY(!ChatRules::SizeToSetUp(tiers.mid(2)));
-    QCOMPARE(ChatRules::NoModelSaid(tiers.mid(0, 1), QStringLiteral("Settings > AI Models")),
-             QStringLiteral("No AI model is set up. In Settings > AI Models: ") +
+    QCOMPARE(ChatRules::NoModelSaid(tiers.mid(0, 1), QStringLiteral("Tools > AI Models")),
+             QStringLiteral("No AI model is set up. In Tools > AI Models: ") +
                  LocalModelRecord::FirstSteps(QStringLiteral("Small"), 1e9));
   }
 
@@ -114,11 +114,11 @@ class ChatRulesTest : public QObject {
     QVERIFY(rows[0].enabled);
     QVERIFY(rows[1].enabled && rows[1].local && rows[1].readsImages);
     QCOMPARE(rows[1].askWith, QStringLiteral("ollama"));
-    QCOMPARE(rows[2].why, QStringLiteral("Not downloaded. Press Set Up Small in Settings > AI Models."));
+    QCOMPARE(rows[2].why, QStringLiteral("Not downloaded. Press Set Up Small in Tools > AI Models."));
     QCOMPARE(rows[3].why, QStringLiteral("Does not fit this computer. Choose a smaller size."));
-    QCOMPARE(rows[4].why, QStringLiteral("Downloaded, not added. Press Add beside it in Settings > AI Models."));
+    QCOMPARE(rows[4].why, QStringLiteral("Downloaded, not added. Press Add beside it in Tools > AI Models."));
     QVERIFY(!rows[7].enabled);
-    QCOMPARE(rows[7].why, QStringLiteral("No key is set for this service. Add it in Settings > AI Models."));
+    QCOMPARE(rows[7].why, QStringLiteral("No key is set for this service. Add it in Tools > AI Models."));
     QVERIFY(rows[8].enabled);
 
     const QList<ChatRules::PickRow> confidential = ChatRules::PickRows({keyed, local}, {}, true);
@@ -131,7 +131,7 @@ class ChatRulesTest : public QObject {
     const QList<ChatRules::PickRow> none = ChatRules::PickRows({}, tiers.mid(1, 1), false);
     QCOMPARE(none.size(), 2);
     QVERIFY(!none[0].enabled);
-    QCOMPARE(none[0].why, ChatRules::NoModelSaid(tiers.mid(1, 1), QStringLiteral("Settings > AI Models")));
+    QCOMPARE(none[0].why, ChatRules::NoModelSaid(tiers.mid(1, 1), QStringLiteral("Tools > AI Models")));
   }
 
   void answeredByNamesTheRow() {

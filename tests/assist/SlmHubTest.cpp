@@ -47,7 +47,7 @@ class SlmHubTest : public QObject {
     QTRY_VERIFY(state.ProvidersHaveBeenRead());
     QCOMPARE(hub.providerLine->text(), QStringLiteral("No providers registered"));
     Hover(hub.providerLine, true);
-    QCOMPARE(hub.info->text(), QStringLiteral("Add a model in Edit > Preferences... > Models."));
+    QCOMPARE(hub.info->text(), QStringLiteral("Add a model in Tools > AI Models."));
 
     state.TurnOn(false);
     QVERIFY(hub.alone->isChecked());

@@ -92,12 +92,12 @@ class FirstRunRowsTest : public QObject {
            "Doctor reports where the file is and its architectures. Nothing runs the engine to ask.";
     QTest::newRow("physics not installed")
         << QList<DoctorEngine>{FirstRunRowsEngine("physics Python", false, "rigs")} << 4 << "-"
-        << "physics Python is not installed, so rigs cannot run. Install it, or set its path in Preferences > "
-           "Simulation. The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.";
+        << "physics Python is not installed, so rigs cannot run. Install it, or set its path in Edit > "
+           "Command Settings. The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.";
     QTest::newRow("the last of two entries wins")
         << QList<DoctorEngine>{FirstRunRowsEngine("gmsh", true, "first"), FirstRunRowsEngine("gmsh", false, "second")}
         << 1 << "-"
-        << "gmsh is not installed, so second cannot run. Install it, or set its path in Preferences > Simulation.";
+        << "gmsh is not installed, so second cannot run. Install it, or set its path in Edit > Command Settings.";
     QTest::newRow("names are case-sensitive")
         << QList<DoctorEngine>{FirstRunRowsEngine("Gmsh", true, "meshing")} << 1 << "-" << kNamedNoGmsh;
     QTest::newRow("named nowhere") << QList<DoctorEngine>{} << 1 << "-" << kNamedNoGmsh;

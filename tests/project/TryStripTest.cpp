@@ -7,7 +7,7 @@
 namespace {
 
 const char* const kTryNextLine = "Next: ask Assist to thicken the beam, then solve again.";
-const char* const kTryNoModelLine = "No local model: <a href=\"models\">Settings &gt; Models</a>";
+const char* const kTryNoModelLine = "No local model: <a href=\"models\">Tools &gt; AI Models</a>";
 
 }  // namespace
 
@@ -67,7 +67,7 @@ class TryStripTest : public QObject {
 
   void SaidForTheHand() {
     QCOMPARE(TryStripRules::LineSaid(QString::fromLatin1(kTryNoModelLine)),
-             QStringLiteral("No local model: Settings > Models"));
+             QStringLiteral("No local model: Tools > AI Models"));
     QCOMPARE(TryStripRules::LineSaid(QString::fromLatin1(kTryNextLine)), QString::fromLatin1(kTryNextLine));
     // Only "&gt;" is turned back: other entities are read as they stand.
     QCOMPARE(TryStripRules::LineSaid(QStringLiteral("<b>a &lt; b</b> &gt;")), QStringLiteral("a &lt; b >"));

@@ -340,7 +340,7 @@ class ImportRecordTest : public QObject {
     QCOMPARE(stl[1].why, notStep);
     QCOMPARE(stl[2].verb, QStringLiteral("Drawn in the viewport"));
     QVERIFY(stl[2].offered);
-    QCOMPARE(stl[3].verb, QStringLiteral("Part > Edit Spec"));
+    QCOMPARE(stl[3].verb, QStringLiteral("Tools > Edit Part"));
     QVERIFY(!stl[3].offered);
     QCOMPARE(stl[3].why, QStringLiteral("bracket.stl was opened from a file, so there is no spec behind it"));
 

@@ -84,7 +84,7 @@ class RenderPanelTest : public QObject {
                      "run on: This Machine (My Server greyed)\n"
                      "server: none\n"
                      "      because: render.host is local or not set, so every render runs on this machine; "
-                     "Settings > Render Server names one\n"
+                     "Render > Render Server names one\n"
                      "blender: Unknown\n"
                      "      because: The engine has not answered whether Blender is on this machine yet.\n"
                      "the Render button is: greyed\n"
@@ -177,7 +177,7 @@ class RenderPanelTest : public QObject {
                                  "anything else.";
     QTest::newRow("server not named") << "p.step" << qint64(10) << 1 << "p" << true << "No server is named."
                                       << "render.host names no machine, so there is no server to send the render to; "
-                                         "Settings > Render Server names one.";
+                                         "Render > Render Server names one.";
   }
   void WhetherARenderCanStart() {
     QFETCH(QString, front);

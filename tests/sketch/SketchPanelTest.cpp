@@ -617,7 +617,7 @@ class SketchPanelTest : public QObject {
     const QString pocketOnPlane =
         "a pocket cuts into a part, and this sketch is on the XZ plane with no part under it. Pad first; "
         "then click a "
-        "face of the part and choose Sketch > On Face to draw what is cut out of it";
+        "face of the part and choose Sketch > New Sketch on Face to draw what is cut out of it";
     Showing plane = OpenOnPlane();
     plane.plane = SketchPlane::XZ;
     QTest::newRow("plane") << plane << true

@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
@@ -221,14 +222,32 @@ class MainWindowChromeTest : public QObject {
     QCOMPARE(w.verdictSaid, said);
   }
 
+  // A preset chosen in the navigation bar's box reaches the View menu's Frame Selection
+  // (its key and its tip) and the box's own tip; and back again.
   void FrameSelectionFollowsThePreset() {
     MainWindow w;
-    w.frameSelectionAction = new QAction(QStringLiteral("Frame Selection"), &w);
-    w.NoteNavigation();
-    const NavPreset& preset = Navigation::The()->Now();
-    QCOMPARE(w.frameSelectionAction->shortcut(), QKeySequence(preset.frameKeys, QKeySequence::PortableText));
-    QCOMPARE(w.frameSelectionAction->toolTip(), Describe(preset, QString()));
-    QVERIFY(!w.frameSelectionAction->toolTip().isEmpty());
+    auto* box = w.findChild<QComboBox*>(QStringLiteral("NavigationPreset"));
+    QVERIFY(box);
+    QAction* frame = nullptr;
+    for (QAction* action : w.viewMenu->actions())
+      if (KeskTest::HandIdOf(action) == QLatin1String("view.frame-selection")) frame = action;
+    QVERIFY(frame);
+    QCOMPARE(Navigation::The()->Current(), QStringLiteral("kesk"));
+    QCOMPARE(frame->shortcut(), QKeySequence(QStringLiteral("F")));
+    // FreeCAD's preset frames with two keys, Kesk's with one: a stale entry shows.
+    const QList<QPair<QString, QString>> chosen{{QStringLiteral("freecad"), QStringLiteral("V, S")},
+                                                {QStringLiteral("kesk"), QStringLiteral("F")}};
+    for (const auto& [id, keys] : chosen) {
+      const int row = box->findData(id);
+      QVERIFY(row >= 0);
+      box->setCurrentIndex(row);
+      QCOMPARE(Navigation::The()->Current(), id);
+      const NavPreset& preset = Navigation::The()->Now();
+      QCOMPARE(frame->shortcut(), QKeySequence(keys));
+      QCOMPARE(frame->toolTip(), Describe(preset, QString()));
+      QVERIFY2(box->toolTip().startsWith(Describe(preset, QString())) && box->toolTip().endsWith(preset.note),
+               qPrintable(box->toolTip()));
+    }
   }
 
   void ConnectionLineAndActor() {

@@ -117,7 +117,7 @@ class MainWindowFeaturesTest : public QObject {
   void RefusedWithoutAPart_data() {
     QTest::addColumn<QString>("session");
     QTest::addColumn<QString>("said");
-    const QString notEditable = "Part is not editable. Use Part > Editing > Open for Editing.";
+    const QString notEditable = "Part is not editable. Use Part > Editing > Open.";
     QTest::newRow("no session") << "none" << notEditable;
     QTest::newRow("session holds no part") << "empty" << notEditable;
     QTest::newRow("session ended with a reason") << "ended" << "the engine stopped: out of memory";
@@ -299,11 +299,11 @@ class MainWindowFeaturesTest : public QObject {
     MainWindow w;
     QString why;
     QVERIFY(!w.WrapFeature(QJsonObject{{"kind", "shell"}}, "Shell", why));
-    QCOMPARE(why, QString("Part cannot be edited. Use File > Open."));
+    QCOMPARE(why, QString("Part cannot be edited. Use Part > Editing > Open."));
     BodiesKit::ChildlessSession(w)->alive = false;
     why.clear();
     QVERIFY(!w.WrapFeature(QJsonObject{{"kind", "shell"}}, "Shell", why));
-    QCOMPARE(why, QString("Part cannot be edited. Use File > Open."));
+    QCOMPARE(why, QString("Part cannot be edited. Use Part > Editing > Open."));
   }
 };
 

@@ -135,7 +135,7 @@ class MainWindowMassPropertiesTest : public QObject {
     QCOMPARE(dialog->windowTitle(), QString("Mass Properties"));
     QCOMPARE(dialog->property("handId").toString(), QString("mass-properties"));
     QCOMPARE(MassLabelTexts(dialog),
-             QStringList{"No part is open for editing. Use Part > Editing > Open for Editing."});
+             QStringList{"No part is open for editing. Use Part > Editing > Open."});
     auto* close = dialog->findChild<QPushButton*>();
     QVERIFY(close);
     QCOMPARE(close->property("handId").toString(), QString("mass-properties.close"));

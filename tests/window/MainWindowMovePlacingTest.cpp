@@ -212,7 +212,7 @@ class MainWindowMovePlacingTest : public QObject {
     QVERIFY(window.lastMessage != QString("Never said"));
     // With no session nothing goes out, and the reason says so.
     QVERIFY(!window.SetNodePlacement("solid", QString(), "4, 5, 6", "x", {}, why));
-    QCOMPARE(why, QString("Part cannot be edited. Use File > Open."));
+    QCOMPARE(why, QString("Part cannot be edited. Use Part > Editing > Open."));
   }
 
   // One act for two names, one of them not shown; undo and redo move the shown part and

@@ -342,7 +342,7 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(none->text(), QStringLiteral("Recent List Off"));
     QVERIFY(!none->isEnabled());
     QCOMPARE(none->property("handWhy").toString(),
-             QStringLiteral("Preferences > Files keeps no recent projects"));
+             QStringLiteral("the preferences keep no recent projects (files/recentCount is 0)"));
     QAction* clear = window.recentMenu->actions().last();
     QVERIFY(!clear->isEnabled());
     QCOMPARE(clear->statusTip(), QStringLiteral("List is empty."));

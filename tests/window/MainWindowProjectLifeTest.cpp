@@ -288,7 +288,7 @@ class MainWindowProjectLifeTest : public QObject {
                              << "thing points at %D/gone.stl, which is not on disk";
     QTest::newRow("rig") << "rig"
                          << "r.json" << QByteArray("{}")
-                         << "thing is a rig with no results. Use File > Run Rig.";
+                         << "thing is a rig with no results. Use Motion > Run Rig.";
     QTest::newRow("import") << "import"
                             << "i.step" << QByteArray("x")
                             << "thing was imported from i.step. Import it again to see the import results.";

@@ -5,6 +5,10 @@
 #include "window/MainWindow.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QSet>
+#include <QTreeWidget>
 #include <QtTest>
 
 using MenusTestKit::EntryById;
@@ -53,7 +57,71 @@ class MainWindowToolbarSearchTest : public QObject {
     QVERIFY(!w.CommandSearchPress(reason));
     QCOMPARE(reason, QString("No command matches the search."));
   }
+
+  // Each command stands in the list once, and two commands of one name are told apart
+  // where the list shows a reason in place of their menus.
+  void EachCommandOnceAndToldApart() {
+    MainWindow w;
+    w.CommandSearchSaid(QString());
+    const QTreeWidget* view = w.commandPalette->rowsView;
+    QSet<QAction*> actions;
+    QSet<QString> lines;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* item = view->topLevelItem(i);
+      QAction* action = w.commandPalette->rows.at(item->data(0, Qt::UserRole).toInt()).action;
+      const QString line = item->text(0) + '\t' + item->text(1);
+      QVERIFY2(!actions.contains(action), qPrintable(line));
+      QVERIFY2(!lines.contains(line), qPrintable(line));
+      actions.insert(action);
+      lines.insert(line);
+    }
+    w.CommandSearchSaid("fillet");
+    QStringList shown;
+    for (int i = 0; i < view->topLevelItemCount(); ++i) shown << view->topLevelItem(i)->text(0);
+    QCOMPARE(shown, QStringList({"Fillet (Sketch > Modify)", "Fillet (Part)", "Variable Fillet"}));
+  }
 };
 
 KESK_TEST(MainWindowToolbarSearchTest)
+
+// The search opened from another window: it takes the keyboard of a real X server,
+// which no other test may share meanwhile.
+class MainWindowSearchTypingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The shortcut works from another window of the program; what is typed at once,
+  // while that window still has the keyboard, goes to the search and to nothing else.
+  void TypedAtOnceReachesTheSearch() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* dock = w.findChild<QDockWidget*>("DetailsDock");
+    QVERIFY(dock);
+    dock->setFloating(true);
+    dock->show();
+    dock->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(dock));
+    QLineEdit* field = nullptr;
+    for (QLineEdit* edit : dock->findChildren<QLineEdit*>())
+      if (KeskTest::HandIdOf(edit) == "properties.search") field = edit;
+    QVERIFY(field);
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+
+    QTest::keyClick(field, Qt::Key_K, Qt::ControlModifier);
+    QVERIFY(w.CommandSearchShown());
+    QTest::keyClicks(field, "fil");
+    QCOMPARE(w.commandPalette->box->text(), QString("fil"));
+    QCOMPARE(field->text(), QString());
+    // Once the search's window has the keyboard, keys go to the box by themselves.
+    QTRY_VERIFY(w.commandPalette->box->hasFocus());
+    QTest::keyClicks(w.commandPalette->box, "let");
+    QCOMPARE(w.commandPalette->box->text(), QString("fillet"));
+    QVERIFY(w.CommandSearchShown());
+    QCOMPARE(field->text(), QString());
+  }
+};
+
+KESK_GL_ALONE_TEST(MainWindowSearchTypingTest)
 #include "MainWindowToolbarSearchTest.moc"

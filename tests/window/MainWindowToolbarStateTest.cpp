@@ -139,7 +139,7 @@ class MainWindowToolbarStateTest : public QObject {
     QTest::addColumn<QString>("rotate");
     QTest::addColumn<QString>("scale");
     const QString clickFirst = "nothing is selected; click a part first, or choose one by name";
-    const QString editable = "Scale applies to editable parts only. Use Part > Editing > Open for Editing.";
+    const QString editable = "Scale applies to editable parts only. Use Part > Editing > Open.";
     QTest::newRow("nothing shown") << QStringList() << -1 << false
                                    << "nothing is open in the viewport, so there is nothing to act on"
                                    << "nothing is open in the viewport, so there is nothing to turn"

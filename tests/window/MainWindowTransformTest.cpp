@@ -42,8 +42,7 @@ class MainWindowTransformTest : public QObject {
         << "Select";
     QTest::newRow("scale a placed part")
         << 1 << "Scale" << false
-        << "Scale applies to editable parts only. Use Part > Editing > Open for "
-           "Editing."
+        << "Scale applies to editable parts only. Use Part > Editing > Open."
         << "Select";
     QTest::newRow("select") << 1 << "Select" << true << "Select  click a part, a face or an edge"
                             << "Select";
@@ -166,7 +165,7 @@ class MainWindowTransformTest : public QObject {
     ShowParts(*window.viewport, {{"Plate", {}, {0, 0, 0}, {10, 10, 2}}});
     window.TookPartScale(0, "Plate", 0, 150, {}, {1, 0, 0});
     QCOMPARE(window.lastMessage,
-             QString("Scale applies to editable parts only. Use Part > Editing > Open for Editing."));
+             QString("Scale applies to editable parts only. Use Part > Editing > Open."));
   }
 };
 

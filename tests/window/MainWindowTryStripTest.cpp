@@ -118,14 +118,14 @@ class MainWindowTryStripTest : public QObject {
     w.slm->ShowProviders({TryProvider(tags, models)});
     QVERIFY(!w.TryStripShowing());
     QCOMPARE(w.tryLine->text(),
-             QStringLiteral("No local model: <a style=\"color: #0e86ff;\" href=\"models\">Settings &gt; Models</a>"));
+             QStringLiteral("No local model: <a style=\"color: #0e86ff;\" href=\"models\">Tools &gt; AI Models</a>"));
 
     // The workspace change alone brings it back: the window hears of it first.
     w.workspaces->SwitchTo(QStringLiteral("Assist"));
     QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
     QVERIFY(w.TryStripShowing());
     QCOMPARE(w.TryStripSaid(),
-             (QStringList{"line\tNo local model: Settings > Models", "Ask Assist\tgreyed: No local model is attached.",
+             (QStringList{"line\tNo local model: Tools > AI Models", "Ask Assist\tgreyed: No local model is attached.",
                           "Dismiss\table", "set up\twaiting"}));
     w.AskAssistFromTry();
     QCOMPARE(w.lastMessage, QStringLiteral("No local model is attached."));

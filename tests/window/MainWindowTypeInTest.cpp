@@ -140,7 +140,7 @@ class MainWindowTypeInTest : public QObject {
     QCOMPARE(why, QString("Spin is not a transform. Use Move, Rotate or Scale."));
     QVERIFY(!window.TypeIn("move", {1, 1, 1}, false, why));
     QVERIFY(!window.TypeIn("Scale", {50, 50, 50}, false, why));
-    QCOMPARE(why, QString("Scale applies to editable parts only. Use Part > Editing > Open for Editing."));
+    QCOMPARE(why, QString("Scale applies to editable parts only. Use Part > Editing > Open."));
     QVERIFY(!window.TypeIn("Move", {1, 1, 1}, false, why));
     QCOMPARE(why, window.WhyNothingSelected());
   }

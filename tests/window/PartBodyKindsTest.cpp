@@ -138,7 +138,7 @@ class PartBodyKindsTest : public QObject {
     QCOMPARE(WhyKindNeedsMore("coil"), QStringLiteral("needs  pitch, height, radius, wire radius"));
     QCOMPARE(WhyKindNeedsMore("loft"),
              QStringLiteral("needs  sections, two closed outlines at their own z, and this window holds one "
-                            "sketch; File > New Part builds a loft as a part of its own"));
+                            "sketch; File > New Part from Shape builds a loft as a part of its own"));
     QCOMPARE(WhyNumbersCannot("tube"), QString());
     QCOMPARE(WhyNumbersCannot("Sweep"),
              QStringLiteral("drawn, not typed  a path, which is a list of points; Sketch, then Sweep"));
