@@ -203,7 +203,7 @@ class ImportSheetTest : public QObject {
     sheet.Show(Brep(), QString(), "drawn as a solid");
     QVERIFY(sheet.findChild<QWidget*>("ImportVerbSection"));
     QVERIFY(sheet.findChild<QWidget*>("ImportVerbPattern"));
-    QVERIFY(sheet.findChild<QWidget*>("ImportVerbEditSpec"));
+    QVERIFY(sheet.findChild<QWidget*>("ImportVerbEditPart"));
     QVERIFY(sheet.WhatItSays().split('\n').contains("viewport  drawn as a solid"));
   }
 
