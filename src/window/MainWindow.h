@@ -675,8 +675,8 @@ class MainWindow : public QMainWindow {
   int infoLineWidth = -1;
   QFont infoLineFont;
   QString readySentence;     // "Ready" or "Solver not found"
-  QString nodeSentence;      // the faces of the selected spec node, worked out elsewhere
-  bool nodeRenewing = false;
+  QString nodeSaid;          // the sentence about the held node's faces, shown on the info line
+  bool nodeSaidQuiet = false;  // the next node sentence replaces nodeSaid without taking the info line
   QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
 
   // The status bar's items; null until BuildStatusBar made them.
@@ -1425,7 +1425,7 @@ class MainWindow : public QMainWindow {
   QStringList MeasureSaid() const;
   QStringList MeasurePicksSaid() const;
   QStringList PickedEdgeSaid() const;
-  QString pickedEdgeRadius;  // the fillet radius noted for the picked edge; empty when none
+  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
   // Preview tools: small window-modal panels over the viewport that preview an edit of
   // the part in hand on its session and load the previewed spec on Apply
   // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections

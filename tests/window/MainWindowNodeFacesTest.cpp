@@ -43,10 +43,10 @@ class MainWindowNodeFacesTest : public QObject {
     window.TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
     QVERIFY(!window.nodeFacesAsking);
     QCOMPARE(window.nodeFacesWhy, failed.sentence());
-    QVERIFY(window.nodeSentence.endsWith(failed.sentence()));
+    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
     window.LightFacesOfNode("solid.a");
     QCOMPARE(window.nodeFacesRuns, 1);
-    QVERIFY(window.nodeSentence.endsWith(failed.sentence()));
+    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
 
     // Another spec asks again.
     window.partSpec = NodeFacesTestSpec(12);
@@ -73,7 +73,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.heldNode = "solid.c";
     window.RefreshNodeSaid();
-    QCOMPARE(window.nodeSentence, QStringLiteral("solid.c  is no longer in the tree after the edit"));
+    QCOMPARE(window.nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
     QCOMPARE(window.nodeFacesRuns, 0);
     QCOMPARE(window.heldNode, QStringLiteral("solid.c"));
   }
