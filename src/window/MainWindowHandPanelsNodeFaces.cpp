@@ -72,6 +72,8 @@ void MainWindow::TookNodeFaces(const EngineReply& reply, const QByteArray& asked
   }
   // A failed answer is kept for its spec, empty.
   if (!nodeFacesWhy.isEmpty()) facesByNode = FacesByNode();
+  // A node forgotten while the question was out is not lit by its answer.
+  if (heldNode.isEmpty()) return;
   if (SpecBytes(partSpec) != askedFor) {
     if (!heldNode.isEmpty() && !NodeAt(partSpec, heldNode).isEmpty()) LightFacesOfNode(heldNode);
     return;
