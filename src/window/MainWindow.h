@@ -2211,6 +2211,13 @@ class MainWindow : public QMainWindow {
   void CancelSketch();
   void EscapeSketch();
   bool KeepSketchAsProfile(QString& reason);
+  // Shows the kept profile wherever the part in hand is shown: its row in the model
+  // tree, its lines in the viewport and its step on the timeline.
+  void NoteKeptProfile();
+  // The kept profile's name as the model tree lists it: empty when none is kept, or while
+  // the spec in hand already carries it (an extrusion's preview lists it as its sketch).
+  QString KeptSketchListed() const;
+  bool KeptProfileInHand() const;
   bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
   bool SketchChangedSinceEntry() const;
   // The sketch on screen differs from what its last save wrote (or nothing was saved).

@@ -97,8 +97,10 @@ const QHash<QString, QString>& HandPanelsMeasureWords() {
 }  // namespace
 
 void MainWindow::ShowHandInPanels() {
-  if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree()))
+  if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) {
     panel->Show(partInHand.lastAnswer, QString(), partInHand.spec);
+    panel->ShowKeptSketch(KeptSketchListed());
+  }
   ShowHandDetails();
 }
 
