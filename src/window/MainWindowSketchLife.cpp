@@ -259,7 +259,7 @@ bool MainWindow::KeepSketchAsProfile(QString& reason) {
   keptProfileOnFace = doc.onFace;
   keptProfilePlace = doc.onFace ? SubshapeNamed(subshapes, QString::fromStdString(doc.faceToken))
                                 : QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
-  viewport->KeepFinishedSketch(SketchDoc(doc));
+  viewport->KeepFinishedSketch(doc);
   CloseSketch();
   NoteKeptProfile();
   SayEngine(QStringLiteral("%1 finished").arg(name), false);
