@@ -265,7 +265,42 @@ void OutlinerPanel::ShowPart(const QJsonObject& record, const QJsonObject& spec)
     row.children = TimelineNamed(row.children, spec);
     row.children.prepend(OriginRow(row.name));
   }
-  Draw(rows);
+  Draw(WithKeptSketch(rows));
+}
+
+namespace {
+
+QString KeptSketchAddress(const ModelRow& part) { return part.address + QStringLiteral("/sketch"); }
+
+}  // namespace
+
+QList<ModelRow> OutlinerPanel::WithKeptSketch(QList<ModelRow> rows) const {
+  for (ModelRow& part : rows) {
+    if (part.kind != QLatin1String("part")) continue;
+    const QString address = KeptSketchAddress(part);
+    part.children.erase(std::remove_if(part.children.begin(), part.children.end(),
+                                       [&address](const ModelRow& row) { return row.address == address; }),
+                        part.children.end());
+    if (keptSketch.isEmpty()) continue;
+    // The newest step of the part's history, so it stands after the rows the spec gives.
+    ModelRow sketch;
+    sketch.kind = QStringLiteral("sketchref");
+    sketch.name = keptSketch;
+    sketch.address = address;
+    sketch.note = QStringLiteral("Finished; Extrude takes its profile");
+    part.children.append(sketch);
+  }
+  return rows;
+}
+
+void OutlinerPanel::ShowKeptSketch(const QString& name) {
+  if (name == keptSketch) return;
+  keptSketch = name;
+  Draw(WithKeptSketch(drawnRows));
+  if (name.isEmpty()) return;
+  // The row just added is shown, not folded away under its part.
+  for (int i = 0; i < topLevelItemCount(); ++i)
+    if (RowOf(topLevelItem(i)).kind == QLatin1String("part")) topLevelItem(i)->setExpanded(true);
 }
 
 void OutlinerPanel::ShowAssembly(const QJsonObject& record, const QString& folder) {
@@ -283,7 +318,7 @@ void OutlinerPanel::ShowEmptyPart(const QString& name) {
   row.figures = QStringLiteral("No features");
   row.note = QStringLiteral("An empty part. Create a sketch to start it.");
   row.children.append(OriginRow(name));
-  Draw({row});
+  Draw(WithKeptSketch({row}));
   if (topLevelItemCount() > 0) topLevelItem(0)->setExpanded(true);
 }
 

@@ -67,6 +67,9 @@ class OutlinerPanel : public QTreeWidget {
   // ---- Showing ----
   void Show(const QJsonObject& record, const QString& folder, const QJsonObject& spec);
   void ShowEmptyPart(const QString& name);
+  // The finished sketch that the next extrusion takes, listed last under the part row
+  // whenever a part is shown; an empty name takes the row away.
+  void ShowKeptSketch(const QString& name);
   void ShowBodies(const QStringList& list);
   void SayNothing(const QString& state, const QString& what, const QString& why);
   void Draw(const QList<ModelRow>& rows);
@@ -122,6 +125,7 @@ class OutlinerPanel : public QTreeWidget {
   QString recordFolder;
   QString mismatchNote;
   QList<ModelRow> drawnRows;
+  QString keptSketch;
   QStringList bodies;
   bool quiet = false;
   int filesRead = 0;
@@ -144,6 +148,8 @@ class OutlinerPanel : public QTreeWidget {
   void ShowPart(const QJsonObject& record, const QJsonObject& spec);
   void ShowAssembly(const QJsonObject& record, const QString& folder);
   void TakeOpenKey(const QString& name);
+  // rows with the kept sketch's row, or without one, under each part row.
+  QList<ModelRow> WithKeptSketch(QList<ModelRow> rows) const;
   void Fill(QTreeWidgetItem* parent, const QList<ModelRow>& rows, int position);
   void AddBodies();
   void ApplyWidth();

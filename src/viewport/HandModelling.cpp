@@ -1096,6 +1096,14 @@ bool DefaultFootprint(const QString& kind, double stepMm, Vec3& start, Vec3& end
   return true;
 }
 
+QJsonObject DefaultNode(const QString& kind, double stepMm) {
+  Vec3 start;
+  Vec3 end;
+  float heightMm = 0;
+  if (!DefaultFootprint(kind, stepMm, start, end, heightMm)) return QJsonObject();
+  return NodeForFootprint(kind, start, end, heightMm);
+}
+
 Vec3 SnapFootprintEnd(const Vec3& start, const Vec3& end, float stepMm) {
   if (!(stepMm > 0)) return {end.x, end.y, 0};
   float step = stepMm;
@@ -1135,6 +1143,42 @@ QJsonObject StandNodeOn(const QJsonObject& node, const Vec3& at, const Vec3& up)
   else
     out.remove(QLatin1String("rotateDeg"));
   return out;
+}
+
+bool BottomOfUpright(const QJsonObject& node, double& bottomMm) {
+  for (const QJsonValue& angle : node.value(QLatin1String("rotateDeg")).toArray())
+    if (angle.toDouble() != 0) return false;
+  const QJsonArray at = node.value(QLatin1String("atMm")).toArray();
+  if (at.size() != 3) return false;
+  const double z = at.at(2).toDouble();
+  const QString kind = node.value(QLatin1String("kind")).toString();
+  if (kind == QLatin1String("box") || kind == QLatin1String("cylinder") || kind == QLatin1String("cone")) {
+    bottomMm = z;
+  } else if (kind == QLatin1String("sphere")) {
+    bottomMm = z - node.value(QLatin1String("radiusMm")).toDouble();
+  } else if (kind == QLatin1String("torus")) {
+    bottomMm = z - node.value(QLatin1String("tubeRadiusMm")).toDouble();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+QString GroundedZAfter(const QJsonObject& node, const QString& field, double value) {
+  double bottom = 0;
+  if (!BottomOfUpright(node, bottom) || !(std::fabs(bottom) <= 0.001)) return QString();
+  const QString kind = node.value(QLatin1String("kind")).toString();
+  const bool radius = (kind == QLatin1String("sphere") && field == QLatin1String("radiusMm")) ||
+                      (kind == QLatin1String("torus") && field == QLatin1String("tubeRadiusMm"));
+  if (!radius || !(value > 0)) return QString();
+  // A grounded round body's centre stands one radius above the ground. The text goes
+  // into the spec, so it is the fewest places that read back as the very number, not a
+  // display figure rounded to nine digits.
+  for (int places = 0; places <= 17; ++places) {
+    const QString text = QString::number(value, 'f', places);
+    if (text.toDouble() == value) return text;
+  }
+  return QString::number(value, 'g', 17);
 }
 
 float WheelGlide::Tick() {

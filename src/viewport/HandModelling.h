@@ -208,6 +208,9 @@ QStringList OneClickKinds();
 double DefaultSizeMm(double stepMm);
 // The default footprint of a one-click kind; false, outputs untouched, for another kind.
 bool DefaultFootprint(const QString& kind, double stepMm, Vec3& start, Vec3& end, float& heightMm);
+// The body node a click makes of a one-click kind, before it is stood anywhere; empty
+// for another kind.
+QJsonObject DefaultNode(const QString& kind, double stepMm);
 // The dragged footprint's far corner on the grid, at a finer step where the grid step
 // would give the footprint no width or depth.
 Vec3 SnapFootprintEnd(const Vec3& start, const Vec3& end, float stepMm);
@@ -218,6 +221,13 @@ QString DefaultSizeSaid(const QString& kind, double stepMm);
 Vec3 TurnDegForUp(const Vec3& up);
 // The node stood at a world point and turned to up; any earlier turn is replaced.
 QJsonObject StandNodeOn(const QJsonObject& node, const Vec3& at, const Vec3& up);
+// The z of an unturned box, cylinder, cone, sphere or torus's lowest point; false for a
+// turned body, another kind or an "atMm" without three entries.
+bool BottomOfUpright(const QJsonObject& node, double& bottomMm);
+// The "atMm" z, as text, that keeps a sphere or torus resting on the ground when its
+// radius field ("radiusMm" of a sphere, "tubeRadiusMm" of a torus) becomes value;
+// empty for a body not on the ground, another kind or field, or a value of 0 or less.
+QString GroundedZAfter(const QJsonObject& node, const QString& field, double value);
 
 // ---------------------------------------------------------------------------
 // Wheel glide

@@ -16,11 +16,8 @@ QString SaidLength(double mm) {
 namespace HandModelling {
 
 QString DefaultSizeSaid(const QString& kind, double stepMm) {
-  Vec3 start;
-  Vec3 end;
-  float heightMm = 0;
-  if (!DefaultFootprint(kind, stepMm, start, end, heightMm)) return QString();
-  const QJsonObject node = NodeForFootprint(kind, start, end, heightMm);
+  const QJsonObject node = DefaultNode(kind, stepMm);
+  if (node.isEmpty()) return QString();
   const QString k = kind.toLower();
   const auto number = [&node](const char* key) { return node.value(QLatin1String(key)).toDouble(); };
   if (k == QLatin1String("box")) {

@@ -405,9 +405,13 @@ bool ViewportWidget::ShowAssemblyTree(const QJsonObject& record, const QString& 
 
 bool ViewportWidget::ShowAssembly(const QJsonObject& record, const QString& folder, QString& reason) {
   QString treeReason;
-  if (ShowAssemblyTree(record, folder, treeReason)) {
+  const QPointer<ViewportWidget> self(this);
+  const bool shown = ShowAssemblyTree(record, folder, treeReason);
+  // The view may have been closed while the tree's meshes were read: nothing of it may
+  // be touched then.
+  if (shown || !self) {
     reason = treeReason;
-    return true;
+    return shown;
   }
   const QString name = record.value(QStringLiteral("name")).toString().isEmpty()
                            ? QStringLiteral("assembly")

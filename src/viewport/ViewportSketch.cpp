@@ -1,7 +1,7 @@
 // The open sketch in the viewport: its state (plane, tool, snaps, show toggles), the
 // conversion between pixels and sketch millimetres, the short texts the model's hand
 // reads, the drawing of the plane grid, entities and crosses, the snap glyph and the
-// dimension figures.
+// dimension figures; and, outside sketch mode, the finished sketch the next extrusion takes.
 
 #include "viewport/ViewportWidget.h"
 
@@ -33,6 +33,40 @@ const char* const kSnapNames[] = {"Endpoint", "Midpoint", "Center", "Perpendicul
 
 QString PlaneName(SketchPlane plane) {
   return QString::fromStdString(SketchDoc::PlaneName(plane));
+}
+
+// A sketch point on a plane or face frame, in world millimetres.
+Vec3 SketchOnFrame(const SketchFrame& f, const SketchPointMm& p) {
+  return f.originMm + f.xDir * float(p.u) + f.yDir * float(p.v);
+}
+
+void PutSketchSegment(std::vector<GridVertex>& out, const SketchFrame& f, const SketchPointMm& a,
+                      const SketchPointMm& b, const Vec3& c) {
+  const Vec3 p = SketchOnFrame(f, a), q = SketchOnFrame(f, b);
+  out.push_back({p.x, p.y, p.z, c.x, c.y, c.z});
+  out.push_back({q.x, q.y, q.z, c.x, c.y, c.z});
+}
+
+// A line as one segment, a circle as 64, an arc as one segment per 1/64 turn of its
+// sweep and at least 2.
+void PutSketchEntity(std::vector<GridVertex>& out, const SketchFrame& f, const SketchEntity& e, const Vec3& colour) {
+  if (e.kind == SketchEntityKind::Line) {
+    PutSketchSegment(out, f, e.from, e.to, colour);
+    return;
+  }
+  double start = 0, sweep = 360;
+  int n = 64;
+  if (e.kind == SketchEntityKind::Arc) {
+    start = e.fromDeg;
+    sweep = SketchArcSweepDeg(e);
+    n = std::max(2, int(std::ceil(sweep * 64 / 360)));
+  }
+  for (int k = 0; k < n; ++k) {
+    const double a = (start + sweep * k / n) * M_PI / 180;
+    const double b = (start + sweep * (k + 1) / n) * M_PI / 180;
+    PutSketchSegment(out, f, {e.from.u + e.radius * std::cos(a), e.from.v + e.radius * std::sin(a)},
+                     {e.from.u + e.radius * std::cos(b), e.from.v + e.radius * std::sin(b)}, colour);
+  }
 }
 
 // The names of every constraint the solver lists in trouble.
@@ -254,8 +288,7 @@ SketchSnapHit ViewportWidget::SketchSnap(const SketchPointMm& at, const SketchPo
 // ---- pixels and sketch millimetres ----
 
 Vec3 ViewportWidget::SketchWorld(const SketchPointMm& p) const {
-  const SketchFrame& f = sketch.frame;
-  return f.originMm + f.xDir * float(p.u) + f.yDir * float(p.v);
+  return SketchOnFrame(sketch.frame, p);
 }
 
 bool ViewportWidget::SketchPointUnderPixel(float x, float y, SketchPointMm& out) const {
@@ -308,14 +341,16 @@ QString ViewportWidget::HoverSnapSaid() const {
 
 void ViewportWidget::GrowBySketch(Vec3& min, Vec3& max, bool& grew) const {
   grew = false;
-  if (!sketching) return;
+  // Outside sketch mode the finished sketch, when one is shown, is what is on screen.
+  if (!sketching && !finishedSketchShown) return;
+  const SketchDoc& doc = sketching ? sketch : finishedSketch;
   auto grow = [&](const SketchPointMm& p) {
-    const Vec3 w = SketchWorld(p);
+    const Vec3 w = SketchOnFrame(doc.frame, p);
     min = {std::min(min.x, w.x), std::min(min.y, w.y), std::min(min.z, w.z)};
     max = {std::max(max.x, w.x), std::max(max.y, w.y), std::max(max.z, w.z)};
     grew = true;
   };
-  for (const SketchEntity& e : sketch.entities) {
+  for (const SketchEntity& e : doc.entities) {
     if (e.kind == SketchEntityKind::Line) {
       grow(e.from);
       grow(e.to);
@@ -343,9 +378,7 @@ void ViewportWidget::AdaptSketchGrid() {
 void ViewportWidget::SketchLines(std::vector<GridVertex>& grid, std::vector<GridVertex>& lines,
                                  std::vector<GridVertex>& crosses) const {
   auto put = [this](std::vector<GridVertex>& out, const SketchPointMm& a, const SketchPointMm& b, const Vec3& c) {
-    const Vec3 p = SketchWorld(a), q = SketchWorld(b);
-    out.push_back({p.x, p.y, p.z, c.x, c.y, c.z});
-    out.push_back({q.x, q.y, q.z, c.x, c.y, c.z});
+    PutSketchSegment(out, sketch.frame, a, b, c);
   };
   const double g = gridStepMm > 0 ? double(gridStepMm) : 10.0;
   double lowU = 0, highU = 0, lowV = 0, highV = 0;
@@ -401,25 +434,7 @@ void ViewportWidget::SketchLines(std::vector<GridVertex>& grid, std::vector<Grid
     for (const SketchRef& r : c.refs)
       if (r.entity > 0) trouble.insert(r.entity);
   }
-  auto entity = [&](const SketchEntity& e, const Vec3& colour) {
-    if (e.kind == SketchEntityKind::Line) {
-      put(lines, e.from, e.to, colour);
-      return;
-    }
-    double start = 0, sweep = 360;
-    int n = 64;
-    if (e.kind == SketchEntityKind::Arc) {
-      start = e.fromDeg;
-      sweep = SketchArcSweepDeg(e);
-      n = std::max(2, int(std::ceil(sweep * 64 / 360)));
-    }
-    for (int k = 0; k < n; ++k) {
-      const double a = (start + sweep * k / n) * M_PI / 180;
-      const double b = (start + sweep * (k + 1) / n) * M_PI / 180;
-      put(lines, {e.from.u + e.radius * std::cos(a), e.from.v + e.radius * std::sin(a)},
-          {e.from.u + e.radius * std::cos(b), e.from.v + e.radius * std::sin(b)}, colour);
-    }
-  };
+  auto entity = [&](const SketchEntity& e, const Vec3& colour) { PutSketchEntity(lines, sketch.frame, e, colour); };
   const bool solvedFully = sketchSolution.answered && sketchSolution.fullyConstrained && !sketchTouched;
   for (const SketchEntity& e : sketch.entities) {
     Vec3 colour = kSketchUnder;
@@ -523,8 +538,34 @@ void ViewportWidget::SketchLines(std::vector<GridVertex>& grid, std::vector<Grid
   for (const SketchPointMm& p : arcClicks) cross(p, kSketchDrawing);
 }
 
+void ViewportWidget::KeepFinishedSketch(const SketchDoc& doc) {
+  finishedSketch = doc;
+  finishedSketchShown = true;
+  update();
+}
+
+void ViewportWidget::ShowFinishedSketch(bool on) {
+  if (on == finishedSketchShown) return;
+  finishedSketchShown = on;
+  update();
+}
+
+std::vector<GridVertex> ViewportWidget::FinishedSketchLines() const {
+  std::vector<GridVertex> lines;
+  if (!finishedSketchShown) return lines;
+  for (const SketchEntity& e : finishedSketch.entities)
+    PutSketchEntity(lines, finishedSketch.frame, e, e.construction ? kSketchConstruction : kSketchUnder);
+  return lines;
+}
+
 void ViewportWidget::DrawSketch() {
-  if (!sketching) return;
+  if (!sketching) {
+    // The finished sketch is the profile the next extrusion takes: drawn over the parts,
+    // as it was while it was drawn.
+    const std::vector<GridVertex> lines = FinishedSketchLines();
+    DrawLineSet(lines.data(), int(lines.size()), std::min(maxLineWidth, 2.0f * float(devicePixelRatioF())), true);
+    return;
+  }
   AdaptSketchGrid();
   std::vector<GridVertex> grid, lines, crosses;
   SketchLines(grid, lines, crosses);

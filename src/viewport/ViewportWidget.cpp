@@ -770,7 +770,10 @@ void ViewportWidget::DrawSky() {
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   backgroundProgram->bind();
-  SetVec(*backgroundProgram, "uTop", Ink().top);
+  // The ground's lines fade into the bottom colour, and a sketch is looked at square on,
+  // its plane filling the view: behind a sketch the sky is that colour throughout, so
+  // that the grid's lines show alike above and below its axis.
+  SetVec(*backgroundProgram, "uTop", SketchOpen() ? Ink().bottom : Ink().top);
   SetVec(*backgroundProgram, "uBottom", Ink().bottom);
   backgroundArray.bind();
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
@@ -973,9 +976,14 @@ void ViewportWidget::paintGL() {
       gridProgram->setUniformValue("uNearMm", camera.NearMm());
       gridProgram->setUniformValue("uOrtho", ortho);
       gridProgram->setUniformValue("uNudge", 1.0f);
+      // While sketching, the sketch's own plane grid may lie in the ground's plane: the
+      // ground then leaves no depth behind, so that plane grid is never hidden by it
+      // where the two meet, whatever rounding a line gets along a tilted view.
+      if (SketchOpen()) glDepthMask(GL_FALSE);
       gridArray.bind();
       glDrawArrays(GL_LINES, 0, gridVertexCount);
       gridArray.release();
+      glDepthMask(GL_TRUE);
       gridProgram->release();
     }
 

@@ -759,6 +759,14 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   };
   const QList<SketchMark>& SketchMarks() const { return sketchMarks; }
   void DrawSketch();
+  // A finished sketch, kept as the profile the next extrusion takes: drawn on its plane
+  // or face while no sketch is open.
+  void KeepFinishedSketch(const SketchDoc& doc);
+  void ShowFinishedSketch(bool on);
+  bool FinishedSketchShown() const { return finishedSketchShown; }
+  const SketchDoc& FinishedSketch() const { return finishedSketch; }
+  // Its lines as DrawSketch draws them outside sketch mode; empty while it is not shown.
+  std::vector<GridVertex> FinishedSketchLines() const;
 
  private:
   // sketch
@@ -794,6 +802,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   double sketchGridReachMm = 0;
   QString lastShapeSaid;
   QList<SketchMark> sketchMarks;
+  SketchDoc finishedSketch;
+  bool finishedSketchShown = false;
   void PutStrokeDown();
   void AdaptSketchGrid();
   // field

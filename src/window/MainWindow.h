@@ -683,8 +683,8 @@ class MainWindow : public QMainWindow {
   void DropRefusedRow();
   QFont infoLineFont;
   QString readySentence;     // "Ready" or "Solver not found"
-  QString nodeSentence;      // the faces of the selected spec node, worked out elsewhere
-  bool nodeRenewing = false;
+  QString nodeSaid;          // the sentence about the held node's faces, shown on the info line
+  bool nodeSaidQuiet = false;  // the next node sentence replaces nodeSaid without taking the info line
   QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
 
   // The status bar's items; null until BuildStatusBar made them.
@@ -1436,7 +1436,7 @@ class MainWindow : public QMainWindow {
   QStringList MeasureSaid() const;
   QStringList MeasurePicksSaid() const;
   QStringList PickedEdgeSaid() const;
-  QString pickedEdgeRadius;  // the fillet radius noted for the picked edge; empty when none
+  QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
   // Preview tools: small window-modal panels over the viewport that preview an edit of
   // the part in hand on its session and load the previewed spec on Apply
   // (MainWindowDirectPreview.cpp). Held by shared pointers only: the tool's connections
@@ -2226,6 +2226,13 @@ class MainWindow : public QMainWindow {
   void CancelSketch();
   void EscapeSketch();
   bool KeepSketchAsProfile(QString& reason);
+  // Shows the kept profile wherever the part in hand is shown: its row in the model
+  // tree, its lines in the viewport and its step on the timeline.
+  void NoteKeptProfile();
+  // The kept profile's name as the model tree lists it: empty when none is kept, or while
+  // the spec in hand already carries it (an extrusion's preview lists it as its sketch).
+  QString KeptSketchListed() const;
+  bool KeptProfileInHand() const;
   bool PadPickedSketch(const QString& how, double depthMm, QString& reason);
   bool SketchChangedSinceEntry() const;
   // The sketch on screen differs from what its last save wrote (or nothing was saved).

@@ -52,6 +52,7 @@ void ExtrudeSpendKeptProfile(MainWindow& w) {
   const QString name = w.keptProfileName;
   w.keptProfile = QJsonObject();
   w.keptProfileName.clear();
+  w.NoteKeptProfile();
   // The profile is used up by the load that carries it. When the session refuses that
   // load (an open outline, say), the part does not hold it, and the sketch the person
   // drew comes back as the kept profile rather than being lost.
@@ -64,11 +65,16 @@ void ExtrudeSpendKeptProfile(MainWindow& w) {
     if (ExtrudeProfileIn(window->partInHand.spec.value(QLatin1String("solid")), profile)) return;
     window->keptProfile = profile;
     window->keptProfileName = name;
+    window->NoteKeptProfile();
     window->NoteSketch();
   });
 }
 
 }  // namespace
+
+bool MainWindow::KeptProfileInHand() const {
+  return !keptProfile.isEmpty() && ExtrudeProfileIn(partInHand.spec.value(QLatin1String("solid")), keptProfile);
+}
 
 void MainWindow::WireExtrude() {
   toolRowServices.insert(QStringLiteral("ExtrudeSketch"), [this](const QStringList& args, QString& why) {
@@ -167,7 +173,7 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
       window->OpenEmptySession(folder, name);
     else
       window->PutPreviewDown();
-    window->NoteTimeline();
+    window->NoteKeptProfile();
   };
   OpenTaskDialog(dialog, accepted, rejected);
   return true;

@@ -97,8 +97,10 @@ const QHash<QString, QString>& HandPanelsMeasureWords() {
 }  // namespace
 
 void MainWindow::ShowHandInPanels() {
-  if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree()))
+  if (auto* panel = qobject_cast<OutlinerPanel*>(ModelTree())) {
     panel->Show(partInHand.lastAnswer, QString(), partInHand.spec);
+    panel->ShowKeptSketch(KeptSketchListed());
+  }
   ShowHandDetails();
 }
 
@@ -350,7 +352,7 @@ void MainWindow::ShowPickedEdgeInPanels() {
   DetailRow(tree, QStringLiteral("Picked edge"), field.isEmpty() ? edge->token : field)->setToolTip(1, edge->token);
   const QString mm = QStringLiteral("mm");
   HandPanelsPlainRow(tree, QStringLiteral("Length"), FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep));
-  QTreeWidgetItem* radius = DetailRow(tree, QStringLiteral("Fillet radius, mm"), pickedEdgeRadius);
+  QTreeWidgetItem* radius = DetailRow(tree, QStringLiteral("Fillet radius, mm"), roundingRadiusText);
   radius->setData(1, PropertyRadiusRole, true);
   radius->setFlags(radius->flags() | Qt::ItemIsEditable);
   radius->setToolTip(1, QStringLiteral("Type the radius Fillet or Chamfer will use."));

@@ -30,7 +30,7 @@ void MainWindow::LightFacesOfNode(const QString& address) {
   const QString name = SolidRowName(NodeAt(partSpec, address));
   if (nodeFacesAsking && spec == nodeFacesAskedFor) {
     // The answer on its way serves this node too.
-    nodeSentence = name;
+    nodeSaid = name;
     HoldNodeSaid();
     return;
   }
@@ -40,14 +40,14 @@ void MainWindow::LightFacesOfNode(const QString& address) {
                                                    : QString();
   QFile file(input);
   if (input.isEmpty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(spec) != spec.size()) {
-    nodeSentence = QStringLiteral("%1: faces could not be shown").arg(name);
+    nodeSaid = QStringLiteral("%1: faces could not be shown").arg(name);
     HoldNodeSaid();
     return;
   }
   file.close();
   nodeFacesAsking = true;
   nodeFacesAskedFor = spec;
-  nodeSentence = name;
+  nodeSaid = name;
   HoldNodeSaid();
   ++nodeFacesRuns;
   QPointer<MainWindow> window(this);
@@ -72,6 +72,8 @@ void MainWindow::TookNodeFaces(const EngineReply& reply, const QByteArray& asked
   }
   // A failed answer is kept for its spec, empty.
   if (!nodeFacesWhy.isEmpty()) facesByNode = FacesByNode();
+  // A node forgotten while the question was out is not lit by its answer.
+  if (heldNode.isEmpty()) return;
   if (SpecBytes(partSpec) != askedFor) {
     if (!heldNode.isEmpty() && !NodeAt(partSpec, heldNode).isEmpty()) LightFacesOfNode(heldNode);
     return;
@@ -82,10 +84,10 @@ void MainWindow::TookNodeFaces(const EngineReply& reply, const QByteArray& asked
 void MainWindow::RefreshNodeSaid() {
   if (heldNode.isEmpty()) return;
   if (!NodeAt(partSpec, heldNode).isEmpty()) {
-    nodeRenewing = true;
+    nodeSaidQuiet = true;
     LightFacesOfNode(heldNode);
     return;
   }
-  nodeSentence = QStringLiteral("%1  is no longer in the tree after the edit").arg(heldNode);
+  nodeSaid = QStringLiteral("%1  is no longer in the tree after the edit").arg(heldNode);
   if (viewport) viewport->LightNodeFaces({});
 }

@@ -311,7 +311,7 @@ QStringList MainWindow::PickedEdgeSaid() const {
   const QString mm = QStringLiteral("mm");
   QStringList lines{QStringLiteral("picked edge\t%1").arg(edge->token),
                     QStringLiteral("edge length\t%1").arg(FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep)),
-                    QStringLiteral("radius\t%1").arg(pickedEdgeRadius),
+                    QStringLiteral("radius\t%1").arg(roundingRadiusText),
                     QStringLiteral("takes\t%1").arg(EdgeCount(int(pickedEdges.size())))};
   if (edge->token.isEmpty()) {
     // Only the number of the lower end stands before "to"; the unit follows the upper.

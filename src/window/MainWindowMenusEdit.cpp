@@ -207,9 +207,11 @@ void MainWindow::BuildEditMenu() {
 void MainWindow::SelectNone() {
   if (viewport && viewport->Sketching()) viewport->ClearSketchSelection();
   if (viewport) viewport->SelectPart(-1);
-  // The model tree's node whose faces are lit is let go with its lights.
-  if (viewport && !viewport->NodeFaces().isEmpty()) {
-    viewport->LightNodeFaces({});
+  // The model tree's node whose faces are lit is forgotten with its lights, so that
+  // neither the next edit nor an answer still on its way lights it again.
+  if (!heldNode.isEmpty() || (viewport && !viewport->NodeFaces().isEmpty())) {
+    heldNode.clear();
+    if (viewport) viewport->LightNodeFaces({});
     if (QTreeWidget* tree = ModelTree()) tree->clearSelection();
   }
   ShowOnInfoLine(QStringLiteral("nothing selected"));

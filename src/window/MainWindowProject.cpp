@@ -131,6 +131,9 @@ void MainWindow::RememberProduced(const QString& name, const QString& kind, cons
         MarkChanged();
         return true;
       });
+  // The assistant's subject and watched items follow the list the item joined.
+  RefreshSubject();
+  NoteWatched();
   MarkChanged();
 }
 

@@ -83,7 +83,7 @@ bool MainWindow::RoundPickedEdge(const QString& which, QString& why) {
   const PartSubshape* edge = RoundableEdge(why);
   if (!edge) return false;
   const bool isFillet = which.compare(QLatin1String("Fillet"), Qt::CaseInsensitive) == 0;
-  const QString size = pickedEdgeRadius.trimmed();
+  const QString size = roundingRadiusText.trimmed();
   const QJsonObject node = RoundingNode(*edge, isFillet, size);
   const int edgeCount = int(pickedEdges.size());
   handStepTitle = QStringLiteral("%1 %2%3%4")
@@ -138,7 +138,7 @@ bool MainWindow::AskRoundingRadius(const QString& which, QString& why) {
   size->setDecimals(2);
   size->setSuffix(QStringLiteral(" mm"));
   bool reads = false;
-  const double kept = pickedEdgeRadius.toDouble(&reads);
+  const double kept = roundingRadiusText.toDouble(&reads);
   size->setValue(reads && kept > 0 ? kept : 1);
   HandId(size, word + QStringLiteral(".radius"));
   form->addRow(isFillet ? QStringLiteral("Radius") : QStringLiteral("Distance"), size);

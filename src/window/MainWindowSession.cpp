@@ -180,7 +180,10 @@ void MainWindow::OpenEmptySession(const QString& folder, const QString& name) {
   if (!StartPartSessionIn(partFolder, partName)) return;
   ShowStartPage(false);
   ShowSectionSheet(false);
-  if (auto* tree = qobject_cast<OutlinerPanel*>(outliner)) tree->ShowEmptyPart(partInHand.name);
+  if (auto* tree = qobject_cast<OutlinerPanel*>(outliner)) {
+    tree->ShowEmptyPart(partInHand.name);
+    tree->ShowKeptSketch(KeptSketchListed());
+  }
   SayEngine(QStringLiteral("%1: no features yet").arg(partInHand.name), false);
   NoteKernelRow();
 }

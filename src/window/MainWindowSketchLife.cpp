@@ -9,6 +9,7 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "project/OutlinerPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 
@@ -258,10 +259,21 @@ bool MainWindow::KeepSketchAsProfile(QString& reason) {
   keptProfileOnFace = doc.onFace;
   keptProfilePlace = doc.onFace ? SubshapeNamed(subshapes, QString::fromStdString(doc.faceToken))
                                 : QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
+  viewport->KeepFinishedSketch(doc);
   CloseSketch();
-  NoteTimeline();
+  NoteKeptProfile();
   SayEngine(QStringLiteral("%1 finished").arg(name), false);
   return true;
+}
+
+void MainWindow::NoteKeptProfile() {
+  if (viewport) viewport->ShowFinishedSketch(!keptProfile.isEmpty());
+  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) tree->ShowKeptSketch(KeptSketchListed());
+  NoteTimeline();
+}
+
+QString MainWindow::KeptSketchListed() const {
+  return keptProfile.isEmpty() || KeptProfileInHand() ? QString() : keptProfileName;
 }
 
 bool MainWindow::ExtrudeFromSketch(bool cut, QString& why) {

@@ -45,9 +45,9 @@ void MainWindow::SayFacesOfNode() {
   const QJsonObject node = NodeAt(partSpec, address);
   const QString rowName = SolidRowName(node);
   if (!nodeFacesWhy.isEmpty()) {
-    nodeSentence = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
-    if (!nodeRenewing) SayEngine(nodeSentence, true);
-    nodeRenewing = false;
+    nodeSaid = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
+    if (!nodeSaidQuiet) SayEngine(nodeSaid, true);
+    nodeSaidQuiet = false;
     return;
   }
   int missing = 0;
@@ -78,9 +78,9 @@ void MainWindow::SayFacesOfNode() {
                   .arg(FieldDisplayTitle(*shown).toLower() + QStringLiteral(" field"));
     }
   }
-  nodeSentence = said;
+  nodeSaid = said;
   HoldNodeSaid();
-  nodeRenewing = false;
+  nodeSaidQuiet = false;
 }
 
 QTreeWidgetItem* MainWindow::HandDetailRow(const QString& label, const QString& value) {

@@ -2,6 +2,7 @@
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
 #include "assist/ModelHand.h"
+#include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
@@ -80,7 +81,9 @@ void MainWindow::NoteTimeline() {
     profile.kind = QStringLiteral("sketch");
     profile.label = keptProfileName;
     profile.note = QStringLiteral("Finished; Extrude takes its profile");
-    profile.icon = OutlinerPanel::KindGlyph(QStringLiteral("sketch"), 20);
+    // The sketch's own glyph, as its row in the model tree shows it: "sketch" has no row
+    // drawing, so the kind's glyph would be the Body one.
+    profile.icon = ToolGlyphs::Icon(OutlinerPanel::StripGlyph(QStringLiteral("sketch")), 20);
     steps << profile;
   }
   timeline->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));

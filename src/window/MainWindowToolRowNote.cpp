@@ -179,7 +179,7 @@ void MainWindow::NoteToolRow() {
 
 bool MainWindow::SetRoundingRadius(const QString& text, QString& reason) {
   Q_UNUSED(reason);
-  pickedEdgeRadius = text.trimmed();
+  roundingRadiusText = text.trimmed();
   ShowHandInPanels();
   return true;
 }

@@ -121,7 +121,7 @@ void MainWindow::HoldOnInfoLine(const QString& text) {
 }
 
 void MainWindow::HoldNodeSaid() {
-  if (!nodeRenewing) HoldOnInfoLine(nodeSentence);
+  if (!nodeSaidQuiet) HoldOnInfoLine(nodeSaid);
 }
 
 void MainWindow::SayRefused(const QString& what, const QString& reason) {

@@ -4,6 +4,7 @@
 #include "viewport/HandModelling.h"
 
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QTest>
 
 
@@ -39,6 +40,96 @@ class OneClickTest : public QObject {
     QCOMPARE(s, start);
     QCOMPARE(e, end);
     QCOMPARE(h, height);
+  }
+
+  void defaultNodes_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QJsonObject>("node");
+    QTest::newRow("BOX, no step") << "BOX" << 0.0
+                                  << QJsonObject{{"kind", "box"},
+                                                 {"sizeMm", QJsonArray{20, 20, 20}},
+                                                 {"atMm", QJsonArray{-10, -10, 0}}};
+    QTest::newRow("sphere on its bottom") << "sphere" << 5.0
+                                          << QJsonObject{{"kind", "sphere"},
+                                                         {"radiusMm", 5},
+                                                         {"atMm", QJsonArray{0, 0, 5}}};
+    QTest::newRow("cone") << "cone" << 10.0
+                          << QJsonObject{{"kind", "cone"},
+                                         {"radius1Mm", 10},
+                                         {"radius2Mm", 0},
+                                         {"heightMm", 20},
+                                         {"atMm", QJsonArray{0, 0, 0}}};
+    QTest::newRow("torus, step 3") << "torus" << 3.0
+                                   << QJsonObject{{"kind", "torus"},
+                                                  {"radiusMm", 2},
+                                                  {"tubeRadiusMm", 1},
+                                                  {"atMm", QJsonArray{0, 0, 1}}};
+    QTest::newRow("wedge is not one click") << "wedge" << 10.0 << QJsonObject();
+  }
+
+  void defaultNodes() {
+    QFETCH(QString, kind);
+    QFETCH(double, step);
+    QFETCH(QJsonObject, node);
+    QCOMPARE(HandModelling::DefaultNode(kind, step), node);
+    QCOMPARE(HandModelling::DefaultSizeSaid(kind, step).isEmpty(), node.isEmpty());
+  }
+
+  void theBottomOfAnUprightBody_data() {
+    QTest::addColumn<QJsonObject>("node");
+    QTest::addColumn<bool>("upright");
+    QTest::addColumn<double>("bottom");
+    const QJsonArray at{0, 0, 5};
+    QTest::newRow("turned box") << QJsonObject{{"kind", "box"}, {"atMm", at}, {"rotateDeg", QJsonArray{0, 0, 30}}}
+                                << false << 0.0;
+    QTest::newRow("box with a turn of nothing")
+        << QJsonObject{{"kind", "box"}, {"atMm", at}, {"rotateDeg", QJsonArray{0, 0, 0}}} << true << 5.0;
+    QTest::newRow("cylinder") << QJsonObject{{"kind", "cylinder"}, {"atMm", at}} << true << 5.0;
+    QTest::newRow("sphere at z 5, radius 5") << QJsonObject{{"kind", "sphere"}, {"radiusMm", 5}, {"atMm", at}} << true
+                                             << 0.0;
+    QTest::newRow("torus reaches down by its tube")
+        << QJsonObject{{"kind", "torus"}, {"radiusMm", 4}, {"tubeRadiusMm", 1.5}, {"atMm", at}} << true << 3.5;
+    QTest::newRow("two-number place") << QJsonObject{{"kind", "box"}, {"atMm", QJsonArray{0, 0}}} << false << 0.0;
+    QTest::newRow("wedge") << QJsonObject{{"kind", "wedge"}, {"atMm", at}} << false << 0.0;
+  }
+
+  void theBottomOfAnUprightBody() {
+    QFETCH(QJsonObject, node);
+    QFETCH(bool, upright);
+    QFETCH(double, bottom);
+    double got = -99;
+    QCOMPARE(HandModelling::BottomOfUpright(node, got), upright);
+    if (upright) QCOMPARE(got, bottom);
+  }
+
+  void aGroundedBodyStaysOnTheGround_data() {
+    QTest::addColumn<QJsonObject>("node");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("z");
+    const QJsonObject sphere{{"kind", "sphere"}, {"radiusMm", 5}, {"atMm", QJsonArray{3, 4, 5}}};
+    const QJsonObject torus{{"kind", "torus"}, {"radiusMm", 4}, {"tubeRadiusMm", 1}, {"atMm", QJsonArray{0, 0, 1}}};
+    QJsonObject lifted = sphere;
+    lifted.insert("atMm", QJsonArray{3, 4, 7});
+    QJsonObject turned = sphere;
+    turned.insert("rotateDeg", QJsonArray{90, 0, 0});
+    QTest::newRow("grounded sphere") << sphere << "radiusMm" << 7.25 << "7.25";
+    QTest::newRow("grounded torus's tube") << torus << "tubeRadiusMm" << 0.1 << "0.1";
+    QTest::newRow("a third is written in full") << sphere << "radiusMm" << 1.0 / 3 << QString::number(1.0 / 3, 'f', 16);
+    QTest::newRow("sphere lifted 2 mm") << lifted << "radiusMm" << 7.25 << "";
+    QTest::newRow("turned sphere") << turned << "radiusMm" << 7.25 << "";
+    QTest::newRow("torus's own radius") << torus << "radiusMm" << 6.0 << "";
+    QTest::newRow("no radius") << sphere << "radiusMm" << 0.0 << "";
+    QTest::newRow("box") << QJsonObject{{"kind", "box"}, {"atMm", QJsonArray{0, 0, 0}}} << "sizeMm" << 3.0 << "";
+  }
+
+  void aGroundedBodyStaysOnTheGround() {
+    QFETCH(QJsonObject, node);
+    QFETCH(QString, field);
+    QFETCH(double, value);
+    QFETCH(QString, z);
+    QCOMPARE(HandModelling::GroundedZAfter(node, field, value), z);
   }
 
   void theFootprintSnapNeverCollapsesIt_data() {

@@ -2,12 +2,15 @@
 #include "ViewportFixtures.h"
 
 #include "engine/Engine.h"
+#include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QDir>
 #include <QJsonArray>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace ViewportFixtures;
 
@@ -25,6 +28,15 @@ QJsonObject Nested(int levels, const QJsonObject& leaf) {
   QJsonObject node{{"kind", "assembly"}, {"children", QJsonArray{leaf}}};
   for (int i = 1; i < levels; ++i) node = QJsonObject{{"kind", "assembly"}, {"children", QJsonArray{node}}};
   return node;
+}
+
+// A plane of 2 x n x n triangles, big enough that reading it outlasts a wait of no time.
+std::vector<Vec3> AssemblyTestPlane(int n) {
+  const Mesh mesh = GenerateBenchmarkPlane(n, n, 100);
+  std::vector<Vec3> corners;
+  corners.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) corners.push_back(v.position);
+  return corners;
 }
 
 }  // namespace
@@ -99,6 +111,27 @@ class ViewportAssemblyTest : public QObject {
     for (int i = 1; i < 10; ++i) QCOMPARE(view.Parts()[size_t(i)].holder, 0);
     // An axis shorter than 0.5 leaves every part unturned.
     for (const ViewportPart& part : view.Parts()) QVERIFY(!part.turned);
+  }
+
+  // A view closed while the tree's meshes are read is not touched again: the flat list
+  // is not tried on it.
+  void aViewClosedDuringTheReadIsLeftAlone() {
+    QTemporaryDir own;
+    QVERIFY(WriteStl(own.filePath("plane.stl"), AssemblyTestPlane(300)));
+    QJsonObject leaf = Leaf("p");
+    leaf.insert("path", "plane.step");
+    const QJsonArray flat{QJsonObject{{"name", "flat"}, {"path", "plane.step"}, {"atMm", QJsonArray{0, 0, 0}}}};
+    SetMeshReadingPatienceMs(0);
+    QPointer<ViewportWidget> view = new ViewportWidget;
+    QTimer::singleShot(0, this, [view] { delete view.data(); });
+    QString reason;
+    const bool shown = view->ShowAssembly(
+        {{"name", "closing"}, {"tree", QJsonObject{{"children", QJsonArray{leaf}}}}, {"parts", flat}}, own.path(),
+        reason);
+    SetMeshReadingPatienceMs(400);
+    QVERIFY(!shown);
+    QVERIFY(!view);
+    QCOMPARE(reason, QString("the view was closed while its mesh files were read"));
   }
 
   void flatTurnNotes_data() {

@@ -35,6 +35,20 @@ QColor OverlayPixel(const QImage& image, const ViewportWidget& view, const Vec3&
   return image.pixelColor(int(x * ratio), int(y * ratio));
 }
 
+// A line one pixel wide lands within a pixel of where its point projects.
+bool OverlayInkNear(const QImage& image, const ViewportWidget& view, const Vec3& world, const QColor& ink) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
+    return false;
+  const qreal ratio = image.devicePixelRatio();
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QColor c = image.pixelColor(int(x * ratio) + dx, int(y * ratio) + dy);
+      if (std::abs(c.red() - ink.red()) <= 3 && std::abs(c.blue() - ink.blue()) <= 3) return true;
+    }
+  return false;
+}
+
 // Keeps a picture for a person to look at when KESK_SHOTS names a folder.
 void Keep(const QImage& image, const QString& name) {
   const QString folder = qEnvironmentVariable("KESK_SHOTS");
@@ -239,6 +253,46 @@ class ViewportOverlayDrawTest : public QObject {
     QVERIFY2(sketchLine.blue() > 200 && sketchLine.red() < 60, qPrintable(sketchLine.name()));
     QCOMPARE(view.SketchMarks().size(), 1);
     QVERIFY(!view.LegendRect().isNull());
+  }
+
+  // A sketch on XY is looked at square on, its plane grid in the ground's plane: each of
+  // its lines shows in its own ink on both sides of each axis, and what lies between
+  // them looks the same above the X axis as below, whatever the ground's step is.
+  void theSketchGridIsEvenAboutItsAxes_data() {
+    QTest::addColumn<float>("distance");
+    QTest::newRow("ground step equal to the sketch's") << 100.0f;
+    QTest::newRow("ground step half the sketch's") << 150.0f;
+    QTest::newRow("ground step twice the sketch's") << 40.0f;
+    QTest::newRow("ground step a fifth of the sketch's") << 25.0f;
+  }
+
+  void theSketchGridIsEvenAboutItsAxes() {
+    QFETCH(float, distance);
+    ViewportWidget view;
+    view.resize(480, 480);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.StartSketch(SketchPlane::XY);
+    LookDown(view, {0, 0, 0}, distance);
+    view.grabFramebuffer();
+    const float g = view.GridStepMm();
+    QVERIFY(g > 0);
+    const QImage image = view.grabFramebuffer();
+    Keep(image, QString("sketch-grid-%1").arg(distance));
+    const QColor ink = QColor::fromRgbF(0.18f, 0.18f, 0.18f);
+    QStringList uneven;
+    for (int k = 1; k <= 4; ++k) {
+      for (int side : {1, -1}) {
+        const float at = float(side * k) * g;
+        if (!OverlayInkNear(image, view, {0.3f * g, at, 0}, ink)) uneven << QString("no line at v %1").arg(at);
+        if (!OverlayInkNear(image, view, {at, 0.3f * g, 0}, ink)) uneven << QString("no line at u %1").arg(at);
+      }
+      const QColor above = OverlayPixel(image, view, {0.3f * g, (float(k) + 0.3f) * g, 0});
+      const QColor below = OverlayPixel(image, view, {0.3f * g, -(float(k) + 0.3f) * g, 0});
+      if (std::abs(above.red() - below.red()) > 2 || std::abs(above.blue() - below.blue()) > 2)
+        uneven << QString("between lines %1: %2 above, %3 below").arg(k).arg(above.name(), below.name());
+    }
+    QVERIFY2(uneven.isEmpty(), qPrintable(uneven.join(", ")));
   }
 
  private:

@@ -386,7 +386,7 @@ class MainWindowDocksTest : public QObject {
     w.lastMessage.clear();
     row->setText(column, QStringLiteral("12"));
     QCOMPARE(w.lastMessage, said);
-    if (radius && !filling && column == 1) QCOMPARE(w.pickedEdgeRadius, QStringLiteral("12"));
+    if (radius && !filling && column == 1) QCOMPARE(w.roundingRadiusText, QStringLiteral("12"));
     w.DetailsItemChanged(nullptr, 1);
   }
 

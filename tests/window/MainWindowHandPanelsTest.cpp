@@ -308,7 +308,7 @@ class MainWindowHandPanelsTest : public QObject {
     window.subshapes = {edge};
     window.pickedEdge = 3;
     window.pickedEdges = {3};
-    window.pickedEdgeRadius = "2";
+    window.roundingRadiusText = "2";
     QTreeWidget* tree = window.details;
     tree->clear();
     window.ShowPickedEdgeInPanels();
@@ -344,7 +344,7 @@ class MainWindowHandPanelsTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY(window.SetRoundingRadius("  2.5 ", why));
-    QCOMPARE(window.pickedEdgeRadius, QStringLiteral("2.5"));
+    QCOMPARE(window.roundingRadiusText, QStringLiteral("2.5"));
   }
 
   // The tool row over the window's states.

@@ -619,7 +619,7 @@ class MainWindowMeasureTest : public QObject {
     window.pickedEdge = edge;
     window.pickedEdges = taken;
     window.unnamedEdgeKind = unnamed;
-    window.pickedEdgeRadius = "2";
+    window.roundingRadiusText = "2";
     QCOMPARE(window.PickedEdgeSaid(), said);
   }
 };

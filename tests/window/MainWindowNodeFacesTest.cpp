@@ -1,10 +1,14 @@
 #include "KeskTest.h"
 
 #include "engine/Engine.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PartSession.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -20,6 +24,25 @@ EngineReply NodeFacesTestFailed() {
   reply.ran = false;
   reply.reason = QStringLiteral("the kernel is not installed here");
   return reply;
+}
+
+// An answer that gives node solid.a the part's face 1.
+EngineReply NodeFacesTestAnswer() {
+  EngineReply reply;
+  reply.ran = true;
+  reply.exitCode = 0;
+  const QJsonObject face{{"token", "face:Plane:100:0,0,5:0,0,1:-:3"}};
+  reply.json = QJsonDocument(QJsonObject{
+      {"nodes", QJsonArray{QJsonObject{{"address", "solid.a"}, {"kind", "box"}, {"faces", QJsonArray{face}}}}},
+      {"unattributed", QJsonArray{}}});
+  return reply;
+}
+
+PartSubshape NodeFacesTestFace() {
+  PartSubshape face;
+  SubshapeOfToken(QStringLiteral("face:Plane:100:0,0,5:0,0,1:-:3"), face);
+  face.index = 1;
+  return face;
 }
 
 }  // namespace
@@ -44,10 +67,10 @@ class MainWindowNodeFacesTest : public QObject {
     window.TookNodeFaces(failed, MainWindow::SpecBytes(window.partSpec));
     QVERIFY(!window.nodeFacesAsking);
     QCOMPARE(window.nodeFacesWhy, failed.sentence());
-    QVERIFY(window.nodeSentence.endsWith(failed.sentence()));
+    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
     window.LightFacesOfNode("solid.a");
     QCOMPARE(window.nodeFacesRuns, 1);
-    QVERIFY(window.nodeSentence.endsWith(failed.sentence()));
+    QVERIFY(window.nodeSaid.endsWith(failed.sentence()));
 
     // Another spec asks again.
     window.partSpec = NodeFacesTestSpec(12);
@@ -89,9 +112,43 @@ class MainWindowNodeFacesTest : public QObject {
     window.partSpec = NodeFacesTestSpec(10);
     window.heldNode = "solid.c";
     window.RefreshNodeSaid();
-    QCOMPARE(window.nodeSentence, QStringLiteral("solid.c  is no longer in the tree after the edit"));
+    QCOMPARE(window.nodeSaid, QStringLiteral("solid.c  is no longer in the tree after the edit"));
     QCOMPARE(window.nodeFacesRuns, 0);
     QCOMPARE(window.heldNode, QStringLiteral("solid.c"));
+  }
+
+  // Select None forgets the lit node: neither the answer still on its way nor the next
+  // edit lights its faces again.
+  void selectNoneForgetsTheHeldNode_data() {
+    QTest::addColumn<bool>("answeredFirst");
+    QTest::newRow("faces lit, then Select None") << true;
+    QTest::newRow("Select None while the question is out") << false;
+  }
+
+  void selectNoneForgetsTheHeldNode() {
+    QFETCH(bool, answeredFirst);
+    MainWindow window;
+    window.partSpec = NodeFacesTestSpec(10);
+    window.subshapes = {NodeFacesTestFace()};
+    window.viewport->TakeFaceRuns({{1, 0, 2}});
+    window.LightFacesOfNode("solid.a");
+    const QByteArray asked = window.nodeFacesAskedFor;
+    if (answeredFirst) {
+      window.TookNodeFaces(NodeFacesTestAnswer(), asked);
+      QCOMPARE(window.viewport->NodeFaces(), QList<int>{1});
+    }
+    window.SelectNone();
+    QVERIFY(window.heldNode.isEmpty());
+    QVERIFY(window.viewport->NodeFaces().isEmpty());
+    QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
+    if (!answeredFirst) window.TookNodeFaces(NodeFacesTestAnswer(), asked);
+    QVERIFY(window.viewport->NodeFaces().isEmpty());
+    QCOMPARE(window.infoLineSaid, QStringLiteral("nothing selected"));
+
+    window.partSpec = NodeFacesTestSpec(11);
+    window.RefreshNodeSaid();
+    QCOMPARE(window.nodeFacesRuns, 1);
+    QVERIFY(window.viewport->NodeFaces().isEmpty());
   }
 };
 

@@ -3,6 +3,7 @@
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
+#include "assist/SlmState.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
 
@@ -14,6 +15,7 @@
 #include <QMenuBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -103,6 +105,31 @@ class MainWindowProjectTest : public QObject {
     QVERIFY(!window.history->Undo());
     QVERIFY(window.history->Redo());
     QCOMPARE(window.workingSet.items.at(0).path, QStringLiteral("bracket.step"));
+  }
+
+  // A produced item reaches the assistant at once: its watched items and the subject
+  // chosen in the model tree both carry it.
+  void TellsTheAssistantWhatWasProduced() {
+    QTemporaryDir dir;
+    WriteProjectFile(dir.filePath("bracket.step"), "solid");
+    MainWindow window;
+    window.workingSet.path = dir.filePath("site.keskproj.json");
+    window.slm->Watch(true);
+    QTreeWidget* tree = window.outliner;
+    QVERIFY(tree);
+    tree->clear();
+    auto* row = new QTreeWidgetItem(tree, {"bracket"});
+    tree->setCurrentItem(row);
+    window.NoteSubject("bracket", "the outliner");
+    QVERIFY(window.slm->SubjectNow().producedBy.isEmpty());
+
+    window.RememberProduced("bracket", "part", dir.filePath("bracket.step"), "", dir.filePath("bracket.cadbuild.json"),
+                            "", "cad build", "kernel 7.8", "", "");
+    QCOMPARE(window.slm->Watched(), QList<SlmWatch>({{"bracket", "part", "record bracket.cadbuild.json",
+                                                      "made by cad build, signed kernel 7.8"}}));
+    QCOMPARE(window.slm->SubjectNow().itemKind, QStringLiteral("part"));
+    QCOMPARE(window.slm->SubjectNow().producedBy, QStringLiteral("cad build"));
+    QCOMPARE(window.slm->SubjectNow().record, dir.filePath("bracket.cadbuild.json"));
   }
 
   void ListsWhatAProductIsDrawnFrom() {

@@ -170,7 +170,7 @@ class MainWindowRoundingTest : public QObject {
     window.partInHand.subshapes = {edge};
     window.pickedEdge = 1;
     window.pickedEdges = {1};
-    window.pickedEdgeRadius = kept;
+    window.roundingRadiusText = kept;
     QString why;
     QVERIFY(window.AskRoundingRadius(which, why));
     auto* dialog = qobject_cast<QDialog*>(window.taskPanel->widget());

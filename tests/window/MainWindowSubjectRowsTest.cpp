@@ -95,8 +95,8 @@ class MainWindowSubjectRowsTest : public QObject {
     }
     window.SayFacesOfNode();
     const QString row = SolidRowName(RowsHole(depth));
-    QCOMPARE(window.nodeSentence, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
-    QCOMPARE(window.lastMessage, window.nodeSentence);
+    QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
+    QCOMPARE(window.lastMessage, window.nodeSaid);
   }
 
   void unnamedFaces_data() {
@@ -115,7 +115,7 @@ class MainWindowSubjectRowsTest : public QObject {
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, unnamed, known);
     window.SayFacesOfNode();
-    QCOMPARE(window.nodeSentence, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
+    QCOMPARE(window.nodeSaid, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
   }
 
   // A refused run is said once as a warning; a refresh after an edit keeps quiet and
@@ -125,12 +125,12 @@ class MainWindowSubjectRowsTest : public QObject {
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, 0, true);
     window.nodeFacesWhy = "the faces run timed out";
-    window.nodeRenewing = true;
+    window.nodeSaidQuiet = true;
     window.SayFacesOfNode();
     const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
-    QCOMPARE(window.nodeSentence, said);
+    QCOMPARE(window.nodeSaid, said);
     QVERIFY(window.lastMessage != said);
-    QVERIFY(!window.nodeRenewing);
+    QVERIFY(!window.nodeSaidQuiet);
     window.SayFacesOfNode();
     QCOMPARE(window.lastMessage, said);
     QVERIFY(window.lastWarning);
@@ -151,9 +151,9 @@ class MainWindowSubjectRowsTest : public QObject {
     RowsPart(window, pad, 0, true);
     window.SayFacesOfNode();
     QCOMPARE(window.viewport->NodeFaces(), QList<int>{2});
-    QVERIFY2(window.nodeSentence.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
+    QVERIFY2(window.nodeSaid.endsWith("; the von mises stress (nodal) field is on the part and takes its surface, "
                                           "so they are not tinted: Close Result shows them"),
-             qPrintable(window.nodeSentence));
+             qPrintable(window.nodeSaid));
   }
 
   void rowMakers() {
