@@ -19,6 +19,7 @@ constexpr double kInchMm = 25.4;
 constexpr int kMostPeckStrokes = 10000;
 constexpr int kMostPieces = 4096;
 constexpr double kFlatMm = 1e-4;
+constexpr size_t kMostReserved = size_t(1) << 22;
 
 struct Word {
   char letter;
@@ -51,38 +52,64 @@ double GcodeNumber(const char* begin, const char* end) {
   return value;
 }
 
+// The digits of a number as they are scanned. Most numbers of a posted program have a
+// few digits: with at most 15 of them after the leading zeros and at most 22 after the
+// point, the digits and the power of ten are exact doubles and one division rounds as
+// the full reading does; longer numbers are read in full.
+struct GcodeDigits {
+  unsigned long long digits = 0;
+  int significant = 0;
+  void Take(char c) {
+    if (digits == 0 && c == '0') return;
+    if (significant < 16) digits = digits * 10 + unsigned(c - '0');
+    ++significant;
+  }
+  double Value(int afterPoint, const char* begin, const char* end) const {
+    static constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (significant <= 15 && afterPoint <= 22) return afterPoint == 0 ? double(digits) : double(digits) / kTens[afterPoint];
+    return GcodeNumber(begin, end);
+  }
+};
+
 // The words of a cleaned line: a letter, blanks, an optional sign and a number. A letter
 // with no number after it is dropped, and so is whatever is not a letter.
 void WordsOf(std::string_view line, std::vector<Word>& words) {
   words.clear();
+  const char* const text = line.data();
   const size_t n = line.size();
   size_t i = 0;
   while (i < n) {
-    const char c = line[i];
+    const char c = text[i];
     if (!GcodeLetter(c)) {
       ++i;
       continue;
     }
     size_t j = i + 1;
-    while (j < n && GcodeBlank(line[j])) ++j;
+    while (j < n && GcodeBlank(text[j])) ++j;
     bool negative = false;
-    if (j < n && (line[j] == '+' || line[j] == '-')) {
-      negative = line[j] == '-';
+    if (j < n && (text[j] == '+' || text[j] == '-')) {
+      negative = text[j] == '-';
       ++j;
     }
     const size_t start = j;
-    while (j < n && GcodeDigit(line[j])) ++j;
+    GcodeDigits digits;
+    while (j < n && GcodeDigit(text[j])) digits.Take(text[j++]);
     size_t end = j;
-    if (j < n && line[j] == '.') {
+    int afterPoint = 0;
+    if (j < n && text[j] == '.') {
       size_t k = j + 1;
-      while (k < n && GcodeDigit(line[k])) ++k;
+      while (k < n && GcodeDigit(text[k])) {
+        digits.Take(text[k++]);
+        ++afterPoint;
+      }
       if (j > start || k > j + 1) end = k;
     }
     if (end == start) {
       ++i;
       continue;
     }
-    const double value = GcodeNumber(line.data() + start, line.data() + end);
+    const double value = digits.Value(afterPoint, text + start, text + end);
     words.push_back({char(c & ~0x20), negative ? -value : value});
     i = end;
   }
@@ -149,7 +176,7 @@ class GcodeReading {
   }
   bool GWord(double g);
   void Record(const Point& to, bool rapid, double lengthMm) {
-    Move move;
+    Move& move = scan.moves.emplace_back();
     move.rapid = rapid;
     move.from = at;
     move.to = to;
@@ -164,7 +191,6 @@ class GcodeReading {
       scan.cutSeconds += lengthMm / feed * 60.0;
       ++scan.cutMoves;
     }
-    scan.moves.push_back(move);
     at = to;
   }
   void Straight(const Point& to, bool rapid) {
@@ -322,7 +348,7 @@ bool GcodeReading::Arc(const Point& to) {
   const double radius = (r0 + r1) / 2;
   const double length = std::hypot(sweep * radius, to[2] - at[2]);
 
-  Move move;
+  Move& move = scan.moves.emplace_back();
   move.from = at;
   move.to = to;
   move.lengthMm = length;
@@ -333,7 +359,6 @@ bool GcodeReading::Arc(const Point& to) {
   move.radiusMm = radius;
   move.sweepRad = sweep;
   move.line = lineNumber;
-  scan.moves.push_back(move);
   scan.cutMm += length;
   scan.arcMm += length;
   scan.cutSeconds += length / feed * 60.0;
@@ -407,6 +432,10 @@ bool Read(const std::string& text, Scan& scan) {
   GcodeReading reading(scan);
   const char* data = text.data();
   const size_t size = text.size();
+  // Room for a move every 16 bytes, more than a posted program's lines make, so that a
+  // long program is not copied as its list grows; held to a bound, so that a large text
+  // of few moves sets little aside.
+  scan.moves.reserve(std::min(size / 16 + 16, kMostReserved));
   size_t begin = 0;
   int number = 0;
   while (begin < size) {
