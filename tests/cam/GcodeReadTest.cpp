@@ -212,7 +212,7 @@ class GcodeReadTest : public QObject {
     QTest::newRow("a tiny Q under a deep hole")
         << QByteArray("G0 X1\nG83 X0 Y0 Z-100 R0 Q0.000000001 F100") << tooMany.arg(2) << 1;
     QTest::newRow("a Q lost in the rounding of a far start")
-        << QByteArray("G83 X0 Y0 Z0 R100000000000000000 Q1 F100") << tooMany.arg(1) << 0;
+        << QByteArray("G0 Z100000000000000000\nG83 X0 Y0 Z0 R100000000000000000 Q1 F100") << tooMany.arg(2) << 1;
     QTest::newRow("10001 strokes") << QByteArray("G83 X0 Y0 Z-625.0625 R0 Q0.0625 F100") << tooMany.arg(1) << 0;
     const QString nothing = QStringLiteral("the g-code holds no moves at all, so there is nothing to cut");
     QTest::newRow("12 empty") << QByteArray() << nothing << 0;
