@@ -17,6 +17,11 @@ constexpr double kInchMm = 25.4;
 // never comes near it; without it a tiny Q under a deep hole made billions of moves, and
 // a Q lost in the rounding of a far depth made no progress at all.
 constexpr int kMostPeckStrokes = 10000;
+// The peck strokes of one program in all: that many again, and this many for every byte
+// of its text. A hole line of a real program is some fifteen bytes and takes a few dozen
+// strokes; with the bound of one cycle alone, a few hundred bytes of "X0" lines under a
+// deep cycle made millions of moves, and a few thousand bytes gigabytes of them.
+constexpr unsigned long long kPeckStrokesAByte = 32;
 constexpr int kMostPieces = 4096;
 constexpr double kFlatMm = 1e-4;
 constexpr size_t kMostReserved = size_t(1) << 22;
@@ -159,7 +164,8 @@ using Point = std::array<double, 3>;
 // The modal state of one reading, kept from line to line.
 class GcodeReading {
  public:
-  explicit GcodeReading(Scan& scan) : scan(scan) {}
+  GcodeReading(Scan& scan, size_t textBytes)
+      : scan(scan), strokesLeft(kMostPeckStrokes + kPeckStrokesAByte * textBytes), strokesInAll(strokesLeft) {}
 
   bool Line(std::string_view raw, int number);
 
@@ -227,6 +233,8 @@ class GcodeReading {
   double depth = 0;
   double retract = 0;
   double peck = 0;
+  unsigned long long strokesLeft;
+  const unsigned long long strokesInAll;
 };
 
 bool GcodeReading::GWord(double g) {
@@ -391,7 +399,8 @@ bool GcodeReading::Cycle() {
   if (pecking) {
     // Counted before any move is made, so that a refused cycle leaves none behind.
     double previous = retract;
-    for (int strokes = 1;; ++strokes) {
+    int strokes = 1;
+    for (;; ++strokes) {
       const double next = std::max(depth, previous - peck);
       if (next == depth) break;
       if (!(next < previous) || strokes >= kMostPeckStrokes)
@@ -399,6 +408,10 @@ bool GcodeReading::Cycle() {
                       " strokes to reach its bottom");
       previous = next;
     }
+    if (unsigned(strokes) > strokesLeft)
+      return Refuse(" is a G83 that would bring the program's drilling strokes past " + std::to_string(strokesInAll) +
+                    ", which no posted program of its length makes");
+    strokesLeft -= unsigned(strokes);
   }
 
   const double x = Noted('X') ? Value('X') : at[0];
@@ -429,7 +442,7 @@ bool GcodeReading::Cycle() {
 
 bool Read(const std::string& text, Scan& scan) {
   scan = Scan();
-  GcodeReading reading(scan);
+  GcodeReading reading(scan, text.size());
   const char* data = text.data();
   const size_t size = text.size();
   // Room for a move every 16 bytes, more than a posted program's lines make, so that a

@@ -214,6 +214,13 @@ class GcodeReadTest : public QObject {
     QTest::newRow("a Q lost in the rounding of a far start")
         << QByteArray("G0 Z100000000000000000\nG83 X0 Y0 Z0 R100000000000000000 Q1 F100") << tooMany.arg(2) << 1;
     QTest::newRow("10001 strokes") << QByteArray("G83 X0 Y0 Z-625.0625 R0 Q0.0625 F100") << tooMany.arg(1) << 0;
+    // 35 bytes hold 10000 + 32 x 35 strokes: the first hole takes 10000 and leaves the
+    // second too few, though each alone would do.
+    QTest::newRow("the strokes of a short program in all")
+        << QByteArray("G83 X0 Y0 Z-625 R0 Q0.0625 F100\nX0\n")
+        << "line 2 is a G83 that would bring the program's drilling strokes past 11120, which no posted program of its "
+           "length makes"
+        << 29999;
     const QString nothing = QStringLiteral("the g-code holds no moves at all, so there is nothing to cut");
     QTest::newRow("12 empty") << QByteArray() << nothing << 0;
     QTest::newRow("12 comments and percent lines") << QByteArray("%\n(only a comment)\n; and another\n%\n") << nothing << 0;
