@@ -20,7 +20,7 @@ constexpr int kMostPeckStrokes = 10000;
 // The peck strokes of one program in all: that many again, and this many for every byte
 // of its text. A hole line of a real program is some fifteen bytes and takes a few dozen
 // strokes; with the bound of one cycle alone, a few hundred bytes of "X0" lines under a
-// deep cycle made millions of moves, and a few thousand bytes gigabytes of them.
+// deep cycle made millions of moves, and a few thousand bytes made gigabytes of them.
 constexpr unsigned long long kPeckStrokesAByte = 32;
 constexpr int kMostPieces = 4096;
 constexpr double kFlatMm = 1e-4;
