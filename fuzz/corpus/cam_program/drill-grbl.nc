@@ -1,0 +1,15 @@
+; stand-in cad mill: Path.Drilling, post grbl
+G21 G90 G17
+M6 T3
+S3000 M3
+G0 Z15
+G98 G81 X10 Y10 Z-5 R2 F150
+X90
+Y40
+G80
+G99 G83 X10 Y40 Z-8 R2 Q2 F150
+X50 Y25
+G80
+G0 Z15
+M5
+M2
