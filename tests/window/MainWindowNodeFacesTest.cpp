@@ -100,7 +100,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.LightFacesOfNode("solid");
     QTRY_VERIFY_WITH_TIMEOUT(!window.nodeFacesAsking, 20000);
     QVERIFY2(window.nodeFacesWhy.isEmpty(), qPrintable(window.nodeFacesWhy));
-    QVERIFY2(window.nodeSentence.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.nodeSentence));
+    QVERIFY2(window.nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm2;"), qPrintable(window.nodeSaid));
     QCOMPARE(window.facesByNode.solids, 1);
     QCOMPARE(window.facesByNode.faces, 6);
     QCOMPARE(window.facesByNode.areaMm2, 700.0);
