@@ -104,9 +104,11 @@ struct GoalJsonReader {
     return GoalDecodeLiteral(written, decoded);
   }
 
+  // `depth` is the number of arrays and objects around the value.
   bool Value(GoalJsonNode& node, int depth = 0) {
-    if (AtEnd() || depth > kGoalJsonDepth) return false;
+    if (AtEnd()) return false;
     const QChar c = text.at(pos);
+    if ((c == u'{' || c == u'[') && depth >= kGoalJsonDepth) return false;
     if (c == u'{') {
       node.kind = 2;
       ++pos;
