@@ -83,6 +83,18 @@ class GoalRecordTest : public QObject {
     QCOMPARE(out, QStringLiteral("untouched"));
   }
 
+  // The canonical text is the caller's own: changing the text read afterwards leaves it.
+  void CanonicalTextOutlivesItsInput() {
+    for (const char* written : {" 1.50 ", "\"a\"", "{\"k\": 1e3}"}) {
+      QString text = QString::fromUtf8(written);
+      QString out;
+      QVERIFY(GoalRecord::Canonical(text, out));
+      const QString kept = QString::fromUtf8(written).remove(u' ');
+      text.fill(u'x');
+      QCOMPARE(out, kept);
+    }
+  }
+
   void JsNumberWritesAsAScriptDoes_data() {
     QTest::addColumn<double>("number");
     QTest::addColumn<QString>("text");
@@ -304,6 +316,26 @@ class GoalRecordTest : public QObject {
       QVERIFY(disk.intent.isEmpty() && disk.revisions.isEmpty() && disk.latestProposal == 0);
       QVERIFY(disk.chain.ok && disk.chain.events == 0);
     }
+  }
+
+  void GoalIdsFollowTheirRule_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("goal");
+    QTest::newRow("letters and hyphens") << "lift-arm-2" << true;
+    QTest::newRow("a digit first") << "0a" << true;
+    QTest::newRow("32 characters") << QString(32, u'a') << true;
+    QTest::newRow("33 characters") << QString(33, u'a') << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("a hyphen first") << "-a" << false;
+    QTest::newRow("upper case") << "Arm" << false;
+    QTest::newRow("a low line") << "a_b" << false;
+    QTest::newRow("a line feed at the end") << "arm\n" << false;
+    QTest::newRow("a path") << "../arm" << false;
+  }
+  void GoalIdsFollowTheirRule() {
+    QFETCH(QString, id);
+    QFETCH(bool, goal);
+    QCOMPARE(GoalRecord::IsGoalId(id), goal);
   }
 
   void ShowRefusesWithoutIdOrChain_data() {
