@@ -37,7 +37,8 @@ void HistoryPlay(History& history, const QString& script) {
                                QStringLiteral("the engine wrote %2 again"));
         break;
       case u'E':
-        history.DidPermanently(QString(), QStringLiteral("copied a sample"), QStringLiteral("the copy stays"));
+        history.DidPermanently(QString(), QStringLiteral("copied a sample"),
+                               QStringLiteral("the copy stays"));
         break;
       case u'u':
         history.Undo();
@@ -78,20 +79,25 @@ struct HistoryModel {
       }
       const QString title = QStringLiteral("Undo ") + acts[undo.last()].title;
       if (count == 0) return title;
-      if (count == 1) return title + QStringLiteral("  -  reaching past ") + first + QStringLiteral(", which cannot be taken back");
+      if (count == 1)
+        return title + QStringLiteral("  -  reaching past ") + first +
+               QStringLiteral(", which cannot be taken back");
       return title + QStringLiteral("  -  reaching past ") + QString::number(count) +
              QStringLiteral(" acts that cannot be taken back, the first of them ") + first;
     }
     for (qsizetype i = acts.size() - 1; i >= 0; --i) {
       if (!acts[i].forGood) continue;
-      return QStringLiteral("Undo  -  nothing here can be taken back; the last of the ") + QString::number(acts.size()) +
-             QStringLiteral(" acts so far was ") + acts[i].title + QStringLiteral(", and ") + acts[i].whyNot;
+      return QStringLiteral("Undo  -  nothing here can be taken back; the last of the ") +
+             QString::number(acts.size()) + QStringLiteral(" acts so far was ") + acts[i].title +
+             QStringLiteral(", and ") + acts[i].whyNot;
     }
-    return QStringLiteral("Undo  -  all ") + QString::number(acts.size()) + QStringLiteral(" acts have already been taken back");
+    return QStringLiteral("Undo  -  all ") + QString::number(acts.size()) +
+           QStringLiteral(" acts have already been taken back");
   }
 
   QString RedoLabel() const {
-    return redo.isEmpty() ? QStringLiteral("Redo  -  nothing to redo yet") : QStringLiteral("Redo ") + acts[redo.last()].title;
+    return redo.isEmpty() ? QStringLiteral("Redo  -  nothing to redo yet")
+                          : QStringLiteral("Redo ") + acts[redo.last()].title;
   }
 };
 
@@ -106,44 +112,59 @@ class HistoryTest : public QObject {
     QTest::addColumn<QString>("undoLabel");
     QTest::addColumn<QString>("redoLabel");
     const QString noRedo = QStringLiteral("Redo  -  nothing to redo yet");
-    QTest::newRow("fresh") << "" << "Undo  -  nothing to undo yet" << noRedo;
-    QTest::newRow("A, B, Undo") << "ABu" << "Undo Move Gear" << "Redo Turn Shaft";
-    QTest::newRow("A, Undo, C") << "AuC" << "Undo Colour Bracket" << noRedo;
-    QTest::newRow("A then P") << "AP" << "Undo Move Gear  -  reaching past Plan lift-arm, which cannot be taken back"
+    QTest::newRow("fresh") << ""
+                           << "Undo  -  nothing to undo yet" << noRedo;
+    QTest::newRow("A, B, Undo") << "ABu"
+                                << "Undo Move Gear"
+                                << "Redo Turn Shaft";
+    QTest::newRow("A, Undo, C") << "AuC"
+                                << "Undo Colour Bracket" << noRedo;
+    QTest::newRow("A then P") << "AP"
+                              << "Undo Move Gear  -  reaching past Plan lift-arm, which cannot be taken back"
                               << noRedo;
-    QTest::newRow("A, P, Q") << "APQ"
-                             << "Undo Move Gear  -  reaching past 2 acts that cannot be taken back, the first of "
-                                "them Plan lift-arm"
-                             << noRedo;
-    QTest::newRow("P alone") << "P"
-                             << "Undo  -  nothing here can be taken back; the last of the 1 acts so far was Plan "
-                                "lift-arm, and the goal's log keeps every plan"
-                             << noRedo;
-    QTest::newRow("A, Undo") << "Au" << "Undo  -  all 1 acts have already been taken back" << "Redo Move Gear";
-    QTest::newRow("A, Undo, P") << "AuP"
-                                << "Undo  -  nothing here can be taken back; the last of the 2 acts so far was Plan "
-                                   "lift-arm, and the goal's log keeps every plan"
-                                << noRedo;
+    QTest::newRow("A, P, Q")
+        << "APQ"
+        << "Undo Move Gear  -  reaching past 2 acts that cannot be taken back, the first of "
+           "them Plan lift-arm"
+        << noRedo;
+    QTest::newRow("P alone")
+        << "P"
+        << "Undo  -  nothing here can be taken back; the last of the 1 acts so far was Plan "
+           "lift-arm, and the goal's log keeps every plan"
+        << noRedo;
+    QTest::newRow("A, Undo") << "Au"
+                             << "Undo  -  all 1 acts have already been taken back"
+                             << "Redo Move Gear";
+    QTest::newRow("A, Undo, P")
+        << "AuP"
+        << "Undo  -  nothing here can be taken back; the last of the 2 acts so far was Plan "
+           "lift-arm, and the goal's log keeps every plan"
+        << noRedo;
     // Only acts not taken back are reached past: B, undone, is not counted.
-    QTest::newRow("A, P, B, Undo") << "APBu"
-                                   << "Undo Move Gear  -  reaching past Plan lift-arm, which cannot be taken back"
-                                   << "Redo Turn Shaft";
+    QTest::newRow("A, P, B, Undo")
+        << "APBu"
+        << "Undo Move Gear  -  reaching past Plan lift-arm, which cannot be taken back"
+        << "Redo Turn Shaft";
     // The first one named is the earliest with a title.
-    QTest::newRow("A, untitled, Q") << "AEQ"
-                                    << "Undo Move Gear  -  reaching past 2 acts that cannot be taken back, the first "
-                                       "of them Approve lift-arm"
-                                    << noRedo;
+    QTest::newRow("A, untitled, Q")
+        << "AEQ"
+        << "Undo Move Gear  -  reaching past 2 acts that cannot be taken back, the first "
+           "of them Approve lift-arm"
+        << noRedo;
     // Undo reaches past P and takes back A; the newest act not taken back is then P.
-    QTest::newRow("A, P, Undo") << "APu"
-                                << "Undo  -  nothing here can be taken back; the last of the 2 acts so far was Plan "
-                                   "lift-arm, and the goal's log keeps every plan"
-                                << "Redo Move Gear";
-    QTest::newRow("words holding %1") << "AR" << "Undo Move Gear  -  reaching past Run %1, which cannot be taken back"
-                                      << noRedo;
-    QTest::newRow("words holding %1 and %2") << "R"
-                                             << "Undo  -  nothing here can be taken back; the last of the 1 acts so "
-                                                "far was Run %1, and the engine wrote %2 again"
-                                             << noRedo;
+    QTest::newRow("A, P, Undo")
+        << "APu"
+        << "Undo  -  nothing here can be taken back; the last of the 2 acts so far was Plan "
+           "lift-arm, and the goal's log keeps every plan"
+        << "Redo Move Gear";
+    QTest::newRow("words holding %1")
+        << "AR"
+        << "Undo Move Gear  -  reaching past Run %1, which cannot be taken back" << noRedo;
+    QTest::newRow("words holding %1 and %2")
+        << "R"
+        << "Undo  -  nothing here can be taken back; the last of the 1 acts so "
+           "far was Run %1, and the engine wrote %2 again"
+        << noRedo;
   }
 
   void Labels() {
@@ -208,7 +229,8 @@ class HistoryTest : public QObject {
   // did to the world must agree.
   void RandomRunAgreesWithTheReference_data() {
     QTest::addColumn<quint32>("seed");
-    for (const quint32 seed : {1u, 7u, 2024u, 99991u}) QTest::newRow(qPrintable(QString::number(seed))) << seed;
+    for (const quint32 seed : {1u, 7u, 2024u, 99991u})
+      QTest::newRow(qPrintable(QString::number(seed))) << seed;
   }
 
   void RandomRunAgreesWithTheReference() {
@@ -281,8 +303,10 @@ class HistoryTest : public QObject {
         undoable += model.acts[i].forGood ? 0 : 1;
       }
       QCOMPARE(history.UndoableCount(), undoable);
-      QCOMPARE(history.NextUndoTitle(), model.undo.isEmpty() ? QString() : model.acts[model.undo.last()].title);
-      QCOMPARE(history.NextRedoTitle(), model.redo.isEmpty() ? QString() : model.acts[model.redo.last()].title);
+      QCOMPARE(history.NextUndoTitle(),
+               model.undo.isEmpty() ? QString() : model.acts[model.undo.last()].title);
+      QCOMPARE(history.NextRedoTitle(),
+               model.redo.isEmpty() ? QString() : model.acts[model.redo.last()].title);
       QCOMPARE(history.UndoLabel(), model.UndoLabel());
       QCOMPARE(history.RedoLabel(), model.RedoLabel());
     }
