@@ -112,7 +112,8 @@ KESK_FUZZ_TARGET(goal_show) {
         body << member;
     }
     const QString canonicalBody = u'{' + body.join(u',') + u'}';
-    const QByteArray digest = QCryptographicHash::hash((prev + canonicalBody).toUtf8(), QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash((prev + canonicalBody).toUtf8(), QCryptographicHash::Sha256);
     KESK_FUZZ_EXPECT(QString::fromLatin1(digest.toHex()) == hash);
     prev = hash;
     ++verified;

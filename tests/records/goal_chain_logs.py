@@ -240,7 +240,8 @@ def tampered(rng, event, how):
         if len(twice) != 2:
             return None
         a, b = twice
-        body.members[a], body.members[b] = (body.members[a][0], body.members[b][1]), (body.members[b][0], body.members[a][1])
+        (key_a, value_a), (key_b, value_b) = body.members[a], body.members[b]
+        body.members[a], body.members[b] = (key_a, value_b), (key_b, value_a)
     elif how == "hash in upper case":
         if event["hash"].upper() == event["hash"]:
             return None
@@ -287,10 +288,10 @@ def blank(rng):
 
 def log_text(rng, lines, crlf):
     out = []
-    for line in lines:
+    for text in lines:
         if rng.random() < 0.2:
             out.append(blank(rng))
-        out.append(line)
+        out.append(text)
     end = "\r\n" if crlf else "\n"
     return end.join(out) + (end if rng.random() < 0.7 else "")
 
