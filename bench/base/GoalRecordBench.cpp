@@ -1,9 +1,12 @@
 // The goal page reads a goal's folder on every settle of its file watcher and its show
 // answer after every action: the log check (a SHA-256 and a canonical text per event)
-// and the show reader with its as-written pass, for a long-lived goal.
+// and the show reader with its as-written pass, for a long-lived goal. The log check of
+// a very long log is set beside SHA-256 of the same bytes in one go, the limit that no
+// check of the hashes can pass.
 #include "records/GoalRecord.h"
 
 #include <QCryptographicHash>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,6 +40,14 @@ QString GoalBenchLog(int events) {
   return text;
 }
 
+// Each log is made once for the benchmarks that read it.
+const QString& GoalBenchLogOf(int events) {
+  static QHash<int, QString> logs;
+  auto found = logs.find(events);
+  if (found == logs.end()) found = logs.insert(events, GoalBenchLog(events));
+  return *found;
+}
+
 QString GoalBenchShow(int rows) {
   QJsonArray planned;
   QJsonArray runs;
@@ -63,15 +74,27 @@ QString GoalBenchShow(int rows) {
 }
 
 void BM_GoalReadChain(benchmark::State& state) {
-  const QString log = GoalBenchLog(int(state.range(0)));
+  const QString& log = GoalBenchLogOf(int(state.range(0)));
   for (auto _ : state) {
     const GoalChainRead read = GoalRecord::ReadChain(log);
-    if (!read.ok) state.SkipWithError("the benchmark's log does not verify");
+    if (!read.ok || read.events != state.range(0)) state.SkipWithError("the benchmark's log does not verify");
     benchmark::DoNotOptimize(read.events);
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+  state.SetBytesProcessed(state.iterations() * log.toUtf8().size());
 }
-BENCHMARK(BM_GoalReadChain)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GoalReadChain)->Arg(100)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// SHA-256 of the long log's bytes in one go: the check hashes about as many.
+void BM_GoalHashLimit(benchmark::State& state) {
+  const QByteArray bytes = GoalBenchLogOf(int(state.range(0))).toUtf8();
+  for (auto _ : state) {
+    const QByteArray digest = QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    benchmark::DoNotOptimize(digest.constData());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_GoalHashLimit)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_GoalReadShowText(benchmark::State& state) {
   const QString printed = GoalBenchShow(int(state.range(0)));

@@ -3,6 +3,10 @@
 History::History(QObject* parent) : QObject(parent) {}
 
 void History::Did(const QString& title, const QString& detail, Step undo, Step redo) {
+  // Undo and Redo call the steps as they stand: an empty one would end the program there,
+  // so an act that lacks one is not recorded at all.
+  Q_ASSERT_X(undo && redo, "History::Did", "an act that can be taken back needs both steps");
+  if (!undo || !redo) return;
   Act act;
   act.title = title;
   act.detail = detail;
@@ -80,8 +84,33 @@ QString History::NextUndoTitle() const { return undoStack.isEmpty() ? QString() 
 QString History::NextRedoTitle() const { return redoStack.isEmpty() ? QString() : acts[redoStack.last()].title; }
 
 QString History::UndoLabel() const {
-  if (undoStack.isEmpty()) return QStringLiteral("Undo  -  nothing to undo yet");
-  return QStringLiteral("Undo %1").arg(NextUndoTitle());
+  if (acts.isEmpty()) return QStringLiteral("Undo  -  nothing to undo yet");
+  if (!undoStack.isEmpty()) {
+    const int top = undoStack.last();
+    // Everything after the newest act in force that is not taken back was recorded for
+    // good: Undo reaches past it, and the label says so before the person presses it.
+    int past = 0;
+    QString first;
+    for (qsizetype i = top + 1; i < acts.size(); ++i) {
+      if (acts[i].undone) continue;
+      ++past;
+      if (first.isEmpty()) first = acts[i].title;
+    }
+    const QString& title = acts[top].title;
+    if (past == 0) return QStringLiteral("Undo %1").arg(title);
+    if (past == 1)
+      return QStringLiteral("Undo %1  -  reaching past %2, which cannot be taken back").arg(title, first);
+    return QStringLiteral("Undo %1  -  reaching past %2 acts that cannot be taken back, the first of them %3")
+        .arg(title, QString::number(past), first);
+  }
+  for (qsizetype i = acts.size() - 1; i >= 0; --i) {
+    if (acts[i].undone) continue;
+    return QStringLiteral(
+               "Undo  -  nothing here can be taken back; the last of the %1 acts so far was %2, and %3")
+        .arg(QString::number(acts.size()), acts[i].title, acts[i].whyNot);
+  }
+  return QStringLiteral("Undo  -  all %1 acts have already been taken back")
+      .arg(QString::number(acts.size()));
 }
 
 QString History::RedoLabel() const {

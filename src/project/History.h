@@ -33,8 +33,9 @@ class History : public QObject {
 
   explicit History(QObject* parent);
 
-  // Records an act that was just done; both steps must be callable. Empties the redo
-  // stack; does not call redo.
+  // Records an act that was just done; both steps must be callable, and an act lacking
+  // one is not recorded (nothing changes, nothing is emitted). Empties the redo stack;
+  // does not call redo.
   void Did(const QString& title, const QString& detail, Step undo, Step redo);
   // Records an act that was just done and cannot be taken back. Empties the redo stack.
   void DidPermanently(const QString& title, const QString& detail, const QString& whyNot);
@@ -51,6 +52,7 @@ class History : public QObject {
   QString NextUndoTitle() const;
   QString NextRedoTitle() const;
   // The Edit menu's labels: "Undo %1" with the act, or the word, "  -  " and why not.
+  // The Undo label also names the acts recorded for good that Undo would reach past.
   QString UndoLabel() const;
   QString RedoLabel() const;
 

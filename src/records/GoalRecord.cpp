@@ -23,9 +23,34 @@ const QString& GoalGenesis() {
   return genesis;
 }
 
-const QRegularExpression& GoalNumberPattern() {
-  static const QRegularExpression pattern(QStringLiteral("^-?(0|[1-9][0-9]*)(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"));
-  return pattern;
+// A JSON number as written: -?(0|[1-9][0-9]*)(\.[0-9]+)?([eE][+-]?[0-9]+)?, the whole token.
+// Matched by hand: a log check meets several numbers on every line.
+bool GoalIsNumber(QStringView token) {
+  qsizetype i = 0;
+  const qsizetype n = token.size();
+  const auto digit = [&token](qsizetype at) { return token.at(at) >= u'0' && token.at(at) <= u'9'; };
+  const auto digits = [&](qsizetype& at) {
+    const qsizetype from = at;
+    while (at < n && digit(at)) ++at;
+    return at > from;
+  };
+  if (i < n && token.at(i) == u'-') ++i;
+  if (i >= n) return false;
+  if (token.at(i) == u'0') {
+    ++i;
+  } else if (!digits(i)) {
+    return false;
+  }
+  if (i < n && token.at(i) == u'.') {
+    ++i;
+    if (!digits(i)) return false;
+  }
+  if (i < n && (token.at(i) == u'e' || token.at(i) == u'E')) {
+    ++i;
+    if (i < n && (token.at(i) == u'+' || token.at(i) == u'-')) ++i;
+    if (!digits(i)) return false;
+  }
+  return i == n;
 }
 
 // Nesting deeper than this is refused as unreadable: the engine never writes it, and a
@@ -50,20 +75,23 @@ struct GoalJsonNode {
   }
 };
 
+// A string literal of plain printable ASCII without escapes, which Qt's parser would give
+// back unchanged without its quotes. Most literals are; a log check decodes every key of
+// every event, so those skip the parser.
+bool GoalPlainLiteral(const QString& written) {
+  if (written.size() < 2 || written.front() != u'"' || written.back() != u'"') return false;
+  for (qsizetype i = 1; i + 1 < written.size(); ++i) {
+    const char16_t c = written.at(i).unicode();
+    if (c < 0x20 || c >= 0x7f || c == u'\\' || c == u'"') return false;
+  }
+  return true;
+}
+
 // Decodes one string literal, or a scalar's text read the same way, through Qt's parser.
 bool GoalDecodeLiteral(const QString& written, QString& decoded) {
-  // Most literals are plain printable ASCII without escapes, which the parser would give
-  // back unchanged; those skip it, since a log check decodes every key of every event.
-  if (written.size() >= 2 && written.front() == u'"' && written.back() == u'"') {
-    bool plain = true;
-    for (qsizetype i = 1; i + 1 < written.size() && plain; ++i) {
-      const char16_t c = written.at(i).unicode();
-      plain = c >= 0x20 && c < 0x7f && c != u'\\' && c != u'"';
-    }
-    if (plain) {
-      decoded = written.mid(1, written.size() - 2);
-      return true;
-    }
+  if (GoalPlainLiteral(written)) {
+    decoded = written.mid(1, written.size() - 2);
+    return true;
   }
   const QJsonDocument document = QJsonDocument::fromJson(QStringLiteral("[%1]").arg(written).toUtf8());
   if (!document.isArray()) return false;
@@ -71,7 +99,10 @@ bool GoalDecodeLiteral(const QString& written, QString& decoded) {
   return true;
 }
 
-// A small cursor over one text that reads JSON without changing how it was written.
+// A small cursor over one text that reads JSON without changing how it was written. The
+// texts and keys of the nodes it fills are not copied: they stand on the text read, which
+// must outlive them (a check reads tens of thousands of lines, a copy of each scalar
+// cost most of its time).
 struct GoalJsonReader {
   const QString& text;
   qsizetype pos = 0;
@@ -99,14 +130,20 @@ struct GoalJsonReader {
       ++at;
     }
     if (at >= text.size()) return false;
-    written = text.mid(pos, at - pos + 1);
+    written = QString::fromRawData(text.constData() + pos, at - pos + 1);
     pos = at + 1;
+    if (GoalPlainLiteral(written)) {
+      decoded = QString::fromRawData(written.constData() + 1, written.size() - 2);
+      return true;
+    }
     return GoalDecodeLiteral(written, decoded);
   }
 
+  // `depth` is the number of arrays and objects around the value.
   bool Value(GoalJsonNode& node, int depth = 0) {
-    if (AtEnd() || depth > kGoalJsonDepth) return false;
+    if (AtEnd()) return false;
     const QChar c = text.at(pos);
+    if ((c == u'{' || c == u'[') && depth >= kGoalJsonDepth) return false;
     if (c == u'{') {
       node.kind = 2;
       ++pos;
@@ -180,18 +217,20 @@ struct GoalJsonReader {
         break;
       ++end;
     }
-    node.text = text.mid(pos, end - pos);
+    node.text = QString::fromRawData(text.constData() + pos, end - pos);
     pos = end;
     if (node.text == QLatin1String("true") || node.text == QLatin1String("false") ||
         node.text == QLatin1String("null"))
       return true;
-    return !node.text.isEmpty() && GoalNumberPattern().match(node.text).hasMatch();
+    return GoalIsNumber(node.text);
   }
 };
 
 void GoalEmit(const GoalJsonNode& node, QString& out, bool sorted) {
   if (node.kind == 0) {
-    out += node.text;
+    // Copied character by character: added to an empty string, the text itself would be
+    // shared, and it stands on the text that was read.
+    out.append(node.text.constData(), node.text.size());
     return;
   }
   if (node.kind == 1) {
@@ -211,14 +250,15 @@ void GoalEmit(const GoalJsonNode& node, QString& out, bool sorted) {
   out += u'{';
   for (size_t i = 0; i < order.size(); ++i) {
     if (i) out += u',';
-    out += node.keysWritten[order[i]];
+    out.append(node.keysWritten[order[i]].constData(), node.keysWritten[order[i]].size());
     out += u':';
     GoalEmit(node.values[order[i]], out, sorted);
   }
   out += u'}';
 }
 
-// Reads the whole text as one value, white space around it allowed.
+// Reads the whole text as one value, white space around it allowed; the node stands on
+// the text.
 bool GoalReadWhole(const QString& text, GoalJsonNode& node) {
   GoalJsonReader reader{text};
   reader.Space();
@@ -256,25 +296,30 @@ bool GoalVerifyLine(const QString& line, const QString& expectedPrev, QString& h
       hash = GoalSetAsideText(node.values[i]);
     } else {
       body.keys.push_back(key);
-      body.keysWritten.push_back(node.keysWritten[i]);
-      body.values.push_back(node.values[i]);
+      body.keysWritten.push_back(std::move(node.keysWritten[i]));
+      body.values.push_back(std::move(node.values[i]));
     }
   }
   if (!havePrev || !prevIsString || prev != expectedPrev) return false;
   QString canonical;
+  canonical.reserve(line.size());
   GoalEmit(body, canonical, true);
-  const QByteArray digest =
-      QCryptographicHash::hash((expectedPrev + canonical).toUtf8(), QCryptographicHash::Sha256).toHex();
-  return QString::fromLatin1(digest) == hash;
+  QCryptographicHash digest(QCryptographicHash::Sha256);
+  digest.addData(expectedPrev.toUtf8());
+  digest.addData(canonical.toUtf8());
+  return QLatin1String(digest.result().toHex()) == hash;
 }
 
+// Anchored at the very end: "$" alone would let a name end in a line feed.
 const QRegularExpression& GoalIdPattern() {
-  static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9-]{0,31}$"));
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("[a-z0-9][a-z0-9-]{0,31}")));
   return pattern;
 }
 
 const QRegularExpression& GoalNumberedFilePattern() {
-  static const QRegularExpression pattern(QStringLiteral("^(\\d{3})\\.json$"));
+  static const QRegularExpression pattern(
+      QRegularExpression::anchoredPattern(QStringLiteral("(\\d{3})\\.json")));
   return pattern;
 }
 
@@ -441,8 +486,9 @@ GoalRowRead GoalReadPlannedRow(const QJsonObject& row, int n, QStringList& extra
 
 // Puts back every number of the plan's value reasons as the engine printed it.
 void GoalKeepWhyValuesAsPrinted(const QString& printed, GoalShowRead& read) {
+  const QString trimmed = printed.trimmed();  // the tree stands on it
   GoalJsonNode top;
-  if (!GoalReadWhole(printed.trimmed(), top)) return;
+  if (!GoalReadWhole(trimmed, top)) return;
   const GoalJsonNode* planned = top.First(QStringLiteral("planned"));
   const GoalJsonNode* rows = planned ? planned->First(QStringLiteral("rows")) : nullptr;
   if (!rows || rows->kind != 1) return;
@@ -504,9 +550,13 @@ GoalChainRead ReadChain(const QString& text) {
   GoalChainRead read;
   QString expected = GoalGenesis();
   int counter = 0;
-  const QStringList lines = text.split(u'\n');
-  for (const QString& line : lines) {
-    if (line.trimmed().isEmpty()) continue;
+  // Each line stands on the text, uncopied, for as long as it is read.
+  for (qsizetype start = 0; start <= text.size();) {
+    qsizetype end = text.indexOf(u'\n', start);
+    if (end < 0) end = text.size();
+    const QString line = QString::fromRawData(text.constData() + start, end - start);
+    start = end + 1;
+    if (QStringView(line).trimmed().isEmpty()) continue;
     ++counter;
     QString hash;
     if (!GoalVerifyLine(line, expected, hash)) {

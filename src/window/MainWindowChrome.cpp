@@ -110,7 +110,12 @@ void MainWindow::RefreshEditMenu() {
   if (undoAction) {
     if (!userUndo.isEmpty()) {
       undoAction->setEnabled(true);
-      undoAction->setText(QStringLiteral("Undo %1").arg(UndoTitleNow()));
+      // A step that stands for the history's newest act in force takes it back past the
+      // acts recorded for good since, and the history's own label says so beforehand.
+      const UserStep& newest = userUndo.last();
+      const bool historyAct = history && !history->undoStack.isEmpty() && !newest.absorbsActs &&
+                              newest.foldedActs == 0 && newest.title == history->NextUndoTitle();
+      undoAction->setText(historyAct ? history->UndoLabel() : QStringLiteral("Undo %1").arg(UndoTitleNow()));
     } else if (handHistory && handAt > 1) {
       undoAction->setEnabled(true);
       undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")

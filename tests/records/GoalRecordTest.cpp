@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -29,6 +31,14 @@ void GoalTestTouch(const QString& path, const QDateTime& when) {
     qFatal("cannot stamp %s", qPrintable(path));
 }
 
+// A chain reading in one line, so that a difference names the log it came from.
+QString GoalTestChainSummary(const QString& log, bool ok, int events, int brokenAt, const QString& head,
+                             const QStringList& kinds, bool checkCurrent) {
+  return QStringLiteral("%1: ok %2, events %3, broken at %4, head %5, kinds %6, check current %7")
+      .arg(log, ok ? QStringLiteral("yes") : QStringLiteral("no"), QString::number(events), QString::number(brokenAt),
+           head, kinds.join(u','), checkCurrent ? QStringLiteral("yes") : QStringLiteral("no"));
+}
+
 }  // namespace
 
 class GoalRecordTest : public QObject {
@@ -47,6 +57,8 @@ class GoalRecordTest : public QObject {
     QTest::newRow("nested objects sorted too") << "{\"z\":{\"y\":1,\"x\":[{\"q\":1,\"p\":2}]}}"
                                                << R"({"z":{"x":[{"p":2,"q":1}],"y":1}})";
     QTest::newRow("scalar alone") << " -0.5e+3\r\n" << "-0.5e+3";
+    QTest::newRow("nested 512 deep") << QString(511, u'[') + "{\"a\":1}" + QString(511, u']')
+                                     << QString(511, u'[') + "{\"a\":1}" + QString(511, u']');
   }
   void CanonicalSortsByKeyAndKeepsScalarsAsWritten() {
     QFETCH(QString, text);
@@ -62,12 +74,25 @@ class GoalRecordTest : public QObject {
                             "{\"a\" 1}", "{a:1}", "\"open", "{} {}", "[1] x", "", "// c\n{}", "{\"a\":1}\f"})
       QTest::newRow(bad) << QString::fromUtf8(bad);
     QTest::newRow("deep nesting") << QString(100000, u'[') + QString(100000, u']');
+    QTest::newRow("nested 513 deep") << QString(513, u'[') + QString(513, u']');
   }
   void CanonicalRefusesWhatJsonDoesNotAllow() {
     QFETCH(QString, text);
     QString out = QStringLiteral("untouched");
     QVERIFY(!GoalRecord::Canonical(text, out));
     QCOMPARE(out, QStringLiteral("untouched"));
+  }
+
+  // The canonical text is the caller's own: changing the text read afterwards leaves it.
+  void CanonicalTextOutlivesItsInput() {
+    for (const char* written : {" 1.50 ", "\"a\"", "{\"k\": 1e3}"}) {
+      QString text = QString::fromUtf8(written);
+      QString out;
+      QVERIFY(GoalRecord::Canonical(text, out));
+      const QString kept = QString::fromUtf8(written).remove(u' ');
+      text.fill(u'x');
+      QCOMPARE(out, kept);
+    }
   }
 
   void JsNumberWritesAsAScriptDoes_data() {
@@ -211,6 +236,36 @@ class GoalRecordTest : public QObject {
     QVERIFY(!GoalRecord::ReadChain(swapped).ok);
   }
 
+  // Logs chained by Python's own hashlib, apart from this code, and written with their
+  // members shuffled, spaced and escaped in many ways; each also broken at one line.
+  void ChainAgreesWithAnIndependentHasher() {
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty()) QSKIP("python3 is not installed, so the independently hashed logs cannot be made");
+    QTemporaryDir folder;
+    QProcess generator;
+    generator.start(python, {QStringLiteral(KESK_SOURCE_DIR "/tests/records/goal_chain_logs.py"), folder.path()});
+    QVERIFY(generator.waitForFinished(120000));
+    QVERIFY2(generator.exitStatus() == QProcess::NormalExit && generator.exitCode() == 0,
+             generator.readAllStandardError().constData());
+    QFile manifestFile(folder.filePath("manifest.json"));
+    QVERIFY(manifestFile.open(QIODevice::ReadOnly));
+    const QJsonArray manifest = QJsonDocument::fromJson(manifestFile.readAll()).array();
+    QVERIFY(!manifest.isEmpty());
+    for (const QJsonValue& item : manifest) {
+      const QJsonObject entry = item.toObject();
+      const QString log = entry.value("file").toString() + " (" + entry.value("what").toString() + ")";
+      QFile file(folder.filePath(entry.value("file").toString()));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const GoalChainRead read = GoalRecord::ReadChain(QString::fromUtf8(file.readAll()));
+      QStringList kinds;
+      for (const QJsonValue& kind : entry.value("kinds").toArray()) kinds << kind.toString();
+      QCOMPARE(GoalTestChainSummary(log, read.ok, read.events, read.brokenAt, read.head, read.kinds, read.checkCurrent),
+               GoalTestChainSummary(log, entry.value("ok").toBool(), entry.value("events").toInt(),
+                                    entry.value("brokenAt").toInt(), entry.value("head").toString(), kinds,
+                                    entry.value("checkCurrent").toBool()));
+    }
+  }
+
   void GoalFoldersAreListedAndRead() {
     QTemporaryDir project;
     const QString goals = project.filePath("goals/");
@@ -261,6 +316,26 @@ class GoalRecordTest : public QObject {
       QVERIFY(disk.intent.isEmpty() && disk.revisions.isEmpty() && disk.latestProposal == 0);
       QVERIFY(disk.chain.ok && disk.chain.events == 0);
     }
+  }
+
+  void GoalIdsFollowTheirRule_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("goal");
+    QTest::newRow("letters and hyphens") << "lift-arm-2" << true;
+    QTest::newRow("a digit first") << "0a" << true;
+    QTest::newRow("32 characters") << QString(32, u'a') << true;
+    QTest::newRow("33 characters") << QString(33, u'a') << false;
+    QTest::newRow("empty") << "" << false;
+    QTest::newRow("a hyphen first") << "-a" << false;
+    QTest::newRow("upper case") << "Arm" << false;
+    QTest::newRow("a low line") << "a_b" << false;
+    QTest::newRow("a line feed at the end") << "arm\n" << false;
+    QTest::newRow("a path") << "../arm" << false;
+  }
+  void GoalIdsFollowTheirRule() {
+    QFETCH(QString, id);
+    QFETCH(bool, goal);
+    QCOMPARE(GoalRecord::IsGoalId(id), goal);
   }
 
   void ShowRefusesWithoutIdOrChain_data() {
@@ -455,7 +530,7 @@ class GoalRecordTest : public QObject {
     const QString printed = QStringLiteral(
         "\n  {\"id\": \"g\", \"chain\": {}, \"planned\": {\"rows\": [{\"step\": {\"why\": ["
         "{\"field\": \"w\", \"value\": 0.10}, {\"value\": \"0.10\"}, {\"field\": \"o\", \"value\": {\"b\": 1e3, \"a\": [1.50]}},"
-        "{\"field\": \"none\"}, 7],"
+        "{\"field\": \"none\"}, 7, {\"field\": \"twice\", \"value\": 2.50, \"value\": 3}],"
         "\"checks\": [{\"op\": \"<\", \"value\": 1.50}]}}]}}\n");
     GoalShowRead read;
     QString reason;
@@ -466,6 +541,8 @@ class GoalRecordTest : public QObject {
     QVERIFY(row.why.at(1).valueIsText);
     QCOMPARE(row.why.at(2).value, QStringLiteral(R"({"b":1e3,"a":[1.50]})"));
     QCOMPARE(row.why.at(3).value, QStringLiteral("null"));
+    // Of a value written twice, the correction takes the first as printed.
+    QCOMPARE(row.why.at(5).value, QStringLiteral("2.50"));
     QCOMPARE(row.checks.at(0).test, QStringLiteral("< 1.5"));
 
     QVERIFY(GoalRecord::ReadShow(GoalRecord::ObjectOut(printed), read, reason));

@@ -101,6 +101,9 @@ class MainWindowChromeTest : public QObject {
                                  << "nothing to redo yet";
     QTest::newRow("an act in the history") << "act" << "Undo Save spec" << true << "" << "Redo" << false
                                            << "nothing to redo yet";
+    QTest::newRow("an act, then one for good")
+        << "act kept" << "Undo Save spec  -  reaching past Run bracket, which cannot be taken back" << true << ""
+        << "Redo" << false << "nothing to redo yet";
     QTest::newRow("user steps win") << "steps" << "Undo Move Gear" << true << "" << "Redo Turn Shaft" << true << "";
     QTest::newRow("hand history at 3 of 3") << "hand 3 3" << "Undo the last change to Bracket  (3 / 3)" << true
                                             << "" << "Redo" << false << "nothing to redo yet";
@@ -121,7 +124,11 @@ class MainWindowChromeTest : public QObject {
     w.undoAction = edit->addAction(QStringLiteral("Undo"));
     w.redoAction = edit->addAction(QStringLiteral("Redo"));
     EngineSession* part = nullptr;
-    if (setUp == QLatin1String("act")) w.history->Did(QStringLiteral("Save spec"), QString(), [] { return true; }, [] { return true; });
+    if (setUp.startsWith(QLatin1String("act")))
+      w.history->Did(QStringLiteral("Save spec"), QString(), [] { return true; }, [] { return true; });
+    if (setUp == QLatin1String("act kept"))
+      w.history->DidPermanently(QStringLiteral("Run bracket"), QString(),
+                                QStringLiteral("the engine wrote its files"));
     if (setUp == QLatin1String("steps")) {
       const auto none = [](QString&) { return true; };
       w.PushUserStep(QStringLiteral("Place Box"), false, none, none);
