@@ -95,7 +95,7 @@ int GoalRefuse(const QString& sentence) {
 }
 
 bool GoalIdOk(const QString& id) {
-  static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9-]{0,31}$"));
+  static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9-]{0,31}\\z"));
   return pattern.match(id).hasMatch();
 }
 
@@ -112,7 +112,7 @@ bool GoalWriteObject(const QString& path, const QJsonObject& object) {
 }
 
 QList<int> GoalNumbers(const QString& folder) {
-  static const QRegularExpression name(QStringLiteral("^([0-9]{3})\\.json$"));
+  static const QRegularExpression name(QStringLiteral("^([0-9]{3})\\.json\\z"));
   QList<int> numbers;
   for (const QString& file : QDir(folder).entryList(QDir::Files, QDir::Name)) {
     const QRegularExpressionMatch match = name.match(file);
