@@ -42,11 +42,6 @@ QString SlmLimits::WhatIsEnforced() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString SlmProvider::KeySaid() const {
-  if (!needsKey) return QStringLiteral("no key needed");
-  return keyPresent ? QStringLiteral("key present") : QStringLiteral("key MISSING");
-}
-
 SlmState::SlmState(QObject* parent) : QObject(parent) {}
 
 void SlmState::TurnOn(bool on) {

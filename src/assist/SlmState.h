@@ -7,6 +7,7 @@
 
 #include "assist/AskExchange.h"
 #include "assist/CostEstimate.h"
+#include "assist/ProviderList.h"
 #include "engine/Engine.h"
 
 #include <QJsonArray>
@@ -131,26 +132,6 @@ struct SlmAskOptions {
   QString conversation;     // "--conversation"
 };
 
-// One model provider as the engine's models verb reports it; members named after the
-// answer's keys.
-struct SlmProvider {
-  QString id;
-  QString name;
-  QString kind;
-  bool keyPresent = false;
-  bool needsKey = false;
-  QStringList models;
-  QString endpoint;
-  QString keyEnv;
-  QStringList tags;
-  QString tier;
-  bool readsImages = false;
-  QStringList imageModels;
-
-  // "no key needed", "key present" or "key MISSING".
-  QString KeySaid() const;
-};
-
 class SlmState : public QObject {
   Q_OBJECT
 
@@ -204,7 +185,7 @@ class SlmState : public QObject {
   bool ProvidersHaveBeenRead() const { return providersRead; }
   const QString& ProvidersRefusal() const { return providersRefusal; }
   // Reads the models verb's answer: one provider per element, in order.
-  static QList<SlmProvider> ReadProviderList(const QJsonArray& answer);
+  static QList<SlmProvider> ReadProviderList(const QJsonArray& answer) { return ProviderList::Read(answer); }
 
   // The cost question (see SlmStateEstimate.cpp).
   void AskWhatACycleCosts();
