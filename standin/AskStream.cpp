@@ -8,7 +8,8 @@
 // Test behaviour, by KESK_STANDIN_ASK_STREAM: "nodone" ends well without a DONE line;
 // "fail" says "the stand-in was told to refuse the question" and exits 1.
 // KESK_STANDIN_ASK_TOKEN_MS waits that long before each token (SIGINT ends the
-// stream with "stopped" and exit 130).
+// stream with "stopped" and exit 130). KESK_STANDIN_ASK_TOKENS streams that many tokens,
+// the answer's words over and over, and answers with all of them (for a long stream).
 
 #include "AskStream.h"
 
@@ -148,10 +149,18 @@ int AskStream(const QStringList& operands) {
   }
   Verbs::HandleInterrupt(Verbs::OnInterrupt::Trap);
   const int tokenMs = qEnvironmentVariableIntValue("KESK_STANDIN_ASK_TOKEN_MS");
-  const QString answer = QString("The stand-in engine has no model to ask, so this is not an answer to: %1").arg(question);
+  const QString said = QString("The stand-in engine has no model to ask, so this is not an answer to: %1").arg(question);
+  QStringList words = said.split(' ');
+  const qsizetype tokens = qEnvironmentVariableIntValue("KESK_STANDIN_ASK_TOKENS");
+  if (tokens > 0) {
+    QStringList many;
+    many.reserve(tokens);
+    for (qsizetype i = 0; i < tokens; ++i) many << words[i % words.size()];
+    words = many;
+  }
+  const QString answer = words.join(' ');
   AskEvent("RESET", QJsonObject{{"model", model}});
   AskEvent("THINK", QString("reading the question"));
-  const QStringList words = answer.split(' ');
   for (qsizetype i = 0; i < words.size(); ++i) {
     if (!Verbs::Pause(tokenMs)) {
       Verbs::Say("stopped");
