@@ -6,7 +6,8 @@
 // to the conversation's file in .kesk/conversations.
 //
 // Test behaviour, by KESK_STANDIN_ASK_STREAM: "nodone" ends well without a DONE line;
-// "fail" says "the stand-in was told to refuse the question" and exits 1.
+// "fail" says "the stand-in was told to refuse the question" and exits 1; "broken"
+// streams the tokens, then says "the model went away mid-answer" and exits 1.
 // KESK_STANDIN_ASK_TOKEN_MS waits that long before each token (SIGINT ends the
 // stream with "stopped" and exit 130). KESK_STANDIN_ASK_TOKENS streams that many tokens,
 // the answer's words over and over, and answers with all of them (for a long stream).
@@ -169,6 +170,10 @@ int AskStream(const QStringList& operands) {
     AskEvent("TOKEN", i + 1 < words.size() ? words[i] + ' ' : words[i]);
   }
   if (behaviour == "nodone") return 0;
+  if (behaviour == "broken") {
+    Verbs::Say("the model went away mid-answer");
+    return 1;
+  }
   const qsizetype slash = model.indexOf('/');
   const QString provider = model.left(slash);
   const QString modelName = model.mid(slash + 1);

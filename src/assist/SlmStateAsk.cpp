@@ -240,6 +240,12 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
       ask.refused = true;
       refusal = otherLine.isEmpty() ? reply.sentence() : otherLine;
     }
+    // The engine link's sentence for a streamed run that ended badly holds every line
+    // it streamed; the log of acts says the one the question was refused with instead.
+    QString said = reply.sentence();
+    QString note =
+        endedWell ? QString() : QStringLiteral("the engine refused and this is its own sentence, unchanged");
+    if (!endedWell && !otherLine.isEmpty()) said = otherLine;
     if (reply.stopped || askStopAsked) {
       // The person stopped it: the question is refused however the engine ended, and
       // what it streamed so far is kept, unverified.
@@ -247,10 +253,11 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
       ask.unshaped = false;
       ask.text = streamed;
       refusal = QString::fromLatin1(kAskStoppedSay);
+      said = refusal;
+      note = QStringLiteral("this window's own state, not a model's");
     }
     ask.refusal = WindowWords(refusal);
-    Finished(act, false, reply.sentence(),
-             endedWell ? ask.refusal : QStringLiteral("the engine refused and this is its own sentence, unchanged"));
+    Finished(act, false, said, note.isEmpty() ? ask.refusal : note);
   }
   emit AskChanged();
   emit PowerChanged();

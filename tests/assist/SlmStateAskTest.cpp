@@ -207,11 +207,17 @@ class SlmStateAskTest : public QObject {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("note");
-    QTest::newRow("engine refuses") << "fail" << true << "the stand-in was told to refuse the question"
-                                    << "the engine refused and this is its own sentence, unchanged";
+    QTest::addColumn<QString>("said");
+    const QString engines = "the engine refused and this is its own sentence, unchanged";
+    QTest::newRow("engine refuses") << "fail" << true << "the stand-in was told to refuse the question" << engines
+                                    << "the stand-in was told to refuse the question";
+    // The log says the engine's line, not every token streamed before it.
+    QTest::newRow("engine fails after tokens") << "broken" << true << "the model went away mid-answer" << engines
+                                               << "the model went away mid-answer";
     QTest::newRow("no final answer") << "nodone" << false
                                      << "Ask answered with something that is not the object it documents"
-                                     << "Ask answered with something that is not the object it documents";
+                                     << "Ask answered with something that is not the object it documents"
+                                     << "the engine exited 0 and said nothing";
   }
 
   void aQuestionThatFailsSaysWhy() {
@@ -219,6 +225,7 @@ class SlmStateAskTest : public QObject {
     QFETCH(bool, refused);
     QFETCH(QString, refusal);
     QFETCH(QString, note);
+    QFETCH(QString, said);
     qputenv("KESK_STANDIN_ASK_STREAM", behaviour.toUtf8());
     SlmState state;
     AskReady(state);
@@ -233,6 +240,7 @@ class SlmStateAskTest : public QObject {
     QCOMPARE(ask.question, QStringLiteral("q"));
     QVERIFY(state.Acts().last().ended && !state.Acts().last().ok);
     QCOMPARE(state.Acts().last().note, note);
+    QCOMPARE(state.Acts().last().said, said);
   }
 
   void aStoppedQuestionKeepsWhatItStreamed_data() {
