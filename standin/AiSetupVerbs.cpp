@@ -1,6 +1,11 @@
 // The verbs the AI setup runs: the plan catalog, the model providers and adding one,
 // plans on providers, the thinking model's routes and the autonomy mode. What they keep
 // lives in the data folder's ai-setup.json.
+//
+// KESK_STANDIN_MODELS_HOLD, a file name in the data folder: the models verb reads the
+// registry, writes "<name>.held" beside it, then holds its answer until the file of that
+// name exists (at most 60 s), so that a test can have an older reading answer after a
+// newer one.
 
 #include "Verbs.h"
 
@@ -84,6 +89,14 @@ int ModelsList(const QStringList& args) {
   QJsonArray providers;
   for (const QJsonValue& provider : AiSetupKept().value("providers").toArray())
     providers.append(AiSetupListed(provider.toObject()));
+  const QString hold = qEnvironmentVariable("KESK_STANDIN_MODELS_HOLD");
+  if (!hold.isEmpty() && !hold.contains('/')) {
+    const QString gate = QDir(Verbs::DataFolder()).filePath(hold);
+    QFile held(gate + ".held");
+    if (held.open(QIODevice::WriteOnly)) held.close();
+    for (int waited = 0; waited < 60000 && !QFile::exists(gate); waited += 10)
+      if (!Verbs::Pause(10)) break;
+  }
   if (Verbs::WantsJson(args)) {
     Verbs::PrintJson(providers);
   } else {

@@ -6,9 +6,11 @@
 // to the conversation's file in .kesk/conversations.
 //
 // Test behaviour, by KESK_STANDIN_ASK_STREAM: "nodone" ends well without a DONE line;
-// "fail" says "the stand-in was told to refuse the question" and exits 1.
+// "fail" says "the stand-in was told to refuse the question" and exits 1; "broken"
+// streams the tokens, then says "the model went away mid-answer" and exits 1.
 // KESK_STANDIN_ASK_TOKEN_MS waits that long before each token (SIGINT ends the
-// stream with "stopped" and exit 130).
+// stream with "stopped" and exit 130). KESK_STANDIN_ASK_TOKENS streams that many tokens,
+// the answer's words over and over, and answers with all of them (for a long stream).
 
 #include "AskStream.h"
 
@@ -148,10 +150,18 @@ int AskStream(const QStringList& operands) {
   }
   Verbs::HandleInterrupt(Verbs::OnInterrupt::Trap);
   const int tokenMs = qEnvironmentVariableIntValue("KESK_STANDIN_ASK_TOKEN_MS");
-  const QString answer = QString("The stand-in engine has no model to ask, so this is not an answer to: %1").arg(question);
+  const QString said = QString("The stand-in engine has no model to ask, so this is not an answer to: %1").arg(question);
+  QStringList words = said.split(' ');
+  const qsizetype tokens = qEnvironmentVariableIntValue("KESK_STANDIN_ASK_TOKENS");
+  if (tokens > 0) {
+    QStringList many;
+    many.reserve(tokens);
+    for (qsizetype i = 0; i < tokens; ++i) many << words[i % words.size()];
+    words = many;
+  }
+  const QString answer = words.join(' ');
   AskEvent("RESET", QJsonObject{{"model", model}});
   AskEvent("THINK", QString("reading the question"));
-  const QStringList words = answer.split(' ');
   for (qsizetype i = 0; i < words.size(); ++i) {
     if (!Verbs::Pause(tokenMs)) {
       Verbs::Say("stopped");
@@ -160,6 +170,10 @@ int AskStream(const QStringList& operands) {
     AskEvent("TOKEN", i + 1 < words.size() ? words[i] + ' ' : words[i]);
   }
   if (behaviour == "nodone") return 0;
+  if (behaviour == "broken") {
+    Verbs::Say("the model went away mid-answer");
+    return 1;
+  }
   const qsizetype slash = model.indexOf('/');
   const QString provider = model.left(slash);
   const QString modelName = model.mid(slash + 1);

@@ -210,8 +210,12 @@ void AskReadAskLine(const QJsonObject& line, AskExchange& exchange) {
 namespace AskRecord {
 
 AskExchange FromAnswer(const QString& question, const QJsonObject& answer) {
+  return FromAnswer(question, answer, QDateTime::currentDateTimeUtc());
+}
+
+AskExchange FromAnswer(const QString& question, const QJsonObject& answer, const QDateTime& now) {
   AskExchange exchange;
-  exchange.at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+  exchange.at = now.toUTC().toString(Qt::ISODateWithMs);
   exchange.question = question;
   exchange.answer = RecordFields::Text(answer, "answer");
   exchange.say = RecordFields::Text(answer, "say");

@@ -7,14 +7,17 @@
 
 #include "assist/AskExchange.h"
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
 
 namespace AskRecord {
 
-// The exchange of a finished streamed ask; never fails.
+// The exchange of a finished streamed ask, stamped now in UTC; never fails.
 AskExchange FromAnswer(const QString& question, const QJsonObject& answer);
+// The same, stamped at the given time (written in UTC, with milliseconds and "Z").
+AskExchange FromAnswer(const QString& question, const QJsonObject& answer, const QDateTime& now);
 // One parsed history line; resets the exchange first. False when the line is not of
 // a known kind.
 bool FromLine(const QJsonObject& line, AskExchange& exchange);

@@ -4,6 +4,7 @@
 // the assistant state keeps of its latest cost question. The engine prices the job from
 // the files on disk and this machine's price list; no model is called.
 
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,3 +52,16 @@ struct SlmEstimate {
   QList<SlmCheaper> cheaper;
   QStringList cannotKnow;
 };
+
+// The readers of the estimate verb's answer object: pure functions of it, so that the
+// assistant state and the fuzzer read the very same way.
+namespace CostEstimate {
+
+// Reads the answer into the estimate. Nothing is cleared first: the asker has cleared
+// what the answer replaces. An object without members reads as not priced, with the
+// unreadable-answer sentence as refusal and readable text.
+void Read(const QJsonObject& answer, SlmEstimate& into);
+// The whole answer as plain text, one line feed between lines.
+QString Readable(const QJsonObject& answer);
+
+}  // namespace CostEstimate

@@ -1,5 +1,6 @@
 #include "assist/SlmState.h"
 
+#include "assist/LocalModelSetup.h"
 #include "common/EngineWords.h"
 #include "common/Figures.h"
 
@@ -42,12 +43,10 @@ QString SlmLimits::WhatIsEnforced() const {
   return lines.join(QLatin1Char('\n'));
 }
 
-QString SlmProvider::KeySaid() const {
-  if (!needsKey) return QStringLiteral("no key needed");
-  return keyPresent ? QStringLiteral("key present") : QStringLiteral("key MISSING");
+SlmState::SlmState(QObject* parent) : QObject(parent) {
+  // A local model just registered is a provider the last reading did not know.
+  connect(LocalModelSetup::Instance(), &LocalModelSetup::Registered, this, &SlmState::AskAboutProviders);
 }
-
-SlmState::SlmState(QObject* parent) : QObject(parent) {}
 
 void SlmState::TurnOn(bool on) {
   if (on == power) return;
@@ -131,6 +130,22 @@ QString SlmState::WatchedWhy() const {
     return QStringLiteral("Watching is switched off, so this window is keeping no notes about the project.");
   if (projectOpen) return QStringLiteral("This project is open and has nothing in it yet.");
   return QStringLiteral("Nothing is open, so there is nothing in this project to keep notes about yet.");
+}
+
+QString SlmState::ProposalsWhy() const {
+  if (!power)
+    return QStringLiteral(
+        "The SLM is off, so nothing has been proposed. Turning it on is what lets it propose; it will still not act "
+        "without being told to.");
+  if (!providersRead) return QStringLiteral("The available models have not been read yet.");
+  if (!providersRefusal.isEmpty()) return providersRefusal;
+  if (!providers.isEmpty())
+    return QStringLiteral(
+        "Nothing has been proposed. No verb this window can run produces a proposal yet, so this list stays empty "
+        "however many models are registered.");
+  return QStringLiteral(
+      "No AI model is set up. In Settings > AI Models, install Ollama and press Set Up on a model size, or add an "
+      "API key.");
 }
 
 int SlmState::Began(const QStringList& words, const QString& handRoute, const QString& who) {

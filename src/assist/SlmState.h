@@ -7,6 +7,7 @@
 
 #include "assist/AskExchange.h"
 #include "assist/CostEstimate.h"
+#include "assist/ProviderList.h"
 #include "engine/Engine.h"
 
 #include <QJsonArray>
@@ -131,24 +132,14 @@ struct SlmAskOptions {
   QString conversation;     // "--conversation"
 };
 
-// One model provider as the engine's models verb reports it; members named after the
-// answer's keys.
-struct SlmProvider {
-  QString id;
-  QString name;
-  QString kind;
-  bool keyPresent = false;
-  bool needsKey = false;
-  QStringList models;
-  QString endpoint;
-  QString keyEnv;
-  QStringList tags;
-  QString tier;
-  bool readsImages = false;
-  QStringList imageModels;
-
-  // "no key needed", "key present" or "key MISSING".
-  QString KeySaid() const;
+// One step a model proposes. Nothing fills the list of them yet: no verb this window
+// can run produces a proposal (see SlmState::ProposalsWhy).
+struct SlmProposal {
+  QString what;        // the step in words
+  QString why;         // why it is proposed
+  QString handRoute;   // how a person does the same by hand
+  QStringList words;   // the engine command words that would carry it out
+  QString undo;        // how it is taken back
 };
 
 class SlmState : public QObject {
@@ -204,7 +195,9 @@ class SlmState : public QObject {
   bool ProvidersHaveBeenRead() const { return providersRead; }
   const QString& ProvidersRefusal() const { return providersRefusal; }
   // Reads the models verb's answer: one provider per element, in order.
-  static QList<SlmProvider> ReadProviderList(const QJsonArray& answer);
+  static QList<SlmProvider> ReadProviderList(const QJsonArray& answer) { return ProviderList::Read(answer); }
+  // How many readings of the providers were started; the number of the latest one.
+  int ProviderAsks() const { return providerAsks; }
 
   // The cost question (see SlmStateEstimate.cpp).
   void AskWhatACycleCosts();
@@ -235,6 +228,10 @@ class SlmState : public QObject {
   // Why the watched list is empty, in one sentence.
   QString WatchedWhy() const;
 
+  // Proposed steps: a list that no operation fills, and why it is empty.
+  const QList<SlmProposal>& Proposals() const { return proposals; }
+  QString ProposalsWhy() const;
+
   // The log of acts, oldest first; only ever appended to, so an index stays good for
   // the state's life. Began gives the new act's index; Finished with an index outside
   // the log does nothing.
@@ -264,6 +261,9 @@ class SlmState : public QObject {
   int estimateAsks = 0;
   bool providersRead = false;
   QString providersRefusal;
+  // Readings of the providers may overlap (turning on, a local model registered, a view
+  // asking again): only the answer to the latest one is taken.
+  int providerAsks = 0;
   // Set by the streamed ask while its child runs.
   bool asking = false;
   SlmAsk ask;
@@ -281,5 +281,6 @@ class SlmState : public QObject {
   bool watching = true;
   bool projectOpen = false;
   QList<SlmWatch> watched;
+  QList<SlmProposal> proposals;
   QList<SlmAct> acts;
 };

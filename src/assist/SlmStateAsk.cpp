@@ -20,8 +20,9 @@ namespace {
 // A question may take long: a model on a slow machine, or a route over several.
 constexpr int kAskTimeoutMs = 900000;
 
-const char* const kAskStoppedSay =
-    "The question was stopped. The unfinished answer is unverified; save the project to keep it.";
+// The text streamed before the stop stays in the question, so that the views can show
+// it under this sentence.
+const char* const kAskStoppedSay = "The question was stopped. The unfinished answer is unverified.";
 
 // The payload of a streamed line as one JSON value: the first element of "[payload]",
 // so that a bare string, an object or a number all read, and null when nothing does.
@@ -114,6 +115,14 @@ bool SlmState::CanAsk(QString& why) const {
 
 bool SlmState::AskWords(const QString& question, const SlmAskOptions& options, QStringList& words,
                         QString& why) const {
+  // The question is the word right after "ask": one that begins with "-" (typed, or
+  // written by the model's hand) would be read as an option. It is no file name, so it
+  // is never made "./..."; it is refused with the engine link's sentence.
+  if (question.startsWith(QLatin1Char('-'))) {
+    why = QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
+              .arg(question);
+    return false;
+  }
   words = QStringList{QStringLiteral("ask"), question, QStringLiteral("--stream")};
   // File names come from the person and from files: one beginning with "-" must not
   // reach the engine where it could be read as an option.
@@ -220,6 +229,7 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
     }
     Finished(act, true, ask.text, AskSummaryLine(ask));
   } else {
+    const QString streamed = ask.text;
     ask = SlmAsk();
     ask.asked = true;
     ask.question = question;
@@ -232,10 +242,24 @@ void SlmState::AskEnded(const EngineReply& reply, int act, const QString& questi
       ask.refused = true;
       refusal = otherLine.isEmpty() ? reply.sentence() : otherLine;
     }
-    if (reply.stopped || askStopAsked) refusal = QString::fromLatin1(kAskStoppedSay);
+    // The engine link's sentence for a streamed run that ended badly holds every line
+    // it streamed; the log of acts says the one the question was refused with instead.
+    QString said = reply.sentence();
+    QString note =
+        endedWell ? QString() : QStringLiteral("the engine refused and this is its own sentence, unchanged");
+    if (!endedWell && !otherLine.isEmpty()) said = otherLine;
+    if (reply.stopped || askStopAsked) {
+      // The person stopped it: the question is refused however the engine ended, and
+      // what it streamed so far is kept, unverified.
+      ask.refused = true;
+      ask.unshaped = false;
+      ask.text = streamed;
+      refusal = QString::fromLatin1(kAskStoppedSay);
+      said = refusal;
+      note = QStringLiteral("this window's own state, not a model's");
+    }
     ask.refusal = WindowWords(refusal);
-    Finished(act, false, reply.sentence(),
-             endedWell ? ask.refusal : QStringLiteral("the engine refused and this is its own sentence, unchanged"));
+    Finished(act, false, said, note.isEmpty() ? ask.refusal : note);
   }
   emit AskChanged();
   emit PowerChanged();

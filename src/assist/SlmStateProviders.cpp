@@ -7,18 +7,10 @@
 #include "engine/Engine.h"
 
 #include <QJsonArray>
-#include <QJsonObject>
 
 namespace {
 
 constexpr int kProvidersWaitMs = 120000;
-
-QStringList ProviderTexts(const QJsonValue& value) {
-  QStringList texts;
-  // An element that is not a string still holds its place, as an empty text.
-  for (const QJsonValue& each : value.toArray()) texts << each.toString();
-  return texts;
-}
 
 QString ProvidersPart(const SlmProvider& provider) {
   return QStringLiteral("%1 [%2] %3")
@@ -27,65 +19,52 @@ QString ProvidersPart(const SlmProvider& provider) {
 
 }  // namespace
 
-QList<SlmProvider> SlmState::ReadProviderList(const QJsonArray& answer) {
-  QList<SlmProvider> list;
-  for (const QJsonValue& element : answer) {
-    const QJsonObject o = element.toObject();
-    SlmProvider provider;
-    provider.id = o.value(QLatin1String("id")).toString();
-    provider.name = o.value(QLatin1String("name")).toString();
-    provider.kind = o.value(QLatin1String("kind")).toString();
-    provider.keyPresent = o.value(QLatin1String("keyPresent")).toBool();
-    provider.needsKey = o.value(QLatin1String("needsKey")).toBool();
-    provider.models = ProviderTexts(o.value(QLatin1String("models")));
-    provider.endpoint = o.value(QLatin1String("endpoint")).toString();
-    provider.keyEnv = o.value(QLatin1String("keyEnv")).toString();
-    provider.tags = ProviderTexts(o.value(QLatin1String("tags")));
-    provider.tier = o.value(QLatin1String("tier")).toString();
-    provider.readsImages = o.value(QLatin1String("readsImages")).toBool();
-    provider.imageModels = ProviderTexts(o.value(QLatin1String("imageModels")));
-    list << provider;
-  }
-  return list;
-}
-
 void SlmState::AskAboutProviders() {
   const int act = Began({QStringLiteral("models")}, AssistCells::ModelsPath(), QStringLiteral("this window"));
+  const int number = ++providerAsks;
   Engine::RunJsonAsync(
       this, {QStringLiteral("models")},
-      [this, act](const EngineReply& reply) {
-        providers.clear();
-        providersRefusal.clear();
-        providersRead = true;
+      [this, act, number](const EngineReply& reply) {
+        QList<SlmProvider> read;
+        QString refusal;
         if (!reply.ran || reply.exitCode != 0) {
-          providersRefusal = WindowWords(reply.sentence());
+          refusal = WindowWords(reply.sentence());
         } else if (reply.json.isArray()) {
-          providers = ReadProviderList(reply.json.array());
+          read = ReadProviderList(reply.json.array());
         } else {
-          providersRefusal =
-              QStringLiteral("the engine answered about the registry with something that is not a list: %1")
-                  .arg(reply.out.trimmed().left(200));
+          refusal = QStringLiteral("the engine answered about the registry with something that is not a list: %1")
+                        .arg(reply.out.trimmed().left(200));
         }
-        const QString note = QStringLiteral("kesk models, which reads this machine's own registry");
-        if (!providersRefusal.isEmpty()) {
-          Finished(act, false, providersRefusal, QStringLiteral("the engine's own sentence, unchanged"));
-        } else if (!providers.isEmpty()) {
+        QString said = refusal;
+        if (refusal.isEmpty() && !read.isEmpty()) {
           QStringList parts;
-          for (const SlmProvider& provider : std::as_const(providers)) parts << ProvidersPart(provider);
-          Finished(act, true,
-                   QStringLiteral("%1 provider(s): %2").arg(QString::number(providers.size()),
-                                                            parts.join(QStringLiteral("; "))),
-                   note);
-        } else {
-          Finished(act, true, QStringLiteral("the registry is empty: no provider is registered on this machine"),
-                   note);
+          for (const SlmProvider& provider : std::as_const(read)) parts << ProvidersPart(provider);
+          said = QStringLiteral("%1 provider(s): %2").arg(QString::number(read.size()), parts.join(QStringLiteral("; ")));
+        } else if (refusal.isEmpty()) {
+          said = QStringLiteral("the registry is empty: no provider is registered on this machine");
         }
+        if (number != providerAsks) {
+          // A later reading was started, perhaps after a model was registered: this
+          // older answer could hide that model, so it only closes its own act.
+          Finished(act, refusal.isEmpty(), said,
+                   QStringLiteral("read again before this came back, so the later answer is the one kept"));
+          return;
+        }
+        providers = read;
+        providersRefusal = refusal;
+        providersRead = true;
+        if (!refusal.isEmpty())
+          Finished(act, false, said, QStringLiteral("the engine's own sentence, unchanged"));
+        else
+          Finished(act, true, said, QStringLiteral("kesk models, which reads this machine's own registry"));
         emit ProvidersRead();
       },
       kProvidersWaitMs);
 }
 
 void SlmState::ShowProviders(const QList<SlmProvider>& list) {
+  // A list taken as read is newer than any reading still on its way.
+  ++providerAsks;
   providers = list;
   providersRefusal.clear();
   providersRead = true;

@@ -4,6 +4,7 @@
 
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -177,6 +178,13 @@ class AskRecordTest : public QObject {
     const AskExchange empty = AskRecord::FromAnswer(QStringLiteral("q"), QJsonObject());
     QVERIFY(empty.routed);
     QVERIFY(empty.rule.isEmpty() && empty.model.isEmpty() && empty.notDrawn.isEmpty());
+  }
+
+  void aFinalAnswerIsStampedInUtc() {
+    // A clock an hour east of UTC: the stamp is the same moment, written in UTC.
+    const QDateTime now(QDate(2024, 5, 6), QTime(7, 8, 9, 10), QTimeZone(3600));
+    QCOMPARE(AskRecord::FromAnswer(QStringLiteral("q"), QJsonObject(), now).at,
+             QStringLiteral("2024-05-06T06:08:09.010Z"));
   }
 
   void whoNamesTheModel_data() {

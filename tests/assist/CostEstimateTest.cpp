@@ -104,6 +104,30 @@ class CostEstimateTest : public QObject {
                                                  "of them costs less on this cycle."));
   }
 
+  void tokenCountsAreWholeAndGroupedInUsEnglish_data() {
+    QTest::addColumn<double>("tokens");
+    QTest::addColumn<QString>("count");
+    QTest::newRow("just below one") << 0.99 << "0";
+    QTest::newRow("just above minus one") << -0.5 << "0";
+    QTest::newRow("a million and a half") << 1500000.5 << "1,500,000";
+    QTest::newRow("below minus one") << -1234.9 << "-1,234";
+    // Past the 64-bit range: still every digit, still grouped.
+    QTest::newRow("past the integers") << 1e19 << "10,000,000,000,000,000,000";
+  }
+
+  void tokenCountsAreWholeAndGroupedInUsEnglish() {
+    QFETCH(double, tokens);
+    QFETCH(QString, count);
+    // The program runs in the C locale, which groups nothing.
+    const QLocale before;
+    QLocale::setDefault(QLocale::c());
+    SlmState state;
+    const SlmEstimate e = state.ReadEstimateForCheck(
+        QJsonObject{{"priced", true}, {"noMoney", QJsonObject{{"say", "free"}, {"inputTokensPerCycle", tokens}}}});
+    QLocale::setDefault(before);
+    QCOMPARE(e.inputTokens, count);
+  }
+
   void linesOfThinAnswers_data() {
     QTest::addColumn<QJsonObject>("answer");
     QTest::addColumn<QString>("routeLine");

@@ -11,6 +11,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <optional>
+
 namespace {
 
 // A state that may ask: the stand-in beside it, one provider registered with it and
@@ -22,6 +24,17 @@ void AskReady(SlmState& state) {
   provider.models = QStringList{QStringLiteral("llama3.1:8b")};
   state.ShowProviders({provider});
 }
+
+// The wait from the interrupt to the kill, shortened for one test.
+struct SlmAskShortKill {
+  explicit SlmAskShortKill(int ms) : designed(Engine::CurrentWaits()) {
+    Engine::Waits shortened = designed;
+    shortened.interruptKillMs = ms;
+    Engine::SetWaits(shortened);
+  }
+  ~SlmAskShortKill() { Engine::SetWaits(designed); }
+  const Engine::Waits designed;
+};
 
 const char* const kStandinAnswer = "The stand-in engine has no model to ask, so this is not an answer to: %1";
 
@@ -194,11 +207,17 @@ class SlmStateAskTest : public QObject {
     QTest::addColumn<bool>("refused");
     QTest::addColumn<QString>("refusal");
     QTest::addColumn<QString>("note");
-    QTest::newRow("engine refuses") << "fail" << true << "the stand-in was told to refuse the question"
-                                    << "the engine refused and this is its own sentence, unchanged";
+    QTest::addColumn<QString>("said");
+    const QString engines = "the engine refused and this is its own sentence, unchanged";
+    QTest::newRow("engine refuses") << "fail" << true << "the stand-in was told to refuse the question" << engines
+                                    << "the stand-in was told to refuse the question";
+    // The log says the engine's line, not every token streamed before it.
+    QTest::newRow("engine fails after tokens") << "broken" << true << "the model went away mid-answer" << engines
+                                               << "the model went away mid-answer";
     QTest::newRow("no final answer") << "nodone" << false
                                      << "Ask answered with something that is not the object it documents"
-                                     << "Ask answered with something that is not the object it documents";
+                                     << "Ask answered with something that is not the object it documents"
+                                     << "the engine exited 0 and said nothing";
   }
 
   void aQuestionThatFailsSaysWhy() {
@@ -206,6 +225,7 @@ class SlmStateAskTest : public QObject {
     QFETCH(bool, refused);
     QFETCH(QString, refusal);
     QFETCH(QString, note);
+    QFETCH(QString, said);
     qputenv("KESK_STANDIN_ASK_STREAM", behaviour.toUtf8());
     SlmState state;
     AskReady(state);
@@ -220,21 +240,37 @@ class SlmStateAskTest : public QObject {
     QCOMPARE(ask.question, QStringLiteral("q"));
     QVERIFY(state.Acts().last().ended && !state.Acts().last().ok);
     QCOMPARE(state.Acts().last().note, note);
+    QCOMPARE(state.Acts().last().said, said);
   }
 
-  void stoppingAQuestionSaysSo() {
+  void aStoppedQuestionKeepsWhatItStreamed_data() {
+    QTest::addColumn<QByteArray>("sigint");
+    QTest::newRow("the engine ends on the interrupt") << QByteArray();
+    // The window then kills it, after a wait shortened here.
+    QTest::newRow("the engine does not hear the interrupt") << QByteArray("ignore");
+  }
+
+  void aStoppedQuestionKeepsWhatItStreamed() {
+    QFETCH(QByteArray, sigint);
     qputenv("KESK_STANDIN_ASK_TOKEN_MS", "300");
+    std::optional<KeskTest::Env> deaf;
+    if (!sigint.isEmpty()) deaf.emplace("KESK_STANDIN_RUN_SIGINT", sigint);
+    const SlmAskShortKill shortKill(200);
     SlmState state;
     AskReady(state);
     state.StopAsk();  // nothing runs yet: nothing happens
     QVERIFY(!state.AskNow().asked);
     state.Ask(QStringLiteral("q"), SlmAskOptions());
     QTRY_VERIFY(!state.AskNow().text.isEmpty());
+    const QString before = state.AskNow().text;
     state.StopAsk();
     QTRY_VERIFY(!state.Asking());
-    QVERIFY(state.AskNow().refused);
-    QCOMPARE(state.AskNow().refusal,
-             QStringLiteral("The question was stopped. The unfinished answer is unverified; save the project to keep it."));
+    const SlmAsk& ask = state.AskNow();
+    QVERIFY(ask.refused && !ask.unshaped && !ask.running && !ask.answered);
+    QCOMPARE(ask.refusal, QStringLiteral("The question was stopped. The unfinished answer is unverified."));
+    const QString whole = QString::fromLatin1(kStandinAnswer).arg(QStringLiteral("q"));
+    QVERIFY2(ask.text.startsWith(before) && whole.startsWith(ask.text) && ask.text != whole, qPrintable(ask.text));
+    QVERIFY(state.Acts().last().ended && !state.Acts().last().ok);
   }
 
   void aRefusedStartIsLoggedAndChangesNothing() {
@@ -253,21 +289,34 @@ class SlmStateAskTest : public QObject {
     QCOMPARE(act.note, QStringLiteral("this window's own state, not a model's"));
   }
 
-  void aNameThatReadsAsAnOptionIsNotAsked() {
+  void aWordThatReadsAsAnOptionIsNotAsked_data() {
+    QTest::addColumn<QString>("question");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("a part") << "q" << "--private";
+    QTest::newRow("a question") << "-x" << "";
+    // A question is no file name: it is not made "./-2.5 mm thick?" either.
+    QTest::newRow("a question that looks like a path") << "-2.5 mm thick? see a/b" << "";
+  }
+
+  void aWordThatReadsAsAnOptionIsNotAsked() {
+    QFETCH(QString, question);
+    QFETCH(QString, part);
     SlmState state;
     AskReady(state);
     SlmAskOptions options;
-    options.part = QStringLiteral("--private");
+    options.part = part;
     QSignalSpy changed(&state, &SlmState::AskChanged);
-    state.Ask(QStringLiteral("q"), options);
+    state.Ask(question, options);
     QVERIFY(!state.Asking());
+    QVERIFY(!state.AskNow().asked);
     QCOMPARE(changed.size(), 0);
     const SlmAct& act = state.Acts().last();
-    QCOMPARE(act.words, QStringList({"ask", "q"}));
+    QCOMPARE(act.words, QStringList({"ask", question}));
     QVERIFY(act.ended && !act.ok);
-    QCOMPARE(act.said, QStringLiteral(
-                           "--private was not handed to the engine: it begins with \"-\", so the engine would read it "
-                           "as an option"));
+    QCOMPARE(act.said, QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would "
+                                      "read it as an option")
+                           .arg(part.isEmpty() ? question : part));
+    QCOMPARE(act.note, QStringLiteral("this window's own state, not a model's"));
   }
 
   void readAskReadsTheFinalObject() {

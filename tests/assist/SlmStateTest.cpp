@@ -2,10 +2,13 @@
 
 #include "SlmTestKit.h"
 
+#include "assist/LocalModelSetup.h"
 #include "assist/SlmState.h"
 
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -15,6 +18,8 @@ int EstimatesAsked(const SlmState& state) {
     if (!act.words.isEmpty() && act.words.first() == QLatin1String("estimate")) ++asked;
   return asked;
 }
+
+QString SlmStateHomeFile(const QString& name) { return QDir(qEnvironmentVariable("KESK_HOME")).filePath(name); }
 
 }  // namespace
 
@@ -118,6 +123,95 @@ class SlmStateTest : public QObject {
     QCOMPARE(state.ProvidersRefusal(),
              QStringLiteral("the engine answered about the registry with something that is not a list: ") +
                  QString::fromLatin1(answer.left(200)));
+  }
+
+  void proposalsStayEmptyAndSayWhy_data() {
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QString>("providers");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("off, whatever is registered")
+        << false << "one"
+        << "The SLM is off, so nothing has been proposed. Turning it on is what lets it propose; it will still not "
+           "act without being told to.";
+    QTest::newRow("on, not read yet") << true << "reading" << "The available models have not been read yet.";
+    QTest::newRow("on, the reading refused") << true << "refused" << "the registry file is locked";
+    QTest::newRow("on, a provider")
+        << true << "one"
+        << "Nothing has been proposed. No verb this window can run produces a proposal yet, so this list stays empty "
+           "however many models are registered.";
+    QTest::newRow("on, no provider")
+        << true << "none"
+        << "No AI model is set up. In Settings > AI Models, install Ollama and press Set Up on a model size, or add "
+           "an API key.";
+  }
+
+  void proposalsStayEmptyAndSayWhy() {
+    QFETCH(bool, on);
+    QFETCH(QString, providers);
+    QFETCH(QString, why);
+    const bool refused = providers == QLatin1String("refused");
+    std::optional<KeskTest::Env> err;
+    std::optional<KeskTest::Env> exit;
+    if (refused) {
+      err.emplace("KESK_STANDIN_RUN_STDERR", "the registry file is locked");
+      exit.emplace("KESK_STANDIN_RUN_EXIT", "3");
+    }
+    SlmState state;
+    QSignalSpy read(&state, &SlmState::ProvidersRead);
+    state.TurnOn(on);
+    if (refused) QVERIFY(read.wait());
+    if (providers == QLatin1String("one")) state.ShowProviders({SlmProvider{}});
+    if (providers == QLatin1String("none")) state.ShowProviders({});
+    QCOMPARE(state.ProposalsWhy(), why);
+    QVERIFY(state.Proposals().isEmpty());
+  }
+
+  void aRegisteredLocalModelReadsTheProvidersAgain() {
+    SlmTestKit::KeepProviders(QJsonArray{QJsonObject{{"id", "ollama"}, {"models", QJsonArray{"qwen2.5:3b"}}}});
+    SlmState state;
+    QSignalSpy read(&state, &SlmState::ProvidersRead);
+    // While the assistant is off too: the next question must find the model.
+    emit LocalModelSetup::Instance()->Registered(QStringLiteral("ollama"));
+    QVERIFY(read.wait());
+    QVERIFY(!state.Power());
+    QVERIFY(state.ProvidersHaveBeenRead());
+    QCOMPARE(state.Providers().size(), 1);
+    QCOMPARE(state.Providers()[0].models, QStringList({"qwen2.5:3b"}));
+    QCOMPARE(state.Acts().constLast().words, QStringList({"models"}));
+  }
+
+  void anOlderReadingThatAnswersLastIsNotTaken() {
+    const QString gate = QStringLiteral("models-gate");
+    QFile::remove(SlmStateHomeFile(gate));
+    QFile::remove(SlmStateHomeFile(gate + ".held"));
+    SlmTestKit::KeepProviders(QJsonArray());
+    SlmState state;
+    QSignalSpy read(&state, &SlmState::ProvidersRead);
+    {
+      // The first reading finds the registry empty and holds its answer.
+      KeskTest::Env hold("KESK_STANDIN_MODELS_HOLD", gate.toUtf8());
+      state.ReadProviders();
+    }
+    QTRY_VERIFY(QFile::exists(SlmStateHomeFile(gate + ".held")));
+    // A model is registered meanwhile, and the second reading finds it.
+    SlmTestKit::KeepProviders(QJsonArray{QJsonObject{{"id", "ollama"}, {"models", QJsonArray{"qwen2.5:3b"}}}});
+    state.ReadProviders();
+    QTRY_VERIFY(state.Acts()[1].ended);
+    QVERIFY(!state.Acts()[0].ended);
+    QCOMPARE(state.Providers().size(), 1);
+
+    QFile open(SlmStateHomeFile(gate));
+    QVERIFY(open.open(QIODevice::WriteOnly));
+    open.close();
+    QTRY_VERIFY(state.Acts()[0].ended);
+    QCOMPARE(state.Providers().size(), 1);
+    QCOMPARE(read.size(), 1);
+    QString why;
+    QVERIFY2(state.CanAsk(why), qPrintable(why));
+    const SlmAct& older = state.Acts()[0];
+    QVERIFY(older.ok);
+    QCOMPARE(older.said, QStringLiteral("the registry is empty: no provider is registered on this machine"));
+    QCOMPARE(older.note, QStringLiteral("read again before this came back, so the later answer is the one kept"));
   }
 
   void spentOverTheLog() {
