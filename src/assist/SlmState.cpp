@@ -144,7 +144,7 @@ QString SlmState::ProposalsWhy() const {
         "Nothing has been proposed. No verb this window can run produces a proposal yet, so this list stays empty "
         "however many models are registered.");
   return QStringLiteral(
-      "No AI model is set up. In Settings > AI Models, install Ollama and press Set Up on a model size, or add an "
+      "No AI model is set up. In Tools > AI Models, install Ollama and press Set Up on a model size, or add an "
       "API key.");
 }
 

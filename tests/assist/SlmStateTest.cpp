@@ -141,7 +141,7 @@ class SlmStateTest : public QObject {
            "however many models are registered.";
     QTest::newRow("on, no provider")
         << true << "none"
-        << "No AI model is set up. In Settings > AI Models, install Ollama and press Set Up on a model size, or add "
+        << "No AI model is set up. In Tools > AI Models, install Ollama and press Set Up on a model size, or add "
            "an API key.";
   }
 
