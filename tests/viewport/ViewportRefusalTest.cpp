@@ -123,8 +123,9 @@ class ViewportRefusalTest : public QObject {
         << "" << "3.0" << 4 << threeZero << "cannot compile #version 330 core$" << contextChecks;
     QTest::newRow("a driver that grants 3.0, one sample")
         << "" << "3.0" << 0 << threeZero << "cannot compile #version 330 core$" << contextChecks;
-    QTest::newRow("the shader fault") << "--glfault shader" << "" << 4 << "^part shader program, vertex would not compile$"
-                                      << "." << QStringList{"program", "stage", "driver said"};
+    QTest::newRow("the shader fault") << "--glfault shader" << "" << 4
+                                      << "^part shader program, vertex would not compile$" << "."
+                                      << QStringList{"program", "stage", "driver said"};
     QTest::newRow("the version fault") << "--glfault version" << "" << 4
                                        << "^OpenGL .+, and this viewport needs 9\\.9 core$"
                                        << "(is below the 9\\.9 required here|cannot compile #version 330 core)$"
