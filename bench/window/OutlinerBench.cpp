@@ -1,6 +1,7 @@
 // The model tree and the content browser on big projects: drawing an assembly of
-// 5,000 parts, one keystroke of the tree's search over it, and the content browser's
-// walk and naming of 20,000 files against find(1) listing the same tree.
+// 5,000 parts and one keystroke of the tree's search over it, each against a bare Qt
+// tree holding the same 5,000 rows; and the content browser's walk and naming of
+// 20,000 files against find(1) listing the same tree.
 
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
@@ -13,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"
@@ -74,6 +76,49 @@ void FilterKeystrokeOver5000Parts(benchmark::State& state) {
   }
 }
 BENCHMARK(FilterKeystrokeOver5000Parts)->Unit(benchmark::kMillisecond);
+
+// The yardstick of the two above: a bare tree of four columns, one row for the assembly
+// and one under it for each part, named as the model tree names them.
+void FillBareTree(QTreeWidget& tree, int parts) {
+  tree.clear();
+  auto* top = new QTreeWidgetItem(&tree, QStringList{QStringLiteral("big")});
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(parts);
+  for (int i = 0; i < parts; ++i)
+    rows.append(new QTreeWidgetItem(QStringList{QStringLiteral("p%1").arg(i), QString(), QString(),
+                                                QStringLiteral("Part")}));
+  top->addChildren(rows);
+  top->setExpanded(true);
+}
+
+void DrawBareTreeOf5000Rows(benchmark::State& state) {
+  BenchApp();
+  QTreeWidget tree;
+  tree.setColumnCount(4);
+  for (auto _ : state) {
+    FillBareTree(tree, 5000);
+    benchmark::DoNotOptimize(tree.topLevelItemCount());
+  }
+}
+BENCHMARK(DrawBareTreeOf5000Rows)->Unit(benchmark::kMillisecond);
+
+void FilterKeystrokeOverBareTree(benchmark::State& state) {
+  BenchApp();
+  QTreeWidget tree;
+  tree.setColumnCount(4);
+  FillBareTree(tree, 5000);
+  QTreeWidgetItem* top = tree.topLevelItem(0);
+  bool longer = false;
+  for (auto _ : state) {
+    const QString text = longer ? QStringLiteral("p49") : QStringLiteral("p4");
+    for (int i = 0; i < top->childCount(); ++i) {
+      QTreeWidgetItem* row = top->child(i);
+      row->setHidden(!row->text(0).contains(text, Qt::CaseInsensitive));
+    }
+    longer = !longer;
+  }
+}
+BENCHMARK(FilterKeystrokeOverBareTree)->Unit(benchmark::kMillisecond);
 
 const char* const kSuffixes[] = {".step", ".stl", ".json", ".md", ".png", ".cadbuild.json", ".py", ".txt", ".bin", ""};
 

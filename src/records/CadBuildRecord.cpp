@@ -75,12 +75,9 @@ QString Line(const QString& topic, const QString& answer, const QString& fields,
   return topic + u'\t' + answer + u'\t' + fields + u'\n' + explanation;
 }
 
-QString NoMaterial(const QString& what) {
-  return QStringLiteral("%1   the spec names no material, so %2").arg(RecordFields::kNone, what);
-}
-
+// The tensor's rows and its frame say the same when the spec names no material.
 QString NoTensor() {
-  return NoMaterial(QStringLiteral("no tensor was taken"));
+  return QStringLiteral("%1   the spec names no material, so no tensor was taken").arg(RecordFields::kNone);
 }
 
 const Figures::Zeros kTrim = Figures::Zeros::Trim;
@@ -233,12 +230,14 @@ QString CadBuildCentreText(const CadBuildRecord& r) {
 }
 
 QString CadBuildMassText(const CadBuildRecord& r) {
-  if (!r.hasMass) return NoMaterial(QStringLiteral("no mass was taken"));
+  if (!r.hasMass)
+    return QStringLiteral("%1   the spec names no material, so no mass was taken").arg(RecordFields::kNone);
   return FigureAt(r.massKg, QStringLiteral("kg"), 6, kTrim);
 }
 
 QString CadBuildDensityText(const CadBuildRecord& r) {
-  if (!r.hasMass) return NoMaterial(QStringLiteral("no density was read"));
+  if (!r.hasMass)
+    return QStringLiteral("%1   the spec names no material, so no density was read").arg(RecordFields::kNone);
   // The density stays in the record's own unit whatever the person's unit system.
   return QStringLiteral("%1 kg/m3    %2").arg(Figures::Places(r.densityKgM3, 6, kTrim), r.massSource);
 }

@@ -27,7 +27,7 @@ QString MillSeconds(double seconds) {
 
 }  // namespace
 
-const QString CadCamSheet::kWhyBox = QStringLiteral(
+const QString CadCamSheet::WHY_BOX = QStringLiteral(
     "the corner nearest the origin is in the first column, the far corner in the second, and the size in the "
     "third. Stock and part share columns so each reads against the other.");
 
@@ -214,7 +214,7 @@ void CadCamSheet::DrawBoxes(const CadCamRecord& r) {
     BoxRow(QStringLiteral("CadCamStock"), QStringLiteral("stock"), r.stockMm,
            QStringLiteral("%1 The stock is what the kernel put around the part before cutting, and the profile "
                           "starts from it.")
-               .arg(kWhyBox));
+               .arg(WHY_BOX));
   else
     ReasonedRow(QStringLiteral("CadCamStock"), QStringLiteral("stock"), kNone,
                 QStringLiteral("the record carries no stock box, so nothing here says what the profile started "
@@ -222,7 +222,7 @@ void CadCamSheet::DrawBoxes(const CadCamRecord& r) {
                 kInkDim);
   if (r.hasPart)
     BoxRow(QStringLiteral("CadCamPart"), QStringLiteral("part"), r.partMm,
-           QStringLiteral("%1 The part is the solid itself, measured by the kernel.").arg(kWhyBox));
+           QStringLiteral("%1 The part is the solid itself, measured by the kernel.").arg(WHY_BOX));
   else
     ReasonedRow(QStringLiteral("CadCamPart"), QStringLiteral("part"), kNone,
                 QStringLiteral("the record carries no part box, so nothing here says how big the solid was; a "

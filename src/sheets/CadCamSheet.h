@@ -28,7 +28,7 @@ class CadCamSheet : public QWidget {
   QString WhatItSays() const;
   bool FocusControl(const QString& name, QString& said);
 
-  static const QString kWhyBox;
+  static const QString WHY_BOX;
 
  private:
   void Heading(const QString& text);

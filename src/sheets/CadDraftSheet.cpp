@@ -19,10 +19,10 @@ QString DraftTotalFigure(double value, const char* unit) {
 
 }  // namespace
 
-const QString CadDraftSheet::kWhyShape = QStringLiteral(
+const QString CadDraftSheet::WHY_SHAPE = QStringLiteral(
     "the shape's own name is on the left. Then its kind, edge count, line length, enclosed area and bounding box. "
     "A dash under the area is null: the outline does not close.");
-const QString CadDraftSheet::kWhyDimension = QStringLiteral(
+const QString CadDraftSheet::WHY_DIMENSION = QStringLiteral(
     "what the dimension is of is on the left. Then Draft's measured figure, the asked figure, and where the "
     "dimension line runs. A dash in the asked cell is null: the spec asked nothing of this dimension.");
 
@@ -145,7 +145,7 @@ void CadDraftSheet::ShapeRow(const CadDraftShape& shape) {
   QLabel* value = SheetRows::ValueCell(row, areaAndBox, shape.hasArea ? kInkValue : kInkDim);
   line->addWidget(value, 1);
   frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4").arg(shape.name, kind, length, areaAndBox));
-  frame_.Mark(value, QStringLiteral("CadDraftShape_%1").arg(shape.name), kWhyShape);
+  frame_.Mark(value, QStringLiteral("CadDraftShape_%1").arg(shape.name), WHY_SHAPE);
 }
 
 void CadDraftSheet::DrawShapes(const CadDraftRecord& r) {
@@ -196,7 +196,7 @@ void CadDraftSheet::DimensionRow(const CadDraftDimension& dimension) {
   QLabel* value = SheetRows::ValueCell(row, where, kInkValue);
   line->addWidget(value, 1);
   frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4").arg(of, measured, asked, where));
-  frame_.Mark(value, QStringLiteral("CadDraftDimension_%1_%2").arg(dimension.of, dimension.kind), kWhyDimension);
+  frame_.Mark(value, QStringLiteral("CadDraftDimension_%1_%2").arg(dimension.of, dimension.kind), WHY_DIMENSION);
 }
 
 void CadDraftSheet::DrawDimensions(const CadDraftRecord& r) {

@@ -33,8 +33,8 @@ class CadDraftSheet : public QWidget {
   // "x, y, z mm" when present, else the dash.
   static QString Point(const std::array<double, 3>& xyz, bool present);
 
-  static const QString kWhyShape;
-  static const QString kWhyDimension;
+  static const QString WHY_SHAPE;
+  static const QString WHY_DIMENSION;
 
  private:
   void Heading(const QString& text);

@@ -31,19 +31,19 @@ QString DrawingAskSavePath(QWidget* parent, const QString& caption, const QStrin
 
 }  // namespace
 
-const QString DrawingSheetPage::kWhyPlan = QStringLiteral(
+const QString DrawingSheetPage::WHY_PLAN = QStringLiteral(
     "the sheet itself, out of the record's own numbers: the paper is pageMm, each rectangle is a view at "
     "views[].atMm sized views[].widthMm by views[].heightMm, and each line runs between dimensions[].fromMm and "
     "dimensions[].toMm. It is not the SVG the seam wrote.");
 const QString DrawingSheetPage::kWhyDrawing = QStringLiteral(
     "The technical drawing shown here is the SVG used for export. Dimensions can be repositioned on the page.");
-const QString DrawingSheetPage::kWhyView = QStringLiteral(
+const QString DrawingSheetPage::WHY_VIEW = QStringLiteral(
     "the view's own name is on the left. Then its centre on the page, its size at this scale, the most it can be at "
     "this scale from the measured bounding box, its visible edge count and its view direction.");
-const QString DrawingSheetPage::kWhyDimension = QStringLiteral(
+const QString DrawingSheetPage::WHY_DIMENSION = QStringLiteral(
     "what the dimension is of is on the left. Then the kernel's measurement of that subshape (the figure on the "
     "sheet), TechDraw's measurement of its projection, their difference, and where the line runs.");
-const QString DrawingSheetPage::kWhyAbsent = QStringLiteral(
+const QString DrawingSheetPage::WHY_ABSENT = QStringLiteral(
     "the dimension the spec asked for and the seam did not place, then the seam's own sentence for why. It is not in "
     "the placed table at all, so nothing here is a figure of nought.");
 
@@ -164,7 +164,7 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
                                     : QStringLiteral("Layout preview: drawing file unavailable"));
 
   TakesTabFocusForItsReason(view_);
-  Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : kWhyPlan);
+  Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : WHY_PLAN);
 }
 
 void DrawingSheetPage::FitPage() {
@@ -301,7 +301,7 @@ void DrawingSheetPage::ViewRow(const DrawingSheetView& view) {
   QLabel* value = SheetRows::ValueCell(row, where, kInkValue);
   line->addWidget(value, 1);
   frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4").arg(view.name, size, expected, where));
-  frame_.Mark(value, QStringLiteral("DrawingSheetView_%1").arg(view.name), kWhyView);
+  frame_.Mark(value, QStringLiteral("DrawingSheetView_%1").arg(view.name), WHY_VIEW);
 }
 
 void DrawingSheetPage::DrawViews(const DrawingSheetRecord& r) {
@@ -338,7 +338,7 @@ void DrawingSheetPage::DimensionRow(const DrawingSheetDimension& dimension) {
   QLabel* value = SheetRows::ValueCell(row, token, kInkDim);
   line->addWidget(value, 1);
   frame_.PlaceRow(row, QStringLiteral("%1  %2    %3    %4    %5").arg(of, kernel, techDraw, apart, token));
-  frame_.Mark(value, QStringLiteral("DrawingSheetDimension_%1_%2").arg(ref, dimension.kind), kWhyDimension);
+  frame_.Mark(value, QStringLiteral("DrawingSheetDimension_%1_%2").arg(ref, dimension.kind), WHY_DIMENSION);
 }
 
 void DrawingSheetPage::DrawDimensions(const DrawingSheetRecord& r) {
@@ -379,7 +379,7 @@ void DrawingSheetPage::DrawDimensions(const DrawingSheetRecord& r) {
 
 void DrawingSheetPage::AbsentRow(const DrawingSheetAbsent& absent, int number) {
   ReasonedRow(QStringLiteral("DrawingSheetAbsent%1").arg(number), SheetAbsentOfText(absent), absent.why,
-              QStringLiteral("%1 %2").arg(kWhyAbsent, SheetRows::kEngineSentenceUnchanged), kInkDim);
+              QStringLiteral("%1 %2").arg(WHY_ABSENT, SheetRows::kEngineSentenceUnchanged), kInkDim);
 }
 
 void DrawingSheetPage::DrawAbsent(const DrawingSheetRecord& r) {

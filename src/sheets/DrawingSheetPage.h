@@ -119,11 +119,11 @@ class DrawingSheetPage : public QWidget {
   // Runs the export button of format word F ("PDF", "SVG" or "DXF").
   void ExportAs(const QString& format);
 
-  static const QString kWhyPlan;
+  static const QString WHY_PLAN;
   static const QString kWhyDrawing;
-  static const QString kWhyView;
-  static const QString kWhyDimension;
-  static const QString kWhyAbsent;
+  static const QString WHY_VIEW;
+  static const QString WHY_DIMENSION;
+  static const QString WHY_ABSENT;
 
  private:
   void Heading(const QString& text);

@@ -102,10 +102,10 @@ void FlatBlankView::paintEvent(QPaintEvent*) {
 
 // ---- SheetMetalPage ----
 
-const QString SheetMetalPage::kWhyBend = QStringLiteral(
+const QString SheetMetalPage::WHY_BEND = QStringLiteral(
     "the bend's own number is on the left, in the order it is folded. Then its angle and direction, the inside "
     "radius, the k factor and its source, and the resulting bend allowance.");
-const QString SheetMetalPage::kWhyBlank = QStringLiteral(
+const QString SheetMetalPage::WHY_BLANK = QStringLiteral(
     "the flat blank, out of the record's own numbers: the rectangle is flat.lengthMm by flat.widthMm. Each band is "
     "one bend, from the end of the leg before it to the end of its allowance.");
 
@@ -235,7 +235,7 @@ void SheetMetalPage::BendRow(const SheetMetalBend& bend) {
   line->addWidget(value, 1);
   frame_.PlaceRow(row, QStringLiteral("bend %1  %2    %3    %4    %5").arg(index, angle, radius, k, allowance));
   // Named by the bend's own index, not by its place in the list.
-  frame_.Mark(value, QStringLiteral("SheetMetalBend%1").arg(index), kWhyBend);
+  frame_.Mark(value, QStringLiteral("SheetMetalBend%1").arg(index), WHY_BEND);
 }
 
 void SheetMetalPage::DrawBends(const SheetMetalRecord& r) {
@@ -291,7 +291,7 @@ void SheetMetalPage::DrawFlat(const SheetMetalRecord& r) {
   frame_.PlaceRow(blankView_,
                   QStringLiteral("  the blank drawn to scale: %1 bend band(s) on it").arg(r.bends.size()));
   TakesTabFocusForItsReason(blankView_);
-  Explain::For(blankView_, frame_.Info(), kWhyBlank);
+  Explain::For(blankView_, frame_.Info(), WHY_BLANK);
 }
 
 void SheetMetalPage::DrawFolded(const SheetMetalRecord& r) {

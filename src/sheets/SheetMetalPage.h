@@ -64,8 +64,8 @@ class SheetMetalPage : public QWidget {
   // The view of the record now shown; null after Clear or a refusal.
   FlatBlankView* BlankView() const { return blankView_; }
 
-  static const QString kWhyBend;
-  static const QString kWhyBlank;
+  static const QString WHY_BEND;
+  static const QString WHY_BLANK;
 
  private:
   void Heading(const QString& text);

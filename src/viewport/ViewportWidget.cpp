@@ -12,7 +12,11 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QOpenGLPaintDevice>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWindow>
 #include <QImage>
 #include <QOpenGLExtraFunctions>
 
@@ -222,6 +226,78 @@ void FillInk() {
 
 // ---- construction ----
 
+namespace {
+
+// Qt takes a desktop 3.0 or 3.1 context for one without a profile, so the context a
+// window composes its picture in draws that picture without a vertex array bound. A
+// context that keeps only the core functions refuses such drawing, and the whole window
+// stays black, not just the viewport. One array bound there for good lets the window
+// draw. The context must be current; true when an array was bound here.
+bool BindComposerArray(QOpenGLContext* composer) {
+  const QSurfaceFormat format = composer->format();
+  if (composer->isOpenGLES() || format.majorVersion() != 3 || format.minorVersion() > 1) return false;
+  QOpenGLExtraFunctions* f = composer->extraFunctions();
+  GLint bound = 0;
+  f->glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &bound);
+  if (bound != 0) return false;
+  GLuint array = 0;
+  f->glGenVertexArrays(1, &array);
+  f->glBindVertexArray(array);
+  return true;
+}
+
+// The window composes from its first showing, while the viewport may still be hidden
+// (behind the start page) and has no context of its own to reach the window's through.
+// Once a composed picture is out, the context that made it is left current on the
+// window's own surface: that context is given its array, and the window drawn again.
+class ViewportComposerWatch : public QObject {
+ public:
+  explicit ViewportComposerWatch(QWidget* viewport) : QObject(viewport), viewport(viewport) {
+    viewport->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    const QEvent::Type type = event->type();
+    if ((watched == viewport || watched == top) && (type == QEvent::ParentChange || type == QEvent::Show))
+      Follow();
+    else if (watched == surface && type == QEvent::Expose)
+      QTimer::singleShot(0, this, &ViewportComposerWatch::Look);
+    return false;
+  }
+
+ private:
+  void Follow() {
+    QWidget* now = viewport->window();
+    if (now != top) {
+      if (top && top != viewport) top->removeEventFilter(this);
+      top = now;
+      if (top != viewport) top->installEventFilter(this);
+      settled = false;
+    }
+    QWindow* handle = top->windowHandle();
+    if (handle == surface) return;
+    if (surface) surface->removeEventFilter(this);
+    surface = handle;
+    if (surface && !settled) surface->installEventFilter(this);
+  }
+
+  void Look() {
+    QOpenGLContext* current = QOpenGLContext::currentContext();
+    if (settled || !surface || !current || current->surface() != static_cast<QSurface*>(surface)) return;
+    settled = true;
+    surface->removeEventFilter(this);
+    if (BindComposerArray(current) && top) top->update();
+  }
+
+  QWidget* viewport;
+  QPointer<QWidget> top;
+  QPointer<QWindow> surface;
+  bool settled = false;
+};
+
+}  // namespace
+
 ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
   camera.speed = 1;
   camera.dollyByDistance = false;
@@ -245,6 +321,7 @@ ViewportWidget::ViewportWidget(QWidget* parent) : QOpenGLWidget(parent) {
   setFormat(own);
   MakePrograms();
   clock.start();
+  new ViewportComposerWatch(this);
 }
 
 ViewportWidget::~ViewportWidget() {
@@ -465,6 +542,7 @@ void ViewportWidget::initializeGL() {
     emit DrawingChecked(true);
     return;
   }
+  LendTheWindowAVertexArray();
   setToolTip(verdict.Say());
   drawingChecked = true;
   emit DrawingChecked(false);
@@ -587,9 +665,9 @@ bool ViewportWidget::BindDeepDepth() {
 // ---- the refusal ----
 
 void ViewportWidget::PaintTheRefusal() {
-  // Only functions every context has: a refused context may lack 3.3's, and a
-  // forward-compatible one refuses the client-side arrays the GL paint engine uses, so
-  // the text is painted in memory and copied in.
+  // Only functions every context has: a refused context may lack 3.3's, and one that
+  // keeps only the core functions may refuse the client-side arrays of Qt's GL painter,
+  // so the text is painted in memory and copied into the frame.
   QOpenGLFunctions* f = context()->functions();
   f->glDisable(GL_DEPTH_TEST);
   f->glClearColor(0.086f, 0.086f, 0.086f, 1.0f);
@@ -605,8 +683,23 @@ void ViewportWidget::PaintTheRefusal() {
     PaintRefusalText(painter);
   }
   if (CopyIntoFrame(image)) return;
-  QPainter painter(this);
+  // Where the copy is refused, Qt's own GL painter draws the picture into the frame. A
+  // painter on the widget would not do: while the widget is grabbed it paints into the
+  // grab instead, under the frame that the grab then lays over it.
+  QOpenGLPaintDevice device(image.size());
+  device.setDevicePixelRatio(ratio);
+  QPainter painter(&device);
   painter.drawImage(QPoint(0, 0), image);
+}
+
+void ViewportWidget::LendTheWindowAVertexArray() {
+  // The window shares this widget's context with the one it composes its picture in.
+  QOpenGLContext* own = context();
+  QOpenGLContext* composer = own ? own->shareContext() : nullptr;
+  QSurface* surface = own ? own->surface() : nullptr;
+  if (!composer || !surface || !composer->makeCurrent(surface)) return;
+  BindComposerArray(composer);
+  makeCurrent();
 }
 
 void ViewportWidget::PaintRefusalText(QPainter& painter) const {
@@ -651,18 +744,21 @@ bool ViewportWidget::CopyIntoFrame(const QImage& image) {
   if (!QOpenGLFramebufferObject::hasOpenGLFramebufferBlit()) return false;
   QOpenGLExtraFunctions* f = context()->extraFunctions();
   const GLuint own = defaultFramebufferObject();
-  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
-  GLint samples = 0;
-  f->glGetIntegerv(GL_SAMPLES, &samples);
-  if (samples > 0) return false;  // a single-sample picture cannot be copied into a multisampled frame
-  const int w = image.width();
-  const int h = image.height();
+  // Errors left by earlier calls must not be taken for the copy's.
+  for (int left = 0; left < 8 && f->glGetError() != GL_NO_ERROR; ++left) {
+  }
+  // The frame's first row is the bottom. The copy is not turned over on the way: into a
+  // multisampled frame, which takes each pixel into every one of its samples, only a
+  // copy of the same rectangle is allowed.
+  const QImage rows = image.mirrored();
+  const int w = rows.width();
+  const int h = rows.height();
   GLuint texture = 0;
   GLuint frame = 0;
   f->glGenTextures(1, &texture);
   f->glBindTexture(GL_TEXTURE_2D, texture);
   f->glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.constBits());
+  f->glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rows.constBits());
   f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   f->glGenFramebuffers(1, &frame);
@@ -671,14 +767,14 @@ bool ViewportWidget::CopyIntoFrame(const QImage& image) {
   const bool complete = f->glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (complete) {
     f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, own);
-    // The picture's first row is the top; the frame's first row is the bottom.
-    f->glBlitFramebuffer(0, 0, w, h, 0, h, w, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    f->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  const bool copied = complete && f->glGetError() == GL_NO_ERROR;
   f->glBindFramebuffer(GL_FRAMEBUFFER, own);
   f->glDeleteFramebuffers(1, &frame);
   f->glBindTexture(GL_TEXTURE_2D, 0);
   f->glDeleteTextures(1, &texture);
-  return complete && f->glGetError() == GL_NO_ERROR;
+  return copied;
 }
 
 // ---- look ----

@@ -405,6 +405,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   GlVerdict MakeObjects();
   bool BindDeepDepth();
   void PaintTheRefusal();
+  void LendTheWindowAVertexArray();
   // Frees what the context holds, with it current; a later context builds afresh.
   void ReleaseGl();
   void MakePrograms();

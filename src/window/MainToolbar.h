@@ -18,12 +18,10 @@ class QLabel;
 class QMenu;
 class QToolButton;
 
-// The selection filters the toolbar offers, in menu order, and the glyph each is shown
-// with ("Filter" for "All" and any name not known).
-namespace ToolbarFilters {
-const QStringList& Names();
-QString Glyph(const QString& name);
-}  // namespace ToolbarFilters
+// The eight selection filter names the toolbar offers, in menu order, and the glyph name
+// each is shown with ("Filter" for "All" and any name not known).
+const QStringList& FilterNames();
+QString FilterGlyph(const QString& name);
 
 class MainToolbar : public QToolBar {
   Q_OBJECT

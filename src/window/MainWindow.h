@@ -1239,7 +1239,7 @@ class MainWindow : public QMainWindow {
   int handAt = 0;
   int handOf = 0;
   int pickedVertex = -1;
-  double yieldMPa = 0;  // the study's yield strength, 0 when unknown
+  double probeYieldMPa = 0;  // the yield of the result probe's local factor of safety, 0 when unknown
   // The open study's field and the column the viewport shows (-1 none); the probe
   // sentence of a vertex comes from the field display.
   FieldRecord fieldRecord;

@@ -41,6 +41,20 @@ QJsonObject ReplacedAt(const QJsonObject& object, const QStringList& pieces, qsi
   return out;
 }
 
+// The address of the first node in the spec equal to the given node, searched from
+// address depth first (a node before its children, "of" before "a" before "b"); empty
+// when none is.
+QString FindNodeAddress(const QJsonObject& spec, const QJsonObject& node, const QString& address) {
+  const QJsonObject here = NodeAt(spec, address);
+  if (here.isEmpty()) return QString();
+  if (here == node) return address;
+  for (const QLatin1String step : {QLatin1String(".of"), QLatin1String(".a"), QLatin1String(".b")}) {
+    const QString found = FindNodeAddress(spec, node, address + step);
+    if (!found.isEmpty()) return found;
+  }
+  return QString();
+}
+
 // The clipboard's text read as a node: an object with a text "kind", else empty.
 QJsonObject EditNodeOnClipboard() {
   const QClipboard* clipboard = QGuiApplication::clipboard();
@@ -274,9 +288,9 @@ bool MainWindow::DeleteNode(QString& why) {
   QList<QJsonObject> nodes;
   for (const QString& address : addresses) nodes << NodeAt(partInHand.spec, address);
 
-  // 4. Each node is deleted where it was chosen, at its address carried through the
-  // earlier deletions of the run, and only while its content there is unchanged: an
-  // equal twin elsewhere in the tree is never taken for it.
+  // 4. Each node is found from where it was chosen, its address carried through the
+  // earlier deletions of the run, not from the root: an equal twin elsewhere in the
+  // tree is never taken for it.
   const bool single = addresses.size() == 1;
   QJsonObject working = partInHand.spec;
   QList<EditNodeShift> shifts;
@@ -285,8 +299,9 @@ bool MainWindow::DeleteNode(QString& why) {
   why.clear();
   for (qsizetype i = 0; i < addresses.size(); ++i) {
     const QJsonObject& node = nodes.at(i);
-    const QString at = node.isEmpty() ? QString() : EditNodeCarried(addresses.at(i), shifts);
-    if (at.isEmpty() || NodeAt(working, at) != node) {
+    const QString carried = node.isEmpty() ? QString() : EditNodeCarried(addresses.at(i), shifts);
+    const QString at = carried.isEmpty() ? QString() : FindNodeAddress(working, node, carried);
+    if (at.isEmpty()) {
       if (single) {
         why = QStringLiteral("Feature %1 not found.").arg(addresses.at(i));
         return false;

@@ -7,6 +7,7 @@
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainToolbar.h"
 
 #include <QAction>
 
@@ -21,7 +22,7 @@ struct SelectionFilterRow {
   const char* rowButton;  // the tool row's filter button that is down; empty for none
 };
 
-// The eight filters in the order refusals list them.
+// What each of the eight filters decides in the viewport and the tool row.
 const QList<SelectionFilterRow>& SelectionFilterTable() {
   using P = ViewportWidget::PickFilter;
   using S = ViewportWidget::Scope;
@@ -65,9 +66,7 @@ const QString kSelectionOn = QStringLiteral("true");
 bool MainWindow::SetSelectFilter(const QString& name, QString& reason) {
   const SelectionFilterRow* row = SelectionFilterRowOf(name);
   if (!row) {
-    QStringList names;
-    for (const SelectionFilterRow& each : SelectionFilterTable()) names << QLatin1String(each.name);
-    reason = QStringLiteral("%1 is not a filter. Filters: %2").arg(name, names.join(QStringLiteral(", ")));
+    reason = QStringLiteral("%1 is not a filter. Filters: %2").arg(name, FilterNames().join(QStringLiteral(", ")));
     return false;
   }
   // The choices' availability must be current before it is read back.

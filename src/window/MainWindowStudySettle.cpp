@@ -74,7 +74,7 @@ void MainWindow::StudySettled() {
     ReadFieldBeside(folder, record.of.path, record.hasField, record.field);
     NoteStudyRecordOpen(0, QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json")));
     PinTwoPeaks(record, fieldRecord, resultPanel, viewport);
-    yieldMPa = StudyYieldMPa(record);
+    probeYieldMPa = StudyYieldMPa(record);
     const QStringList notes = NotesOf(record, settled.converge, settled.convergenceRun);
     if (resultPanel) {
       resultPanel->SetNotes(notes);

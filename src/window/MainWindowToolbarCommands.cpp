@@ -128,11 +128,11 @@ void MainWindow::BuildMainToolbar() {
   {
     auto [menu, group] = choices(true);
     const QStringList keyed{PickModeOfKey(1), PickModeOfKey(2), PickModeOfKey(3), PickModeOfKey(4)};
-    for (const QString& name : ToolbarFilters::Names()) {
+    for (const QString& name : FilterNames()) {
       QAction* choice = choose(menu, group, QStringLiteral("select.filter.%1").arg(name.toLower()), name,
                                QStringLiteral("Choosing the %1 filter").arg(name),
                                [this, name](QString& why) { return SetSelectFilter(name, why); });
-      choice->setIcon(ToolbarGlyphs::Icon(ToolbarFilters::Glyph(name)));
+      choice->setIcon(ToolbarGlyphs::Icon(FilterGlyph(name)));
       if (const qsizetype key = keyed.indexOf(name); key >= 0) {
         choice->setShortcut(QKeySequence(QStringLiteral("Alt+%1").arg(key + 1)));
         // Only while the filter menu has the focus: the window's own 1 to 4 keys and

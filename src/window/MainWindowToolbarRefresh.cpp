@@ -12,16 +12,14 @@
 #include <QDockWidget>
 #include <QHash>
 
-namespace ToolbarFilters {
-
-const QStringList& Names() {
+const QStringList& FilterNames() {
   static const QStringList names{QStringLiteral("All"),      QStringLiteral("Geometry"), QStringLiteral("Faces"),
                                  QStringLiteral("Edges"),    QStringLiteral("Vertices"), QStringLiteral("Sketches"),
                                  QStringLiteral("Parts"),    QStringLiteral("Results")};
   return names;
 }
 
-QString Glyph(const QString& name) {
+QString FilterGlyph(const QString& name) {
   static const QHash<QString, QString> glyphs{
       {QStringLiteral("Faces"), QStringLiteral("Face")},        {QStringLiteral("Edges"), QStringLiteral("Edge")},
       {QStringLiteral("Vertices"), QStringLiteral("Vertex")},   {QStringLiteral("Parts"), QStringLiteral("Body")},
@@ -30,8 +28,6 @@ QString Glyph(const QString& name) {
   };
   return glyphs.value(name, QStringLiteral("Filter"));
 }
-
-}  // namespace ToolbarFilters
 
 namespace {
 
@@ -101,7 +97,7 @@ void MainWindow::NoteMainToolbar() {
   // Selection.
   const bool sketching = viewport->Sketching();
   const bool fieldDrawn = viewport->FieldShown() != nullptr;
-  for (const QString& name : ToolbarFilters::Names()) {
+  for (const QString& name : FilterNames()) {
     const QString id = QStringLiteral("select.filter.%1").arg(name.toLower());
     if (name == QLatin1String("Sketches"))
       note(id, sketching, QStringLiteral("no sketch is open, so there is no sketch geometry to pick"));
@@ -114,7 +110,7 @@ void MainWindow::NoteMainToolbar() {
     check(id, name == selectFilter);
   }
   text(QStringLiteral("select.filter"), selectFilter);
-  mainToolbar->SetGlyph(QStringLiteral("select.filter"), ToolbarFilters::Glyph(selectFilter));
+  mainToolbar->SetGlyph(QStringLiteral("select.filter"), FilterGlyph(selectFilter));
 
   const bool regionArmed = viewport->RegionArmed();
   const bool measureArmed = viewport->measureArmed;

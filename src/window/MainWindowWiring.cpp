@@ -140,7 +140,7 @@ void MainWindow::TookVertexPick(int vertex) {
 
 void MainWindow::TookFieldProbe(bool over, int vertex) {
   const QString sentence = over && probeSentenceAt ? probeSentenceAt(vertex) : QString();
-  const ProbeReading reading = ReadProbe(over, vertex, sentence, fieldRecord, fieldColumnShown, yieldMPa);
+  const ProbeReading reading = ReadProbe(over, vertex, sentence, fieldRecord, fieldColumnShown, probeYieldMPa);
   probeText = reading.sentence;
   SayCursorSlot();
   if (resultPanel) resultPanel->SetProbe(reading.node, reading.position, reading.value);

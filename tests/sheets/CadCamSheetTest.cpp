@@ -153,7 +153,7 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(stock[1]->styleSheet(), SheetRows::Ink(kInkValue));
     QCOMPARE(stock[3]->styleSheet(), SheetRows::Ink(kInkBright));
     QCOMPARE(page.findChild<QWidget*>("CadCamStock")->toolTip(),
-             PlainTip(CadCamSheet::kWhyBox +
+             PlainTip(CadCamSheet::WHY_BOX +
                                " The stock is what the kernel put around the part before cutting, and the "
                                "profile starts from it."));
     QCOMPARE(page.findChild<QWidget*>("CadCamStock")->focusPolicy(), Qt::TabFocus);

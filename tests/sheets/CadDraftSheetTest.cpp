@@ -103,18 +103,18 @@ class CadDraftSheetTest : public QObject {
     QTest::newRow("closed shape") << "CadDraftShape_outline"
                                   << QStringList{"outline", "polyline, 4 edges", "300 mm",
                                                  "5000 mm2    0, 0, 0 mm to 100, 50, 0 mm"}
-                                  << QList<QColor>{kInkValue, kInkBright, kInkValue} << CadDraftSheet::kWhyShape;
+                                  << QList<QColor>{kInkValue, kInkBright, kInkValue} << CadDraftSheet::WHY_SHAPE;
     QTest::newRow("open shape") << "CadDraftShape_slot"
                                 << QStringList{"slot", "line, 1 edge", "40 mm", "-    10, 10, 0 mm to 50, 10, 0 mm"}
-                                << QList<QColor>{kInkSoft, kInkBright, kInkDim} << CadDraftSheet::kWhyShape;
+                                << QList<QColor>{kInkSoft, kInkBright, kInkDim} << CadDraftSheet::WHY_SHAPE;
     QTest::newRow("asked dimension")
         << "CadDraftDimension_outline_length"
         << QStringList{"length of outline edge 1", "100 mm", "100 mm", "0, -5, 0 mm to 100, -5, 0 mm"}
-        << QList<QColor>{kInkBright, kInkValue, kInkValue} << CadDraftSheet::kWhyDimension;
+        << QList<QColor>{kInkBright, kInkValue, kInkValue} << CadDraftSheet::WHY_DIMENSION;
     QTest::newRow("unasked dimension")
         << "CadDraftDimension_slot_length"
         << QStringList{"length of slot edge 1", "40 mm", "-", "10, 5, 0 mm to 50, 5, 0 mm"}
-        << QList<QColor>{kInkBright, kInkDim, kInkValue} << CadDraftSheet::kWhyDimension;
+        << QList<QColor>{kInkBright, kInkDim, kInkValue} << CadDraftSheet::WHY_DIMENSION;
   }
   void TableRowsCarryInksAndReasons() {
     QFETCH(QString, row);
@@ -259,8 +259,8 @@ class CadDraftSheetTest : public QObject {
     QVERIFY(!page.FocusControl("Nowhere", said));
     QCOMPARE(said, QString("there is no row called Nowhere on the layout sheet"));
     QVERIFY2(page.FocusControl("CadDraftShape_slot", said), qPrintable(said));
-    QCOMPARE(said, CadDraftSheet::kWhyShape);
-    QCOMPARE(page.InfoLine(), CadDraftSheet::kWhyShape);
+    QCOMPARE(said, CadDraftSheet::WHY_SHAPE);
+    QCOMPARE(page.InfoLine(), CadDraftSheet::WHY_SHAPE);
   }
 };
 

@@ -117,7 +117,7 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(view->objectName(), QStringLiteral("DrawingSheetPlan"));
     QCOMPARE(KeskTest::HandIdOf(view), QStringLiteral("drawing.canvas"));
     QVERIFY(!view->DrawingLoaded());
-    QCOMPARE(view->toolTip(), DrawingSheetPage::kWhyPlan);
+    QCOMPARE(view->toolTip(), DrawingSheetPage::WHY_PLAN);
   }
 
   void TheSvgIsReadBesideTheRecordUnderItsOwnName() {

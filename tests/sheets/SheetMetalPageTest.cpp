@@ -128,11 +128,11 @@ class SheetMetalPageTest : public QObject {
     QCOMPARE(cells[1]->styleSheet(), SheetRows::Ink(kInkBright));
     QCOMPARE(cells[2]->styleSheet(), SheetRows::Ink(kInkValue));
     QCOMPARE(cells[4]->styleSheet(), SheetRows::Ink(kInkBright));
-    QCOMPARE(page.findChild<QWidget*>("SheetMetalBend2")->toolTip(), PlainTip(SheetMetalPage::kWhyBend));
+    QCOMPARE(page.findChild<QWidget*>("SheetMetalBend2")->toolTip(), PlainTip(SheetMetalPage::WHY_BEND));
     FlatBlankView* view = page.BlankView();
     QVERIFY(view);
     QCOMPARE(view->objectName(), QString("SheetMetalBlank"));
-    QCOMPARE(view->toolTip(), PlainTip(SheetMetalPage::kWhyBlank));
+    QCOMPARE(view->toolTip(), PlainTip(SheetMetalPage::WHY_BLANK));
     QCOMPARE(view->focusPolicy(), Qt::TabFocus);
   }
 
@@ -272,8 +272,8 @@ class SheetMetalPageTest : public QObject {
     QVERIFY(!page.FocusControl("Nowhere", said));
     QCOMPARE(said, QString("there is no row called Nowhere on the sheet metal page"));
     QVERIFY2(page.FocusControl("SheetMetalBend2", said), qPrintable(said));
-    QCOMPARE(said, SheetMetalPage::kWhyBend);
-    QCOMPARE(page.InfoLine(), SheetMetalPage::kWhyBend);
+    QCOMPARE(said, SheetMetalPage::WHY_BEND);
+    QCOMPARE(page.InfoLine(), SheetMetalPage::WHY_BEND);
   }
 
   void BlankViewCountsItsBands_data() {

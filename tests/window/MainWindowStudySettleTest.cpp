@@ -111,7 +111,7 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.stress.factorOfSafety = 2;
     window.studyPanel->Settle(settled);
     QCOMPARE(window.stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
-    QCOMPARE(window.yieldMPa, 200.0);
+    QCOMPARE(window.probeYieldMPa, 200.0);
     QCOMPARE(window.studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100.0 MPa",
                           "Factor of Safety\tmin 2.000"}));

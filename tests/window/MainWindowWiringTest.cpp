@@ -175,7 +175,7 @@ class MainWindowWiringTest : public QObject {
     w.resultPanel = new ResultPanel(&w);
     w.fieldRecord = TwoVertexField();
     w.fieldColumnShown = 0;
-    w.yieldMPa = yield;
+    w.probeYieldMPa = yield;
     w.probeSentenceAt = [](int v) { return QStringLiteral("probe %1").arg(v); };
     w.cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
     w.TookFieldProbe(over, vertex);
