@@ -4,6 +4,7 @@
 // a drag repeats at every pointer move.
 
 #include "cam/CamWorkspace.h"
+#include "project/SpecText.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QByteArray>
@@ -121,8 +122,9 @@ void BM_CamShowProgram(benchmark::State& state) {
   w.show();
   for (auto _ : state) {
     if (!w.ShowProgram(record)) state.SkipWithError(qPrintable(w.StatusSaid()));
-    state.counters["pieces"] = double(view.ToolpathVertices().size() / 2);
   }
+  state.counters["pieces"] = double(view.ToolpathVertices().size() / 2);
+  state.counters["lines"] = double(w.gcodeView->blockCount());
 }
 BENCHMARK(BM_CamShowProgram)->Unit(benchmark::kMillisecond);
 

@@ -124,6 +124,9 @@ QWidget* CamWorkspace::BuildProgram() {
   gcodeView = new SpecText(page);
   HandId(gcodeView, QStringLiteral("cam.gcode"));
   gcodeView->setReadOnly(true);
+  // A listing is never edited, and half a million lines on the undo stack would be kept
+  // for nothing.
+  gcodeView->setUndoRedoEnabled(false);
   column->addWidget(gcodeView, 1);
 
   auto* exportRow = new QHBoxLayout;
@@ -249,8 +252,12 @@ void CamWorkspace::FillProgram() {
   programMismatches->setText(record.mismatches.join(u'\n'));
   programMismatches->setVisible(!record.mismatches.isEmpty());
 
-  gcodeView->setPlainText(program.gcodeText);
+  // Inserted after the one empty block took the fixed line height, so that every line
+  // inherits it as it is made: merging it into half a million blocks afterwards costs
+  // as much again as a sixth of the insertion.
+  gcodeView->clear();
   gcodeView->FixLineHeight();
+  QTextCursor(gcodeView->document()).insertText(program.gcodeText);
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());

@@ -153,6 +153,9 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(!html.contains("<b>"));
     QCOMPARE(w.PageShown(), QString("program"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(text));
+    // Every line of the listing has the view's one line height.
+    for (QTextBlock b = w.gcodeView->document()->begin(); b.isValid(); b = b.next())
+      QCOMPARE(b.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
     QCOMPARE(w.jobStockSize->text(), CamSizeText(w.program.record.stockMm));
     QCOMPARE(w.jobPartSize->text(), CamSizeText(w.program.record.partMm));
   }
