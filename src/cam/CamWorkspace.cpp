@@ -1,0 +1,254 @@
+// The CAM workspace's shell: the page buttons over the page stack, the status line,
+// what the workspace says to the model's hand, the width it asks of its dock, the
+// search of the listing, the Job page, and the default name of a part's outputs.
+#include "cam/CamWorkspace.h"
+
+#include "cam/CamWorkspaceControls.h"
+#include "common/HandId.h"
+#include "common/Style.h"
+#include "project/SpecText.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStringView>
+#include <QStyle>
+#include <QTextCursor>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace CamControls;
+
+namespace {
+
+const QStringList kCamPageIds{QStringLiteral("job"), QStringLiteral("tools"), QStringLiteral("operations"),
+                              QStringLiteral("program")};
+const QStringList kCamPageLabels{QStringLiteral("Job"), QStringLiteral("Tools"), QStringLiteral("Operations"),
+                                 QStringLiteral("Program")};
+
+// The widest line a posted program usually holds, for the listing's width.
+const QString kCamSampleLine = QStringLiteral("G2 X-3.0000 Y20.0000 Z8.5000 I3.0000 J-0.0000 F600.0000");
+
+// The count of text in all of within, ignoring case, one occurrence after the other
+// as Find Next walks them.
+qsizetype CamCountIgnoringCase(const QString& within, const QString& text) {
+  qsizetype count = 0;
+  for (qsizetype at = within.indexOf(text, 0, Qt::CaseInsensitive); at >= 0;
+       at = within.indexOf(text, at + text.size(), Qt::CaseInsensitive))
+    ++count;
+  return count;
+}
+
+}  // namespace
+
+QString DialogStem(const QString& path, const QString& suffix) {
+  const QString base = QFileInfo(path).completeBaseName();
+  // Walked by code point, so that a letter outside the first plane stays whole and a
+  // cut never splits one.
+  QList<uint> kept;
+  for (const uint c : base.toUcs4()) {
+    const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_';
+    const bool wide = c > 127 && (QChar::isLetter(char32_t(c)) || QChar::isDigit(char32_t(c)));
+    if (ascii || wide) kept.append(c);
+  }
+  if (kept.size() >= 25) kept.resize(24);
+  QString stem = kept.isEmpty() ? QStringLiteral("part")
+                                : QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size());
+  return stem + suffix;
+}
+
+CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CamWorkspace"));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 8, 8, 8);
+  layout->setSpacing(6);
+
+  auto* buttonRow = new QHBoxLayout;
+  buttonRow->setSpacing(2);
+  pageButtons = new QButtonGroup(this);
+  pageButtons->setExclusive(true);
+  pages = new QStackedWidget(this);
+
+  QWidget* built[] = {BuildJob(), BuildTools(), BuildOperations(), BuildProgram()};
+  for (int i = 0; i < kCamPageIds.size(); ++i) {
+    auto* button = new QToolButton(this);
+    button->setText(kCamPageLabels.at(i));
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setCheckable(true);
+    HandId(button, QStringLiteral("cam.page.") + kCamPageLabels.at(i).toLower());
+    pageButtons->addButton(button, i);
+    buttonRow->addWidget(button);
+    if (kCamPageIds.at(i) == QLatin1String("program")) {
+      pages->addWidget(built[i]);
+      continue;
+    }
+    auto* scroll = new QScrollArea(pages);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(built[i]);
+    pages->addWidget(scroll);
+  }
+  buttonRow->addStretch(1);
+  layout->addLayout(buttonRow);
+  layout->addWidget(pages, 1);
+
+  statusLine = new QLabel(this);
+  statusLine->setTextFormat(Qt::PlainText);
+  statusLine->setWordWrap(true);
+  statusLine->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  HandId(statusLine, QStringLiteral("cam.status"));
+  layout->addWidget(statusLine);
+
+  connect(pageButtons, &QButtonGroup::idClicked, pages, &QStackedWidget::setCurrentIndex);
+  pageButtons->button(0)->setChecked(true);
+  pages->setCurrentIndex(0);
+
+  tools = Cam::StarterTools();
+  FillToolTable();
+  FillToolEditor();
+  FillToolChoice();
+  ShowOperationRows();
+
+  SetPart(QString(), QString());
+  ForgetProgram();
+}
+
+CamWorkspace::~CamWorkspace() = default;
+
+void CamWorkspace::ShowPage(const QString& id) {
+  const qsizetype index = kCamPageIds.indexOf(id);
+  if (index < 0) return;
+  pageButtons->button(int(index))->setChecked(true);
+  pages->setCurrentIndex(int(index));
+}
+
+QString CamWorkspace::PageShown() const {
+  const int index = pages->currentIndex();
+  return index >= 0 && index < kCamPageIds.size() ? kCamPageIds.at(index) : QString();
+}
+
+QString CamWorkspace::StatusSaid() const {
+  return statusLine->text();
+}
+
+void CamWorkspace::Running(const QString& text) {
+  statusLine->setStyleSheet(QString());
+  statusLine->setText(text);
+  runButton->setEnabled(false);
+  runButton->setToolTip(QStringLiteral("an operation is running"));
+}
+
+void CamWorkspace::Refused(const QString& reason) {
+  statusLine->setStyleSheet(Style::Barred(kGrey));
+  statusLine->setText(reason);
+  NoteCanRun();
+}
+
+void CamWorkspace::SetEngineAvailable(bool available, const QString& why) {
+  engineAvailable = available;
+  engineNote = why;
+  NoteCanRun();
+}
+
+QString CamWorkspace::WhatItSays() const {
+  QStringList items;
+  items << QStringLiteral("part %1").arg(partPath.isEmpty() ? QStringLiteral("none") : QFileInfo(partPath).fileName());
+  items << QStringLiteral("tools %1").arg(tools.size());
+  items << QStringLiteral("page %1").arg(PageShown());
+  if (program.read)
+    items << QStringLiteral("program %1, %2 moves, scrubbed to %3")
+                 .arg(QFileInfo(program.gcodePath).fileName(), QString::number(program.scan.moves.size()),
+                      QString::number(Scrubbed() + 1));
+  if (!statusLine->text().isEmpty()) items << statusLine->text();
+  return items.join(QStringLiteral("; "));
+}
+
+int CamWorkspace::WidthWanted() const {
+  const QMargins margins = layout()->contentsMargins();
+  return QFontMetrics(gcodeView->font()).horizontalAdvance(kCamSampleLine) + gcodeView->GutterWidth() +
+         margins.left() + margins.right() + style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this) +
+         2 * gcodeView->frameWidth();
+}
+
+void CamWorkspace::Find() {
+  const QString text = searchBox->text();
+  if (text.isEmpty() || !program.read) {
+    findSaid->clear();
+    return;
+  }
+  const qsizetype count = CamCountIgnoringCase(program.gcodeText, text);
+  if (count == 0) {
+    findSaid->setText(QStringLiteral("none"));
+    return;
+  }
+  if (!gcodeView->find(text)) {
+    QTextCursor start = gcodeView->textCursor();
+    start.movePosition(QTextCursor::Start);
+    gcodeView->setTextCursor(start);
+    gcodeView->find(text);
+  }
+  findSaid->setText(QStringLiteral("line %1, %2 in all")
+                        .arg(QString::number(gcodeView->textCursor().blockNumber() + 1), QString::number(count)));
+}
+
+QWidget* CamWorkspace::BuildJob() {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  auto* heading = new QLabel(QStringLiteral("Part, stock, origin, units and post processor."), page);
+  heading->setWordWrap(true);
+  heading->setStyleSheet(Ink(kLight));
+  column->addWidget(heading);
+
+  auto* form = new QFormLayout;
+  column->addLayout(form);
+  const auto wrapped = [page] {
+    auto* label = new QLabel(page);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+  };
+  jobPartLine = wrapped();
+  HandId(jobPartLine, QStringLiteral("cam.job.part"));
+  form->addRow(QStringLiteral("Part"), jobPartLine);
+  jobPartSize = wrapped();
+  form->addRow(QStringLiteral("Part size"), jobPartSize);
+  jobStockSize = wrapped();
+  HandId(jobStockSize, QStringLiteral("cam.job.stock"));
+  form->addRow(QStringLiteral("Stock size"), jobStockSize);
+
+  jobMargin = Millimetres(page, QStringLiteral("cam.job.margin"), 0, 1000, 1, QStringLiteral(" mm"), 3);
+  form->addRow(QStringLiteral("Stock margin"), WithReason(jobMargin, QStringLiteral("Added on every side")));
+
+  jobOrigin = new QComboBox(page);
+  HandId(jobOrigin, QStringLiteral("cam.job.origin"));
+  jobOrigin->addItems(
+      {QStringLiteral("Part origin"), QStringLiteral("Stock top corner"), QStringLiteral("Stock top centre")});
+  form->addRow(QStringLiteral("Origin"), WithReason(jobOrigin, QStringLiteral("X0 Y0 Z0 for G54")));
+
+  jobUnits = new QComboBox(page);
+  HandId(jobUnits, QStringLiteral("cam.job.units"));
+  jobUnits->addItems({QStringLiteral("mm"), QStringLiteral("inch")});
+  form->addRow(QStringLiteral("Units"), jobUnits);
+
+  jobPost = new QComboBox(page);
+  HandId(jobPost, QStringLiteral("cam.job.post"));
+  jobPost->addItems(Cam::Posts());
+  form->addRow(QStringLiteral("Post processor"), jobPost);
+
+  jobRapid = Millimetres(page, QStringLiteral("cam.job.rapid"), 1, 100000, 3000, QStringLiteral(" mm/min"), 0);
+  form->addRow(QStringLiteral("Rapid"), WithReason(jobRapid, QStringLiteral("For cycle time only")));
+
+  column->addStretch(1);
+  return page;
+}

@@ -1,0 +1,177 @@
+#pragma once
+
+// The CAM workspace of the CAM dock: the whole milling job of one part on four pages
+// (Job, Tools, Operations and Program) chosen by a row of page buttons, with one status
+// line under them. The shell and the Job page live in CamWorkspace.cpp, each other page
+// in a source file of its own.
+
+#include "cam/CamJob.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QSlider;
+class QSpinBox;
+class QStackedWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class SpecText;
+class ViewportWidget;
+
+// The default output name of a part: the letters, digits, "-" and "_" of its file's
+// base name (letters and digits of any script), "part" when none is left, at most 24
+// characters, then the suffix ("Bracket 2.step" and "profile" give Bracket2profile).
+QString DialogStem(const QString& path, const QString& suffix);
+
+class CamWorkspace : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit CamWorkspace(QWidget* parent = nullptr);
+  ~CamWorkspace() override;
+
+  // ---- the shell and the Job page ----
+  void ShowPage(const QString& id);
+  QString PageShown() const;
+  QString StatusSaid() const;
+  void Running(const QString& text);
+  void Refused(const QString& reason);
+  void SetEngineAvailable(bool available, const QString& why);
+  QString WhatItSays() const;
+  int WidthWanted() const;
+  void Find();
+  QWidget* BuildJob();
+
+  // ---- the Operations page ----
+  QWidget* BuildOperations();
+  bool ChooseOperation(Cam::OpKind kind);
+  void AddPicked(const QString& name);
+  void NothingPicked(const QString& reason);
+  QStringList Picked() const;
+  Cam::MillAsk CurrentAsk() const;
+  void NoteCanRun();
+  void FillToolChoice();
+  void ShowOperationRows();
+  void RunOperation();
+
+  // ---- the Tools page ----
+  QWidget* BuildTools();
+  void SetPart(const QString& partPath, const QString& noPartNote);
+  void LoadTools();
+  void SaveTools();
+  QString ToolsSaid() const;
+  QString ToolsFolder() const;
+  void FillToolTable();
+  void FillToolEditor();
+  void ToolEdited();
+  void AddTool();
+  void RemoveTool();
+
+  // ---- the Program page ----
+  QWidget* BuildProgram();
+  bool ShowProgram(const QString& recordPath);
+  void FillProgram();
+  void ScrubTo(int move);
+  int Scrubbed() const;
+  void ForgetProgram();
+  bool ExportTo(const QString& path, QString& why);
+  // Export G-code's handler: asks for the file, then exports to it.
+  void ExportAsked();
+
+  ViewportWidget* viewport = nullptr;
+  QString partPath;
+  QString noPartNote;
+  bool engineAvailable = true;
+  QString engineNote;
+  QList<Cam::Tool> tools = Cam::StarterTools();
+  int toolIndex = 0;
+  bool toolsKept = false;
+  QString toolsNote;
+  bool filling = false;
+  Cam::Program program;
+  QButtonGroup* pageButtons = nullptr;
+  QStackedWidget* pages = nullptr;
+  QLabel* jobPartLine = nullptr;
+  QLabel* jobPartSize = nullptr;
+  QLabel* jobStockSize = nullptr;
+  QDoubleSpinBox* jobMargin = nullptr;
+  QComboBox* jobOrigin = nullptr;
+  QComboBox* jobUnits = nullptr;
+  QComboBox* jobPost = nullptr;
+  QDoubleSpinBox* jobRapid = nullptr;
+
+  QTreeWidget* toolTable = nullptr;
+  QComboBox* toolKind = nullptr;
+  QDoubleSpinBox* toolDiameter = nullptr;
+  QSpinBox* toolFlutes = nullptr;
+  QDoubleSpinBox* toolFeed = nullptr;
+  QDoubleSpinBox* toolPlunge = nullptr;
+  QSpinBox* toolSpeed = nullptr;
+  QLabel* chipLoad = nullptr;
+  QLabel* surfaceSpeed = nullptr;
+  QLabel* toolsKeptSaid = nullptr;
+  QPushButton* removeToolButton = nullptr;
+
+  QTreeWidget* operationTree = nullptr;
+  Cam::OpKind opKind = Cam::OpKind::Profile;
+  QString autoName;
+  QLabel* opHeading = nullptr;
+  QFormLayout* opForm = nullptr;
+  QLineEdit* opName = nullptr;
+  QComboBox* opTool = nullptr;
+  QComboBox* opSide = nullptr;
+  QComboBox* opDirection = nullptr;
+  QComboBox* opHoles = nullptr;
+  QDoubleSpinBox* opHoleSize = nullptr;
+  QListWidget* pickedList = nullptr;
+  QWidget* pickedBox = nullptr;
+  QLabel* pickedNote = nullptr;
+  QSpinBox* opStepOver = nullptr;
+  QDoubleSpinBox* opStepDown = nullptr;
+  QCheckBox* opPeck = nullptr;
+  QDoubleSpinBox* opPeckDepth = nullptr;
+  QCheckBox* opStopShort = nullptr;
+  QDoubleSpinBox* opFinalDepth = nullptr;
+  QPushButton* runButton = nullptr;
+  QLabel* runReason = nullptr;
+
+  QLabel* statusLine = nullptr;
+
+  QLabel* programFigures = nullptr;
+  QLabel* programAgree = nullptr;
+  QLabel* programMismatches = nullptr;
+  QSlider* scrubber = nullptr;
+  QLabel* scrubSaid = nullptr;
+  QLineEdit* searchBox = nullptr;
+  QLabel* findSaid = nullptr;
+  SpecText* gcodeView = nullptr;
+  QPushButton* exportButton = nullptr;
+  QLabel* exportSaid = nullptr;
+
+  // The save dialog of Export G-code (title, start, filter); a test fills it in place
+  // of the modal dialog.
+  std::function<QString(const QString&, const QString&, const QString&)> askExportPath;
+
+ signals:
+  void RunAsked(const QString& part, const QJsonObject& spec);
+  void PickAsked();
+
+ private:
+  void TreeChose(QTreeWidgetItem* item);
+  void ToolTaken(int index);
+  void ToolRowChosen(QTreeWidgetItem* item);
+};

@@ -1,0 +1,388 @@
+// The CAM workspace's Operations page: one operation chosen from the tree, its name,
+// tool and values, the faces and edges it works on, and Run, which hands the mill spec
+// to the window. Only the four operations the milling verb runs can be chosen.
+#include "cam/CamWorkspace.h"
+
+#include "cam/CamWorkspaceControls.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace CamControls;
+
+namespace {
+
+const QString kNoSeam = QStringLiteral(
+    "the engine has no seam for this operation; kesk cad mill runs Profile, Pocket Shape, Face and Drilling");
+
+// The operations of the page's tree, in its order; a name that Cam::OpFromName does
+// not know is greyed.
+const char* const kOperations[] = {"Profile", "Pocket Shape", "Face",       "Adaptive",       "Helix",
+                                   "Slot",    "Engrave",      "Deburr",     "V-Carve",        "Drilling",
+                                   "Tapping", "Thread Milling", "3D Pocket", "3D Surface", "Waterline"};
+
+bool CamIsFaceName(const QString& name) {
+  return name.startsWith(QLatin1String("face:")) || name.startsWith(QLatin1String("Face"));
+}
+
+bool CamIsEdgeName(const QString& name) {
+  return name.startsWith(QLatin1String("edge:")) || name.startsWith(QLatin1String("Edge"));
+}
+
+// The text cut to its first count characters, never half of a pair of UTF-16 halves.
+QString CamFirstCharacters(const QString& text, int count) {
+  qsizetype at = 0;
+  for (int taken = 0; taken < count && at < text.size(); ++taken)
+    at += (text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate()) ? 2 : 1;
+  return text.left(at);
+}
+
+}  // namespace
+
+QWidget* CamWorkspace::BuildOperations() {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+
+  operationTree = new QTreeWidget(page);
+  operationTree->setObjectName(QStringLiteral("CamOperations"));
+  HandId(operationTree, QStringLiteral("cam.operations"));
+  operationTree->setColumnCount(2);
+  operationTree->setHeaderLabels({QStringLiteral("Operation"), QStringLiteral("Method")});
+  operationTree->setRootIsDecorated(false);
+  operationTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  operationTree->setMinimumHeight(170);
+  for (const char* name : kOperations) {
+    Cam::OpKind kind;
+    const bool runs = Cam::OpFromName(QString::fromLatin1(name), kind);
+    auto* item = new QTreeWidgetItem(operationTree, {QString::fromLatin1(name),
+                                                     runs ? QStringLiteral("Runs") : QStringLiteral("No seam")});
+    if (runs) continue;
+    item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
+    for (int cell = 0; cell < 2; ++cell) {
+      item->setForeground(cell, kGreyed);
+      item->setToolTip(cell, kNoSeam);
+    }
+  }
+  operationTree->setCurrentItem(operationTree->topLevelItem(0));
+  column->addWidget(operationTree);
+  column->addWidget(Beside(page, QStringLiteral("Greyed: ") + kNoSeam + QStringLiteral(".")));
+
+  opHeading = new QLabel(QStringLiteral("Profile"), page);
+  opHeading->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kLight.name()));
+  column->addWidget(opHeading);
+
+  opForm = new QFormLayout;
+  column->addLayout(opForm);
+  opName = new QLineEdit(page);
+  opName->setMaxLength(32);
+  HandId(opName, QStringLiteral("cam.profile.name"));
+  opForm->addRow(QStringLiteral("Name"), opName);
+  opTool = new QComboBox(page);
+  HandId(opTool, QStringLiteral("cam.profile.tool"));
+  opForm->addRow(QStringLiteral("Tool"), opTool);
+  opSide = new QComboBox(page);
+  HandId(opSide, QStringLiteral("cam.profile.side"));
+  opSide->addItems({QStringLiteral("Outside"), QStringLiteral("Inside")});
+  opForm->addRow(QStringLiteral("Side"), opSide);
+  opDirection = new QComboBox(page);
+  HandId(opDirection, QStringLiteral("cam.profile.direction"));
+  opDirection->addItems({QStringLiteral("Climb"), QStringLiteral("Conventional")});
+  opForm->addRow(QStringLiteral("Direction"), opDirection);
+  opHoles = new QComboBox(page);
+  HandId(opHoles, QStringLiteral("cam.drill.holes"));
+  opHoles->addItems({QStringLiteral("By diameter"), QStringLiteral("Picked holes")});
+  opForm->addRow(QStringLiteral("Holes"), opHoles);
+  opHoleSize = Millimetres(page, QStringLiteral("cam.drill.hole-size"), 0.1, 200, 5, QStringLiteral(" mm"), 3);
+  opForm->addRow(QStringLiteral("Hole size"), opHoleSize);
+
+  pickedBox = new QWidget(page);
+  auto* pickedColumn = new QVBoxLayout(pickedBox);
+  pickedColumn->setContentsMargins(0, 0, 0, 0);
+  pickedColumn->setSpacing(2);
+  pickedList = new QListWidget(pickedBox);
+  HandId(pickedList, QStringLiteral("cam.picked"));
+  pickedList->setMaximumHeight(72);
+  pickedColumn->addWidget(pickedList);
+  auto* pickedButtons = new QHBoxLayout;
+  auto* addPicked = new QPushButton(QStringLiteral("Add Picked"), pickedBox);
+  HandId(addPicked, QStringLiteral("cam.add-picked"));
+  auto* clearPicked = new QPushButton(QStringLiteral("Clear"), pickedBox);
+  HandId(clearPicked, QStringLiteral("cam.clear-picked"));
+  pickedButtons->addWidget(addPicked);
+  pickedButtons->addWidget(clearPicked);
+  pickedButtons->addStretch(1);
+  pickedColumn->addLayout(pickedButtons);
+  pickedNote = Beside(pickedBox, QString());
+  pickedColumn->addWidget(pickedNote);
+  opForm->addRow(QStringLiteral("Picked"), pickedBox);
+
+  opStepOver = new QSpinBox(page);
+  HandId(opStepOver, QStringLiteral("cam.op.step-over"));
+  opStepOver->setRange(1, 100);
+  opStepOver->setSuffix(QStringLiteral(" %"));
+  opStepOver->setValue(50);
+  opForm->addRow(QStringLiteral("Step over"), opStepOver);
+  opStepDown = Millimetres(page, QStringLiteral("cam.profile.step-down"), 0.01, 200, 2.5, QStringLiteral(" mm"), 3);
+  opForm->addRow(QStringLiteral("Step down"), opStepDown);
+  opPeck = new QCheckBox(QStringLiteral("Peck (G83)"), page);
+  HandId(opPeck, QStringLiteral("cam.drill.peck"));
+  opForm->addRow(opPeck);
+  opPeckDepth = Millimetres(page, QStringLiteral("cam.drill.peck-depth"), 0.01, 200, 2, QStringLiteral(" mm"), 3);
+  opForm->addRow(QStringLiteral("Peck depth"), opPeckDepth);
+  opStopShort = new QCheckBox(QStringLiteral("Stop above bottom"), page);
+  HandId(opStopShort, QStringLiteral("cam.profile.stop-short"));
+  opForm->addRow(opStopShort);
+  opFinalDepth =
+      Millimetres(page, QStringLiteral("cam.profile.final-depth"), -10000, 10000, 0, QStringLiteral(" mm"), 3);
+  opForm->addRow(QStringLiteral("Final depth"), opFinalDepth);
+
+  runButton = new QPushButton(QStringLiteral("Run Profile"), page);
+  HandId(runButton, QStringLiteral("cam.run-profile"));
+  column->addWidget(runButton);
+  runReason = Beside(page, QString());
+  column->addWidget(runReason);
+  column->addStretch(1);
+
+  // The first row is current already, so connecting now chooses nothing while building.
+  connect(operationTree, &QTreeWidget::currentItemChanged, this,
+          [this](QTreeWidgetItem* item, QTreeWidgetItem*) { TreeChose(item); });
+  connect(addPicked, &QPushButton::clicked, this, &CamWorkspace::PickAsked);
+  connect(clearPicked, &QPushButton::clicked, this, [this] {
+    pickedList->clear();
+    ShowOperationRows();
+  });
+  connect(opStopShort, &QCheckBox::toggled, this, &CamWorkspace::ShowOperationRows);
+  connect(opPeck, &QCheckBox::toggled, this, &CamWorkspace::ShowOperationRows);
+  connect(opHoles, &QComboBox::currentIndexChanged, this, &CamWorkspace::ShowOperationRows);
+  connect(runButton, &QPushButton::clicked, this, &CamWorkspace::RunOperation);
+  connect(opTool, &QComboBox::currentIndexChanged, this, &CamWorkspace::ToolTaken);
+  return page;
+}
+
+void CamWorkspace::TreeChose(QTreeWidgetItem* item) {
+  if (!item || !(item->flags() & Qt::ItemIsEnabled)) return;
+  Cam::OpKind kind;
+  if (!Cam::OpFromName(item->text(0), kind) || kind == opKind) return;
+  opKind = kind;
+  ShowOperationRows();
+  if (kind != Cam::OpKind::Drilling) return;
+  for (int i = 0; i < tools.size(); ++i) {
+    if (tools.at(i).kind == Cam::ToolKind::Drill) {
+      opTool->setCurrentIndex(i);
+      return;
+    }
+  }
+}
+
+bool CamWorkspace::ChooseOperation(Cam::OpKind kind) {
+  const QString name = Cam::OpName(kind);
+  for (int i = 0; i < operationTree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = operationTree->topLevelItem(i);
+    if (item->text(0) != name) continue;
+    if (!(item->flags() & Qt::ItemIsEnabled)) return false;
+    operationTree->setCurrentItem(item);
+    return opKind == kind;
+  }
+  return false;
+}
+
+void CamWorkspace::ShowOperationRows() {
+  opHeading->setText(Cam::OpName(opKind));
+  const bool drilling = opKind == Cam::OpKind::Drilling;
+  const bool byDiameter = opHoles->currentIndex() == 0;
+  const bool profile = opKind == Cam::OpKind::Profile;
+  const bool pocket = opKind == Cam::OpKind::PocketShape;
+  const bool face = opKind == Cam::OpKind::Face;
+  const bool milling = !drilling;
+  opForm->setRowVisible(opSide, profile);
+  opForm->setRowVisible(opDirection, milling);
+  opForm->setRowVisible(opHoles, drilling);
+  opForm->setRowVisible(opHoleSize, drilling && byDiameter);
+  opForm->setRowVisible(pickedBox, profile || pocket || (drilling && !byDiameter));
+  opForm->setRowVisible(opStepOver, pocket || face);
+  opForm->setRowVisible(opStepDown, milling);
+  opForm->setRowVisible(opPeck, drilling);
+  opForm->setRowVisible(opPeckDepth, drilling);
+
+  opPeckDepth->setEnabled(opPeck->isChecked());
+  opPeckDepth->setToolTip(opPeck->isChecked() ? QString() : QStringLiteral("a G81 drills to depth in one stroke"));
+  opFinalDepth->setEnabled(opStopShort->isChecked());
+  opFinalDepth->setToolTip(opStopShort->isChecked()
+                               ? QString()
+                               : QStringLiteral("the operation runs to the depth the engine takes from the part"));
+
+  QString placeholder;
+  if (pickedList->count() == 0) {
+    if (profile)
+      placeholder = QStringLiteral("None: the whole part");
+    else if (pocket)
+      placeholder = QStringLiteral("None: pick the pocket's floor");
+    else if (drilling && !byDiameter)
+      placeholder = QStringLiteral("None: pick a hole's wall");
+  }
+  // A refusal stays in sight until something else has to be said there.
+  if (!(pickedNote->text().startsWith(QLatin1String("Not added")) && !placeholder.isEmpty()))
+    pickedNote->setText(placeholder);
+  pickedNote->setVisible(!pickedNote->text().isEmpty());
+
+  if (!partPath.isEmpty() && opName->text() == autoName) {
+    autoName = DialogStem(partPath, Cam::OpWord(opKind));
+    opName->setText(autoName);
+  }
+  FillToolChoice();
+}
+
+void CamWorkspace::FillToolChoice() {
+  const int remembered = opTool->currentIndex();
+  const QSignalBlocker blocker(opTool);
+  opTool->clear();
+  auto* model = qobject_cast<QStandardItemModel*>(opTool->model());
+  int firstUsable = -1;
+  bool rememberedUsable = false;
+  for (int i = 0; i < tools.size(); ++i) {
+    opTool->addItem(Cam::ToolLabel(tools.at(i)));
+    const QString why = Cam::WhyKindCannotRun(tools.at(i).kind, opKind);
+    if (!why.isEmpty()) {
+      if (model) model->item(i)->setEnabled(false);
+      opTool->setItemData(i, why, Qt::ToolTipRole);
+      continue;
+    }
+    if (firstUsable < 0) firstUsable = i;
+    if (i == remembered) rememberedUsable = true;
+  }
+  opTool->setCurrentIndex(rememberedUsable ? remembered : firstUsable);
+  const int chosen = opTool->currentIndex();
+  if (opKind == Cam::OpKind::Drilling && chosen >= 0 && chosen < tools.size())
+    opHoleSize->setValue(tools.at(chosen).diameterMm);
+  NoteCanRun();
+}
+
+void CamWorkspace::ToolTaken(int index) {
+  if (opKind == Cam::OpKind::Drilling && index >= 0 && index < tools.size())
+    opHoleSize->setValue(tools.at(index).diameterMm);
+  NoteCanRun();
+}
+
+void CamWorkspace::AddPicked(const QString& name) {
+  QString note;
+  if (!CamIsFaceName(name) && !CamIsEdgeName(name)) {
+    note = QStringLiteral("Not added: %1 is not a face or an edge name").arg(CamFirstCharacters(name, 40));
+  } else if (CamIsEdgeName(name) && opKind != Cam::OpKind::Profile) {
+    note = QStringLiteral("Not added: %1 takes faces, and that is an edge").arg(Cam::OpName(opKind));
+  } else if (!Picked().contains(name)) {
+    pickedList->addItem(name);
+  }
+  pickedNote->setText(note);
+  ShowOperationRows();
+  // The refresh puts the placeholder in place of a refusal once the list holds names;
+  // the refusal just made is said all the same.
+  if (!note.isEmpty()) {
+    pickedNote->setText(note);
+    pickedNote->setVisible(true);
+  }
+}
+
+void CamWorkspace::NothingPicked(const QString& reason) {
+  pickedNote->setText(QStringLiteral("Not added: ") + reason);
+  pickedNote->setVisible(true);
+}
+
+QStringList CamWorkspace::Picked() const {
+  QStringList names;
+  for (int i = 0; i < pickedList->count(); ++i) names << pickedList->item(i)->text();
+  return names;
+}
+
+Cam::MillAsk CamWorkspace::CurrentAsk() const {
+  Cam::MillAsk ask;
+  ask.name = opName->text().trimmed();
+  ask.of = QFileInfo(partPath).fileName();
+  const int chosen = opTool->currentIndex();
+  if (chosen >= 0 && chosen < tools.size()) ask.tool = tools.at(chosen);
+  ask.op = opKind;
+  ask.stepDownMm = opStepDown->value();
+  ask.stopShort = opStopShort->isChecked();
+  ask.finalDepthMm = opFinalDepth->value();
+  ask.side = opSide->currentIndex() == 1 ? QStringLiteral("inside") : QStringLiteral("outside");
+  ask.direction = opDirection->currentIndex() == 1 ? QStringLiteral("conventional") : QStringLiteral("climb");
+  ask.byDiameter = opHoles->currentIndex() == 0;
+  const bool takesPicks = opKind == Cam::OpKind::Profile || opKind == Cam::OpKind::PocketShape ||
+                          (opKind == Cam::OpKind::Drilling && !ask.byDiameter);
+  if (takesPicks) {
+    for (const QString& name : Picked()) {
+      if (name.startsWith(QLatin1String("edge")) || name.startsWith(QLatin1String("Edge")))
+        ask.edges << name;
+      else
+        ask.faces << name;
+    }
+  }
+  ask.stepOverPercent = opStepOver->value();
+  ask.holeDiameterMm = opHoleSize->value();
+  ask.peck = opPeck->isChecked();
+  ask.peckMm = opPeckDepth->value();
+  ask.stockMarginMm = jobMargin->value();
+  const QStringList origins = Cam::Origins();
+  ask.origin = jobOrigin->currentIndex() >= 0 && jobOrigin->currentIndex() < origins.size()
+                   ? origins.at(jobOrigin->currentIndex())
+                   : QString();
+  const QStringList units = Cam::Units();
+  ask.units = jobUnits->currentIndex() >= 0 && jobUnits->currentIndex() < units.size()
+                  ? units.at(jobUnits->currentIndex())
+                  : QString();
+  ask.post = jobPost->currentText();
+  ask.rapidMmPerMin = jobRapid->value();
+  return ask;
+}
+
+void CamWorkspace::NoteCanRun() {
+  QString reason;
+  if (!engineAvailable) {
+    reason = engineNote;
+  } else if (partPath.isEmpty()) {
+    reason = noPartNote.isEmpty() ? QStringLiteral("No part open") : noPartNote;
+  } else if (opTool->currentIndex() < 0) {
+    reason = opKind == Cam::OpKind::Drilling
+                 ? QStringLiteral("no tool in the table is a drill or an end mill")
+                 : QStringLiteral("no tool in the table is an end mill, and the engine's %1 cuts with one")
+                       .arg(Cam::OpName(opKind));
+  } else {
+    QString refused;
+    if (Cam::MillSpec(CurrentAsk(), refused).isEmpty()) reason = refused;
+  }
+  // An unavailable engine with no sentence of its own still keeps Run from acting.
+  runButton->setEnabled(reason.isEmpty() && engineAvailable);
+  const QString run = QStringLiteral("Run %1").arg(Cam::OpName(opKind));
+  runButton->setText(partPath.isEmpty() ? run : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).fileName()));
+  runButton->setToolTip(PlainTip(reason));
+  runReason->setText(reason);
+  runReason->setVisible(!reason.isEmpty());
+}
+
+void CamWorkspace::RunOperation() {
+  if (!runButton->isEnabled()) return;
+  QString reason;
+  const QJsonObject spec = Cam::MillSpec(CurrentAsk(), reason);
+  if (spec.isEmpty()) {
+    Refused(reason);
+    return;
+  }
+  if (!toolsKept) SaveTools();
+  toolsKeptSaid->setText(ToolsSaid());
+  emit RunAsked(partPath, spec);
+}

@@ -1,0 +1,387 @@
+// The CAM workspace's Program page: the posted program of a milling run beside its
+// record, whether this window's own reading agrees with the record, a scrubber that
+// walks the program move by move with the tool in the viewport, the listing and its
+// search, and Export G-code, which copies the engine's file as it is.
+#include "cam/CamWorkspace.h"
+
+#include "cam/CamWorkspaceControls.h"
+#include "common/HandId.h"
+#include "common/RecordFields.h"
+#include "common/Sidecar.h"
+#include "common/Style.h"
+#include "project/SpecText.h"
+#include "records/CadCamRecord.h"
+#include "sheets/SheetRows.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace CamControls;
+
+namespace {
+
+const QColor kCamDisagrees(0xef, 0x35, 0x35);
+const QColor kCamScrubBand(0x40, 0x57, 0x6f);
+const QString kCamNothingToExport = QStringLiteral("there is no program to export until an operation has run");
+
+QString CamFigure(double value) {
+  return SheetRows::Trimmed(value, 6);
+}
+
+// Minutes and seconds, the seconds rounded with halves away from zero; the minutes are
+// never folded into hours, so an hour reads 60:00.
+QString Clock(double seconds) {
+  if (!std::isfinite(seconds)) return RecordFields::kNone;
+  const double whole = std::round(seconds);
+  const double length = std::fabs(whole);
+  const double minutes = std::floor(length / 60);
+  return QStringLiteral("%1%2:%3")
+      .arg(whole < 0 ? QStringLiteral("-") : QString(), QString::number(minutes, 'f', 0),
+           QString::number(length - 60 * minutes, 'f', 0).rightJustified(2, u'0'));
+}
+
+QString CamFigureRow(const QString& label, const QString& value) {
+  return QStringLiteral("<tr><td style='color:%1; padding-right:10px'>%2</td><td>%3</td></tr>")
+      .arg(kGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
+}
+
+// The same file by its absolute path, or by where its links lead.
+bool CamSameFile(const QString& a, const QString& b) {
+  const QFileInfo first(a);
+  const QFileInfo second(b);
+  if (first.absoluteFilePath() == second.absoluteFilePath()) return true;
+  const QString canonical = first.canonicalFilePath();
+  return !canonical.isEmpty() && canonical == second.canonicalFilePath();
+}
+
+Vec3 CamPoint(const std::array<double, 3>& at) {
+  return {float(at[0]), float(at[1]), float(at[2])};
+}
+
+}  // namespace
+
+QWidget* CamWorkspace::BuildProgram() {
+  auto* page = new QWidget;
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+
+  programFigures = new QLabel(page);
+  HandId(programFigures, QStringLiteral("cam.program.figures"));
+  programFigures->setTextFormat(Qt::RichText);
+  programFigures->setWordWrap(true);
+  programFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  column->addWidget(programFigures);
+
+  programAgree = new QLabel(page);
+  HandId(programAgree, QStringLiteral("cam.program.agree"));
+  programAgree->setTextFormat(Qt::PlainText);
+  programAgree->setWordWrap(true);
+  column->addWidget(programAgree);
+
+  programMismatches = new QLabel(page);
+  HandId(programMismatches, QStringLiteral("cam.program.mismatches"));
+  programMismatches->setTextFormat(Qt::PlainText);
+  programMismatches->setWordWrap(true);
+  programMismatches->setStyleSheet(Style::Barred(kGrey));
+  column->addWidget(programMismatches);
+
+  scrubber = new QSlider(Qt::Horizontal, page);
+  HandId(scrubber, QStringLiteral("cam.scrub"));
+  column->addWidget(scrubber);
+  scrubSaid = new QLabel(page);
+  HandId(scrubSaid, QStringLiteral("cam.scrub-said"));
+  scrubSaid->setTextFormat(Qt::PlainText);
+  scrubSaid->setWordWrap(true);
+  column->addWidget(scrubSaid);
+
+  auto* searchRow = new QHBoxLayout;
+  searchBox = new QLineEdit(page);
+  HandId(searchBox, QStringLiteral("cam.search"));
+  searchBox->setPlaceholderText(QStringLiteral("Search"));
+  auto* findNext = new QPushButton(QStringLiteral("Find Next"), page);
+  HandId(findNext, QStringLiteral("cam.find-next"));
+  findSaid = new QLabel(page);
+  findSaid->setTextFormat(Qt::PlainText);
+  searchRow->addWidget(searchBox, 1);
+  searchRow->addWidget(findNext);
+  searchRow->addWidget(findSaid);
+  column->addLayout(searchRow);
+
+  gcodeView = new SpecText(page);
+  HandId(gcodeView, QStringLiteral("cam.gcode"));
+  gcodeView->setReadOnly(true);
+  // A listing is never edited, and half a million lines on the undo stack would be kept
+  // for nothing.
+  gcodeView->setUndoRedoEnabled(false);
+  column->addWidget(gcodeView, 1);
+
+  auto* exportRow = new QHBoxLayout;
+  exportButton = new QPushButton(QStringLiteral("Export G-code"), page);
+  HandId(exportButton, QStringLiteral("cam.export"));
+  exportSaid = new QLabel(page);
+  HandId(exportSaid, QStringLiteral("cam.export-said"));
+  exportSaid->setTextFormat(Qt::PlainText);
+  exportSaid->setWordWrap(true);
+  exportRow->addWidget(exportButton);
+  exportRow->addWidget(exportSaid, 1);
+  column->addLayout(exportRow);
+
+  connect(scrubber, &QSlider::valueChanged, this, &CamWorkspace::ScrubTo);
+  connect(findNext, &QPushButton::clicked, this, &CamWorkspace::Find);
+  connect(searchBox, &QLineEdit::returnPressed, this, &CamWorkspace::Find);
+  connect(exportButton, &QPushButton::clicked, this, &CamWorkspace::ExportAsked);
+  return page;
+}
+
+bool CamWorkspace::ShowProgram(const QString& recordPath) {
+  Cam::Program fresh;
+  if (!Cam::LoadProgram(recordPath, fresh)) {
+    ForgetProgram();
+    Refused(fresh.reason);
+    return false;
+  }
+  program = std::move(fresh);
+  FillProgram();
+
+  const CadCamRecord& record = program.record;
+  QString said = QStringLiteral("Posted %1: %2 mm %3, %4 passes, %5 mm cut")
+                     .arg(QFileInfo(program.gcodePath).fileName(), CamFigure(record.toolDiameterMm),
+                          record.operation == QLatin1String("drill") ? QStringLiteral("drill")
+                                                                     : QStringLiteral("end mill"),
+                          QString::number(record.passes), CamFigure(record.cutMm));
+  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(Clock(record.totalSeconds));
+  statusLine->setStyleSheet(QString());
+  statusLine->setText(said);
+  NoteCanRun();
+  ShowPage(QStringLiteral("program"));
+  return true;
+}
+
+void CamWorkspace::FillProgram() {
+  const CadCamRecord& record = program.record;
+  const Gcode::Scan& scan = program.scan;
+  const QString none = RecordFields::kNone;
+
+  QString origin = QStringLiteral("part origin");
+  if (record.origin == QLatin1String("stock-corner"))
+    origin = QStringLiteral("stock top corner");
+  else if (record.origin == QLatin1String("stock-centre"))
+    origin = QStringLiteral("stock top centre");
+  QString figures = QStringLiteral("<table cellspacing='0' cellpadding='1'>");
+  figures += CamFigureRow(QStringLiteral("Post"), record.gcodePost);
+  figures += CamFigureRow(QStringLiteral("Program"),
+                          QStringLiteral("%1, %2 lines")
+                              .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
+  figures += CamFigureRow(QStringLiteral("Tool"), QStringLiteral("%1 mm end mill, %2 rpm")
+                                                      .arg(CamFigure(record.toolDiameterMm), CamFigure(record.rpm)));
+  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 mm margin, zero at %2, %3")
+                                                     .arg(CamFigure(record.stockMarginMm), origin, record.units));
+  if (record.hasDrillPoints)
+    figures += CamFigureRow(QStringLiteral("Cycles"),
+                            QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5 mm")
+                                .arg(QString::number(record.drillPoints), QString::number(record.drillHoles),
+                                     QString::number(record.cannedG81), QString::number(record.cannedG83),
+                                     CamFigure(record.deepestCutMm)));
+  else
+    figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, %2 mm down to %3 mm")
+                                                          .arg(QString::number(record.passes),
+                                                               CamFigure(record.startMm), CamFigure(record.deepestCutMm)));
+  if (record.hasSweep) {
+    figures += CamFigureRow(QStringLiteral("Cleared"),
+                            QStringLiteral("%1 of %2 mm2 at %3 mm, within %4")
+                                .arg(CamFigure(record.clearedMm2), CamFigure(record.targetMm2),
+                                     CamFigure(record.sweepLevelMm), CamFigure(record.boundMm2)));
+    figures += CamFigureRow(QStringLiteral("Floor passes"),
+                            QStringLiteral("%1 mm; area / step over %2 mm")
+                                .arg(CamFigure(record.sweepLengthMm), CamFigure(record.areaOverStepOverMm)));
+    if (record.rows >= 0)
+      figures += CamFigureRow(QStringLiteral("Rows"),
+                              QStringLiteral("%1, %2 by the stock's width")
+                                  .arg(QString::number(record.rows),
+                                       record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
+  }
+  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1 min: %2 s cutting, %3 s rapid")
+                                                      .arg(SheetRows::Trimmed(record.totalSeconds / 60.0, 3),
+                                                           CamFigure(record.cutSeconds), CamFigure(record.rapidSeconds)));
+  figures += CamFigureRow(QStringLiteral("Kernel estimate"),
+                          record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamFigure(record.kernelSeconds)) : none);
+  figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1 mm, %2 mm of it arc")
+                                                            .arg(CamFigure(record.cutMm), CamFigure(record.arcMm)));
+  figures += CamFigureRow(QStringLiteral("Rapid length"), QStringLiteral("%1 mm").arg(CamFigure(record.rapidMm)));
+  figures += CamFigureRow(
+      QStringLiteral("Moves"),
+      QStringLiteral("%1: %2 rapid, %3 cut, %4 of them arcs%5")
+          .arg(QString::number(scan.moves.size()), QString::number(scan.rapidMoves), QString::number(scan.cutMoves),
+               QString::number(scan.arcMoves),
+               scan.cycles != 0 ? QStringLiteral(", %1 cycles").arg(scan.cycles) : QString()));
+  // Without a clearance object there is no measure to show, not three zeros.
+  figures += CamFigureRow(QStringLiteral("Clearance"),
+                          record.hasClearance ? QStringLiteral("%1 to %2 mm from the part, %3 wanted")
+                                                    .arg(CamFigure(record.minMm), CamFigure(record.maxMm),
+                                                         CamFigure(record.wantedMm))
+                                              : QStringLiteral("not measured"));
+  figures += QStringLiteral("</table>");
+  programFigures->setText(figures);
+
+  const QStringList disagreements = Cam::ParseDisagreements(program);
+  if (!disagreements.isEmpty()) {
+    programAgree->setStyleSheet(Style::Barred(kCamDisagrees));
+    programAgree->setText(QStringLiteral("This window's reading disagrees with the engine's record: ") +
+                          disagreements.join(QStringLiteral("; ")));
+  } else {
+    programAgree->setStyleSheet(Ink(kGrey));
+    programAgree->setText(QStringLiteral("Moves drawn from this window's reading of the file, level with the engine's "
+                                         "record to the last place: cut, rapid and arc lengths, cutting time, %1tool "
+                                         "changes and sha256")
+                              .arg(record.hasMoves ? QStringLiteral("move counts, ") : QString()));
+  }
+  programMismatches->setText(record.mismatches.join(u'\n'));
+  programMismatches->setVisible(!record.mismatches.isEmpty());
+
+  // Inserted after the one empty block took the fixed line height, so that every line
+  // inherits it as it is made: merging it into half a million blocks afterwards costs
+  // as much again as a sixth of the insertion.
+  gcodeView->clear();
+  gcodeView->FixLineHeight();
+  QTextCursor(gcodeView->document()).insertText(program.gcodeText);
+
+  exportButton->setEnabled(true);
+  exportButton->setToolTip(QString());
+  exportSaid->setText(QStringLiteral("Checksum %1").arg(program.sha256.left(16)));
+
+  if (viewport) {
+    size_t count = 0;
+    for (const Gcode::Move& move : scan.moves) count += size_t(Gcode::PiecesFor(move, 0.01));
+    std::vector<ViewportWidget::ToolpathPiece> pieces;
+    pieces.reserve(count);
+    for (size_t i = 0; i < scan.moves.size(); ++i) {
+      const Gcode::Move& move = scan.moves[i];
+      const int n = Gcode::PiecesFor(move, 0.01);
+      Vec3 from = CamPoint(Gcode::PointAlong(move, 0));
+      for (int k = 1; k <= n; ++k) {
+        const Vec3 to = CamPoint(Gcode::PointAlong(move, double(k) / double(n)));
+        pieces.push_back({from, to, move.rapid, int(i)});
+        from = to;
+      }
+    }
+    viewport->SetToolpath(pieces, float(record.toolRadiusMm));
+  }
+
+  {
+    const QSignalBlocker blocker(scrubber);
+    scrubber->setEnabled(true);
+    scrubber->setRange(0, int(scan.moves.size()) - 1);
+    scrubber->setValue(scrubber->maximum());
+    ScrubTo(scrubber->value());
+  }
+
+  if (record.hasStock) jobStockSize->setText(CamSizeText(record.stockMm));
+  if (record.hasPart) jobPartSize->setText(CamSizeText(record.partMm));
+}
+
+void CamWorkspace::ScrubTo(int move) {
+  const Gcode::Scan& scan = program.scan;
+  if (!program.read || scan.moves.empty()) return;
+  const int count = int(scan.moves.size());
+  move = std::clamp(move, 0, count - 1);
+  if (scrubber->value() != move) {
+    const QSignalBlocker blocker(scrubber);
+    scrubber->setValue(move);
+  }
+  const Gcode::Move& at = scan.moves[size_t(move)];
+  const double rapid = program.record.rapidMmPerMin > 0 ? program.record.rapidMmPerMin : 3000.0;
+  const double soFar = Gcode::SecondsThrough(scan, move, rapid);
+  const double whole = Gcode::SecondsThrough(scan, count - 1, rapid);
+  const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
+  scrubSaid->setText(
+      QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
+          .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind, CamFigure(at.to[0]),
+               CamFigure(at.to[1]), CamFigure(at.to[2]),
+               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), Clock(soFar))
+          .arg(Clock(whole)));
+
+  gcodeView->BandLine(at.line, kCamScrubBand);
+  const QTextBlock block = gcodeView->document()->findBlockByNumber(at.line - 1);
+  if (block.isValid()) {
+    gcodeView->setTextCursor(QTextCursor(block));
+    gcodeView->centerCursor();
+  }
+  if (viewport) viewport->SetToolpathTool(move, CamPoint(at.to));
+}
+
+int CamWorkspace::Scrubbed() const {
+  return program.read ? scrubber->value() : -1;
+}
+
+void CamWorkspace::ForgetProgram() {
+  program = Cam::Program();
+  {
+    const QSignalBlocker blocker(scrubber);
+    scrubber->setRange(0, 0);
+    scrubber->setEnabled(false);
+  }
+  scrubSaid->clear();
+  programFigures->setText(QStringLiteral("Run an operation to post a program"));
+  programAgree->clear();
+  programMismatches->clear();
+  programMismatches->hide();
+  gcodeView->clear();
+  exportButton->setEnabled(false);
+  exportButton->setToolTip(kCamNothingToExport);
+  exportSaid->setText(QStringLiteral("Nothing to export before a run"));
+  findSaid->clear();
+  if (viewport) viewport->ClearToolpath();
+}
+
+void CamWorkspace::ExportAsked() {
+  const QString title = QStringLiteral("Export G-code");
+  const QString start = program.read ? program.gcodePath : QString();
+  const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode);;All Files (*)");
+  const QString chosen =
+      askExportPath ? askExportPath(title, start, filter) : QFileDialog::getSaveFileName(this, title, start, filter);
+  if (chosen.isEmpty()) return;
+  QString why;
+  ExportTo(chosen, why);
+}
+
+bool CamWorkspace::ExportTo(const QString& path, QString& why) {
+  if (!program.read) {
+    why = kCamNothingToExport;
+    exportSaid->setText(why);
+    return false;
+  }
+  // Read again as the engine left it, and only as a regular file under the cap.
+  QByteArray bytes;
+  QString error;
+  if (!Sidecar::ReadCapped(program.gcodePath, bytes, error)) {
+    why = QStringLiteral("this window could not reopen %1: %2").arg(QFileInfo(program.gcodePath).fileName(), error);
+    exportSaid->setText(why);
+    return false;
+  }
+  if (!CamSameFile(path, program.gcodePath)) {
+    // A full disk or a failed rename leaves what was there whole and is said, never
+    // announced as written.
+    if (!WriteKept(path, bytes, error)) {
+      why = QStringLiteral("this window could not write %1: %2").arg(path, error);
+      exportSaid->setText(why);
+      return false;
+    }
+  }
+  exportSaid->setText(QStringLiteral("Wrote %1, %2 bytes, the engine's file unchanged")
+                          .arg(QFileInfo(path).fileName(), QString::number(bytes.size())));
+  return true;
+}

@@ -1,0 +1,447 @@
+#include "KeskTest.h"
+#include "CamWorkspaceFixtures.h"
+
+#include "cam/CamWorkspace.h"
+#include "common/Style.h"
+#include "project/SpecText.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+using namespace CamWorkspaceFixtures;
+
+namespace {
+
+// The figures table as "Label: value" lines, the cells' escapes undone.
+QStringList ProgramFigureRows(const QString& html) {
+  static const QRegularExpression row(
+      QStringLiteral("<tr><td style='color:#8a8f98; padding-right:10px'>(.*?)</td><td>(.*?)</td></tr>"));
+  const auto plain = [](QString cell) {
+    return cell.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'").replace("&amp;", "&");
+  };
+  QStringList rows;
+  for (auto it = row.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    rows << plain(m.captured(1)) + ": " + plain(m.captured(2));
+  }
+  return rows;
+}
+
+// Two holes drilled with G81 from above.
+QByteArray ProgramDrillText() {
+  return "G21 G90\nG0 X0 Y0 Z5\nG81 X10 Y10 Z-3 R1 F100\nG81 X20 Y10 Z-3 R1 F100\nG80\nG0 Z5\n";
+}
+
+ino_t ProgramInode(const QString& path) {
+  struct stat facts {};
+  return ::stat(QFile::encodeName(path).constData(), &facts) == 0 ? facts.st_ino : 0;
+}
+
+QString ProgramNoFile() {
+  return QString::fromLocal8Bit(std::strerror(ENOENT));
+}
+
+// The vertices drawn in the dimmed colour of later cutting moves.
+int ProgramDimmedVertices(const ViewportWidget& view) {
+  int dimmed = 0;
+  for (const GridVertex& v : view.ToolpathVertices())
+    if (v.b < 0.5f && v.b > 0.2f && v.r < 0.1f) ++dimmed;
+  return dimmed;
+}
+
+}  // namespace
+
+class CamWorkspaceProgramTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void FiguresOfTheRecord_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("profile")
+        << ProfileText() << QJsonObject{{"gcode.post", "<b>grbl</b> & co"}}
+        << QStringList{"Post: <b>grbl</b> & co",
+                       "Program: part.nc, 420 lines",
+                       "Tool: 6 mm end mill, 12000 rpm",
+                       "Job: 1 mm margin, zero at part origin, mm",
+                       "Passes: 3, 10 mm down to 0 mm",
+                       "Time: 1.62 min: 5.370796 s cutting, 2.4 s rapid",
+                       "Kernel estimate: 101.5 s",
+                       "Cut length: 41.707963 mm, 15.707963 mm of it arc",
+                       "Rapid length: 11 mm",
+                       "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
+                       "Clearance: 2.999 to 3.001 mm from the part, 3 wanted"};
+    QTest::newRow("drilling")
+        << ProgramDrillText()
+        << QJsonObject{{"operation", "drill"},
+                       {"drill", QJsonObject{{"points", QJsonArray{QJsonArray{10, 10}, QJsonArray{20, 10}}},
+                                             {"holes", QJsonArray{QJsonObject{{"diameterMm", 5}}}},
+                                             {"canned", QJsonObject{{"G81", 2}, {"G83", 0}}}}},
+                       {"depths.deepestCutMm", -3},
+                       {"job", QJsonObject{{"stockMarginMm", 0.5}, {"origin", "stock-corner"}}},
+                       {"time.kernelSeconds", QJsonValue()},
+                       {"time.totalSeconds", 30},
+                       {"clearance", QJsonValue()}}
+        << QStringList{"Post: grbl",
+                       "Program: part.nc, 420 lines",
+                       "Tool: 6 mm end mill, 12000 rpm",
+                       "Job: 0.5 mm margin, zero at stock top corner, mm",
+                       "Cycles: 2 at 1 holes, 2 G81, 0 G83, to -3 mm",
+                       "Time: 0.5 min: 4.8 s cutting, 2.4 s rapid",
+                       "Kernel estimate: -",
+                       "Cut length: 8 mm, 0 mm of it arc",
+                       "Rapid length: 53.142136 mm",
+                       "Moves: 10: 8 rapid, 2 cut, 0 of them arcs, 2 cycles",
+                       "Clearance: not measured"};
+    const QJsonObject sweep{{"clearedMm2", 4800},  {"levelMm", -2},    {"lengthMm", 1200.25},   {"boundMm2", 5000},
+                            {"targetMm2", 4900.5}, {"rows", 17},       {"rowsExpected", 18},    {"areaOverStepOverMm", 1225}};
+    QJsonObject noRows = sweep;
+    noRows.remove("rows");
+    const QStringList swept{"Post: grbl",
+                            "Program: part.nc, 420 lines",
+                            "Tool: 6 mm end mill, 12000 rpm",
+                            "Job: 2 mm margin, zero at stock top centre, inch",
+                            "Passes: 3, 10 mm down to 0 mm",
+                            "Cleared: 4800 of 4900.5 mm2 at -2 mm, within 5000",
+                            "Floor passes: 1200.25 mm; area / step over 1225 mm",
+                            "Rows: 17, 18 by the stock's width",
+                            "Time: 1.62 min: 5.370796 s cutting, 2.4 s rapid",
+                            "Kernel estimate: 101.5 s",
+                            "Cut length: 41.707963 mm, 15.707963 mm of it arc",
+                            "Rapid length: 11 mm",
+                            "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
+                            "Clearance: 2.999 to 3.001 mm from the part, 3 wanted"};
+    const QJsonObject job{{"stockMarginMm", 2}, {"origin", "stock-centre"}, {"units", "inch"}};
+    QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
+    QStringList withoutRows = swept;
+    withoutRows.removeAt(7);
+    QTest::newRow("a sweep that gives no rows") << ProfileText() << QJsonObject{{"sweep", noRows}, {"job", job}}
+                                                << withoutRows;
+  }
+  void FiguresOfTheRecord() {
+    QFETCH(QByteArray, text);
+    QFETCH(QJsonObject, changes);
+    QFETCH(QStringList, rows);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QString record = WritePair(dir.path(), "part", text, changes);
+    QVERIFY(!record.isEmpty());
+    QVERIFY2(w.ShowProgram(record), qPrintable(w.StatusSaid()));
+    const QString html = w.programFigures->text();
+    QVERIFY(html.startsWith("<table cellspacing='0' cellpadding='1'>"));
+    QVERIFY(html.endsWith("</table>"));
+    QCOMPARE(ProgramFigureRows(html), rows);
+    // The record's text is escaped: nothing of it is taken for markup.
+    QVERIFY(!html.contains("<b>"));
+    QCOMPARE(w.PageShown(), QString("program"));
+    QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(text));
+    // Every line of the listing has the view's one line height.
+    for (QTextBlock b = w.gcodeView->document()->begin(); b.isValid(); b = b.next())
+      QCOMPARE(b.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
+    QCOMPARE(w.jobStockSize->text(), CamSizeText(w.program.record.stockMm));
+    QCOMPARE(w.jobPartSize->text(), CamSizeText(w.program.record.partMm));
+  }
+
+  void TheAgreementLine_data() {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("disagrees");
+    const QString level = QStringLiteral(
+        "Moves drawn from this window's reading of the file, level with the engine's record to the last place: cut, "
+        "rapid and arc lengths, cutting time, %1tool changes and sha256");
+    QTest::newRow("level, with move counts") << QJsonObject() << level.arg("move counts, ") << false;
+    QTest::newRow("level, without move counts") << QJsonObject{{"moves", QJsonValue()}} << level.arg("") << false;
+    QTest::newRow("disagreeing")
+        << QJsonObject{{"lengths.cutMm", 1}, {"time.toolChanges", 2}}
+        << "This window's reading disagrees with the engine's record: cut length: this window reads 41.707963, the "
+           "engine 1.000000; tool changes: this window reads 0, the engine 2"
+        << true;
+  }
+  void TheAgreementLine() {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, said);
+    QFETCH(bool, disagrees);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), changes)));
+    QCOMPARE(w.programAgree->text(), said);
+    QCOMPARE(w.programAgree->styleSheet(),
+             disagrees ? Style::Barred(QColor(0xef, 0x35, 0x35)) : QString("color: #8a8f98;"));
+    QVERIFY(w.programMismatches->isHidden());
+  }
+
+  void TheEnginesOwnMismatchesAreListed() {
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QJsonArray said{"the kernel planned 0.1 mm more", "<i>arc</i> drift"};
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), {{"mismatches", said}})));
+    QVERIFY(!w.programMismatches->isHidden());
+    QCOMPARE(w.programMismatches->text(), QString("the kernel planned 0.1 mm more\n<i>arc</i> drift"));
+    QCOMPARE(w.programMismatches->textFormat(), Qt::PlainText);
+  }
+
+  // The status line names the program and its estimate in minutes and seconds.
+  void TheStatusLineAndItsClock_data() {
+    QTest::addColumn<QJsonObject>("changes");
+    QTest::addColumn<QString>("said");
+    const QString posted = QStringLiteral("Posted part.nc: 6 mm end mill, 3 passes, 41.707963 mm cut");
+    QTest::newRow("an hour is not folded") << QJsonObject{{"time.totalSeconds", 3600}} << posted + ", estimated 60:00";
+    QTest::newRow("59.6 s rounds up") << QJsonObject{{"time.totalSeconds", 59.6}} << posted + ", estimated 1:00";
+    QTest::newRow("a half rounds away from zero") << QJsonObject{{"time.totalSeconds", 90.5}}
+                                                  << posted + ", estimated 1:31";
+    QTest::newRow("just under a half") << QJsonObject{{"time.totalSeconds", 59.49}} << posted + ", estimated 0:59";
+    QTest::newRow("long") << QJsonObject{{"time.totalSeconds", 4000.4}} << posted + ", estimated 66:40";
+    QTest::newRow("no estimate at 0") << QJsonObject{{"time.totalSeconds", 0}} << posted;
+    QTest::newRow("a drilling says drill")
+        << QJsonObject{{"operation", "drill"}, {"time.totalSeconds", 0}}
+        << "Posted part.nc: 6 mm drill, 3 passes, 41.707963 mm cut";
+  }
+  void TheStatusLineAndItsClock() {
+    QFETCH(QJsonObject, changes);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    w.Refused("earlier");
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), changes)));
+    QCOMPARE(w.StatusSaid(), said);
+    QCOMPARE(w.statusLine->styleSheet(), QString());
+  }
+
+  void ScrubbingWalksTheMoves_data() {
+    QTest::addColumn<double>("rapidRate");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("line");
+    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 0:00 of 0:06" << 3;
+    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600, 0:04 of 0:06" << 5;
+    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600, 0:05 of 0:06" << 6;
+    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 0:06 of 0:06" << 7;
+    QTest::newRow("no rapid rate in the record")
+        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 0:06 of 0:06" << 7;
+    QTest::newRow("the record's rapid rate")
+        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 0:05 of 0:16" << 3;
+  }
+  void ScrubbingWalksTheMoves() {
+    QFETCH(double, rapidRate);
+    QFETCH(int, to);
+    QFETCH(QString, said);
+    QFETCH(int, line);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(), {{"time.rapidMmPerMin", rapidRate}})));
+    QVERIFY(w.scrubber->isEnabled());
+    QCOMPARE(w.scrubber->minimum(), 0);
+    QCOMPARE(w.scrubber->maximum(), 4);
+    QCOMPARE(w.Scrubbed(), 4);
+    w.ScrubTo(to);
+    QCOMPARE(w.scrubSaid->text(), said);
+    QCOMPARE(w.Scrubbed(), std::clamp(to, 0, 4));
+    QCOMPARE(w.gcodeView->bandLine, line);
+    QCOMPARE(w.gcodeView->bandColour, QColor(0x40, 0x57, 0x6f));
+    QCOMPARE(w.gcodeView->textCursor().blockNumber() + 1, line);
+    QCOMPARE(w.gcodeView->textCursor().positionInBlock(), 0);
+  }
+
+  // The slider moved as a person moves it scrubs; a one-move program has nowhere to go.
+  void TheSliderScrubs() {
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    w.scrubber->setValue(1);
+    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200, 0:02 of 0:06"));
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "one", "G0 X1\n")));
+    QCOMPARE(w.scrubber->maximum(), 0);
+    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0, 0:00 of 0:00"));
+    QCOMPARE(w.WhatItSays().contains("program one.nc, 1 moves, scrubbed to 1"), true);
+  }
+
+  // Each move becomes pieces of its own index, an arc several; scrubbing dims the later
+  // moves and puts the tool on the scrubbed move's end.
+  void TheToolpathGoesToTheViewport() {
+    QTemporaryDir dir;
+    ViewportWidget view;
+    CamWorkspace w;
+    w.viewport = &view;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    const int arcPieces = Gcode::PiecesFor(w.program.scan.moves[3], 0.01);
+    QVERIFY(arcPieces > 1);
+    std::vector<GridVertex> v = view.ToolpathVertices();
+    const size_t pathVertices = 2 * size_t(4 + arcPieces);
+    QCOMPARE(v.size(), pathVertices + 98);
+    // The arc's pieces run from its start to its end.
+    QCOMPARE(v[6].x, 20.f);
+    QCOMPARE(v[6].y, 0.f);
+    QVERIFY(std::abs(v[pathVertices - 3].x - 20.f) < 1e-4f);
+    QVERIFY(std::abs(v[pathVertices - 3].y - 10.f) < 1e-4f);
+    QCOMPARE(ProgramDimmedVertices(view), 0);
+
+    w.ScrubTo(2);
+    QCOMPARE(ProgramDimmedVertices(view), 2 * arcPieces);
+    v = view.ToolpathVertices();
+    // The tool's stem stands on the end of the cut, eight radii (3 mm) high.
+    QCOMPARE(v[v.size() - 2].x, 20.f);
+    QCOMPARE(v[v.size() - 2].z, -1.f);
+    QCOMPARE(v.back().z, -1.f + 24.f);
+    w.ScrubTo(3);
+    QCOMPARE(ProgramDimmedVertices(view), 0);
+
+    w.ForgetProgram();
+    QVERIFY(view.ToolpathVertices().empty());
+  }
+
+  void ExportCopiesTheEnginesBytes_data() {
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("wrote");
+    QTest::newRow("a new file") << "new" << true;
+    QTest::newRow("onto the engine's own file") << "own" << true;
+    QTest::newRow("onto the engine's own file by another spelling") << "own dotted" << true;
+    QTest::newRow("over an earlier file") << "earlier" << true;
+    QTest::newRow("into a folder that is not there") << "no folder" << false;
+    QTest::newRow("onto a full disk") << "full" << false;
+    QTest::newRow("the engine's file gone") << "gone" << false;
+  }
+  void ExportCopiesTheEnginesBytes() {
+    QFETCH(QString, where);
+    QFETCH(bool, wrote);
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    CamWorkspace w;
+    QString why = "earlier";
+    QVERIFY(!w.ExportTo(elsewhere.filePath("out.nc"), why));
+    QCOMPARE(why, QString("there is no program to export until an operation has run"));
+    QCOMPARE(w.exportSaid->text(), why);
+
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    const QString own = QDir(dir.path()).filePath("part.nc");
+    const QByteArray bytes = ProfileText();
+    const QByteArray earlier = "G0 X99\n";
+    QString path = elsewhere.filePath("out.nc");
+    if (where.startsWith("own")) path = where.endsWith("dotted") ? dir.path() + "/./part.nc" : own;
+    if (where == "no folder") path = elsewhere.filePath("gone/out.nc");
+    if (where == "earlier" || where == "full") QVERIFY(WriteFile(path, earlier));
+    if (where == "gone") QVERIFY(QFile::remove(own));
+    const ino_t ownInode = ProgramInode(own);
+
+    why = "earlier";
+    bool done = false;
+    {
+      std::unique_ptr<FileSizeCap> cap;
+      if (where == "full") cap = std::make_unique<FileSizeCap>(16);
+      done = w.ExportTo(path, why);
+    }
+    QCOMPARE(done, wrote);
+    if (wrote) {
+      QCOMPARE(why, QString("earlier"));
+      QCOMPARE(w.exportSaid->text(), QStringLiteral("Wrote %1, %2 bytes, the engine's file unchanged")
+                                         .arg(QFileInfo(path).fileName())
+                                         .arg(bytes.size()));
+      QCOMPARE(ReadFile(path), bytes);
+    } else if (where == "gone") {
+      QCOMPARE(why, "this window could not reopen part.nc: " + ProgramNoFile());
+    } else {
+      QVERIFY2(why.startsWith("this window could not write " + path + ": "), qPrintable(why));
+      QVERIFY(why.size() > QString("this window could not write " + path + ": ").size());
+    }
+    if (!wrote) QCOMPARE(w.exportSaid->text(), why);
+    // Onto its own file nothing is written: the engine's file is the one it was.
+    if (where.startsWith("own")) QCOMPARE(ProgramInode(own), ownInode);
+    if (where == "full") {
+      QCOMPARE(ReadFile(path), earlier);
+      QCOMPARE(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"out.nc"}));
+    }
+    if (where != "gone") QCOMPARE(ReadFile(own), bytes);
+  }
+
+  // Export G-code asks for the file, starting at the engine's, and exports there.
+  void TheExportButtonAsksForTheFile() {
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QStringList asked;
+    QString answer;
+    w.askExportPath = [&asked, &answer](const QString& title, const QString& start, const QString& filter) {
+      asked << title << start << filter;
+      return answer;
+    };
+    QVERIFY(!w.exportButton->isEnabled());
+    QCOMPARE(w.exportButton->toolTip(), QString("there is no program to export until an operation has run"));
+    QCOMPARE(w.exportSaid->text(), QString("Nothing to export before a run"));
+
+    const QByteArray text = ProfileText();
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text)));
+    QVERIFY(w.exportButton->isEnabled());
+    QCOMPARE(w.exportButton->toolTip(), QString());
+    QCOMPARE(w.exportSaid->text(), "Checksum " + w.program.sha256.left(16));
+    QCOMPARE(w.program.sha256.size(), 64);
+
+    w.exportButton->click();  // cancelled: nothing is said
+    QCOMPARE(asked, QStringList({"Export G-code", w.program.gcodePath, "G-code (*.nc *.ngc *.gcode);;All Files (*)"}));
+    QCOMPARE(w.exportSaid->text(), "Checksum " + w.program.sha256.left(16));
+    answer = dir.filePath("copy.ngc");
+    w.exportButton->click();
+    QCOMPARE(ReadFile(answer), text);
+    QCOMPARE(w.exportSaid->text(), QStringLiteral("Wrote copy.ngc, %1 bytes, the engine's file unchanged").arg(text.size()));
+  }
+
+  // A record that cannot be loaded empties the page and is said as a refusal; a new
+  // subject forgets the program.
+  void APageWithoutAProgram() {
+    QTemporaryDir dir;
+    ViewportWidget view;
+    CamWorkspace w;
+    w.viewport = &view;
+    QCOMPARE(w.programFigures->text(), QString("Run an operation to post a program"));
+    QVERIFY(!w.scrubber->isEnabled());
+    QCOMPARE(w.Scrubbed(), -1);
+    QCOMPARE(w.jobPartSize->text(), QString("-"));
+    QCOMPARE(w.jobStockSize->text(), QString("-"));
+
+    w.SetPart(QDir(dir.path()).filePath("part.step"), QString());
+    QCOMPARE(w.jobPartSize->text(), QString("After the first operation"));
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    QCOMPARE(w.jobPartSize->text(), QString("100 x 50 x 10 mm"));
+    QVERIFY(!view.ToolpathVertices().empty());
+    w.searchBox->setText("G1");
+    w.Find();
+    QVERIFY(!w.findSaid->text().isEmpty());
+
+    QVERIFY(!w.ShowProgram(dir.filePath("missing.cadcam.json")));
+    QCOMPARE(w.StatusSaid(), "this window could not open missing.cadcam.json: " + ProgramNoFile());
+    QCOMPARE(w.statusLine->styleSheet(), Style::Barred(QColor(0x8a, 0x8f, 0x98)));
+    QVERIFY(!w.program.read);
+    QCOMPARE(w.programFigures->text(), QString("Run an operation to post a program"));
+    QCOMPARE(w.gcodeView->toPlainText(), QString());
+    QVERIFY(!w.exportButton->isEnabled());
+    QCOMPARE(w.findSaid->text(), QString());
+    QCOMPARE(w.searchBox->text(), QString("G1"));
+    QVERIFY(view.ToolpathVertices().empty());
+    // The sizes the program gave stay until another part is the subject.
+    QCOMPARE(w.jobPartSize->text(), QString("100 x 50 x 10 mm"));
+
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    w.SetPart(QDir(dir.path()).filePath("lid.step"), QString());
+    QVERIFY(!w.program.read);
+    QVERIFY(view.ToolpathVertices().empty());
+    QCOMPARE(w.jobPartSize->text(), QString("After the first operation"));
+  }
+};
+
+KESK_TEST(CamWorkspaceProgramTest)
+#include "CamWorkspaceProgramTest.moc"
