@@ -208,6 +208,9 @@ class MainWindow : public QMainWindow {
   // Fits the window into its screen's available area now and once more on the next
   // pass of the event loop; a maximised or full-screen window is left alone.
   void FitToScreen();
+  // A dock that would push the window's least height past its screen joins the tabs of
+  // the tallest panel beside it, and the window is fitted again.
+  void KeepDocksOnScreen();
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
@@ -2638,6 +2641,13 @@ class MainWindow : public QMainWindow {
   // Counts the children that came to or left the window itself, so that a search of them
   // is done again only when they changed.
   quint64 directChildrenMoves = 0;
+  // The widgets that came to the window, counted in the order they came: the docks keep
+  // their place in the Window menu however they are raised and tabbed.
+  quint64 childrenBorn = 0;
+  // The docks shown since the last fit, latest last, and whether a fit waits.
+  QList<QPointer<QDockWidget>> dockFitShown;
+  bool dockFitPending = false;
+  void WatchDockFit(QDockWidget* dock);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
