@@ -50,8 +50,10 @@ QScrollArea* ScrollingDock(QDockWidget* dock, QWidget* panel, const QString& nam
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setWidget(panel);
   dock->setWidget(scroll);
-  // Room for the vertical scroll bar too, which stands beside the panel's rows.
-  dock->setMinimumWidth(panel->minimumSizeHint().width() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  // Room for the vertical scroll bar too, which stands beside the panel's rows; a panel
+  // that scrolls its own rows inside says its least width by its minimum size.
+  const int least = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
+  dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
   return scroll;
 }
 
