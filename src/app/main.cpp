@@ -2,6 +2,7 @@
 #include "app/ArgAfter.h"
 #include "app/WideExtensionStyle.h"
 #include "assist/ModelHand.h"
+#include "common/FileDialogFit.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
   std::setlocale(LC_NUMERIC, "C");
   QApplication::setStyle(new WideExtensionStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
   app.setStyleSheet(Style::Sheet());
+  app.installEventFilter(new FileDialogFit(&app));
 
   // 12. Whether a project's prompts must stay on this machine is the person's choice,
   // kept per project.

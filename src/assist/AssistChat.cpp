@@ -5,6 +5,7 @@
 
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
+#include "common/ElidedButton.h"
 #include "common/HandId.h"
 #include "common/Style.h"
 
@@ -26,9 +27,16 @@ namespace {
 
 const QString kChatModelKey = QStringLiteral("AssistChat/model");
 
+// A plain style stands every text button at least 80 wide; in the chat's two rows, which
+// must fit the panel's narrow width, a button may shrink to its own text and padding.
+void ChatSnug(QPushButton* button) {
+  button->setMinimumWidth(button->fontMetrics().horizontalAdvance(button->text()) + 24);
+}
+
 QPushButton* ChatHeaderButton(QWidget* parent, QHBoxLayout* row, const QString& label, bool checkable,
                               const QString& tip, const QString& handId) {
   auto* button = new QPushButton(label, parent);
+  ChatSnug(button);
   button->setCheckable(checkable);
   button->setToolTip(tip);
   HandId(button, handId);
@@ -222,7 +230,9 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
     if (!AttachPart(reason)) Say(reason);
   });
   buttons->addWidget(addPartButton);
-  modelButton = new QPushButton(frame);
+  // The model's name is the one text of the row that may run long: it is cut short
+  // with an ellipsis, and whole in its tool tip.
+  modelButton = new ElidedButton(frame);
   modelButton->setToolTip(
       ChatRules::Tip(QStringLiteral("Chooses the model that answers"), {}, QStringLiteral("kesk ask --model")));
   HandId(modelButton, QStringLiteral("assist-chat.model"));
@@ -231,6 +241,7 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
   modelMenu = new QMenu(modelButton);
   modelMenu->setToolTipsVisible(true);
   privacyLabel = ChatInkedLabel(frame, "#8a8f98");
+  privacyLabel->setWordWrap(true);
   HandId(privacyLabel, QStringLiteral("assist-chat.privacy"));
   buttons->addWidget(privacyLabel);
   stopButton = new QPushButton(QStringLiteral("Stop"), frame);
@@ -243,6 +254,7 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
   HandId(sendButton, QStringLiteral("assist-chat.send"));
   connect(sendButton, &QPushButton::clicked, this, &AssistChat::Send);
   buttons->addWidget(sendButton);
+  for (QPushButton* button : {attachButton, addPartButton, stopButton, sendButton}) ChatSnug(button);
   frameLayout->addLayout(buttons);
   layout->addWidget(frame);
 

@@ -81,7 +81,8 @@ AssistChatDock::AssistChatDock(MainWindow* owner) : QDockWidget(QStringLiteral("
   HandId(this, QStringLiteral("assistant.panel"));
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
   chat = new AssistChat(owner ? owner->slm : nullptr, true, this);
-  chat->setMinimumWidth(kChatMinWidth);
+  // Never narrower than its rows of controls need, or their texts are cut off.
+  chat->setMinimumWidth(std::max(kChatMinWidth, chat->minimumSizeHint().width()));
   setWidget(chat);
   saveTimer = new QTimer(this);
   saveTimer->setSingleShot(true);

@@ -17,6 +17,7 @@
 
 #include "assist/ModelHand.h"
 #include "common/Explain.h"
+#include "common/FlowLayout.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -186,10 +187,9 @@ void FirstRunPage::DrawSamples() {
             .arg(QDir::cleanPath(Samples::Root())));
     return;
   }
+  // The cards wrap onto more rows rather than run past the page's edge.
   auto* strip = new QWidget(body);
-  auto* stripLayout = new QHBoxLayout(strip);
-  stripLayout->setContentsMargins(0, 0, 0, 0);
-  stripLayout->setSpacing(6);
+  auto* stripLayout = new FlowLayout(strip, 6);
   for (const FirstRunRow& row : cardRows) {
     const QString sampleId = row.id.mid(7);
     const bool tryIt = sampleId == TryIt::SampleId();
@@ -235,7 +235,6 @@ void FirstRunPage::DrawSamples() {
     said.append(QStringLiteral("%1  %2  %3")
                     .arg(row.name, row.value, row.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed")));
   }
-  stripLayout->addStretch(1);
   rowsLayout->addWidget(strip);
 }
 

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QColor kMediaQuiet(0x8a, 0x8f, 0x98);
@@ -100,7 +102,9 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
   BuildForm(form, footer);
   form->addStretch(1);
 
-  setMinimumSize(272, 420);
+  // At least 272 wide, and as wide as the rows need beside their scroll bar: they never
+  // scroll sideways, so a narrower panel would cut their buttons and boxes off.
+  setMinimumSize(std::max(272, SheetRows::RowsWidth(scroll)), 420);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 
   ticker = new QTimer(this);

@@ -150,7 +150,7 @@ ContentBrowser::ContentBrowser(QListWidget* flat, QWidget* parent) : QWidget(par
   auto* whole = new QHBoxLayout(this);
   whole->setContentsMargins(0, 0, 0, 0);
   whole->addWidget(splitter);
-  setMinimumHeight(340);
+  setMinimumHeight(160);
 
   connect(folderTree, &QTreeWidget::itemSelectionChanged, this, &ContentBrowser::ShowFolder);
   connect(fileList, &QListWidget::itemDoubleClicked, this, &ContentBrowser::Activate);

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -173,6 +174,12 @@ void FitChooser(QWidget* widget) {
   if (!box) return;
   box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   box->setMinimumContentsLength(6);
+}
+
+int RowsWidth(const QScrollArea* scroll) {
+  if (!scroll || !scroll->widget()) return 0;
+  return scroll->widget()->minimumSizeHint().width() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+         2 * scroll->frameWidth();
 }
 
 QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width) {

@@ -77,6 +77,9 @@ void WipeLayout(QVBoxLayout* layout);
 void ClearRows(QVBoxLayout* rows, QLabel* info);
 QPair<QWidget*, QHBoxLayout*> OpenLine(QWidget* parent);
 void FitChooser(QWidget* widget);
+// The least width at which a scroll area that never scrolls sideways shows its rows
+// whole: the rows' least width beside its vertical scroll bar; 0 without rows.
+int RowsWidth(const QScrollArea* scroll);
 
 QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width);
 QLabel* ValueCell(QWidget* parent, const QString& text, const QColor& colour);

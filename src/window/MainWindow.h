@@ -211,6 +211,9 @@ class MainWindow : public QMainWindow {
   void FitToScreen();
   // The layout settings key that says the window was closed maximised.
   static const QString kClosedMaximisedKey;
+  // A dock that would push the window's least height past its screen joins the tabs of
+  // the tallest panel beside it, and the window is fitted again.
+  void KeepDocksOnScreen();
   bool eventFilter(QObject* watched, QEvent* event) override;
   QMenu* createPopupMenu() override;
 
@@ -2660,6 +2663,13 @@ class MainWindow : public QMainWindow {
   // Counts the children that came to or left the window itself, so that a search of them
   // is done again only when they changed.
   quint64 directChildrenMoves = 0;
+  // The widgets that came to the window, counted in the order they came: the docks keep
+  // their place in the Window menu however they are raised and tabbed.
+  quint64 childrenBorn = 0;
+  // The docks shown since the last fit, latest last, and whether a fit waits.
+  QList<QPointer<QDockWidget>> dockFitShown;
+  bool dockFitPending = false;
+  void WatchDockFit(QDockWidget* dock);
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

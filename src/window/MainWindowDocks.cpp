@@ -25,6 +25,7 @@
 #include <QListWidget>
 #include <QScrollArea>
 #include <QShortcut>
+#include <QStyle>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
@@ -36,6 +37,24 @@ QDockWidget* Dock(MainWindow* window, const QString& title, const QString& name)
   auto* dock = new QDockWidget(title, window);
   dock->setObjectName(name);
   return dock;
+}
+
+// A tall panel scrolls inside its dock, so that the dock, and the column it stands in,
+// never asks the window for more height than the screen has. It never scrolls
+// sideways: the dock is kept as wide as the panel needs.
+QScrollArea* ScrollingDock(QDockWidget* dock, QWidget* panel, const QString& name) {
+  auto* scroll = new QScrollArea(dock);
+  scroll->setObjectName(name);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidget(panel);
+  dock->setWidget(scroll);
+  // Room for the vertical scroll bar too, which stands beside the panel's rows; a panel
+  // that scrolls its own rows inside says its least width by its minimum size.
+  const int least = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
+  dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+  return scroll;
 }
 
 }  // namespace
@@ -161,27 +180,20 @@ void MainWindow::BuildDocks() {
 
   studyDock = Dock(this, QStringLiteral("Simulation"), QStringLiteral("StudyDock"));
   studyPanel = new StudyPanel(studyDock);
-  studyDock->setWidget(studyPanel);
+  ScrollingDock(studyDock, studyPanel, QStringLiteral("StudyScroll"));
   addDockWidget(Qt::RightDockWidgetArea, studyDock);
   studyDock->hide();
 
   thermalDock = Dock(this, QStringLiteral("Thermal"), QStringLiteral("ThermalDock"));
   thermalPanel = new ThermalPanel(thermalDock);
-  thermalDock->setWidget(thermalPanel);
+  ScrollingDock(thermalDock, thermalPanel, QStringLiteral("ThermalScroll"));
   addDockWidget(Qt::RightDockWidgetArea, thermalDock);
   thermalDock->hide();
 
   mediaDock = Dock(this, QStringLiteral("Media"), QStringLiteral("MediaDock"));
-  auto* mediaScroll = new QScrollArea(mediaDock);
-  mediaScroll->setObjectName(QStringLiteral("MediaScroll"));
-  mediaScroll->setWidgetResizable(true);
-  mediaScroll->setFrameShape(QFrame::NoFrame);
-  mediaScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  mediaPanel = new MediaPanel(mediaScroll);
+  mediaPanel = new MediaPanel(mediaDock);
   mediaPanel->setObjectName(QStringLiteral("MediaPanel"));
-  mediaScroll->setWidget(mediaPanel);
-  mediaDock->setWidget(mediaScroll);
-  mediaDock->setMinimumWidth(mediaPanel->minimumSizeHint().width());
+  ScrollingDock(mediaDock, mediaPanel, QStringLiteral("MediaScroll"));
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
   // Every change of the panel is drawn on the media page (mediapage family); a run that

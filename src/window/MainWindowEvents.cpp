@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QChildEvent>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -146,7 +147,15 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 void MainWindow::childEvent(QChildEvent* event) {
   QMainWindow::childEvent(event);
   if (event->added() || event->removed()) ++directChildrenMoves;
+  // Only the object is made yet: its widget flag is set, its class is not.
+  QObject* child = event->child();
+  if (event->added() && child->isWidgetType() && !child->property("keskBorn").isValid())
+    child->setProperty("keskBorn", ++childrenBorn);
   if (event->type() != QEvent::ChildPolished) return;
+  if (auto* dock = qobject_cast<QDockWidget*>(child)) {
+    WatchDockFit(dock);
+    return;
+  }
   auto* tabs = qobject_cast<QTabBar*>(event->child());
   if (!tabs || tabs->parent() != this) return;
   // The tab bars of tabbed docks: whole names, scrolled when they do not fit.

@@ -1,6 +1,7 @@
 #include "window/MainWindow.h"
 
 #include "commands/ToolGlyphs.h"
+#include "common/FlowLayout.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -148,7 +149,11 @@ QWidget* MainWindow::BuildStartPage() {
   layout->addSpacing(28);
 
   Heading(page, layout, QStringLiteral("SAMPLES"));
-  rowLayout = Row(page, layout, row);
+  // The sample tiles wrap onto more rows rather than run past the page's edge.
+  row = new QWidget(page);
+  row->setObjectName(QStringLiteral("StartSamples"));
+  auto* samplesLayout = new FlowLayout(row, 12);
+  layout->addWidget(row);
   const bool engineFound = !Engine::Locate().isEmpty();
   const qreal ratio = devicePixelRatioF();
   for (const Sample& sample : Samples::Shown()) {
@@ -189,9 +194,8 @@ QWidget* MainWindow::BuildStartPage() {
     tile->setToolTip(second);
     if (!enabled) tile->setProperty("handWhy", second);
     notYet(tile, QStringLiteral("Opening the %1 sample").arg(sample.title));
-    rowLayout->addWidget(tile);
+    samplesLayout->addWidget(tile);
   }
-  rowLayout->addStretch(1);
 
   layout->addStretch(1);
   page->setMinimumHeight(layout->sizeHint().height() + 120);

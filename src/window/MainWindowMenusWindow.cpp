@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QDockWidget>
+#include <QHash>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QKeySequence>
@@ -24,6 +25,33 @@ QAction* WindowEntry(QMenu* menu, const QString& label, const QString& id) {
   QAction* action = menu->addAction(label);
   HandId(action, id);
   return action;
+}
+
+// What each panel holds, for the menu's tool tip: the names alone leave Assist and
+// Assistant, Result and Results, and SLM for a person to guess.
+QString PanelAbout(const QString& objectName) {
+  static const QHash<QString, QString> about{
+      {QStringLiteral("OutlinerDock"), QStringLiteral("The parts, bodies, sketches and features of the model")},
+      {QStringLiteral("DetailsDock"), QStringLiteral("The values of what is selected; some are edited here")},
+      {QStringLiteral("ContentDock"), QStringLiteral("The project's folders and files")},
+      {QStringLiteral("SlmPanelDock"),
+       QStringLiteral("Set up and monitor AI jobs. No model runs until it is turned on.")},
+      {QStringLiteral("StudyDock"), QStringLiteral("The stress study: material, supports, loads, mesh and Solve")},
+      {QStringLiteral("ThermalDock"), QStringLiteral("The heat study: material, temperatures, heat flows, mesh and Solve")},
+      {QStringLiteral("MediaDock"), QStringLiteral("A media file read and measured, and frames made into a time-lapse film")},
+      {QStringLiteral("RecordDock"), QStringLiteral("The long results pages of the stress and heat studies")},
+      {QStringLiteral("SketchDock"), QStringLiteral("The tools and constraints of the open sketch")},
+      {QStringLiteral("RenderDock"), QStringLiteral("A picture of the part rendered with Blender")},
+      {QStringLiteral("MeshDock"), QStringLiteral("Edits of an STL mesh with Blender")},
+      {QStringLiteral("PlanDock"), QStringLiteral("The plan of the goal in hand and how far it has come")},
+      {QStringLiteral("ResultDock"), QStringLiteral("A short summary of the study result shown on the part")},
+      {QStringLiteral("AssistDock"), QStringLiteral("The Assist page beside the view: its history, sources and model settings")},
+      {QStringLiteral("AssistChatDock"), QStringLiteral("Ask the assistant about the project, or describe a change")},
+      {QStringLiteral("SampleDock"), QStringLiteral("The open sample's next steps and its README")},
+      {QStringLiteral("ManualDock"), QStringLiteral("The Kesk manual, with its contents and search")},
+      {QStringLiteral("TaskPanel"), QStringLiteral("The form of the task in hand")},
+  };
+  return about.value(objectName);
 }
 
 void WarnKesk(QWidget* parent, const QString& reason) {
@@ -55,6 +83,8 @@ void MainWindow::BuildWindowMenu(QMenu* menu) {
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());
     HandId(toggle, QStringLiteral("window.%1").arg(ModelHand::Slug(dock->windowTitle())));
+    const QString about = PanelAbout(dock->objectName());
+    if (!about.isEmpty()) toggle->setToolTip(about);
     menu->addAction(toggle);
   }
   menu->addSeparator();

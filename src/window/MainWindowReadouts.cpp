@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <climits>
 
 QString MainWindow::KernelRowSaid() const {
@@ -61,7 +62,12 @@ RecordDoors* MainWindow::DoorsShowing() const {
 }
 
 QList<QDockWidget*> MainWindow::Panels() const {
-  return findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  // In the order they were made: raising a dock moves it among the window's children.
+  QList<QDockWidget*> docks = findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  std::stable_sort(docks.begin(), docks.end(), [](const QDockWidget* a, const QDockWidget* b) {
+    return a->property("keskBorn").toULongLong() < b->property("keskBorn").toULongLong();
+  });
+  return docks;
 }
 
 bool MainWindow::MovePanel(const QString& name, const QString& edge, QString& reason) {

@@ -69,7 +69,12 @@ QSize PropertyDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
   if (IsHeading(index)) return {columnWidth, 26};
   QStyleOptionViewItem copy = option;
   initStyleOption(&copy, index);
-  const int width = std::max(columnWidth - 28, 60);
+  // A name below a group stands indented by one step a level: it has that much less room
+  // to wrap in, and measured at the full width its last line would be cut short.
+  int indent = 0;
+  if (tree && index.column() == 0)
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) indent += tree->indentation();
+  const int width = std::max(columnWidth - 28 - indent, 60);
   const QRect bounds = copy.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, copy.text);
   return {width, std::max(bounds.height() + 8, 26)};
 }

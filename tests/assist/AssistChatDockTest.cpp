@@ -5,6 +5,8 @@
 #include "assist/AssistChatMessage.h"
 #include "assist/AssistPage.h"
 #include "assist/AssistChatText.h"
+#include "common/ElidedButton.h"
+#include "common/Style.h"
 #include "engine/EngineInternal.h"
 #include "forms/TimelineStrip.h"
 #include "project/History.h"
@@ -13,11 +15,14 @@
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
@@ -110,6 +115,46 @@ class AssistChatDockTest : public QObject {
     qunsetenv("KESK_ASSISTANT_STARTS_CLOSED");
   }
 
+  // At its least width, 360 or what its two rows of controls need if more, no control of
+  // the rows is squeezed below its own least width; the model's name, the one long text,
+  // is cut with an ellipsis and kept whole. With the program's style sheet and without.
+  void theRowsFitAtTheLeastWidth_data() {
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("program's style sheet") << true;
+    QTest::newRow("plain style") << false;
+  }
+  void theRowsFitAtTheLeastWidth() {
+    QFETCH(bool, sheet);
+    if (sheet) qApp->setStyleSheet(Style::Sheet());
+    {
+      MainWindow window;
+      AssistChatDock* dock = ChatDockOf(window);
+      AssistChat* chat = dock->chat;
+      QVERIFY(chat->minimumWidth() >= 360);
+      chat->modelButton->setText(QStringLiteral("Auto (this machine only), the local router of this project"));
+      chat->resize(chat->minimumWidth(), 600);
+      chat->layout()->activate();
+      const QList<QWidget*> rows{chat->autonomyBox,  chat->newButton,  chat->historyButton, chat->floatButton,
+                                 chat->pinButton,    chat->attachButton, chat->addPartButton, chat->modelButton,
+                                 chat->privacyLabel, chat->sendButton};
+      for (QWidget* control : rows) {
+        QVERIFY2(!control->isHidden(), qPrintable(KeskTest::HandIdOf(control)));
+        // A button's text stands whole with a little room on each side; the others keep
+        // their least size.
+        auto* button = qobject_cast<QPushButton*>(control);
+        const int needed = button && !qobject_cast<ElidedButton*>(button)
+                               ? button->fontMetrics().horizontalAdvance(button->text()) + 12
+                               : control->minimumSizeHint().width();
+        QVERIFY2(control->width() >= needed, qPrintable(KeskTest::HandIdOf(control)));
+      }
+      auto* model = qobject_cast<ElidedButton*>(chat->modelButton);
+      QVERIFY(model);
+      QVERIFY(model->ShownText().endsWith(QChar(0x2026)));
+      QCOMPARE(model->text(), QStringLiteral("Auto (this machine only), the local router of this project"));
+    }
+    qApp->setStyleSheet(QString());
+  }
+
   // The window builds one chat dock with its controls, and the Assist page hands its
   // asking over to it.
   void installedOnceWithItsControls() {
@@ -123,7 +168,7 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);
     QVERIFY(dock->isHidden());
     QCOMPARE(dock->widget(), static_cast<QWidget*>(dock->chat));
-    QCOMPARE(dock->chat->minimumWidth(), 360);
+    QVERIFY(dock->chat->minimumWidth() >= 360);
 
     QCOMPARE(KeskTest::HandIdOf(dock->toggleAction), QString("assistant.toggle"));
     QCOMPARE(dock->toggleAction->shortcut(), QKeySequence("Ctrl+Shift+A"));
@@ -174,7 +219,8 @@ class AssistChatDockTest : public QObject {
     QTest::addColumn<int>("area");
     QTest::addColumn<int>("width");
     QTest::newRow("nothing saved") << false << false << false << 0 << 0 << false << 2 << 0;
-    QTest::newRow("visible, too narrow") << false << false << true << 2 << 200 << true << 2 << 360;
+    // -1: back at the chat's least width, 360 or what its rows need if more.
+    QTest::newRow("visible, too narrow") << false << false << true << 2 << 200 << true << 2 << -1;
     QTest::newRow("visible, wide") << false << false << true << 2 << 520 << true << 2 << 520;
     QTest::newRow("pinned on the left") << false << true << false << 1 << 500 << true << 1 << 0;
     QTest::newRow("pinned, starts closed") << true << true << true << 2 << 500 << false << 2 << 0;
@@ -207,7 +253,12 @@ class AssistChatDockTest : public QObject {
     QCOMPARE(dock->pinned, savedPinned && !startsClosed);
     QCOMPARE(dock->chat->pinButton->isChecked(), dock->pinned);
     QVERIFY(!dock->isFloating());
-    if (width) QTRY_COMPARE(dock->width(), width);
+    if (width < 0) {
+      QVERIFY(dock->chat->minimumWidth() >= 360);
+      QTRY_COMPARE(dock->width(), dock->chat->minimumWidth());
+    } else if (width) {
+      QTRY_COMPARE(dock->width(), width);
+    }
     dock->Save();
     QCOMPARE(ChatDockLayoutFile().value("AssistChat/pinned").toBool(), dock->pinned);
   }

@@ -1,8 +1,10 @@
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
+#include "common/Style.h"
 #include "media/MediaPanel.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -42,6 +46,41 @@ class MediaPanelTest : public QObject {
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // At its least width every control of the rows, which never scroll sideways, stands
+  // whole inside them: with the program's style sheet and without.
+  void TheRowsStandWholeAtTheLeastWidth_data() {
+    QTest::addColumn<bool>("sheet");
+    QTest::newRow("program's style sheet") << true;
+    QTest::newRow("plain style") << false;
+  }
+  void TheRowsStandWholeAtTheLeastWidth() {
+    QFETCH(bool, sheet);
+    if (sheet) qApp->setStyleSheet(Style::Sheet());
+    {
+      MediaPanel panel(nullptr);
+      QVERIFY(panel.minimumWidth() >= 272);
+      // As short as it goes, so that its rows scroll up and down beside their bar.
+      panel.resize(panel.minimumSize());
+      panel.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&panel));
+      QScrollArea* rows = nullptr;
+      for (QScrollArea* scroll : panel.findChildren<QScrollArea*>())
+        if (scroll->widget() && scroll->widget()->findChild<QPushButton*>()) rows = scroll;
+      QVERIFY(rows);
+      QVERIFY(rows->verticalScrollBar()->isVisible());
+      int controls = 0;
+      for (QWidget* control : rows->widget()->findChildren<QWidget*>()) {
+        if (!qobject_cast<QPushButton*>(control) && !qobject_cast<QSpinBox*>(control)) continue;
+        if (control->isHidden()) continue;
+        ++controls;
+        const QRect placed(control->mapTo(rows->viewport(), QPoint(0, 0)), control->size());
+        QVERIFY2(placed.right() < rows->viewport()->width(), qPrintable(KeskTest::HandIdOf(control)));
+      }
+      QVERIFY(controls >= 3);
+    }
+    qApp->setStyleSheet(QString());
+  }
 
   void FormatsAreAskedOnce() {
     MediaPanelReady ready;

@@ -11,6 +11,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -116,6 +119,32 @@ class HomePageTest : public QObject {
       QCOMPARE(tile->toolTip(), QStringLiteral("Not installed"));
       QCOMPARE(tile->property("handWhy").toString(), QStringLiteral("Not installed"));
     }
+  }
+
+  // In a page narrower than a row of sample tiles the tiles wrap onto more rows: none
+  // runs past the page's edge and the page never scrolls sideways.
+  void SampleTilesWrapWithinThePage() {
+    MainWindow w;
+    w.resize(1000, 900);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowFirstRunPage(false);
+    w.centreStack->setCurrentIndex(0);
+    auto* home = qobject_cast<QScrollArea*>(w.centreStack->widget(0));
+    QVERIFY(home);
+    QList<QToolButton*> tiles;
+    for (QToolButton* tile : home->findChildren<QToolButton*>())
+      if (HandIdOf(tile).startsWith(QLatin1String("start.sample-"))) tiles << tile;
+    QVERIFY(tiles.size() >= 4);
+    QTRY_VERIFY(home->viewport()->width() < 4 * 256);
+    QTRY_COMPARE(home->horizontalScrollBar()->maximum(), 0);
+    QSet<int> rows;
+    for (QToolButton* tile : tiles) {
+      const QRect placed(tile->mapTo(home->viewport(), QPoint(0, 0)), tile->size());
+      QVERIFY2(placed.right() < home->viewport()->width(), qPrintable(HandIdOf(tile)));
+      rows << placed.top();
+    }
+    QVERIFY(rows.size() >= 2);
   }
 
   void RecentList() {

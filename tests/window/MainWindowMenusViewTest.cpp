@@ -13,6 +13,7 @@
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSettings>
@@ -136,6 +137,47 @@ class MainWindowMenusViewTest : public QObject {
     int messages = 0;
     for (const QString& id : CommandRegistry::For(&w)->order) messages += id == QLatin1String("window.messages");
     QCOMPARE(messages, 1);
+  }
+
+  // The panels keep their places however they are shown, raised and tabbed, so that a
+  // click lands on the entry it landed on before; each says what it holds.
+  void WindowMenuPanelsKeepTheirPlaces() {
+    MainWindow w;
+    w.NobodyIsHere();
+    auto panelEntries = [&w] {
+      emit w.windowMenu->aboutToShow();
+      QStringList rows;
+      int separators = 0;
+      for (QAction* action : w.windowMenu->actions()) {
+        separators += action->isSeparator() ? 1 : 0;
+        if (separators == 1 && !action->isSeparator())
+          rows << action->text() + " | " + KeskTest::HandIdOf(action) + " | " + action->toolTip();
+      }
+      return rows;
+    };
+    const QStringList before = panelEntries();
+    QCOMPARE(before.mid(3, 1), QStringList{"SLM | window.slm | Set up and monitor AI jobs. No model runs until it is turned on."});
+    QStringList titles;
+    for (const QString& row : before) titles << row.section(" | ", 0, 0);
+    QCOMPARE(titles, (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal", "Media",
+                                  "Results", "Sketch", "Render", "Mesh", "Plan", "Result", "Assist", "Assistant",
+                                  "Sample", "Manual"}));
+    QStringList tips;
+    for (const QString& row : before) tips << row.section(" | ", 2);
+    // The names that read alike are told apart by their tips.
+    QCOMPARE(tips.at(7), QString("The long results pages of the stress and heat studies"));
+    QCOMPARE(tips.at(12), QString("A short summary of the study result shown on the part"));
+    QCOMPARE(tips.at(13), QString("The Assist page beside the view: its history, sources and model settings"));
+    QCOMPARE(tips.at(14), QString("Ask the assistant about the project, or describe a change"));
+    QCOMPARE(tips.removeDuplicates(), 0);
+    // Raising a dock moves it among the window's children.
+    for (QDockWidget* dock : {w.thermalDock, w.mediaDock, w.studyDock}) {
+      dock->show();
+      dock->raise();
+    }
+    w.tabifyDockWidget(w.outlinerDock, w.mediaDock);
+    w.outlinerDock->raise();
+    QCOMPARE(panelEntries(), before);
   }
 
   // Reset All Layouts puts back the built-in workspaces only and counts them.

@@ -82,22 +82,31 @@ class SidebarToolsTest : public QObject {
 
   void TextWrapsInTheColumnLessItsMargin_data() {
     QTest::addColumn<int>("column");
+    QTest::addColumn<int>("depth");
     QTest::addColumn<int>("wrap");
-    QTest::newRow("80 wide wraps in 60, not 52") << 80 << 60;
-    QTest::newRow("40 wide still 60") << 40 << 60;
-    QTest::newRow("200 wide wraps in 172") << 200 << 172;
+    QTest::newRow("80 wide wraps in 60, not 52") << 80 << 0 << 60;
+    QTest::newRow("40 wide still 60") << 40 << 0 << 60;
+    QTest::newRow("200 wide wraps in 172") << 200 << 0 << 172;
+    // A name under two groups starts two indentation steps in.
+    QTest::newRow("200 wide, two levels down, wraps in 132") << 200 << 2 << 132;
+    QTest::newRow("128 wide, one level down, wraps in 80") << 128 << 1 << 80;
+    QTest::newRow("100 wide, two levels down, still 60") << 100 << 2 << 60;
   }
 
   void TextWrapsInTheColumnLessItsMargin() {
     QFETCH(int, column);
+    QFETCH(int, depth);
     QFETCH(int, wrap);
     QTreeWidget tree;
     tree.setColumnCount(2);
     tree.setColumnWidth(0, column);
+    tree.setIndentation(20);
     SidebarTools::PropertyDelegate delegate(&tree);
     const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
-    tree.addTopLevelItem(new QTreeWidgetItem(QStringList{words, QString()}));
-    const QModelIndex index = tree.model()->index(0, 0);
+    QTreeWidgetItem* row = new QTreeWidgetItem(QStringList{words, QString()});
+    tree.addTopLevelItem(row);
+    for (int level = 0; level < depth; ++level) row = new QTreeWidgetItem(row, QStringList{words, QString()});
+    const QModelIndex index = tree.indexFromItem(row, 0);
     const QStyleOptionViewItem option = OptionOf(delegate, tree, index);
     const QSize hint = delegate.sizeHint(option, index);
     const QRect wrapped = option.fontMetrics.boundingRect(QRect(0, 0, wrap, 10000), Qt::TextWordWrap, words);

@@ -1,0 +1,197 @@
+#include "KeskTest.h"
+#include "BodiesTestKit.h"
+
+#include "engine/EngineInternal.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QDockWidget>
+#include <QJsonArray>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// Why the window does not fit its screen's available area, empty when it does: its
+// least size, its frame and its status bar must all lie inside.
+QString ScreenFitFault(MainWindow& window) {
+  const QRect available = window.screen()->availableGeometry();
+  // A window manager's title bar takes its share of the screen too: on a screen without
+  // one, room is kept for it.
+  const int frameHeight = std::max(window.frameGeometry().height() - window.geometry().height(), 40);
+  const int frameWidth = window.frameGeometry().width() - window.geometry().width();
+  const QSize least = window.minimumSizeHint();
+  if (least.height() + frameHeight > available.height() || least.width() + frameWidth > available.width())
+    return QStringLiteral("least size %1 by %2").arg(least.width()).arg(least.height());
+  if (!available.contains(window.frameGeometry()))
+    return QStringLiteral("frame %1 by %2 at %3, %4")
+        .arg(window.frameGeometry().width())
+        .arg(window.frameGeometry().height())
+        .arg(window.frameGeometry().left())
+        .arg(window.frameGeometry().top());
+  QStatusBar* bar = window.statusBar();
+  const QRect barOnScreen(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+  if (!bar->isVisible() || !available.contains(barOnScreen)) return QStringLiteral("status bar off the screen");
+  return QString();
+}
+
+// The Window menu's panel entries as it shows them: those between its first two separators.
+QList<QAction*> ScreenFitPanelEntries(MainWindow& window) {
+  emit window.windowMenu->aboutToShow();
+  QList<QAction*> entries;
+  int separators = 0;
+  for (QAction* action : window.windowMenu->actions()) {
+    if (action->isSeparator()) {
+      if (++separators == 2) break;
+      continue;
+    }
+    if (separators == 1) entries << action;
+  }
+  return entries;
+}
+
+QStringList ScreenFitTexts(const QList<QAction*>& actions) {
+  QStringList texts;
+  for (const QAction* action : actions) texts << action->text();
+  return texts;
+}
+
+bool ScreenFitShown(MainWindow& window) {
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.FitToScreen();
+  window.ShowViewportPage();
+  QCoreApplication::processEvents();
+  return true;
+}
+
+// A panel whose rows need most of the screen's height.
+QDockWidget* ScreenFitTallDock(MainWindow& window, const QString& name, int height) {
+  auto* dock = new QDockWidget(name, &window);
+  dock->setObjectName(name);
+  auto* rows = new QWidget(dock);
+  rows->setMinimumSize(200, height);
+  dock->setWidget(rows);
+  window.addDockWidget(Qt::LeftDockWidgetArea, dock);
+  dock->hide();
+  return dock;
+}
+
+}  // namespace
+
+// On a real 1920 by 1080 screen: whatever a person opens, the window keeps within it.
+class MainWindowScreenFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void EveryWorkspaceFits() {
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(window.workspaces);
+    const QStringList names = window.workspaces->Names();
+    QVERIFY(names.contains("Thermal"));
+    for (const QString& name : names) {
+      window.workspaces->SwitchTo(name);
+      QTRY_COMPARE(ScreenFitFault(window) + " on " + name, " on " + name);
+    }
+  }
+
+  // Each panel of the Window menu opened in turn, from each workspace; the menu keeps
+  // every entry in its place, so that a click lands on the entry it landed on before.
+  void EveryPanelOpenedInTurnFits_data() {
+    QTest::addColumn<QString>("workspace");
+    for (const char* name : {"Model", "Strength", "Thermal", "Media", "Assist"}) QTest::newRow(name) << name;
+  }
+  void EveryPanelOpenedInTurnFits() {
+    QFETCH(QString, workspace);
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    window.workspaces->SwitchTo(workspace);
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    const QStringList order = ScreenFitTexts(ScreenFitPanelEntries(window));
+    QStringList made;
+    for (const QDockWidget* dock : window.Panels()) made << dock->windowTitle();
+    QCOMPARE(order, made);
+    QVERIFY(order.size() >= 17);
+    for (int i = 0; i < order.size(); ++i) {
+      const QList<QAction*> entries = ScreenFitPanelEntries(window);
+      QCOMPARE(ScreenFitTexts(entries), order);
+      QAction* entry = entries[i];
+      if (entry->isChecked() || !entry->isEnabled()) continue;
+      entry->trigger();
+      QTRY_COMPARE(ScreenFitFault(window) + " after " + order[i], " after " + order[i]);
+    }
+    QCOMPARE(ScreenFitTexts(ScreenFitPanelEntries(window)), order);
+  }
+
+  // Panels too tall to stand one above the other share the column as tabs; the one
+  // opened last is in front.
+  void StackedTallPanelsShareTheColumn() {
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QList<QDockWidget*> tall;
+    for (const char* name : {"TallOne", "TallTwo", "TallThree"}) tall << ScreenFitTallDock(window, name, 420);
+    for (QDockWidget* dock : tall) {
+      dock->show();
+      QTRY_COMPARE(ScreenFitFault(window) + " after " + dock->objectName(), " after " + dock->objectName());
+    }
+    QCOMPARE(window.dockWidgetArea(tall.last()), Qt::LeftDockWidgetArea);
+    QVERIFY(!window.tabifiedDockWidgets(tall.last()).isEmpty());
+    QTRY_VERIFY(tall.last()->visibleRegion().boundingRect().height() >= 420);
+    // A panel that has room stays where it was put.
+    MainWindow roomy;
+    QVERIFY(ScreenFitShown(roomy));
+    QDockWidget* small = ScreenFitTallDock(roomy, "Small", 120);
+    small->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(ScreenFitFault(roomy), QString());
+    QVERIFY(roomy.tabifiedDockWidgets(small).isEmpty());
+  }
+
+  // Solving shows the results pages and the answer under the study panel.
+  void SolvingKeepsTheWindowOnScreen_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("solve");
+    QTest::newRow("stress") << "Strength" << "study.run";
+    QTest::newRow("heat") << "Thermal" << "thermal.run";
+  }
+  void SolvingKeepsTheWindowOnScreen() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, solve);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "block"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
+    window.workspaces->SwitchTo(workspace);
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    QPushButton* button = nullptr;
+    for (QPushButton* each : window.findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == solve) button = each;
+    QVERIFY(button);
+    const std::unique_ptr<QSignalSpy> settled(workspace == "Strength"
+                                                  ? new QSignalSpy(window.studyPanel, &StudyPanel::Settled)
+                                                  : new QSignalSpy(window.thermalPanel, &ThermalPanel::Settled));
+    button->click();
+    QTRY_VERIFY(!settled->isEmpty());
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    // The study panel scrolls inside its dock rather than lengthening it.
+    QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
+    QVERIFY(dock->minimumSizeHint().height() < 200);
+  }
+};
+
+KESK_GL_TEST(MainWindowScreenFitTest)
+#include "MainWindowScreenFitTest.moc"
