@@ -239,7 +239,8 @@ void AssistChat::DrawExchange(const AskExchange& exchange, bool last) {
   user->retry->hide();
   ChatMessage* answer = AddReply();
   if (exchange.kind == AskExchange::Kind::Refused) {
-    answer->SetRefused(exchange.refusal, false);
+    if (!exchange.answer.isEmpty()) answer->SetText(exchange.answer, {});
+    answer->SetRefused(exchange.refusal, !exchange.answer.isEmpty());
   } else {
     answer->SetWho(ChatRules::AnsweredBy(exchange.Who(), pickRows));
     const QString text = exchange.say.isEmpty() ? exchange.answer : exchange.say;
