@@ -84,6 +84,10 @@ void AssistChat::LoadConversations() {
     }
   }
   conversations = ChatRules::Group(asks, read);
+  // The group of exchanges no file claims is made anew by every grouping: what the
+  // person took back from it stays hidden as well.
+  for (ChatRules::Conversation& conversation : conversations)
+    if (conversation.id == QLatin1String("earlier")) conversation.takenBack = hidden.value(conversation.id);
   openConversation = -1;
   for (int i = 0; i < conversations.size(); ++i)
     if (!conversationId.isEmpty() && conversations[i].id == conversationId) openConversation = i;
