@@ -84,6 +84,10 @@ void AssistChat::LoadConversations() {
     }
   }
   conversations = ChatRules::Group(asks, read);
+  // The group of exchanges no file claims is made anew by every grouping: what the
+  // person took back from it stays hidden as well.
+  for (ChatRules::Conversation& conversation : conversations)
+    if (conversation.id == QLatin1String("earlier")) conversation.takenBack = hidden.value(conversation.id);
   openConversation = -1;
   for (int i = 0; i < conversations.size(); ++i)
     if (!conversationId.isEmpty() && conversations[i].id == conversationId) openConversation = i;
@@ -239,7 +243,8 @@ void AssistChat::DrawExchange(const AskExchange& exchange, bool last) {
   user->retry->hide();
   ChatMessage* answer = AddReply();
   if (exchange.kind == AskExchange::Kind::Refused) {
-    answer->SetRefused(exchange.refusal, false);
+    if (!exchange.answer.isEmpty()) answer->SetText(exchange.answer, {});
+    answer->SetRefused(exchange.refusal, !exchange.answer.isEmpty());
   } else {
     answer->SetWho(ChatRules::AnsweredBy(exchange.Who(), pickRows));
     const QString text = exchange.say.isEmpty() ? exchange.answer : exchange.say;

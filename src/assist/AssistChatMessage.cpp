@@ -144,8 +144,12 @@ ChatMessage::ChatMessage(Role role, int number, QWidget* parent) : QFrame(parent
 
 ChatMessage::~ChatMessage() = default;
 
+// Copy takes what the bubble shows: the refusal alone when it hides the text, and the
+// text kept above a refusal (an answer stopped half way, say) together with it.
 QString ChatMessage::CopyNow() const {
-  return VisibleInBubble(refused, this) ? refused->text() : copyText;
+  if (!VisibleInBubble(refused, this)) return copyText;
+  if (!VisibleInBubble(text, this) || copyText.isEmpty()) return refused->text();
+  return QStringLiteral("%1\n\n%2").arg(copyText, refused->text());
 }
 
 void ChatMessage::SetText(const QString& shownText, const QList<ChatRules::NumberMark>& numberMarks,

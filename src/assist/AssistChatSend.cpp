@@ -149,6 +149,9 @@ void AssistChat::FinishWith(const SlmAsk& ask) {
     exchange.kind = AskExchange::Kind::Refused;
     exchange.question = lastQuestion;
     exchange.refusal = ask.refusal;
+    // A stopped question keeps what was streamed before the stop, unverified: the reply
+    // goes on showing it under the sentence, and a redraw of the exchange shows it again.
+    exchange.answer = ask.text;
   } else {
     exchange = AskRecord::FromAnswer(lastQuestion, ask.answerObject);
     answeredModel = ask.model;
@@ -168,7 +171,8 @@ void AssistChat::FinishWith(const SlmAsk& ask) {
     reply->SetBusy(false);
     QList<ChatRules::StepRow> rows;
     if (refused) {
-      reply->SetRefused(exchange.refusal, false);
+      if (!exchange.answer.isEmpty()) reply->SetText(exchange.answer, {});
+      reply->SetRefused(exchange.refusal, !exchange.answer.isEmpty());
     } else {
       QString who = ChatRules::AnsweredBy(exchange.Who(), pickRows);
       if (who.isEmpty()) who = Chosen().label;

@@ -115,6 +115,27 @@ class AssistChatHistoryTest : public QObject {
     QCOMPARE(chat.shown.size(), 2);
   }
 
+  // The Earlier group is made anew by every reread; what was taken back from it stays
+  // hidden there until the project is read again.
+  void editHidesAnEarlierExchangeThroughRereads() {
+    QTemporaryDir project;
+    WriteHistoryProject(project.path());
+    AssistChat chat(nullptr, false);
+    chat.Read(project.path());
+    chat.ShowHistory(true);
+    QVERIFY(chat.OpenConversation(2));
+    chat.EditLast();
+    QCOMPARE(chat.Draft(), QStringLiteral("Loose question"));
+    QVERIFY(chat.shown.isEmpty());
+    chat.LoadConversations();
+    chat.Search(QString());
+    QCOMPARE(chat.conversations.at(0).id, QStringLiteral("earlier"));
+    QVERIFY(ChatRules::ExchangesOf(chat.conversations.at(0), chat.asks).isEmpty());
+    QVERIFY2(chat.HistoryRows().last().endsWith(QLatin1String("0 question(s)")), qPrintable(chat.HistoryRows().last()));
+    chat.Read(project.path());
+    QCOMPARE(ChatRules::ExchangesOf(chat.conversations.at(0), chat.asks).size(), 1);
+  }
+
   void newEmptiesTheConversationAndRetryThenDoesNothing() {
     QTemporaryDir project;
     WriteHistoryProject(project.path());

@@ -55,6 +55,8 @@ class AssistChatMessageTest : public QObject {
     QCOMPARE(message.copyText, QString());
   }
 
+  // Copy takes what the bubble shows: the text, the text kept with its refusal, or the
+  // refusal alone once the text is hidden.
   void copyTakesTheGivenTextOrTheRefusal() {
     ChatMessage message(ChatMessage::Reply, 2);
     message.SetText(QStringLiteral("**Done** 12.3456 mm"), {}, QStringLiteral("Done"));
@@ -62,6 +64,9 @@ class AssistChatMessageTest : public QObject {
     message.copy->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Done"));
     message.SetRefused(QStringLiteral("The engine stopped."), true);
+    message.copy->click();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Done\n\nThe engine stopped."));
+    message.SetRefused(QStringLiteral("The engine stopped."), false);
     message.copy->click();
     QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("The engine stopped."));
   }

@@ -3,6 +3,8 @@
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTimer>
@@ -178,21 +180,90 @@ class AssistChatSendTest : public QObject {
     QTRY_VERIFY(!chat.designRunning);
   }
 
-  void stopEndsTheAnswerWithARefusal() {
-    KeskTest::Env slow("KESK_STANDIN_ASK_TOKEN_MS", "400");
+  // Stopped half way, the reply keeps what was streamed under the stop sentence, as the
+  // hand reads it, as Copy takes it and as a redraw of the conversation shows it again.
+  void aStoppedAnswerKeepsTheTextStreamedSoFar() {
+    KeskTest::Env slow("KESK_STANDIN_ASK_TOKEN_MS", "300");
     SlmState state;
     state.ShowProviders({LocalProvider()});
     AssistChat chat(&state, true);
     chat.SetDraft(QStringLiteral("Explain the part"));
     chat.Send();
-    QTRY_VERIFY(chat.reply && chat.reply->who->isVisibleTo(chat.reply));
+    QTRY_VERIFY(chat.reply && chat.reply->text->Shown().startsWith(QLatin1String("The stand-in ")));
     emit chat.input->StopWanted();
     QTRY_VERIFY(!chat.askedHere);
+
+    const QString stopped = QStringLiteral("The question was stopped. The unfinished answer is unverified.");
+    const QString kept = state.AskNow().text;
+    const QString whole =
+        QStringLiteral("The stand-in engine has no model to ask, so this is not an answer to: Explain the part");
+    QVERIFY2(kept.size() < whole.size() && whole.startsWith(kept), qPrintable(kept));
     QCOMPARE(chat.shown.size(), 1);
     QCOMPARE(chat.shown.at(0).kind, AskExchange::Kind::Refused);
+    QCOMPARE(chat.shown.at(0).refusal, stopped);
+    QCOMPARE(chat.shown.at(0).answer, kept);
+
+    for (const bool redrawn : {false, true}) {
+      if (redrawn) chat.Redraw();
+      ChatMessage* reply = chat.messages.at(1);
+      const QStringList says = reply->Says();
+      QVERIFY2(says.contains(QStringLiteral("message 2\treply\t") + kept.simplified()), qPrintable(says.join('|')));
+      QVERIFY2(says.contains(QStringLiteral("message 2\trefused\t") + stopped), qPrintable(says.join('|')));
+      QVERIFY(reply->copy->isEnabled());
+      reply->copy->click();
+      QCOMPARE(QApplication::clipboard()->text(), kept + QStringLiteral("\n\n") + stopped);
+      QVERIFY(reply->retry->isVisibleTo(reply));
+    }
+  }
+
+  // An engine that refuses before any text leaves nothing to keep: the sentence alone.
+  void aRefusedAnswerShowsTheSentenceAlone() {
+    KeskTest::Env fail("KESK_STANDIN_ASK_STREAM", "fail");
+    SlmState state;
+    state.ShowProviders({LocalProvider()});
+    AssistChat chat(&state, true);
+    chat.SetDraft(QStringLiteral("Explain the part"));
+    chat.Send();
+    QTRY_VERIFY(!chat.askedHere);
     ChatMessage* reply = chat.messages.at(1);
-    QVERIFY2(reply->refused->text().contains(QLatin1String("stopped")), qPrintable(reply->refused->text()));
+    QVERIFY2(reply->refused->text().contains(QLatin1String("the stand-in was told to refuse the question")),
+             qPrintable(reply->refused->text()));
     QVERIFY(!reply->text->isVisibleTo(reply));
+    QCOMPARE(chat.shown.at(0).answer, QString());
+    reply->copy->click();
+    QCOMPARE(QApplication::clipboard()->text(), reply->refused->text());
+  }
+
+  // Retry asks the last question again; its answer is tied to the newest line the engine
+  // wrote for that question, and to the older line when no new one was written.
+  void aRetriedAnswerTakesTheNewestLineOfItsQuestion() {
+    QTemporaryDir project;
+    Write(project.filePath(QStringLiteral("assist/asks.jsonl")),
+          AskLine("How thick is the wall?", "About 5 mm.", "h-old", "2026-01-02T09:00:00.000Z"));
+    WriteConversation(project.path(), QStringLiteral("c-1"), {{"How thick is the wall?", "About 5 mm."}},
+                      QStringLiteral("2026-01-02T09:00:00.000Z"));
+    SlmState state;
+    state.ShowProviders({LocalProvider()});
+    AssistChat chat(&state, true);
+    chat.Read(project.path());
+    QCOMPARE(chat.conversationId, QStringLiteral("c-1"));
+    QCOMPARE(chat.messages.size(), 2);
+    chat.messages.at(1)->retry->click();
+    QCOMPARE(chat.lastQuestion, QStringLiteral("How thick is the wall?"));
+    QCOMPARE(chat.lastOptions.conversation, QStringLiteral("c-1"));
+    QTRY_VERIFY(!chat.askedHere);
+    QCOMPARE(chat.shown.size(), 2);
+    const QString newest = chat.asks.last().hash;
+    QVERIFY(!newest.isEmpty() && newest != QLatin1String("h-old"));
+    QCOMPARE(chat.shown.last().hash, newest);
+
+    // An answer of the same question with no line of its own takes the newest one kept.
+    chat.AddUser(chat.lastQuestion, {});
+    chat.reply = chat.AddReply();
+    chat.askedHere = true;
+    state.ShowRecordedAsk(SlmTestKit::Json(R"({"answer": "Thinned again.", "model": "ollama/llama3.1:8b"})"));
+    QCOMPARE(chat.shown.size(), 3);
+    QCOMPARE(chat.shown.last().hash, newest);
   }
 
   void proposedStepsWaitForApplyAllUnlessSolo_data() {

@@ -4,6 +4,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFontDatabase>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -158,6 +160,48 @@ class AssistChatTextTest : public QObject {
     // The tick passes through its middle point; the circle leaves its centre empty.
     QVERIFY(qAlpha(MarkImage(true).pixel(4, 8)) > 0);
     QCOMPARE(qAlpha(MarkImage(false).pixel(5, 5)), 0);
+  }
+
+  // The application's pixel ratio is fixed when it starts, so each ratio is drawn by this
+  // program run again under that scale factor.
+  void markImagesFollowTheApplicationRatio_data() {
+    QTest::addColumn<QString>("ratio");
+    QTest::addColumn<int>("side");
+    QTest::newRow("1.5") << "1.5" << 17;
+    QTest::newRow("2") << "2" << 22;
+  }
+  void markImagesFollowTheApplicationRatio() {
+    QFETCH(QString, ratio);
+    QFETCH(int, side);
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != ratio) {
+      QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+      environment.insert(QStringLiteral("QT_SCALE_FACTOR"), ratio);
+      environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+      QProcess run;
+      run.setProcessEnvironment(environment);
+      run.setProcessChannelMode(QProcess::MergedChannels);
+      run.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("AssistChatTextTest"), QStringLiteral("markImagesFollowTheApplicationRatio:%1").arg(ratio)});
+      QVERIFY(run.waitForFinished(300000));
+      const QString said = QString::fromLocal8Bit(run.readAll());
+      QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0, qPrintable(said));
+      QVERIFY2(said.contains(QStringLiteral("PASS   : AssistChatTextTest::markImagesFollowTheApplicationRatio(%1)").arg(ratio)),
+               qPrintable(said));
+      return;
+    }
+    const qreal scale = ratio.toDouble();
+    QCOMPARE(qApp->devicePixelRatio(), scale);
+    for (const bool confirmed : {true, false}) {
+      const QImage image = MarkImage(confirmed);
+      QCOMPARE(image.size(), QSize(side, side));
+      QCOMPARE(image.devicePixelRatio(), scale);
+      QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+    }
+    // Drawn in logical pixels: the tick's bend and the circle's left edge scale with it.
+    const auto at = [scale](qreal logical) { return int(std::floor(logical * scale)); };
+    QVERIFY(qAlpha(MarkImage(true).pixel(at(4.6), at(8.6))) > 0);
+    QVERIFY(qAlpha(MarkImage(false).pixel(at(2.5), at(5.5))) > 0);
+    QCOMPARE(qAlpha(MarkImage(false).pixel(at(5.5), at(5.5))), 0);
   }
 };
 

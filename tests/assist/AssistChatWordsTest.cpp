@@ -22,6 +22,8 @@ class AssistChatWordsTest : public QObject {
     QTest::newRow("change word asked") << "Thicken the rib?" << true << 0;
     QTest::newRow("new part beats the mark") << "How do I start a new part?" << true << 1;
     QTest::newRow("hyphen keeps the word") << "fillet-all edges" << true << 0;
+    QTest::newRow("hyphen hides the make verb") << "re-design a bracket" << false << 0;
+    QTest::newRow("hyphen hides the article") << "make a-frame legs" << true << 2;
     QTest::newRow("ask word") << "summarise the loads" << true << 0;
     QTest::newRow("article three words on") << "please sketch me quickly an outline" << false << 1;
     QTest::newRow("article too far") << "draw it very very quickly a line" << true << 0;
