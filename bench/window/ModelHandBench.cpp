@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include <memory>
@@ -86,6 +87,30 @@ void HandListAfterAChange(benchmark::State& state) {
 }
 BENCHMARK(HandListAfterAChange)->Unit(benchmark::kMillisecond);
 
+// The catalogue alone, as every lookup takes it: the menus prepared, then the cached list,
+// or a new one after a change.
+void HandCatalogueWarm(benchmark::State& state) {
+  HandBenchWindow w;
+  qsizetype count = 0;
+  for (auto _ : state) {
+    w.hand->OpenMenus();
+    count = w.hand->Controls().size();
+  }
+  state.counters["controls"] = double(count);
+}
+BENCHMARK(HandCatalogueWarm)->Unit(benchmark::kMillisecond);
+
+void HandCatalogueAfterAChange(benchmark::State& state) {
+  HandBenchWindow w;
+  int turn = 0;
+  for (auto _ : state) {
+    w.Change(state, ++turn);
+    w.hand->OpenMenus();
+    benchmark::DoNotOptimize(w.hand->Controls().size());
+  }
+}
+BENCHMARK(HandCatalogueAfterAChange)->Unit(benchmark::kMillisecond);
+
 const QJsonObject kHandBenchPress{{QStringLiteral("op"), QStringLiteral("press")},
                                   {QStringLiteral("id"), QStringLiteral("bench.control-4999")}};
 
@@ -120,21 +145,35 @@ void HandBareWalk(benchmark::State& state) {
 }
 BENCHMARK(HandBareWalk)->Unit(benchmark::kMillisecond);
 
-// 10,000 events sent to one widget, with or without a hand's filter on the application.
+// 10,000 events sent to one widget, with or without a hand's filter on the application:
+// an event nothing handles (the filter's whole cost shows), and a mouse move over a button
+// in a window, which the button passes on to its window as it does for a person's pointer.
 void HandEventStorm(benchmark::State& state) {
   BenchApp();
-  QWidget target;
+  QWidget window;
+  auto* button = new QPushButton(QStringLiteral("Poke"), &window);
+  window.resize(200, 100);
+  window.show();
+  QApplication::processEvents();
   std::unique_ptr<ModelHand> hand;
-  if (state.range(0)) hand = std::make_unique<ModelHand>(&target);
+  if (state.range(0)) hand = std::make_unique<ModelHand>(&window);
+  const bool moves = state.range(1) != 0;
   for (auto _ : state) {
     for (int i = 0; i < 10000; ++i) {
-      QEvent event(QEvent::User);
-      QCoreApplication::sendEvent(&target, &event);
+      if (moves) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(10, 10), button->mapToGlobal(QPointF(10, 10)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+      } else {
+        QEvent event(QEvent::User);
+        QCoreApplication::sendEvent(button, &event);
+      }
     }
   }
   state.SetItemsProcessed(state.iterations() * 10000);
-  state.SetLabel(state.range(0) ? "with the hand's filter" : "without a filter");
+  state.SetLabel(std::string(moves ? "mouse moves, " : "plain events, ") +
+                 (state.range(0) ? "with the hand's filter" : "without it"));
 }
-BENCHMARK(HandEventStorm)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(HandEventStorm)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -73,8 +73,10 @@ ModelHand::~ModelHand() {
 bool ModelHand::eventFilter(QObject* watched, QEvent* event) {
   // Menus and tool rows gain and lose entries without any hand id changing: the
   // catalogue must be built again after either.
-  if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) ++controlsRevision;
-  return QObject::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved) ++controlsRevision;
+  Q_UNUSED(watched);
+  return false;
 }
 
 QString ModelHand::DefaultPath() {
