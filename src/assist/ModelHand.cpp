@@ -70,12 +70,11 @@ ModelHand::~ModelHand() {
   if (!tokenPath.isEmpty()) QFile::remove(tokenPath);
 }
 
-bool ModelHand::eventFilter(QObject* watched, QEvent* event) {
+bool ModelHand::eventFilter(QObject*, QEvent* event) {
   // Menus and tool rows gain and lose entries without any hand id changing: the
   // catalogue must be built again after either.
   const QEvent::Type type = event->type();
   if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved) ++controlsRevision;
-  Q_UNUSED(watched);
   return false;
 }
 
