@@ -8,17 +8,20 @@
 
 #include <QBuffer>
 #include <QByteArray>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 namespace {
 
 // The token of the hand under fuzzing; the seeds hold it, so requests get past the check.
 const QByteArray kHandLineToken = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
-QByteArray HandLineCompact(const QJsonValue& value) {
-  return QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+// The members a refusal of the server's own may hold.
+const QStringList& HandLineReplyKeys() {
+  static const QStringList keys = {QStringLiteral("ok"), QStringLiteral("id"), QStringLiteral("refused"),
+                                   QStringLiteral("said"), QStringLiteral("seq")};
+  return keys;
 }
 
 }  // namespace
@@ -62,17 +65,23 @@ KESK_FUZZ_TARGET(hand_line) {
         KESK_FUZZ_EXPECT(ModelHand::IsOp(line.request.value(QStringLiteral("op")).toString()));
         continue;
       }
-      // A refusal the server gives by itself, written as the server writes it: it names
-      // no token but one the peer put into what the reply echoes (its id, op or seq).
+      // A refusal the server gives by itself, written as the server writes it: one line,
+      // and no token of the server's own in it. The peer's own id, op and seq come back
+      // as they were sent, so what they hold is the peer's; the rest is the sentence's
+      // own words and the window's state, which this hand has none of.
       KESK_FUZZ_EXPECT(line.refused.startsWith(QStringLiteral("needs  ")));
       QJsonObject reply = hand.Refuse(line.id, line.refused);
       if (!line.seq.isUndefined()) reply.insert(QStringLiteral("seq"), line.seq);
       const QByteArray written = QJsonDocument(reply).toJson(QJsonDocument::Compact) + '\n';
       KESK_FUZZ_EXPECT(written.count('\n') == 1);
-      const QJsonObject asked = QJsonDocument::fromJson(taken).object();
-      const QByteArray echoed = line.id.toUtf8() + asked.value(QStringLiteral("op")).toString().toUtf8() +
-                                HandLineCompact(line.seq);
-      KESK_FUZZ_EXPECT(!written.contains(kHandLineToken) || echoed.contains(kHandLineToken));
+      const QJsonObject back = QJsonDocument::fromJson(written).object();
+      for (const QString& key : back.keys())
+        KESK_FUZZ_EXPECT(HandLineReplyKeys().contains(key));
+      KESK_FUZZ_EXPECT(back.value(QStringLiteral("said")).toObject().isEmpty());
+      QString ownWords = line.refused;
+      const QString op = QJsonDocument::fromJson(taken).object().value(QStringLiteral("op")).toString();
+      if (!op.isEmpty()) ownWords.remove(op);
+      KESK_FUZZ_EXPECT(!ownWords.contains(QLatin1String(kHandLineToken)));
     }
   }
 }
