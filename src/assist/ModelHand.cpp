@@ -1,6 +1,7 @@
-// The hand's words, paths, token checks and replies. This file is built into the base
-// (the foundations' hand ids are made with Slug), so it holds nothing that needs the
-// window's code: listening, serving and the ops live in the window's files.
+// The hand's words, paths, token checks, the reading of a peer's lines and replies. This
+// file is built into the base (the foundations' hand ids are made with Slug, and the
+// line reader is fuzzed there), so it holds nothing that needs the window's code:
+// listening, serving and the ops live in the window's files.
 
 #include "assist/ModelHand.h"
 
@@ -8,7 +9,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QLineEdit>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -66,11 +70,12 @@ ModelHand::~ModelHand() {
   if (!tokenPath.isEmpty()) QFile::remove(tokenPath);
 }
 
-bool ModelHand::eventFilter(QObject* watched, QEvent* event) {
+bool ModelHand::eventFilter(QObject*, QEvent* event) {
   // Menus and tool rows gain and lose entries without any hand id changing: the
   // catalogue must be built again after either.
-  if (event->type() == QEvent::ActionAdded || event->type() == QEvent::ActionRemoved) ++controlsRevision;
-  return QObject::eventFilter(watched, event);
+  const QEvent::Type type = event->type();
+  if (type == QEvent::ActionAdded || type == QEvent::ActionRemoved) ++controlsRevision;
+  return false;
 }
 
 QString ModelHand::DefaultPath() {
@@ -114,6 +119,84 @@ bool ModelHand::TokenMatches(const QJsonValue& given) const {
   for (qsizetype i = 0; i < common; ++i)
     differs |= static_cast<unsigned char>(asked[i]) ^ static_cast<unsigned char>(token[i]);
   return differs == 0;
+}
+
+bool ModelHand::MakePrivateFolder(const QString& folder) {
+  const QString whole = QDir::cleanPath(QDir(folder).absolutePath());
+  if (QFileInfo(whole).isDir()) return true;
+  // The data folder holds the socket, its token and the window's pictures: a folder made
+  // for them is the owner's alone from the moment it exists.
+  QStringList missing;
+  for (QString up = whole; !QFileInfo::exists(up) && !QFileInfo(up).isSymLink();) {
+    missing.prepend(up);
+    const QString parent = QFileInfo(up).path();
+    if (parent == up) break;
+    up = parent;
+  }
+  for (const QString& made : missing)
+    if (!QDir().mkdir(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+        !QFileInfo(made).isDir())
+      return false;
+  return QFileInfo(whole).isDir();
+}
+
+bool ModelHand::IsOp(const QString& op) {
+  static const QStringList kOps = {
+      QStringLiteral("list"),  QStringLiteral("press"), QStringLiteral("type"),  QStringLiteral("select"),
+      QStringLiteral("click"), QStringLiteral("drag"),  QStringLiteral("hover"), QStringLiteral("key"),
+      QStringLiteral("wheel"), QStringLiteral("choose"), QStringLiteral("read"), QStringLiteral("file"),
+      QStringLiteral("close"), QStringLiteral("say"),   QStringLiteral("shot"),  QStringLiteral("scroll")};
+  return kOps.contains(op);
+}
+
+QString ModelHand::WhyNoSuchOp(const QString& op) {
+  return QStringLiteral("needs  an op of list, press, type, select, click, drag, hover, key, wheel, choose, read, "
+                        "file, close, say, shot or scroll, and %1 is none of them")
+      .arg(op.isEmpty() ? QStringLiteral("nothing") : op);
+}
+
+ModelHand::PeerLine ModelHand::TakeLine(QIODevice& from, qint64 limit) const {
+  PeerLine line;
+  if (!from.canReadLine()) {
+    // Megabytes with no line end are no request: the peer is cut off, unanswered. A
+    // complete line longer than that is read as any other.
+    if (from.bytesAvailable() > limit) line.kind = PeerLine::Kind::CutOff;
+    return line;
+  }
+  // Blanks and line ends go at both ends, so that "\r\n" ends a line too.
+  const QByteArray text = from.readLine().trimmed();
+  if (text.isEmpty()) {
+    line.kind = PeerLine::Kind::Blank;
+    return line;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+  if (!document.isObject()) {
+    // A line that parses but is no object has nothing wrong to report as JSON.
+    line.kind = PeerLine::Kind::Refused;
+    line.refused = QStringLiteral("needs  one JSON object per line: %1")
+                       .arg(error.error == QJsonParseError::NoError ? QStringLiteral("an array is not one")
+                                                                    : error.errorString());
+    return line;
+  }
+  QJsonObject request = document.object();
+  line.seq = request.value(QStringLiteral("seq"));
+  if (!TokenMatches(request.value(QStringLiteral("token")))) {
+    line.kind = PeerLine::Kind::Refused;
+    line.id = request.value(QStringLiteral("id")).toString();
+    line.refused = WhyNoToken();
+    return line;
+  }
+  request.remove(QStringLiteral("token"));
+  const QString op = request.value(QStringLiteral("op")).toString();
+  if (!IsOp(op)) {
+    line.kind = PeerLine::Kind::Refused;
+    line.refused = WhyNoSuchOp(op);
+    return line;
+  }
+  line.kind = PeerLine::Kind::Request;
+  line.request = request;
+  return line;
 }
 
 void ModelHand::Reply(QLocalSocket* socket, QJsonObject reply, const QJsonValue& seq) {

@@ -7,7 +7,8 @@
 // reads the window and acts on controls as a person would.
 //
 // The families of the hand live in their own files:
-//   ModelHand.cpp            words, paths, tokens, replies, refusals (built into the base)
+//   ModelHand.cpp            words, paths, tokens, a peer's lines, replies, refusals (built
+//                            into the base)
 //   ModelHandServe.cpp       listening, peers, lines, deferred answers, dispatch
 //   ModelHandActs.cpp        the bookkeeping around each act and its signals
 //   ModelHandWindowOps.cpp   list, say, close and shot
@@ -43,6 +44,7 @@
 
 class QAbstractItemView;
 class QAction;
+class QIODevice;
 class QLocalServer;
 class QLocalSocket;
 class QMenu;
@@ -137,6 +139,28 @@ class ModelHand : public QObject {
   // Writes one reply line to the socket, with the request's "seq" when it carried one
   // (undefined: none); nothing when the socket is gone or no longer connected.
   void Reply(QLocalSocket* socket, QJsonObject reply, const QJsonValue& seq);
+
+  // What the next line a peer sent comes to, before any window is asked: no complete
+  // line yet, a peer to cut off, a blank line, a refusal the server gives by itself, or
+  // a request (without its token) for the window to answer.
+  struct PeerLine {
+    enum class Kind { Waiting, CutOff, Blank, Refused, Request };
+    Kind kind = Kind::Waiting;
+    QJsonObject request;                                 // Request: the request, its token taken out
+    QString id;                                          // Refused: the id the refusal carries
+    QString refused;                                     // Refused: the sentence
+    QJsonValue seq = QJsonValue(QJsonValue::Undefined);  // the request's "seq"; undefined when none
+  };
+  // Takes at most one line from what a peer sent: frames it, cuts off a peer that sent
+  // more than limit bytes without a line end, parses it, checks the token and the op.
+  PeerLine TakeLine(QIODevice& from, qint64 limit = kLineLimit) const;
+  // True for the ops of the protocol, compared exactly.
+  static bool IsOp(const QString& op);
+  // "needs  an op of list, press, ..., and %1 is none of them".
+  static QString WhyNoSuchOp(const QString& op);
+  // Makes a folder and the parents it lacks, each one it makes open to its owner only;
+  // a folder that is there already is left as it is.
+  static bool MakePrivateFolder(const QString& folder);
 
   // ---- answering ----
   // The reply to one request without its token; the act ops go through the bookkeeping.
@@ -265,6 +289,9 @@ class ModelHand : public QObject {
   QString socketPath;  // the full name served on; empty while not listening
   QByteArray token;    // 64 lower-case hexadecimal characters; empty while not listening
   QString tokenPath;   // the token file of the last successful Listen; empty when none
+  // Told after each step of writing the token file ("removed", "created", "written",
+  // "closed"), so that a watcher can look at the file between the steps.
+  std::function<void(const QString& step)> tokenFileStep;
   int peers = 0;       // sockets connected now
   int lastPeer = 0;    // the running number of the last peer; never reused
   QString who = QStringLiteral("script");  // the actor of the acts carried out now

@@ -47,8 +47,9 @@ bool HandFindOnMenuBar(const QWidget* widget) {
   return false;
 }
 
+// A control gone since the catalogue was built is on no screen at all.
 bool HandFindShown(const ModelHand::Found& entry) {
-  return ModelHand::Describe(entry).value(QStringLiteral("shown")).toBool(true);
+  return entry.what && ModelHand::Describe(entry).value(QStringLiteral("shown")).toBool(true);
 }
 
 QString HandFindNoSuch(const QString& name) {
@@ -241,12 +242,15 @@ bool ModelHand::Pick(const QString& name, Found& picked, QJsonObject& reply) {
   picked = chosen;
   found = chosen;
 
-  if (chosen.what) {
-    const QString refuse = chosen.what->property("handRefuse").toString();
-    if (!refuse.isEmpty()) {
-      reply = Refuse(name, refuse);
-      return false;
-    }
+  if (!chosen.what) {
+    // Described, it would read as neither shown nor greyed for a reason: say what happened.
+    reply = Refuse(name, QStringLiteral("%1 went away while it was looked for").arg(name));
+    return false;
+  }
+  const QString refuse = chosen.what->property("handRefuse").toString();
+  if (!refuse.isEmpty()) {
+    reply = Refuse(name, refuse);
+    return false;
   }
   const QJsonObject state = Describe(chosen);
   if (!state.value(QStringLiteral("shown")).toBool(true)) {

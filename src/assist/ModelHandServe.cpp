@@ -5,12 +5,9 @@
 #include "assist/ModelHand.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QRandomGenerator>
@@ -39,7 +36,9 @@ QWidget* HandServeFront() {
 }  // namespace
 
 bool ModelHand::Listen(const QString& path, QString& why) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
+  // A folder that is not there yet is made for its owner alone (a failure is left for
+  // the server to report).
+  MakePrivateFolder(QFileInfo(path).absolutePath());
   {
     // A window that answers on the path keeps it; nothing of this hand changes.
     QLocalSocket probe;
@@ -67,13 +66,23 @@ bool ModelHand::Listen(const QString& path, QString& why) {
   for (char& byte : drawn) byte = static_cast<char>(QRandomGenerator::system()->generate() >> 24);
   token = drawn.toHex();
   tokenPath = TokenPathFor(path);
+  const auto step = [this](const QString& name) {
+    if (tokenFileStep) tokenFileStep(name);
+  };
   QFile::remove(tokenPath);
+  step(QStringLiteral("removed"));
+  // Made anew, only where nothing is (a link left there is not followed), and owner-only
+  // from the moment it exists: a file that others could open even briefly would let a
+  // reader keep its descriptor and read the token once written.
   QFile file(tokenPath);
-  // The permissions are set before the token is written, so no one else ever reads it.
-  const bool written = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                       file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                       file.write(token) == token.size();
+  bool written = file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+  if (written) step(QStringLiteral("created"));
+  written = written && file.write(token) == token.size();
+  if (written) step(QStringLiteral("written"));
   file.close();
+  written = written && file.error() == QFileDevice::NoError;
+  if (written) step(QStringLiteral("closed"));
   if (!written) {
     why = QStringLiteral("%1: the token file could not be written").arg(tokenPath);
     StopListening();
@@ -100,37 +109,32 @@ void ModelHand::Serve(QLocalSocket* socket) {
 }
 
 void ModelHand::ReadLines(QLocalSocket* socket) {
-  QPointer<QLocalSocket> peer(socket);
-  if (!socket->canReadLine() && socket->bytesAvailable() > kLineLimit) {
-    // Megabytes with no line end are no request: the peer is cut off, unanswered.
-    socket->disconnectFromServer();
-    return;
-  }
-  while (peer && peer->canReadLine()) {
-    const QByteArray line = peer->readLine().trimmed();
-    if (line.isEmpty()) continue;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (!document.isObject()) {
-      Reply(peer, Refuse(QString(), QStringLiteral("needs  one JSON object per line: %1").arg(error.errorString())),
-            QJsonValue(QJsonValue::Undefined));
-      continue;
+  // One line at a time: an act answered here may run a dialog's loop, inside which this
+  // peer's later lines are read and answered.
+  for (QPointer<QLocalSocket> peer(socket); peer;) {
+    const PeerLine line = TakeLine(*peer);
+    switch (line.kind) {
+      case PeerLine::Kind::Waiting:
+        return;
+      case PeerLine::Kind::CutOff:
+        peer->disconnectFromServer();
+        return;
+      case PeerLine::Kind::Blank:
+        continue;
+      case PeerLine::Kind::Refused:
+        Reply(peer, Refuse(line.id, line.refused), line.seq);
+        continue;
+      case PeerLine::Kind::Request:
+        break;
     }
-    QJsonObject request = document.object();
-    const QJsonValue seq = request.value(QStringLiteral("seq"));
-    if (!TokenMatches(request.value(QStringLiteral("token")))) {
-      Reply(peer, Refuse(request.value(QStringLiteral("id")).toString(), WhyNoToken()), seq);
-      continue;
-    }
-    request.remove(QStringLiteral("token"));
     who = peer->property("handPeer").toString();
-    if (HandServeMayOpen(request.value(QStringLiteral("op")).toString())) {
-      AnswerDeferred(peer, request, seq);
+    if (HandServeMayOpen(line.request.value(QStringLiteral("op")).toString())) {
+      AnswerDeferred(peer, line.request, line.seq);
       continue;
     }
     // The answer first: an act may end this very connection, and the reply then goes nowhere.
-    const QJsonObject answer = Answer(request);
-    Reply(peer, answer, seq);
+    const QJsonObject answer = Answer(line.request);
+    Reply(peer, answer, line.seq);
   }
 }
 
@@ -192,9 +196,7 @@ QJsonObject ModelHand::AnswerNow(const QJsonObject& request) {
   if (op == QLatin1String("say")) return QJsonObject{{QStringLiteral("ok"), true}, {QStringLiteral("said"), Said()}};
   if (op == QLatin1String("shot")) return Shot(request);
   if (op == QLatin1String("scroll")) return Scroll(request);
-  return Refuse(QString(), QStringLiteral("needs  an op of list, press, type, select, click, drag, hover, key, wheel, "
-                                          "choose, read, file, close, say, shot or scroll, and %1 is none of them")
-                               .arg(op.isEmpty() ? QStringLiteral("nothing") : op));
+  return Refuse(QString(), WhyNoSuchOp(op));
 }
 
 QJsonObject ModelHand::AnswerAs(const QString& name, const QJsonObject& request) {

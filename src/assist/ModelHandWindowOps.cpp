@@ -64,7 +64,9 @@ QJsonObject ModelHand::Shot(const QJsonObject& request) {
                       .arg(shotName.isEmpty() ? QStringLiteral("nothing") : shotName));
   if (!picture) return Refuse(QStringLiteral("shot"), QStringLiteral("this window has no painter for a picture of itself"));
   const QString folder = QDir(QFileInfo(DefaultPath()).absolutePath()).filePath(QStringLiteral("shots"));
-  if (!QDir().mkpath(folder))
+  // The window's pictures may show what the person is working on: a folder made for them
+  // is the owner's alone.
+  if (!MakePrivateFolder(folder))
     return Refuse(QStringLiteral("shot"), QStringLiteral("the shots folder %1 could not be made").arg(folder));
   const QString file =
       QDir(folder).filePath(shotName.endsWith(QLatin1String(".png")) ? shotName : shotName + QStringLiteral(".png"));

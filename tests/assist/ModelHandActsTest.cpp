@@ -1,6 +1,7 @@
 #include "HandTestKit.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -147,6 +148,40 @@ class ModelHandActsTest : public QObject {
     QCOMPARE(log.came.first().line, QStringLiteral("The doctor answered"));
     QVERIFY2(log.came.first().tookMs >= 400, qPrintable(QString::number(log.came.first().tookMs)));
     QCOMPARE(w.hand->awaited, 0);
+  }
+
+  // A press that asks the engine's part session comes when the session has answered,
+  // however long the engine takes; a session gone meanwhile holds it no longer.
+  void APressThatAsksASession() {
+    KeskTest::Env late("KESK_STANDIN_ANSWER_MS", "300");
+    Window w;
+    EngineSession* session = Engine::OpenSession(&w.main, {"cad", "part", "--session"});
+    QVERIFY(session->alive);
+    if (session->ready.isEmpty()) QVERIFY(QSignalSpy(session, &EngineSession::Ready).wait(30000));
+    HandActsLog log(w.hand.get());
+    bool answered = false;
+    QObject::connect(w.poke, &QPushButton::clicked, &w.main, [&w, session, &answered] {
+      session->Ask(QJsonObject{{"op", "part.spec"}}, [&w, &answered](const EngineSession::Answer& answer) {
+        answered = answer.done;
+        w.line = QStringLiteral("The session answered");
+      });
+    });
+    QVERIFY(w.hand->AnswerAs("assistant", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool());
+    QCOMPARE(log.lines, (QStringList{"acting 1", "acted test.poke ok at 1", "acting 1"}));
+    QTRY_COMPARE_WITH_TIMEOUT(log.came.size(), 1, 30000);
+    QVERIFY(answered);
+    QCOMPARE(log.lines.mid(3), (QStringList{"came test.poke ok", "acting 0"}));
+    QCOMPARE(log.came.first().line, QStringLiteral("The session answered"));
+    QCOMPARE(log.came.first().who, QStringLiteral("assistant"));
+    QVERIFY2(log.came.first().tookMs >= 300, qPrintable(QString::number(log.came.first().tookMs)));
+
+    // Asked again, and the session deleted before it answers: the act comes all the same.
+    QVERIFY(w.hand->AnswerAs("assistant", {{"op", "press"}, {"id", "test.poke"}}).value("ok").toBool());
+    QCOMPARE(w.hand->awaited, 1);
+    delete session;
+    QTRY_COMPARE(log.came.size(), 2);
+    QCOMPARE(w.hand->awaited, 0);
+    QCOMPARE(log.lines.last(), QStringLiteral("acting 0"));
   }
 };
 

@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QtTest>
 
 using HandTestKit::Window;
@@ -179,6 +180,45 @@ class ModelHandFindTest : public QObject {
       QCOMPARE(reply.value("state").toObject().value("enabled").toBool(true), false);
       QCOMPARE(reply.value("state").toObject().value("label").toString(), QStringLiteral("greyed"));
     }
+  }
+
+  // A control that goes while the hand looks for it is refused with a sentence that says
+  // so; one of the same name still there is found instead. The window names these
+  // buttons through their property alone, as it names some of its own, so their going
+  // leaves the catalogue as it was.
+  void AControlThatGoesDuringThePick() {
+    Window w;
+    auto* going = new QPushButton(QStringLiteral("Recover"), w.page);
+    w.page->layout()->addWidget(going);
+    going->setProperty("handId", QStringLiteral("x.recover"));
+    auto* stays = new QPushButton(QStringLiteral("Discard"), w.page);
+    w.page->layout()->addWidget(stays);
+    stays->setProperty("handId", QStringLiteral("x.discard"));
+    auto* goingToo = new QPushButton(QStringLiteral("Discard"), w.page);
+    w.page->layout()->addWidget(goingToo);
+    goingToo->setProperty("handId", QStringLiteral("x.discard"));
+    // A menu that lets the event loop run while it fills itself, as one that waits on
+    // another program would.
+    QMenu* tools = w.main.menuBar()->addMenu(QStringLiteral("Tools"));
+    QObject::connect(tools, &QMenu::aboutToShow, tools, [] { QCoreApplication::processEvents(); });
+    // What the window still had to do on its way up is done before the catalogue is built.
+    QCoreApplication::processEvents();
+    QCOMPARE(HandFindIds(*w.hand, "x."),
+             (QStringList{"x.recover @ window", "x.discard @ window", "x.discard @ window"}));
+
+    ModelHand::Found found;
+    QJsonObject reply;
+    QTimer::singleShot(0, going, [going] { delete going; });
+    QVERIFY(!w.hand->Pick("x.recover", found, reply));
+    QCOMPARE(reply, (QJsonObject{{"ok", false},
+                                 {"id", "x.recover"},
+                                 {"refused", "x.recover went away while it was looked for"},
+                                 {"said", w.Said()}}));
+    QVERIFY(!found.what);
+
+    QTimer::singleShot(0, goingToo, [goingToo] { delete goingToo; });
+    QVERIFY2(w.hand->Pick("x.discard", found, reply), qPrintable(reply.value("refused").toString()));
+    QCOMPARE(found.what.data(), static_cast<QObject*>(stays));
   }
 
   // An open context menu lists its unnamed entries as context entries; a submenu's

@@ -241,6 +241,8 @@ class ModelHandOpsTest : public QObject {
     window.show();
     ModelHand hand(&window);
     HandOpsHeard heard(hand);
+    HandAct announced;
+    QObject::connect(&hand, &ModelHand::Acted, &hand, [&announced](const HandAct& act) { announced = act; });
     QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs, false);
     const QJsonObject asking = QJsonDocument::fromJson(request.toUtf8()).object();
     const QJsonObject reply = hand.Answer(asking);
@@ -257,6 +259,10 @@ class ModelHandOpsTest : public QObject {
     const QPointF onScreen = pad->mapToGlobal(QPointF(first.at(0).toDouble(), first.at(1).toDouble()));
     QCOMPARE(hand.at, onScreen);
     QCOMPARE(hand.pointerPath.size(), reply.value("pixels").toArray().size());
+    // The act announced carries the points, and no rectangle of the control.
+    QCOMPARE(announced.at, onScreen);
+    QCOMPARE(announced.path, hand.pointerPath);
+    QVERIFY(announced.rect.isNull());
     QCOMPARE(heard.acted, QStringList{op + " pad ok"});
     if (op != "hover") QVERIFY(pad->nativeDuring);
     QCOMPARE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs), false);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonParseError>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -99,21 +100,70 @@ class ModelHandServerTest : public QObject {
     Peer peer(s.path);
     const QByteArray token = s.w.hand->token;
     peer.Send("\n   \r\n[1,2]\n{\"token\":\"" + token + "\",\"op\":\"Say\",\"seq\":1}\r\n{\"token\":\"" + token +
-              "\",\"seq\":2}\n{\"token\":\"" + token + "\",\"op\":\"say\",\"seq\":3}\n");
-    QVERIFY(peer.Heard(4));
+              "\",\"seq\":2}\n{\"token\":\"" + token + "\",\"op\":\"say\",\"seq\":3}\n{\"seq\":4,\n");
+    QVERIFY(peer.Heard(5));
     const QString ops = QStringLiteral(
         "needs  an op of list, press, type, select, click, drag, hover, key, wheel, choose, read, file, close, say, "
         "shot or scroll, and %1 is none of them");
     QCOMPARE(peer.replies.at(0), (QJsonObject{{"ok", false},
                                               {"id", ""},
-                                              {"refused", "needs  one JSON object per line: no error occurred"},
+                                              {"refused", "needs  one JSON object per line: an array is not one"},
                                               {"said", s.w.Said()}}));
     QCOMPARE(peer.replies.at(1), (QJsonObject{{"ok", false}, {"id", ""}, {"refused", ops.arg("Say")},
                                               {"said", s.w.Said()}, {"seq", 1}}));
     QCOMPARE(peer.replies.at(2).value("refused").toString(), ops.arg("nothing"));
     QCOMPARE(peer.replies.at(3), (QJsonObject{{"ok", true}, {"said", s.w.Said()}, {"seq", 3}}));
-    QCOMPARE(peer.replies.size(), 4);
+    // A line that is no JSON at all is refused with the reader's own words, and no seq.
+    QJsonParseError broken;
+    QJsonDocument::fromJson("{\"seq\":4,", &broken);
+    QCOMPARE(peer.replies.at(4), (QJsonObject{{"ok", false},
+                                              {"id", ""},
+                                              {"refused", "needs  one JSON object per line: " + broken.errorString()},
+                                              {"said", s.w.Said()}}));
+    QCOMPARE(peer.replies.size(), 5);
     QCOMPARE(peer.socket.state(), QLocalSocket::ConnectedState);
+  }
+
+  // A refusal carries the request's "id" when it is text, and its "seq" whatever JSON it
+  // is; an unknown op's refusal carries no id.
+  void RefusalsCarryTheIdAndTheSeq_data() {
+    QTest::addColumn<bool>("rightToken");
+    QTest::addColumn<QJsonValue>("id");
+    QTest::addColumn<QJsonValue>("seq");
+    QTest::addColumn<QString>("refusedId");
+    const QJsonValue none(QJsonValue::Undefined);
+    QTest::newRow("text id, number seq") << false << QJsonValue("test.poke") << QJsonValue(7.5) << "test.poke";
+    QTest::newRow("number id, text seq") << false << QJsonValue(3) << QJsonValue("a") << "";
+    QTest::newRow("null id, null seq") << false << QJsonValue(QJsonValue::Null) << QJsonValue(QJsonValue::Null) << "";
+    QTest::newRow("object id, array seq") << false << QJsonValue(QJsonObject{{"id", "x"}})
+                                          << QJsonValue(QJsonArray{1, "b"}) << "";
+    QTest::newRow("array id, object seq") << false << QJsonValue(QJsonArray{"x"})
+                                          << QJsonValue(QJsonObject{{"n", QJsonArray{}}}) << "";
+    QTest::newRow("bool id, bool seq") << false << QJsonValue(true) << QJsonValue(false) << "";
+    QTest::newRow("no id, no seq") << false << none << none << "";
+    QTest::newRow("unknown op, text id") << true << QJsonValue("test.poke") << QJsonValue("s") << "";
+  }
+  void RefusalsCarryTheIdAndTheSeq() {
+    QFETCH(bool, rightToken);
+    QFETCH(QJsonValue, id);
+    QFETCH(QJsonValue, seq);
+    QFETCH(QString, refusedId);
+    HandServerListening s;
+    QVERIFY2(s.listening, qPrintable(s.why));
+    Peer peer(s.path);
+    QJsonObject request{{"op", rightToken ? "Press" : "press"}, {"token", rightToken ? QString::fromLatin1(s.w.hand->token) : "x"}};
+    if (!id.isUndefined()) request.insert("id", id);
+    if (!seq.isUndefined()) request.insert("seq", seq);
+    peer.Send(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
+    QVERIFY(peer.Heard(1));
+    QJsonObject expected{{"ok", false},
+                         {"id", refusedId},
+                         {"refused", rightToken ? ModelHand::WhyNoSuchOp("Press") : ModelHand::WhyNoToken()},
+                         {"said", s.w.Said()}};
+    if (!seq.isUndefined()) expected.insert("seq", seq);
+    QCOMPARE(peer.replies.first(), expected);
+    QVERIFY(!peer.lines.first().contains(s.w.hand->token));
+    QCOMPARE(s.w.pokes, 0);
   }
 
   // More than a mebibyte with no line end is no request: the peer is cut off unanswered.
