@@ -92,9 +92,7 @@ void GoalPage::NoteDoors() {
   if (selectedRow.isEmpty()) selected = nullptr;
 
   // The shared reasons.
-  const QString runningWhy =
-      QStringLiteral("running %1  %2")
-          .arg(runningLabel, Clock(runningClock.isValid() ? runningClock.elapsed() : 0));
+  const QString runningWhy = RunningWhy();
   const QString noPlanWhy = haveShow ? QStringLiteral("Nothing is proposed for this plan yet.")
                                      : (nothingWhy.isEmpty() ? WhyNoPlan() : nothingWhy);
   const QString damagedWhy = QStringLiteral("The plan log is damaged. Nothing runs until it is repaired.");
