@@ -121,6 +121,8 @@ void GoalPage::NoteDoors() {
              {!logWhole, damagedWhy},
              {!awaiting, QStringLiteral("proposal %1 is approved, as rev %2")
                              .arg(QString::number(show.proposal), QString::number(show.revision))}});
+  // The count of revision files plus one: the engine's next number only while the
+  // numbers have no gaps.
   GoalSayDoor(
       approveDoor, info, why.isEmpty(),
       awaiting ? QStringLiteral("Approve rev %1").arg(disk.revisions.size() + 1) : QStringLiteral("Approve"),

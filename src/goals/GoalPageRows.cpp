@@ -95,10 +95,15 @@ void GoalPage::DrawRow(const GoalRowRead& row) {
   inner->addWidget(SheetRows::TextCell(
       button, QStringLiteral("%1 %2").arg(GoalRowGlyph(state), GoalRowNumber(row.n)), ink, 32));
   QLabel* stateCell = SheetRows::TextCell(button, isRunning ? runningText : state, ink, 64);
-  if (state == QLatin1String("stale") || state == QLatin1String("reverted"))
+  const bool badge = state == QLatin1String("stale") || state == QLatin1String("reverted");
+  if (badge)
     stateCell->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border: 1px solid %2; border-radius: 2px; padding: 0 4px;")
             .arg(GoalInk::kBadge.name(), ink.name()));
+  // The column is 64 pixels; a word or a running clock wider than that widens its own
+  // row's cell rather than losing its end ("running 0:0").
+  const int wanted = stateCell->fontMetrics().horizontalAdvance(stateCell->text()) + (badge ? 12 : 4);
+  if (wanted > 64) stateCell->setFixedWidth(wanted);
   inner->addWidget(stateCell);
   inner->addWidget(SheetRows::TextCell(button, row.id, GoalInk::kLight, 90));
   inner->addWidget(SheetRows::TextCell(button, does, GoalInk::kDim, 0), 1);

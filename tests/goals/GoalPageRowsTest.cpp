@@ -74,6 +74,9 @@ class GoalPageRowsTest : public QObject {
     const auto cells = page.findChild<QWidget*>(QStringLiteral("GoalRow_pad"))->findChildren<QLabel*>();
     QCOMPARE(cells.at(0)->text(), QStringLiteral("\u25B6 01"));
     QCOMPARE(cells.at(1)->text(), QStringLiteral("running 0:07"));
+    // The clock is never cut short by the 64-pixel column.
+    QVERIFY(cells.at(1)->width() >= 64);
+    QVERIFY(cells.at(1)->width() >= cells.at(1)->fontMetrics().horizontalAdvance(cells.at(1)->text()));
 
     page.runningSince = QStringLiteral("not a time");
     page.runningClock.start();
