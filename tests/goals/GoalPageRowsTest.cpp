@@ -221,6 +221,11 @@ class GoalPageRowsTest : public QObject {
     QCOMPARE(TipOf(page, QStringLiteral("GoalCheck_measure_3")),
              QStringLiteral("Not checked yet. Run to Check checks it after this row."));
     QVERIFY(SaidOf(page, QStringLiteral("said")).contains(QStringLiteral("said\tlight enough")));
+    // "not answered" is wider than the 76-pixel column: its cell widens and stays clear
+    // of the check's name.
+    const QLabel* word = page.findChild<QWidget*>(QStringLiteral("GoalCheck_measure_2"))->findChildren<QLabel*>().at(0);
+    QCOMPARE(word->text(), QStringLiteral("not answered"));
+    QVERIFY(word->width() >= 76 && word->width() > word->fontMetrics().horizontalAdvance(word->text()));
   }
 
   void PickRowWithoutRankingListsItsCandidates() {
