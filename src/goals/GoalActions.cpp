@@ -102,6 +102,7 @@ void GoalPage::Ended() {
   runningLabel.clear();
   runningSince.clear();
   runningRow.clear();
+  runningGoal.clear();
   clock.stop();
 }
 
@@ -196,6 +197,7 @@ void GoalPage::RunHandedStep() {
   }
   Began(QStringLiteral("step %1").arg(row));
   runningRow = row;
+  runningGoal = goal;
   const QString project = projectDir;
   Engine::RunJsonAsync(
       this, QStringList{QStringLiteral("goal"), QStringLiteral("step"), goal, row, QStringLiteral("--argv-only")} + Dir(),
@@ -252,7 +254,8 @@ void GoalPage::RunHandedStep() {
 }
 
 void GoalPage::RecordHandedRun(const GoalPreparedRead& prepared, const EngineReply& ran) {
-  const QString goal = goalId;
+  // The run is recorded for the goal it was prepared for, whatever the page shows now.
+  const QString goal = runningGoal.isEmpty() ? goalId : runningGoal;
   QString refused;
   if (!IdGoes(QStringLiteral("goal"), goal, refused) || !IdGoes(QStringLiteral("row"), prepared.row, refused)) {
     Ended();

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -132,7 +133,8 @@ QString GoalPage::WhyNoPlan() {
 }
 
 QString GoalPage::WhyPickIsThePersons() {
-  return QStringLiteral("Only you can pick. A model can read the ranking.");
+  // One sentence for the Pick buttons and for the model's hand that is refused them.
+  return ModelHand::PickIsThePersons();
 }
 
 QString GoalPage::ProjectName() const {

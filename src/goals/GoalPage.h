@@ -156,6 +156,8 @@ class GoalPage : public QWidget {
   QElapsedTimer runningClock;
   QString runningSince;
   QString runningRow;
+  // While a handed step runs, the goal it was prepared for.
+  QString runningGoal;
   QTimer clock;
   QTimer settle;
   QFileSystemWatcher* watcher = nullptr;

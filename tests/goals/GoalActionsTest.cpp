@@ -469,6 +469,30 @@ class GoalActionsTest : public QObject {
     QCOMPARE(frame.history.NextUndoTitle(), QStringLiteral("Revert hold-a-shelf to base"));
   }
 
+  void AHandedRunIsRecordedForTheGoalItRanFor() {
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "left.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("left.log")));
+    GoalActionFrame frame;
+    frame.Planned();
+    QSignalSpy answered(&frame.page, &GoalPage::PlanAnswered);
+    frame.page.Plan(QStringLiteral("Light a lamp"));
+    QVERIFY(answered.wait(kGoalActionWaitMs));
+    frame.page.OpenGoal(QStringLiteral("hold-a-shelf"));
+    QTRY_VERIFY_WITH_TIMEOUT(frame.page.haveShow && frame.page.show.id == QLatin1String("hold-a-shelf"),
+                             kGoalActionWaitMs);
+    frame.page.Approve();
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.page.running && frame.page.show.revision == 1, kGoalActionWaitMs);
+    frame.page.RunStep();
+    QVERIFY(frame.page.running);
+    // The Assist page opens the other goal while the step runs.
+    frame.page.OpenGoal(QStringLiteral("light-a-lamp"));
+    QTRY_VERIFY_WITH_TIMEOUT(!frame.page.running, kGoalActionWaitMs);
+    QStringList recorded;
+    for (const QStringList& args : GoalActionRuns(QStringLiteral("left.log")))
+      if (args.mid(0, 2) == QStringList({"goal", "record-run"})) recorded << args.value(2);
+    QCOMPARE(recorded, QStringList{QStringLiteral("hold-a-shelf")});
+  }
+
   void ABrokenLogGreysEveryDoorButPlanThis() {
     // The engine calls its log whole; the window's own reading finds the break and rules.
     const KeskTest::Env broken("KESK_STANDIN_GOAL_BREAK_LOG", "1");
