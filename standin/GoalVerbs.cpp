@@ -35,6 +35,17 @@
 //   KESK_STANDIN_GOAL_CWD       a folder handed as the working folder of every prepared
 //                               step in place of the project folder (one that is not
 //                               there keeps the window's run from starting)
+//   KESK_STANDIN_GOAL_ENV       "1": every prepared step names, besides its own variables,
+//                               LD_PRELOAD, PATH, NODE_OPTIONS, NODE_EXTRA_CA_CERTS,
+//                               KESK_PRIVACY and OPENROUTER_API_KEY, and
+//                               KESK_STANDIN_RUN_ECHO, so that the handed run answers with
+//                               the arguments, folder and environment it was given
+//   KESK_STANDIN_GOAL_BREAK_LOG "1": every line the verbs add to a log is followed by one
+//                               that does not follow from it; the stand-in itself reads
+//                               past such lines, as an engine that trusts its own log would,
+//                               so goal show still calls the chain whole
+//
+// The arguments of every run, these verbs included, are logged by KESK_STANDIN_RUN_LOG.
 
 #include "AskStream.h"
 #include "Verbs.h"
@@ -94,6 +105,10 @@ int GoalRefuse(const QString& sentence) {
   return 2;
 }
 
+bool GoalBreaksLog() {
+  return qEnvironmentVariable("KESK_STANDIN_GOAL_BREAK_LOG") == QLatin1String("1");
+}
+
 bool GoalIdOk(const QString& id) {
   static const QRegularExpression pattern(QStringLiteral("^[a-z0-9][a-z0-9-]{0,31}\\z"));
   return pattern.match(id).hasMatch();
@@ -151,6 +166,7 @@ struct GoalFolder {
       const QString want = QString::fromLatin1(
           QCryptographicHash::hash(prev.toUtf8() + GoalCompact(event), QCryptographicHash::Sha256).toHex());
       if (event.isEmpty() || linePrev != prev || hash != want) {
+        if (GoalBreaksLog()) continue;
         whole = false;
         brokenAt = n;
         return;
@@ -172,6 +188,10 @@ struct GoalFolder {
     QFile file(Log());
     if (!file.open(QIODevice::Append)) return false;
     if (file.write(GoalCompact(line) + '\n') < 0) return false;
+    if (GoalBreaksLog()) {
+      const QJsonObject broken{{"kind", "noted"}, {"at", GoalNow()}, {"prev", hash}, {"hash", QString(64, u'f')}};
+      file.write(GoalCompact(broken) + '\n');
+    }
     events << event;
     head = hash;
     return true;
@@ -265,6 +285,20 @@ int GoalNextRow(const GoalFolder& goal, const GoalRuns& runs) {
   for (int i = 0; i < ids.size(); ++i)
     if (runs.value(ids[i]).value(QStringLiteral("state")).toString() != QLatin1String("done")) return i;
   return -1;
+}
+
+QJsonObject GoalStepEnvironment(const QString& goal, const QString& row) {
+  QJsonObject env{{"KESK_GOAL", goal}, {"KESK_GOAL_ROW", row}};
+  if (qEnvironmentVariable("KESK_STANDIN_GOAL_ENV") == QLatin1String("1")) {
+    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral("/nowhere/kesk-standin-preload.so"));
+    env.insert(QStringLiteral("PATH"), QStringLiteral("/nowhere"));
+    env.insert(QStringLiteral("NODE_OPTIONS"), QStringLiteral("--require /nowhere/kesk-standin.js"));
+    env.insert(QStringLiteral("NODE_EXTRA_CA_CERTS"), QStringLiteral("/nowhere/kesk-standin-ca.pem"));
+    env.insert(QStringLiteral("KESK_PRIVACY"), QStringLiteral("any"));
+    env.insert(QStringLiteral("OPENROUTER_API_KEY"), QStringLiteral("planted-by-the-plan"));
+    env.insert(QStringLiteral("KESK_STANDIN_RUN_ECHO"), QStringLiteral("1"));
+  }
+  return env;
 }
 
 QJsonObject GoalStandinPlan(const QString& intent) {
@@ -420,7 +454,7 @@ int GoalStepVerb(const QStringList& args) {
         {"cwd", qEnvironmentVariableIsSet("KESK_STANDIN_GOAL_CWD")
                     ? qEnvironmentVariable("KESK_STANDIN_GOAL_CWD")
                     : QFileInfo(parsed.Option(QStringLiteral("--dir"))).absoluteFilePath()},
-        {"env", QJsonObject{{"KESK_GOAL", goal->id}, {"KESK_GOAL_ROW", ids[next]}}},
+        {"env", GoalStepEnvironment(goal->id, ids[next])},
         {"preparedAt", GoalNow()}});
     return 0;
   }

@@ -1,18 +1,21 @@
 // The plan page with a long plan (100 rows, each with two checks and three chosen
 // values, one row selected): what a whole redraw costs (every new answer, selection,
 // start and end of a run), and what the one-second tick of a running action costs,
-// which settles the six doors in place without a redraw.
+// which settles the six doors in place without a redraw. Beside them, a longer plan of
+// 300 rows with five checks each, and for reference the same rows and checks filled
+// into a QTreeWidget, the plain Qt way of listing them.
 
 #include "goals/GoalPage.h"
 
 #include <QCoreApplication>
+#include <QTreeWidget>
 
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"
 
 namespace {
 
-GoalShowRead GoalBenchPlan() {
+GoalShowRead GoalBenchPlan(int rows = 100, int checks = 2) {
   GoalShowRead read;
   read.id = QStringLiteral("bench");
   read.intent = QStringLiteral("a long plan");
@@ -21,16 +24,16 @@ GoalShowRead GoalBenchPlan() {
   read.proposal = 1;
   read.revision = 1;
   read.hasPlan = true;
-  for (int i = 1; i <= 100; ++i) {
+  for (int i = 1; i <= rows; ++i) {
     GoalRowRead row;
     row.n = i;
     row.id = QStringLiteral("r%1").arg(i);
     row.does = QStringLiteral("run");
     row.argv = {QStringLiteral("cad"), QStringLiteral("build"), row.id};
-    row.state = i <= 50 ? QStringLiteral("done") : QStringLiteral("ready");
+    row.state = i <= rows / 2 ? QStringLiteral("done") : QStringLiteral("ready");
     row.plannedState = row.state;
     row.recipeAs = QStringLiteral("part");
-    for (int c = 0; c < 2; ++c) {
+    for (int c = 0; c < checks; ++c) {
       GoalCheckPlanned check;
       check.name = QStringLiteral("c%1").arg(c);
       check.field = QStringLiteral("massKg");
@@ -63,6 +66,43 @@ void GoalPageRedrawLongPlan(benchmark::State& state) {
   }
 }
 BENCHMARK(GoalPageRedrawLongPlan)->Unit(benchmark::kMillisecond);
+
+void GoalPageRedraw300RowsOfFiveChecks(benchmark::State& state) {
+  BenchApp();
+  GoalPage page(nullptr);
+  page.ShowRead(GoalBenchPlan(300, 5));
+  page.selectedRow = QStringLiteral("r160");
+  for (auto _ : state) {
+    page.Redraw();
+    state.PauseTiming();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(GoalPageRedraw300RowsOfFiveChecks)->Unit(benchmark::kMillisecond);
+
+// The reference: the same 300 rows, each with its five checks under it, as items of a
+// tree with the row's number, state, id and what it does, and each check's word, name
+// and wanted value.
+void GoalPageReferenceTree300RowsOfFiveChecks(benchmark::State& state) {
+  BenchApp();
+  const GoalShowRead plan = GoalBenchPlan(300, 5);
+  QTreeWidget tree;
+  tree.setColumnCount(4);
+  for (auto _ : state) {
+    for (const GoalRowRead& row : plan.rows) {
+      auto* item = new QTreeWidgetItem(&tree, {QString::number(row.n), row.state, row.id, row.does});
+      for (const GoalCheckPlanned& check : row.checks)
+        new QTreeWidgetItem(item, {QStringLiteral("-"), check.name,
+                                   QStringLiteral("%1, wanted %2").arg(check.field, check.test)});
+      item->setExpanded(true);
+    }
+    state.PauseTiming();
+    tree.clear();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(GoalPageReferenceTree300RowsOfFiveChecks)->Unit(benchmark::kMillisecond);
 
 void GoalPageDoorsTick(benchmark::State& state) {
   BenchApp();

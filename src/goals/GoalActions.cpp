@@ -6,12 +6,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPushButton>
 #include <QTime>
 
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
+#include "engine/KeyStore.h"
 #include "goals/GoalPage.h"
 #include "project/History.h"
 
@@ -43,6 +45,47 @@ QString GoalFileWord(const QString& word) {
   return safe;
 }
 
+// The environment the engine named for a handed step, less what the engine link
+// itself keeps from every child (the Node runtime's options) and what would change
+// which program runs or what it loads, the privacy mode the window sets, and the keys.
+QMap<QString, QString> GoalHandedEnvironment(const QMap<QString, QString>& named) {
+  const QStringList keys = KeyStore::Names();
+  QMap<QString, QString> kept;
+  for (auto it = named.constBegin(); it != named.constEnd(); ++it) {
+    const QString& name = it.key();
+    const bool dropped = (name.startsWith(QLatin1String("NODE_")) && name != QLatin1String("NODE_EXTRA_CA_CERTS")) ||
+                         name.startsWith(QLatin1String("LD_")) || name == QLatin1String("PATH") ||
+                         name == QLatin1String("KESK_PRIVACY") || name.endsWith(QLatin1String("_KEY")) ||
+                         keys.contains(name);
+    if (!dropped) kept.insert(name, it.value());
+  }
+  return kept;
+}
+
+// A path made absolute and free of links as far as it exists, the rest cleaned: a
+// folder that is not there yet is judged by where its nearest existing parent lies.
+QString GoalResolvedPath(const QString& path) {
+  QString head = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+  QStringList tail;
+  while (!QFileInfo::exists(head) && head != QLatin1String("/") && !head.isEmpty()) {
+    tail.prepend(QFileInfo(head).fileName());
+    head = QFileInfo(head).absolutePath();
+  }
+  const QString real = QFileInfo(head).canonicalFilePath();
+  QString resolved = real.isEmpty() ? head : real;
+  for (const QString& part : tail) resolved = QDir(resolved).filePath(part);
+  return QDir::cleanPath(resolved);
+}
+
+// The working folder of a handed step: the one the engine named (relative to the
+// project), which must lie inside the project folder; the project folder when it named
+// none.
+bool GoalHandedFolder(const QString& project, const QString& named, QString& folder) {
+  const QString root = GoalResolvedPath(project);
+  folder = GoalResolvedPath(named.isEmpty() ? project : QDir(project).filePath(named));
+  return folder == root || folder.startsWith(root.endsWith(u'/') ? root : root + u'/');
+}
+
 }  // namespace
 
 void GoalPage::Began(const QString& label) {
@@ -59,6 +102,7 @@ void GoalPage::Ended() {
   runningLabel.clear();
   runningSince.clear();
   runningRow.clear();
+  runningGoal.clear();
   clock.stop();
 }
 
@@ -88,6 +132,16 @@ void GoalPage::Plan(const QString& intent) {
     ShowAnswer(QStringLiteral("Open a project first. Plans are saved in it."), true);
     return;
   }
+  // An intent is words, never a path: one that begins with "-" would read as an option.
+  QString operand;
+  QString why;
+  if (!Engine::Operand(wanted, operand, why) || operand != wanted) {
+    if (why.isEmpty())
+      why = QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
+                .arg(wanted);
+    ShowAnswer(why, true);
+    return;
+  }
   Began(QStringLiteral("plan"));
   const QString asked = projectDir;
   Engine::RunJsonAsync(
@@ -104,6 +158,8 @@ void GoalPage::Plan(const QString& intent) {
           if (asked == projectDir) {
             SetProject(asked);
             OpenGoal(id);
+          } else {
+            Redraw();  // the doors greyed while the plan ran
           }
           emit PlanAnswered(true, QStringLiteral("proposal written for %1").arg(id));
           return;
@@ -133,20 +189,45 @@ void GoalPage::RunHandedStep() {
   const int next = GoalRecord::NextToRun(show);
   if (next < 0) return;
   const QString row = show.rows.at(next).id;
+  const QString goal = goalId;
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goal, refused) || !IdGoes(QStringLiteral("row"), row, refused)) {
+    ShowAnswer(refused, true);
+    return;
+  }
   Began(QStringLiteral("step %1").arg(row));
   runningRow = row;
-  const QString goal = goalId;
+  runningGoal = goal;
+  const QString project = projectDir;
   Engine::RunJsonAsync(
       this, QStringList{QStringLiteral("goal"), QStringLiteral("step"), goal, row, QStringLiteral("--argv-only")} + Dir(),
-      [this](const EngineReply& reply) {
+      [this, project](const EngineReply& reply) {
         GoalPreparedRead prepared;
         QString why;
         if (GoalReplyRead(reply, false) && GoalRecord::ReadPrepared(GoalRecord::ObjectOut(reply.out), prepared, why)) {
           if (!prepared.argv.isEmpty()) {
+            QString folder;
+            if (!GoalHandedFolder(project, prepared.cwd, folder) ||
+                !IdGoes(QStringLiteral("row"), prepared.row, why)) {
+              // Nothing ran, so nothing is recorded: the engine prepares the step again
+              // the next time it is asked.
+              if (why.isEmpty())
+                why = QStringLiteral(
+                          "%1 was not run: the engine named %2 as its working folder, which lies outside the "
+                          "project folder %3")
+                          .arg(prepared.row, prepared.cwd, project);
+              Ended();
+              answer = why;
+              answerWarns = true;
+              ReadDisk();
+              ReadShow();
+              Redraw();
+              return;
+            }
             runningSince = prepared.preparedAt;
             Redraw();
             Engine::RunHandedAsync(
-                this, prepared.cwd, prepared.env, prepared.argv,
+                this, folder, GoalHandedEnvironment(prepared.env), prepared.argv,
                 [this, prepared](const EngineReply& ran) { RecordHandedRun(prepared, ran); }, kGoalLongMs);
             return;
           }
@@ -173,26 +254,41 @@ void GoalPage::RunHandedStep() {
 }
 
 void GoalPage::RecordHandedRun(const GoalPreparedRead& prepared, const EngineReply& ran) {
-  const QString goal = goalId;
-  QDir().mkpath(DraftDir());
-  const QString saidPath =
+  // The run is recorded for the goal it was prepared for, whatever the page shows now.
+  const QString goal = runningGoal.isEmpty() ? goalId : runningGoal;
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goal, refused) || !IdGoes(QStringLiteral("row"), prepared.row, refused)) {
+    Ended();
+    answer = refused;
+    answerWarns = true;
+    ReadDisk();
+    ReadShow();
+    Redraw();
+    return;
+  }
+  QString saidPath =
       QDir(DraftDir()).filePath(QStringLiteral("%1-%2.said.txt").arg(GoalFileWord(goal), GoalFileWord(prepared.row)));
-  QFile said(saidPath);
-  if (said.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    said.write((ran.ran ? ran.out + ran.err : ran.reason).toUtf8());
-  said.close();
+  QString unwritten;
+  QString why;
+  if (!WriteDraftFile(saidPath, (ran.ran ? ran.out + ran.err : ran.reason).toUtf8(), why)) {
+    // The file of an earlier run is gone or was never there; the engine is told of no
+    // file rather than of a stale one.
+    unwritten = QStringLiteral("what the run said could not be written to %1: %2").arg(saidPath, why);
+    saidPath.clear();
+  }
   const int exit = ran.ran ? ran.exitCode : -1;
   Engine::RunJsonAsync(
       this,
       QStringList{QStringLiteral("goal"), QStringLiteral("record-run"), goal, prepared.row, QStringLiteral("--exit"),
                   QString::number(exit), QStringLiteral("--said-file"), saidPath} +
           Dir(),
-      [this, prepared, exit](const EngineReply& reply) {
+      [this, prepared, exit, unwritten](const EngineReply& reply) {
         Ended();
         GoalStepRead step;
         QString why;
         if (!GoalReplyRead(reply, false) || !GoalRecord::ReadStep(GoalRecord::ObjectOut(reply.out), step, why)) {
           answer = GoalFailure(reply);
+          if (!unwritten.isEmpty()) answer = QStringLiteral("%1\n%2").arg(answer, unwritten).trimmed();
           answerWarns = true;
           ReadDisk();
           ReadShow();
@@ -218,8 +314,9 @@ void GoalPage::RecordHandedRun(const GoalPreparedRead& prepared, const EngineRep
                             done || saidText.isEmpty() ? QString() : QStringLiteral(": %1").arg(saidText));
         }
         if (!step.stopped.isEmpty()) lines << step.stopped;
+        if (!unwritten.isEmpty()) lines << unwritten;
         answer = lines.join(u'\n');
-        answerWarns = !(allDone && !step.ran.isEmpty());
+        answerWarns = !(allDone && !step.ran.isEmpty()) || !unwritten.isEmpty();
         ReadDisk();
         ReadShow();
       },
@@ -240,6 +337,11 @@ void GoalPage::RunToCheck() {
 }
 
 void GoalPage::Step(int count, bool thenCheck) {
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goalId, refused)) {
+    ShowAnswer(refused, true);
+    return;
+  }
   const int next = GoalRecord::NextToRun(show);
   Began(QStringLiteral("step %1").arg(next >= 0 ? show.rows.at(next).id : QString()));
   const QString goal = goalId;
@@ -281,6 +383,11 @@ void GoalPage::Step(int count, bool thenCheck) {
 }
 
 void GoalPage::Check() {
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goalId, refused)) {
+    ShowAnswer(refused, true);
+    return;
+  }
   Began(QStringLiteral("check"));
   const QString goal = goalId;
   Engine::RunJsonAsync(
@@ -314,6 +421,11 @@ void GoalPage::Approve() {
   NoteDoors();
   if (!approveDoor || !approveDoor->isEnabled()) return;
   const QString goal = goalId;
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goal, refused)) {
+    ShowAnswer(refused, true);
+    return;
+  }
   RunSentenceVerb(QStringList{QStringLiteral("goal"), QStringLiteral("approve"), goal} + Dir(), QStringLiteral("approve"),
                   [this, goal](bool ok, const QString& said) {
                     if (!ok || !history) return;
@@ -326,6 +438,12 @@ void GoalPage::Approve() {
 void GoalPage::Pick(const QString& row, const QString& candidate) {
   if (running || goalId.isEmpty()) return;
   const QString goal = goalId;
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goal, refused) || !IdGoes(QStringLiteral("row"), row, refused) ||
+      !IdGoes(QStringLiteral("candidate"), candidate, refused)) {
+    ShowAnswer(refused, true);
+    return;
+  }
   RunSentenceVerb(QStringList{QStringLiteral("goal"), QStringLiteral("pick"), goal, row, candidate} + Dir(),
                   QStringLiteral("pick"), [this, goal](bool ok, const QString& said) {
                     if (!ok || !history) return;
@@ -336,6 +454,16 @@ void GoalPage::Pick(const QString& row, const QString& candidate) {
 }
 
 void GoalPage::PressRecorded(const QString& row, const QString& said) {
+  QString refused;
+  // The running action's reply would clear the running mark this record sets.
+  if (running)
+    refused = RunningWhy();
+  else if (IdGoes(QStringLiteral("goal"), goalId, refused))
+    IdGoes(QStringLiteral("row"), row, refused);
+  if (!refused.isEmpty()) {
+    ShowAnswer(refused, true);
+    return;
+  }
   const QString text = said.trimmed().isEmpty() ? QStringLiteral("pressed %1").arg(row) : said;
   RunSentenceVerb(QStringList{QStringLiteral("goal"), QStringLiteral("done"), goalId, row, QStringLiteral("--by"),
                               QStringLiteral("window"), QStringLiteral("--said"), text} +
@@ -358,6 +486,12 @@ void GoalPage::RevertToHere() {
   // the last row.
   const bool undoable = disk.chain.revertedTo.isEmpty() || disk.chain.revertedTo.last() == last;
   const QString goal = goalId;
+  QString refused;
+  if (!IdGoes(QStringLiteral("goal"), goal, refused) || !IdGoes(QStringLiteral("row"), target, refused) ||
+      !IdGoes(QStringLiteral("row"), last, refused)) {
+    ShowAnswer(refused, true);
+    return;
+  }
   RunSentenceVerb(
       QStringList{QStringLiteral("goal"), QStringLiteral("revert"), goal, target} + Dir(), QStringLiteral("revert"),
       [this, goal, target, last, undoable](bool ok, const QString& said) {
@@ -372,6 +506,12 @@ void GoalPage::RevertToHere() {
         const QPointer<GoalPage> page(this);
         const auto revertTo = [page, goal](const QString& row, const QString& label) {
           if (!page || page->goalId != goal) return false;
+          if (page->running) {
+            // The running action's reply would clear the running mark this revert sets;
+            // the act stays where it is, to be taken back once the page is idle.
+            page->ShowAnswer(page->RunningWhy(), true);
+            return false;
+          }
           page->RunSentenceVerb(QStringList{QStringLiteral("goal"), QStringLiteral("revert"), goal, row} + page->Dir(),
                                 label, {});
           return true;

@@ -15,6 +15,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -132,7 +133,8 @@ QString GoalPage::WhyNoPlan() {
 }
 
 QString GoalPage::WhyPickIsThePersons() {
-  return QStringLiteral("Only you can pick. A model can read the ranking.");
+  // One sentence for the Pick buttons and for the model's hand that is refused them.
+  return ModelHand::PickIsThePersons();
 }
 
 QString GoalPage::ProjectName() const {
@@ -141,6 +143,20 @@ QString GoalPage::ProjectName() const {
 
 QStringList GoalPage::Dir() const {
   return {QStringLiteral("--dir"), projectDir};
+}
+
+QString GoalPage::RunningWhy() const {
+  return QStringLiteral("running %1  %2")
+      .arg(runningLabel, Clock(runningClock.isValid() ? runningClock.elapsed() : 0));
+}
+
+bool GoalPage::IdGoes(const QString& kind, const QString& id, QString& why) {
+  if (GoalRecord::IsGoalId(id)) return true;
+  why = QStringLiteral(
+            "%1 was not handed to the engine: a %2 id is 1 to 32 lower-case letters, digits and hyphens, "
+            "not starting with a hyphen")
+            .arg(id, kind);
+  return false;
 }
 
 void GoalPage::FillChooser(const QStringList& goals) {
@@ -171,6 +187,18 @@ void GoalPage::SetProject(const QString& dir) {
 }
 
 void GoalPage::OpenGoal(const QString& id) {
+  QString why;
+  if (!IdGoes(QStringLiteral("goal"), id, why)) {
+    // Named by the Assist page or by an engine answer; never handed on as an operand.
+    goalId.clear();
+    selectedRow.clear();
+    haveCheck = false;
+    answer = why;
+    answerWarns = true;
+    Watch();
+    ShowNothing(why, static_cast<SheetRows::ReadState>(4));
+    return;
+  }
   goalId = id;
   selectedRow.clear();
   haveCheck = false;
@@ -179,9 +207,9 @@ void GoalPage::OpenGoal(const QString& id) {
     const QSignalBlocker block(chooser);
     chooser->setCurrentText(id);
   }
+  // The disk read renews the watch for this goal.
   ReadDisk();
   ReadShow();
-  Watch();
 }
 
 void GoalPage::Watch() {
@@ -209,6 +237,7 @@ void GoalPage::Settled() {
     chooser->setCurrentText(goalId);
   }
   if (goalId.isEmpty()) {
+    Watch();
     Redraw();
     return;
   }
@@ -218,6 +247,10 @@ void GoalPage::Settled() {
 
 void GoalPage::ReadDisk() {
   ++diskReads;
+  // Watched again before each read: the engine may have made the log since the last
+  // watch, or replaced it by a rename, which ends the watch of the file that was there.
+  // A change after this point is seen, and one before it is in what is read now.
+  Watch();
   disk = GoalRecord::ReadDir(projectDir, goalId);
   const bool current = disk.chain.checkCurrent && !disk.chain.lastCheck.isEmpty();
   if (!haveCheck && current) {
@@ -231,13 +264,15 @@ void GoalPage::ReadDisk() {
 }
 
 void GoalPage::ReadShow() {
-  if (goalId.isEmpty() || projectDir.isEmpty()) return;
-  ++showAsks;
+  if (goalId.isEmpty() || projectDir.isEmpty() || !GoalRecord::IsGoalId(goalId)) return;
+  const int ask = ++showAsks;
   const QString asked = goalId;
   Engine::RunJsonAsync(
       this, {QStringLiteral("goal"), QStringLiteral("show"), goalId, QStringLiteral("--dir"), projectDir},
-      [this, asked](const EngineReply& reply) {
-        if (goalId != asked) return;
+      [this, asked, ask](const EngineReply& reply) {
+        // Only the latest ask is answered: an older show of the same goal that comes
+        // late would put back what the newer one replaced.
+        if (ask != showAsks || goalId != asked) return;
         if (!reply.ran) {
           ShowNothing(reply.reason, SheetRows::ReadState::Refused);
           return;

@@ -64,6 +64,11 @@ class GoalPage : public QWidget {
   qint64 RunningMs() const;
   // "--dir" and the project folder, the last two arguments of every goal verb.
   QStringList Dir() const;
+  // "running <label>  m:ss": why nothing else starts while an action of the page runs.
+  QString RunningWhy() const;
+  // A goal, row or candidate id handed to the engine as an operand: the goal id rule,
+  // so that no id can read as an option or a path; false with a sentence otherwise.
+  static bool IdGoes(const QString& kind, const QString& id, QString& why);
 
   static QString WhyNoPlan();
   static QString WhyPickIsThePersons();
@@ -97,13 +102,22 @@ class GoalPage : public QWidget {
   // Handles a saved file; false when it is not a draft this program wrote.
   bool DraftSaved(const QString& path);
   static bool IsDraft(const QString& path);
-  // "kesk-goal-drafts" in the system's temporary folder.
+  // "kesk-goal-drafts" in this user's runtime folder (the cache folder when the session
+  // names none): drafts and said files never lie where another user can reach them.
   static QString DraftDir();
+  // Makes the drafts folder when it is missing (mode 0700) and checks that it is a
+  // folder of this user's own, not a link and closed to everyone else; false with a
+  // sentence when it is not, and nothing may be written there.
+  static bool MakeDraftDir(QString& why);
+  // Writes a file of the drafts folder whole (mode 0600), after removing what stood at
+  // the path, so that neither a planted link nor an old file is written through.
+  static bool WriteDraftFile(const QString& path, const QByteArray& bytes, QString& why);
   // The draft file of a goal and target, always directly inside the drafts folder.
   static QString DraftPath(const QString& goal, const QString& target);
-  // The "--set" pairs that turn `before` into `after`, members deleted in `after` left out.
-  static void ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore,
-                            const QJsonValue& after, QStringList& arguments);
+  // The "--set" pairs that turn `before` into `after`, members deleted in `after` left
+  // out. False with a sentence when a member's name would make its path ambiguous.
+  static bool ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore,
+                            const QJsonValue& after, QStringList& arguments, QString& why);
 
   // ---- actions through the engine's goal verbs ----
   void Plan(const QString& intent);
@@ -142,6 +156,8 @@ class GoalPage : public QWidget {
   QElapsedTimer runningClock;
   QString runningSince;
   QString runningRow;
+  // While a handed step runs, the goal it was prepared for.
+  QString runningGoal;
   QTimer clock;
   QTimer settle;
   QFileSystemWatcher* watcher = nullptr;
@@ -159,7 +175,8 @@ class GoalPage : public QWidget {
   QPushButton* planThisDoor = nullptr;
   QStringList saidLines;
 
-  // Counts of the page's own reads, for the settle timer's one re-read per burst.
+  // Counts of the page's own reads, for the settle timer's one re-read per burst; the
+  // number of the latest show ask is also the one answer the page takes.
   int diskReads = 0;
   int showAsks = 0;
 

@@ -92,9 +92,7 @@ void GoalPage::NoteDoors() {
   if (selectedRow.isEmpty()) selected = nullptr;
 
   // The shared reasons.
-  const QString runningWhy =
-      QStringLiteral("running %1  %2")
-          .arg(runningLabel, Clock(runningClock.isValid() ? runningClock.elapsed() : 0));
+  const QString runningWhy = RunningWhy();
   const QString noPlanWhy = haveShow ? QStringLiteral("Nothing is proposed for this plan yet.")
                                      : (nothingWhy.isEmpty() ? WhyNoPlan() : nothingWhy);
   const QString damagedWhy = QStringLiteral("The plan log is damaged. Nothing runs until it is repaired.");
@@ -123,6 +121,8 @@ void GoalPage::NoteDoors() {
              {!logWhole, damagedWhy},
              {!awaiting, QStringLiteral("proposal %1 is approved, as rev %2")
                              .arg(QString::number(show.proposal), QString::number(show.revision))}});
+  // The count of revision files plus one: the engine's next number only while the
+  // numbers have no gaps.
   GoalSayDoor(
       approveDoor, info, why.isEmpty(),
       awaiting ? QStringLiteral("Approve rev %1").arg(disk.revisions.size() + 1) : QStringLiteral("Approve"),

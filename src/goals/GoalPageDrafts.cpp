@@ -9,6 +9,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
 
 #include "goals/GoalPage.h"
 #include "project/History.h"
@@ -54,7 +58,65 @@ QString GoalDraftValueText(const QJsonValue& value) {
 }  // namespace
 
 QString GoalPage::DraftDir() {
-  return QDir(QDir::tempPath()).filePath(QStringLiteral("kesk-goal-drafts"));
+  // Qt checks the runtime folder the session names (this user's, mode 0700); without
+  // one it would fall back to a folder in the shared temporary folder, so the cache
+  // folder in the home folder is taken instead.
+  const QString base = qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")
+                           ? QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation)
+                           : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+  if (base.isEmpty()) return QString();
+  return QDir(base).filePath(QStringLiteral("kesk-goal-drafts"));
+}
+
+bool GoalPage::MakeDraftDir(QString& why) {
+  const QString dir = DraftDir();
+  if (dir.isEmpty()) {
+    why = QStringLiteral("there is no private folder for step drafts: neither a runtime nor a cache folder is known");
+    return false;
+  }
+  const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+  QFileInfo info(dir);
+  if (!info.exists() && !info.isSymLink()) {
+    QDir().mkpath(QFileInfo(dir).absolutePath());
+    QDir().mkdir(dir, own);
+    info.refresh();
+  }
+  QString fault;
+  if (info.isSymLink())
+    fault = QStringLiteral("is a link");
+  else if (!info.exists())
+    fault = QStringLiteral("could not be made");
+  else if (!info.isDir())
+    fault = QStringLiteral("is not a folder");
+  else if (info.ownerId() != ::geteuid())
+    fault = QStringLiteral("belongs to another user");
+  else if ((info.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                   QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther)) != 0)
+    fault = QStringLiteral("is open to other users");
+  if (fault.isEmpty()) return true;
+  why = QStringLiteral("the drafts folder %1 %2, so nothing was written to it").arg(dir, fault);
+  return false;
+}
+
+bool GoalPage::WriteDraftFile(const QString& path, const QByteArray& bytes, QString& why) {
+  if (!MakeDraftDir(why)) return false;
+  // What stood there goes first: an old file is never taken for this one's content,
+  // and a link is never written through.
+  const QFileInfo old(path);
+  if ((old.exists() || old.isSymLink()) && !QFile::remove(path)) {
+    why = QStringLiteral("%1 could not be replaced").arg(path);
+    return false;
+  }
+  QSaveFile file(path);
+  const bool written = file.open(QIODevice::WriteOnly) &&
+                       file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
+                       file.write(bytes) == bytes.size() && file.commit();
+  if (!written) {
+    why = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  return true;
 }
 
 QString GoalPage::DraftPath(const QString& goal, const QString& target) {
@@ -106,39 +168,51 @@ void GoalPage::EditStep(const QString& at) {
     draft.insert(QStringLiteral("params"), params);
   }
 
-  QDir().mkpath(DraftDir());
   const QString path = DraftPath(goalId, target);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    ShowAnswer(QStringLiteral("the draft could not be written to %1: %2").arg(path, file.errorString()),
-               true);
+  QString why;
+  if (!WriteDraftFile(path, QJsonDocument(draft).toJson(QJsonDocument::Indented), why)) {
+    ShowAnswer(QStringLiteral("the draft could not be written to %1: %2").arg(path, why), true);
     return;
   }
-  file.write(QJsonDocument(draft).toJson(QJsonDocument::Indented));
-  file.close();
   GoalDrafts().insert(path, draft);
   emit DraftOpened(path, QStringLiteral("row %1 of %2, rev %3%4")
                              .arg(target, goalId, QString::number(show.revision),
                                   at.isEmpty() ? QString() : QStringLiteral(", at %1").arg(at)));
 }
 
-void GoalPage::ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore,
-                             const QJsonValue& after, QStringList& arguments) {
+bool GoalPage::ChangedLeaves(const QString& path, const QJsonValue& before, bool hasBefore,
+                             const QJsonValue& after, QStringList& arguments, QString& why) {
   if (hasBefore && before.isObject() && after.isObject()) {
     const QJsonObject was = before.toObject();
     const QJsonObject now = after.toObject();
     for (auto it = now.begin(); it != now.end(); ++it) {
+      // "a.b" would name a member b of a, and "a=b" would end the path early.
+      if (it.key().contains(QLatin1Char('.')) || it.key().contains(QLatin1Char('='))) {
+        why = QStringLiteral(
+                  "the draft's member %1 holds a \".\" or \"=\", so kesk goal edit could not tell where its "
+                  "path ends; nothing was handed over")
+                  .arg(path.isEmpty() ? it.key() : QStringLiteral("%1.%2").arg(path, it.key()));
+        return false;
+      }
       const QString member = path.isEmpty() ? it.key() : QStringLiteral("%1.%2").arg(path, it.key());
-      ChangedLeaves(member, was.value(it.key()), was.contains(it.key()), it.value(), arguments);
+      if (!ChangedLeaves(member, was.value(it.key()), was.contains(it.key()), it.value(), arguments, why))
+        return false;
     }
-    return;
+    return true;
   }
-  if (hasBefore && before == after) return;
+  if (hasBefore && before == after) return true;
   arguments << QStringLiteral("--set") << QStringLiteral("%1=%2").arg(path, GoalDraftValueText(after));
+  return true;
 }
 
 bool GoalPage::DraftSaved(const QString& path) {
   if (!GoalDrafts().contains(path)) return false;
+  if (running) {
+    // The running action's reply would clear the running mark this edit sets.
+    ShowAnswer(RunningWhy(), true);
+    emit EditAnswered(false);
+    return true;
+  }
   const QJsonObject before = GoalDrafts().value(path);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return true;
@@ -165,8 +239,14 @@ bool GoalPage::DraftSaved(const QString& path) {
   // A member deleted whole is handed over as null: the after value is then absent,
   // which QJsonObject gives as undefined, written as null.
   const QJsonValue afterValue = after.contains(key) ? after.value(key) : QJsonValue(QJsonValue::Null);
-  ChangedLeaves(params ? QString() : QStringLiteral("spec"), before.value(key), before.contains(key),
-                afterValue, changes);
+  QString why;
+  if (!ChangedLeaves(params ? QString() : QStringLiteral("spec"), before.value(key), before.contains(key),
+                     afterValue, changes, why) ||
+      !IdGoes(QStringLiteral("goal"), goal, why) || !IdGoes(QStringLiteral("row"), row, why)) {
+    ShowAnswer(why, true);
+    emit EditAnswered(false);
+    return true;
+  }
   if (changes.isEmpty()) {
     ShowAnswer(
         QStringLiteral("nothing in the draft differs from rev %1, so nothing was handed to kesk goal edit")

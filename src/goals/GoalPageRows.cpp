@@ -57,6 +57,14 @@ QString GoalValueBreakable(const QString& value) {
   return out;
 }
 
+// A column cell of `width` pixels whose text is wider (a running clock, "not
+// answered") widens for it, with `room` to spare, rather than losing its end or
+// touching the next cell.
+void GoalCellFits(QLabel* cell, int width, int room) {
+  const int wanted = cell->fontMetrics().horizontalAdvance(cell->text()) + room;
+  if (wanted > width) cell->setFixedWidth(wanted);
+}
+
 GoalRowButton* GoalRowShell(QWidget* parent) {
   auto* button = new GoalRowButton(parent);
   auto* inner = new QHBoxLayout(button);
@@ -95,10 +103,12 @@ void GoalPage::DrawRow(const GoalRowRead& row) {
   inner->addWidget(SheetRows::TextCell(
       button, QStringLiteral("%1 %2").arg(GoalRowGlyph(state), GoalRowNumber(row.n)), ink, 32));
   QLabel* stateCell = SheetRows::TextCell(button, isRunning ? runningText : state, ink, 64);
-  if (state == QLatin1String("stale") || state == QLatin1String("reverted"))
+  const bool badge = state == QLatin1String("stale") || state == QLatin1String("reverted");
+  if (badge)
     stateCell->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border: 1px solid %2; border-radius: 2px; padding: 0 4px;")
             .arg(GoalInk::kBadge.name(), ink.name()));
+  GoalCellFits(stateCell, 64, badge ? 12 : 4);
   inner->addWidget(stateCell);
   inner->addWidget(SheetRows::TextCell(button, row.id, GoalInk::kLight, 90));
   inner->addWidget(SheetRows::TextCell(button, does, GoalInk::kDim, 0), 1);
@@ -209,7 +219,9 @@ void GoalPage::DrawChecks(const GoalRowRead& row) {
     } else {
       word = row.state == QLatin1String("done") ? QStringLiteral("Not checked") : QStringLiteral("-");
     }
-    lineLayout->addWidget(SheetRows::TextCell(line, word, wordInk, 76));
+    QLabel* wordCell = SheetRows::TextCell(line, word, wordInk, 76);
+    GoalCellFits(wordCell, 76, 6);
+    lineLayout->addWidget(wordCell);
     QLabel* nameCell = SheetRows::ValueCell(line, planned.name, GoalInk::kLight);
     lineLayout->addWidget(nameCell, 1);
     rowsLayout->addWidget(line);

@@ -89,6 +89,15 @@ class GoalPageDoorsTest : public QObject {
                        "Run to Check\tgreyed\t" + damaged,   "Edit Step\tgreyed\t" + damaged,
                        "Revert to Here\tgreyed\t" + damaged, "Plan this...\table\t"};
 
+    // Without the folder read, the engine's verdict alone counts.
+    GoalShowRead showBroken = Approved(two);
+    showBroken.chainOk = false;
+    QTest::newRow("engine's log broken, folder unread")
+        << showBroken << GoalOnDisk() << QString()
+        << QStringList{"Approve\tgreyed\t" + damaged,        "Run Step\tgreyed\t" + damaged,
+                       "Run to Check\tgreyed\t" + damaged,   "Edit Step\tgreyed\t" + damaged,
+                       "Revert to Here\tgreyed\t" + damaged, "Plan this...\table\t"};
+
     GoalShowRead proposed = Approved(two);
     proposed.revision = -1;
     proposed.proposal = 1;
@@ -135,6 +144,18 @@ class GoalPageDoorsTest : public QObject {
                "Edit Step\tgreyed\tselect the row to edit",
                "Revert to Here\tgreyed\tSelect the row to go back to.",
                "Plan this...\table\t"};
+
+    GoalRowRead refused = Row(2, "measure", "refused");
+    refused.said = QStringLiteral("no gauge for a 20 kg load");
+    const QString blocked = QStringLiteral("measure is refused: no gauge for a 20 kg load; nothing after it ran");
+    QTest::newRow("the next row refused")
+        << Approved({Row(1, "base", "done"), refused}) << GoalDoorsDisk(1, {1}) << QString()
+        << QStringList{"Approve\tgreyed\tproposal 1 is approved, as rev 1",
+                       "Run Step\tgreyed\t" + blocked,
+                       "Run to Check\tgreyed\t" + blocked,
+                       "Edit Step\tgreyed\tselect the row to edit",
+                       "Revert to Here\tgreyed\tSelect the row to go back to.",
+                       "Plan this...\table\t"};
 
     GoalRowRead press = Row(2, "finish", "window", "window");
     press.action = QStringLiteral("sketch.finish");

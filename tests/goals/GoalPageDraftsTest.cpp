@@ -121,6 +121,15 @@ class GoalPageDraftsTest : public QObject {
         << "" << QByteArray("{\"a\": {\"b\": 1}}") << QByteArray("{\"a\": 2}") << QStringList{"--set", "a=2"};
     QTest::newRow("nothing") << "spec" << QByteArray("{\"a\": [1], \"b\": null}")
                              << QByteArray("{\"b\": null, \"a\": [1]}") << QStringList{};
+    // A member whose name holds "." or "=" would make "--set" name another path.
+    QTest::newRow("name with a point")
+        << "spec" << QByteArray("{\"size\": {\"x\": 1}}") << QByteArray("{\"size\": {\"x\": 1, \"y.z\": 2}}")
+        << QStringList{"refused: the draft's member spec.size.y.z holds a \".\" or \"=\", so kesk goal edit could "
+                       "not tell where its path ends; nothing was handed over"};
+    QTest::newRow("name with an equals sign")
+        << "" << QByteArray("{\"a\": 1}") << QByteArray("{\"a=2\": 1}")
+        << QStringList{"refused: the draft's member a=2 holds a \".\" or \"=\", so kesk goal edit could not tell "
+                       "where its path ends; nothing was handed over"};
   }
   void ChangedLeavesHandOverWhatDiffers() {
     QFETCH(QString, path);
@@ -128,9 +137,59 @@ class GoalPageDraftsTest : public QObject {
     QFETCH(QByteArray, after);
     QFETCH(QStringList, arguments);
     QStringList out;
-    GoalPage::ChangedLeaves(path, QJsonDocument::fromJson(before).object(), true,
-                            QJsonDocument::fromJson(after).object(), out);
+    QString why;
+    if (!GoalPage::ChangedLeaves(path, QJsonDocument::fromJson(before).object(), true,
+                                 QJsonDocument::fromJson(after).object(), out, why))
+      out = QStringList{QStringLiteral("refused: ") + why};
     QCOMPARE(out, arguments);
+  }
+
+  void DraftsFolderIsPrivate_data() {
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("made here") << "" << "";
+    QTest::newRow("a link to another folder") << "link" << "is a link";
+    QTest::newRow("a folder open to others") << "open folder" << "is open to other users";
+  }
+  void DraftsFolderIsPrivate() {
+    QFETCH(QString, planted);
+    QFETCH(QString, fault);
+    const QString dir = GoalPage::DraftDir();
+    QVERIFY(dir.startsWith(qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/')));
+    QDir(dir).removeRecursively();
+    QFile::remove(dir);
+    QTemporaryDir elsewhere;
+    if (planted == QLatin1String("link")) QVERIFY(QFile::link(elsewhere.path(), dir));
+    if (planted == QLatin1String("open folder")) {
+      QVERIFY(QDir().mkdir(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                    QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther));
+    }
+
+    GoalRowRead row = Row(1, "r1", "done");
+    row.spec = QJsonObject{{"size", 10}};
+    GoalPage page(nullptr);
+    page.ShowRead(Approved({row}));
+    page.Select(QStringLiteral("r1"));
+    QSignalSpy opened(&page, &GoalPage::DraftOpened);
+    page.EditStep(QString());
+    const QString path = GoalPage::DraftPath(QStringLiteral("bracket"), QStringLiteral("r1"));
+    if (fault.isEmpty()) {
+      QCOMPARE(opened.count(), 1);
+      // Modes 0700 and 0600: as Qt writes them, 0x7700 and 0x6600.
+      QCOMPARE(int(QFileInfo(dir).permissions()), 0x7700);
+      QCOMPARE(int(QFileInfo(path).permissions()), 0x6600);
+      return;
+    }
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(page.answer, QStringLiteral("the draft could not be written to %1: the drafts folder %2 %3, so "
+                                         "nothing was written to it")
+                              .arg(path, dir, fault));
+    QVERIFY(page.answerWarns);
+    QVERIFY(QDir(elsewhere.path()).isEmpty());
+    QVERIFY(QDir(dir).isEmpty());
+    QFile::remove(dir);
+    QDir(dir).removeRecursively();
   }
 
   void SavedDraftThatSaysNothingNewOrCannotBeRead() {

@@ -74,6 +74,9 @@ class GoalPageRowsTest : public QObject {
     const auto cells = page.findChild<QWidget*>(QStringLiteral("GoalRow_pad"))->findChildren<QLabel*>();
     QCOMPARE(cells.at(0)->text(), QStringLiteral("\u25B6 01"));
     QCOMPARE(cells.at(1)->text(), QStringLiteral("running 0:07"));
+    // The clock is never cut short by the 64-pixel column.
+    QVERIFY(cells.at(1)->width() >= 64);
+    QVERIFY(cells.at(1)->width() >= cells.at(1)->fontMetrics().horizontalAdvance(cells.at(1)->text()));
 
     page.runningSince = QStringLiteral("not a time");
     page.runningClock.start();
@@ -218,6 +221,11 @@ class GoalPageRowsTest : public QObject {
     QCOMPARE(TipOf(page, QStringLiteral("GoalCheck_measure_3")),
              QStringLiteral("Not checked yet. Run to Check checks it after this row."));
     QVERIFY(SaidOf(page, QStringLiteral("said")).contains(QStringLiteral("said\tlight enough")));
+    // "not answered" is wider than the 76-pixel column: its cell widens and stays clear
+    // of the check's name.
+    const QLabel* word = page.findChild<QWidget*>(QStringLiteral("GoalCheck_measure_2"))->findChildren<QLabel*>().at(0);
+    QCOMPARE(word->text(), QStringLiteral("not answered"));
+    QVERIFY(word->width() >= 76 && word->width() > word->fontMetrics().horizontalAdvance(word->text()));
   }
 
   void PickRowWithoutRankingListsItsCandidates() {

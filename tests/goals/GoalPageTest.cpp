@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdio>
+
 #include "GoalPageTestKit.h"
 #include "engine/Engine.h"
 #include "goals/GoalPage.h"
@@ -105,6 +107,47 @@ class GoalPageTest : public QObject {
     QTRY_VERIFY(page.settle.isActive());
     QTRY_VERIFY(!page.settle.isActive());
     QCOMPARE(page.diskReads, reads + 1);
+  }
+
+  void ALogReplacedByRenameIsStillWatched() {
+    QTemporaryDir dir;
+    GoalPageMakeGoal(dir.path(), QStringLiteral("g1"), 10);
+    GoalPage page(nullptr);
+    page.SetProject(dir.path());
+    const int reads = page.diskReads;
+    const QString log = QDir(dir.path()).filePath(QStringLiteral("goals/g1/events.jsonl"));
+    // The engine writes a whole new log beside the old one and renames it over.
+    QFile next(log + QStringLiteral(".new"));
+    QVERIFY(next.open(QIODevice::WriteOnly));
+    next.write("{}\n");
+    next.close();
+    QCOMPARE(std::rename(QFile::encodeName(next.fileName()).constData(), QFile::encodeName(log).constData()), 0);
+    QTRY_COMPARE(page.diskReads, reads + 1);
+    // The file now in its place is watched too.
+    QFile appended(log);
+    QVERIFY(appended.open(QIODevice::Append));
+    appended.write("{}\n");
+    appended.close();
+    QTRY_COMPARE(page.diskReads, reads + 2);
+  }
+
+  void AnOlderShowThatAnswersLastIsDropped() {
+    QTemporaryDir dir;
+    GoalPageMakeGoal(dir.path(), QStringLiteral("g1"), 10);
+    GoalPage page(nullptr);
+    {
+      const KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+      const KeskTest::Env older("KESK_STANDIN_RUN_STDOUT", R"({"id": "g1", "planned": {"intent": "older"}, "chain": {"ok": true}})");
+      page.SetProject(dir.path());
+    }
+    {
+      const KeskTest::Env newer("KESK_STANDIN_RUN_STDOUT", R"({"id": "g1", "planned": {"intent": "newer"}, "chain": {"ok": true}})");
+      page.OpenGoal(QStringLiteral("g1"));
+    }
+    QTRY_COMPARE(page.show.intent, QStringLiteral("newer"));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(page.show.intent, QStringLiteral("newer"));
   }
 
   void ShowAnswerIsReadOrRefused_data() {

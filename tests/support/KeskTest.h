@@ -10,8 +10,8 @@
 //   KESK_KEYRING_TEST(KeyStoreTest) inside a private D-Bus session with gnome-keyring
 //
 // Every class runs in a fresh temporary home: HOME, KESK_HOME, KESK_SETTINGS_DIR,
-// XDG_CONFIG_HOME, XDG_DATA_HOME and KESK_PREFERENCES all point inside it, so a
-// test never reads or writes the home folder of the person running it.
+// XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR and KESK_PREFERENCES all point inside
+// it, so a test never reads or writes the home folder of the person running it.
 
 #include <QByteArray>
 #include <QObject>

@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
   qputenv("KESK_SETTINGS_DIR", QFile::encodeName(root + "/settings"));
   qputenv("XDG_CONFIG_HOME", QFile::encodeName(root + "/settings"));
   qputenv("XDG_DATA_HOME", QFile::encodeName(root + "/data"));
+  // The session's private runtime folder (mode 0700, as a desktop session makes it):
+  // the window keeps its scratch files there, this class's own.
+  QDir(root).mkdir("runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+  qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
   qputenv("KESK_PREFERENCES", QFile::encodeName(root + "/settings/preferences.ini"));
   if (qEnvironmentVariableIsEmpty("KESK_KEYSTORE")) qputenv("KESK_KEYSTORE", "memory");
 
