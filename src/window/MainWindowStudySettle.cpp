@@ -48,6 +48,12 @@ void MainWindow::BuildStudyPanels() {
     connect(studyPanel, &StudyPanel::Settled, this, &MainWindow::StudySettled);
     WireStudyLoads();
   }
+  if (studyPanel && studyDock) {
+    // The stress panel studies what is open from the moment it can be seen.
+    connect(studyDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+    });
+  }
   if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
 }
 

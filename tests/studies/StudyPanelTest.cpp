@@ -55,6 +55,9 @@ class StudyPanelTest : public QObject {
     StudyPanel panel;
     QString reason;
     QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QCOMPARE(reason, QString("No part open"));
+    panel.SetSubject(QString(), QString());
+    QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
     QCOMPARE(reason, QString("No part open."));
     panel.SetSubject(QString(), "No solid part is open");
     QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
