@@ -2,11 +2,13 @@
 
 // The solids a STEP file of the stand-in's own describes: each "a box of X x Y x Z mm"
 // in its first 4 KiB is one box body, the boxes standing side by side along x with a
-// 10 mm gap, the first at the origin. The face listing ("cad faces --of") and the
+// 10 mm gap, the first at the origin; a file the part session exported carries its
+// part's spec on its one DATA line, and a box there is that one box where it stands. The face listing ("cad faces --of") and the
 // measuring ("cad import") both read them, so that their faces and sides agree.
 
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
 #include <QRegularExpression>
@@ -36,6 +38,22 @@ inline QList<Box> Of(const QByteArray& head) {
     x += each.size[0] + 10;
     boxes.append(each);
   }
+  if (!boxes.isEmpty()) return boxes;
+  const QByteArray text = head.left(4096);
+  const qsizetype data = text.indexOf("DATA;\n");
+  const qsizetype end = data < 0 ? -1 : text.indexOf("\nENDSEC;", data);
+  if (end < 0) return boxes;
+  const QJsonObject solid =
+      QJsonDocument::fromJson(text.mid(data + 6, end - data - 6)).object().value(QStringLiteral("solid")).toObject();
+  const QJsonArray size = solid.value(QStringLiteral("sizeMm")).toArray();
+  if (solid.value(QStringLiteral("kind")).toString() != QLatin1String("box") || size.size() != 3) return boxes;
+  const QJsonArray at = solid.value(QStringLiteral("atMm")).toArray();
+  Box each;
+  for (int c = 0; c < 3; ++c) {
+    each.size[size_t(c)] = size.at(c).toDouble();
+    each.lo[size_t(c)] = at.size() == 3 ? at.at(c).toDouble() : 0;
+  }
+  boxes.append(each);
   return boxes;
 }
 

@@ -208,6 +208,11 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
 
   if (qEnvironmentVariable("KESK_TIMING") == QLatin1String("baseline")) AskTheMaterialLibrary();
   formLayout->addStretch(1);
+  // Long item texts (the sides of a part, the cards) never widen the form past the dock.
+  for (QComboBox* chooser : formWidget->findChildren<QComboBox*>()) {
+    chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chooser->setMinimumContentsLength(6);
+  }
   setMinimumHeight(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   setMinimumWidth(272);

@@ -4,6 +4,7 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QHeaderView>
 
 namespace {
 
@@ -54,6 +55,8 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QTree
   setHeaderHidden(true);
   setRootIsDecorated(true);
   setIndentation(14);
+  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  header()->setStretchLastSection(true);
   connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
     if (item && item->parent() && item->parent()->data(0, Qt::UserRole).toString() == QLatin1String("Results"))
       ChooseResult(item->text(0));
@@ -62,6 +65,8 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QTree
 }
 
 void StudyStepsView::Show(const QList<StudyStep>& shown) {
+  // The panels show their steps after every change; the same steps draw the same tree.
+  if (shown == steps && topLevelItemCount() > 0) return;
   steps = shown;
   Draw();
 }

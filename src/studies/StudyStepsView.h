@@ -19,6 +19,8 @@ struct StudyStep {
   int state = Optional;
   QString detail;
   QString why;
+
+  bool operator==(const StudyStep&) const = default;
 };
 
 // "%1  %2  %3  %4": the number, the title, the state's word and the detail, trimmed.

@@ -53,6 +53,8 @@ void MainWindow::BuildStudyPanels() {
     connect(studyDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
       if (shown) NoteWhatIsOpen(openPath, openPathWhy);
     });
+    // "Browse..." beside the material opens the library's sheet.
+    connect(studyPanel, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
   }
   if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
 }

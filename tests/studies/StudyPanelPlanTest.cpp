@@ -294,6 +294,67 @@ class StudyPanelPlanTest : public QObject {
     QCOMPARE(reason("StudyGravityDir"), QString("Not used: gravity is zero."));
   }
 
+  // The Load step names a force along an axis only when it lies along one.
+  void theLoadInTheSteps_data() {
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<double>("z");
+    QTest::addColumn<QString>("load");
+    QTest::newRow("down") << 0.0 << 0.0 << -250.0 << "Force: 250 N -Z at Face 2";
+    QTest::newRow("slanted") << 3.0 << 4.0 << 0.0 << "Force: 5 N at Face 2";
+    QTest::newRow("small, along x") << 0.1 << 0.0 << 0.0 << "Force: 0.1 N +X at Face 2";
+    QTest::newRow("two equal parts") << 2.0 << -2.0 << 0.0 << "Force: 2.828 N at Face 2";
+  }
+  void theLoadInTheSteps() {
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(double, z);
+    QFETCH(QString, load);
+    QTemporaryDir folder;
+    StudyPanel panel;
+    QVERIFY(PlanPanelAt(panel, folder.path(), PlanNoMaterial));
+    panel.SetForce({x, y, z}, "Face 2");
+    panel.SetHeldPlace("Face 5");
+    const StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
+    QCOMPARE(facts.load, load);
+    QCOMPARE(facts.fixed, QString("Fixed: Face 5"));
+    QCOMPARE(facts.material, QString("typed, E 210000 MPa, yield 250 MPa"));
+  }
+
+  // An opened stress record of the subject part fills the steps nobody chose.
+  void anOpenedRecordFillsTheSteps() {
+    QTemporaryDir folder;
+    StudyPanel panel;
+    QVERIFY(PlanPanelAt(panel, folder.path(), PlanNoMaterial));
+    StudyRecord record;
+    record.of.path = "elsewhere/plate.step";
+    StudyMaterialRow row;
+    row.material.name = "Steel-S235";
+    record.materials = {row};
+    record.restraint.nodeCount = 40;
+    StudyRestraintRegion region;
+    region.holds = {"x", "y"};
+    record.restraint.regions = {region};
+    record.hasLoad = true;
+    record.load.hasPressure = true;
+    record.load.pressure.pressureMPa = 1.5;
+    record.mesh.nodes = 100;
+    record.mesh.elements = 50;
+    panel.ShowOpenedRecord(record);
+    StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
+    QCOMPARE(facts.material, QString("Steel-S235"));
+    QCOMPARE(facts.fixed, QString("Fixed: 40 nodes, holds x, y"));
+    QCOMPARE(facts.load, QString("1.5 MPa"));
+    QCOMPARE(facts.meshSaid, QString("100 nodes, 50 elements"));
+    QVERIFY(facts.materialChosen && facts.fixedChosen && facts.loadChosen);
+    // A record of another part says nothing of this one.
+    record.of.path = "other.step";
+    panel.ShowOpenedRecord(record);
+    facts = panel.StepFactsNow(QString(), false);
+    QVERIFY(!facts.materialChosen);
+    QCOMPARE(facts.meshSaid, QString());
+  }
+
   // The spec beside the part: the bare file name, faces by token and by side, a pin's axis,
   // three cases from a count asked as five, and a hardening curve cut at its bad point.
   void theSpecWrittenBesideThePart() {

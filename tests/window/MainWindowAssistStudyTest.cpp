@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -196,8 +197,11 @@ class MainWindowAssistStudyTest : public QObject {
     auto boundaries = std::make_shared<int>(0);
     const QJsonObject run{{"op", "study.run"},
                           {"spec", QJsonObject{{"material", QJsonObject{{"name", ""}}}, {"meshSizeMm", 2.5}}}};
-    // Nothing held and nothing loaded: the engine answers that it was not solved.
-    QCOMPARE(StudyOpsTake(window, run, boundaries), QString("block was not solved"));
+    // Before any face is taken the choosers stand on the part's sides, the -x side held
+    // and the +x side loaded, so the study solves on them.
+    QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
+    QCOMPARE(window.studyPanel->SpecNow().value("restraint").toObject().value("faces").toArray(),
+             QJsonArray{"face:f5"});
     QCOMPARE(window.studyPanel->findChild<QWidget*>("StudyMeshSize")->findChild<QDoubleSpinBox*>()->value(), 2.5);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {StudyOpsToken(window, "face", 1)}), boundaries),
              QString());
