@@ -1,6 +1,9 @@
 // `materials add`, `materials edit` and `materials import`: the user's own cards,
 // one JSON file per card under <data folder>/materials. An edit of a shipped card
-// writes an own copy and leaves the shipped one as it is.
+// writes an own copy and leaves the shipped one as it is. `materials add --standard`
+// with an EN 10025-2 grade (S235JR, S275JR, S355JR) writes that structural steel's card.
+//
+//   KESK_STANDIN_MATERIALS_ADD_FAIL  a sentence: an add of a standard card says it and ends with 1
 #include "MaterialsOwn.h"
 
 #include "Verbs.h"
@@ -113,8 +116,52 @@ void Answer(const QStringList& args, const QJsonValue& answer, const QString& se
     Verbs::Say(sentence);
 }
 
+// The EN 10025-2 steels: grade, yield and ultimate tensile strength in MPa.
+struct StandardSteel {
+  const char* grade;
+  double yieldMPa;
+  double ultimateMPa;
+};
+constexpr StandardSteel kStandardSteels[] = {{"S235JR", 235, 360}, {"S275JR", 275, 410}, {"S355JR", 355, 470}};
+
+int AddStandard(const QStringList& args, const QString& grade) {
+  const StandardSteel* steel = nullptr;
+  for (const StandardSteel& each : kStandardSteels)
+    if (grade == QLatin1String(each.grade)) steel = &each;
+  if (!steel) {
+    Verbs::Say(QStringLiteral("materials add --standard takes S235JR, S275JR or S355JR, and %1 is none of them").arg(grade));
+    return 2;
+  }
+  const QString refused = qEnvironmentVariable("KESK_STANDIN_MATERIALS_ADD_FAIL");
+  if (!refused.isEmpty()) {
+    Verbs::Say(refused);
+    return 1;
+  }
+  QJsonObject card;
+  if (ReadOwn(grade, card)) {
+    Answer(args, QJsonObject{{"card", card}}, QStringLiteral("%1 is on the shelf already").arg(grade));
+    return 0;
+  }
+  card = QJsonObject{{"name", grade},
+                     {"description", QStringLiteral("EN 10025-2 structural steel %1, hot rolled").arg(grade)},
+                     {"family", QStringLiteral("Steel")},
+                     {"densityKgM3", 7850},
+                     {"youngsModulusMPa", 210000},
+                     {"poissonsRatio", 0.3},
+                     {"yieldStrengthMPa", steel->yieldMPa},
+                     {"ultimateTensileMPa", steel->ultimateMPa}};
+  QString why;
+  if (!WriteOwn(card, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+  Answer(args, QJsonObject{{"card", card}}, QStringLiteral("added %1").arg(grade));
+  return 0;
+}
+
 int MaterialsAdd(const QStringList& args) {
   const QStringList rest = Verbs::Operands(args, 2);
+  if (rest.size() == 2 && rest[0] == QLatin1String("--standard")) return AddStandard(args, rest[1]);
   QJsonObject card;
   QString why;
   for (qsizetype i = 0; i < rest.size(); i += 2) {

@@ -1,7 +1,13 @@
 // `cad import`: the stand-in reads STL, OBJ and OFF meshes for real (counts, volume,
 // area, box, closedness, pieces) and names what it cannot measure; it has no B-rep
 // kernel, so STEP, IGES and BREP files are scanned for what they declare and no
-// solid is read. Its cautions follow the conditions the window maps to rows.
+// solid is read, except the boxes that a STEP file of the stand-in's own describes
+// ("a box of X x Y x Z mm"), which are measured with their solids, faces and the faces
+// on each side of the part. Its cautions follow the conditions the window maps to rows.
+//
+//   KESK_STANDIN_IMPORT_NO_SIZE  "1": the answer carries no "sizeMm" and no "atMm"
+//   KESK_STANDIN_IMPORT_MS       waits this many ms after reading the file (answers late)
+#include "DescribedBoxes.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
@@ -378,8 +384,10 @@ QJsonObject BrepAnswer(const QByteArray& bytes, const QString& suffix, QJsonObje
       }
     }
   }
+  const QList<DescribedBoxes::Box> described =
+      suffix == QLatin1String("step") || suffix == QLatin1String("stp") ? DescribedBoxes::Of(bytes) : QList<DescribedBoxes::Box>();
   if (declared.isEmpty()) cautions << kNoUnit;
-  cautions << QStringLiteral("no solid was read: the stand-in engine has no B-rep kernel");
+  if (described.isEmpty()) cautions << QStringLiteral("no solid was read: the stand-in engine has no B-rep kernel");
   if (declaredSolids > 0)
     cautions << QStringLiteral("the file declares %1 solids and none was read").arg(declaredSolids);
   answer.insert("reader", "brep");
@@ -402,6 +410,11 @@ QJsonObject BrepAnswer(const QByteArray& bytes, const QString& suffix, QJsonObje
   if (boxed)
     notTold << QStringLiteral("the box is the box of the points the file lists, not of a built shape");
   answer.insert("notTold", notTold);
+  if (!described.isEmpty()) {
+    DescribedBoxes::Measure(described, answer);
+    answer.insert("notTold", QJsonArray{QStringLiteral("the solids are the boxes the file's description names, not "
+                                                       "shapes built from its entities")});
+  }
   return answer;
 }
 
@@ -476,6 +489,13 @@ int Import(const QStringList& args) {
   } else {
     answer = BrepAnswer(bytes, suffix, answer);
   }
+  if (qEnvironmentVariable("KESK_STANDIN_IMPORT_NO_SIZE") == QLatin1String("1")) {
+    answer.remove(QStringLiteral("sizeMm"));
+    answer.remove(QStringLiteral("atMm"));
+  }
+  if (qEnvironmentVariableIntValue("KESK_STANDIN_IMPORT_MS") > 0 &&
+      !Verbs::Pause(qEnvironmentVariableIntValue("KESK_STANDIN_IMPORT_MS")))
+    return 130;
   if (Verbs::WantsJson(args))
     Verbs::PrintJson(answer);
   else

@@ -244,7 +244,12 @@ QStringList ModelsOf(const Card& card) {
   return models;
 }
 
+// KESK_STANDIN_MATERIALS_LIST_FAIL, a sentence: the list says it and ends with 1.
 int MaterialsList(const QStringList& args) {
+  if (qEnvironmentVariableIsSet("KESK_STANDIN_MATERIALS_LIST_FAIL")) {
+    Verbs::Say(qEnvironmentVariable("KESK_STANDIN_MATERIALS_LIST_FAIL"));
+    return 1;
+  }
   QJsonArray shelf;
   for (const Card& card : kShelf) {
     QJsonArray fields;

@@ -1,405 +1,808 @@
+// The stress panel as a widget: its frame (the setup area, the form under More
+// Settings, the bottom bar and the info strip), the row and fact builders, the form of
+// every control with its hand id, range, default and reason, the show event and the
+// elapsed clock.
+
 #include "studies/StudyPanel.h"
 
-#include "common/Figures.h"
+#include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
+#include "common/Style.h"
+#include "render/RenderRunHere.h"
+#include "sheets/SheetRows.h"
+#include "studies/BodyMaterials.h"
 #include "studies/StudyStepsView.h"
 
-#include <QFileInfo>
-#include <QFormLayout>
+#include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 namespace {
 
-struct StudyRoleRow {
-  const char* word;
-  const char* holder;  // how a sentence names the role that holds a face
-};
-constexpr StudyRoleRow kStudyRoles[] = {{"restraint", "Fixed"}, {"load", "Force"}, {"pressure", "Pressure"}};
+const QColor kPanelForm(0x24, 0x24, 0x24);
+const QColor kPanelBar(0x1a, 0x1a, 0x1a);
+const QColor kPanelStrip(0x2f, 0x2f, 0x2f);
+const QColor kPanelLight(0xc0, 0xc0, 0xc0);
+const QColor kPanelSlate(0x8a, 0x8f, 0x98);
+const QColor kPanelFact(0xc8, 0xc8, 0xc8);
+const QColor kPanelFocus(0x00, 0x70, 0xe0);
+constexpr int kPanelLibraryMs = 120000;
 
-const QString kStudySetupRunning = QStringLiteral("A study is running. Its setup is not changed under it.");
-
-QString StudyFaceNames(const QList<StudyPanel::PickedFace>& faces) {
-  QStringList names;
-  for (const StudyPanel::PickedFace& face : faces) names.append(face.name);
-  return names.join(QStringLiteral(", "));
+void PanelGround(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setBrush(group, QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
 }
+
+QLabel* PanelCaption(QWidget* parent, const QString& text) {
+  auto* label = new QLabel(text, parent);
+  label->setMinimumWidth(48);
+  label->setMaximumWidth(112);
+  label->setWordWrap(true);
+  label->setStyleSheet(Style::Ink(kPanelLight, false));
+  return label;
+}
+
+QWidget* PanelHolder(QWidget* parent, const QString& objectName) {
+  auto* holder = new QWidget(parent);
+  holder->setObjectName(objectName);
+  holder->setFocusPolicy(Qt::TabFocus);
+  holder->setAttribute(Qt::WA_StyledBackground, true);
+  holder->setStyleSheet(QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(kPanelFocus.name()));
+  return holder;
+}
+
+QDoubleSpinBox* PanelNumber(QWidget* parent, const QString& id, const QString& objectName, double low, double high,
+                            int decimals, double value) {
+  auto* box = new QDoubleSpinBox(parent);
+  HandId(box, id);
+  if (!objectName.isEmpty()) box->setObjectName(objectName);
+  box->setRange(low, high);
+  box->setDecimals(decimals);
+  box->setValue(value);
+  return box;
+}
+
+QSpinBox* PanelWhole(QWidget* parent, const QString& id, const QString& objectName, int low, int high, int value) {
+  auto* box = new QSpinBox(parent);
+  HandId(box, id);
+  if (!objectName.isEmpty()) box->setObjectName(objectName);
+  box->setRange(low, high);
+  box->setValue(value);
+  return box;
+}
+
+QComboBox* PanelChoice(QWidget* parent, const QString& id, const QStringList& items) {
+  auto* box = new QComboBox(parent);
+  HandId(box, id);
+  box->addItems(items);
+  return box;
+}
+
+QCheckBox* PanelCheck(QWidget* parent, const QString& text, const QString& id) {
+  auto* box = new QCheckBox(text, parent);
+  HandId(box, id);
+  return box;
+}
+
+// A group of controls side by side, no margins.
+QWidget* PanelGroup(QWidget* parent, int spacing, const QList<QWidget*>& controls, const QList<int>& stretches = {}) {
+  auto* group = new QWidget(parent);
+  auto* layout = new QHBoxLayout(group);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(spacing);
+  for (qsizetype i = 0; i < controls.size(); ++i) {
+    controls[i]->setParent(group);
+    layout->addWidget(controls[i], i < stretches.size() ? stretches[i] : 0);
+  }
+  return group;
+}
+
+void PanelWidth(QWidget* widget, int low, int high) {
+  widget->setMinimumWidth(low);
+  widget->setMaximumWidth(high);
+}
+
+const QString kReasonCaseRows = QStringLiteral("a name and a total force in x, y, z newtons; the name is required past "
+                                               "one case ");
 
 }  // namespace
 
+void MakeElapsedClock(QObject* owner, QElapsedTimer*& clock, QTimer*& timer, QLabel* const& label) {
+  delete clock;
+  clock = new QElapsedTimer;
+  timer = new QTimer(owner);
+  timer->setInterval(500);
+  QElapsedTimer** from = &clock;
+  QLabel* const* to = &label;
+  QObject::connect(timer, &QTimer::timeout, owner, [from, to] {
+    if (!*to) return;
+    const qint64 ms = *from && (*from)->isValid() ? (*from)->elapsed() : 0;
+    (*to)->setText(QStringLiteral("Elapsed: %1 s").arg(QString::number(ms / 1000)));
+  });
+}
+
 StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("StudyPanel"));
+  setAutoFillBackground(true);
+  HandId(this, QStringLiteral("study"));
   auto* outer = new QVBoxLayout(this);
-  auto* form = new QFormLayout;
-  outer->addLayout(form);
-  partLine = new QLabel(QStringLiteral("No part open."), this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  formScroll = new QScrollArea(this);
+  formScroll->setWidgetResizable(true);
+  formScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  formScroll->setFrameShape(QFrame::NoFrame);
+  auto* formWidget = new QWidget(formScroll);
+  PanelGround(formWidget, kPanelForm);
+  auto* formLayout = new QVBoxLayout(formWidget);
+  formLayout->setContentsMargins(10, 8, 10, 8);
+  formLayout->setSpacing(4);
+  formScroll->setWidget(formWidget);
+  outer->addWidget(formScroll, 1);
+
+  auto* bar = new QWidget(this);
+  PanelGround(bar, kPanelBar);
+  auto* barLayout = new QVBoxLayout(bar);
+  barLayout->setContentsMargins(10, 6, 10, 6);
+  barLayout->setSpacing(3);
+  outer->addWidget(bar, 0);
+
+  infoStrip = new QWidget(this);
+  PanelGround(infoStrip, kPanelStrip);
+  auto* stripLayout = new QVBoxLayout(infoStrip);
+  stripLayout->setContentsMargins(10, 5, 10, 5);
+  auto* infoScroll = new QScrollArea(infoStrip);
+  infoScroll->setFrameShape(QFrame::NoFrame);
+  infoScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  infoScroll->setWidgetResizable(true);
+  infoScroll->setStyleSheet(QStringLiteral("background: transparent;"));
+  info = new QLabel(infoScroll);
+  info->setObjectName(QStringLiteral("StudyPanelInfo"));
+  info->setTextFormat(Qt::PlainText);
+  info->setWordWrap(true);
+  info->setStyleSheet(Style::Ink(kPanelSlate, false));
+  info->setProperty("idle", QString());
+  infoScroll->setWidget(info);
+  infoScroll->setFixedHeight(3 * info->fontMetrics().lineSpacing() + 6);
+  infoStrip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  stripLayout->addWidget(infoScroll);
+  outer->addWidget(infoStrip, 0);
+
+  BuildForm(formLayout, barLayout);
+
+  formScroll->hide();
+  infoStrip->hide();
+  stretchIndex = outer->indexOf(bar) + 1;
+  outer->insertStretch(stretchIndex, 1);
+
+  // The steps view leaves the bar for the setup area at the top of the panel.
+  if (steps) {
+    barLayout->removeWidget(steps);
+    steps->setContentsMargins(6, 6, 6, 4);
+    auto* setupScroll = new QScrollArea(this);
+    setupScroll->setObjectName(QStringLiteral("StudySetupArea"));
+    setupScroll->setWidgetResizable(true);
+    setupScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setupScroll->setFrameShape(QFrame::NoFrame);
+    auto* setupWidget = new QWidget(setupScroll);
+    auto* setupLayout = new QVBoxLayout(setupWidget);
+    setupLayout->setContentsMargins(0, 0, 0, 0);
+    setupLayout->setSpacing(0);
+    steps->setParent(setupWidget);
+    setupLayout->addWidget(steps);
+    setupScroll->setWidget(setupWidget);
+    outer->insertWidget(0, setupScroll, 1);
+    for (int i = 0; i < outer->count(); ++i)
+      if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
+  }
+
+  if (qEnvironmentVariable("KESK_TIMING") == QLatin1String("baseline")) AskTheMaterialLibrary();
+  formLayout->addStretch(1);
+  // Long item texts (the sides of a part, the cards) never widen the form past the dock.
+  for (QComboBox* chooser : formWidget->findChildren<QComboBox*>()) {
+    chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chooser->setMinimumContentsLength(6);
+  }
+  setMinimumHeight(0);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+  setMinimumWidth(272);
+  MakeElapsedClock(this, elapsed, ticking, elapsedLine);
+  SetSubject(QString(), QStringLiteral("No part open"));
+}
+
+StudyPanel::~StudyPanel() {
+  delete elapsed;
+}
+
+QWidget* StudyPanel::Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
+                         const QString& reason) {
+  QWidget* holder = PanelHolder(layout->parentWidget(), objectName);
+  auto* inner = new QHBoxLayout(holder);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->setSpacing(6);
+  QLabel* caption = PanelCaption(holder, label);
+  inner->addWidget(caption, 0);
+  control->setParent(holder);
+  inner->addWidget(control, 1);
+  const bool above = (objectName.startsWith(QLatin1String("StudyCase")) && objectName != QLatin1String("StudyCaseCount")) ||
+                     objectName == QLatin1String("StudyCouplingRef") || objectName == QLatin1String("StudyMoment") ||
+                     objectName == QLatin1String("StudyHarmonicForce");
+  if (above) {
+    inner->setDirection(QBoxLayout::TopToBottom);
+    caption->setMaximumWidth(16777215);
+  }
+  layout->addWidget(holder, 0);
+  Explain::For(holder, info, reason);
+  return holder;
+}
+
+QWidget* StudyPanel::Fact(QVBoxLayout* layout, const QString& objectName, const QString& caption, QLabel*& value) {
+  QWidget* holder = PanelHolder(layout->parentWidget(), objectName);
+  auto* inner = new QHBoxLayout(holder);
+  inner->setContentsMargins(0, 0, 0, 0);
+  inner->setSpacing(6);
+  inner->addWidget(PanelCaption(holder, caption), 0);
+  value = new QLabel(holder);
+  value->setTextFormat(Qt::PlainText);
+  value->setWordWrap(true);
+  value->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
+  value->setStyleSheet(Style::Ink(kPanelFact, false));
+  inner->addWidget(value, 1);
+  layout->addWidget(holder, 0);
+  return holder;
+}
+
+QLabel* StudyPanel::Section(QVBoxLayout* layout, const QString& title) {
+  layout->addSpacing(6);
+  auto* header = new QLabel(title, layout->parentWidget());
+  header->setStyleSheet(Style::Ink(QColor(0xff, 0xff, 0xff), true));
+  layout->addWidget(header);
+  return header;
+}
+
+QLabel* StudyPanel::Note(QVBoxLayout* layout, QWidget* parent, const QColor& colour) {
+  auto* note = new QLabel(parent);
+  note->setTextFormat(Qt::PlainText);
+  note->setWordWrap(true);
+  note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
+  note->setStyleSheet(Style::Ink(colour, false));
+  if (layout) layout->addWidget(note);
+  return note;
+}
+
+QWidget* StudyPanel::Lines(QWidget* parent, QDoubleSpinBox* (&boxes)[3], const QString& idPattern,
+                           const QString& namePattern, double low, double high, int decimals, const QString& suffix,
+                           const std::array<double, 3>& values) {
+  auto* group = new QWidget(parent);
+  auto* column = new QVBoxLayout(group);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(3);
+  for (int axis = 0; axis < 3; ++axis) {
+    const QString letter = QString(QLatin1Char("xyz"[axis]));
+    auto* line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->addWidget(new QLabel(QString(QLatin1Char("XYZ"[axis])), group));
+    boxes[axis] = PanelNumber(group, idPattern.arg(letter), namePattern.arg(letter), low, high, decimals,
+                              values[size_t(axis)]);
+    boxes[axis]->setSuffix(suffix);
+    boxes[axis]->setMinimumWidth(48);
+    line->addWidget(boxes[axis], 1);
+    column->addLayout(line);
+  }
+  return group;
+}
+
+void StudyPanel::ThreeNotes() {
+  NoteTheCases();
+  NoteTheCost();
+  NoteWhatCanBeRun();
+}
+
+void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
+  QWidget* page = form->parentWidget();
+  QWidget* barPage = bar->parentWidget();
+  const auto notes = [this] { ThreeNotes(); };
+
+  // The steps view is the bar's first item until the constructor moves it.
+  steps = new StudyStepsView(QStringLiteral("study"), barPage);
+  bar->addWidget(steps);
+
+  // Part.
+  Section(form, QStringLiteral("Part"));
+  partLine = Note(form, page, kPanelLight);
   partLine->setObjectName(QStringLiteral("StudyPartLine"));
-  partLine->setTextFormat(Qt::PlainText);
-  form->addRow(QStringLiteral("Part"), partLine);
-  named = new QLineEdit(QStringLiteral("study"), this);
-  HandId(named, QStringLiteral("study.named"));
-  form->addRow(QStringLiteral("Study name"), named);
-
-  holds = new QComboBox(this);
-  HandId(holds, QStringLiteral("study.holds"));
-  holds->addItems({QStringLiteral("x, y, z"), QStringLiteral("x, y"), QStringLiteral("y, z"), QStringLiteral("x, z"),
-                   QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("radial, axial")});
-  form->addRow(QStringLiteral("Constrained"), holds);
-
-  // Without the engine's material library the chooser offers typed figures only.
-  material = new QComboBox(this);
+  measuredLine = Note(form, page, kPanelSlate);
+  measuredLine->setObjectName(QStringLiteral("StudyMeasuredLine"));
+  material = new QComboBox(page);
   HandId(material, QStringLiteral("study.material"));
-  material->addItem(QStringLiteral("Custom"), QString());
-  Row(form, QStringLiteral("StudyMaterialChoice"), QStringLiteral("Material"), material);
-  materialName = new QLineEdit(this);
+  bodies = new BodyMaterials(page, info, material, QStringLiteral("study"), this);
+  Row(form, QStringLiteral("StudyMaterialBody"), QStringLiteral("Body"), bodies->BodyBox(),
+      QStringLiteral("One body: the material is for the whole part"));
+  auto* browse = new QPushButton(QStringLiteral("Browse..."), page);
+  HandId(browse, QStringLiteral("study.material-edit"));
+  Row(form, QStringLiteral("StudyMaterialChoice"), QStringLiteral("Material"),
+      PanelGroup(page, 4, {material, browse}, {1, 0}),
+      QStringLiteral("a card on the shelf that carries what a stress study needs; the engine reads its figures off the "
+                     "card when it runs"));
+  bodies->BodiesLine()->setObjectName(QStringLiteral("StudyBodiesLine"));
+  form->addWidget(bodies->BodiesLine());
+  materialLine = Note(form, page, kPanelSlate);
+  materialLine->setObjectName(QStringLiteral("StudyMaterialLine"));
+  materialSource = Note(form, page, kPanelSlate);
+  materialSource->setObjectName(QStringLiteral("StudyMaterialSource"));
+  HandId(materialSource, QStringLiteral("study.material-source"));
+  materialSource->hide();
+  materialName = new QLineEdit(page);
   HandId(materialName, QStringLiteral("study.material-name"));
-  form->addRow(QStringLiteral("Name"), materialName);
+  materialName->setPlaceholderText(QStringLiteral("optional"));
+  Row(form, QStringLiteral("StudyMaterialName"), QStringLiteral("Material name"), materialName,
+      QStringLiteral("a name for the figures typed below, shown on the record; with a card chosen it is the card's own"));
+  youngs = PanelNumber(page, QStringLiteral("study.youngs"), QString(), 1, 10000000, 1, 210000);
+  Row(form, QStringLiteral("StudyYoungs"), QStringLiteral("Young's modulus, MPa"), youngs,
+      QStringLiteral("how stiff the material is; the engine takes 1 to 10000000 MPa and this box offers exactly that"));
+  poisson = PanelNumber(page, QStringLiteral("study.poisson"), QString(), 0, 0.49, 3, 0.3);
+  poisson->setSingleStep(0.01);
+  Row(form, QStringLiteral("StudyPoisson"), QStringLiteral("Poisson's ratio"), poisson,
+      QStringLiteral("how much the material narrows as it stretches; the engine stops at 0.49 because 0.5 is "
+                     "incompressible"));
+  yield = PanelNumber(page, QStringLiteral("study.yield"), QString(), 0, 1000000, 1, 250);
+  Row(form, QStringLiteral("StudyYield"), QStringLiteral("Yield, MPa"), yield,
+      QStringLiteral("where the material starts to give; zero leaves it out, and with no yield there is no factor of "
+                     "safety"));
+  density = PanelNumber(page, QStringLiteral("study.density"), QString(), 0, 30000, 2, 0);
+  Row(form, QStringLiteral("StudyDensity"), QStringLiteral("Density, kg/m3"), density,
+      QStringLiteral("zero leaves it out, and natural frequencies are refused without one, because a frequency is a "
+                     "stiffness over a mass"));
 
-  auto* addRow = new QHBoxLayout;
-  addRole = new QComboBox(this);
-  HandId(addRole, QStringLiteral("study.add-role"));
-  for (const StudyRoleRow& role : kStudyRoles) addRole->addItem(QString::fromLatin1(role.holder), QString::fromLatin1(role.word));
-  addFaces = new QPushButton(QStringLiteral("Add Selected Faces"), this);
-  HandId(addFaces, QStringLiteral("study.add-faces"));
-  addRow->addWidget(addRole);
-  addRow->addWidget(addFaces, 1);
-  outer->addLayout(addRow);
-  connect(addFaces, &QPushButton::clicked, this, [this] { emit FacesWanted(addRole->currentData().toString()); });
-
-  facesLine = new QLabel(QStringLiteral("-"), this);
+  // Restraint and Load.
+  Section(form, QStringLiteral("Restraint and Load"));
+  heldOn = new QComboBox(page);
+  HandId(heldOn, QStringLiteral("study.held-on"));
+  Row(form, QStringLiteral("StudyRestraintFace"), QStringLiteral("Fixed"), heldOn,
+      QStringLiteral("one side of the part, its faces by engine name, or the face picked with Fixed Support; a picked "
+                     "face is written by its token, which the engine finds again on the mesh"));
+  heldWithin = PanelNumber(page, QStringLiteral("study.held-within"), QString(), 0.0001, 100, 4, 0.01);
+  Row(form, QStringLiteral("StudyRestraintTolerance"), QStringLiteral("Selection tolerance, mm"), heldWithin,
+      QStringLiteral("too small catches nothing, too large holds a slab and not a face"));
+  holds = PanelChoice(page, QStringLiteral("study.holds"),
+                      {QStringLiteral("x, y, z"), QStringLiteral("x, y"), QStringLiteral("y, z"), QStringLiteral("x, z"),
+                       QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("radial, axial")});
+  Row(form, QStringLiteral("StudyRestraintHolds"), QStringLiteral("Constrained axes"), holds,
+      QStringLiteral("the translations the restraint takes away. All three is a built-in end; two that lie in the face "
+                     "and the third free is a pin, which buckles at a different load"));
+  pushedOn = new QComboBox(page);
+  HandId(pushedOn, QStringLiteral("study.pushed-on"));
+  Row(form, QStringLiteral("StudyLoadFace"), QStringLiteral("Load face"), pushedOn,
+      QStringLiteral("one side of the part, its faces by engine name, or the face picked with Force or Pressure; a "
+                     "force is a total divided evenly across the matching nodes, not an energy-consistent "
+                     "distribution"));
+  facesLine = new QLabel(page);
   facesLine->setObjectName(QStringLiteral("StudyFacesLine"));
   facesLine->setTextFormat(Qt::PlainText);
   facesLine->setWordWrap(true);
-  outer->addWidget(facesLine);
-  pickLine = new QLabel(this);
-  pickLine->setObjectName(QStringLiteral("StudyPickLine"));
-  pickLine->setTextFormat(Qt::PlainText);
-  pickLine->setWordWrap(true);
-  outer->addWidget(pickLine);
-
-  auto* loadForm = new QFormLayout;
-  outer->addLayout(loadForm);
-  BuildLoadRows(loadForm);
-
-  auto* meshForm = new QFormLayout;
-  outer->addLayout(meshForm);
-  BuildMeshRows(meshForm);
-  BuildRunRows(outer);
-
-  steps = new StudyStepsView(this);
-  outer->addWidget(steps, 1);
-}
-
-void StudyPanel::SetSubject(const QString& partPath, const QString& note) {
-  // The same unchanged file, measured or being measured, is still the subject.
-  const QString stamp = FileStamp(partPath);
-  if (!partPath.isEmpty() && partPath == subjectPath && note == subjectNote && stamp == measuredStamp &&
-      (measured || measuring))
-    return;
-  measuredStamp = stamp;
-  const bool another = partPath != subjectPath;
-  subjectPath = partPath;
-  subjectNote = note;
-  partLine->setText(partPath.isEmpty() ? (note.isEmpty() ? QStringLiteral("No part open.") : note) : partPath);
-  if (!partPath.isEmpty()) named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("study")));
-  if (another && !(restraintFaces.isEmpty() && forceFaces.isEmpty() && pressureFaces.isEmpty())) {
-    restraintFaces.clear();
-    forceFaces.clear();
-    pressureFaces.clear();
-    fixedFaceLabel.clear();
-    loadFaceLabel.clear();
-    fixedChosen = false;
-    loadChosen = false;
-    emit LoadsChanged();
+  Row(form, QStringLiteral("StudyFacesShare"), QStringLiteral("Faces"), facesLine,
+      QStringLiteral("whether the fixed support face and the loaded face share an edge, read off the measured box "
+                     "before the run. A node on a shared edge is both fixed and loaded, so the reaction row reads "
+                     "short of the load"));
+  pushedWithin = PanelNumber(page, QStringLiteral("study.pushed-within"), QString(), 0.0001, 100, 4, 0.01);
+  Row(form, QStringLiteral("StudyLoadTolerance"), QStringLiteral("Load typein, mm"), pushedWithin,
+      QStringLiteral("how far from the load's plane a node may be and still carry the load"));
+  loadKind = PanelChoice(page, QStringLiteral("study.load-kind"),
+                         {QStringLiteral("a force"), QStringLiteral("a pressure"),
+                          QStringLiteral("a force and moment through a coupling")});
+  Row(form, QStringLiteral("StudyLoadKind"), QStringLiteral("Load kind"), loadKind,
+      QStringLiteral("CadStressLoad is a total force, a pressure on the selected faces, or a force and moment at one "
+                     "reference point, spread over those faces by a distributing coupling"));
+  pressure = PanelNumber(page, QStringLiteral("study.pressure"), QStringLiteral("StudyPressure"), 0, 1000000, 4, 1);
+  Row(form, QStringLiteral("StudyPressureRow"), QStringLiteral("Pressure, MPa"), pressure,
+      QStringLiteral("positive into the material, on the surface faces the selection picks"));
+  Row(form, QStringLiteral("StudyCouplingRef"), QStringLiteral("Through, mm"),
+      Lines(page, couplingAt, QStringLiteral("study.coupling-at-%1"), QStringLiteral("StudyCouplingRef%1"), -1000000,
+            1000000, 3, QStringLiteral(" mm"), {0, 0, 0}),
+      QStringLiteral("the one node the force and the moment go on before they are spread; it starts on the centre of "
+                     "the face the load is on"));
+  Row(form, QStringLiteral("StudyMoment"), QStringLiteral("Moment, N mm"),
+      Lines(page, moment, QStringLiteral("study.moment-%1"), QStringLiteral("StudyMoment%1"), -1e13, 1e13, 1,
+            QStringLiteral(" N mm"), {0, 0, 0}),
+      QStringLiteral("the reference point, beside the force of case 1"));
+  loadCases = PanelWhole(page, QStringLiteral("study.load-cases"), QString(), 1, 3, 1);
+  Row(form, QStringLiteral("StudyCaseCount"), QStringLiteral("Load cases"), loadCases,
+      QStringLiteral("one solve: each case is a *STEP of one CalculiX run on one mesh, which is what makes an "
+                     "envelope possible"));
+  const QString caseNamesGiven[3] = {QStringLiteral("lifting"), QStringLiteral("braking"), QStringLiteral("cornering")};
+  for (int k = 0; k < 3; ++k) {
+    auto* group = new QWidget(page);
+    auto* column = new QVBoxLayout(group);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    caseNames[k] = new QLineEdit(caseNamesGiven[k], group);
+    HandId(caseNames[k], QStringLiteral("study.case-%1.name").arg(k + 1));
+    caseNames[k]->setObjectName(QStringLiteral("StudyCase%1Name").arg(k + 1));
+    caseNames[k]->setMinimumWidth(120);
+    caseNames[k]->setCursorPosition(0);
+    column->addWidget(caseNames[k]);
+    column->addWidget(Lines(group, caseForces[k], QStringLiteral("study.case-%1.f%2").arg(k + 1),
+                            QStringLiteral("StudyCase%1F%2").arg(k + 1), -1e8, 1e8, 1, QStringLiteral(" N"),
+                            k == 0 ? std::array<double, 3>{0, 0, -200} : std::array<double, 3>{0, 0, 0}));
+    caseRows[k] = Row(form, QStringLiteral("StudyCase%1").arg(k + 1), QStringLiteral("Case %1, N").arg(k + 1), group,
+                      kReasonCaseRows);
   }
-  // Faces given by token belong to the part they were named on.
-  if (another) {
-    fixedTokens.clear();
-    fixedPickedName.clear();
-    loadTokens.clear();
-    loadPickedName.clear();
-    FillFaceChooser(heldOn, fixedTokens, fixedPickedName, false);
-    FillFaceChooser(pushedOn, loadTokens, loadPickedName, false);
-  }
-  MeasureSubject();
-}
 
-void StudyPanel::Settle(const Settlement& settled) {
-  settlement = settled;
-  emit Settled();
-}
+  // Mesh.
+  Section(form, QStringLiteral("Mesh"));
+  elementSize = PanelNumber(page, QStringLiteral("study.element-size"), QString(), 0.01, 1000, 3, 4);
+  Row(form, QStringLiteral("StudyMeshSize"), QStringLiteral("Element size, mm"), elementSize,
+      QStringLiteral("the mesher's element size, required and never guessed; elements go as its cube"));
+  elementOrder = PanelChoice(page, QStringLiteral("study.element-order"), {QStringLiteral("1"), QStringLiteral("2")});
+  elementOrder->setCurrentIndex(1);
+  Row(form, QStringLiteral("StudyElementOrder"), QStringLiteral("Element order"), elementOrder,
+      QStringLiteral("1 is a C3D4 deck and 2 a C3D10; measured, 1729 elements are 3372 nodes at order 2 and 571 at "
+                     "order 1, which reads stiff"));
+  meshButton = new QPushButton(QStringLiteral("Mesh"), page);
+  HandId(meshButton, QStringLiteral("study.mesh"));
+  Row(form, QStringLiteral("StudyMeshNow"), QStringLiteral("Mesh first"), meshButton,
+      QStringLiteral("meshes the part with gmsh at this element size and order and draws the mesh on it; nothing is "
+                     "solved, and Solve uses this mesh while the size, the order and the part stay the same"));
 
-QList<StudyPanel::PickedFace>* StudyPanel::ListOf(const QString& role) {
-  if (role == QLatin1String("restraint")) return &restraintFaces;
-  if (role == QLatin1String("load")) return &forceFaces;
-  if (role == QLatin1String("pressure")) return &pressureFaces;
-  return nullptr;
-}
+  // Also Solved.
+  Section(form, QStringLiteral("Also Solved"));
+  bucklingModes = PanelWhole(page, QStringLiteral("study.buckling-modes"), QString(), 0, 10, 0);
+  Row(form, QStringLiteral("StudyBucklingModes"), QStringLiteral("Buckling modes"), bucklingModes,
+      QStringLiteral("1 to 10, zero for none; a *BUCKLE step whose factors multiply the one load above. The engine "
+                     "refuses it with more than one load case"));
+  naturalModes = PanelWhole(page, QStringLiteral("study.natural-frequencies"), QString(), 0, 20, 0);
+  Row(form, QStringLiteral("StudyNaturalModes"), QStringLiteral("Modal, modes"), naturalModes,
+      QStringLiteral("1 to 20, zero for none; a *FREQUENCY step of the unloaded, undamped part, which needs the density "
+                     "above"));
+  harmonic = PanelCheck(page, QStringLiteral("Frequency Sweep"), QStringLiteral("study.harmonic"));
+  Row(form, QStringLiteral("StudyHarmonicOn"), QStringLiteral("Harmonic sweep"), harmonic,
+      QStringLiteral("one *STEADY STATE DYNAMICS step per frequency, built from the natural modes above, so it needs at "
+                     "least one"));
+  harmonicFrom = PanelNumber(page, QStringLiteral("study.harmonic-from"), QStringLiteral("StudyHarmonicFrom"), 0.001, 1e9,
+                             3, 100);
+  harmonicTo = PanelNumber(page, QStringLiteral("study.harmonic-to"), QStringLiteral("StudyHarmonicTo"), 0.001, 1e9, 3,
+                           2000);
+  harmonicStep = PanelNumber(page, QStringLiteral("study.harmonic-step"), QStringLiteral("StudyHarmonicStep"), 0.001,
+                             1e9, 3, 100);
+  for (QWidget* each : {static_cast<QWidget*>(harmonicFrom), static_cast<QWidget*>(harmonicTo),
+                        static_cast<QWidget*>(harmonicStep)})
+    PanelWidth(each, 48, 80);
+  Row(form, QStringLiteral("StudyHarmonicRange"), QStringLiteral("From, to, step, Hz"),
+      PanelGroup(page, 3, {harmonicFrom, harmonicTo, harmonicStep}),
+      QStringLiteral("the frequencies the deck writes a step for, the upper one included where a step lands on it; the "
+                     "seam solves at most 64 in one study"));
+  damping = PanelNumber(page, QStringLiteral("study.damping"), QStringLiteral("StudyDamping"), 0.0001, 1, 4, 0.02);
+  Row(form, QStringLiteral("StudyDampingRow"), QStringLiteral("Damping ratio"), damping,
+      QStringLiteral("a viscous ratio on every mode at once, typed rather than measured: no material card on the shelf "
+                     "carries damping, and the response at resonance is one over twice it"));
+  Row(form, QStringLiteral("StudyHarmonicForce"), QStringLiteral("Sweep force, N"),
+      Lines(page, harmonicForce, QStringLiteral("study.harmonic-f%1"), QStringLiteral("StudyHarmonicF%1"), -1e8, 1e8, 1,
+            QStringLiteral(" N"), {0, 0, -10}),
+      QStringLiteral("the amplitude that oscillates on the load's own nodes; the same vector as case 1 makes every ratio "
+                     "on the result a magnification"));
+  gravity = PanelNumber(page, QStringLiteral("study.gravity"), QStringLiteral("StudyGravity"), 0, 10000, 3, 0);
+  Row(form, QStringLiteral("StudyGravityRow"), QStringLiteral("Gravity, m/s2"), gravity,
+      QStringLiteral("one acceleration over every element against the density above; zero writes none"));
+  gravityDirection = PanelChoice(page, QStringLiteral("study.gravity-direction"),
+                                 {QStringLiteral("-z"), QStringLiteral("+z"), QStringLiteral("-y"), QStringLiteral("+y"),
+                                  QStringLiteral("-x"), QStringLiteral("+x")});
+  Row(form, QStringLiteral("StudyGravityDir"), QStringLiteral("Gravity direction"), gravityDirection,
+      QStringLiteral("in the part's own axes"));
 
-QList<StudyPanel::PickedFace> StudyPanel::FacesOf(const QString& role) const {
-  if (role == QLatin1String("restraint")) return restraintFaces;
-  if (role == QLatin1String("load")) return forceFaces;
-  if (role == QLatin1String("pressure")) return pressureFaces;
-  return {};
-}
+  // Fatigue.
+  Section(form, QStringLiteral("Fatigue"));
+  fatigue = PanelCheck(page, QStringLiteral("Goodman and Gerber"), QStringLiteral("study.fatigue"));
+  Row(form, QStringLiteral("StudyFatigueOn"), QStringLiteral("Fatigue life"), fatigue,
+      QStringLiteral("arithmetic on this study's own peak, no second solve; the engine refuses it on a material that "
+                     "states neither an endurance limit nor an S-N pair"));
+  fatigueLoading = PanelChoice(page, QStringLiteral("study.fatigue-loading"),
+                               {QStringLiteral("fully-reversed"), QStringLiteral("zero-to-max"), QStringLiteral("ratio")});
+  Row(form, QStringLiteral("StudyFatigueLoading"), QStringLiteral("Loading"), fatigueLoading,
+      QStringLiteral("CadFatigueLoading: fully reversed is R = -1, zero to max is R = 0, ratio takes the R below"));
+  stressRatio = PanelNumber(page, QStringLiteral("study.stress-ratio"), QStringLiteral("StudyStressRatio"), -10, 0.99, 3, 0);
+  Row(form, QStringLiteral("StudyStressRatioRow"), QStringLiteral("Stress ratio R"), stressRatio,
+      QStringLiteral("minimum over maximum stress of the cycle, -10 to 0.99"));
+  cycles = PanelNumber(page, QStringLiteral("study.cycles"), QStringLiteral("StudyCycles"), 1, 1e12, 0, 1000000);
+  Row(form, QStringLiteral("StudyCyclesRow"), QStringLiteral("Cycles"), cycles, QStringLiteral("1 to 1e12"));
+  ultimate = PanelNumber(page, QStringLiteral("study.ultimate"), QStringLiteral("StudyUltimate"), 0, 1000000, 1, 400);
+  Row(form, QStringLiteral("StudyUltimateRow"), QStringLiteral("Ultimate tensile, MPa"), ultimate,
+      QStringLiteral("the strength Goodman's line is drawn to; zero writes none"));
+  endurance = PanelNumber(page, QStringLiteral("study.endurance-limit"), QStringLiteral("StudyEndurance"), 0, 1000000, 1, 200);
+  Row(form, QStringLiteral("StudyEnduranceRow"), QStringLiteral("Endurance limit, MPa"), endurance,
+      QStringLiteral("typed: no card in the library carries a fatigue figure; zero writes none"));
+  snPair = PanelCheck(page, QStringLiteral("Basquin fit"), QStringLiteral("study.sn-pair"));
+  Row(form, QStringLiteral("StudySnOn"), QStringLiteral("S-N Curve"), snPair, QStringLiteral("Two points: cycles, MPa."));
+  snCycles[0] = PanelNumber(page, QStringLiteral("study.sn-cycles-1"), QStringLiteral("StudySnN1"), 1, 1e12, 0, 1000);
+  // A box of whole numbers cannot hold 0.01 MPa; its least stress above nought is 1 MPa.
+  snStress[0] = PanelNumber(page, QStringLiteral("study.sn-stress-1"), QStringLiteral("StudySnS1"), 1, 1000000, 0, 360);
+  snCycles[1] = PanelNumber(page, QStringLiteral("study.sn-cycles-2"), QStringLiteral("StudySnN2"), 1, 1e12, 0, 1000000);
+  snStress[1] = PanelNumber(page, QStringLiteral("study.sn-stress-2"), QStringLiteral("StudySnS2"), 1, 1000000, 0, 200);
+  for (QWidget* each : {static_cast<QWidget*>(snCycles[0]), static_cast<QWidget*>(snStress[0]),
+                        static_cast<QWidget*>(snCycles[1]), static_cast<QWidget*>(snStress[1])})
+    PanelWidth(each, 48, 62);
+  Row(form, QStringLiteral("StudySn"), QStringLiteral("Cycles, MPa, cycles, MPa"),
+      PanelGroup(page, 3, {snCycles[0], snStress[0], snCycles[1], snStress[1]}),
+      QStringLiteral("the two points the line is fitted through, the shorter life first; a life off a line through two "
+                     "points is that and no more"));
 
-bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason) {
-  QList<PickedFace>* target = ListOf(role);
-  if (!target) {
-    reason = QStringLiteral("Face role \"%1\" is not valid.").arg(role);
-    return false;
+  // Past Yield.
+  Section(form, QStringLiteral("Past Yield"));
+  plastic = PanelCheck(page, QStringLiteral("Hardening Curve"), QStringLiteral("study.plastic"));
+  Row(form, QStringLiteral("StudyPlasticOn"), QStringLiteral("Plasticity"), plastic,
+      QStringLiteral("a *PLASTIC card and an incremental solve; the engine writes it against a total force only, and "
+                     "refuses it beside a pressure in its own words"));
+  hardeningCurve = new QLineEdit(page);
+  HandId(hardeningCurve, QStringLiteral("study.hardening-curve"));
+  hardeningCurve->setPlaceholderText(QStringLiteral("stress strain; stress strain"));
+  Row(form, QStringLiteral("StudyCurve"), QStringLiteral("Hardening curve"), hardeningCurve,
+      QStringLiteral("true stress in MPa and plastic strain, pairs separated by a semicolon, up to 20; typed, and "
+                     "recorded as typed"));
+  largeDisplacement = PanelCheck(page, QStringLiteral("Large Displacement"), QStringLiteral("study.large-displacement"));
+  Row(form, QStringLiteral("StudyNlgeom"), QStringLiteral("Large displacement"), largeDisplacement,
+      QStringLiteral("off is nonlinear in the material and linear in the geometry"));
+  mostIncrements =
+      PanelWhole(page, QStringLiteral("study.most-increments"), QStringLiteral("StudyMostIncrements"), 0, 1000, 0);
+  Row(form, QStringLiteral("StudyMostIncrementsRow"), QStringLiteral("Most increments"), mostIncrements,
+      QStringLiteral("CalculiX's *STEP, INC=; zero writes none and the engine's own 100 applies"));
+
+  // Closed Form.
+  Section(form, QStringLiteral("Closed Form"));
+  vessel = PanelCheck(page, QStringLiteral("Thin-Wall Vessel"), QStringLiteral("study.vessel"));
+  Row(form, QStringLiteral("StudyVesselOn"), QStringLiteral("Pressure vessel"), vessel,
+      QStringLiteral("the textbook answers for the cylinder stated below, beside the solved peak; no second solve"));
+  vesselRadius = PanelNumber(page, QStringLiteral("study.vessel-inside-radius"), QStringLiteral("StudyVesselRadius"), 0,
+                             100000, 3, 10);
+  vesselWall = PanelNumber(page, QStringLiteral("study.vessel-wall"), QStringLiteral("StudyVesselWall"), 0, 100000, 3, 1);
+  vesselPressure = PanelNumber(page, QStringLiteral("study.vessel-pressure"), QStringLiteral("StudyVesselPressure"), 0,
+                               1000000, 4, 1);
+  for (QWidget* each : {static_cast<QWidget*>(vesselRadius), static_cast<QWidget*>(vesselWall),
+                        static_cast<QWidget*>(vesselPressure)})
+    PanelWidth(each, 48, 80);
+  Row(form, QStringLiteral("StudyVesselGeometry"), QStringLiteral("Radius, wall, mm; MPa"),
+      PanelGroup(page, 3, {vesselRadius, vesselWall, vesselPressure}),
+      QStringLiteral("CadStressVesselSpec: the inside radius, the wall and the internal pressure, as stated"));
+  vesselEnds = PanelChoice(page, QStringLiteral("study.vessel-ends"), {QStringLiteral("closed"), QStringLiteral("open")});
+  Row(form, QStringLiteral("StudyVesselEnds"), QStringLiteral("Ends"), vesselEnds,
+      QStringLiteral("CadVesselEnds: closed ends carry the longitudinal stress the caps put in, open ends carry none"));
+
+  // Convergence.
+  Section(form, QStringLiteral("Convergence"));
+  convergence = PanelCheck(page, QStringLiteral("Mesh Convergence"), QStringLiteral("study.convergence"));
+  Row(form, QStringLiteral("StudyConvergeOn"), QStringLiteral("Mesh convergence"), convergence,
+      QStringLiteral("off is one mesh with no claim that anything settled; on is N solves, judged against the settle "
+                     "figure below"));
+  meshes = PanelWhole(page, QStringLiteral("study.meshes"), QStringLiteral("StudyMeshCount"), 2, 6, 3);
+  PanelWidth(meshes, 48, 70);
+  finerBy = PanelNumber(page, QStringLiteral("study.finer-by"), QStringLiteral("StudyRefineBy"), 1.1, 3, 2, 1.5);
+  PanelWidth(finerBy, 48, 80);
+  Row(form, QStringLiteral("StudySeries"), QStringLiteral("Mesh series"), PanelGroup(page, 3, {meshes, finerBy}),
+      QStringLiteral("two to six; an observed order of convergence needs three at a constant ratio, and the element "
+                     "size above is the coarsest"));
+  settledAt = PanelNumber(page, QStringLiteral("study.settled-at"), QStringLiteral("StudySettledWithin"), 0.01, 50, 2, 1);
+  PanelWidth(settledAt, 48, 80);
+  stopsAt = PanelWhole(page, QStringLiteral("study.stops-at"), QStringLiteral("StudyBudgetSeconds"), 10, 7200, 900);
+  PanelWidth(stopsAt, 48, 90);
+  Row(form, QStringLiteral("StudySettled"), QStringLiteral("Settle (%), stop (s)"), PanelGroup(page, 3, {settledAt, stopsAt}),
+      QStringLiteral("settled is the largest relative move at the last refinement, and it does not make a number "
+                     "correct; a series out of budget keeps the meshes that solved"));
+
+  // Cost.
+  Section(form, QStringLiteral("Cost"));
+  Fact(form, QStringLiteral("StudyCostSolves"), QStringLiteral("Solves"), costSolves);
+  Fact(form, QStringLiteral("StudyCostEngineCeiling"), QStringLiteral("Engine ceiling"), costCeiling);
+  Fact(form, QStringLiteral("StudyCostRefusedPast"), QStringLiteral("Refused past"), costRefused);
+  Fact(form, QStringLiteral("StudyCostMeasured"), QStringLiteral("Measured"), costMeasured);
+  Fact(form, QStringLiteral("StudyCostWrites"), QStringLiteral("Output"), costWrites);
+
+  named = new QLineEdit(QStringLiteral("study"), page);
+  HandId(named, QStringLiteral("study.named"));
+  Row(form, QStringLiteral("StudyName"), QStringLiteral("Name"), named,
+      QStringLiteral("names <name>.study.json, <name>.cadstress.json and <name>.cadconverge.json, all beside the part "));
+
+  // The bottom bar.
+  givesUpAt = PanelWhole(barPage, QStringLiteral("study.window-gives-up-at"), QString(), 10, 7200,
+                         Preferences::The()->SolverTimeLimitSeconds());
+  givesUpAt->setSuffix(QStringLiteral(" s"));
+  PanelWidth(givesUpAt, 48, 90);
+  Row(bar, QStringLiteral("StudyGiveUpAfter"), QStringLiteral("Solver time limit"), givesUpAt,
+      QStringLiteral("this window's own clock and the only ceiling movable from here; the engine's own 300 s per "
+                     "mesher and per solve is fixed"))
+      ->hide();
+  auto* strip = new QHBoxLayout;
+  strip->setContentsMargins(0, 0, 0, 0);
+  strip->setSpacing(6);
+  runHolder = new QWidget(barPage);
+  runHolder->setObjectName(QStringLiteral("StudyRun"));
+  auto* runLayout = new QHBoxLayout(runHolder);
+  runLayout->setContentsMargins(0, 0, 0, 0);
+  solveButton = new QPushButton(QStringLiteral("Solve"), runHolder);
+  HandId(solveButton, QStringLiteral("study.run"));
+  solveButton->setProperty("primary", true);
+  runLayout->addWidget(solveButton);
+  stopHolder = new QWidget(barPage);
+  stopHolder->setObjectName(QStringLiteral("StudyStop"));
+  auto* stopLayout = new QHBoxLayout(stopHolder);
+  stopLayout->setContentsMargins(0, 0, 0, 0);
+  stopButton = new QPushButton(QStringLiteral("Stop"), stopHolder);
+  HandId(stopButton, QStringLiteral("study.give-up"));
+  stopLayout->addWidget(stopButton);
+  for (QWidget* holder : {runHolder, stopHolder}) {
+    TakesTabFocusForItsReason(holder);
+    Explain::For(holder, info, QStringLiteral("Not checked"));
   }
-  if (subjectPath.isEmpty()) {
-    reason = subjectNote.isEmpty() ? QStringLiteral("No part open.") : subjectNote;
-    return false;
-  }
-  if (faces.isEmpty()) {
-    reason = QStringLiteral("No face is picked.");
-    return false;
-  }
-  if (role == QLatin1String("load") && !pressureFaces.isEmpty()) {
-    reason = QStringLiteral("The study has a pressure. Remove its faces to add a force.");
-    return false;
-  }
-  if (role == QLatin1String("pressure") && !forceFaces.isEmpty()) {
-    reason = QStringLiteral("The study has a force. Remove its faces to add a pressure.");
-    return false;
-  }
-  bool appended = false;
-  for (const PickedFace& face : faces) {
-    if (face.token.isEmpty()) continue;
-    bool there = false;
-    for (const StudyRoleRow& each : kStudyRoles) {
-      const QString word = QString::fromLatin1(each.word);
-      for (const PickedFace& held : *ListOf(word)) {
-        if (held.token != face.token) continue;
-        if (word != role) {
-          // Faces before this one stay added, and their side is brought up to date.
-          if (appended) SyncRole(role == QLatin1String("restraint") ? 0 : 1);
-          reason = QStringLiteral("%1 is already a %2 face. Select a different face.")
-                       .arg(face.name, QString::fromLatin1(each.holder));
-          return false;
-        }
-        there = true;
-      }
+  strip->addWidget(runHolder, 1);
+  strip->addWidget(stopHolder);
+  bar->addLayout(strip);
+  cannotLine = Note(bar, barPage, kPanelSlate);
+  HandId(cannotLine, QStringLiteral("study.cannot"));
+  outcomeLine = Note(bar, barPage, kPanelLight);
+  HandId(outcomeLine, QStringLiteral("study.outcome"));
+  outcomeLine->setMaximumHeight(4 * outcomeLine->fontMetrics().lineSpacing() + 4);
+  moreSettings = new QPushButton(QStringLiteral("More Settings"), barPage);
+  HandId(moreSettings, QStringLiteral("study.more-settings"));
+  moreSettings->setFlat(true);
+  moreSettings->setToolTip(QStringLiteral("Load cases, mesh, solve cost and material properties."));
+  moreSettings->setStyleSheet(
+      QStringLiteral("QPushButton { text-align: left; border: 0; padding: 2px 0; color: %1; }").arg(QStringLiteral("#0e86ff")));
+  bar->addWidget(moreSettings);
+  checkConvergence = new QPushButton(QStringLiteral("Check Convergence"), barPage);
+  HandId(checkConvergence, QStringLiteral("study.check-convergence"));
+  checkConvergence->setToolTip(
+      QStringLiteral("Solves on three finer meshes and reports whether the peak stress converges."));
+  checkConvergence->hide();
+  bar->addWidget(checkConvergence);
+  runHere = RunHere::Button(
+      barPage, QStringLiteral("study"), QStringLiteral("study.run-here"), runningHere,
+      [this](QString& why) { return Start(why); }, [this](const QString& why) { SettleWith(Failed, why); });
+  bar->addWidget(runHere);
+  elapsedLine = Note(bar, barPage, kPanelSlate);
+  HandId(elapsedLine, QStringLiteral("study.elapsed"));
+  progress = Note(bar, barPage, kPanelFact);
+  HandId(progress, QStringLiteral("study.progress"));
+  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  // Every connection, in the order of the form.
+  connect(bodies, &BodyMaterials::Changed, this, [this] {
+    NoteTheCost();
+    NoteWhatCanBeRun();
+    emit BodiesChanged();
+    emit BodyChosenInPanel(BodyPicked());
+  });
+  connect(material, &QComboBox::currentIndexChanged, this, [this] { MaterialPicked(); });
+  connect(material, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyMaterialChoice")); });
+  connect(browse, &QPushButton::clicked, this, &StudyPanel::MaterialsWanted);
+  connect(youngs, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyYoungs")); });
+  connect(density, &QDoubleSpinBox::valueChanged, this, notes);
+  connect(heldOn, &QComboBox::currentIndexChanged, this, [this] {
+    ChooserChanged(heldOn);
+    ThreeNotes();
+  });
+  connect(heldOn, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyRestraintFace")); });
+  connect(holds, &QComboBox::currentIndexChanged, this, notes);
+  connect(pushedOn, &QComboBox::currentIndexChanged, this, [this] {
+    ChooserChanged(pushedOn);
+    ThreeNotes();
+    CouplingToTheLoadFace();
+  });
+  connect(pushedOn, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyLoadFace")); });
+  connect(loadKind, &QComboBox::currentIndexChanged, this, notes);
+  connect(loadKind, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyLoadKind")); });
+  connect(pressure, &QDoubleSpinBox::valueChanged, this, notes);
+  connect(pressure, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyPressure")); });
+  connect(loadCases, &QSpinBox::valueChanged, this, notes);
+  for (int k = 0; k < 3; ++k) {
+    connect(caseNames[k], &QLineEdit::textChanged, this, notes);
+    for (QDoubleSpinBox* force : caseForces[k]) {
+      connect(force, &QDoubleSpinBox::valueChanged, this, notes);
+      if (k == 0)
+        connect(force, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyForce")); });
     }
-    if (there) continue;
-    target->append(face);
-    appended = true;
   }
-  if (appended) SyncRole(role == QLatin1String("restraint") ? 0 : 1);
-  return true;
-}
-
-bool StudyPanel::RemoveFace(const QString& role, int index, QString& reason) {
-  QList<PickedFace>* list = ListOf(role);
-  if (!list || index < 0 || index >= list->size()) {
-    reason = QStringLiteral("No such face in the list.");
-    return false;
-  }
-  if (SolveRunning()) {
-    reason = kStudySetupRunning;
-    return false;
-  }
-  list->removeAt(index);
-  SyncRole(role == QLatin1String("restraint") ? 0 : 1);
-  return true;
-}
-
-void StudyPanel::SyncRole(int side) {
-  if (side == 0) {
-    fixedFaceLabel = StudyFaceNames(restraintFaces);
-    fixedChosen = !restraintFaces.isEmpty();
-  } else {
-    ApplyLoadValues();
-  }
-  const QString fixed = fixedFaceLabel.isEmpty() ? QStringLiteral("-") : fixedFaceLabel;
-  const QString load = loadFaceLabel.isEmpty() ? QStringLiteral("-") : loadFaceLabel;
-  facesLine->setText(QStringLiteral("Fixed  %1  Load  %2").arg(fixed, load));
-  emit LoadsChanged();
-}
-
-void StudyPanel::ApplyLoadValues() {
-  caseForce = {0, 0, 0};
-  if (!forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
-    // The picked load faces make the load case 1, a force or a pressure, on them.
-    loadKind->setCurrentIndex(pressureFaces.isEmpty() ? 0 : 1);
-    if (!pressureFaces.isEmpty()) pressure->setValue(pressureValue);
-  }
-  if (!forceFaces.isEmpty()) {
-    loadFaceLabel = StudyFaceNames(forceFaces);
-    std::array<double, 3> direction{};
+  connect(elementSize, &QDoubleSpinBox::valueChanged, this, [this] {
+    // A size the person types is never replaced by the fitted one.
+    if (!fittingSize) sizeTyped = true;
+    ThreeNotes();
+    if (!meshRecord.said.isEmpty()) emit MeshMade();
+  });
+  connect(elementOrder, &QComboBox::currentIndexChanged, this, [this] {
+    if (!meshRecord.said.isEmpty()) emit MeshMade();
+    ThreeNotes();
+  });
+  connect(meshButton, &QPushButton::clicked, this, [this] {
     QString why;
-    if (ForceVector(direction, why)) {
-      for (int i = 0; i < 3; ++i) caseForce[size_t(i)] = direction[size_t(i)] * forceValue;
-      loadChosen = forceValue > 0;
-    } else {
-      loadChosen = false;
-    }
-    for (size_t i = 0; i < 3; ++i) caseBoxes[i]->setValue(caseForce[i]);
-  } else if (!pressureFaces.isEmpty()) {
-    loadFaceLabel = StudyFaceNames(pressureFaces);
-    loadChosen = pressureValue > 0;
-  } else {
-    loadChosen = false;
-    loadFaceLabel.clear();
+    if (!StartMesh(why)) info->setText(QStringLiteral("Mesh: %1").arg(why));
+  });
+  for (QSpinBox* box : {bucklingModes, naturalModes}) connect(box, &QSpinBox::valueChanged, this, notes);
+  for (QCheckBox* box : {harmonic, fatigue, snPair, plastic, largeDisplacement, vessel, convergence})
+    connect(box, &QCheckBox::toggled, this, notes);
+  for (QDoubleSpinBox* box : {damping, gravity, finerBy}) connect(box, &QDoubleSpinBox::valueChanged, this, notes);
+  for (QComboBox* box : {gravityDirection, fatigueLoading, vesselEnds})
+    connect(box, &QComboBox::currentIndexChanged, this, notes);
+  connect(hardeningCurve, &QLineEdit::textChanged, this, notes);
+  connect(meshes, &QSpinBox::valueChanged, this, notes);
+  connect(stopsAt, &QSpinBox::valueChanged, this, notes);
+  connect(named, &QLineEdit::textChanged, this, notes);
+  connect(givesUpAt, &QSpinBox::valueChanged, this, notes);
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("engines")) givesUpAt->setValue(Preferences::The()->SolverTimeLimitSeconds());
+  });
+  connect(solveButton, &QPushButton::clicked, this, [this] {
+    QString why;
+    if (!Start(why)) SettleWith(Failed, why);
+  });
+  connect(stopButton, &QPushButton::clicked, this, &StudyPanel::Stop);
+  connect(moreSettings, &QPushButton::clicked, this, [this] { ShowMoreSettings(formScroll->isHidden()); });
+
+  NoteTheCases();
+  NoteTheCost();
+
+  // "After the edit" stands directly below the measured line.
+  carriedLine = new QLabel(page);
+  carriedLine->setObjectName(QStringLiteral("StudyCarriedLine"));
+  HandId(carriedLine, QStringLiteral("study.after-the-edit"));
+  carriedLine->setTextFormat(Qt::PlainText);
+  carriedLine->setWordWrap(true);
+  carriedRow = Row(form, QStringLiteral("StudyCarried"), QStringLiteral("After the edit"), carriedLine,
+                   QStringLiteral("what the last revision of this part did to the two faces below: kept, moved to the "
+                                  "nearest face of the same geometry and direction, or not kept. A condition that could "
+                                  "not be kept holds Solve until it is set again"));
+  carriedRow->hide();
+  form->removeWidget(carriedRow);
+  form->insertWidget(form->indexOf(measuredLine) + 1, carriedRow);
+}
+
+void StudyPanel::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!libraryAsked) {
+    AskTheMaterialLibrary();
+  } else if (libraryAnswered && libraryRefusal.isEmpty()) {
+    // A library that was read is listed again quietly: cards may have been added since.
+    Engine::RunJsonAsync(
+        this, {QStringLiteral("materials"), QStringLiteral("list")},
+        [this](const EngineReply& reply) {
+          if (!reply.ran || reply.exitCode != 0) return;
+          QList<MaterialEntry> cards;
+          QString why;
+          if (!ReadMaterialEntries(reply.json, cards, why)) return;
+          library = cards;
+          NoteMaterialChoice();
+        },
+        kPanelLibraryMs);
   }
 }
 
-void StudyPanel::SetSupportKind(const QString& kind, const std::array<double, 3>& axis,
-                                const std::array<double, 3>& point) {
-  heldAxis = false;
-  if (kind == QLatin1String("pin")) {
-    heldAxisDirection = axis;
-    heldAxisPoint = point;
-    heldAxis = true;
-    holds->setCurrentText(QStringLiteral("radial, axial"));
-  } else if (kind == QLatin1String("frictionless")) {
-    const double x = std::fabs(axis[0]), y = std::fabs(axis[1]), z = std::fabs(axis[2]);
-    QString letter = y > x ? QStringLiteral("y") : QStringLiteral("x");
-    if (z > std::max(x, y)) letter = QStringLiteral("z");
-    holds->setCurrentText(letter);
-  } else {
-    holds->setCurrentIndex(0);
-  }
+void StudyPanel::ShowMoreSettings(bool show) {
+  auto* scroll = findChild<QScrollArea*>();
+  if (!scroll) return;
+  scroll->setVisible(show);
+  if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); outer && stretchIndex >= 0)
+    outer->setStretch(stretchIndex, show ? 0 : 1);
+  if (moreSettings) moreSettings->setText(show ? QStringLiteral("Fewer Settings") : QStringLiteral("More Settings"));
 }
 
-QString StudyPanel::SupportKind() const {
-  const QString text = holds->currentText();
-  if (text == QLatin1String("x, y, z")) return QStringLiteral("fixed");
-  if (text == QLatin1String("radial, axial")) return QStringLiteral("pin");
-  if (text.size() == 1) return QStringLiteral("frictionless");
-  return QStringLiteral("partial");
+QString StudyPanel::InfoLine() const {
+  return info ? info->text() : QString();
 }
 
-bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QString& reason) {
-  if (direction < 0 || direction > 6) {
-    reason = QStringLiteral("No such direction.");
-    return false;
-  }
-  if (SolveRunning()) {
-    reason = kStudySetupRunning;
-    return false;
-  }
-  forceDirection = direction;
-  forceReversed = reversed;
-  forceValue = value > 0 ? value : 0;
-  ApplyLoadValues();
-  emit LoadsChanged();
-  return true;
+bool StudyPanel::FocusControl(const QString& name, QString& answer) {
+  return SheetRows::Reach(this, info, "control", "study panel", name, answer);
 }
 
-bool StudyPanel::SetPressureValue(double value, QString& reason) {
-  if (SolveRunning()) {
-    reason = kStudySetupRunning;
-    return false;
-  }
-  pressureValue = value > 0 ? value : 0;
-  ApplyLoadValues();
-  emit LoadsChanged();
-  return true;
-}
-
-bool StudyPanel::ForceVector(std::array<double, 3>& direction, QString& reason) const {
-  direction = {0, 0, 0};
-  if (forceFaces.isEmpty()) {
-    reason = QStringLiteral("No face");
-    return false;
-  }
-  if (forceDirection >= 1 && forceDirection <= 6) {
-    const int axis = (forceDirection - 1) / 2;
-    double sign = forceDirection % 2 == 1 ? 1 : -1;
-    if (forceReversed) sign = -sign;
-    direction[size_t(axis)] = sign;
-    return true;
-  }
-  const PickedFace* reference = nullptr;
-  for (const PickedFace& face : forceFaces) {
-    if (!face.planar) {
-      reason = QStringLiteral("A curved face has no single normal. Choose an axis.");
-      return false;
-    }
-    if (!reference) {
-      reference = &face;
-      continue;
-    }
-    double dot = 0;
-    for (size_t i = 0; i < 3; ++i) dot += face.normal[i] * reference->normal[i];
-    if (dot < 0.9962) {
-      reason = QStringLiteral("The faces are not parallel. Choose an axis.");
-      return false;
-    }
-  }
-  for (size_t i = 0; i < 3; ++i) direction[i] = forceReversed ? reference->normal[i] : -reference->normal[i];
-  return true;
-}
-
-QList<StudyGlyph> StudyPanel::Glyphs() const {
-  std::array<double, 3> direction{};
-  QString why;
-  const bool known = ForceVector(direction, why);
-  QList<StudyGlyph> glyphs;
-  const QList<PickedFace>* lists[] = {&restraintFaces, &forceFaces, &pressureFaces};
-  for (int kind = 0; kind < 3; ++kind) {
-    for (const PickedFace& face : *lists[kind]) {
-      StudyGlyph glyph;
-      glyph.kind = kind;
-      glyph.face = face.index;
-      for (size_t i = 0; i < 3; ++i) glyph.centreMm[i] = face.centre[i];
-      glyph.sizeMm = face.size;
-      if (kind == 0) {
-        glyph.label = QStringLiteral("Fixed");
-      } else if (kind == 1) {
-        if (known) {
-          glyph.hasDirection = true;
-          for (size_t i = 0; i < 3; ++i) glyph.direction[i] = direction[i];
-        }
-        if (forceValue > 0)
-          glyph.label = QStringLiteral("%1 N").arg(Figures::Places(forceValue, 3, Figures::Zeros::Trim));
-      } else if (pressureValue > 0) {
-        glyph.label = QStringLiteral("%1 MPa").arg(Figures::Places(pressureValue, 3, Figures::Zeros::Trim));
-      }
-      glyphs.append(glyph);
-    }
-  }
-  return glyphs;
-}
-
-void StudyPanel::SetPickState(bool ready, const QString& note) {
-  if (ready == pickReady && note == pickNote) return;
-  pickReady = ready;
-  pickNote = note;
-  pickLine->setText(note);
-}
-
-bool StudyPanel::SelectBodySolid(int solid) {
-  Q_UNUSED(solid);
+bool StudyPanel::BusyBarShown() const {
+  // The setup view's stage box holds the busy bar; without a setup view there is none.
   return false;
 }
 
-QStringList StudyPanel::UsableMaterials() const {
-  QStringList usable;
-  for (int i = 1; i < material->count(); ++i) {
-    const QString data = material->itemData(i).toString();
-    if (!data.isEmpty()) usable.append(data);
-  }
-  return usable;
-}
+void StudyPanel::RefreshSetup() {}
 
-QString StudyPanel::MaterialChosenName() const {
-  if (material->currentIndex() <= 0) return materialName->text().trimmed();
-  return material->currentText();
-}
-
-QString StudyPanel::ContextLine() const {
-  double force = 0;
-  for (const QDoubleSpinBox* box : caseBoxes)
-    if (box) force += box->value() * box->value();
-  force = std::sqrt(force);
-  const QString chosen = MaterialChosenName();
-  if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
-  return QStringLiteral("%1 N at %2, fixed at %3, %4")
-      .arg(Figures::Places(force, 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);
-}
+void StudyPanel::UpdateStage() {}

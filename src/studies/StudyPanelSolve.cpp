@@ -9,6 +9,8 @@
 #include "studies/PanelControls.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QFileInfo>
 #include <QSpinBox>
 
@@ -30,6 +32,9 @@ bool StudyPanel::Start(QString& why) {
   linesSaid.clear();
   progress->setText(QStringLiteral("Solving %1...").arg(fileName));
   solveStarted = QDateTime::currentMSecsSinceEpoch();
+  if (elapsed) elapsed->start();
+  if (ticking) ticking->start();
+  if (elapsedLine) elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
   SettleWith(Running, QStringLiteral("Solving..."));
   const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : 900000;
   // The run goes in the part's folder; the window's project root stays where it is.
@@ -37,6 +42,7 @@ bool StudyPanel::Start(QString& why) {
       this, folder, {QStringLiteral("cad"), QStringLiteral("stress"), operand, QStringLiteral("--json")},
       [this](const QString& line) { SayProgress(line); },
       [this, folder](const EngineReply& reply) { ReadWhatCameBack(reply, folder); }, limitMs);
+  NoteWhatCanBeRun();
   return true;
 }
 
@@ -78,16 +84,13 @@ void StudyPanel::SettleWith(int outcome, const QString& text) {
   }
   outcomeLine->setText(WindowWords(text));
   outcomeLine->setToolTip(PlainTip(WindowWords(text)));
-  const bool running = outcome == Running;
-  elapsedLine->setVisible(running);
-  if (!running) {
-    const qint64 seconds = solveStarted > 0 ? (QDateTime::currentMSecsSinceEpoch() - solveStarted) / 1000 : 0;
-    elapsedLine->setText(QStringLiteral("%1 after %2 s")
-                             .arg(outcome == Solved || outcome == SolveFailed ? QStringLiteral("finished")
-                                                                              : QStringLiteral("stopped"),
-                                  QString::number(seconds)));
-  } else {
-    elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
-  }
+  // The clock keeps the last figure it wrote once the run has ended.
+  if (outcome != Running && ticking) ticking->stop();
+  NoteWhatCanBeRun();
+  emit Settled();
+}
+
+void StudyPanel::Settle(const Settlement& settled) {
+  settlement = settled;
   emit Settled();
 }

@@ -10,9 +10,11 @@
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecEditor.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QTreeWidget>
 
@@ -41,7 +43,10 @@ void OpenNowCommand(QAction* action, const QString& text, const QString& reason)
 void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   openPath = path;
   openPathWhy = path.isEmpty() ? whyNone : QString();
-  // The study panels take the path as their subject once they are part of this window.
+  // The stress panel studies what is open while it can be seen (and measures it then);
+  // the thermal panel takes it once it is part of this window.
+  if (studyPanel && studyDock && studyDock->isVisible())
+    studyPanel->SetSubject(path, path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString());
   QAction* section = Command(QStringLiteral("part.section"));
   QAction* pattern = Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;

@@ -48,6 +48,14 @@ void MainWindow::BuildStudyPanels() {
     connect(studyPanel, &StudyPanel::Settled, this, &MainWindow::StudySettled);
     WireStudyLoads();
   }
+  if (studyPanel && studyDock) {
+    // The stress panel studies what is open from the moment it can be seen.
+    connect(studyDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+    });
+    // "Browse..." beside the material opens the library's sheet.
+    connect(studyPanel, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
+  }
   if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
 }
 

@@ -107,6 +107,8 @@ class ModelHandOpsWindowTest : public QObject {
     auto* size = HandWindowOpsControl<QDoubleSpinBox>(w, QStringLiteral("study.element-size"));
     auto* order = HandWindowOpsControl<QComboBox>(w, QStringLiteral("study.element-order"));
     QVERIFY(size && order);
+    // The mesh rows are under More Settings.
+    w->studyPanel->ShowMoreSettings(true);
     QTRY_VERIFY(size->isVisible());
     QJsonObject reply =
         w->hand->Answer(HandWindowOpsJson(R"({"op":"type","id":"study.element-size","text":"2.5"})"));

@@ -101,7 +101,7 @@ class StudyPanelHandTest : public QObject {
     QVERIFY(panel.LoadChosen());
     QVERIFY(!panel.MaterialChosen());
     QVERIFY(!panel.SetControl("StudyMaterialChoice", "Steel-S235", reason));
-    QCOMPARE(reason, QString("StudyMaterialChoice has no choice starting \"Steel-S235\"; it offers Custom"));
+    QCOMPARE(reason, QString("StudyMaterialChoice has no choice starting \"Steel-S235\"; it offers nothing yet"));
     QVERIFY(panel.MaterialChosen());
     QVERIFY(!panel.FixedChosen());
     QVERIFY(!panel.SetControl("StudyMeshSize", "x", reason));
@@ -149,7 +149,7 @@ class StudyPanelHandTest : public QObject {
     ThermalPanel heat;
     QString reason;
     QVERIFY(!stress.TakeFace("restraint", "f1", "Face1", {0, 0, 0}, reason));
-    QCOMPARE(reason, QString("No part open."));
+    QCOMPARE(reason, QString("No part open"));
     QVERIFY(!heat.TakeFace("hold", "f1", "Face1", {0, 0, 0}, {0, 0, 1}, reason));
     QCOMPARE(reason, QString("No part open."));
     // A refused hold still counts as the person setting the first boundary.
@@ -167,7 +167,8 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(reason, QString("Face role \"torque\" is not valid. Use Fixed, Force or Pressure."));
     QVERIFY(stress.TakeFace("restraint", "f1", "Face1 Plane 200 mm2", {0, 0, 0}, reason));
     QVERIFY(stress.FixedChosen());
-    QCOMPARE(stress.FixedFaceLabel(), QString("Face1 Plane 200 mm2"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(stress, "study.held-on")->currentText(),
+             QString("Selected face, Face1 Plane 200 mm2"));
     // The face that is fixed cannot also carry the load.
     QVERIFY(!stress.TakeFace("pressure", "f1", "Face1 Plane 200 mm2", {0, 0, 0}, reason));
     QCOMPARE(reason, QString("Face1 Plane 200 mm2 is already the Fixed face. Select a different face."));

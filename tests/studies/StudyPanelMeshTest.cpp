@@ -36,7 +36,8 @@ class StudyPanelMeshTest : public QObject {
     StudyPanel panel;
     QString why;
     QVERIFY(!panel.StartMesh(why));
-    QCOMPARE(why, QString("nothing with a solid behind it is open; Mesh meshes the selection"));
+    // A new panel's note on why it has no part.
+    QCOMPARE(why, QString("No part open; Mesh meshes the selection"));
     panel.SetSubject(part, QString());
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->setValue(5);
     QSignalSpy made(&panel, &StudyPanel::MeshMade);
@@ -116,11 +117,12 @@ class StudyPanelMeshTest : public QObject {
     QCOMPARE(panel.InfoLine(), "Mesh: " + panel.MeshWhy());
   }
 
-  // The Mesh buttons show a refusal on the panel's info line.
+  // The stress panel greys Mesh with its reason; the thermal one says its refusal on the
+  // info line.
   void theMeshButtonsSayWhyNot() {
     StudyPanel stress;
-    StudiesKit::ByHand<QPushButton>(stress, "study.mesh")->click();
-    QCOMPARE(stress.InfoLine(), QString("Mesh: nothing with a solid behind it is open; Mesh meshes the selection"));
+    QVERIFY(!StudiesKit::ByHand<QPushButton>(stress, "study.mesh")->isEnabled());
+    QCOMPARE(stress.findChild<QWidget*>("StudyMeshNow")->toolTip(), QString("Cannot mesh: No part open"));
     ThermalPanel thermal;
     thermal.SetSubject(QString(), "Two parts are selected");
     StudiesKit::ByHand<QPushButton>(thermal, "thermal.mesh")->click();

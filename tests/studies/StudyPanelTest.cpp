@@ -1,9 +1,12 @@
 #include "KeskTest.h"
 
+#include "StudiesTestKit.h"
 #include "studies/StudyPanel.h"
 
 #include <QComboBox>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QtTest>
 
 // The stress panel's faces, supports, loads and markers.
@@ -37,6 +40,7 @@ class StudyPanelTest : public QObject {
     QTest::newRow("unknown role") << "torque" << "Face role \"torque\" is not valid.";
     QTest::newRow("force onto a pressure") << "load" << "The study has a pressure. Remove its faces to add a force.";
     QTest::newRow("held by another role") << "pressure" << "Face 1 is already a Fixed face. Select a different face.";
+    QTest::newRow("a pressure onto a force") << "force" << "The study has a force. Remove its faces to add a pressure.";
   }
 
   void addingFacesIsRefusedWithTheReason() {
@@ -46,14 +50,82 @@ class StudyPanelTest : public QObject {
     panel.SetSubject("/p/bracket.step", QString());
     QString reason;
     QVERIFY(panel.AddFaces("restraint", {Face(1, "t1")}, reason));
-    QVERIFY(panel.AddFaces("pressure", {Face(2, "t2")}, reason));
-    QVERIFY(!panel.AddFaces(role, {Face(1, "t1")}, reason));
+    if (role == "force") {
+      QVERIFY(panel.AddFaces("load", {Face(2, "t2")}, reason));
+      QVERIFY(!panel.AddFaces("pressure", {Face(4, "t4")}, reason));
+    } else {
+      QVERIFY(panel.AddFaces("pressure", {Face(2, "t2")}, reason));
+      QVERIFY(!panel.AddFaces(role, {Face(1, "t1")}, reason));
+    }
     QCOMPARE(reason, why);
+    // The refusal leaves every list as it was.
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QCOMPARE(panel.FacesOf("load").size() + panel.FacesOf("pressure").size(), 1);
+  }
+
+  void whatTheFacesShare_data() {
+    QTest::addColumn<int>("fixed");
+    QTest::addColumn<int>("load");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("edge");
+    QTest::newRow("opposite") << 0 << 1 << "Fixed face (x = 0 mm) and load face (x = 100 mm) are opposite." << false;
+    QTest::newRow("an edge") << 0 << 2
+                             << "Fixed face (x = 0 mm) and load face (y = -20 mm) share an edge (x = 0 mm, y = -20 mm). "
+                                "Reaction excludes the shared nodes."
+                             << true;
+    QTest::newRow("the same side") << 5 << 5
+                                   << "Fixed and load faces are the same face (z = 12.5 mm). Select different faces."
+                                   << true;
+    QTest::newRow("both picked") << 6 << 6 << "both faces are picked faces. Node count is reported after the solve."
+                                 << false;
+    QTest::newRow("the fixed one picked") << 6 << 3
+                                          << "Fixed face is a selected face. Node count is reported after the solve."
+                                          << false;
+    QTest::newRow("the load picked") << 4 << 6
+                                     << "Load face is a selected face. Node count is reported after the solve." << false;
+  }
+  void whatTheFacesShare() {
+    QFETCH(int, fixed);
+    QFETCH(int, load);
+    QFETCH(QString, sentence);
+    QFETCH(bool, edge);
+    QCOMPARE(StudyPanel::FacesShareSentence(fixed, load, {0, -20, 0}, {100, 40, 12.5}), sentence);
+    QCOMPARE(StudyPanel::FacesShareAnEdge(fixed, load), edge);
+  }
+
+  // Picked faces stand in the chooser's picked item; without them it falls back to its side.
+  void pickedFacesInTheChooser() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    auto* pushed = ByHand<QComboBox>(panel, "study.pushed-on");
+    QString reason;
+    QVERIFY(panel.AddFaces("load", {Face(3, "t3")}, reason));
+    QCOMPARE(pushed->currentText(), QString("Selected face, Face 3"));
+    QVERIFY(panel.AddFaces("load", {Face(4, "t4")}, reason));
+    QCOMPARE(pushed->currentText(), QString("Selected face, 2 faces"));
+    QCOMPARE(pushed->currentData().toString(), QString("t3\nt4"));
+    QCOMPARE(panel.PlanNow().loadFaces, (QStringList{"t3", "t4"}));
+    // Adding load faces makes the force the one case again.
+    ByHand<QSpinBox>(panel, "study.load-cases")->setValue(3);
+    QVERIFY(panel.RemoveFace("load", 0, reason));
+    QCOMPARE(ByHand<QSpinBox>(panel, "study.load-cases")->value(), 1);
+    QVERIFY(panel.RemoveFace("load", 0, reason));
+    QCOMPARE(pushed->count(), 6);
+    QCOMPARE(pushed->currentIndex(), 1);
+    QVERIFY(!panel.RemoveFace("load", 0, reason));
+    QCOMPARE(reason, QString("No such face in the list."));
   }
 
   void facesNeedASubjectAndAFace() {
     StudyPanel panel;
     QString reason;
+    QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
+    QCOMPARE(reason, QString("No part open"));
+    panel.SetSubject(QString(), QString());
     QVERIFY(!panel.AddFaces("restraint", {Face(1, "t1")}, reason));
     QCOMPARE(reason, QString("No part open."));
     panel.SetSubject(QString(), "No solid part is open");

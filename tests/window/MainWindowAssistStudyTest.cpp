@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -106,7 +107,7 @@ class MainWindowAssistStudyTest : public QObject {
 
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {side}), boundaries), QString());
     QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
-    QCOMPARE(window.studyPanel->FixedFaceLabel(), QString("Face1 Plane 50.00 mm²"));
+    QCOMPARE(window.studyPanel->FaceHeldFor("restraint"), side);
     QVERIFY(window.studyPanel->SubjectPath().endsWith(".step"));
     QCOMPARE(window.thermalPanel->SubjectPath(), window.studyPanel->SubjectPath());
 
@@ -158,6 +159,13 @@ class MainWindowAssistStudyTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(StudyOpsOpenBlock(window, folder.path()));
+    // A card of the person's own with a yield strength and no thermal figures.
+    QVERIFY(QDir().mkpath(qEnvironmentVariable("KESK_HOME") + "/materials"));
+    QFile own(qEnvironmentVariable("KESK_HOME") + "/materials/Bar-steel.json");
+    QVERIFY(own.open(QIODevice::WriteOnly));
+    own.write(R"({"name": "Bar-steel", "densityKgM3": 7850, "youngsModulusMPa": 205000, "poissonsRatio": 0.29,
+                  "yieldStrengthMPa": 300, "family": "Steel"})");
+    own.close();
     window.studyPanel->AskTheMaterialLibrary();
     window.thermalPanel->AskTheMaterialLibrary();
     QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->LibraryAnswered() && window.thermalPanel->LibraryAnswered(), 20000);
@@ -169,13 +177,13 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(window.thermalPanel->findChild<QWidget*>("ThermalMaterialChoice")->findChild<QComboBox*>()->currentText(),
              QString("Steel-S235"));
     QVERIFY(!window.thermalPanel->ReadingCard());
-    // Oak has no thermal figures: taken by the Strength panel only, which is enough.
-    QJsonObject oak = steel;
-    oak.insert("material", "Oak");
-    oak.insert("study", "strength");
-    QCOMPARE(StudyOpsTake(window, oak, std::make_shared<int>(0)), QString());
+    // The own card has no thermal figures: taken by the Strength panel only, which is enough.
+    QJsonObject bar = steel;
+    bar.insert("material", "Bar-steel");
+    bar.insert("study", "strength");
+    QCOMPARE(StudyOpsTake(window, bar, std::make_shared<int>(0)), QString());
     QCOMPARE(window.CurrentWorkspace(), QString("Strength"));
-    QCOMPARE(window.studyPanel->MaterialChosenName(), QString("Oak"));
+    QCOMPARE(window.studyPanel->MaterialChosenName(), QString("Bar-steel"));
     QJsonObject none = steel;
     none.insert("material", "Unobtainium");
     QCOMPARE(StudyOpsTake(window, none, std::make_shared<int>(0)),
@@ -189,8 +197,11 @@ class MainWindowAssistStudyTest : public QObject {
     auto boundaries = std::make_shared<int>(0);
     const QJsonObject run{{"op", "study.run"},
                           {"spec", QJsonObject{{"material", QJsonObject{{"name", ""}}}, {"meshSizeMm", 2.5}}}};
-    // Nothing held and nothing loaded: the engine answers that it was not solved.
-    QCOMPARE(StudyOpsTake(window, run, boundaries), QString("block was not solved"));
+    // Before any face is taken the choosers stand on the part's sides, the -x side held
+    // and the +x side loaded, so the study solves on them.
+    QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
+    QCOMPARE(window.studyPanel->SpecNow().value("restraint").toObject().value("faces").toArray(),
+             QJsonArray{"face:f5"});
     QCOMPARE(window.studyPanel->findChild<QWidget*>("StudyMeshSize")->findChild<QDoubleSpinBox*>()->value(), 2.5);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {StudyOpsToken(window, "face", 1)}), boundaries),
              QString());

@@ -91,11 +91,9 @@ class MainWindowMenusAnalysisTest : public QObject {
     w.lastMessage.clear();
     EntryById(&w, "analysis.thermal.transient")->trigger();
     QCOMPARE(w.lastMessage, QString("the Thermal panel has no ThermalTransientOn row"));
-    EntryById(&w, "analysis.strength.own-weight")->trigger();
-    QCOMPARE(w.lastMessage, QString("the Strength panel has no StudyGravityRow row"));
     QString why;
-    QVERIFY(!w.OpenStudyRow(false, "StudyFatigueOn", true, why));
-    QCOMPARE(why, QString("the Strength panel has no StudyFatigueOn row"));
+    QVERIFY(!w.OpenStudyRow(false, "StudySpinRow", true, why));
+    QCOMPARE(why, QString("the Strength panel has no StudySpinRow row"));
   }
 
   // A row ticks its box when it is enabled and unticked, and leaves it otherwise; the
@@ -139,6 +137,7 @@ class MainWindowMenusAnalysisTest : public QObject {
     QVERIFY(button);
     QSignalSpy clicked(button, &QPushButton::clicked);
     button->setEnabled(false);
+    run->setToolTip(QString());
     w.NoteMenu(analysis);
     QVERIFY(!solve->isEnabled());
     QCOMPARE(solve->statusTip(), QString("the study panel's Solve button is greyed"));

@@ -107,7 +107,7 @@ class MainWindowStudyMeshTest : public QObject {
     MainWindow window;
     QString why;
     QVERIFY(!window.ShowStudyMesh(false, why));
-    QCOMPARE(why, QString("nothing with a solid behind it is open; Mesh meshes the selection"));
+    QCOMPARE(why, QString("No part open; Mesh meshes the selection"));
     window.thermalPanel->SetSubject(QString(), "Two parts are selected");
     QVERIFY(!window.ShowStudyMesh(true, why));
     QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));

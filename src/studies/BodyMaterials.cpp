@@ -1,0 +1,214 @@
+#include "studies/BodyMaterials.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "common/Style.h"
+#include "engine/Engine.h"
+#include "records/BodyInterior.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSignalBlocker>
+
+namespace {
+
+constexpr int kBodiesListingMs = 120000;
+
+}  // namespace
+
+BodyMaterials::BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materials, const QString& prefix,
+                             QObject* owner)
+    : QObject(owner), materialBox(materials), infoLabel(infoLine) {
+  bodyBox = new QComboBox(form);
+  HandId(bodyBox, prefix + QStringLiteral(".material-body"));
+  bodiesLabel = new QLabel(form);
+  bodiesLabel->setTextFormat(Qt::PlainText);
+  bodiesLabel->setWordWrap(true);
+  bodiesLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
+  bodiesLabel->setStyleSheet(Style::Ink(QColor(192, 192, 192), false));
+  bodiesLabel->setFocusPolicy(Qt::TabFocus);
+  HandId(bodiesLabel, prefix + QStringLiteral(".bodies"));
+  connect(bodyBox, &QComboBox::currentIndexChanged, this, &BodyMaterials::Picked);
+}
+
+void BodyMaterials::Reset() {
+  rows.clear();
+  bodyCount = 0;
+  listing = false;
+  reason.clear();
+  part.clear();
+  Note();
+}
+
+void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
+  rows.clear();
+  reason.clear();
+  bodyCount = bodies;
+  part = path;
+  listing = bodies > 1;
+  Note();
+  if (!listing) return;
+  const QFileInfo file(path);
+  QString operand;
+  QString refused;
+  QList<QString> args;
+  if (Engine::Operand(file.fileName(), operand, refused))
+    args = {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand, QStringLiteral("--limit"),
+            QString::number(faces > 0 ? faces : 1)};
+  const auto answered = [this, path](const EngineReply& reply) {
+    // A listing of a part that is no longer the subject says nothing of this one.
+    if (path != part) return;
+    listing = false;
+    if (!reply.ran)
+      reason = reply.reason;
+    else if (reply.exitCode != 0 || !reply.json.isObject())
+      reason = reply.sentence();
+    else {
+      const QList<BodyInside> insides =
+          InsidePoints(ReadBodyFaces(reply.json.object().value(QLatin1String("listed")).toArray()), bodyCount);
+      rows.clear();
+      for (const BodyInside& inside : insides)
+        rows.append(Row{inside.solid, inside.name, inside.found, inside.insideMm, inside.reason, QString()});
+    }
+    Note();
+    emit Changed();
+  };
+  if (args.isEmpty()) {
+    // The file's name would read as an option: the listing never starts, and says why
+    // through the event loop as a run that did not start would.
+    EngineReply never;
+    never.reason = refused;
+    QMetaObject::invokeMethod(this, [answered, never] { answered(never); }, Qt::QueuedConnection);
+    return;
+  }
+  Engine::RunJsonAsyncIn(this, file.absolutePath(), args, answered, kBodiesListingMs);
+}
+
+bool BodyMaterials::Pick(int n, QString& why) {
+  if (bodyCount < 2) {
+    why = QStringLiteral("one body: the material is for the whole part");
+    return false;
+  }
+  if (listing || rows.isEmpty()) {
+    why = reason.isEmpty() ? QStringLiteral("the bodies are still being listed") : reason;
+    return false;
+  }
+  if (n < 1 || n > rows.size()) {
+    why = QStringLiteral("the part has %1 bodies and Solid%2 is none of them")
+              .arg(QString::number(rows.size()), QString::number(n));
+    return false;
+  }
+  bodyBox->setCurrentIndex(n - 1);
+  return true;
+}
+
+bool BodyMaterials::PickByName(const QString& name, QString& why) {
+  bool whole = false;
+  const int n = name.startsWith(QLatin1String("Solid")) ? name.mid(5).toInt(&whole, 10) : 0;
+  if (!whole) {
+    why = QStringLiteral("%1 is not a body name; a body is Solid<n>").arg(name);
+    return false;
+  }
+  return Pick(n, why);
+}
+
+bool BodyMaterials::SelectRow(int row) {
+  if (bodyCount < 2 || row < 0 || row >= rows.size()) return false;
+  bodyBox->setCurrentIndex(row);
+  return true;
+}
+
+int BodyMaterials::At() const {
+  if (bodyCount < 2 || rows.isEmpty()) return -1;
+  const int at = bodyBox->currentIndex();
+  return at >= 0 && at < rows.size() ? at : -1;
+}
+
+void BodyMaterials::TakeCard(const QString& card) {
+  const int at = At();
+  if (at < 0 || rows[at].card == card) return;
+  rows[at].card = card;
+  Note();
+  emit Changed();
+}
+
+void BodyMaterials::Picked() {
+  const int at = At();
+  if (at < 0 || !materialBox) return;
+  int item = 0;
+  if (!rows[at].card.isEmpty()) {
+    for (int i = 0; i < materialBox->count(); ++i)
+      if (materialBox->itemData(i).toString() == rows[at].card) item = i;
+  }
+  if (materialBox->currentIndex() != item) materialBox->setCurrentIndex(item);
+  Note();
+  emit Changed();
+}
+
+void BodyMaterials::Note() {
+  {
+    const QSignalBlocker quiet(bodyBox);
+    const int before = bodyBox->currentIndex();
+    bodyBox->clear();
+    for (const Row& row : rows) bodyBox->addItem(row.name);
+    if (!rows.isEmpty()) bodyBox->setCurrentIndex(before >= 0 && before < rows.size() ? before : 0);
+  }
+  bodyBox->setEnabled(bodyCount >= 2 && !rows.isEmpty());
+  const QString head = bodyCount < 2       ? QStringLiteral("One body: the material is for the whole part")
+                       : listing           ? QStringLiteral("Listing the bodies...")
+                       : !reason.isEmpty() ? QStringLiteral("Bodies not listed: %1").arg(reason)
+                                           : QStringLiteral("Body material");
+  if (QWidget* holder = bodyBox->parentWidget()) Explain::For(holder, infoLabel, head);
+  QStringList lines;
+  for (const Row& row : rows)
+    lines.append(QStringLiteral("%1   %2%3")
+                     .arg(row.name, row.card.isEmpty() ? QStringLiteral("not set") : row.card,
+                          row.found ? QString() : QStringLiteral("   (%1)").arg(row.why)));
+  bodiesLabel->setText(bodyCount < 2 ? QString() : rows.isEmpty() ? head : lines.join(QLatin1Char('\n')));
+  bodiesLabel->setVisible(bodyCount > 1);
+  Explain::For(bodiesLabel, infoLabel,
+               bodyCount > 1 ? QStringLiteral("Each body is named in the study file by a point inside it, found from "
+                                              "its own faces")
+                             : QString());
+}
+
+QString BodyMaterials::Blocking(const QString& partName) const {
+  if (bodyCount < 2) return QString();
+  if (listing) return QStringLiteral("the %1 bodies of %2 are being listed").arg(QString::number(bodyCount), partName);
+  if (!reason.isEmpty()) return reason;
+  for (const Row& row : rows) {
+    if (!row.found) return QStringLiteral("%1 has no point inside it to name it by: %2").arg(row.name, row.why);
+    if (row.card.isEmpty()) return QStringLiteral("%1 has no material").arg(row.name);
+  }
+  return QString();
+}
+
+QString BodyMaterials::StepText() const {
+  QStringList named;
+  for (const Row& row : rows) {
+    if (row.card.isEmpty()) return QString();
+    named.append(QStringLiteral("%1 %2").arg(row.name, row.card));
+  }
+  return named.join(QStringLiteral(", "));
+}
+
+QStringList BodyMaterials::Said() const {
+  QStringList lines;
+  for (const Row& row : rows)
+    lines.append(QStringLiteral("%1\t%2\t%3")
+                     .arg(row.name, row.card.isEmpty() ? QStringLiteral("not set") : row.card,
+                          row.found ? FigureJoined3(row.insideMm[0], row.insideMm[1], row.insideMm[2],
+                                                    QStringLiteral(", "), QStringLiteral("mm"), 4, Figures::Zeros::Trim)
+                                    : row.why));
+  return lines;
+}
+
+QList<BodyMaterial> BodyMaterials::Plan() const {
+  QList<BodyMaterial> plan;
+  if (bodyCount < 2) return plan;
+  for (const Row& row : rows) plan.append(BodyMaterial{row.name, row.insideMm, row.found, row.card});
+  return plan;
+}

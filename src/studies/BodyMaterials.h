@@ -1,0 +1,78 @@
+#pragma once
+
+// The per-body material chooser of a study panel: for a part of two or more solids it
+// lists the bodies through the engine's face listing, names each Solid<n> by a point
+// inside it, lets a body be chosen and given its own card, says why the study cannot
+// run yet, and hands the study plan one body per row. With one body it stands aside:
+// the panel's material is for the whole part.
+
+#include "records/BodyMaterial.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+class QComboBox;
+class QLabel;
+class QWidget;
+
+class BodyMaterials : public QObject {
+  Q_OBJECT
+
+ public:
+  struct Row {
+    int number = 0;
+    QString name;
+    bool found = false;
+    std::array<double, 3> insideMm{};
+    QString why;
+    QString card;
+  };
+
+  // The body box and the bodies line are made in the form widget, with hand ids from
+  // the prefix (".material-body", ".bodies"); placing them is the panel's work.
+  BodyMaterials(QWidget* form, QLabel* infoLine, QComboBox* materialBox, const QString& prefix, QObject* owner);
+
+  void Reset();
+  // A new subject: with more than one body the engine lists them (at most faces faces,
+  // at least 1).
+  void Ask(const QString& part, int bodies, int faces);
+  bool Pick(int n, QString& reason);
+  bool PickByName(const QString& name, QString& reason);
+  bool SelectRow(int row);
+  int At() const;
+  // Gives the chosen body (with one body, nothing) the card; an empty card takes it away.
+  void TakeCard(const QString& card);
+  QString Blocking(const QString& partName) const;
+  QString StepText() const;
+  QStringList Said() const;
+  QList<BodyMaterial> Plan() const;
+
+  bool Listing() const { return listing; }
+  int BodyCount() const { return bodyCount; }
+  int RowCount() const { return int(rows.size()); }
+  Row RowAt(int index) const { return index >= 0 && index < rows.size() ? rows[index] : Row(); }
+  QComboBox* BodyBox() const { return bodyBox; }
+  QLabel* BodiesLine() const { return bodiesLabel; }
+
+ signals:
+  void Changed();
+
+ private:
+  void Picked();
+  void Note();
+
+  QList<Row> rows;
+  int bodyCount = 0;
+  bool listing = false;
+  QString reason;
+  QString part;
+  QComboBox* bodyBox = nullptr;
+  QPointer<QComboBox> materialBox;
+  QLabel* bodiesLabel = nullptr;
+  QPointer<QLabel> infoLabel;
+};

@@ -1,0 +1,30 @@
+#pragma once
+
+// The material library sorted for one study: the cards the study can use, in library
+// order, and the cards it cannot use counted by what they lack, in words that say what
+// is missing. A pure computation on the cards the engine listed.
+
+#include "common/MaterialsRecord.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+enum class StudyNeeds { Strength = 0, Thermal = 1 };
+
+struct MaterialShelf {
+  QList<MaterialEntry> usable;
+  // Always three groups, in order: no engineering data, no elastic data, no yield
+  // strength (or conductivity); a count may be 0.
+  QList<QPair<QString, int>> leftOut;
+
+  // "%1 materials, all of them" or "%1 materials shown; %2 left out: %3".
+  QString Said() const;
+  QString Short(StudyNeeds needs) const;
+  // The cards left out, all groups together.
+  int Hidden() const;
+};
+
+// One card per name (a card of the library "own" takes the place of the card of that
+// name before it), then each card to the shelf or to the group of what it lacks.
+MaterialShelf ShelfFor(const QList<MaterialEntry>& library, StudyNeeds needs);

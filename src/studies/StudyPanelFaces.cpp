@@ -1,0 +1,516 @@
+// The stress panel's supports and loads: the faces picked in the viewport for each
+// role, the faces given by token, the sides of the part in the two face choosers, the
+// support kind, the force and the pressure written into the load case, the faces line
+// and the markers the viewport draws.
+
+#include "studies/StudyPanel.h"
+
+#include "common/Figures.h"
+#include "common/Style.h"
+
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QStandardItemModel>
+
+#include <cmath>
+
+namespace {
+
+const QString kFacesSetupRunning = QStringLiteral("A study is running. Its setup is not changed under it.");
+
+QString NamesOf(const QList<StudyPanel::PickedFace>& faces) {
+  QStringList names;
+  for (const StudyPanel::PickedFace& face : faces) names.append(face.name);
+  return names.join(QStringLiteral(", "));
+}
+
+QString TokensOf(const QList<StudyPanel::PickedFace>& faces) {
+  QStringList tokens;
+  for (const StudyPanel::PickedFace& face : faces) tokens.append(face.token);
+  return tokens.join(QLatin1Char('\n'));
+}
+
+QString PickedNameOf(const QList<StudyPanel::PickedFace>& faces) {
+  return faces.size() == 1 ? faces.first().name : QStringLiteral("%1 faces").arg(faces.size());
+}
+
+// A side written for the faces line: its axis letter and where it lies.
+QString FacesSide(int side, const std::array<double, 3>& minimum, const std::array<double, 3>& size) {
+  const int axis = side / 2;
+  const double at = minimum[size_t(axis)] + (side % 2 == 1 ? size[size_t(axis)] : 0);
+  return QStringLiteral("%1 = %2").arg(QString(QLatin1Char("xyz"[axis])), FigureAt(at, QStringLiteral("mm"), 4, Figures::Zeros::Trim));
+}
+
+}  // namespace
+
+QList<StudyPanel::Role> StudyPanel::StudyRoles() {
+  return {{"restraint", "Fixed Support", "fixed"}, {"load", "Force", "force"}, {"pressure", "Pressure", "pressure"}};
+}
+
+QList<StudyPanel::PickedFace>* StudyPanel::ListOf(const QString& role) {
+  if (role == QLatin1String("restraint")) return &restraintFaces;
+  if (role == QLatin1String("load")) return &forceFaces;
+  if (role == QLatin1String("pressure")) return &pressureFaces;
+  return nullptr;
+}
+
+QList<StudyPanel::PickedFace> StudyPanel::FacesOf(const QString& role) const {
+  if (role == QLatin1String("restraint")) return restraintFaces;
+  if (role == QLatin1String("load")) return forceFaces;
+  if (role == QLatin1String("pressure")) return pressureFaces;
+  return {};
+}
+
+bool StudyPanel::TakeFace(const QString& role, const QString& token, const QString& name,
+                          const std::array<double, 3>& point, QString& reason) {
+  if (subjectPath.isEmpty()) {
+    reason = subjectNote.isEmpty() ? QStringLiteral("No part open.") : subjectNote;
+    return false;
+  }
+  if (token.isEmpty()) {
+    reason = QStringLiteral("Selected face cannot be used.");
+    return false;
+  }
+  const bool restraint = role == QLatin1String("restraint");
+  if (FaceHeldFor(restraint ? QStringLiteral("load") : QStringLiteral("restraint")) == token) {
+    reason = QStringLiteral("%1 is already the %2 face. Select a different face.")
+                 .arg(name, restraint ? QStringLiteral("Force") : QStringLiteral("Fixed"));
+    return false;
+  }
+  if (restraint) {
+    fixedTokens = token;
+    fixedPickedName = name;
+  } else if (role == QLatin1String("load") || role == QLatin1String("pressure")) {
+    loadTokens = token;
+    loadPickedName = name;
+    loadPoint = point;
+    // A coupling stays a coupling when a force face is taken.
+    if (role == QLatin1String("pressure"))
+      loadKind->setCurrentIndex(1);
+    else if (loadKind->currentIndex() == 1)
+      loadKind->setCurrentIndex(0);
+  } else {
+    reason = QStringLiteral("Face role \"%1\" is not valid. Use Fixed, Force or Pressure.").arg(role);
+    return false;
+  }
+  (restraint ? stoodFixed : stoodLoad) = Stood();
+  if (measured) FillFaceChoosers(role);
+  PersonSetRole(restraint ? 0 : 1);
+  NoteChosenBy(restraint ? QStringLiteral("StudyRestraintFace") : QStringLiteral("StudyLoadFace"));
+  if (!restraint)
+    for (int i = 0; i < 3; ++i)
+      if (couplingAt[i]) couplingAt[i]->setValue(point[size_t(i)]);
+  NoteTheCases();
+  NoteTheBlocks();
+  NoteTheCost();
+  NoteWhatCanBeRun();
+  return true;
+}
+
+bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason) {
+  QList<PickedFace>* target = ListOf(role);
+  if (!target) {
+    reason = QStringLiteral("Face role \"%1\" is not valid.").arg(role);
+    return false;
+  }
+  if (subjectPath.isEmpty()) {
+    reason = subjectNote.isEmpty() ? QStringLiteral("No part open.") : subjectNote;
+    return false;
+  }
+  if (faces.isEmpty()) {
+    reason = QStringLiteral("No face is picked.");
+    return false;
+  }
+  if (role == QLatin1String("load") && !pressureFaces.isEmpty()) {
+    reason = QStringLiteral("The study has a pressure. Remove its faces to add a force.");
+    return false;
+  }
+  if (role == QLatin1String("pressure") && !forceFaces.isEmpty()) {
+    reason = QStringLiteral("The study has a force. Remove its faces to add a pressure.");
+    return false;
+  }
+  const int side = role == QLatin1String("restraint") ? 0 : 1;
+  bool appended = false;
+  for (const PickedFace& face : faces) {
+    if (face.token.isEmpty()) continue;
+    bool there = false;
+    for (const Role& each : StudyRoles()) {
+      const QString word = QString::fromLatin1(each.word);
+      for (const PickedFace& held : *ListOf(word)) {
+        if (held.token != face.token) continue;
+        if (word != role) {
+          // The faces before this one stay added, with their side brought up to date.
+          if (appended) SyncRole(side);
+          reason = QStringLiteral("%1 is already a %2 face. Select a different face.")
+                       .arg(face.name, word == QLatin1String("restraint") ? QStringLiteral("Fixed")
+                                                                          : QString::fromLatin1(each.label));
+          return false;
+        }
+        there = true;
+      }
+    }
+    if (there) continue;
+    target->append(face);
+    appended = true;
+  }
+  if (appended) SyncRole(side);
+  return true;
+}
+
+bool StudyPanel::RemoveFace(const QString& role, int index, QString& reason) {
+  QList<PickedFace>* list = ListOf(role);
+  if (!list || index < 0 || index >= list->size()) {
+    reason = QStringLiteral("No such face in the list.");
+    return false;
+  }
+  if (studyRun.Alive() || SolveRunning()) {
+    reason = kFacesSetupRunning;
+    return false;
+  }
+  list->removeAt(index);
+  SyncRole(role == QLatin1String("restraint") ? 0 : 1);
+  return true;
+}
+
+void StudyPanel::SyncRole(int side) {
+  if (side == 1) {
+    const QList<PickedFace>& source = pressureFaces.isEmpty() ? forceFaces : pressureFaces;
+    loadTokens = TokensOf(source);
+    loadPickedName = PickedNameOf(source);
+    loadFaceLabel = NamesOf(source);
+    if (!source.isEmpty()) loadPoint = source.first().centre;
+    // Setting the kind runs its handler: a coupling or further cases are chosen again.
+    if (loadKind) loadKind->setCurrentIndex(pressureFaces.isEmpty() ? 0 : 1);
+    stoodLoad = Stood();
+    if (measured) FillFaceChoosers(source.isEmpty() ? QString() : QStringLiteral("load"));
+    if (!source.isEmpty())
+      for (int i = 0; i < 3; ++i)
+        if (couplingAt[i]) couplingAt[i]->setValue(loadPoint[size_t(i)]);
+    PersonSetRole(1);
+    ApplyLoadValues();
+  } else {
+    fixedTokens = TokensOf(restraintFaces);
+    fixedPickedName = PickedNameOf(restraintFaces);
+    fixedChosen = !restraintFaces.isEmpty();
+    fixedFaceLabel = NamesOf(restraintFaces);
+    if (holds) holds->setCurrentIndex(0);
+    stoodFixed = Stood();
+    if (measured) FillFaceChoosers(restraintFaces.isEmpty() ? QString() : QStringLiteral("restraint"));
+    PersonSetRole(0);
+  }
+  NoteTheFaces();
+  NoteTheCases();
+  NoteTheBlocks();
+  NoteTheCost();
+  NoteWhatCanBeRun();
+  emit LoadsChanged();
+}
+
+void StudyPanel::ApplyLoadValues() {
+  if (!forceFaces.isEmpty()) {
+    std::array<double, 3> direction{};
+    QString why;
+    if (ForceVector(direction, why) && forceValue > 0) {
+      SetForce({forceValue * direction[0], forceValue * direction[1], forceValue * direction[2]}, NamesOf(forceFaces));
+      loadChosen = true;
+    } else {
+      SetForce({0, 0, 0}, NamesOf(forceFaces));
+      loadChosen = false;
+    }
+  } else if (!pressureFaces.isEmpty()) {
+    if (pressure) pressure->setValue(pressureValue);
+    loadChosen = pressureValue > 0;
+  } else {
+    loadChosen = false;
+    loadFaceLabel.clear();
+  }
+}
+
+void StudyPanel::SetForce(const std::array<double, 3>& forceN, const QString& name) {
+  loadFaceLabel = name;
+  if (loadKind) loadKind->setCurrentIndex(0);
+  if (loadCases) loadCases->setValue(1);
+  for (int i = 0; i < 3; ++i)
+    if (caseForces[0][i]) caseForces[0][i]->setValue(forceN[size_t(i)]);
+  if (caseNames[0]) caseNames[0]->setText(name.isEmpty() ? QStringLiteral("Force1") : name);
+  NoteTheCost();
+  NoteWhatCanBeRun();
+}
+
+void StudyPanel::SetHeldPlace(const QString& name) {
+  fixedFaceLabel = name;
+  NoteWhatCanBeRun();
+}
+
+void StudyPanel::SetSupportKind(const QString& kind, const std::array<double, 3>& axis,
+                                const std::array<double, 3>& point) {
+  if (!holds) return;
+  heldAxis = false;
+  if (kind == QLatin1String("pin")) {
+    heldAxisDirection = axis;
+    heldAxisPoint = point;
+    heldAxis = true;
+    holds->setCurrentText(QStringLiteral("radial, axial"));
+  } else if (kind == QLatin1String("frictionless")) {
+    const double x = std::fabs(axis[0]), y = std::fabs(axis[1]), z = std::fabs(axis[2]);
+    QString letter = y > x ? QStringLiteral("y") : QStringLiteral("x");
+    if (z > std::max(x, y)) letter = QStringLiteral("z");
+    holds->setCurrentText(letter);
+  } else {
+    holds->setCurrentIndex(0);
+  }
+}
+
+QString StudyPanel::SupportKind() const {
+  if (!holds) return QString();
+  const QString text = holds->currentText();
+  if (text == QLatin1String("x, y, z")) return QStringLiteral("fixed");
+  if (text == QLatin1String("radial, axial")) return QStringLiteral("pin");
+  if (text.size() == 1) return QStringLiteral("frictionless");
+  return QStringLiteral("partial");
+}
+
+bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QString& reason) {
+  if (direction < 0 || direction > 6) {
+    reason = QStringLiteral("No such direction.");
+    return false;
+  }
+  if (studyRun.Alive() || SolveRunning()) {
+    reason = kFacesSetupRunning;
+    return false;
+  }
+  forceDirection = direction;
+  forceReversed = reversed;
+  forceValue = value > 0 ? value : 0;
+  ApplyLoadValues();
+  NoteTheCost();
+  NoteWhatCanBeRun();
+  emit LoadsChanged();
+  return true;
+}
+
+bool StudyPanel::SetPressureValue(double value, QString& reason) {
+  if (studyRun.Alive() || SolveRunning()) {
+    reason = kFacesSetupRunning;
+    return false;
+  }
+  pressureValue = value > 0 ? value : 0;
+  ApplyLoadValues();
+  NoteTheCost();
+  NoteWhatCanBeRun();
+  emit LoadsChanged();
+  return true;
+}
+
+bool StudyPanel::ForceVector(std::array<double, 3>& direction, QString& reason) const {
+  direction = {0, 0, 0};
+  if (forceFaces.isEmpty()) {
+    reason = QStringLiteral("No face");
+    return false;
+  }
+  if (forceDirection >= 1 && forceDirection <= 6) {
+    const int axis = (forceDirection - 1) / 2;
+    double sign = forceDirection % 2 == 1 ? 1 : -1;
+    if (forceReversed) sign = -sign;
+    direction[size_t(axis)] = sign;
+    return true;
+  }
+  const PickedFace* reference = nullptr;
+  for (const PickedFace& face : forceFaces) {
+    if (!face.planar) {
+      reason = QStringLiteral("A curved face has no single normal. Choose an axis.");
+      return false;
+    }
+    if (!reference) {
+      reference = &face;
+      continue;
+    }
+    double dot = 0;
+    for (size_t i = 0; i < 3; ++i) dot += face.normal[i] * reference->normal[i];
+    // About 5 degrees apart.
+    if (dot < 0.9962) {
+      reason = QStringLiteral("The faces are not parallel. Choose an axis.");
+      return false;
+    }
+  }
+  for (size_t i = 0; i < 3; ++i) direction[i] = forceReversed ? reference->normal[i] : -reference->normal[i];
+  return true;
+}
+
+void StudyPanel::FillFaceChoosers(const QString& role) {
+  FillFaceChooser(heldOn, fixedTokens, fixedPickedName, 0, role == QLatin1String("restraint"));
+  FillFaceChooser(pushedOn, loadTokens, loadPickedName, 1, !role.isEmpty() && role != QLatin1String("restraint"));
+  NoteTheFaces();
+}
+
+void StudyPanel::FillFaceChooser(QComboBox* chooser, const QString& tokens, const QString& pickedName, int fallback,
+                                 bool select) {
+  if (!chooser) return;
+  const int before = chooser->count() > 0 ? chooser->currentIndex() : -1;
+  const QSignalBlocker quiet(chooser);
+  chooser->clear();
+  auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
+  for (int side = 0; side < 6; ++side) {
+    chooser->addItem(SideText(side, sidesNamed, sideFaces[side], sideAtMm[side]));
+    chooser->setItemData(side, QStringList(sideFaces[side]), Qt::UserRole + 2);
+    if (!sidesNamed || sideFaces[side].isEmpty()) {
+      chooser->setItemData(side, SideWhy(sidesNamed), Qt::ToolTipRole);
+      if (model) model->item(side)->setEnabled(false);
+    }
+  }
+  if (!tokens.isEmpty()) {
+    chooser->addItem(QStringLiteral("Selected face, %1").arg(pickedName), tokens);
+    if (chooser == pushedOn)
+      chooser->setItemData(6, QVariantList{loadPoint[0], loadPoint[1], loadPoint[2]}, Qt::UserRole + 1);
+  }
+  if (select && !tokens.isEmpty())
+    chooser->setCurrentIndex(6);
+  else if (before < 0)
+    chooser->setCurrentIndex(tokens.isEmpty() ? fallback : 6);
+  else
+    chooser->setCurrentIndex(before < chooser->count() ? before : fallback);
+}
+
+void StudyPanel::ChooserChanged(QComboBox* chooser) {
+  facesSentence.clear();
+  NoteTheFaces();
+  if (chooser->currentIndex() >= 0) PersonSetRole(chooser == heldOn ? 0 : 1);
+}
+
+void StudyPanel::CouplingToTheLoadFace() {
+  if (!pushedOn || !measured) return;
+  const int index = pushedOn->currentIndex();
+  if (index < 0) return;
+  std::array<double, 3> at{};
+  if (index > 5) {
+    const QVariantList point = pushedOn->itemData(index, Qt::UserRole + 1).toList();
+    if (point.size() != 3) return;
+    for (int i = 0; i < 3; ++i) at[size_t(i)] = point[i].toDouble();
+  } else {
+    for (size_t i = 0; i < 3; ++i) at[i] = box.atMm[i] + box.sizeMm[i] / 2;
+    const size_t axis = size_t(index / 2);
+    at[axis] = box.atMm[axis] + (index % 2 == 1 ? box.sizeMm[axis] : 0);
+  }
+  for (int i = 0; i < 3; ++i)
+    if (couplingAt[i]) couplingAt[i]->setValue(at[size_t(i)]);
+}
+
+void StudyPanel::NoteTheFaces() {
+  if (!facesLine || !heldOn || !pushedOn) return;
+  const QColor slate(138, 143, 152);
+  if (!facesSentence.isEmpty()) {
+    facesLine->setText(facesSentence);
+    facesLine->setStyleSheet(Style::Barred(slate));
+  } else if (measured && heldOn->count() > 0 && pushedOn->count() > 0) {
+    const int a = heldOn->currentIndex();
+    const int b = pushedOn->currentIndex();
+    facesLine->setText(FacesShareSentence(a, b, box.atMm, box.sizeMm));
+    facesLine->setStyleSheet(FacesShareAnEdge(a, b) ? Style::Barred(slate) : Style::Ink(QColor(192, 192, 192), false));
+  } else {
+    facesLine->setText(QStringLiteral("-"));
+    facesLine->setStyleSheet(Style::Ink(QColor(192, 192, 192), false));
+  }
+}
+
+bool StudyPanel::FacesShareAnEdge(int a, int b) {
+  return a >= 0 && a <= 5 && b >= 0 && b <= 5 && (a == b || a / 2 != b / 2);
+}
+
+QString StudyPanel::FacesShareSentence(int a, int b, const std::array<double, 3>& minimum,
+                                       const std::array<double, 3>& size) {
+  const QString picked = QStringLiteral("%1. Node count is reported after the solve.");
+  if (a > 5 && b > 5) return picked.arg(QStringLiteral("both faces are picked faces"));
+  if (a > 5) return picked.arg(QStringLiteral("Fixed face is a selected face"));
+  if (b > 5) return picked.arg(QStringLiteral("Load face is a selected face"));
+  if (a < 0 || b < 0) return QStringLiteral("-");
+  const QString fixed = FacesSide(a, minimum, size);
+  if (a == b) return QStringLiteral("Fixed and load faces are the same face (%1). Select different faces.").arg(fixed);
+  const QString load = FacesSide(b, minimum, size);
+  if (a / 2 == b / 2) return QStringLiteral("Fixed face (%1) and load face (%2) are opposite.").arg(fixed, load);
+  return QStringLiteral("Fixed face (%1) and load face (%2) share an edge (%1, %2). Reaction excludes the shared nodes.")
+      .arg(fixed, load);
+}
+
+void StudyPanel::PlaneFromFace(int index, std::array<double, 3>& point, std::array<double, 3>& normal) const {
+  point = box.atMm;
+  normal = {0, 0, 0};
+  if (index >= 0 && index <= 5) {
+    const size_t axis = size_t(index / 2);
+    if (index % 2 == 1) point[axis] += box.sizeMm[axis];
+    normal[axis] = 1;
+  } else {
+    normal = {1, 0, 0};
+  }
+}
+
+QString StudyPanel::FaceHeldFor(const QString& role) const {
+  const QComboBox* chooser = role == QLatin1String("restraint") ? heldOn : pushedOn;
+  if (!chooser || chooser->currentIndex() != 6) return QString();
+  return chooser->currentData().toString();
+}
+
+QString StudyPanel::FacesSaidByTheRecord(const StudyRecord& record) {
+  for (const QString& sentence : record.mismatches)
+    if (sentence.contains(QLatin1String("of this study are also loaded ones"))) return sentence;
+  return QString();
+}
+
+QString StudyPanel::SideNotNamed() const {
+  const auto unnamed = [](const QComboBox* chooser) {
+    const int at = chooser ? chooser->currentIndex() : -1;
+    return at >= 0 && at <= 5 && chooser->itemData(at, Qt::UserRole + 2).toStringList().isEmpty();
+  };
+  if (unnamed(heldOn)) return QStringLiteral("%1: %2").arg(QStringLiteral("Fixed"), SideWhy(sidesNamed));
+  if (unnamed(pushedOn) && !PlanNow().ModalOnly())
+    return QStringLiteral("%1: %2").arg(QStringLiteral("Load face"), SideWhy(sidesNamed));
+  return QString();
+}
+
+QList<StudyGlyph> StudyPanel::Glyphs() const {
+  std::array<double, 3> direction{};
+  QString why;
+  const bool known = ForceVector(direction, why);
+  QList<StudyGlyph> glyphs;
+  const QList<PickedFace>* lists[] = {&restraintFaces, &forceFaces, &pressureFaces};
+  for (int kind = 0; kind < 3; ++kind) {
+    for (const PickedFace& face : *lists[kind]) {
+      StudyGlyph glyph;
+      glyph.kind = kind;
+      glyph.face = face.index;
+      for (size_t i = 0; i < 3; ++i) glyph.centreMm[i] = face.centre[i];
+      glyph.sizeMm = face.size;
+      if (kind == 0) {
+        glyph.label = QStringLiteral("Fixed");
+      } else if (kind == 1) {
+        if (known) {
+          glyph.hasDirection = true;
+          for (size_t i = 0; i < 3; ++i) glyph.direction[i] = direction[i];
+        }
+        if (forceValue > 0)
+          glyph.label = QStringLiteral("%1 N").arg(Figures::Places(forceValue, 3, Figures::Zeros::Trim));
+      } else if (pressureValue > 0) {
+        glyph.label = QStringLiteral("%1 MPa").arg(Figures::Places(pressureValue, 3, Figures::Zeros::Trim));
+      }
+      glyphs.append(glyph);
+    }
+  }
+  return glyphs;
+}
+
+void StudyPanel::SetPickState(bool ready, const QString& note) {
+  if (ready == pickReady && note == pickNote) return;
+  pickReady = ready;
+  pickNote = note;
+  RefreshSetup();
+}
+
+void StudyPanel::CarryAcrossTheRevision(const QString& path) {
+  Q_UNUSED(path);
+}
+
+void StudyPanel::SayWhatWasCarried() {
+  if (!carriedLine || !carriedRow) return;
+  carriedLine->setText(carriedSentences.join(QLatin1Char('\n')));
+  carriedLine->setStyleSheet(Style::Barred(notKept[0] || notKept[1] ? QColor(239, 53, 53) : QColor(138, 143, 152)));
+  carriedRow->setVisible(!carriedSentences.isEmpty());
+}

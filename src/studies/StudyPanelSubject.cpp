@@ -1,0 +1,453 @@
+// The stress panel's subject and material: a part file made the subject and measured
+// by the engine, its bodies listed and chosen, the engine's material library read and
+// offered with the three structural steels that can be added on the spot, a card or
+// typed figures made the study's material, and the facts of an opened stress record.
+
+#include "studies/StudyPanel.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "common/Style.h"
+#include "studies/BodyMaterials.h"
+#include "studies/ConditionCarry.h"
+#include "studies/MaterialShelf.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSubjectMeasureMs = 120000;
+constexpr int kSubjectLibraryMs = 120000;
+const char* const kSubjectGrades[3] = {"S235JR", "S275JR", "S355JR"};
+
+double SubjectCardField(const MaterialEntry& card, const char* key) {
+  for (const MaterialFieldValue& field : card.fields)
+    if (field.key == QLatin1String(key)) return field.value;
+  return 0;
+}
+
+// The form's own reasons of the figure rows, given back when the figures are typed again.
+struct SubjectFigureRow {
+  const char* row;
+  const char* reason;
+};
+constexpr SubjectFigureRow kSubjectFigureRows[] = {
+    {"StudyMaterialName", "a name for the figures typed below, shown on the record; with a card chosen it is the card's own"},
+    {"StudyYoungs", "how stiff the material is; the engine takes 1 to 10000000 MPa and this box offers exactly that"},
+    {"StudyPoisson", "how much the material narrows as it stretches; the engine stops at 0.49 because 0.5 is incompressible"},
+    {"StudyYield", "where the material starts to give; zero leaves it out, and with no yield there is no factor of safety"},
+    {"StudyDensity", "zero leaves it out, and natural frequencies are refused without one, because a frequency is a "
+                     "stiffness over a mass"},
+};
+
+QString SubjectShortest(double value) {
+  return Figures::Shortest(value);
+}
+
+}  // namespace
+
+void StudyPanel::SetSubject(const QString& path, const QString& note) {
+  if (!path.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
+  if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
+  RememberWhereTheyStood();
+  if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
+    // Faces taken from the viewport belong to the part as it was; they are not carried.
+    restraintFaces.clear();
+    forceFaces.clear();
+    pressureFaces.clear();
+    for (Stood* stood : {&stoodFixed, &stoodLoad}) {
+      if (stood->index != 6) continue;
+      stood->index = -1;
+      stood->tokens.clear();
+    }
+    fixedTokens.clear();
+    fixedPickedName.clear();
+    loadTokens.clear();
+    loadPickedName.clear();
+    fixedChosen = false;
+    loadChosen = false;
+    fixedFaceLabel.clear();
+    loadFaceLabel.clear();
+    emit LoadsChanged();
+  }
+  subjectStamp = FileStamp(path);
+  if (!path.isEmpty() && path != stoodPath) {
+    fixedChosen = false;
+    loadChosen = false;
+    stoodFixed = Stood();
+    stoodLoad = Stood();
+    notKept[0] = notKept[1] = false;
+    stoodPath.clear();
+    carriedSentences.clear();
+    carryNote.clear();
+    SayWhatWasCarried();
+  }
+  if (path.isEmpty() || path != subjectPath) {
+    fixedTokens.clear();
+    fixedPickedName.clear();
+    loadTokens.clear();
+    loadPickedName.clear();
+  }
+  subjectPath = path;
+  subjectNote = note;
+  if (!meshRecord.said.isEmpty()) emit MeshMade();
+  measured = false;
+  solids = 0;
+  faces = 0;
+  if (bodies) bodies->Reset();
+  measuringFailure.clear();
+  measuring = false;
+  const QFileInfo file(path);
+  if (partLine) {
+    partLine->setText(!path.isEmpty()  ? file.completeBaseName()
+                      : note.isEmpty() ? QStringLiteral("No part open")
+                                       : QStringLiteral("No part: %1").arg(note));
+    partLine->setStyleSheet(Style::Ink(path.isEmpty() ? QColor(138, 143, 152) : QColor(192, 192, 192), false));
+  }
+  for (QComboBox* chooser : {heldOn, pushedOn}) {
+    if (!chooser) continue;
+    const QSignalBlocker quiet(chooser);
+    chooser->clear();
+  }
+  if (!path.isEmpty() && named) named->setText(StudyNameOf(file.completeBaseName(), QStringLiteral("study")));
+  if (path.isEmpty()) {
+    if (measuredLine) {
+      measuredLine->setText(QStringLiteral("Nothing selected"));
+      measuredLine->setToolTip(QString());
+    }
+    NoteTheCost();
+    NoteWhatCanBeRun();
+    return;
+  }
+  measuring = true;
+  if (measuredLine) {
+    measuredLine->setText(QStringLiteral("Measuring %1...").arg(file.fileName()));
+    measuredLine->setToolTip(QString());
+  }
+  NoteWhatCanBeRun();
+  // Each measuring is numbered: an answer of an older measuring of the same path says
+  // nothing about the file as it is now.
+  const int asked = ++measurings;
+  QString operand;
+  QString refused;
+  if (!Engine::Operand(file.fileName(), operand, refused)) {
+    EngineReply never;
+    never.reason = refused;
+    QMetaObject::invokeMethod(
+        this, [this, never, path, asked] { MeasuringAnswered(never, path, asked); }, Qt::QueuedConnection);
+  } else {
+    Engine::RunJsonAsyncIn(
+        this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
+        [this, path, asked](const EngineReply& reply) { MeasuringAnswered(reply, path, asked); }, kSubjectMeasureMs);
+  }
+  NoteTheCost();
+}
+
+void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path, int asked) {
+  if (path != subjectPath || asked != measurings) return;
+  measuring = false;
+  if (!reply.ran || reply.exitCode != 0 || reply.json.isNull()) {
+    measuringFailure = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
+  } else if (ReadMeasuredBox(reply.json.object(), box)) {
+    solids = box.solids;
+    faces = box.faces;
+    if (solids > 1 && bodies) bodies->Ask(path, solids, faces);
+    measured = true;
+    ReadSides(reply.json.object(), sidesNamed, sideFaces, sideAtMm);
+    ShowMeasuredBox(measuredLine, box);
+    FillFaceChoosers(QString());
+    if (path == stoodPath) CarryAcrossTheRevision(path);
+  } else {
+    measuringFailure = QStringLiteral(
+        "the part was measured without a size, so there are no faces of this part to hold and push on");
+  }
+  if (!measuringFailure.isEmpty() && measuredLine) {
+    measuredLine->setText(measuringFailure);
+    measuredLine->setToolTip(QString());
+  }
+  NoteTheCost();
+  NoteWhatCanBeRun();
+}
+
+void StudyPanel::RememberWhereTheyStood() {
+  if (carrying || subjectPath.isEmpty() || !measured) return;
+  if (!heldOn || !pushedOn || heldOn->count() == 0 || pushedOn->count() == 0) return;
+  const auto remember = [](const QComboBox* chooser, const QString& tokens, const QString& name, Stood& stood) {
+    stood.index = chooser->currentIndex();
+    stood.tokens = stood.index == 6 ? tokens : QString();
+    stood.text = stood.index == 6 ? name : chooser->currentText();
+  };
+  remember(heldOn, fixedTokens, fixedPickedName, stoodFixed);
+  remember(pushedOn, loadTokens, loadPickedName, stoodLoad);
+  stoodPath = subjectPath;
+  stoodStamp = subjectStamp;
+}
+
+void StudyPanel::AskTheMaterialLibrary() {
+  libraryAsked = true;
+  libraryAnswered = false;
+  libraryRefusal.clear();
+  NoteMaterialChoice();
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("materials"), QStringLiteral("list")},
+      [this](const EngineReply& reply) {
+        libraryAnswered = true;
+        library.clear();
+        QString why;
+        if (!reply.ran)
+          libraryRefusal = reply.reason;
+        else if (reply.exitCode != 0)
+          libraryRefusal = reply.sentence();
+        else if (!ReadMaterialEntries(reply.json, library, why))
+          libraryRefusal = why.isEmpty() ? reply.reason : why;
+        if (!libraryRefusal.isEmpty()) library.clear();
+        NoteMaterialChoice();
+      },
+      kSubjectLibraryMs);
+}
+
+void StudyPanel::NoteMaterialChoice() {
+  if (!material) return;
+  const QString kept = material->currentData().toString();
+  const QSignalBlocker quiet(material);
+  material->clear();
+  material->addItem(QStringLiteral("Custom"), QString());
+  const bool read = libraryAnswered && libraryRefusal.isEmpty();
+  MaterialShelf shelf;
+  if (read) {
+    shelf = ShelfFor(library, StudyNeeds::Strength);
+    static const QRegularExpression kGrade(QStringLiteral("^S(235|275|355)JR$"));
+    for (const char* grade : kSubjectGrades) {
+      const QString name = QLatin1String(grade);
+      const bool carded = std::any_of(library.cbegin(), library.cend(),
+                                      [&name](const MaterialEntry& card) { return card.name == name; });
+      if (carded) continue;
+      material->addItem(QStringLiteral("Steel %1 (EN 10025-2)").arg(name), QStringLiteral("std:%1").arg(name));
+      material->setItemData(material->count() - 1,
+                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
+                            Qt::ToolTipRole);
+    }
+    for (const MaterialEntry& card : shelf.usable) {
+      material->addItem(kGrade.match(card.name).hasMatch() ? QStringLiteral("Steel %1 (EN 10025-2)").arg(card.name)
+                                                           : card.name,
+                        card.name);
+      material->setItemData(material->count() - 1,
+                            PlainTip(QStringLiteral("%1; yield %2 MPa")
+                                         .arg(card.family)
+                                         .arg(SubjectCardField(card, "YieldStrength"))),
+                            Qt::ToolTipRole);
+    }
+  }
+  const int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (again > 0)
+    material->setCurrentIndex(again);
+  else
+    material->setCurrentIndex(customChosen ? 0 : -1);
+  material->setPlaceholderText(QStringLiteral("Select material..."));
+  material->setToolTip(read ? PlainTip(shelf.Said()) : QString());
+  const QString status = !libraryAnswered           ? QStringLiteral("Reading materials...")
+                         : !libraryRefusal.isEmpty() ? QStringLiteral("Materials not read: %1").arg(libraryRefusal)
+                                                     : QString();
+  if (materialLine) {
+    materialLine->setText(status);
+    materialLine->setVisible(!status.isEmpty());
+  }
+  Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
+}
+
+void StudyPanel::MaterialPicked() {
+  customChosen = material->currentIndex() == 0;
+  const QString key = material->currentData().toString();
+  if (key.startsWith(QLatin1String("std:"))) {
+    const QString grade = key.mid(4);
+    gradeBeingAdded = grade;
+    if (materialLine) {
+      materialLine->setText(QStringLiteral("Adding %1...").arg(grade));
+      materialLine->show();
+    }
+    Engine::RunJsonAsync(
+        this, {QStringLiteral("materials"), QStringLiteral("add"), QStringLiteral("--standard"), grade},
+        [this, grade](const EngineReply& added) {
+          if (!added.ran || added.exitCode != 0) {
+            if (materialLine) {
+              materialLine->setText(added.sentence());
+              materialLine->show();
+            }
+            gradeBeingAdded.clear();
+            return;
+          }
+          Engine::RunJsonAsync(
+              this, {QStringLiteral("materials"), QStringLiteral("list")},
+              [this, grade](const EngineReply& listed) {
+                QList<MaterialEntry> cards;
+                QString why;
+                if (listed.ran && listed.exitCode == 0 && ReadMaterialEntries(listed.json, cards, why)) library = cards;
+                NoteMaterialChoice();
+                const int found = material->findData(grade, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+                gradeBeingAdded.clear();
+                if (found >= 0) material->setCurrentIndex(found);
+              },
+              kSubjectLibraryMs);
+        },
+        kSubjectLibraryMs);
+    return;
+  }
+  if (bodies) bodies->TakeCard(key);
+  const MaterialEntry* card = nullptr;
+  if (!key.isEmpty()) {
+    for (const MaterialEntry& each : library) {
+      if (each.name != key) continue;
+      if (!card || each.library == QLatin1String("own")) card = &each;
+    }
+  }
+  const bool typed = !card;
+  for (QWidget* box : {static_cast<QWidget*>(materialName), static_cast<QWidget*>(youngs),
+                       static_cast<QWidget*>(poisson), static_cast<QWidget*>(yield), static_cast<QWidget*>(density)})
+    if (box) box->setEnabled(typed);
+  if (typed) {
+    if (materialSource) materialSource->hide();
+    for (const SubjectFigureRow& row : kSubjectFigureRows) Reason(row.row, QString::fromLatin1(row.reason));
+  } else {
+    if (materialName) materialName->setText(card->name);
+    if (materialSource) {
+      materialSource->setText(card->description.isEmpty() ? QString()
+                                                          : QStringLiteral("Source: %1").arg(card->description));
+      materialSource->setToolTip(PlainTip(card->description));
+      materialSource->setVisible(!card->description.isEmpty());
+    }
+    if (youngs) youngs->setValue(SubjectCardField(*card, "YoungsModulus"));
+    if (poisson) poisson->setValue(SubjectCardField(*card, "PoissonRatio"));
+    if (yield) yield->setValue(SubjectCardField(*card, "YieldStrength"));
+    if (density) density->setValue(SubjectCardField(*card, "Density"));
+    const QString off = QStringLiteral("off %1's card; choose (figures typed below) to type your own").arg(card->name);
+    for (const SubjectFigureRow& row : kSubjectFigureRows) Reason(row.row, off);
+  }
+  NoteTheCost();
+  NoteWhatCanBeRun();
+}
+
+QStringList StudyPanel::UsableMaterials() const {
+  QStringList usable;
+  if (!material) return usable;
+  for (int i = 1; i < material->count(); ++i) {
+    const QString data = material->itemData(i).toString();
+    if (!data.isEmpty()) usable.append(data);
+  }
+  return usable;
+}
+
+void StudyPanel::MaterialForBody(int row, const QString& card) {
+  if (!material) return;
+  if (solids > 1 && (!bodies || !bodies->SelectRow(row))) return;
+  const int item = material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (item < 0) return;
+  const bool listed = solids > 1 && bodies && row >= 0 && row < bodies->RowCount();
+  emit MaterialAssigned(listed ? bodies->RowAt(row).name : QString(), card);
+  if (item == material->currentIndex()) {
+    if (bodies) bodies->TakeCard(card);
+  } else {
+    material->setCurrentIndex(item);
+  }
+  NoteChosenBy(QStringLiteral("StudyMaterialChoice"));
+}
+
+bool StudyPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {
+  if (solids > 1 && bodies && !bodies->PickByName(body, reason)) return false;
+  const int item =
+      material ? material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive) : -1;
+  if (item < 0) {
+    reason = libraryAnswered ? QStringLiteral("%1 is not a structural material. Choose another material.").arg(card)
+                             : QStringLiteral("Loading material library...");
+    return false;
+  }
+  material->setCurrentIndex(item);
+  NoteChosenBy(QStringLiteral("StudyMaterialChoice"));
+  return true;
+}
+
+QString StudyPanel::MaterialChosenName() const {
+  if (!material) return QString();
+  const QString data = material->currentData().toString();
+  if (!data.isEmpty() && !data.startsWith(QLatin1String("std:"))) return data;
+  return materialName ? materialName->text() : QString();
+}
+
+bool StudyPanel::ListingBodies() const {
+  return bodies && bodies->Listing();
+}
+
+int StudyPanel::BodiesListed() const {
+  return bodies ? bodies->RowCount() : 0;
+}
+
+QStringList StudyPanel::BodiesSaid() const {
+  return bodies ? bodies->Said() : QStringList();
+}
+
+bool StudyPanel::PickBody(int n, QString& reason) {
+  if (!bodies) return false;
+  return bodies->Pick(n, reason);
+}
+
+int StudyPanel::BodyPicked() const {
+  if (solids <= 1 || !bodies) return 0;
+  const int at = bodies->At();
+  return at < 0 ? 0 : bodies->RowAt(at).number;
+}
+
+bool StudyPanel::SelectBodySolid(int solid) {
+  if (solids <= 1 || !bodies) return false;
+  for (int row = 0; row < bodies->RowCount(); ++row)
+    if (bodies->RowAt(row).number == solid) return bodies->SelectRow(row);
+  return false;
+}
+
+void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
+  recordOpened = true;
+  openedPart = QFileInfo(record.of.path).fileName();
+  QStringList names;
+  for (const StudyMaterialRow& row : record.materials) names.append(row.material.name);
+  QString materialText = names.join(QStringLiteral(", "));
+  if (record.materials.isEmpty() && record.material.hasModulus) materialText = record.material.name;
+  if (materialText.trimmed().isEmpty() && record.material.hasModulus && record.material.youngsModulusMPa > 0) {
+    materialText =
+        QStringLiteral("typed, E %1 MPa%2")
+            .arg(SubjectShortest(record.material.youngsModulusMPa),
+                 record.material.hasYield
+                     ? QStringLiteral(", yield %1 MPa").arg(SubjectShortest(record.material.yieldMPa))
+                     : QString());
+  }
+  openedMaterial = materialText;
+  openedFixed.clear();
+  if (!record.restraint.regions.isEmpty()) {
+    const QStringList held = record.restraint.regions.first().holds;
+    openedFixed = QStringLiteral("Fixed: %1 nodes%2")
+                      .arg(QString::number(record.restraint.nodeCount),
+                           !held.isEmpty() && held.size() < 3
+                               ? QStringLiteral(", holds %1").arg(held.join(QStringLiteral(", ")))
+                               : QString());
+  } else if (record.restraint.nodeCount > 0) {
+    openedFixed = QStringLiteral("Fixed: %1 nodes").arg(QString::number(record.restraint.nodeCount));
+  }
+  openedLoad.clear();
+  if (record.hasLoad && record.load.hasPressure) {
+    openedLoad = QStringLiteral("%1 MPa").arg(Figures::Places(record.load.pressure.pressureMPa, 3, Figures::Zeros::Trim));
+  } else if (record.hasLoad) {
+    const StudyTriple& f = record.load.askedForceN;
+    openedLoad = QStringLiteral("Force: %1 N")
+                     .arg(Figures::Places(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), 3, Figures::Zeros::Trim));
+  }
+  openedMesh = record.mesh.nodes > 0 ? QStringLiteral("%1 nodes, %2 elements")
+                                           .arg(QString::number(record.mesh.nodes), QString::number(record.mesh.elements))
+                                     : QString();
+  NoteWhatCanBeRun();
+}
+
+QString StudyPanel::StudyName() const {
+  return named ? named->text().trimmed() : QString();
+}

@@ -1,0 +1,113 @@
+#include "studies/StudySteps.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "common/Style.h"
+
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QLabel>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+StudyStep StepsChoice(const QString& title, const QString& value, bool chosen, const QString& notSet,
+                      const QString& required) {
+  if (value.isEmpty()) return {title, StudyStep::Needed, notSet, required};
+  if (chosen) return {title, StudyStep::Done, value, QString()};
+  // A default stands ready but still asks to be chosen.
+  return {title, StudyStep::Needed, notSet, QStringLiteral("Default %1. %2").arg(value, required)};
+}
+
+}  // namespace
+
+QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts) {
+  QList<StudyStep> steps;
+  if (!facts.part.isEmpty()) {
+    const QString base = QFileInfo(facts.part).completeBaseName();
+    steps.append({QStringLiteral("Part"), StudyStep::Done, base.isEmpty() ? facts.part : base, QString()});
+  } else {
+    steps.append({QStringLiteral("Part"), StudyStep::Needed,
+                  facts.whyNoPart.isEmpty() ? QStringLiteral("No part open") : facts.whyNoPart, QString()});
+  }
+  steps.append(StepsChoice(QStringLiteral("Material"), facts.material, facts.materialChosen,
+                           QStringLiteral("Not assigned"), QStringLiteral("Required: Material")));
+  steps.append(StepsChoice(QStringLiteral("Fixed"), facts.fixed, facts.fixedChosen, QStringLiteral("Not set"),
+                           QStringLiteral("Required: Fixed Support face")));
+  steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
+                           QStringLiteral("Required: Force or Pressure face")));
+  const QString described =
+      QStringLiteral("%1 elements, order %2").arg(Figures::Shortest(facts.elementSizeMm) + QStringLiteral(" mm"), facts.order);
+  const QString mesh = QStringLiteral("Mesh");
+  if (!(facts.elementSizeMm > 0))
+    steps.append({mesh, StudyStep::Needed, QStringLiteral("No element size"), QString()});
+  else if (facts.meshing)
+    steps.append({mesh, StudyStep::Running, QStringLiteral("%1; meshing now").arg(described), QString()});
+  else if (facts.meshSaid.isEmpty())
+    steps.append({mesh, StudyStep::Optional, QStringLiteral("Default, %1").arg(described),
+                  QStringLiteral("Created when Solve runs")});
+  else if (!facts.meshStale)
+    steps.append({mesh, StudyStep::Done, QStringLiteral("%2 (%1)").arg(described, facts.meshSaid), QString()});
+  else
+    steps.append({mesh, StudyStep::Optional,
+                  QStringLiteral("%1. Mesh is out of date (made with %2).").arg(described, facts.meshMadeWith),
+                  QString()});
+  StudyStep solve{QStringLiteral("Solve"), StudyStep::Ready, QStringLiteral("Ready"), QString()};
+  if (facts.solving) {
+    solve = {QStringLiteral("Solve"), StudyStep::Running, QString(), QString()};
+  } else {
+    const auto needed = std::find_if(steps.cbegin(), steps.cend(),
+                                     [](const StudyStep& step) { return step.state == StudyStep::Needed; });
+    if (needed != steps.cend())
+      solve = {QStringLiteral("Solve"), StudyStep::Needed, QStringLiteral("Needs %1").arg(needed->title), QString()};
+    else if (!facts.blocked.isEmpty())
+      solve = {QStringLiteral("Solve"), StudyStep::Needed, facts.blocked, QString()};
+  }
+  steps.append(solve);
+  return steps;
+}
+
+double DefaultElementSizeMm(double a, double b, double c) {
+  if (!(a > 0) || !(b > 0) || !(c > 0)) return 0;
+  const double surface = std::sqrt(2 * (a * b + b * c + c * a) / 250);
+  const double volume = std::cbrt(a * b * c / 150);
+  const double f = std::max(surface, volume);
+  if (!std::isfinite(f) || !(f > 0)) return 0;
+  const double g = std::pow(10.0, std::floor(std::log10(f)));
+  return std::ceil(f / g - 0.000000001) * g;
+}
+
+void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool leave, bool& fitting) {
+  if (!box || leave) return;
+  const double size = DefaultElementSizeMm(sizeMm[0], sizeMm[1], sizeMm[2]);
+  if (!(size > 0)) return;
+  fitting = true;
+  box->setValue(size);
+  fitting = false;
+  box->setToolTip(PlainTip(QStringLiteral("%1 from the part's volume and surface size; Type to change.")
+                               .arg(FigureAt(size, QStringLiteral("mm"), 4, Figures::Zeros::Trim))));
+}
+
+void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
+                       const QString& reason, const QString& shortReason) {
+  if (!progress) return;
+  const bool busy = solving || meshing || measuring;
+  const QString required = QStringLiteral("Required: ");
+  QString text;
+  if (busy)
+    text.clear();
+  else if (reason.isEmpty())
+    text = QStringLiteral("Ready to solve");
+  else if (shortReason.startsWith(required))
+    text = QStringLiteral("To solve, set the %1.").arg(shortReason.mid(required.size()).toLower());
+  else if (shortReason.endsWith(QLatin1Char('.')))
+    text = shortReason;
+  else
+    text = QStringLiteral("Cannot solve: %1").arg(shortReason);
+  progress->setText(text);
+  progress->setToolTip(PlainTip(reason));
+  if (status) status->setToolTip(PlainTip(status->text()));
+  progress->setStyleSheet(Style::Ink(!busy && !reason.isEmpty() ? QColor(138, 143, 152) : QColor(192, 192, 192), false));
+}

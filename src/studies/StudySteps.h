@@ -1,0 +1,51 @@
+#pragma once
+
+// Where a study stands, told in the steps list, the progress line beside Solve and the
+// element size proposed from the part's measured box: the facts a panel gathers, the
+// six steps made of them, and the two small writers of the panel's controls.
+
+#include "studies/StudyStepsView.h"
+
+#include <QList>
+#include <QString>
+
+class QDoubleSpinBox;
+class QLabel;
+
+// What the Strength steps list shows of a stress study. A fresh record has the three
+// chosen flags raised.
+struct StrengthStepFacts {
+  QString part;       // the part's file name; empty when there is none
+  QString whyNoPart;  // why there is no part; may be empty
+  QString material;
+  QString fixed;
+  QString load;
+  bool materialChosen = true;
+  bool fixedChosen = true;
+  bool loadChosen = true;
+  double elementSizeMm = 0;
+  QString order;
+  QString meshPath;      // the mesh on hand; empty when none was made
+  QString meshSaid;      // the summary of the mesh on hand
+  QString meshMadeWith;  // "%1, order %2": the size and order it was made with
+  bool meshStale = false;
+  bool meshing = false;
+  QString blocked;  // the short reason Solve cannot run; empty while solving
+  bool solving = false;
+};
+
+// Part, Material, Fixed, Load, Mesh and Solve.
+QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts);
+
+// The element size proposed for a box of a by b by c mm, taken up to one significant
+// digit; 0 when any side is not above 0.
+double DefaultElementSizeMm(double a, double b, double c);
+
+// Puts the proposal into the box unless the box is missing or leave is set, with fitting
+// raised while the box changes, so that its change handler does not take it for typed.
+void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool leave, bool& fitting);
+
+// The one-line progress beside Solve: empty while anything runs, else ready or why not,
+// slate while something holds Solve.
+void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
+                       const QString& reason, const QString& shortReason);

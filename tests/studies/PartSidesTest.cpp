@@ -1,0 +1,100 @@
+#include "KeskTest.h"
+
+#include "studies/PartSides.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QTest>
+
+namespace {
+
+QJsonObject SidesAnswer(const char* json) {
+  return QJsonDocument::fromJson(json).object();
+}
+
+}  // namespace
+
+// The part's measured box and its six sides, as the engine's "cad import" answers them.
+class PartSidesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theBoxReadsOnlyWithThreeNumbersEach_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("read");
+    QTest::newRow("a whole box") << R"({"sizeMm":[120,80,20],"atMm":[-1,0,2],"solids":1,"faces":6,"engine":"E"})" << true;
+    QTest::newRow("no counts") << R"({"sizeMm":[120,80,20],"atMm":[-1,0,2]})" << true;
+    QTest::newRow("two sizes") << R"({"sizeMm":[120,80],"atMm":[-1,0,2],"solids":1})" << false;
+    QTest::newRow("a size that is no number") << R"({"sizeMm":[120,"80",20],"atMm":[-1,0,2]})" << false;
+    QTest::newRow("no corner") << R"({"sizeMm":[120,80,20]})" << false;
+  }
+  void theBoxReadsOnlyWithThreeNumbersEach() {
+    QFETCH(QString, answer);
+    QFETCH(bool, read);
+    MeasuredBox box;
+    box.engine = "before";
+    QCOMPARE(ReadMeasuredBox(SidesAnswer(answer.toUtf8().constData()), box), read);
+    if (!read) {
+      QCOMPARE(box.engine, QString("before"));
+      return;
+    }
+    QVERIFY((box.sizeMm == std::array<double, 3>{120, 80, 20}));
+    QVERIFY((box.atMm == std::array<double, 3>{-1, 0, 2}));
+  }
+
+  void theSidesInChooserWords_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("no sides named") << R"({})"
+                                    << QStringList{"the -x side", "the +x side", "the -y side", "the +y side",
+                                                   "the -z side", "the +z side"}
+                                    << "the engine named no faces for the part's sides, so this side cannot be "
+                                       "chosen; pick a face in the viewport and take it with Fixed Support or Force";
+    QTest::newRow("faces counted, a side added up, a wrong name ignored")
+        << R"({"sides":[{"side":"+x","atMm":120,"faces":["f1","f2"]},{"side":"-y","faces":["f3"]},
+                        {"side":"+X","atMm":9,"faces":["f4"]},{"side":"-y","atMm":-4.5,"faces":["f5"]}]})"
+        << QStringList{"the -x side, no face", "the +x side, 2 faces at x = 120 mm", "the -y side, 2 faces at y = -4.5 mm",
+                       "the +y side, no face", "the -z side, no face", "the +z side, no face"}
+        << "no face of this part reaches this side and faces it, so there is nothing here to hold or push";
+    QTest::newRow("one face, no position")
+        << R"({"sides":[{"side":"-z","faces":["f9"]}]})"
+        << QStringList{"the -x side, no face", "the +x side, no face", "the -y side, no face", "the +y side, no face",
+                       "the -z side, 1 face at z = 0 mm", "the +z side, no face"}
+        << "no face of this part reaches this side and faces it, so there is nothing here to hold or push";
+  }
+  void theSidesInChooserWords() {
+    QFETCH(QString, answer);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, why);
+    bool named = false;
+    QList<QString> faces[6];
+    double at[6];
+    faces[3] = {"left over"};
+    ReadSides(SidesAnswer(answer.toUtf8().constData()), named, faces, at);
+    QStringList shown;
+    for (int side = 0; side < 6; ++side) shown.append(SideText(side, named, faces[side], at[side]));
+    QCOMPARE(shown, texts);
+    QCOMPARE(SideWhy(named), why);
+  }
+
+  void theBoxOnALine() {
+    QLabel line;
+    MeasuredBox box;
+    box.sizeMm = {120, 80, 20.5};
+    box.atMm = {0, -40, 0};
+    box.solids = 1;
+    box.engine = "Kesk";
+    ShowMeasuredBox(&line, box);
+    QCOMPARE(line.text(), QString("120 x 80 x 20.5 mm, 1 solid"));
+    QCOMPARE(line.toolTip(), QString("near corner at 0, -40, 0 mm, measured by Kesk"));
+    box.solids = 0;
+    ShowMeasuredBox(&line, box);
+    QCOMPARE(line.text(), QString("120 x 80 x 20.5 mm, 0 solids"));
+    ShowMeasuredBox(nullptr, box);
+  }
+};
+
+KESK_TEST(PartSidesTest)
+#include "PartSidesTest.moc"

@@ -1,0 +1,269 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "common/Preferences.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A control's value and range as one line each: numbers with their decimals and suffix,
+// a chooser's items, a check box's text and state, a line's placeholder.
+void FormControlSaid(const QWidget* control, QString& value, QString& range) {
+  if (const auto* box = qobject_cast<const QDoubleSpinBox*>(control)) {
+    value = QString::number(box->value());
+    range = QStringLiteral("%1 to %2, %3 dp%4")
+                .arg(QString::number(box->minimum()), QString::number(box->maximum()), QString::number(box->decimals()),
+                     box->suffix());
+  } else if (const auto* whole = qobject_cast<const QSpinBox*>(control)) {
+    value = QString::number(whole->value());
+    range = QStringLiteral("%1 to %2%3")
+                .arg(QString::number(whole->minimum()), QString::number(whole->maximum()), whole->suffix());
+  } else if (const auto* chooser = qobject_cast<const QComboBox*>(control)) {
+    value = chooser->currentText();
+    QStringList items;
+    for (int i = 0; i < chooser->count(); ++i) items.append(chooser->itemText(i));
+    range = items.join(QStringLiteral(" | "));
+  } else if (const auto* check = qobject_cast<const QCheckBox*>(control)) {
+    value = check->text() + (check->isChecked() ? QStringLiteral(" on") : QStringLiteral(" off"));
+  } else if (const auto* line = qobject_cast<const QLineEdit*>(control)) {
+    value = line->text();
+    range = line->placeholderText();
+  }
+}
+
+// The row a control sits in: its nearest ancestor named "Study...".
+QString FormRowOf(const QWidget* control) {
+  for (const QWidget* up = control->parentWidget(); up; up = up->parentWidget())
+    if (up->objectName().startsWith(QLatin1String("Study"))) return up->objectName();
+  return QString();
+}
+
+}  // namespace
+
+// The stress panel as a widget: every control of its form with its hand id, row,
+// default and range, the setup area over the bottom bar, More Settings, the focus of a
+// row, and the library asked when the panel is first shown.
+class StudyPanelFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void everyControlHoldsItsDefault_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("range");
+    const auto add = [](const char* id, const char* row, const char* value, const char* range) {
+      QTest::newRow(id) << id << row << value << range;
+    };
+    add("study.material-name", "StudyMaterialName", "", "optional");
+    add("study.youngs", "StudyYoungs", "210000", "1 to 1e+07, 1 dp");
+    add("study.poisson", "StudyPoisson", "0.3", "0 to 0.49, 3 dp");
+    add("study.yield", "StudyYield", "250", "0 to 1e+06, 1 dp");
+    add("study.density", "StudyDensity", "0", "0 to 30000, 2 dp");
+    add("study.held-within", "StudyRestraintTolerance", "0.01", "0.0001 to 100, 4 dp");
+    add("study.holds", "StudyRestraintHolds", "x, y, z", "x, y, z | x, y | y, z | x, z | x | y | z | radial, axial");
+    add("study.pushed-within", "StudyLoadTolerance", "0.01", "0.0001 to 100, 4 dp");
+    add("study.load-kind", "StudyLoadKind", "a force", "a force | a pressure | a force and moment through a coupling");
+    add("study.pressure", "StudyPressureRow", "1", "0 to 1e+06, 4 dp");
+    add("study.coupling-at-y", "StudyCouplingRef", "0", "-1e+06 to 1e+06, 3 dp mm");
+    add("study.moment-z", "StudyMoment", "0", "-1e+13 to 1e+13, 1 dp N mm");
+    add("study.load-cases", "StudyCaseCount", "1", "1 to 3");
+    add("study.case-1.name", "StudyCase1", "lifting", "");
+    add("study.case-1.fx", "StudyCase1", "0", "-1e+08 to 1e+08, 1 dp N");
+    add("study.case-1.fz", "StudyCase1", "-200", "-1e+08 to 1e+08, 1 dp N");
+    add("study.case-2.name", "StudyCase2", "braking", "");
+    add("study.case-3.name", "StudyCase3", "cornering", "");
+    add("study.case-3.fz", "StudyCase3", "0", "-1e+08 to 1e+08, 1 dp N");
+    add("study.element-size", "StudyMeshSize", "4", "0.01 to 1000, 3 dp");
+    add("study.element-order", "StudyElementOrder", "2", "1 | 2");
+    add("study.buckling-modes", "StudyBucklingModes", "0", "0 to 10");
+    add("study.natural-frequencies", "StudyNaturalModes", "0", "0 to 20");
+    add("study.harmonic", "StudyHarmonicOn", "Frequency Sweep off", "");
+    add("study.harmonic-from", "StudyHarmonicRange", "100", "0.001 to 1e+09, 3 dp");
+    add("study.harmonic-to", "StudyHarmonicRange", "2000", "0.001 to 1e+09, 3 dp");
+    add("study.harmonic-step", "StudyHarmonicRange", "100", "0.001 to 1e+09, 3 dp");
+    add("study.damping", "StudyDampingRow", "0.02", "0.0001 to 1, 4 dp");
+    add("study.harmonic-fz", "StudyHarmonicForce", "-10", "-1e+08 to 1e+08, 1 dp N");
+    add("study.gravity", "StudyGravityRow", "0", "0 to 10000, 3 dp");
+    add("study.gravity-direction", "StudyGravityDir", "-z", "-z | +z | -y | +y | -x | +x");
+    add("study.fatigue", "StudyFatigueOn", "Goodman and Gerber off", "");
+    add("study.fatigue-loading", "StudyFatigueLoading", "fully-reversed", "fully-reversed | zero-to-max | ratio");
+    add("study.stress-ratio", "StudyStressRatioRow", "0", "-10 to 0.99, 3 dp");
+    add("study.cycles", "StudyCyclesRow", "1e+06", "1 to 1e+12, 0 dp");
+    add("study.ultimate", "StudyUltimateRow", "400", "0 to 1e+06, 1 dp");
+    add("study.endurance-limit", "StudyEnduranceRow", "200", "0 to 1e+06, 1 dp");
+    add("study.sn-pair", "StudySnOn", "Basquin fit off", "");
+    add("study.sn-cycles-1", "StudySn", "1000", "1 to 1e+12, 0 dp");
+    add("study.sn-stress-1", "StudySn", "360", "1 to 1e+06, 0 dp");
+    add("study.sn-cycles-2", "StudySn", "1e+06", "1 to 1e+12, 0 dp");
+    add("study.sn-stress-2", "StudySn", "200", "1 to 1e+06, 0 dp");
+    add("study.plastic", "StudyPlasticOn", "Hardening Curve off", "");
+    add("study.hardening-curve", "StudyCurve", "", "stress strain; stress strain");
+    add("study.large-displacement", "StudyNlgeom", "Large Displacement off", "");
+    add("study.most-increments", "StudyMostIncrementsRow", "0", "0 to 1000");
+    add("study.vessel", "StudyVesselOn", "Thin-Wall Vessel off", "");
+    add("study.vessel-inside-radius", "StudyVesselGeometry", "10", "0 to 100000, 3 dp");
+    add("study.vessel-wall", "StudyVesselGeometry", "1", "0 to 100000, 3 dp");
+    add("study.vessel-pressure", "StudyVesselGeometry", "1", "0 to 1e+06, 4 dp");
+    add("study.vessel-ends", "StudyVesselEnds", "closed", "closed | open");
+    add("study.convergence", "StudyConvergeOn", "Mesh Convergence off", "");
+    add("study.meshes", "StudySeries", "3", "2 to 6");
+    add("study.finer-by", "StudySeries", "1.5", "1.1 to 3, 2 dp");
+    add("study.settled-at", "StudySettled", "1", "0.01 to 50, 2 dp");
+    add("study.stops-at", "StudySettled", "900", "10 to 7200");
+    add("study.named", "StudyName", "study", "");
+    add("study.window-gives-up-at", "StudyGiveUpAfter", "900", "10 to 7200 s");
+  }
+  void everyControlHoldsItsDefault() {
+    QFETCH(QString, id);
+    QFETCH(QString, row);
+    QFETCH(QString, value);
+    QFETCH(QString, range);
+    StudyPanel panel;
+    const QWidget* control = StudiesKit::ByHand<QWidget>(panel, id);
+    QVERIFY2(control, qPrintable(id));
+    QCOMPARE(FormRowOf(control), row);
+    QString shownValue;
+    QString shownRange;
+    FormControlSaid(control, shownValue, shownRange);
+    QCOMPARE(shownValue, value);
+    QCOMPARE(shownRange, range);
+  }
+
+  void theFrameAndMoreSettings() {
+    StudyPanel panel;
+    panel.resize(360, 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    QCOMPARE(panel.minimumWidth(), 272);
+    QCOMPARE(KeskTest::HandIdOf(&panel), QString("study"));
+    // From the top: the setup area, the form (hidden), the bottom bar, a stretch, the
+    // info strip (hidden).
+    auto* outer = qobject_cast<QVBoxLayout*>(panel.layout());
+    QVERIFY(outer);
+    QCOMPARE(outer->count(), 5);
+    QVERIFY(outer->itemAt(0)->widget()->findChild<StudyStepsView*>()->isVisible());
+    QWidget* form = outer->itemAt(1)->widget();
+    QVERIFY(qobject_cast<QScrollArea*>(form) && !form->isVisible());
+    QVERIFY(outer->itemAt(2)->widget()->findChild<QPushButton*>()->isVisible());
+    QVERIFY(outer->itemAt(3)->spacerItem());
+    QVERIFY(!outer->itemAt(4)->widget()->isVisible());
+    QVERIFY(!StudiesKit::ByHand<QWidget>(panel, "study.check-convergence")->isVisible());
+    QVERIFY(!StudiesKit::ByHand<QWidget>(panel, "study.run-here")->isVisible());
+    // The limit a solve runs under can be seen and set.
+    QVERIFY(StudiesKit::ByHand<QWidget>(panel, "study.window-gives-up-at")->isVisible());
+
+    QString answer;
+    QVERIFY(!panel.FocusControl("StudyMeshSize", answer));
+    QCOMPARE(answer, QString("StudyMeshSize is not on screen, so the info line was not filled by it"));
+    QVERIFY(!panel.FocusControl("StudyTorque", answer));
+    QCOMPARE(answer, QString("there is no control called StudyTorque on the study panel"));
+
+    auto* more = StudiesKit::ByHand<QPushButton>(panel, "study.more-settings");
+    QCOMPARE(more->text(), QString("More Settings"));
+    more->click();
+    QCOMPARE(more->text(), QString("Fewer Settings"));
+    QVERIFY(form->isVisible());
+    QCOMPARE(outer->stretch(2), 0);
+    QVERIFY2(panel.FocusControl("StudyMeshSize", answer), qPrintable(answer));
+    QCOMPARE(answer, QString("the mesher's element size, required and never guessed; elements go as its cube"));
+    QCOMPARE(panel.InfoLine(), answer);
+    more->click();
+    QCOMPARE(more->text(), QString("More Settings"));
+    QVERIFY(!form->isVisible());
+    QCOMPARE(outer->stretch(2), 1);
+  }
+
+  // Case rows, the coupling point, the moment and the sweep force carry their label above
+  // the controls; every other row beside them.
+  void labelsAboveOrBeside_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<bool>("above");
+    for (const char* row : {"StudyCase1", "StudyCase3", "StudyCouplingRef", "StudyMoment", "StudyHarmonicForce"})
+      QTest::newRow(row) << row << true;
+    for (const char* row : {"StudyCaseCount", "StudyMeshSize", "StudyGiveUpAfter"}) QTest::newRow(row) << row << false;
+  }
+  void labelsAboveOrBeside() {
+    QFETCH(QString, row);
+    QFETCH(bool, above);
+    StudyPanel panel;
+    auto* layout = qobject_cast<QBoxLayout*>(panel.findChild<QWidget*>(row)->layout());
+    QVERIFY(layout);
+    QCOMPARE(layout->direction(), above ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  }
+
+  void theTimeLimitFollowsTheEnginesPreference() {
+    StudyPanel panel;
+    auto* limit = StudiesKit::ByHand<QSpinBox>(panel, "study.window-gives-up-at");
+    QCOMPARE(limit->value(), 900);
+    Preferences::The()->SetSolverTimeLimitSeconds(300);
+    QCOMPARE(limit->value(), 300);
+    limit->setValue(450);
+    emit Preferences::The()->Changed("units");
+    QCOMPARE(limit->value(), 450);
+    // Against the engine's 600 s one mesh takes, the window's clock is the shorter.
+    QCOMPARE(panel.findChild<QWidget*>("StudyGiveUpAfter")->toolTip(),
+             QString("shorter than the engine's 600 s, so a study that needs longer is stopped here and comes back with "
+                     "nothing"));
+    Preferences::The()->SetSolverTimeLimitSeconds(900);
+    QCOMPARE(panel.findChild<QWidget*>("StudyGiveUpAfter")->toolTip(),
+             QString("900 s here against the engine's 600 s, so nothing this window does cuts a study short"));
+  }
+
+  // The first show asks the library; a show while it is asked asks nothing; a show after
+  // it was read lists it again; a refused library is not asked again.
+  void theLibraryIsAskedWhenShown() {
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "runs.jsonl");
+    const QStringList list{"materials", "list"};
+    StudyPanel panel;
+    QVERIFY(!panel.LibraryAsked());
+    panel.show();
+    QVERIFY(panel.LibraryAsked());
+    panel.hide();
+    panel.show();
+    QTRY_VERIFY(panel.LibraryAnswered());
+    QTRY_COMPARE(StudiesKit::RunsOf(list), 1);
+    panel.hide();
+    panel.show();
+    QTRY_COMPARE(StudiesKit::RunsOf(list), 2);
+
+    const KeskTest::Env refuse("KESK_STANDIN_MATERIALS_LIST_FAIL", "the shelf is locked");
+    StudyPanel refused;
+    refused.show();
+    QTRY_VERIFY(refused.LibraryAnswered());
+    QCOMPARE(refused.LibraryRefusal(), QString("the shelf is locked"));
+    refused.hide();
+    refused.show();
+    // Asking again would have put the library back to unanswered at once.
+    QVERIFY(refused.LibraryAnswered());
+  }
+
+  void timingAsksTheLibraryAtOnce_data() {
+    QTest::addColumn<QByteArray>("timing");
+    QTest::addColumn<bool>("asked");
+    QTest::newRow("baseline") << QByteArray("baseline") << true;
+    QTest::newRow("another case") << QByteArray("Baseline") << false;
+    QTest::newRow("another value") << QByteArray("1") << false;
+  }
+  void timingAsksTheLibraryAtOnce() {
+    QFETCH(QByteArray, timing);
+    QFETCH(bool, asked);
+    const KeskTest::Env env("KESK_TIMING", timing);
+    StudyPanel panel;
+    QCOMPARE(panel.LibraryAsked(), asked);
+  }
+};
+
+KESK_TEST(StudyPanelFormTest)
+#include "StudyPanelFormTest.moc"

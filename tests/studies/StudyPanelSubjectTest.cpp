@@ -1,0 +1,313 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "engine/Engine.h"
+#include "studies/StudyPanel.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+QString SubjectItems(const QComboBox* chooser) {
+  QStringList items;
+  for (int i = 0; i < chooser->count(); ++i) items.append(chooser->itemText(i) + "=" + chooser->itemData(i).toString());
+  return items.join(" | ");
+}
+
+// An own card in the stand-in's data folder, read by its "materials list".
+bool SubjectOwnCard(const QString& json) {
+  const QString folder = QDir(qEnvironmentVariable("KESK_HOME")).filePath("materials");
+  if (!QDir().mkpath(folder)) return false;
+  const QString name = QJsonDocument::fromJson(json.toUtf8()).object().value("name").toString();
+  QFile file(QDir(folder).filePath(name + ".json"));
+  return file.open(QIODevice::WriteOnly) && file.write(json.toUtf8()) > 0;
+}
+
+void SubjectRead(StudyPanel& panel) {
+  panel.AskTheMaterialLibrary();
+  QTRY_VERIFY(panel.LibraryAnswered());
+}
+
+}  // namespace
+
+// The stress panel's subject, measured by the stand-in engine, its bodies, and the
+// material library offered in the chooser with the steels that can be added.
+class StudyPanelSubjectTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theStudyIsNamedAfterThePart_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("blanks and brackets") << "My part (v2).step" << "My-part-v2";
+    QTest::newRow("underscores in front") << "__x.step" << "x";
+    QTest::newRow("only hyphens") << "---.step" << "study";
+    QTest::newRow("cut at 32, a hyphen at the cut kept")
+        << "abcdefghijklmnopqrstuvwxyzabcde fghijklm.step" << "abcdefghijklmnopqrstuvwxyzabcde-";
+    QTest::newRow("the last suffix only") << "bracket.main.step" << "bracket-main";
+  }
+  void theStudyIsNamedAfterThePart() {
+    QFETCH(QString, file);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    StudyPanel panel;
+    panel.SetSubject(folder.filePath(file), QString());
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "study.named")->text(), name);
+  }
+
+  // A box is measured: its size on the measured line, its sides in both face choosers,
+  // and what the two default sides mean for the faces.
+  void aBoxIsMeasured() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QVERIFY(panel.ReadingSubject());
+    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), QString("Measuring plate.step..."));
+    QCOMPARE(panel.findChild<QLabel*>("StudyPartLine")->text(), QString("plate"));
+    QCOMPARE(panel.CannotShort(), QString("the part is being measured"));
+    QTRY_VERIFY(panel.Measured());
+    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
+    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->toolTip(),
+             QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
+    auto* held = StudiesKit::ByHand<QComboBox>(panel, "study.held-on");
+    auto* pushed = StudiesKit::ByHand<QComboBox>(panel, "study.pushed-on");
+    QCOMPARE(held->count(), 6);
+    QCOMPARE(held->itemText(0), QString("the -x side, 1 face at x = 0 mm"));
+    QCOMPARE(held->itemData(5, Qt::UserRole + 2).toStringList(), QStringList{"face:f2"});
+    QCOMPARE(held->currentIndex(), 0);
+    QCOMPARE(pushed->currentText(), QString("the +x side, 1 face at x = 20 mm"));
+    QCOMPARE(panel.findChild<QLabel*>("StudyFacesLine")->text(),
+             QString("Fixed face (x = 0 mm) and load face (x = 20 mm) are opposite."));
+    // The element size is fitted to the box while the person has typed none.
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->value(), 2.0);
+    QCOMPARE(panel.CannotShort(), QString("Required: Material"));
+  }
+
+  // The same unchanged file is not measured again; a file written again is.
+  void theSameStampIsNotMeasuredAgain() {
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "runs.jsonl");
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    panel.SetSubject(part, QString());
+    QVERIFY(panel.Measured());
+    QTRY_COMPARE(StudiesKit::RunsOf({"cad", "import"}), 1);
+    QVERIFY(StudiesKit::WriteBoxPart(part, "40 x 10 x 5"));
+    QFile(part).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    panel.SetSubject(part, QString());
+    QVERIFY(panel.ReadingSubject());
+    QTRY_VERIFY(panel.Measured());
+    QCOMPARE(panel.PartBox().sizeMm[0], 40.0);
+    QCOMPARE(StudiesKit::RunsOf({"cad", "import"}), 2);
+  }
+
+  // An older measuring of the same path that answers last is not the part as it is now.
+  void aStaleMeasuringIsIgnored() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    {
+      const KeskTest::Env late("KESK_STANDIN_IMPORT_MS", "1500");
+      const KeskTest::Env sizeless("KESK_STANDIN_IMPORT_NO_SIZE", "1");
+      panel.SetSubject(part, QString());
+    }
+    QVERIFY(StudiesKit::WriteBoxPart(part, "30 x 10 x 5"));
+    QFile(part).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QCOMPARE(panel.PartBox().sizeMm[0], 30.0);
+    // The late answer comes in and is dropped.
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(panel.Measured());
+    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), QString("30 x 10 x 5 mm, 1 solid"));
+  }
+
+  void aPartThatIsNotMeasured_data() {
+    QTest::addColumn<bool>("sizeless");
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("an answer without a size")
+        << true << "the part was measured without a size, so there are no faces of this part to hold and push on";
+    QTest::newRow("a refusal") << false << "the part could not be measured: cad import cannot open %1: there is no such file";
+  }
+  void aPartThatIsNotMeasured() {
+    QFETCH(bool, sizeless);
+    QFETCH(QString, failure);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    if (sizeless) QVERIFY(StudiesKit::WriteBoxPart(part));
+    failure = failure.arg("plate.step");
+    const KeskTest::Env env("KESK_STANDIN_IMPORT_NO_SIZE", sizeless ? "1" : "0");
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(!panel.ReadingSubject());
+    QVERIFY(!panel.Measured());
+    QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), failure);
+    QCOMPARE(panel.CannotShort(), QString("the part was not measured"));
+    QCOMPARE(panel.CannotWhy(), failure);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "study.held-on")->count(), 0);
+  }
+
+  // A part of two solids lists its bodies; each is chosen and given its card.
+  void twoBodiesAreListed() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("pair.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "20 x 10 x 5 mm and a box of 10 x 10 x 10"));
+    StudyPanel panel;
+    SubjectRead(panel);
+    QSignalSpy listed(&panel, &StudyPanel::BodiesChanged);
+    const KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "300");
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QVERIFY(panel.ListingBodies());
+    QCOMPARE(panel.SolidCount(), 2);
+    QCOMPARE(panel.CannotWhy(), QString("the 2 bodies of pair.step are being listed"));
+    QCOMPARE(panel.CannotShort(), QString("listing the bodies"));
+    QVERIFY(listed.wait(20000));
+    QCOMPARE(panel.BodiesListed(), 2);
+    QCOMPARE(panel.BodiesSaid(),
+             (QStringList{"Solid1\tnot set\t10, 5, 2.5 mm", "Solid2\tnot set\t35, 5, 5 mm"}));
+    QCOMPARE(panel.CannotWhy(), QString("Solid1 has no material"));
+    QVERIFY(panel.SelectBodySolid(2));
+    QCOMPARE(panel.BodyPicked(), 2);
+    QVERIFY(!panel.SelectBodySolid(3));
+    QString reason;
+    QVERIFY(!panel.SetBodyMaterial("Body2", "Steel-S235", reason));
+    QCOMPARE(reason, QString("Body2 is not a body name; a body is Solid<n>"));
+    QSignalSpy assigned(&panel, &StudyPanel::MaterialAssigned);
+    QVERIFY2(panel.SetBodyMaterial("Solid2", "Steel-S235", reason), qPrintable(reason));
+    QCOMPARE(panel.BodiesSaid().at(1), QString("Solid2\tSteel-S235\t35, 5, 5 mm"));
+    panel.MaterialForBody(0, "Aluminium-6061-T6");
+    QCOMPARE(assigned.size(), 1);
+    QCOMPARE(assigned[0], (QList<QVariant>{"Solid1", "Aluminium-6061-T6"}));
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Solid1 Aluminium-6061-T6, Solid2 Steel-S235"));
+    QCOMPARE(panel.PlanNow().materials.size(), 2);
+  }
+
+  void oneBodyListsNoBodies() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    SubjectRead(panel);
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QVERIFY(!panel.ListingBodies());
+    QCOMPARE(panel.BodyPicked(), 0);
+    QVERIFY(!panel.SelectBodySolid(1));
+    QString reason;
+    QVERIFY(panel.SetBodyMaterial("whatever", "Steel-S235", reason));
+    QVERIFY(panel.PlanNow().materials.isEmpty());
+  }
+
+  // The library read: Custom, the steels the library lacks, then the cards that carry
+  // what a stress study needs; a card's figures fill the boxes, Custom opens them.
+  void theLibraryOnTheChooser() {
+    QVERIFY(SubjectOwnCard(R"({"name": "Steel-S235", "densityKgM3": 7800, "youngsModulusMPa": 200000,
+                               "poissonsRatio": 0.29, "yieldStrengthMPa": 240, "description": "mine",
+                               "family": "Steel"})"));
+    StudyPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    panel.AskTheMaterialLibrary();
+    QCOMPARE(panel.findChild<QLabel*>("StudyMaterialLine")->text(), QString("Reading materials..."));
+    QTRY_VERIFY(panel.LibraryAnswered());
+    QCOMPARE(SubjectItems(chooser),
+             QString("Custom= | Steel S235JR (EN 10025-2)=std:S235JR | Steel S275JR (EN 10025-2)=std:S275JR | Steel "
+                     "S355JR (EN 10025-2)=std:S355JR | Steel-S235=Steel-S235 | Stainless-304=Stainless-304 | "
+                     "Aluminium-6061-T6=Aluminium-6061-T6 | Titanium-Ti6Al4V=Titanium-Ti6Al4V | ABS=ABS | PLA=PLA"));
+    QCOMPARE(chooser->toolTip(),
+             QString("6 materials shown; 1 left out: 1 lack a yield strength; Edit Material adds one"));
+    QCOMPARE(chooser->itemData(4, Qt::ToolTipRole).toString(), QString("Steel; yield 240 MPa"));
+    QCOMPARE(chooser->currentIndex(), -1);
+    QCOMPARE(chooser->placeholderText(), QString("Select material..."));
+    QVERIFY(panel.findChild<QLabel*>("StudyMaterialLine")->isHidden());
+
+    // The own card's figures win over the shelf's card of that name.
+    chooser->setCurrentIndex(4);
+    auto* youngs = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.youngs");
+    QCOMPARE(youngs->value(), 200000.0);
+    QVERIFY(!youngs->isEnabled());
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 240.0);
+    QCOMPARE(panel.findChild<QLabel*>("StudyMaterialSource")->text(), QString("Source: mine"));
+    QCOMPARE(panel.findChild<QWidget*>("StudyYoungs")->toolTip(),
+             QString("off Steel-S235's card; choose (figures typed below) to type your own"));
+    QCOMPARE(panel.MaterialChosenName(), QString("Steel-S235"));
+    chooser->setCurrentIndex(0);
+    QVERIFY(youngs->isEnabled());
+    QVERIFY(panel.findChild<QLabel*>("StudyMaterialSource")->isHidden());
+    StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->setText("Mine");
+    QCOMPARE(panel.MaterialChosenName(), QString("Mine"));
+    QVERIFY(panel.UsableMaterials().startsWith("std:S235JR"));
+  }
+
+  void aRefusedLibraryOffersCustomAlone() {
+    const KeskTest::Env refuse("KESK_STANDIN_MATERIALS_LIST_FAIL", "the shelf is locked");
+    StudyPanel panel;
+    SubjectRead(panel);
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    QCOMPARE(SubjectItems(chooser), QString("Custom="));
+    QCOMPARE(chooser->currentIndex(), -1);
+    QCOMPARE(panel.findChild<QLabel*>("StudyMaterialLine")->text(), QString("Materials not read: the shelf is locked"));
+    QCOMPARE(panel.findChild<QWidget*>("StudyMaterialChoice")->toolTip(),
+             QString("Materials not read: the shelf is locked"));
+    QString reason;
+    QVERIFY(!panel.SetBodyMaterial("Solid1", "Steel-S235", reason));
+    QCOMPARE(reason, QString("Steel-S235 is not a structural material. Choose another material."));
+  }
+
+  // A steel the library lacks is written as a card and chosen; a refused add keeps the
+  // chooser where it is; a list that fails after the add keeps the cards there were.
+  void aStandardSteelIsAdded_data() {
+    QTest::addColumn<QByteArray>("failing");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("added") << QByteArray() << "S275JR" << "";
+    QTest::newRow("the add fails") << QByteArray("KESK_STANDIN_MATERIALS_ADD_FAIL") << "std:S275JR" << "no room";
+    QTest::newRow("the list after it fails") << QByteArray("KESK_STANDIN_MATERIALS_LIST_FAIL") << "std:S275JR" << "";
+  }
+  void aStandardSteelIsAdded() {
+    QFETCH(QByteArray, failing);
+    QFETCH(QString, chosen);
+    QFETCH(QString, line);
+    // Each row starts from a shelf without the person's own cards.
+    QVERIFY(QDir(QDir(qEnvironmentVariable("KESK_HOME")).filePath("materials")).removeRecursively());
+    StudyPanel panel;
+    SubjectRead(panel);
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    auto* status = panel.findChild<QLabel*>("StudyMaterialLine");
+    std::unique_ptr<KeskTest::Env> fail;
+    if (!failing.isEmpty()) fail = std::make_unique<KeskTest::Env>(failing.constData(), "no room");
+    chooser->setCurrentIndex(chooser->findData("std:S275JR"));
+    QCOMPARE(status->text(), QString("Adding S275JR..."));
+    QTRY_COMPARE(status->text(), line);
+    QTRY_COMPARE(chooser->currentData().toString(), chosen);
+    if (chosen != "S275JR") return;
+    QCOMPARE(chooser->currentText(), QString("Steel S275JR (EN 10025-2)"));
+    QCOMPARE(chooser->findData("std:S275JR"), -1);
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
+    QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));
+  }
+};
+
+KESK_TEST(StudyPanelSubjectTest)
+#include "StudyPanelSubjectTest.moc"
