@@ -184,8 +184,25 @@ class MainWindowScreenFitTest : public QObject {
     const std::unique_ptr<QSignalSpy> settled(workspace == "Strength"
                                                   ? new QSignalSpy(window.studyPanel, &StudyPanel::Settled)
                                                   : new QSignalSpy(window.thermalPanel, &ThermalPanel::Settled));
+    if (workspace == "Strength") {
+      // A stress study needs its material chosen before it can solve.
+      window.studyPanel->AskTheMaterialLibrary();
+      QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->LibraryAnswered(), 20000);
+      QString why;
+      QVERIFY2(window.studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+      // Held on one face of the block and pushed on another.
+      QString held, loaded;
+      for (const PartSubshape& each : window.subshapes) {
+        if (each.kind != "face") continue;
+        if (each.index == 1) held = each.token;
+        if (each.index == 2) loaded = each.token;
+      }
+      QVERIFY2(window.studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
+      QVERIFY2(window.studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(window.studyPanel->CannotWhy()), 20000);
     button->click();
-    QTRY_VERIFY(!settled->isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!settled->isEmpty(), 20000);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     // The study panel scrolls inside its dock rather than lengthening it.
     QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
