@@ -15,6 +15,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -69,6 +70,11 @@ class StudyPanel : public QWidget {
   // picked faces.
   void SetSubject(const QString& partPath, const QString& note);
   QString SubjectPath() const { return subjectPath; }
+
+  // Keeps the part file name of the stress record the window opened last; the rest of
+  // that record's facts join the panel with its steps.
+  void ShowOpenedRecord(const StudyRecord& record) { openedRecordPart = QFileInfo(record.of.path).fileName(); }
+  QString OpenedRecordPart() const { return openedRecordPart; }
 
   // Keeps what a solve settled with and emits Settled.
   void Settle(const Settlement& settled);
@@ -180,6 +186,7 @@ class StudyPanel : public QWidget {
 
   QString subjectPath;
   QString subjectNote;
+  QString openedRecordPart;
   Settlement settlement;
   QList<PickedFace> restraintFaces;
   QList<PickedFace> forceFaces;
