@@ -5,6 +5,7 @@
 #include "sheets/SheetRows.h"
 #include "studies/StudySheet.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -150,24 +151,28 @@ void HarmonicPlot::paintEvent(QPaintEvent*) {
   font.setPixelSize(11);
   painter.setFont(font);
   painter.setPen(SheetRows::kMuted);
-  painter.drawText(QRectF(0, top - 6, 64, 14), Qt::AlignRight | Qt::AlignVCenter,
-                   Figure(d, QStringLiteral("mm"), 4));
-  painter.drawText(QRectF(0, top + height - 7, 64, 14), Qt::AlignRight | Qt::AlignVCenter,
-                   QStringLiteral("0 mm"));
-  painter.drawText(QRectF(left - 30, top + height + 4, 60, 14), Qt::AlignCenter,
-                   Figure(f0, QStringLiteral("Hz"), 4));
-  painter.drawText(QRectF(left + width - 50, top + height + 4, 66, 14), Qt::AlignRight | Qt::AlignTop,
-                   Figure(f1, QStringLiteral("Hz"), 4));
-  painter.drawText(QRectF(left, top + height + 4, width, 14), Qt::AlignCenter,
-                   QStringLiteral("Peak displacement per frequency"));
+  // A label wider than its box is written whole: the scale's labels grow to the right,
+  // towards the plot, rather than losing their first digits at the widget's edge.
+  const QFontMetricsF metrics(font);
+  auto label = [&](QRectF box, int flags, const QString& text) {
+    if ((flags & Qt::AlignRight) && box.left() <= 0)
+      box.setWidth(std::max(box.width(), metrics.horizontalAdvance(text)));
+    painter.drawText(box, flags | Qt::TextDontClip, text);
+  };
+  label(QRectF(0, top - 6, 64, 14), Qt::AlignRight | Qt::AlignVCenter, Figure(d, QStringLiteral("mm"), 4));
+  label(QRectF(0, top + height - 7, 64, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0 mm"));
+  label(QRectF(left - 30, top + height + 4, 60, 14), Qt::AlignCenter, Figure(f0, QStringLiteral("Hz"), 4));
+  label(QRectF(left + width - 50, top + height + 4, 66, 14), Qt::AlignRight | Qt::AlignTop,
+        Figure(f1, QStringLiteral("Hz"), 4));
+  label(QRectF(left, top + height + 4, width, 14), Qt::AlignCenter,
+        QStringLiteral("Peak displacement per frequency"));
 
   if (f0 <= firstNaturalHz && firstNaturalHz <= f1) {
     const double x = (firstNaturalHz - f0) / (f1 - f0) * width + left;
     painter.setPen(QPen(SheetRows::kMuted, 1, Qt::DashLine));
     painter.drawLine(QPointF(x, top), QPointF(x, top + height));
-    painter.drawText(
-        QRectF(x + 4, top + 2, 160, 14), Qt::AlignLeft | Qt::AlignTop,
-        QStringLiteral("First natural frequency %1").arg(Figure(firstNaturalHz, QStringLiteral("Hz"), 4)));
+    label(QRectF(x + 4, top + 2, 160, 14), Qt::AlignLeft | Qt::AlignTop,
+          QStringLiteral("First natural frequency %1").arg(Figure(firstNaturalHz, QStringLiteral("Hz"), 4)));
   }
 
   auto at = [&](const StudyHarmonicPoint& point) {
