@@ -208,11 +208,12 @@ void AskReadAskLine(const QJsonObject& line, AskExchange& exchange) {
 }
 
 
-// A whole number of pages, else -1: a count that is not whole was not counted.
+// A whole number of pages, else -1: a count that is not whole, or below 0, was not
+// counted.
 int AskPages(const QJsonObject& object) {
   int pages = 0;
   const QJsonValue value = object.value(QLatin1String("pages"));
-  return value.isDouble() && RecordFields::WholeInt(value.toDouble(), pages) ? pages : -1;
+  return value.isDouble() && RecordFields::WholeInt(value.toDouble(), pages) && pages >= 0 ? pages : -1;
 }
 
 // A byte count: any number, truncated toward zero; 0 for anything else and for a

@@ -120,7 +120,7 @@ class RoutePanel : public QWidget {
   Worded worded;
 
   QWidget* Fold(const QString& caption, const QString& handId, bool& open, int spacingBefore, int bottom,
-                bool ownSpacing, QVBoxLayout*& body);
+                bool ownSpacing, const QString& saidName, QVBoxLayout*& body);
   void Reasoned(QLabel* cell, const QString& objectName, const QString& reason);
   void ReadCostRecordFile();
 };

@@ -51,16 +51,29 @@ QString SectionFreeModel(const QJsonObject& element) {
            evidence ? QStringLiteral("Checker evidence recorded") : QStringLiteral("Not checked"), retry);
 }
 
+QString SectionExpanderLine(const QString& name, bool open) {
+  return QStringLiteral("expander\t%1\t%2").arg(name, open ? QStringLiteral("open") : QStringLiteral("closed"));
+}
+
 }  // namespace
 
+// A folding section: its expander and its body, added to the column, and, when it has a
+// said name, its expander line added to said. A fold does not redraw, so the line is
+// rewritten in place with it: what the model's hand reads stays what is shown.
 QWidget* RoutePanel::Fold(const QString& caption, const QString& handId, bool& open, int spacingBefore, int bottom,
-                          bool ownSpacing, QVBoxLayout*& body) {
+                          bool ownSpacing, const QString& saidName, QVBoxLayout*& body) {
   auto* holder = new QWidget(this);
   body = new QVBoxLayout(holder);
   body->setContentsMargins(0, 0, 0, bottom);
   if (!ownSpacing) body->setSpacing(0);
   QToolButton* expander = AssistCells::Expander(this, caption, holder, open, handId);
-  connect(expander, &QToolButton::toggled, this, [&open](bool now) { open = now; });
+  const qsizetype line = saidName.isEmpty() ? -1 : said.size();
+  if (line >= 0) said << SectionExpanderLine(saidName, open);
+  connect(expander, &QToolButton::toggled, this, [this, &open, line, saidName](bool now) {
+    open = now;
+    if (line >= 0 && line < said.size() && said[line] == SectionExpanderLine(saidName, !now))
+      said[line] = SectionExpanderLine(saidName, now);
+  });
   if (spacingBefore > 0) column->addSpacing(spacingBefore);
   column->addWidget(expander, 0, Qt::AlignLeft);
   column->addWidget(holder);
@@ -70,8 +83,8 @@ QWidget* RoutePanel::Fold(const QString& caption, const QString& handId, bool& o
 void RoutePanel::DrawWhy() {
   if (explainState != SheetRows::ReadState::Read) return;
   QVBoxLayout* body = nullptr;
-  QWidget* holder = Fold(QStringLiteral("Reason"), QStringLiteral("assist.route.why"), whyOpen, 6, 4, false, body);
-  said << QStringLiteral("expander\tWhy\t%1").arg(whyOpen ? QStringLiteral("open") : QStringLiteral("closed"));
+  QWidget* holder =
+      Fold(QStringLiteral("Reason"), QStringLiteral("assist.route.why"), whyOpen, 6, 4, false, QStringLiteral("Why"), body);
 
   auto* why = new QLabel(SectionOr(worded.why, QStringLiteral("-")), holder);
   why->setObjectName(QStringLiteral("AssistRouteWhy"));
@@ -99,8 +112,8 @@ void RoutePanel::DrawWhy() {
 void RoutePanel::DrawCost() {
   if (explainState != SheetRows::ReadState::Read) return;
   QVBoxLayout* body = nullptr;
-  QWidget* holder = Fold(QStringLiteral("Cost"), QStringLiteral("assist.route.cost"), costOpen, 0, 4, false, body);
-  said << QStringLiteral("expander\tCost\t%1").arg(costOpen ? QStringLiteral("open") : QStringLiteral("closed"));
+  QWidget* holder =
+      Fold(QStringLiteral("Cost"), QStringLiteral("assist.route.cost"), costOpen, 0, 4, false, QStringLiteral("Cost"), body);
 
   QString model = chosen;
   if (model.isEmpty() && !explained.model.isEmpty())
@@ -185,7 +198,7 @@ void RoutePanel::DrawBudget() {
 void RoutePanel::DrawTrackRecord() {
   QVBoxLayout* body = nullptr;
   QWidget* holder = Fold(QStringLiteral("Track Record"), QStringLiteral("assist.route.track-record"), trackRecordOpen,
-                         6, 0, false, body);
+                         6, 0, false, QStringLiteral("Track Record"), body);
   QStringList lines;
   if (stats.isEmpty()) {
     const QString value = statsState == SheetRows::ReadState::Read     ? QStringLiteral("no rows")
@@ -235,15 +248,13 @@ void RoutePanel::DrawTrackRecord() {
     record(QStringLiteral("Measured"), costRecord.measuredAt, kSectionValue, QStringLiteral("AssistMeasured"),
            QStringLiteral("%1  measuredAt").arg(costRecord.fileName));
   }
-  said << QStringLiteral("expander\tTrack Record\t%1")
-              .arg(trackRecordOpen ? QStringLiteral("open") : QStringLiteral("closed"))
-       << lines;
+  said << lines;
 }
 
 void RoutePanel::DrawFreePool() {
   QVBoxLayout* body = nullptr;
   QWidget* holder =
-      Fold(QStringLiteral("Free Models"), QStringLiteral("assist.route.free"), freePoolOpen, 0, 0, true, body);
+      Fold(QStringLiteral("Free Models"), QStringLiteral("assist.route.free"), freePoolOpen, 0, 0, true, QString(), body);
   auto* refresh = new QPushButton(QStringLiteral("Refresh"), holder);
   HandId(refresh, QStringLiteral("assist.route.free.refresh"));
   connect(refresh, &QPushButton::clicked, this, &RoutePanel::RefreshFreePool);

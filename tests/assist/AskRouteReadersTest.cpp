@@ -63,6 +63,7 @@ class AskRouteReadersTest : public QObject {
         << "r||k||||-1|0|0||0|0|";
     QTest::newRow("pages not whole, bytes negative") << R"({"ref":"r","kind":"k","pages":1.5,"bytes":-3.7})" << true
                                                      << "r||k||||-1|-3|0||0|0|";
+    QTest::newRow("pages below 0") << R"({"ref":"r","kind":"k","pages":-5})" << true << "r||k||||-1|0|0||0|0|";
     QTest::newRow("bytes past the 64-bit range") << R"({"ref":"r","kind":"k","bytes":1e300})" << true
                                                  << "r||k||||-1|0|0||0|0|";
     QTest::newRow("kind a number") << R"({"ref":"r","kind":3,"reader":"x"})" << false << defaults;

@@ -319,6 +319,8 @@ class RoutePanelTest : public QObject {
 
     // The section's fold is the person's: choosing a model keeps it as it was left.
     RouteFind<QToolButton>(panel, "assist.route.cost")->click();
+    // A fold does not redraw; the hand still reads the section as it is shown.
+    QCOMPARE(RouteLines(panel, "expander\tCost"), QStringList({"expander\tCost\topen"}));
     panel.SetChosen(chosen);
     QVERIFY(panel.costOpen);
     QCOMPARE(RouteLines(panel, "expander\tCost"), QStringList({"expander\tCost\topen"}));
