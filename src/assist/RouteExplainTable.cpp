@@ -60,7 +60,8 @@ void RouteExplainTable::Show(const QList<AskRecord::Candidate>& candidates, cons
     line->addWidget(SheetRows::TextCell(row, mark, candidate.refused ? kExplainDim : kExplainValue, 12));
 
     const QString named = QStringLiteral("%1/%2").arg(candidate.provider, candidate.model);
-    auto* button = new QPushButton(named, row);
+    // A button takes "&" for a shortcut mark; a model's name shows as it is.
+    auto* button = new QPushButton(QString(named).replace(QLatin1Char('&'), QStringLiteral("&&")), row);
     button->setFlat(true);
     HandId(button, QStringLiteral("%1.%2").arg(handPrefix, QString::number(number)));
     button->setStyleSheet(

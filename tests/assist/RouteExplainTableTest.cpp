@@ -63,14 +63,14 @@ class RouteExplainTableTest : public QObject {
     AskRecord::Candidate plain = ExplainTableCandidate(QStringLiteral("ollama"), QStringLiteral("small"), false, false);
     plain.hasPrice = true;
     plain.pricePer1M = 0;
-    AskRecord::Candidate chosen = ExplainTableCandidate(QStringLiteral("p"), QStringLiteral("%1"), true, false);
+    AskRecord::Candidate chosen = ExplainTableCandidate(QStringLiteral("p"), QStringLiteral("%1&x"), true, false);
     table.Show({chosenBlocked, blocked, plain, chosen}, QStringLiteral("unused"));
 
     QCOMPARE(table.said, QStringList({"candidates\tModel\tMode\tUSD/1M",
                                       "candidate\t>\tcloudy/big\trefused\t3.1235\t",
                                       "candidate\tx\tq/n\trefused\t-\tA private question stays here.",
                                       "candidate\t \tollama/small\tcloud\t0\t",
-                                      "candidate\t>\tp/%1\tcloud\t-\t"}));
+                                      "candidate\t>\tp/%1&x\tcloud\t-\t"}));
     const QList<QPushButton*> buttons = ExplainTableButtons(table);
     QCOMPARE(buttons.size(), 4);
     QStringList ids;
@@ -92,10 +92,12 @@ class RouteExplainTableTest : public QObject {
     QCOMPARE(buttons[1]->parentWidget()->findChildren<QLabel*>()[1]->toolTip(), QStringLiteral("plan -"));
     QCOMPARE(table.findChild<QLabel*>(QStringLiteral("RouteExplainSay_1"))->text(), QStringLiteral("-"));
 
+    // A name with "%1" or "&" in it is shown and chosen as it is.
+    QCOMPARE(buttons[3]->text(), QStringLiteral("p/%1&&x"));
     QSignalSpy chose(&table, &RouteExplainTable::Chosen);
     buttons[3]->click();
     QCOMPARE(chose.size(), 1);
-    QCOMPARE(chose[0][0].toString(), QStringLiteral("p/%1"));
+    QCOMPARE(chose[0][0].toString(), QStringLiteral("p/%1&x"));
 
     // A second list leaves nothing of the first.
     table.Show({plain}, QString());
