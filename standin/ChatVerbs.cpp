@@ -143,8 +143,17 @@ int ChatDesignShow(const QStringList& args) {
   return 0;
 }
 
+// The project is the folder the verb runs in; the cap is the kept money ceiling. The
+// stand-in calls no model, so nothing is ever spent.
 int ChatBudget(const QStringList&) {
-  Verbs::PrintJson(QJsonObject{{"spent", 0.0}, {"cap", 0.0}});
+  const double spent = 0.0;
+  const double cap = Verbs::ConfigValue("models.budgetCapUsd").toDouble();
+  Verbs::HoldAnswer("budget");
+  Verbs::PrintJson(QJsonObject{{"project", QDir::current().dirName()},
+                               {"spent", spent},
+                               {"cap", cap},
+                               {"remaining", cap - spent},
+                               {"overCap", cap > 0 && spent > cap}});
   return 0;
 }
 
