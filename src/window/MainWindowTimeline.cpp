@@ -2,13 +2,11 @@
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
 #include "assist/ModelHand.h"
-#include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
-#include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowPartHistory.h"
@@ -81,9 +79,7 @@ void MainWindow::NoteTimeline() {
     profile.kind = QStringLiteral("sketch");
     profile.label = keptProfileName;
     profile.note = QStringLiteral("Finished; Extrude takes its profile");
-    // The sketch's own glyph, as its row in the model tree shows it: "sketch" has no row
-    // drawing, so the kind's glyph would be the Body one.
-    profile.icon = ToolGlyphs::Icon(OutlinerPanel::StripGlyph(QStringLiteral("sketch")), 20);
+    profile.icon = SketchStepGlyph();
     steps << profile;
   }
   timeline->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));
