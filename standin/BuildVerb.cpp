@@ -1,8 +1,8 @@
 // The build verb: cad build SPEC [--json]
 //
-// Builds the box a part spec describes (PartPad::SpecBox: a pad's box at its profile's
-// place, or "sizeMm" of its solid or of the solid's first node that has one; a unit cube
-// otherwise) in the folder it runs in: name.stl (a real
+// Builds the box a part spec describes (PartPad::SpecBox: the box of its solid's node
+// tree, a pad standing at its profile's place; a unit cube otherwise) in the folder it
+// runs in: name.stl (a real
 // binary STL), name.step and name.cadbuild.json, name being the spec's complete base
 // name with any leading "-" or "." dropped. When the spec names a "material" the record
 // carries the box's mass and its inertia about the centre of mass; a spec's

@@ -119,6 +119,67 @@ QJsonObject PadProfile(const QJsonValue& sketch, const QDir& folder) {
   return QJsonDocument::fromJson(read.read(kPadSketchFileMost)).object();
 }
 
+// Deeper than this a spec is not one the window wrote; its box is not looked for.
+constexpr int kPadDeepest = 64;
+
+bool PadNodeBox(const QJsonObject& node, const QDir& folder, int depth, PadVec& low, PadVec& size);
+
+// The box of the operand under member, when it is a node that has one.
+bool PadOperandBox(const QJsonObject& node, const char* member, const QDir& folder, int depth, PadVec& low,
+                   PadVec& size) {
+  const QJsonValue operand = node.value(QLatin1String(member));
+  return operand.isObject() && PadNodeBox(operand.toObject(), folder, depth + 1, low, size);
+}
+
+// The box a node of the solid's tree stands for: a pad's, a node's own "sizeMm" from the
+// origin, the union of a fuse's two operands, the first operand of a cut or a common, or
+// for any other node the shape it is made of ("of", else "a", else "b"), else the first
+// member node that has a box.
+bool PadNodeBox(const QJsonObject& node, const QDir& folder, int depth, PadVec& low, PadVec& size) {
+  if (node.isEmpty() || depth > kPadDeepest) return false;
+  double padLow[3], padSize[3];
+  if (PartPad::Box(node, folder, padLow, padSize)) {
+    low = {padLow[0], padLow[1], padLow[2]};
+    size = {padSize[0], padSize[1], padSize[2]};
+    return true;
+  }
+  const QJsonArray sized = node.value("sizeMm").toArray();
+  bool given = sized.size() == 3;
+  for (const QJsonValue& e : sized)
+    given = given && e.isDouble() && e.toDouble() > 0 && std::isfinite(e.toDouble());
+  if (given) {
+    low = {0, 0, 0};
+    size = {sized.at(0).toDouble(), sized.at(1).toDouble(), sized.at(2).toDouble()};
+    return true;
+  }
+  const QString kind = node.value("kind").toString();
+  if (kind == "fuse") {
+    PadVec lowA, sizeA, lowB, sizeB;
+    const bool a = PadOperandBox(node, "a", folder, depth, lowA, sizeA);
+    const bool b = PadOperandBox(node, "b", folder, depth, lowB, sizeB);
+    if (a && b) {
+      for (size_t i = 0; i < 3; ++i) {
+        low[i] = std::min(lowA[i], lowB[i]);
+        size[i] = std::max(lowA[i] + sizeA[i], lowB[i] + sizeB[i]) - low[i];
+      }
+      return true;
+    }
+    if (a || b) {
+      low = a ? lowA : lowB;
+      size = a ? sizeA : sizeB;
+      return true;
+    }
+  }
+  if (kind == "cut" || kind == "common") {
+    if (PadOperandBox(node, "a", folder, depth, low, size)) return true;
+  }
+  for (const char* member : {"of", "a", "b"})
+    if (PadOperandBox(node, member, folder, depth, low, size)) return true;
+  for (auto it = node.begin(); it != node.end(); ++it)
+    if (it.value().isObject() && PadNodeBox(it.value().toObject(), folder, depth + 1, low, size)) return true;
+  return false;
+}
+
 }  // namespace
 
 namespace PartPad {
@@ -179,25 +240,14 @@ bool Box(const QJsonObject& node, const QDir& folder, double lowMm[3], double si
 }
 
 void SpecBox(const QJsonObject& spec, const QDir& folder, double lowMm[3], double sizeMm[3]) {
-  const auto sized = [&folder, lowMm, sizeMm](const QJsonObject& node) {
-    if (Box(node, folder, lowMm, sizeMm)) return true;
-    const QJsonArray size = node.value("sizeMm").toArray();
-    if (size.size() != 3) return false;
-    for (const QJsonValue& e : size)
-      if (!e.isDouble() || !(e.toDouble() > 0)) return false;
-    for (int i = 0; i < 3; ++i) {
-      lowMm[i] = 0;
-      sizeMm[i] = size.at(i).toDouble();
-    }
-    return true;
-  };
-  const QJsonObject solid = spec.value("solid").toObject();
-  if (sized(solid)) return;
-  for (const QJsonValue& member : solid)
-    if (member.isObject() && sized(member.toObject())) return;
-  for (int i = 0; i < 3; ++i) {
-    lowMm[i] = 0;
-    sizeMm[i] = 1;
+  PadVec low{0, 0, 0}, size{1, 1, 1};
+  if (!PadNodeBox(spec.value("solid").toObject(), folder, 0, low, size)) {
+    low = {0, 0, 0};
+    size = {1, 1, 1};
+  }
+  for (size_t i = 0; i < 3; ++i) {
+    lowMm[i] = low[i];
+    sizeMm[i] = size[i];
   }
 }
 

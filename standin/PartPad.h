@@ -17,9 +17,12 @@ namespace PartPad {
 // at most 1 MiB inside folder.
 bool Box(const QJsonObject& node, const QDir& folder, double lowMm[3], double sizeMm[3]);
 
-// The box a part spec describes: that of its solid, or of the solid's first member node
-// that has one: a pad's box as above, else a "sizeMm" of three sizes above 0 standing
-// at the origin. A unit cube at the origin when the spec gives none.
+// The box a part spec describes: that of its solid's node tree, where a pad stands for
+// its box as above, a node with a "sizeMm" of three sizes above 0 for that box at the
+// origin, a fuse for the union of its operands' boxes, a cut or a common for its first
+// operand's, and any other node for the box of the shape it is made of ("of", else "a",
+// else "b", else its first member node with a box). A unit cube at the origin when the
+// spec gives none.
 void SpecBox(const QJsonObject& spec, const QDir& folder, double lowMm[3], double sizeMm[3]);
 
 }  // namespace PartPad

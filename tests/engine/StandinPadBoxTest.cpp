@@ -55,7 +55,7 @@ class StandinPadBoxTest : public QObject {
 
  private slots:
   void PadStandsOnItsProfile_data() {
-    QTest::addColumn<QJsonObject>("pad");
+    QTest::addColumn<QJsonObject>("solid");
     QTest::addColumn<QJsonArray>("low");
     QTest::addColumn<QJsonArray>("size");
     const QJsonObject xy{{"plane", "XY"}, {"entities", PadBoxRectangle(10, 5, 50, 25)}};
@@ -85,6 +85,20 @@ class StandinPadBoxTest : public QObject {
                                                                    {"centreMm", QJsonArray{5, 5}},
                                                                    {"radiusMm", 5}}}}}}};
     QTest::newRow("on a face's plane") << onFace << PadBoxNumbers(0, 0, 10) << PadBoxNumbers(10, 10, 4);
+    // A join spans both its shapes; a feature on a shape, or a cut from it, keeps its box.
+    const QJsonObject onTop{{"kind", "pad"},
+                            {"heightMm", 4},
+                            {"sketch", QJsonObject{{"plane", QJsonObject{{"originMm", PadBoxNumbers(0, 0, 8)},
+                                                                         {"normal", PadBoxNumbers(0, 0, 1)},
+                                                                         {"xDir", PadBoxNumbers(1, 0, 0)}}},
+                                                   {"entities", PadBoxRectangle(20, 10, 30, 15)}}}};
+    QTest::newRow("a join of two pads") << QJsonObject{{"kind", "fuse"}, {"a", pad}, {"b", onTop}}
+                                        << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 12);
+    const QJsonObject cut{{"kind", "cut"},
+                          {"a", pad},
+                          {"b", QJsonObject{{"kind", "box"}, {"sizeMm", PadBoxNumbers(100, 100, 100)}}}};
+    QTest::newRow("a fillet of a cut") << QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"of", cut}}
+                                       << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 8);
     // The sketch file the window saved beside the part: 40 mm square, extruded 8 mm.
     const QJsonObject named{{"kind", "pad"}, {"sketch", "Sketch1.sketch.json"}, {"heightMm", 8}};
     QTest::newRow("a sketch named as a file") << named << PadBoxNumbers(0, 0, 0) << PadBoxNumbers(40, 40, 8);
@@ -95,7 +109,7 @@ class StandinPadBoxTest : public QObject {
         << outside << PadBoxNumbers(0, 0, 0) << PadBoxNumbers(1, 1, 1);
   }
   void PadStandsOnItsProfile() {
-    QFETCH(QJsonObject, pad);
+    QFETCH(QJsonObject, solid);
     QFETCH(QJsonArray, low);
     QFETCH(QJsonArray, size);
     QTemporaryDir top;
@@ -111,7 +125,7 @@ class StandinPadBoxTest : public QObject {
     QObject owner;
     EngineSession* session = Engine::OpenSession(&owner, kPart);
     const EngineSession::Answer load = AskAndWait(
-        session, QJsonObject{{"op", "part.load"}, {"spec", QJsonObject{{"name", "p"}, {"solid", pad}}}});
+        session, QJsonObject{{"op", "part.load"}, {"spec", QJsonObject{{"name", "p"}, {"solid", solid}}}});
     QVERIFY2(load.done, qPrintable(load.reason));
     const QJsonObject measured = load.answer.value("measured").toObject();
     QCOMPARE(measured.value("sizeMm").toArray(), size);
