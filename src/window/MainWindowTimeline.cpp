@@ -74,7 +74,9 @@ void MainWindow::BuildTimeline(QVBoxLayout* layout) {
 void MainWindow::NoteTimeline() {
   if (!timeline) return;
   QList<TimelineStep> steps = HistoryOf(roll.rolledBack ? roll.whole : partInHand.spec);
-  if (!keptProfileName.isEmpty()) {
+  // A first body's preview loads the kept profile into the part: its sketch step is
+  // then the part's own, and the profile is not shown a second time.
+  if (!keptProfileName.isEmpty() && !KeptProfileInHand()) {
     TimelineStep profile;
     profile.kind = QStringLiteral("sketch");
     profile.label = keptProfileName;
