@@ -8,15 +8,24 @@
 // KESK_STANDIN_DESIGN_PART: the name the finished design gives its part ("bracket").
 // KESK_STANDIN_DESIGN_MS: milliseconds a design verb runs (default 0); a trapped SIGINT
 // ends it early with exit code 130.
+// KESK_STANDIN_DESIGN_CHATTY: milliseconds for which design start, before it waits,
+// prints one progress line every millisecond (1,000 lines a second); meanwhile its
+// status says the brief is being worked on.
+// KESK_STANDIN_DESIGN_STATUS_HOLD: a file name in the data folder (KESK_HOME); the one
+// design status run that takes that file (removes it) holds back the status it has read
+// until a file of the same name followed by ".go" appears there, and never ends while
+// none does.
 
 #include "Verbs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
 
 namespace {
 
@@ -51,7 +60,11 @@ QJsonObject ChatDesignStatus(const QJsonObject& kept) {
   const QString stage = kept.value("stage").toString();
   const QJsonObject by{{"by", QJsonObject{{"provider", "standin"}, {"model", "small"}}}};
   QJsonObject status{{"idea", kept.value("idea")}, {"phase", 1}};
-  if (stage == "awaiting") {
+  if (stage == "running") {
+    status.insert("status", "running");
+    status.insert("strip", QJsonArray{QJsonObject{
+                               {"n", 1}, {"name", "brief"}, {"file", "brief.md"}, {"state", "current"}, {"record", by}}});
+  } else if (stage == "awaiting") {
     status.insert("status", "awaiting");
     status.insert("awaiting", QJsonObject{{"phase", 1}, {"kind", "review"}});
     status.insert("strip", QJsonArray{QJsonObject{
@@ -88,6 +101,18 @@ int ChatDesignStart(const QStringList& args) {
   if (!brief.open(QIODevice::WriteOnly)) return 1;
   brief.write(operands[0].toUtf8());
   brief.close();
+  const int chattyMs = qEnvironmentVariableIntValue("KESK_STANDIN_DESIGN_CHATTY");
+  if (chattyMs > 0) {
+    if (!ChatDesignKeep(folder, QJsonObject{{"idea", operands[0]}, {"stage", "running"}})) return 1;
+    Verbs::HandleInterrupt(Verbs::OnInterrupt::Trap);
+    QElapsedTimer clock;
+    clock.start();
+    for (int line = 0; line < chattyMs; ++line) {
+      while (clock.elapsed() < line) QThread::usleep(200);
+      if (Verbs::Interrupted()) return 130;
+      Verbs::Print(QStringLiteral("brief %1").arg(line + 1));
+    }
+  }
   if (!ChatDesignKeep(folder, QJsonObject{{"idea", operands[0]}, {"stage", "awaiting"}})) return 1;
   if (!ChatDesignWork("brief")) return 130;
   return 0;
@@ -139,7 +164,13 @@ int ChatDesignShow(const QStringList& args) {
     Verbs::Say("no design is in that folder");
     return 2;
   }
-  Verbs::PrintJson(ChatDesignStatus(kept));
+  const QJsonObject status = ChatDesignStatus(kept);
+  const QString holdName = qEnvironmentVariable("KESK_STANDIN_DESIGN_STATUS_HOLD");
+  const QString hold = QDir(Verbs::DataFolder()).filePath(holdName);
+  if (!holdName.isEmpty() && !holdName.contains('/') && QFile::remove(hold)) {
+    while (!QFile::exists(hold + ".go")) QThread::msleep(10);
+  }
+  Verbs::PrintJson(status);
   return 0;
 }
 
