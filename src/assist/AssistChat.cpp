@@ -91,6 +91,11 @@ AssistChat::AssistChat(SlmState* state, bool usesEngine, QWidget* parent)
   if (state) {
     connect(state, &SlmState::ProvidersRead, this, &AssistChat::RebuildRows);
     connect(state, &SlmState::AskChanged, this, &AssistChat::AskChanged);
+    // A question asked from another surface holds Send while it runs: the controls
+    // follow the state when a question starts and ends (the power signal says both),
+    // not on every streamed token.
+    connect(state, &SlmState::PowerChanged, this, &AssistChat::NoteControls);
+    connect(state, &SlmState::Changed, this, &AssistChat::NoteControls);
   }
   RebuildRows();
   NoteEmpty();
