@@ -2,8 +2,13 @@
 
 #include "assist/AssistChatInput.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace AssistChatTestKit;
 
@@ -158,6 +163,39 @@ class AssistChatAttachTest : public QObject {
     chat.RemoveChip(0);
     QVERIFY(!chat.imageNote->isVisibleTo(&chat));
     QCOMPARE(chat.imageNote->text(), QString());
+  }
+
+  // A drag of files or an image is taken; a dropped local file is attached, other
+  // addresses are passed over and a refusal is said.
+  void droppedFilesAreAttached() {
+    QTemporaryDir folder;
+    const QString good = folder.filePath(QStringLiteral("drawing.pdf"));
+    Write(good, "abc");
+    const QString bad = folder.filePath(QStringLiteral("drawing.dxf"));
+    Write(bad, "abc");
+    AssistChat chat(nullptr, false);
+
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QDragEnterEvent words(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    words.setAccepted(false);
+    QApplication::sendEvent(&chat, &words);
+    QVERIFY(!words.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl(QStringLiteral("https://example.com/a.pdf")), QUrl::fromLocalFile(good),
+                   QUrl::fromLocalFile(bad)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&chat, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(&chat, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(chat.attachments.size(), 1);
+    QCOMPARE(ChipText(chat, 1), QStringLiteral("drawing  PDF  3 B"));
+    QCOMPARE(chat.Said(), QStringLiteral("This file type cannot be attached. Attach an image, STEP, PDF, CSV or text file."));
   }
 };
 
