@@ -1,8 +1,8 @@
 // The verbs the assistant chat runs besides ask: its budget, the plans it routes over,
 // and the design flow (start, approve, send back, status) that the engine runs in a
 // design folder of its own. The stand-in's design has one brief phase that waits for
-// approval and then builds one part, "bracket"; what it keeps lives in the design
-// folder's ".standin-design.json".
+// approval and then builds one part, "bracket" (a chamfered plate the window can build);
+// what it keeps lives in the design folder's ".standin-design.json".
 //
 // KESK_STANDIN_DESIGN_BLOCK: when set, approving stops the design with that sentence.
 // KESK_STANDIN_DESIGN_PART: the name the finished design gives its part ("bracket").
@@ -136,7 +136,9 @@ int ChatDesignApprove(const QStringList& args) {
   QDir(folder).mkpath("design/records");
   QSaveFile spec(QDir(folder).filePath("design/records/bracket.json"));
   if (!spec.open(QIODevice::WriteOnly)) return 1;
-  spec.write(R"({"kind":"part","features":[]})");
+  // A part the window can build on its part session: a plate with its edges chamfered.
+  spec.write(R"({"name":"bracket","solid":{"kind":"chamfer","distanceMm":1,)"
+             R"("of":{"kind":"box","sizeMm":[60,30,5]}}})");
   if (!spec.commit()) return 1;
   kept.insert("stage", "done");
   return ChatDesignKeep(folder, kept) ? 0 : 1;
