@@ -6,6 +6,7 @@
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 #include "common/ElidedButton.h"
+#include "common/FlowLayout.h"
 #include "common/HandId.h"
 #include "common/Style.h"
 
@@ -202,9 +203,7 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
   frameLayout->setSpacing(4);
 
   chipRow = new QWidget(frame);
-  chipLayout = new QHBoxLayout(chipRow);
-  chipLayout->setContentsMargins(0, 0, 0, 0);
-  chipLayout->setSpacing(4);
+  chipLayout = new FlowLayout(chipRow, 4);
   chipRow->hide();
   frameLayout->addWidget(chipRow);
   imageNote = ChatInkedLabel(frame, "#8a8f98");

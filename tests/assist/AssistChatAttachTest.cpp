@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFrame>
 #include <QLabel>
 #include <QMimeData>
 #include <QToolButton>
@@ -196,6 +197,28 @@ class AssistChatAttachTest : public QObject {
     QCOMPARE(chat.attachments.size(), 1);
     QCOMPARE(ChipText(chat, 1), QStringLiteral("drawing  PDF  3 B"));
     QCOMPARE(chat.Said(), QStringLiteral("This file type cannot be attached. Attach an image, STEP, PDF, CSV or text file."));
+  }
+
+  // Chips that do not fit side by side go onto another row, each whole.
+  void chipsWrapWhole() {
+    QTemporaryDir folder;
+    AssistChat chat(nullptr, false);
+    chat.resize(320, 600);
+    chat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    for (const char* name : {"hand-sketch.png", "bracket-drawing.pdf", "loads.csv"}) {
+      Write(folder.filePath(QLatin1String(name)), "abcdefgh");
+      QString reason;
+      QVERIFY(chat.Attach(folder.filePath(QLatin1String(name)), reason));
+    }
+    QList<QFrame*> chips;
+    QTRY_COMPARE((chips = chat.chipRow->findChildren<QFrame*>(QStringLiteral("AssistChatChip"))).size(), 3);
+    QTRY_VERIFY(chips.at(2)->geometry().top() > chips.at(0)->geometry().top());
+    for (QFrame* chip : chips) {
+      QVERIFY(chat.chipRow->rect().contains(chip->geometry()));
+      QLabel* label = chip->findChild<QLabel*>();
+      QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
   }
 };
 
