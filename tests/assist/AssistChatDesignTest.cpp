@@ -3,8 +3,11 @@
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 
+#include <QDateTime>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace AssistChatTestKit;

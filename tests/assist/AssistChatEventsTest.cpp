@@ -3,6 +3,7 @@
 #include "assist/AssistChatMessage.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace AssistChatTestKit;
 
