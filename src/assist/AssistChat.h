@@ -24,6 +24,7 @@
 
 class ChatInput;
 class ChatMessage;
+class FlowLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,7 +35,6 @@ class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
-class QHBoxLayout;
 
 class AssistChat : public QWidget {
   Q_OBJECT
@@ -192,7 +192,8 @@ class AssistChat : public QWidget {
   QListWidget* historyList = nullptr;
   QLabel* historyNote = nullptr;
   QWidget* chipRow = nullptr;
-  QHBoxLayout* chipLayout = nullptr;
+  // The chips wrap onto further rows when the panel is too narrow for them side by side.
+  FlowLayout* chipLayout = nullptr;
   QLabel* imageNote = nullptr;
   ChatInput* input = nullptr;
   QPushButton* attachButton = nullptr;

@@ -19,14 +19,15 @@
 namespace {
 
 // The request's first five words, lower case, a to z and digits, joined by "-"; at
-// most 40 characters. A request with no such word is named "design", so that the
-// folder's name never begins with "-".
+// most 40 characters, so it may end in "-". A request with no such word gives an empty
+// slug: the folder is then "-" and the time. The folder only ever reaches the engine as
+// the full path after "--project", so a name that begins with "-" is never an option.
 QString DesignSlug(const QString& request) {
   static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
   const QStringList words = request.toLower().split(separators, Qt::SkipEmptyParts);
   QString slug = words.mid(0, 5).join(QLatin1Char('-'));
   if (slug.size() > 40) slug.truncate(40);
-  return slug.isEmpty() ? QStringLiteral("design") : slug;
+  return slug;
 }
 
 // A name the engine's status gives for a file of the design's records: one plain path
@@ -74,7 +75,7 @@ void AssistChat::StartDesign(const QString& request) {
   elapsedMs = -1;
   statusTimer->start();
 
-  designDir = QDir(projectDir).filePath(
+  designDir = QDir(projectDir).absoluteFilePath(
       QStringLiteral("designs/%1-%2")
           .arg(DesignSlug(request), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
   if (!QDir().mkpath(designDir)) {
@@ -99,11 +100,15 @@ void AssistChat::RunDesign(const QStringList& arguments) {
   NoteStatus();
   if (!usesEngine || Engine::Locate().isEmpty()) {
     // No verb can run: the flow ends here at once, so Stop and Send are not held by a
-    // run that never started. The controls already name the missing command line.
+    // run that never started, and the design's message says why it went no further.
     designRunning = false;
     statusTimer->stop();
     elapsedMs = clock.isValid() ? clock.elapsed() : -1;
-    if (designMessage) designMessage->SetBusy(false);
+    if (designMessage) {
+      designMessage->SetBusy(false);
+      if (usesEngine)
+        designMessage->SetRefused(QStringLiteral("The Kesk command line is missing. Reinstall Kesk."), true);
+    }
     NoteControls();
     NoteStatus();
     return;

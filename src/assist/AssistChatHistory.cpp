@@ -94,6 +94,11 @@ void AssistChat::LoadConversations() {
 }
 
 void AssistChat::Read(const QString& projectFolder) {
+  if (projectFolder != projectDir && !askedHere && !designRunning && !designBuilding) {
+    // The last answer's model and time belong to the project it was asked in.
+    elapsedMs = -1;
+    answeredModel.clear();
+  }
   projectDir = projectFolder;
   conversationId.clear();
   conversations.clear();
