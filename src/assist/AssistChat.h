@@ -224,6 +224,10 @@ class AssistChat : public QWidget {
   // one used is taken, so a late answer never draws over a newer one.
   quint64 statusAsks = 0;
   quint64 statusShown = 0;
+  // The design whose status child is running, empty when none: a design that prints a
+  // line after line asks once more when that child ends, not once a line.
+  QString statusAskedFor;
+  bool statusAgain = false;
   quint64 autonomyAsks = 0;
   // Why Send cannot be used now, as NoteControls found it; empty when it can.
   QString sendWhy;

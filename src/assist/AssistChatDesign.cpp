@@ -131,19 +131,36 @@ void AssistChat::RunDesign(const QStringList& arguments) {
 
 void AssistChat::PollDesign() {
   if (designDir.isEmpty()) return;
+  // One status child at a time for a design: an engine that prints a thousand lines a
+  // second would otherwise start a thousand children a second and run the window out of
+  // file handles. What it said meanwhile is read by the one ask made when this ends.
+  if (statusAskedFor == designDir) {
+    statusAgain = true;
+    return;
+  }
+  statusAskedFor = designDir;
+  statusAgain = false;
   QPointer<AssistChat> self(this);
   const QString dir = designDir;
   const quint64 asked = ++statusAsks;
   Engine::RunJsonAsync(
       this, {QStringLiteral("design"), QStringLiteral("status"), QStringLiteral("--project"), dir},
       [self, dir, asked](const EngineReply& answer) {
+        if (!self) return;
+        const bool again = self->statusAskedFor == dir && self->statusAgain;
+        if (self->statusAskedFor == dir) {
+          self->statusAskedFor.clear();
+          self->statusAgain = false;
+        }
         // A late answer about an earlier design, or older than one already drawn, is
-        // dropped: several status children may run at once.
-        if (!self || self->designDir != dir || asked < self->statusShown) return;
-        if (!answer.ran || answer.exitCode != 0 || !answer.json.isObject()) return;
-        self->statusShown = asked;
-        self->designStatus = ChatRules::ReadDesign(answer.json.object());
-        self->DrawDesign();
+        // dropped: the status asked when a design verb ends may overtake this one.
+        if (self->designDir == dir && asked >= self->statusShown && answer.ran && answer.exitCode == 0 &&
+            answer.json.isObject()) {
+          self->statusShown = asked;
+          self->designStatus = ChatRules::ReadDesign(answer.json.object());
+          self->DrawDesign();
+        }
+        if (again && self && self->designDir == dir) self->PollDesign();
       },
       120000);
 }

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace AssistChatTestKit;
 
 namespace {
@@ -303,20 +305,31 @@ class AssistChatDesignTest : public QObject {
       QCOMPARE(status, (QStringList{"design", "status", "--project", chat.designDir, "--json"}));
   }
 
-  // Every output line asks for the status; whatever order the answers come in, the
-  // panel ends on the newest one.
-  void aChattyRunAsksOnEveryLineAndEndsOnTheNewestStatus() {
+  // A design that prints line after line asks for its status again and again, but never
+  // runs more than one status child at a time, and the panel ends on the newest status.
+  void aChattyRunAsksOneStatusAtATimeAndEndsOnTheNewest() {
     SlmTestKit::UseTheStandIn();
     KeskTest::Env chatty("KESK_STANDIN_DESIGN_CHATTY", "100");
     QTemporaryDir project;
     AssistChat chat(nullptr, true);
     chat.Read(project.path());
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 30000);
     StartRunLog();
+    int most = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&most] { most = std::max(most, Engine::ChildrenHeld()); });
+    watch.start(1);
     chat.StartDesign(QStringLiteral("Make a bracket"));
     QTRY_VERIFY_WITH_TIMEOUT(!chat.designRunning, 30000);
     QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 30000);
+    watch.stop();
     StopRunLog();
-    QVERIFY(RunsOf({QStringLiteral("design"), QStringLiteral("status")}).size() >= 101);
+    // The design's own child, one status child, the one asked as the design's verb ends,
+    // and one that has ended but is not yet collected; a status child a line would be
+    // dozens at once.
+    QVERIFY2(most <= 4, qPrintable(QString::number(most)));
+    const int asked = int(RunsOf({QStringLiteral("design"), QStringLiteral("status")}).size());
+    QVERIFY2(asked >= 2 && asked < 101, qPrintable(QString::number(asked)));
     QCOMPARE(chat.designStatus.status, QStringLiteral("awaiting"));
     QVERIFY(chat.designMessage->text->Shown().startsWith(QLatin1String("The brief is ready for your review in")));
     QCOMPARE(chat.designMessage->stepLines, QStringList{QStringLiteral("Brief\tWaiting for your approval\t")});
