@@ -604,9 +604,11 @@ QList<Conversation> Group(const QList<AskExchange>& exchanges, QList<Conversatio
       for (const qsizetype e : asked.value(conversation.turns[i].text)) {
         const AskExchange& exchange = exchanges[e];
         if (claimed.contains(exchange.hash)) continue;
-        // An answer that says nothing (stopped before its first word) is the same only
-        // as an answer that said nothing: every answer begins with an empty text.
-        if (exchange.answer != said && (saidTrimmed.isEmpty() || !exchange.answer.startsWith(saidTrimmed))) continue;
+        // An answer turn that says nothing (stopped before its first word) is the same
+        // only as an answer that said nothing: every answer begins with an empty text.
+        const bool same = saidTrimmed.isEmpty() ? exchange.answer.trimmed().isEmpty()
+                                                : exchange.answer == said || exchange.answer.startsWith(saidTrimmed);
+        if (!same) continue;
         tied = exchange.hash;
         break;
       }

@@ -231,6 +231,37 @@ class ChatRulesStepsTest : public QObject {
                          "not filleted"));
   }
 
+  // The sketch plane names the two global axes its corner is read on, in that order.
+  void filletCornersAreReadOnTheSketchPlane_data() {
+    QTest::addColumn<QString>("plane");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<double>("v");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("XY") << "XY" << 1.0 << 2.0 << true;
+    QTest::newRow("XZ") << "XZ" << 1.0 << 3.0 << true;
+    QTest::newRow("YZ") << "YZ" << 2.0 << 3.0 << true;
+    QTest::newRow("YZ the other way round") << "YZ" << 3.0 << 2.0 << false;
+    QTest::newRow("XZ read as XY") << "XZ" << 1.0 << 2.0 << false;
+    QTest::newRow("lower case") << "yz" << 2.0 << 3.0 << true;
+    QTest::newRow("another plane is XY") << "Plane1" << 1.0 << 2.0 << true;
+  }
+  void filletCornersAreReadOnTheSketchPlane() {
+    QFETCH(QString, plane);
+    QFETCH(double, u);
+    QFETCH(double, v);
+    QFETCH(bool, found);
+    ChatRules::BuildStep step;
+    step.fillet = true;
+    step.plane = plane;
+    step.cornerXMm = u;
+    step.cornerYMm = v;
+    step.radiusMm = 1;
+    QString reason;
+    const QJsonObject op = ChatRules::FilletOp(step, {StepsEdge("e1", "Line", 1, 2, 3, 9)}, reason);
+    QCOMPARE(!op.isEmpty(), found);
+    QCOMPARE(reason.isEmpty(), found);
+  }
+
   void intentOfARequest_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("inHand");
