@@ -204,6 +204,14 @@ bool ConversationPairAt(const Conversation& conversation, qsizetype i) {
          conversation.turns[i + 1].role == QLatin1String("assistant");
 }
 
+// Whether a question or an answer holds the words, in any case.
+bool ConversationSays(const QList<AskExchange>& own, const QString& wanted) {
+  return std::any_of(own.cbegin(), own.cend(), [&wanted](const AskExchange& exchange) {
+    return exchange.question.contains(wanted, Qt::CaseInsensitive) ||
+           exchange.answer.contains(wanted, Qt::CaseInsensitive);
+  });
+}
+
 }  // namespace
 
 QList<TierRow> ReadTiers(const QJsonObject& answer) {
@@ -585,10 +593,15 @@ Conversation ReadConversationFile(const QJsonObject& object) {
 
 QList<Conversation> Group(const QList<AskExchange>& exchanges, QList<Conversation> conversations) {
   // The history's exchanges by question, in history order: a pair looks only at the
-  // exchanges asked the same, so that grouping stays one pass over each list.
-  QHash<QString, QList<qsizetype>> asked;
+  // exchanges asked the same, from the first of them that is not claimed yet, so that
+  // grouping stays near one pass over each list even when one question is asked often.
+  struct AskedSame {
+    QList<qsizetype> exchanges;
+    qsizetype first = 0;  // every exchange before it is claimed
+  };
+  QHash<QString, AskedSame> asked;
   for (qsizetype e = 0; e < exchanges.size(); ++e)
-    if (!exchanges[e].hash.isEmpty()) asked[exchanges[e].question].append(e);
+    if (!exchanges[e].hash.isEmpty()) asked[exchanges[e].question].exchanges.append(e);
   QSet<QString> claimed;
   for (Conversation& conversation : conversations) {
     conversation.hashes.clear();
@@ -601,16 +614,23 @@ QList<Conversation> Group(const QList<AskExchange>& exchanges, QList<Conversatio
       const QString& said = conversation.turns[i + 1].text;
       const QString saidTrimmed = said.trimmed();
       QString tied;
-      for (const qsizetype e : asked.value(conversation.turns[i].text)) {
-        const AskExchange& exchange = exchanges[e];
-        if (claimed.contains(exchange.hash)) continue;
-        // An answer turn that says nothing (stopped before its first word) is the same
-        // only as an answer that said nothing: every answer begins with an empty text.
-        const bool same = saidTrimmed.isEmpty() ? exchange.answer.trimmed().isEmpty()
-                                                : exchange.answer == said || exchange.answer.startsWith(saidTrimmed);
-        if (!same) continue;
-        tied = exchange.hash;
-        break;
+      const auto found = asked.find(conversation.turns[i].text);
+      if (found != asked.end()) {
+        AskedSame& same = found.value();
+        while (same.first < same.exchanges.size() && claimed.contains(exchanges[same.exchanges[same.first]].hash))
+          ++same.first;
+        for (qsizetype k = same.first; k < same.exchanges.size(); ++k) {
+          const AskExchange& exchange = exchanges[same.exchanges[k]];
+          if (claimed.contains(exchange.hash)) continue;
+          // An answer turn that says nothing (stopped before its first word) is the same
+          // only as an answer that said nothing: every answer begins with an empty text.
+          const bool answered = saidTrimmed.isEmpty()
+                                    ? exchange.answer.trimmed().isEmpty()
+                                    : exchange.answer == said || exchange.answer.startsWith(saidTrimmed);
+          if (!answered) continue;
+          tied = exchange.hash;
+          break;
+        }
       }
       if (!tied.isEmpty()) claimed.insert(tied);
       conversation.hashes << tied;
@@ -633,12 +653,17 @@ QList<Conversation> Group(const QList<AskExchange>& exchanges, QList<Conversatio
   return conversations;
 }
 
-QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<AskExchange>& exchanges) {
-  const QSet<QString> leftOut(conversation.takenBack.cbegin(), conversation.takenBack.cend());
+QHash<QString, qsizetype> ExchangesByHash(const QList<AskExchange>& exchanges) {
   QHash<QString, qsizetype> byHash;
-  for (qsizetype i = 0; i < exchanges.size(); ++i) {
+  byHash.reserve(exchanges.size());
+  for (qsizetype i = 0; i < exchanges.size(); ++i)
     if (!exchanges[i].hash.isEmpty()) byHash.insert(exchanges[i].hash, i);
-  }
+  return byHash;
+}
+
+QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<AskExchange>& exchanges,
+                               const QHash<QString, qsizetype>& byHash) {
+  const QSet<QString> leftOut(conversation.takenBack.cbegin(), conversation.takenBack.cend());
   QList<AskExchange> result;
   if (conversation.turns.isEmpty()) {
     const QSet<QString> hashes(conversation.hashes.cbegin(), conversation.hashes.cend());
@@ -663,9 +688,9 @@ QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<Ask
     const bool fromHashes = !listed.isEmpty();
     const QString key = fromHashes ? listed : QStringLiteral("%1#%2").arg(conversation.id).arg(pair);
     if (leftOut.contains(key)) continue;
-    const auto found = byHash.constFind(key);
-    if (fromHashes && found != byHash.constEnd()) {
-      result << exchanges[found.value()];
+    const qsizetype found = fromHashes ? byHash.value(key, -1) : -1;
+    if (found >= 0 && found < exchanges.size()) {
+      result << exchanges[found];
       continue;
     }
     AskExchange made;
@@ -684,15 +709,35 @@ QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<Ask
   return result;
 }
 
+QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<AskExchange>& exchanges) {
+  // Only the hashes this conversation names are looked for, from the newest exchange
+  // back, so that one conversation never indexes the whole history.
+  QHash<QString, qsizetype> wanted;
+  if (!conversation.turns.isEmpty()) {
+    for (const QString& hash : conversation.hashes)
+      if (!hash.isEmpty()) wanted.insert(hash, -1);
+    qsizetype missing = wanted.size();
+    for (qsizetype e = exchanges.size() - 1; e >= 0 && missing > 0; --e) {
+      const auto it = wanted.find(exchanges[e].hash);
+      if (it == wanted.end() || it.value() >= 0) continue;
+      it.value() = e;
+      --missing;
+    }
+  }
+  return ExchangesOf(conversation, exchanges, wanted);
+}
+
+bool Matches(const Conversation& conversation, const QList<AskExchange>& exchanges,
+             const QHash<QString, qsizetype>& byHash, const QString& query) {
+  const QString wanted = query.trimmed();
+  return wanted.isEmpty() || conversation.title.contains(wanted, Qt::CaseInsensitive) ||
+         ConversationSays(ExchangesOf(conversation, exchanges, byHash), wanted);
+}
+
 bool Matches(const Conversation& conversation, const QList<AskExchange>& exchanges, const QString& query) {
   const QString wanted = query.trimmed();
-  if (wanted.isEmpty()) return true;
-  if (conversation.title.contains(wanted, Qt::CaseInsensitive)) return true;
-  const QList<AskExchange> own = ExchangesOf(conversation, exchanges);
-  return std::any_of(own.cbegin(), own.cend(), [&wanted](const AskExchange& exchange) {
-    return exchange.question.contains(wanted, Qt::CaseInsensitive) ||
-           exchange.answer.contains(wanted, Qt::CaseInsensitive);
-  });
+  return wanted.isEmpty() || conversation.title.contains(wanted, Qt::CaseInsensitive) ||
+         ConversationSays(ExchangesOf(conversation, exchanges), wanted);
 }
 
 QString NewConversationId(qint64 ms) {

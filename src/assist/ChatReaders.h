@@ -9,6 +9,7 @@
 
 #include "assist/AskExchange.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -151,6 +152,14 @@ Conversation ReadConversationFile(const QJsonObject& object);
 QList<Conversation> Group(const QList<AskExchange>& exchanges, QList<Conversation> conversations);
 QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<AskExchange>& exchanges);
 bool Matches(const Conversation& conversation, const QList<AskExchange>& exchanges, const QString& query);
+// The same over many conversations of one history: the history indexed once by hash
+// (a later exchange replacing an earlier one of the same hash), so that each
+// conversation costs its own pairs and not the whole history.
+QHash<QString, qsizetype> ExchangesByHash(const QList<AskExchange>& exchanges);
+QList<AskExchange> ExchangesOf(const Conversation& conversation, const QList<AskExchange>& exchanges,
+                               const QHash<QString, qsizetype>& byHash);
+bool Matches(const Conversation& conversation, const QList<AskExchange>& exchanges,
+             const QHash<QString, qsizetype>& byHash, const QString& query);
 QString NewConversationId(qint64 ms);
 
 }  // namespace ChatRules

@@ -149,6 +149,20 @@ class ChatRulesConversationsTest : public QObject {
 
     talk.takenBack = QStringList{"h1"};
     QCOMPARE(TalkHashes(ChatRules::ExchangesOf(talk, history)), QStringList({"c-1#2", "h3"}));
+    talk.takenBack.clear();
+
+    // A later exchange of the same hash stands for it, looked up alone or through an
+    // index of the history made once for many conversations.
+    const QList<AskExchange> twice{TalkExchange("h1", "first q1", "a"), TalkExchange("h3", "q3 kept", "a3"),
+                                   TalkExchange("h1", "later q1", "a")};
+    for (const QList<AskExchange>& shown :
+         {ChatRules::ExchangesOf(talk, twice), ChatRules::ExchangesOf(talk, twice, ChatRules::ExchangesByHash(twice))}) {
+      QCOMPARE(TalkHashes(shown), QStringList({"h1", "c-1#2", "h3"}));
+      QCOMPARE(shown[0].question, QStringLiteral("later q1"));
+      QCOMPARE(shown[2].question, QStringLiteral("q3 kept"));
+    }
+    QVERIFY(ChatRules::Matches(talk, twice, ChatRules::ExchangesByHash(twice), QStringLiteral("KEPT")));
+    QVERIFY(!ChatRules::Matches(talk, twice, ChatRules::ExchangesByHash(twice), QStringLiteral("first")));
 
     ChatRules::Conversation provided = TalkOf("c-9", {"user", "q", "assistant", "a"});
     provided.turns[1].model = QStringLiteral("a/b/c");
