@@ -353,7 +353,23 @@ class MainWindowAssistTest : public QObject {
       window.grab().save(QDir(qEnvironmentVariable("KESK_SHOTS")).filePath("assist-steps-refused.png"));
   }
 
-  void aRefusedRequestIsNeverSent() {
+  // A step that may not go is refused whole before anything of it is sent, with the
+  // step named; the steps before it stay applied and recorded, and the session lives on.
+  void aRefusedStepIsNeverSent_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QJsonObject>("op");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a path outside the project")
+        << QString() << QJsonObject{{"op", "part.load"}, {"step", "/etc/x"}}
+        << "step 2 was not applied: it names /etc/x, which lies outside the project folder";
+    QTest::newRow("a request that is no edit")
+        << "stop it" << QJsonObject{{"op", "session.stop"}}
+        << "step 2 (stop it) was not applied: it asks for \"session.stop\", which is not an edit of the part";
+  }
+  void aRefusedStepIsNeverSent() {
+    QFETCH(QString, words);
+    QFETCH(QJsonObject, op);
+    QFETCH(QString, refusal);
     QTemporaryDir folder;
     const KeskTest::Env log("KESK_STANDIN_LOG", QDir(folder.path()).filePath("requests.log").toUtf8());
     MainWindow window;
@@ -361,21 +377,20 @@ class MainWindowAssistTest : public QObject {
     window.projectRoot = folder.path();
     AssistPage* page = window.TheAssistPage();
     QSignalSpy applied(page, &AssistPage::Applied);
-    emit page->ApplyWanted("q", "k",
-                           {AssistStep(1, "lengthen it",
-                                       {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"},
-                                                    {"value", "30, 10, 5"}}}),
-                            AssistStep(2, "", {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "1"}},
-                                               QJsonObject{{"op", "part.load"}, {"step", "/etc/x"}}})});
+    emit page->ApplyWanted(
+        "q", "k",
+        {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}}}),
+         AssistStep(2, words, {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "1"}}, op})});
     QVERIFY(applied.wait(20000));
-    const QString refusal =
-        QStringLiteral("step 2 was not applied: it names /etc/x, which lies outside the project folder");
     QCOMPARE(applied.first(), (QVariantList{"k", false, refusal}));
     const QByteArray sent = AssistRead(QDir(folder.path()).filePath("requests.log"));
     QVERIFY(sent.contains("solid.sizeMm"));
-    QVERIFY2(!sent.contains("solid.radiusMm") && !sent.contains("/etc/x"), sent.constData());
+    const QByteArray asked = QJsonDocument(op).toJson(QJsonDocument::Compact).mid(1).chopped(1);  // its members
+    QVERIFY2(!sent.contains("solid.radiusMm") && !sent.contains(asked), sent.constData());
+    QVERIFY(window.session && window.session->alive);
     const QJsonArray results = AssistActedKept(folder.path()).value(0).value("results").toArray();
     QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0).toObject().value("ok"), QJsonValue(true));
     QCOMPARE(results.at(1).toObject().value("refused").toString(), refusal);
   }
 
