@@ -1,6 +1,8 @@
 // The steps an assistant's answer proposes, run one at a time on the part session,
 // measured before and after, and handed to the engine to record beside the project's
 // assistant history. Also the file that tells the assistant about the part in hand.
+// The steps are written by a model: only edits of the part, naming nothing outside the
+// project, reach the session, and the scratch files live in a folder of the window's own.
 
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
