@@ -96,6 +96,16 @@ class ChatRulesStepsTest : public QObject {
     acted.actions = {done, failed};
     QCOMPARE(StepRowsSaid(ChatRules::StepsOf(acted, {})),
              QStringList({"Applied|Round it|", "Not applied|Round it. the part went|"}));
+
+    // The engine's mock model is said as a model that is not installed, a word without
+    // "/", which names no row: no Source row, whatever rows the picker holds.
+    AskExchange mock;
+    mock.model = QStringLiteral("mock");
+    QCOMPARE(mock.Who(), QStringLiteral("A model that is not installed"));
+    ChatRules::PickRow row;
+    row.provider = QStringLiteral("mock");
+    row.label = QStringLiteral("Mock, your key");
+    QVERIFY(ChatRules::StepsOf(mock, {row}).isEmpty());
   }
 
   void featureOfARequest_data() {
