@@ -30,6 +30,8 @@
 //   KESK_STANDIN_EXPORT_OUTSIDE a path: part.export writes its STEP there, outside the
 //                              session's folder, and answers that path
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
+//   KESK_STANDIN_REFUSE_ADDRESS a spec address: a part.set or part.node request at that
+//                              address is refused, so that one edit of several can fail
 
 #include "PartNodes.h"
 #include "PartParameters.h"
@@ -240,6 +242,10 @@ class Session {
 
   QJsonObject Answer(const QJsonObject& request) {
     const QString op = request.value("op").toString();
+    const QString refusedAddress = qEnvironmentVariable("KESK_STANDIN_REFUSE_ADDRESS");
+    if (kind == "part" && (op == "part.set" || op == "part.node") && !refusedAddress.isEmpty() &&
+        request.value("address").toString() == refusedAddress)
+      return Refusal(QString("the stand-in was told to refuse the edit at %1").arg(refusedAddress));
     if (kind == "part") { QJsonValue placed; QString placing; if (!PartPlacing::Admit(request, placed, placing)) return Refusal(placing); if (!placed.isUndefined()) return SetAt(request.value("address").toString(), placed, placing) ? Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}}) : Refusal(placing); }
     if (kind == "part" && op == "part.load") {
       // A STEP file in the session's folder loads as a box named after it.

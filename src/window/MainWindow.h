@@ -2555,9 +2555,15 @@ class MainWindow : public QMainWindow {
   // reason when it went through.
   void TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries,
                          std::function<void(const QString&)> done);
+  // The window's private folder of the assistant's scratch files (mode 0700), made on
+  // first use and removed with its files at quit; empty, with why filled, when no
+  // private folder could be made.
+  QString AssistScratchFolder(QString& why);
+  std::unique_ptr<QTemporaryDir> assistScratch;
   // ---- The assistant's study acts on the panels (MainWindowAssistStudy.cpp) ----
   // The export for a study act must answer within this; a test shortens it.
   int assistExportLimitMs = 180000;
+  void SetAssistExportLimitMs(int ms) { assistExportLimitMs = ms; }
   // The exported part becomes the subject of both study panels.
   void GiveStudyPanelsTheSubject(const QString& partPath);
   void CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_ptr<int>& boundaries, bool isRun, bool thermal,
@@ -2705,13 +2711,18 @@ bool ReadTriple(const QString& text, QJsonArray& out);
 // ---- assistdock family (MainWindowAssistActs.cpp) ----
 namespace AssistActs {
 // The path of this process's scratch file "kesk-assist-<name>-<pid>.json" in the
-// system's temporary folder.
-QString Scratch(const char* name);
-// Writes the object as compact JSON, readable by its owner only; false when nothing
-// was written.
-bool WriteJson(const QString& path, const QJsonObject& object);
+// window's private folder.
+QString Scratch(const QString& folder, const char* name);
+// Writes the object as compact JSON into a file made anew, exclusively and readable
+// and writable by its owner alone from its creation; false, with why filled, when it
+// could not be made so or not all of it was written.
+bool WriteJson(const QString& path, const QJsonObject& object, QString& why);
 // The part's volume, faces and edges as a session answer holds them.
 QJsonObject FiguresOf(const QJsonObject& answer);
+// Whether a request of a model-written step may reach the part session: an edit of
+// the part whose members name no path outside folder. False with why filled
+// ("it asks for ...", "it names ...") otherwise.
+bool Sendable(const QJsonObject& op, const QString& folder, QString& why);
 }  // namespace AssistActs
 // ---- end assistdock ----
 // ---- panelhelp family (MainWindowGuide.cpp) ----
