@@ -1,17 +1,14 @@
 #include "assist/MacroPlayer.h"
 
+#include "assist/MacroFile.h"
 #include "assist/ModelHand.h"
+#include "common/Sidecar.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QTimer>
 
 namespace {
 
-const QString kMacroPlayLine = QStringLiteral("macroLine");
-constexpr int kMacroPlayGapMs = 150;
 constexpr int kMacroPlayBusyTickMs = 100;
 
 }  // namespace
@@ -31,28 +28,22 @@ bool MacroPlayer::Play(const QString& file, QString& why) {
     why = QStringLiteral("this window has no hand to play a macro through");
     return false;
   }
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    why = QStringLiteral("%1 could not be read: %2").arg(file, in.errorString());
+  // Only a regular file of a bounded size is read, so that a FIFO or a device put in
+  // the macros folder never holds the window up.
+  QByteArray text;
+  QString error;
+  Sidecar::CapFault fault = Sidecar::CapFault::None;
+  if (!Sidecar::ReadCapped(file, MacroFile::kMaxBytes, text, error, fault)) {
+    why = QStringLiteral("%1 could not be read: %2").arg(file, error);
     return false;
   }
   const QString name = QFileInfo(file).fileName();
-  const QList<QByteArray> lines = in.readAll().split('\n');
   QList<QJsonObject> read;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QByteArray line = lines[i].trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (!document.isObject()) {
-      why = QStringLiteral("Macro %1 line %2 is not valid (%3). Nothing played.")
-                .arg(name, QString::number(i + 1), error.errorString());
-      return false;
-    }
-    QJsonObject object = document.object();
-    if (!object.contains(QStringLiteral("op")) && !object.contains(QStringLiteral("wait"))) continue;
-    object.insert(kMacroPlayLine, int(i + 1));
-    read.append(object);
+  int line = 0;
+  if (!MacroFile::ReadSteps(text, read, line, error)) {
+    why = QStringLiteral("Macro %1 line %2 is not valid (%3). Nothing played.")
+              .arg(name, QString::number(line), error);
+    return false;
   }
   if (read.isEmpty()) {
     why = QStringLiteral("%1 holds no request to play").arg(name);
@@ -97,13 +88,13 @@ void MacroPlayer::Next() {
     Later(kMacroPlayBusyTickMs);
     return;
   }
-  if (stepClock.elapsed() < kMacroPlayGapMs) {
-    Later(kMacroPlayGapMs);
+  if (stepClock.elapsed() < gapMs) {
+    Later(gapMs);
     return;
   }
   QJsonObject step = steps[taken];
-  const int line = step.value(kMacroPlayLine).toInt();
-  step.remove(kMacroPlayLine);
+  const int line = step.value(MacroFile::LineMember()).toInt();
+  step.remove(MacroFile::LineMember());
   ++taken;
   if (!step.contains(QStringLiteral("op"))) {
     stepClock.restart();
@@ -132,7 +123,7 @@ void MacroPlayer::Carry(const QJsonObject& step, int line) {
   const QJsonObject reply = hand->AnswerAs(QStringLiteral("macro"), step);
   if (reply.value(QStringLiteral("ok")).toBool()) {
     stepClock.restart();
-    Later(kMacroPlayGapMs);
+    Later(gapMs);
     return;
   }
   Stop(QStringLiteral("line %1, %2 %3: %4")
