@@ -26,6 +26,9 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kMacroSuffix = QStringLiteral(".macro.jsonl");
@@ -384,8 +387,11 @@ void MacroRecorder::Note(const QJsonObject& act) {
 
 bool MacroRecorder::WriteLine(const QJsonObject& object, QString& error) {
   const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+  // A disk that takes part of a line leaves the file without a reason of its own; the
+  // system's is the one to say.
+  errno = 0;
   if (file->write(line) == line.size() && file->flush()) return true;
-  error = file->errorString();
+  error = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file->errorString();
   return false;
 }
 
