@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
@@ -120,7 +121,35 @@ void MacroPlayer::Carry(const QJsonObject& step, int line) {
     Stop(QStringLiteral("the window's hand is gone"));
     return;
   }
+  // A step that opens a dialog (a file chooser, a question) returns only once the dialog
+  // closes; the steps after it, which fill and close it, are taken from the dialog's own
+  // loop as soon as it shows.
+  const quint64 mine = run;
+  const QPointer<QWidget> before = ModelHand::OpenDialog();
+  bool movedOn = false;
+  QTimer watch;
+  watch.setInterval(ModelHand::kOpenedWatchMs);
+  connect(&watch, &QTimer::timeout, this, [this, &watch, &movedOn, before, mine] {
+    QWidget* now = ModelHand::OpenDialog();
+    if (!now || now == before) return;
+    watch.stop();
+    movedOn = true;
+    if (mine != run || !playing) return;
+    stepClock.restart();
+    Later(gapMs);
+  });
+  watch.start();
   const QJsonObject reply = hand->AnswerAs(QStringLiteral("macro"), step);
+  watch.stop();
+  if (movedOn) {
+    // The run went on while the dialog was open: the steps after this one answer for
+    // themselves, and only a refusal of this one still ends a run that is its own.
+    if (!reply.value(QStringLiteral("ok")).toBool() && mine == run)
+      Stop(QStringLiteral("line %1, %2 %3: %4")
+               .arg(QString::number(line), step.value(QStringLiteral("op")).toString(),
+                    step.value(QStringLiteral("id")).toString(), reply.value(QStringLiteral("refused")).toString()));
+    return;
+  }
   if (reply.value(QStringLiteral("ok")).toBool()) {
     stepClock.restart();
     Later(gapMs);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -149,6 +150,39 @@ class MacroPlayerTest : public QObject {
     QVERIFY2(pokedAt[0] >= 40, qPrintable(QString::number(pokedAt[0])));
     for (int i = 1; i < pokedAt.size(); ++i)
       QVERIFY2(pokedAt[i] - pokedAt[i - 1] >= 40, qPrintable(QString::number(pokedAt[i] - pokedAt[i - 1])));
+  }
+
+  // A step that opens a file chooser leaves it to the steps after it: the macro's
+  // "file" step fills it from inside the project, and the run goes on after it.
+  void PlaysTheStepsThatFillADialogAStepOpened() {
+    QTemporaryDir dir;
+    const QString part = MacroPlayerFile(dir, "part.stl", "solid part\nendsolid part\n");
+    MacroPlayerWindow w;
+    w.hand->projectFolder = [&dir] { return dir.path(); };
+    auto* open = new QPushButton(QStringLiteral("Open"), &w.window);
+    HandId(open, QStringLiteral("test.open"));
+    open->show();
+    QString opened = QStringLiteral("(not yet)");
+    QWidget* window = &w.window;
+    const QString folder = dir.path();
+    QObject::connect(open, &QPushButton::clicked, window, [&opened, window, folder] {
+      opened = QFileDialog::getOpenFileName(window, QStringLiteral("Open Part"), folder);
+    });
+    MacroPlayer player(w.hand, {}, nullptr);
+    player.SetGapMs(0);
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    const QString path = MacroPlayerFile(dir, "open.macro.jsonl",
+                                         "{\"op\":\"press\",\"id\":\"test.open\"}\n" +
+                                             QStringLiteral("{\"op\":\"file\",\"path\":\"%1\"}\n").arg(part).toUtf8() +
+                                             "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QVERIFY(finished.wait(10000));
+    if (auto* left = qobject_cast<QFileDialog*>(ModelHand::OpenDialog())) left->reject();
+    QCOMPARE(finished.first().at(1).toString().section(QLatin1Char(','), 0, 0),
+             QStringLiteral("open.macro.jsonl played"));
+    QCOMPARE(opened, part);
+    QCOMPARE(w.pokes, 1);
   }
 
   // Steps go to the hand in order, the first no sooner than 150 ms after the start, a
