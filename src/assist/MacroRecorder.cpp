@@ -166,6 +166,7 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
     HandId(line, id);
     line->setProperty(kMacroWas, MacroFieldText(line));
     fields.append({line, id});
+    fieldSet.insert(line, line);
     // Only the person's edits are steps: text the window puts in a field (an engine's
     // conversion shown back in the box just taken) is not typed by anyone.
     kept.append(connect(line, &QLineEdit::textEdited, this, [line] { line->setProperty(kMacroTouched, true); }));
@@ -188,6 +189,7 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
     HandId(spin, id);
     spin->setProperty(kMacroWas, MacroFieldText(spin));
     fields.append({spin, id});
+    fieldSet.insert(spin, spin);
     kept.append(connect(spin, &QAbstractSpinBox::editingFinished, this, [this, spin, id, type] {
       const QString text = MacroFieldText(spin);
       if (text == spin->property(kMacroWas).toString()) return;
@@ -225,16 +227,14 @@ bool MacroRecorder::eventFilter(QObject* object, QEvent* event) {
       break;
     case QEvent::KeyPress:
     case QEvent::InputMethod:
+      // Every key a person types passes here: the fields are looked up, not walked, and
+      // a field already marked is not marked again (each mark is an event of its own).
       for (QObject* at = object; at; at = at->parent()) {
-        bool found = false;
-        for (const auto& field : fields) {
-          if (field.first && field.first == at) {
-            at->setProperty(kMacroTouched, true);
-            found = true;
-            break;
-          }
-        }
-        if (found) break;
+        // An address a destroyed field had may belong to another object now.
+        const auto field = fieldSet.constFind(at);
+        if (field == fieldSet.constEnd() || field.value() != at) continue;
+        if (!at->property(kMacroTouched).toBool()) at->setProperty(kMacroTouched, true);
+        break;
       }
       break;
     default:
@@ -319,6 +319,7 @@ void MacroRecorder::End() {
   kept.clear();
   heard.clear();
   fields.clear();
+  fieldSet.clear();
   mirrors.clear();
   pendingMirror.clear();
   delete file;

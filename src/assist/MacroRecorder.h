@@ -115,6 +115,7 @@ class MacroRecorder : public QObject {
   QTimer* listenTimer = nullptr;
   QHash<QObject*, QPointer<QObject>> heard;
   QList<QPair<QPointer<QWidget>, QString>> fields;
+  QHash<const QObject*, QPointer<QWidget>> fieldSet;  // the fields by address, for the filter's look-up
   QMap<QString, QString> mirrors;
   QString pendingMirror;
   QList<QMetaObject::Connection> kept;
