@@ -117,6 +117,10 @@ MacroRecorder::MacroRecorder(QWidget* window, ModelHand* hand, QObject* parent)
 
 void MacroRecorder::HandActing(bool acting) {
   handActing = acting && hand && hand->who == QLatin1String("macro");
+  // A person's click takes the focus from the field typed into, which then ends its
+  // editing before the click acts; the hand's acts move no focus, so a field it typed
+  // into is written before its next act takes effect (a form's OK would hide it first).
+  if (acting && !handActing && recording) FlushFields(QString());
 }
 
 void MacroRecorder::Listen() {

@@ -311,6 +311,36 @@ class MacroRecorderTest : public QObject {
     QCOMPARE(MacroFileLines(path).mid(1), QStringList{"{\"id\":\"test.width\",\"op\":\"type\",\"text\":\"12.5\"}"});
   }
 
+  // A field the hand typed into is written before the hand's next act takes effect,
+  // as a person's click that takes the focus would have it: a form whose OK hides its
+  // field still records the value typed.
+  void TheHandsTypingComesBeforeItsNextAct() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QWidget window;
+    auto* size = new QLineEdit(QStringLiteral("80, 40, 8"), &window);
+    HandId(size, "feature.box.size");
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    HandId(ok, "feature.apply");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(size);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, size, &QWidget::hide);
+    window.show();
+    ModelHand hand(&window);
+    MacroRecorder recorder(&window, &hand, nullptr);
+    QString why;
+    QVERIFY2(recorder.Start(project, "form", why), qPrintable(why));
+    const QString peer = QStringLiteral("socket peer 1");
+    QVERIFY(hand.AnswerAs(peer, {{"op", "type"}, {"id", "feature.box.size"}, {"text", "60, 30, 12"}}).value("ok").toBool());
+    QCoreApplication::processEvents();
+    QVERIFY(hand.AnswerAs(peer, {{"op", "press"}, {"id", "feature.apply"}}).value("ok").toBool());
+    const QString path = recorder.Stop();
+    QCOMPARE(MacroFileLines(path).mid(1),
+             (QStringList{"{\"id\":\"feature.box.size\",\"op\":\"type\",\"text\":\"60, 30, 12\"}",
+                          "{\"id\":\"feature.apply\",\"op\":\"press\"}"}));
+  }
+
   // What the hand names on the way is heard too: a menu entry and a dialog's button that
   // the window left unnamed. A menu that fills itself afresh each time it is looked at
   // is no reason for the recorder to look again.
