@@ -97,7 +97,12 @@ bool MainWindow::StartMacro(const QString& name, QString& why) {
   if (!macroRecorder->Start(projectRoot, name, why)) return false;
   SayEngine(QStringLiteral("recording %1 into %2/macros").arg(name, QFileInfo(QDir::cleanPath(projectRoot)).fileName()),
             false);
-  if (macrosPage) macrosPage->Refresh();
+  if (macrosPage) {
+    // The page says what it records into by its name field, which a recording started
+    // from the Macro button left as it was.
+    if (macrosPage->TypedName() != name) macrosPage->SetTypedName(name);
+    macrosPage->Refresh();
+  }
   return true;
 }
 

@@ -189,6 +189,8 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY2(window.StartMacro("bolt", why), qPrintable(why));
     QCOMPARE(window.RecordItemSaid(),
              (QStringList{QStringLiteral("\u25CF  Stop  0"), "able", "recording into bolt.macro.jsonl; press to stop"}));
+    // The page names the macro too, though its name field was never typed into.
+    QCOMPARE(window.macrosPage->Said().last(), QStringLiteral("state\trecording into bolt, 0 step(s)"));
     // Stopping from the page refreshes the list and says nothing.
     const QString said = window.lastMessage;
     emit window.macrosPage->StopWanted();
