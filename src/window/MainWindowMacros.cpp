@@ -5,6 +5,7 @@
 #include "assist/MacroPlayer.h"
 #include "assist/MacroRecorder.h"
 #include "assist/MacrosPage.h"
+#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
