@@ -2460,8 +2460,12 @@ class MainWindow : public QMainWindow {
   bool MacrosPageShowing() const;
   bool EngineIdle() const;
   QStringList RecordItemSaid() const;
-  // The first "macro-N" (N from 1 to 999) with no file yet, else "macro-999".
+  // The first "macro-N" (N from 1 to 999) with no file yet; empty when all are taken.
   QString ProposedMacroName() const;
+  // Starts recording the named macro as the Macro button and the page ask for it: a
+  // macro of that name already in the project is replaced only when the person says so;
+  // a refusal is said.
+  void RecordMacroAsked(const QString& name);
   // The project state gives the page the project folder.
   void NoteMacrosProject();
   // The Macro button's click: stops a recording, or asks for a name and starts one.
