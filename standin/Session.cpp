@@ -449,9 +449,25 @@ class Session {
       why = QString("the spec has no value at \"%1\"").arg(address);
       return false;
     }
+    // A number typed as text is the number; the last key may name one element of an
+    // array by its index ("sizeMm[2]").
+    QJsonValue putValue = value;
+    bool numeric = false;
+    const double typed = value.toString().trimmed().toDouble(&numeric);
+    if (value.isString() && numeric) putValue = typed;
+    static const QRegularExpression element("^(.+)\\[([0-9]+)\\]$");
     std::function<bool(QJsonObject&, int)> put = [&](QJsonObject& at, int i) {
       if (i == keys.size() - 1) {
-        at.insert(keys[i], value);
+        const QRegularExpressionMatch indexed = element.match(keys[i]);
+        if (!indexed.hasMatch()) {
+          at.insert(keys[i], putValue);
+          return true;
+        }
+        QJsonArray array = at.value(indexed.captured(1)).toArray();
+        const int index = indexed.captured(2).toInt();
+        if (index >= array.size()) return false;
+        array[index] = putValue;
+        at.insert(indexed.captured(1), array);
         return true;
       }
       if (!at.value(keys[i]).isObject()) return false;

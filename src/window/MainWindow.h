@@ -225,6 +225,11 @@ class MainWindow : public QMainWindow {
   void SayEngine(const QString& text, bool warning);
   void ShowOnInfoLine(const QString& text);
   void HoldOnInfoLine(const QString& text);
+  // Gives the info line a tool tip of its own for sentence (a revision says what it
+  // built there) that stays while the line shows that sentence.
+  void TipOnInfoLine(const QString& sentence, const QString& tip);
+  QString infoLineTipFor;  // the sentence whose own tool tip the info line keeps
+  QString infoLineTip;
   void HoldNodeSaid();
   // The text itself when it has at most limit characters, else limit - 1 of them and
   // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.

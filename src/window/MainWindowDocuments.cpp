@@ -6,12 +6,15 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/PartRevisionRules.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -36,6 +39,10 @@ void MainWindow::BuildDocumentTabs(QVBoxLayout* column) {
   documentTabs = new DocumentTabs(centreColumn);
   HandId(documentTabs, QStringLiteral("documents"));
   column->addWidget(documentTabs);
+  // The hand reads the strip as the documents' own lines, one per tab.
+  HandPointerOn(documentTabs, HandPointer{{}, {}, [this] {
+                  return QJsonObject{{QStringLiteral("tabs"), QJsonArray::fromStringList(DocumentsSaid())}};
+                }});
   // The title is taken before the act: a closed tab has none afterwards.
   connect(documentTabs, &DocumentTabs::Chosen, this, [this](int tab) {
     const QString title = documentTabs ? documentTabs->Title(tab) : QString();

@@ -18,6 +18,23 @@
 
 namespace {
 
+// Column 0 of a parked Details row: whether it was open. Apart from the Properties
+// rows' own roles (SidebarTools.h), which stop at Qt::UserRole + 61.
+constexpr int kDocumentsOpenRole = Qt::UserRole + 71;
+
+// A row out of its tree forgets whether it was open: the row keeps it, and gets it back.
+void DocumentsKeepOpen(QTreeWidgetItem* row) {
+  row->setData(0, kDocumentsOpenRole, row->isExpanded());
+  for (int i = 0; i < row->childCount(); ++i) DocumentsKeepOpen(row->child(i));
+}
+
+void DocumentsOpenAgain(QTreeWidgetItem* row) {
+  const QVariant open = row->data(0, kDocumentsOpenRole);
+  row->setData(0, kDocumentsOpenRole, QVariant());
+  if (open.isValid()) row->setExpanded(open.toBool());
+  for (int i = 0; i < row->childCount(); ++i) DocumentsOpenAgain(row->child(i));
+}
+
 // The members that mirror the part in hand for the tool rows, the docks and the picks
 // follow it whenever it is swapped.
 void DocumentsMirrorHand(MainWindow& w) {
@@ -55,6 +72,7 @@ void MainWindow::ParkCurrentDocument() {
   if (details) {
     const bool guarded = fillingDetails;
     fillingDetails = true;
+    for (int i = 0; i < details->topLevelItemCount(); ++i) DocumentsKeepOpen(details->topLevelItem(i));
     while (details->topLevelItemCount() > 0) front->detailsRows.append(details->takeTopLevelItem(0));
     fillingDetails = guarded;
   }
@@ -105,6 +123,7 @@ void MainWindow::RestoreDocument(int tab) {
     fillingDetails = true;
     details->clear();
     details->addTopLevelItems(record.detailsRows);
+    for (QTreeWidgetItem* row : std::as_const(record.detailsRows)) DocumentsOpenAgain(row);
     record.detailsRows.clear();
     fillingDetails = guarded;
   }

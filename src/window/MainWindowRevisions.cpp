@@ -142,7 +142,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.revisionNote.clear();
   w.lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(w.lastMessage);
-  if (w.infoLine) w.infoLine->setToolTip(PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.NoteKernelRow();
   w.NoteToolRow();

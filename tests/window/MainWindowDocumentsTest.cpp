@@ -84,9 +84,13 @@ const QTreeWidget* DocumentsTree(const MainWindow& window) {
   return window.outlinerDock ? window.outlinerDock->findChild<QTreeWidget*>() : nullptr;
 }
 
+// The top-level rows, an open one marked with "+".
 QStringList DocumentsRows(const QTreeWidget* tree) {
   QStringList rows;
-  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) rows << tree->topLevelItem(i)->text(0);
+  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    rows << (row->isExpanded() ? "+" : "") + row->text(0);
+  }
   return rows;
 }
 
@@ -295,15 +299,22 @@ class MainWindowDocumentsTest : public QObject {
     WriteDocumentsSpec(betaPath, DocumentsBox("beta", 9));
     MainWindow window;
     QVERIFY(OpenDocumentsPart(window, alphaPath));
+    // The Details head groups the rows once they are in.
+    QCoreApplication::processEvents();
     const QString alphaName = window.viewport->PartNameAt(0);
     const QStringList alphaTree = DocumentsRows(DocumentsTree(window));
-    const QStringList alphaDetails = DocumentsRows(window.details);
+    QStringList alphaDetails = DocumentsRows(window.details);
     window.viewport->LightFace(2);
     QVERIFY(!alphaName.isEmpty());
-    QVERIFY(!alphaDetails.isEmpty());
+    QVERIFY(alphaDetails.size() > 1);
+    // A row the person shut stays shut, and one left open stays open.
+    window.details->topLevelItem(1)->setExpanded(!window.details->topLevelItem(1)->isExpanded());
+    alphaDetails = DocumentsRows(window.details);
+    QVERIFY(alphaDetails.join("").contains("+"));
     QPointer<EngineSession> alpha = window.session;
 
     QVERIFY(OpenDocumentsPart(window, betaPath));
+    QCoreApplication::processEvents();
     QCOMPARE(window.CurrentDocument(), 2);
     QCOMPARE(window.documents[0].kind, QStringLiteral("part on the kernel"));
     QCOMPARE(window.documents[0].sessionChild.data(), alpha.data());
@@ -318,6 +329,7 @@ class MainWindowDocumentsTest : public QObject {
     connect(window.details, &QTreeWidget::itemChanged, &window, [&window, &reacted] { reacted = !window.fillingDetails; });
     QString why;
     QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QCoreApplication::processEvents();
     QCOMPARE(window.viewport->Parts().size(), size_t(1));
     QCOMPARE(window.viewport->PartNameAt(0), alphaName);
     QCOMPARE(window.viewport->LitFace(), 2);
@@ -328,6 +340,7 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(window.documents[1].detailsRows.size(), betaDetails.size());
 
     QVERIFY2(window.SwitchToDocument(2, why), qPrintable(why));
+    QCoreApplication::processEvents();
     QCOMPARE(window.viewport->PartNameAt(0), betaName);
     QCOMPARE(DocumentsRows(DocumentsTree(window)), betaTree);
     QCOMPARE(DocumentsRows(window.details), betaDetails);

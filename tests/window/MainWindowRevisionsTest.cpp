@@ -152,6 +152,11 @@ class MainWindowRevisionsTest : public QObject {
              QString("bracket rebuilt. Volume: 1600 mm³\nbracket.cadspec.json revision 1, %1; bracket.step built "
                      "again, 1600 mm3")
                  .arg(change));
+    // The status bar showing the same sentence again keeps what the revision said.
+    const QString tip = window.infoLine->toolTip();
+    window.infoLine->setFixedWidth(window.infoLine->width() + 40);
+    window.RefreshStatus();
+    QCOMPARE(window.infoLine->toolTip(), tip);
     QCOMPARE(window.exportedStep, part.step);
     QCOMPARE(window.openPath, part.step);
   }
