@@ -14,7 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <algorithm>
 #include "BenchApp.h"
 
 namespace {

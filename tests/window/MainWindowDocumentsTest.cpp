@@ -3,6 +3,7 @@
 #include "DocumentsTestKit.h"
 
 #include "sheets/SectionView.h"
+#include "assist/ModelHand.h"
 #include "engine/EngineSession.h"
 #include "sketch/Sketch.h"
 #include "studies/ResultPanel.h"
@@ -568,6 +569,11 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(lines[3], QStringLiteral("c\tpart\tcurrent\tsaved\tdocuments.c"));
     window.DocumentBusy(99, true, "ghost");
     QCOMPARE(window.DocumentsSaid(), lines);
+    // The hand reads the strip as these lines.
+    window.show();
+    const QJsonObject read = window.hand->AnswerAs("model", QJsonObject{{"op", "read"}, {"id", "documents"}});
+    QVERIFY2(read.value("ok").toBool(), qPrintable(read.value("refused").toString()));
+    QCOMPARE(read.value("shows").toObject().value("tabs").toArray(), QJsonArray::fromStringList(lines));
 
     delete window.documentTabs.data();
     QCOMPARE(window.DocumentsSaid(), QStringList{"no document tabs: this window has no middle"});
