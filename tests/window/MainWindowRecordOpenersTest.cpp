@@ -142,7 +142,8 @@ class MainWindowRecordOpenersTest : public QObject {
       const QString refusal = OpenerRefusalOn(w, prefix);
       QVERIFY2(!refusal.isEmpty(), qPrintable(path));
       QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-      QCOMPARE(OpenerLastSaid(w), said);
+      // A physics record begins a tab of its own, which starts with nothing said.
+      QCOMPARE(OpenerLastSaid(w), kind == QLatin1String("physics") ? QString() : said);
     }
     bool headed = false;
     for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
