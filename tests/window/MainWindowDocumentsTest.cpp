@@ -7,6 +7,7 @@
 #include "engine/EngineSession.h"
 #include "sketch/Sketch.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
@@ -462,8 +463,10 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(window.documents.size(), 2);
     QVERIFY(!window.reopeningStudy);
-    // The stress sheet is not part of this window yet: its opener's refusal is said.
-    QCOMPARE(window.sectionView->Title(), QStringLiteral("Opening stress results"));
+    // Its record is opened again in the same tab; this one is not on disk, so the sheet
+    // says why under the opener's heading.
+    QVERIFY2(window.studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
+             qPrintable(window.studySheet->WhatItSays()));
 
     window.shownStudyKind = "Strength";
     QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));

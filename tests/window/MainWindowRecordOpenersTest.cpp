@@ -229,7 +229,9 @@ class MainWindowRecordOpenersTest : public QObject {
       QVERIFY(!w.studySheet->HoldsResult());
       QCOMPARE(OpenerLastSaid(w), QString());
     }
-    QCOMPARE(w.stressRecordPath, led);
+    // Each refused record was begun in a tab of its own, so the study of led waits in its
+    // tab and the report follows no record in front.
+    QVERIFY(w.stressRecordPath.isEmpty());
   }
 
   void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {
