@@ -585,6 +585,9 @@ class MainWindow : public QMainWindow {
   void BuildDocumentTabs(QVBoxLayout* column);
   QPointer<DocumentTabs> documentTabs;
   bool reopeningStudy = false;  // while a restored study reopens its record file
+  // While a cancelled first body gives its own tab the empty part back: the tab is the
+  // same document, whatever the preview changed or still has on its way.
+  bool restartingPart = false;
   // ---- end documents
 
   // Every record page's doors follow the record on show and share the editor's refusal.

@@ -105,6 +105,14 @@ bool MainWindow::BeginDocument(const QString& kind, const QString& name, const Q
   if (!documentTabs) return true;
   // A restored study opens its own record again in its own tab.
   if (reopeningStudy) return true;
+  if (restartingPart) {
+    if (OpenDocument* front = DocumentInFront()) {
+      beganDocument = front->id;
+      // The empty part it gets back is the state it was opened in.
+      front->savedAt = -1;
+    }
+    return true;
+  }
   if (SketchOpen()) FinishSketch();
   if (!CanLeaveDocument(why)) return false;
 

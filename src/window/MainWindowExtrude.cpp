@@ -169,9 +169,11 @@ bool MainWindow::ExtrudeSketch(QString& reason, bool cut, const QString& address
   const auto rejected = [window, guarded, hasSolid, loadedForPreview, folder, name] {
     if (!window) return;
     if (guarded) guarded->previewTimer->stop();
-    if (!hasSolid && *loadedForPreview)
+    if (!hasSolid && *loadedForPreview) {
+      window->restartingPart = true;
       window->OpenEmptySession(folder, name);
-    else
+      window->restartingPart = false;
+    } else
       window->PutPreviewDown();
     window->NoteKeptProfile();
   };

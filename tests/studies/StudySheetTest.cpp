@@ -612,7 +612,8 @@ class StudySheetTest : public QObject {
         << QStringList{"StudyVesselAgainstForm=#8a8f98"} << QStringList{};
     const QJsonObject plastic{
         {"curveFrom", "yield"},
-        {"curve", QJsonArray{QJsonArray{235, 0}}},
+        // One point in a list of its own: a braced copy of one array would flatten it.
+        {"curve", QJsonArray() << QJsonArray{235, 0}},
         {"nlgeom", false},
         {"converged", true},
         {"peakEquivalentPlasticStrain", 0},

@@ -115,8 +115,17 @@ class MainWindowExtrudeTest : public QObject {
 
   // Cancel after a first body's preview reopens the empty part under its name, and the
   // drawn profile stays for the next Extrude.
+  // Cancel gives the tab its empty part back, also while the preview's own requests are
+  // still on their way (slow answers).
+  void CancelOfAFirstBodyKeepsTheSketch_data() {
+    QTest::addColumn<QByteArray>("answerMs");
+    QTest::newRow("prompt answers") << QByteArray("0");
+    QTest::newRow("slow answers") << QByteArray("400");
+  }
   void CancelOfAFirstBodyKeepsTheSketch() {
+    QFETCH(QByteArray, answerMs);
     QTemporaryDir folder;
+    Env slow("KESK_STANDIN_ANSWER_MS", answerMs);
     MainWindow w;
     QString why;
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, true, why), qPrintable(why));
@@ -125,6 +134,7 @@ class MainWindowExtrudeTest : public QObject {
     ExtrudeShown(w)->reject();
     QVERIFY(!ExtrudeShown(w));
     QVERIFY(w.session && w.session != previewed);
+    QCOMPARE(w.documents.size(), 1);
     QCOMPARE(w.partInHand.name, QString("Bracket"));
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.keptProfileName, QString("Sketch1"));
