@@ -295,12 +295,21 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   record.dimensionEdge = SheetCombo(page, QStringLiteral("dimension-edge"));
   record.secondEdge = SheetCombo(page, QStringLiteral("second-edge"));
   {
-    const QSignalBlocker quietEdge(record.dimensionEdge);
-    const QSignalBlocker quietSecond(record.secondEdge);
+    // Both lists offer the same edges: one model behind them, filled in one insertion,
+    // so that a part of many thousand edges opens its dialog at once.
+    QList<QStandardItem*> items;
+    items.reserve(edges.size());
     for (const SheetEdge& edge : edges) {
-      const QString said = SheetEdgeSaid(edge);
-      record.dimensionEdge->addItem(said, edge.token);
-      record.secondEdge->addItem(said, edge.token);
+      auto* item = new QStandardItem(SheetEdgeSaid(edge));
+      item->setData(edge.token, Qt::UserRole);
+      items.append(item);
+    }
+    auto* model = new QStandardItemModel(page);
+    if (!items.isEmpty()) model->appendColumn(items);
+    for (QComboBox* list : {record.dimensionEdge, record.secondEdge}) {
+      const QSignalBlocker quiet(list);
+      list->setModel(model);
+      list->setCurrentIndex(edges.isEmpty() ? -1 : 0);
     }
   }
   form->addRow(QStringLiteral("Edge"), record.dimensionEdge);
