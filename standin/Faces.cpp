@@ -46,7 +46,8 @@ int CadFaces(const QStringList& args) {
     for (const QJsonValue& face : DescribedBoxes::FacesOf(boxes[b], int(b) + 1)) listed.append(face);
   // The first box's edges as the part session lists the same box (PartPreview's
   // Subshapes): four along each axis, each with its length and midpoint, so that the
-  // window finds every listed edge among the session's own.
+  // window finds every listed edge among the session's own. The session stands every
+  // box at the origin, whatever its "atMm", and so do these.
   const DescribedBoxes::Box& first = boxes.first();
   for (int i = 0; i < 12; ++i) {
     const int axis = i / 4;
@@ -56,7 +57,6 @@ int CadFaces(const QStringList& args) {
     if (axis == 0) centre = {s[0] / 2, a * s[1], b * s[2]};
     if (axis == 1) centre = {a * s[0], s[1] / 2, b * s[2]};
     if (axis == 2) centre = {a * s[0], b * s[1], s[2] / 2};
-    for (size_t c = 0; c < 3; ++c) centre[c] += first.lo[c];
     listed.append(QJsonObject{{"kind", "edge"},
                               {"token", QStringLiteral("edge:b%1").arg(i + 1)},
                               {"ref", QStringLiteral("Edge%1").arg(i + 1)},
@@ -83,8 +83,7 @@ int CadFaces(const QStringList& args) {
           {"geometry", "Circle"},
           {"sizeMm", 2 * M_PI * radius},
           {"radiusMm", radius},
-          {"centreMm", QJsonArray{first.lo[0] + first.size[0] / 2, first.lo[1] + first.size[1] / 2,
-                                  first.lo[2] + (i == 0 ? first.size[2] : 0)}}});
+          {"centreMm", QJsonArray{first.size[0] / 2, first.size[1] / 2, i == 0 ? first.size[2] : 0.0}}});
     }
   Verbs::PrintJson(QJsonObject{{"of", path}, {"listed", listed}});
   return 0;
