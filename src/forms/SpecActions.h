@@ -2,14 +2,9 @@
 
 // The spec dialogs about one part: each is built into a plain record of its controls,
 // run by an asking function that replaces the caller's spec only when the dialog is
-// accepted, and read by one spec writer. Here the small pieces they share and the
-// asking function of the Drawing Sheet dialog.
-
-#include "forms/SheetEdges.h"
+// accepted, and read by one spec writer. Here the small pieces they share.
 
 #include <QJsonArray>
-#include <QJsonObject>
-#include <QList>
 #include <QString>
 
 class QDialog;
@@ -32,10 +27,3 @@ QWidget* Buttons(QDialog* dialog, const QString& acceptText, const QString& hand
 // decimal separator whatever the person's locale.
 QJsonArray Triple(const QLineEdit* edit);
 
-// Runs the Drawing Sheet dialog modally for the part at partPath, offering the listed
-// edges to dimensions (edgesRefused says why there are none, empty when they were
-// listed). True with spec replaced by the drawing sheet spec when "Draw" is pressed;
-// false with spec as it was otherwise. Under the main window the dialog stands at its
-// right side and the chosen edge is lit in the viewport.
-bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
-                        const QString& edgesRefused);

@@ -78,5 +78,3 @@ struct SheetDialog {
 SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QList<SheetEdge>& edges,
                              const QString& edgesRefused);
 
-// The drawing sheet spec from the dialog's controls as they stand; validates nothing.
-QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath);

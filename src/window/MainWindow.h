@@ -568,10 +568,8 @@ class MainWindow : public QMainWindow {
   // Runs a rig spec's physics once; local asks for a run on this machine.
   void RunRig(const QString& specPath, bool local);
   void RunRigDialog();
-  // Asks the engine for the open part's faces, then runs the Drawing Sheet dialog on
-  // its edges and draws the sheet it writes.
+  // Asks the engine for the open part's faces before the drawing sheet is made.
   void DrawSheetDialog();
-  int drawSheetAsk = 0;  // the number of the last faces run asked for a drawing sheet
   // Asks the engine once for its material names; again only after a failed answer.
   void AskMaterialNames();
   // The suffixes of the record kinds this window opens, in table order.

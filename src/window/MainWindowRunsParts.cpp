@@ -12,7 +12,6 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
 
@@ -279,25 +278,23 @@ void MainWindow::DrawSheetDialog() {
     return;
   }
   SayEngine(QStringLiteral("Finding faces of %1").arg(part.fileName()), false);
-  // Asked again before the answer came, only the latest answer opens the dialog.
-  const int ask = ++drawSheetAsk;
-  const QString partPath = part.absoluteFilePath();
   QPointer<MainWindow> self(this);
   Engine::RunJsonAsyncIn(
       this, part.absolutePath(),
       {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
-      [self, ask, partPath](const EngineReply& reply) {
-        if (!self || ask != self->drawSheetAsk) return;
-        QList<SheetEdge> edges;
-        QString refused;
+      [self, title](const EngineReply& reply) {
+        if (!self) return;
         if (reply.ran && reply.exitCode == 0) {
-          edges = SheetEdgesFrom(reply.json.object());
+          int edges = 0;
+          for (const QJsonValue& listed : reply.json.object().value(QLatin1String("listed")).toArray())
+            if (listed.toObject().value(QLatin1String("kind")).toString() == QLatin1String("edge")) ++edges;
+          self->SayEngine(QStringLiteral("edges  %1").arg(edges), false);
         } else {
-          refused = reply.sentence();
-          self->SayEngine(refused, true);
+          self->SayEngine(reply.sentence(), true);
         }
-        QJsonObject spec;
-        if (AskForDrawingSheet(self, partPath, spec, edges, refused) && self) self->DrawSheetOfPart(partPath, spec);
+        // The dialog that takes the edges and writes the sheet's spec comes with the
+        // drawing sheet's own dialogs.
+        self->SayNotBuilt(title, QStringLiteral("The Drawing Sheet dialog"));
       },
       kFacesTimeoutMs);
 }

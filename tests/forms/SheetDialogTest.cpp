@@ -486,67 +486,6 @@ class SheetDialogTest : public QObject {
     remove->click();
     QCOMPARE(r.dimensionList->count(), 0);
   }
-
-  // The spec the dialog reads into, as it stands.
-  void SpecFromTheControls() {
-    SheetDialogHeld held("/p/bracket.part.json", SheetDialogEdges());
-    const SheetDialog& r = held.record;
-    const QJsonObject first = SheetSpecFrom(r, "/p/bracket.part.json");
-    QCOMPARE(first.value("name").toString(), QString("bracketpartsheet"));
-    QCOMPARE(first.value("of").toString(), QString("bracket.part.json"));
-    QCOMPARE(first.value("sheet").toString(), QString("A3"));
-    QCOMPARE(first.value("scale").toDouble(), 1.0);
-    QCOMPARE(first.value("views").toArray(), (QJsonArray{"front", "top", "right"}));
-    QCOMPARE(first.value("title").toObject().value("documentType").toString(), QString("DRW"));
-    QCOMPARE(first.value("title").toObject().value("title").toString(), QString("bracket.part"));
-    QVERIFY(!first.value("title").toObject().contains("number"));
-    QCOMPARE(first.value("projection").toString(), QString("first-angle"));
-    QCOMPARE(first.value("template"), QJsonValue(true));
-    QCOMPARE(first.value("hiddenLines"), QJsonValue(false));
-    for (const char* absent : {"revisions", "section", "detail", "dimensions", "partsList", "balloons"})
-      QVERIFY2(!first.contains(absent), absent);
-
-    r.name->setText("  front sheet ");
-    r.scale->setCurrentIndex(0);
-    r.views.at(6)->setChecked(true);
-    r.views.at(0)->setChecked(false);
-    for (QLineEdit* field : r.titleFields) field->setText("   ");
-    r.projection->setCurrentIndex(1);
-    r.revisions->setItem(1, 3, new QTableWidgetItem(" ann "));
-    r.revisions->setItem(2, 0, new QTableWidgetItem("  "));
-    r.centreMarks->setChecked(true);
-    r.section->setChecked(true);
-    r.sectionPoint->setText("1,,x");
-    r.sectionPage->setText("70,220,5");
-    r.detail->setChecked(true);
-    r.detailView->setCurrentIndex(2);
-    r.detailCentre->setText("3");
-    r.detailRadius->setValue(12.5);
-    held.Button("add-dimension")->click();
-    const QJsonObject second = SheetSpecFrom(r, "/p/bracket.part.json");
-    QCOMPARE(second.value("name").toString(), QString("front sheet"));
-    QCOMPARE(second.value("scale").toString(), QString("fit"));
-    QCOMPARE(second.value("views").toArray(), (QJsonArray{"top", "right", "iso"}));
-    QCOMPARE(second.value("title").toObject(), QJsonObject());
-    QCOMPARE(second.value("projection").toString(), QString("third-angle"));
-    QCOMPARE(second.value("revisions").toArray(),
-             (QJsonArray{QJsonObject{{"rev", ""}, {"date", ""}, {"description", ""}, {"by", "ann"}}}));
-    QCOMPARE(second.value("centreMarks"), QJsonValue(true));
-    QCOMPARE(second.value("section").toObject(),
-             (QJsonObject{{"atMm", QJsonArray{1, 0, 0}}, {"normal", QJsonArray{0, 1, 0}}, {"pageAtMm", QJsonArray{70, 220}}}));
-    QCOMPARE(second.value("detail").toObject(),
-             (QJsonObject{{"view", "right"},
-                          {"centreMm", QJsonArray{3, 0}},
-                          {"radiusMm", 12.5},
-                          {"magnification", 2},
-                          {"pageAtMm", QJsonArray{200, 220}}}));
-    QCOMPARE(second.value("dimensions").toArray().size(), 1);
-    r.scale->setCurrentIndex(1);
-    r.drawnAt->setValue(2.5);
-    QCOMPARE(SheetSpecFrom(r, "/p/bracket.part.json").value("scale"), QJsonValue(2.5));
-    for (QCheckBox* box : r.views) box->setChecked(false);
-    QCOMPARE(SheetSpecFrom(r, "/p/bracket.part.json").value("views"), QJsonValue(QJsonArray()));
-  }
 };
 
 KESK_TEST(SheetDialogTest)
