@@ -293,6 +293,16 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   form->addRow(QStringLiteral("View"), record.dimensionView);
 
   record.dimensionEdge = SheetCombo(page, QStringLiteral("dimension-edge"));
+  form->addRow(QStringLiteral("Edge"), record.dimensionEdge);
+
+  record.dimensionAs = SheetCombo(page, QStringLiteral("dimension-as"));
+  record.dimensionAs->addItem(QStringLiteral("Linear Dimension"), QStringLiteral("length"));
+  record.dimensionAs->addItem(QStringLiteral("Radius Dimension"), QStringLiteral("radius"));
+  record.dimensionAs->addItem(QStringLiteral("Diameter Dimension"), QStringLiteral("diameter"));
+  record.dimensionAs->addItem(QStringLiteral("Angular Dimension"), QStringLiteral("angle"));
+  record.dimensionAs->addItem(QStringLiteral("Position Dimension"), QStringLiteral("position"));
+  form->addRow(QStringLiteral("Dimension"), record.dimensionAs);
+  // Made after "Dimension", so that Tab walks the rows as they stand.
   record.secondEdge = SheetCombo(page, QStringLiteral("second-edge"));
   {
     // Both lists offer the same edges: one model behind them, filled in one insertion,
@@ -312,15 +322,6 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
       list->setCurrentIndex(edges.isEmpty() ? -1 : 0);
     }
   }
-  form->addRow(QStringLiteral("Edge"), record.dimensionEdge);
-
-  record.dimensionAs = SheetCombo(page, QStringLiteral("dimension-as"));
-  record.dimensionAs->addItem(QStringLiteral("Linear Dimension"), QStringLiteral("length"));
-  record.dimensionAs->addItem(QStringLiteral("Radius Dimension"), QStringLiteral("radius"));
-  record.dimensionAs->addItem(QStringLiteral("Diameter Dimension"), QStringLiteral("diameter"));
-  record.dimensionAs->addItem(QStringLiteral("Angular Dimension"), QStringLiteral("angle"));
-  record.dimensionAs->addItem(QStringLiteral("Position Dimension"), QStringLiteral("position"));
-  form->addRow(QStringLiteral("Dimension"), record.dimensionAs);
   form->addRow(QStringLiteral("Second edge (angle, position)"), record.secondEdge);
 
   record.thread = SheetLine(page, QStringLiteral("thread"), QString());

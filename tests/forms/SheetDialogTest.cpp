@@ -195,6 +195,10 @@ class SheetDialogTest : public QObject {
     QCOMPARE(r.dimensionEdge->itemData(1).toString(), QString("edge:edge2"));
     QCOMPARE(r.secondEdge->itemText(1), QString("Edge2  Circle r3 mm"));
     QCOMPARE(r.dimensionAs->itemData(4).toString(), QString("position"));
+    // A sheet drawn at scale 0 shows nothing: the least factor stays above 0.
+    QCOMPARE(r.drawnAt->minimum(), 0.0001);
+    QCOMPARE(r.drawnAt->decimals(), 4);
+    QCOMPARE(r.detailRadius->minimum(), 0.01);
     QCOMPARE(r.upper->decimals(), 3);
     QCOMPARE(r.upper->suffix(), QString(" mm"));
     QCOMPARE(r.dimensionX->maximum(), 1200.0);
@@ -401,6 +405,17 @@ class SheetDialogTest : public QObject {
     r.dimensionAs->setCurrentIndex(1);
     r.dimensionEdge->setCurrentIndex(-1);
     QCOMPARE(r.dimensionAs->currentIndex(), 0);
+  }
+
+  // Tab walks the dimension rows in the order they stand, not the order they were filled.
+  void TabWalksTheDimensionRows() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QStringList walked;
+    for (QWidget* at = held.record.dimensionView; at && walked.size() < 6; at = at->nextInFocusChain())
+      if ((at->focusPolicy() & Qt::TabFocus) && !KeskTest::HandIdOf(at).isEmpty()) walked << KeskTest::HandIdOf(at);
+    QCOMPARE(walked, (QStringList{"drawing-sheet.dimension-view", "drawing-sheet.dimension-edge",
+                                  "drawing-sheet.dimension-as", "drawing-sheet.second-edge", "drawing-sheet.thread",
+                                  "drawing-sheet.tolerance"}));
   }
 
   void ToleranceControlsFollowTheKind_data() {
