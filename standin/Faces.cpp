@@ -2,10 +2,12 @@
 // (a box of sizes read from its description, or several side by side), in the form the
 // New Joint dialog and the study panels read: six flat faces per box with "token",
 // "ref", "solidIndex", "sizeMm", "axis" and "centreMm", then the first box's twelve
-// edges with "kind" "edge", "token", "ref" and "lengthMm".
+// edges with "kind" "edge", "token", "ref", "geometry" "Line", "lengthMm" and "sizeMm"
+// (the same length) and "centreMm" (the midpoint).
 //
-//   KESK_STANDIN_FACES_CURVED  a count: adds that many curved faces and two edges after
-//                              the box's faces and edges, so that the window's counts can be seen
+//   KESK_STANDIN_FACES_CURVED  a count: adds that many curved faces and two "Circle" edges
+//                              (with "radiusMm" and "centreMm") after the box's faces and
+//                              edges, so that the window's counts and round edges can be seen
 
 #include "DescribedBoxes.h"
 #include "PartNodes.h"
@@ -14,6 +16,9 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <array>
+#include <cmath>
 
 namespace {
 
@@ -39,13 +44,27 @@ int CadFaces(const QStringList& args) {
   QJsonArray listed;
   for (qsizetype b = 0; b < boxes.size(); ++b)
     for (const QJsonValue& face : DescribedBoxes::FacesOf(boxes[b], int(b) + 1)) listed.append(face);
-  const double x = boxes.first().size[0], y = boxes.first().size[1], z = boxes.first().size[2];
-  const double edgeLengths[3] = {x, y, z};
-  for (int i = 0; i < 12; ++i)
+  // The first box's edges as the part session lists the same box (PartPreview's
+  // Subshapes): four along each axis, each with its length and midpoint, so that the
+  // window finds every listed edge among the session's own. The session stands every
+  // box at the origin, whatever its "atMm", and so do these.
+  const DescribedBoxes::Box& first = boxes.first();
+  for (int i = 0; i < 12; ++i) {
+    const int axis = i / 4;
+    const double a = (i & 1) ? 1 : 0, b = (i & 2) ? 1 : 0;
+    std::array<double, 3> centre{};
+    const std::array<double, 3>& s = first.size;
+    if (axis == 0) centre = {s[0] / 2, a * s[1], b * s[2]};
+    if (axis == 1) centre = {a * s[0], s[1] / 2, b * s[2]};
+    if (axis == 2) centre = {a * s[0], b * s[1], s[2] / 2};
     listed.append(QJsonObject{{"kind", "edge"},
                               {"token", QStringLiteral("edge:b%1").arg(i + 1)},
                               {"ref", QStringLiteral("Edge%1").arg(i + 1)},
-                              {"lengthMm", edgeLengths[i / 4]}});
+                              {"geometry", "Line"},
+                              {"lengthMm", s[size_t(axis)]},
+                              {"sizeMm", s[size_t(axis)]},
+                              {"centreMm", QJsonArray{centre[0], centre[1], centre[2]}}});
+  }
   const int curved = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_CURVED");
   for (int i = 0; i < curved; ++i)
     listed.append(QJsonObject{{"kind", "face"},
@@ -53,10 +72,19 @@ int CadFaces(const QStringList& args) {
                               {"token", QStringLiteral("face:c%1").arg(i + 1)},
                               {"ref", QStringLiteral("Face%1").arg(7 + i)},
                               {"sizeMm", 10.0}});
+  // The rims of a hole of radius 4 through the box's top, at its top and bottom faces.
   if (curved > 0)
-    for (int i = 0; i < 2; ++i)
-      listed.append(QJsonObject{{"kind", "edge"}, {"token", QStringLiteral("edge:e%1").arg(i + 1)},
-                                {"ref", QStringLiteral("Edge%1").arg(13 + i)}});
+    for (int i = 0; i < 2; ++i) {
+      const double radius = 4;
+      listed.append(QJsonObject{
+          {"kind", "edge"},
+          {"token", QStringLiteral("edge:e%1").arg(i + 1)},
+          {"ref", QStringLiteral("Edge%1").arg(13 + i)},
+          {"geometry", "Circle"},
+          {"sizeMm", 2 * M_PI * radius},
+          {"radiusMm", radius},
+          {"centreMm", QJsonArray{first.size[0] / 2, first.size[1] / 2, i == 0 ? first.size[2] : 0.0}}});
+    }
   Verbs::PrintJson(QJsonObject{{"of", path}, {"listed", listed}});
   return 0;
 }

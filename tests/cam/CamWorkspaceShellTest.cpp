@@ -149,6 +149,10 @@ class CamWorkspaceShellTest : public QObject {
     QTest::newRow("counted after dropping") << "/p/" + QString(20, 'c') + " . . " + QString(10, 'd') + ".step" << ""
                                             << QString(20, 'c') + QString(4, 'd');
     QTest::newRow("the suffix is not filtered") << "/p/a.step" << " x!" << "a x!";
+    QTest::newRow("a sheet of bracket.json") << "/p/bracket.json" << "sheet" << "bracketsheet";
+    QTest::newRow("a sheet of bracket.part.json") << "/p/bracket.part.json" << "sheet" << "bracketpartsheet";
+    QTest::newRow("nothing left of #.json") << "/p/#.json" << "sheet" << "partsheet";
+    QTest::newRow("blanks and brackets dropped") << "/p/my part (old).json" << "sheet" << "mypartoldsheet";
   }
   void DialogStemKeepsNameCharacters() {
     QFETCH(QString, path);

@@ -1,0 +1,80 @@
+#pragma once
+
+// The builders and spec writers of the spec dialogs, for their own sources and their
+// tests only: the window reaches the dialogs through SpecActions.h.
+
+#include "forms/SheetEdges.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QDialog;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QTableWidget;
+class QWidget;
+
+// The controls of the Drawing Sheet dialog and the lists it collects. Copied by value
+// into the slots that need it: every copy points to the same widgets (owned by dialog)
+// and shares the same three lists.
+struct SheetDialog {
+  QDialog* dialog = nullptr;
+  QLineEdit* name = nullptr;
+  QComboBox* sheet = nullptr;
+  QComboBox* scale = nullptr;
+  QDoubleSpinBox* drawnAt = nullptr;
+  QStringList viewNames;
+  QList<QCheckBox*> views;
+  QMap<QString, QLineEdit*> titleFields;
+  QComboBox* projection = nullptr;
+  QTableWidget* revisions = nullptr;
+  QLabel* templateSaid = nullptr;
+  std::shared_ptr<QList<QJsonObject>> dimensions;
+  QComboBox* dimensionView = nullptr;
+  QComboBox* dimensionEdge = nullptr;
+  QComboBox* dimensionAs = nullptr;
+  QListWidget* dimensionList = nullptr;
+  QComboBox* secondEdge = nullptr;
+  QLineEdit* thread = nullptr;
+  QComboBox* tolerance = nullptr;
+  QDoubleSpinBox* plusMinus = nullptr;
+  QDoubleSpinBox* upper = nullptr;
+  QDoubleSpinBox* lower = nullptr;
+  QLineEdit* fit = nullptr;
+  QComboBox* fitAs = nullptr;
+  std::shared_ptr<QJsonArray> partsList;
+  std::shared_ptr<QJsonArray> balloons;
+  QTableWidget* partsTable = nullptr;   // made with the parts list group
+  QListWidget* balloonList = nullptr;   // made with the parts list group
+  QDoubleSpinBox* dimensionX = nullptr;
+  QDoubleSpinBox* dimensionY = nullptr;
+  QCheckBox* manualPlacement = nullptr;
+  QCheckBox* hiddenLines = nullptr;
+  QCheckBox* centreMarks = nullptr;
+  QCheckBox* section = nullptr;
+  QCheckBox* detail = nullptr;
+  QLineEdit* sectionPoint = nullptr;
+  QLineEdit* sectionNormal = nullptr;
+  QLineEdit* sectionPage = nullptr;
+  QLineEdit* detailCentre = nullptr;
+  QLineEdit* detailPage = nullptr;
+  QComboBox* detailView = nullptr;
+  QDoubleSpinBox* detailRadius = nullptr;
+  QDoubleSpinBox* detailScale = nullptr;
+};
+
+// Builds the Drawing Sheet dialog, hidden, as a child of parent (which may be null);
+// the caller owns it through the record's dialog and deletes it.
+SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QList<SheetEdge>& edges,
+                             const QString& edgesRefused);
+

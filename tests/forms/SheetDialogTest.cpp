@@ -1,0 +1,507 @@
+#include "FormsTestKit.h"
+#include "KeskTest.h"
+
+#include "forms/SpecActionsKit.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCompleter>
+#include <QDate>
+#include <QDialog>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QStringListModel>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using FormsTestKit::Hand;
+
+namespace {
+
+SheetEdge SheetDialogEdge(const QString& ref, const QString& geometry, double sizeMm, std::array<double, 3> centre,
+                          double radius = -1) {
+  SheetEdge edge;
+  edge.token = "edge:" + ref.toLower();
+  edge.ref = ref;
+  edge.geometry = geometry;
+  edge.sizeMm = sizeMm;
+  edge.hasRadius = radius >= 0;
+  edge.radiusMm = radius < 0 ? 0 : radius;
+  edge.centreMm = centre;
+  return edge;
+}
+
+// Two straight edges around a round one.
+QList<SheetEdge> SheetDialogEdges() {
+  return {SheetDialogEdge("Edge1", "Line", 40, {0, 0, 0}), SheetDialogEdge("Edge2", "Circle", 18.85, {10, 20, 5}, 3),
+          SheetDialogEdge("Edge3", "Line", 30, {20, 40, 10})};
+}
+
+// The dialog of one test, deleted with it.
+struct SheetDialogHeld {
+  SheetDialog record;
+  std::unique_ptr<QDialog> owner;
+  SheetDialogHeld(const QString& part, const QList<SheetEdge>& edges, const QString& refused = QString())
+      : record(BuildSheetDialog(nullptr, part, edges, refused)), owner(record.dialog) {}
+  QPushButton* Button(const QString& word) const {
+    return Hand<QPushButton>(record.dialog, "drawing-sheet." + word);
+  }
+};
+
+// What a control shows: a line's text, a list's current text, a box's state, a number.
+QString SheetDialogShown(QWidget* control) {
+  if (auto* line = qobject_cast<QLineEdit*>(control)) return line->text();
+  if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentText();
+  if (auto* box = qobject_cast<QCheckBox*>(control)) return box->isChecked() ? "checked" : "unchecked";
+  if (auto* spin = qobject_cast<QDoubleSpinBox*>(control)) return QString::number(spin->value());
+  return "?";
+}
+
+// The words a person reads beside a control: its row label, or a check box's own text.
+QString SheetDialogLabel(QWidget* control) {
+  if (auto* box = qobject_cast<QCheckBox*>(control)) return box->text();
+  for (QLabel* label : control->window()->findChildren<QLabel*>())
+    if (label->buddy() == control) return label->text();
+  return QString();
+}
+
+QStringList SheetDialogItems(const QComboBox* combo) {
+  QStringList items;
+  for (int i = 0; i < combo->count(); ++i) items << combo->itemText(i);
+  return items;
+}
+
+bool SheetDialogItemEnabled(const QComboBox* combo, int row) {
+  return qobject_cast<QStandardItemModel*>(combo->model())->item(row)->isEnabled();
+}
+
+}  // namespace
+
+class SheetDialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void ControlsStartAsDrawn_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("shown");
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const struct {
+      const char* word;
+      const char* label;
+      QString shown;
+    } rows[] = {
+        {"name", "Name", "bracketpartsheet"},
+        {"sheet", "Sheet", "A3"},
+        {"scale", "Scale", "Custom"},
+        {"drawn-at", "Scale factor (1 = 1:1)", "1"},
+        {"view-front", "Front", "checked"},
+        {"view-back", "Back", "unchecked"},
+        {"view-top", "Top", "checked"},
+        {"view-bottom", "Bottom", "unchecked"},
+        {"view-left", "Left", "unchecked"},
+        {"view-right", "Right", "checked"},
+        {"view-iso", "Isometric", "unchecked"},
+        {"hidden-lines", "Hidden Lines", "unchecked"},
+        {"center-marks", "Center Marks", "unchecked"},
+        {"section", "Section View A-A", "unchecked"},
+        {"detail", "Detail View B", "unchecked"},
+        {"section-point", "Section plane point, mm", "10,20,5"},
+        {"section-normal", "Section plane normal", "0,1,0"},
+        {"section-page", "Section position X,Y, mm", "70,220"},
+        {"detail-view", "Detail parent view", "top"},
+        {"detail-centre", "Detail center X,Y, mm", "0,0"},
+        {"detail-page", "Detail position X,Y, mm", "200,220"},
+        {"detail-radius", "Detail radius", "10"},
+        {"detail-scale", "Detail magnification", "2"},
+        {"title-part", "Title", "bracket.part"},
+        {"document-type", "Document type", "DRW"},
+        {"number", "Identification no.", ""},
+        {"issued", "Date of issue", today},
+        {"sheet-of", "Sheet", "1/1"},
+        {"projection", "Projection", "First angle (ISO E)"},
+        {"drawn-by", "Created by", ""},
+        {"dimension-view", "View", "front"},
+        {"dimension-edge", "Edge", "Edge1  Line 40 mm"},
+        {"dimension-as", "Dimension", "Linear Dimension"},
+        {"second-edge", "Second edge (angle, position)", "Edge1  Line 40 mm"},
+        {"thread", "Hole and Thread Note", "M8 x 1.25"},
+        {"tolerance", "Tolerance", "None"},
+        {"tolerance-plus-minus", "Plus or minus", "0.1"},
+        {"tolerance-upper", "Upper", "0.05"},
+        {"tolerance-lower", "Lower", "-0.05"},
+        {"tolerance-fit", "Fit", ""},
+        {"tolerance-as", "Fit shown as", "Designation"},
+        {"manual-placement", "Place at page coordinates", "unchecked"},
+        {"dimension-x", "Page X", "120"},
+        {"dimension-y", "Page Y", "100"},
+    };
+    for (const auto& row : rows) QTest::newRow(row.word) << row.word << row.label << row.shown;
+  }
+  void ControlsStartAsDrawn() {
+    QFETCH(QString, word);
+    QFETCH(QString, label);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    QFile record(folder.filePath("bracket.part.cadbuild.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write(R"({"holes": [{"callout": "M8 x 1.25"}, {"callout": "M6 <b>deep</b>"}]})");
+    record.close();
+    SheetDialogHeld held(folder.filePath("bracket.part.json"), SheetDialogEdges());
+    QWidget* control = Hand<QWidget>(held.record.dialog, "drawing-sheet." + word);
+    QVERIFY2(control, qPrintable(word));
+    QCOMPARE(SheetDialogShown(control), shown);
+    QCOMPARE(SheetDialogLabel(control), label);
+  }
+
+  // The record names the controls the dialog shows, and the dialog its frame and buttons.
+  void RecordHoldsTheDialog() {
+    QTemporaryDir folder;
+    QFile record(folder.filePath("bracket.part.cadbuild.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write(R"({"holes": [{"callout": "M8 x 1.25"}, {"callout": "M6 <b>deep</b>"}]})");
+    record.close();
+    SheetDialogHeld held(folder.filePath("bracket.part.json"), SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    QCOMPARE(r.dialog->windowTitle(), QString("Drawing Sheet"));
+    QCOMPARE(r.dialog->size(), QSize(600, 720));
+    QVERIFY(r.dialog->isHidden());
+    QCOMPARE(r.viewNames, (QStringList{"front", "back", "top", "bottom", "left", "right", "iso"}));
+    QCOMPARE(r.views.size(), 7);
+    QCOMPARE(r.views.at(6), Hand<QCheckBox>(r.dialog, "drawing-sheet.view-iso"));
+    QCOMPARE(r.name, Hand<QLineEdit>(r.dialog, "drawing-sheet.name"));
+    QCOMPARE(r.dimensionList, Hand<QListWidget>(r.dialog, "drawing-sheet.dimensions"));
+    QCOMPARE(r.revisions, Hand<QTableWidget>(r.dialog, "drawing-sheet.revisions"));
+    QCOMPARE(r.templateSaid, Hand<QLabel>(r.dialog, "drawing-sheet.template-said"));
+    QVERIFY(r.templateSaid->text().isEmpty());
+    QVERIFY(r.dimensions && r.dimensions->isEmpty() && r.partsList && r.balloons);
+    QCOMPARE(r.partsTable, nullptr);
+    QCOMPARE(r.balloonList, nullptr);
+    QCOMPARE(SheetDialogItems(r.sheet), (QStringList{"A4", "A3", "A2", "A1", "A0"}));
+    QCOMPARE(SheetDialogItems(r.detailView), (QStringList{"front", "top", "right", "back", "left", "bottom"}));
+    QCOMPARE(r.projection->itemData(1).toString(), QString("third-angle"));
+    QCOMPARE(r.dimensionEdge->itemData(1).toString(), QString("edge:edge2"));
+    QCOMPARE(r.secondEdge->itemText(1), QString("Edge2  Circle r3 mm"));
+    QCOMPARE(r.dimensionAs->itemData(4).toString(), QString("position"));
+    // A sheet drawn at scale 0 shows nothing: the least factor stays above 0.
+    QCOMPARE(r.drawnAt->minimum(), 0.0001);
+    QCOMPARE(r.drawnAt->decimals(), 4);
+    QCOMPARE(r.detailRadius->minimum(), 0.01);
+    QCOMPARE(r.upper->decimals(), 3);
+    QCOMPARE(r.upper->suffix(), QString(" mm"));
+    QCOMPARE(r.dimensionX->maximum(), 1200.0);
+    // The notes come from a file and show as they stand.
+    QCOMPARE(r.thread->toolTip(), QString("<p style='white-space:pre-wrap'>The hole notes from the build record: M8 x "
+                                          "1.25; M6 &lt;b&gt;deep&lt;/b&gt;</p>"));
+    auto* offered = qobject_cast<QStringListModel*>(r.thread->completer()->model());
+    QCOMPARE(offered->stringList(), (QStringList{"M8 x 1.25", "M6 <b>deep</b>"}));
+    QCOMPARE(held.Button("ok")->text(), QString("Draw"));
+    held.Button("ok")->click();
+    QCOMPARE(r.dialog->result(), int(QDialog::Accepted));
+    held.Button("cancel")->click();
+    QCOMPARE(r.dialog->result(), int(QDialog::Rejected));
+  }
+
+  // Without a build record the note is empty and offers nothing.
+  void NoHoleNotesWithoutARecord() {
+    QTemporaryDir folder;
+    SheetDialogHeld held(folder.filePath("bracket.step"), SheetDialogEdges());
+    QCOMPARE(held.record.thread->text(), QString());
+    QCOMPARE(held.record.thread->completer(), nullptr);
+    QCOMPARE(held.record.thread->toolTip(), QString());
+    QCOMPARE(held.record.thread->placeholderText(), QString("e.g. M8 x 1.25; leave blank for diameter"));
+  }
+
+  void TitleFieldsHoldTheirKeys() {
+    const struct {
+      const char* key;
+      const char* word;
+      const char* placeholder;
+    } fields[] = {{"title", "title-part", ""},
+                  {"documentType", "document-type", "DRW"},
+                  {"number", "number", "e.g. 10000123"},
+                  {"partVersion", "part-version", "e.g. 000-00"},
+                  {"revision", "revision", "latest in the revision table"},
+                  {"issued", "issued", "YYYY-MM-DD"},
+                  {"sheetOf", "sheet-of", "n/m"},
+                  {"material", "material", "e.g. S355JR EN 10025-2"},
+                  {"finish", "finish", "e.g. zinc plated"},
+                  {"generalTolerances", "general-tolerances", "e.g. ISO 2768-m"},
+                  {"legalOwner", "legal-owner", "company name"},
+                  {"createdBy", "drawn-by", ""},
+                  {"checkedBy", "checked-by", ""},
+                  {"approvedBy", "approved-by", ""}};
+    SheetDialogHeld held("/p/bracket.step", {});
+    QCOMPARE(held.record.titleFields.size(), 14);
+    for (const auto& field : fields) {
+      QLineEdit* edit = held.record.titleFields.value(field.key);
+      QVERIFY2(edit, field.key);
+      QCOMPARE(KeskTest::HandIdOf(edit), QString("drawing-sheet.") + field.word);
+      QCOMPARE(edit->maxLength(), 64);
+      QCOMPARE(edit->placeholderText(), QString(field.placeholder));
+    }
+    QLineEdit* title = held.record.titleFields.value("title");
+    title->setText(QString(80, 'x'));
+    QCOMPARE(title->text().size(), 64);
+  }
+
+  void SectionPointIsTheMeanCentre_data() {
+    QTest::addColumn<QList<SheetEdge>>("edges");
+    QTest::addColumn<QString>("point");
+    QTest::newRow("no edges") << QList<SheetEdge>{} << "0,0,0";
+    QTest::newRow("two edges") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {0, 0, 0}),
+                                                   SheetDialogEdge("B", "Line", 1, {10, 20, 5})}
+                               << "5,10,2.5";
+    QTest::newRow("six significant digits") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {1, 2, 1234567}),
+                                                                SheetDialogEdge("B", "Line", 1, {0, 0, 0}),
+                                                                SheetDialogEdge("C", "Line", 1, {0, -0.00001, 0})}
+                                            << "0.333333,0.666663,411522";
+    QTest::newRow("large and small") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {2e7, 3e-5, -1})} << "2e+07,3e-05,-1";
+  }
+  void SectionPointIsTheMeanCentre() {
+    QFETCH(QList<SheetEdge>, edges);
+    QFETCH(QString, point);
+    SheetDialogHeld held("/p/a.step", edges);
+    QCOMPARE(held.record.sectionPoint->text(), point);
+  }
+
+  void AddRowStopsAtEight() {
+    SheetDialogHeld held("/p/a.step", {});
+    QTableWidget* table = held.record.revisions;
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->columnCount(), 4);
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QString("Description"));
+    QVERIFY(table->verticalHeader()->isHidden());
+    QList<int> counts;
+    for (int press = 0; press < 6; ++press) {
+      held.Button("add-revision")->click();
+      counts << table->rowCount();
+    }
+    QCOMPARE(counts, (QList<int>{4, 5, 6, 7, 8, 8}));
+  }
+
+  void ScaleFactorOnlyForACustomScale() {
+    SheetDialogHeld held("/p/a.step", {});
+    QVERIFY(held.record.drawnAt->isEnabled());
+    QCOMPARE(held.record.drawnAt->toolTip(), QString());
+    held.record.scale->setCurrentIndex(0);
+    QVERIFY(!held.record.drawnAt->isEnabled());
+    QCOMPARE(held.record.drawnAt->toolTip(), QString("used when the scale is one I name"));
+    held.record.scale->setCurrentIndex(1);
+    QVERIFY(held.record.drawnAt->isEnabled());
+    QCOMPARE(held.record.drawnAt->toolTip(), QString());
+  }
+
+  // The company template is read and written by a later part of the window: until then
+  // its buttons say so.
+  void TemplateButtonsSayTheyWait() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    for (const char* word : {"template-load", "template-save"}) {
+      QPushButton* button = held.Button(word);
+      QVERIFY2(button, word);
+      QVERIFY(!button->isEnabled());
+      QCOMPARE(button->toolTip(), QString("The company template is not built in this window yet"));
+    }
+  }
+
+  void NoEdgesRefuseDimensions_data() {
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("listed none") << "" << "No edges to dimension." << "No edges to dimension.";
+    QTest::newRow("the engine's reason as it stands")
+        << "a.step holds <b>no</b> solid" << "No edges: a.step holds <b>no</b> solid"
+        << "<p style='white-space:pre-wrap'>No edges: a.step holds &lt;b&gt;no&lt;/b&gt; solid</p>";
+  }
+  void NoEdgesRefuseDimensions() {
+    QFETCH(QString, reason);
+    QFETCH(QString, sentence);
+    QFETCH(QString, tip);
+    SheetDialogHeld held("/p/a.step", {}, reason);
+    QLabel* refused = nullptr;
+    for (QLabel* label : held.record.dialog->findChildren<QLabel*>())
+      if (label->text() == sentence) refused = label;
+    QVERIFY(refused);
+    QCOMPARE(refused->textFormat(), Qt::PlainText);
+    QVERIFY(refused->styleSheet().contains("border-left: 3px solid #8a8f98"));
+    const QList<QWidget*> off{held.record.dimensionView, held.record.dimensionEdge, held.record.dimensionAs,
+                              held.Button("add-dimension")};
+    for (QWidget* control : off) {
+      QVERIFY2(!control->isEnabled(), qPrintable(KeskTest::HandIdOf(control)));
+      QCOMPARE(control->toolTip(), tip);
+    }
+    QCOMPARE(held.record.dimensionEdge->count(), 0);
+    held.Button("add-dimension")->click();
+    QVERIFY(held.record.dimensions->isEmpty());
+    // Without edges the page still draws views.
+    QVERIFY(held.record.views.first()->isEnabled());
+    QVERIFY(held.record.tolerance->isEnabled());
+  }
+
+  void ViewListFollowsTheViews() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    const auto view = [&r](const char* name) { return r.views.at(r.viewNames.indexOf(name)); };
+    QCOMPARE(SheetDialogItems(r.dimensionView), (QStringList{"front", "top", "right"}));
+    QCOMPARE(r.dimensionView->currentText(), QString("front"));
+    view("iso")->setChecked(true);
+    QCOMPARE(SheetDialogItems(r.dimensionView), (QStringList{"front", "top", "right"}));
+    view("bottom")->setChecked(true);
+    QCOMPARE(SheetDialogItems(r.dimensionView), (QStringList{"front", "top", "bottom", "right"}));
+    QCOMPARE(r.dimensionView->currentText(), QString("front"));
+    r.dimensionView->setCurrentIndex(3);
+    view("top")->setChecked(false);
+    QCOMPARE(r.dimensionView->currentText(), QString("right"));
+    r.dimensionView->setCurrentIndex(0);
+    view("front")->setChecked(false);
+    QCOMPARE(SheetDialogItems(r.dimensionView), (QStringList{"bottom", "right"}));
+    QCOMPARE(r.dimensionView->currentText(), QString("bottom"));
+    for (QCheckBox* box : r.views) box->setChecked(false);
+    QCOMPARE(r.dimensionView->count(), 0);
+    r.dimensionList->setCurrentRow(-1);
+    held.Button("add-dimension")->click();
+    QVERIFY(r.dimensions->isEmpty());
+  }
+
+  void KindsFollowTheEdge() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    const QString straight("a straight edge has a length and no radius");
+    const auto offered = [&r] {
+      QList<bool> on;
+      for (int i = 0; i < r.dimensionAs->count(); ++i) on << SheetDialogItemEnabled(r.dimensionAs, i);
+      return on;
+    };
+    QCOMPARE(offered(), (QList<bool>{true, false, false, true, false}));
+    QCOMPARE(r.dimensionAs->toolTip(), straight);
+    QCOMPARE(r.dimensionAs->itemData(2, Qt::ToolTipRole).toString(), straight);
+    QCOMPARE(r.dimensionAs->itemData(3, Qt::ToolTipRole).toString(), QString());
+
+    r.dimensionEdge->setCurrentIndex(1);
+    QCOMPARE(offered(), (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(r.dimensionAs->toolTip(), QString());
+    QCOMPARE(r.dimensionAs->itemData(4, Qt::ToolTipRole).toString(), QString());
+    r.dimensionAs->setCurrentIndex(4);
+    r.dimensionEdge->setCurrentIndex(2);
+    QCOMPARE(r.dimensionAs->currentIndex(), 0);
+    QCOMPARE(offered(), (QList<bool>{true, false, false, true, false}));
+    // An angle stays an angle on a straight edge; a round edge keeps the kind chosen.
+    r.dimensionAs->setCurrentIndex(3);
+    r.dimensionEdge->setCurrentIndex(0);
+    QCOMPARE(r.dimensionAs->currentIndex(), 3);
+    r.dimensionEdge->setCurrentIndex(1);
+    r.dimensionAs->setCurrentIndex(1);
+    r.dimensionEdge->setCurrentIndex(-1);
+    QCOMPARE(r.dimensionAs->currentIndex(), 0);
+  }
+
+  // Tab walks the dimension rows in the order they stand, not the order they were filled.
+  void TabWalksTheDimensionRows() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    QStringList walked;
+    for (QWidget* at = held.record.dimensionView; at && walked.size() < 6; at = at->nextInFocusChain())
+      if ((at->focusPolicy() & Qt::TabFocus) && !KeskTest::HandIdOf(at).isEmpty()) walked << KeskTest::HandIdOf(at);
+    QCOMPARE(walked, (QStringList{"drawing-sheet.dimension-view", "drawing-sheet.dimension-edge",
+                                  "drawing-sheet.dimension-as", "drawing-sheet.second-edge", "drawing-sheet.thread",
+                                  "drawing-sheet.tolerance"}));
+  }
+
+  void ToleranceControlsFollowTheKind_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<bool>>("enabled");  // plus or minus, upper, lower, fit, fit shown as
+    QTest::newRow("None") << 0 << QList<bool>{false, false, false, false, false};
+    QTest::newRow("Plus or minus") << 1 << QList<bool>{true, false, false, false, false};
+    QTest::newRow("Deviations") << 2 << QList<bool>{false, true, true, false, false};
+    QTest::newRow("Limits") << 3 << QList<bool>{false, true, true, false, false};
+    QTest::newRow("Fit") << 4 << QList<bool>{false, false, false, true, true};
+  }
+  void ToleranceControlsFollowTheKind() {
+    QFETCH(int, kind);
+    QFETCH(QList<bool>, enabled);
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    // Through another kind first, so that the rule is seen to undo what it did.
+    r.tolerance->setCurrentIndex(kind == 4 ? 1 : 4);
+    r.tolerance->setCurrentIndex(kind);
+    const QList<QWidget*> controls{r.plusMinus, r.upper, r.lower, r.fit, r.fitAs};
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+      QCOMPARE(controls[i]->isEnabled(), enabled[i]);
+      QCOMPARE(controls[i]->toolTip(), enabled[i] ? QString() : QString("used when Tolerance is set to this kind"));
+    }
+  }
+
+  void AddsAndRemovesDimensions() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    QPushButton* add = held.Button("add-dimension");
+    r.thread->setText("  M8 x 1.25 ");
+    r.dimensionX->setValue(300);
+    add->click();  // linear on Edge1 in front: no thread, no atMm
+    r.dimensionEdge->setCurrentIndex(1);
+    r.dimensionAs->setCurrentIndex(2);
+    r.tolerance->setCurrentIndex(4);
+    r.fit->setText(" H7 ");
+    add->click();  // diameter with its thread and fit
+    r.thread->setText("   ");
+    r.tolerance->setCurrentIndex(2);
+    add->click();  // diameter, blank note
+    r.dimensionView->setCurrentIndex(1);
+    r.dimensionAs->setCurrentIndex(3);
+    r.secondEdge->setCurrentIndex(2);
+    r.tolerance->setCurrentIndex(0);
+    r.manualPlacement->setChecked(true);
+    add->click();  // angle to Edge3 placed by hand
+    r.dimensionAs->setCurrentIndex(4);
+    r.manualPlacement->setChecked(false);
+    add->click();  // position from Edge3
+    QCOMPARE(FormsTestKit::Rows(r.dimensionList),
+             (QStringList{"Linear Dimension of Edge1 in front", "Diameter Dimension of Edge2 in front",
+                          "Diameter Dimension of Edge2 in front", "Angular Dimension of Edge2 in top",
+                          "Position Dimension of Edge2 from Edge3 in top"}));
+    QStringList made;
+    for (const QJsonObject& dimension : *r.dimensions) made << FormsTestKit::Compact(dimension);
+    QCOMPARE(made,
+             (QStringList{
+                 R"({"as":"length","of":"edge:edge1","view":"front"})",
+                 R"({"as":"diameter","of":"edge:edge2","thread":"M8 x 1.25","tolerance":{"as":"designation","fit":"H7"},"view":"front"})",
+                 R"({"as":"diameter","of":"edge:edge2","tolerance":{"as":"deviation","lowerMm":-0.05,"upperMm":0.05},"view":"front"})",
+                 R"({"as":"angle","atMm":[300,100],"b":"edge:edge3","of":"edge:edge2","view":"top"})",
+                 R"({"as":"position","b":"edge:edge3","of":"edge:edge2","view":"top"})"}));
+
+    QPushButton* remove = held.Button("remove-dimension");
+    r.dimensionList->setCurrentRow(1);
+    remove->click();
+    QCOMPARE(r.dimensions->size(), 4);
+    QCOMPARE(r.dimensions->at(1).value("tolerance").toObject().value("as").toString(), QString("deviation"));
+    r.dimensionList->setCurrentRow(-1);
+    remove->click();
+    QCOMPARE(FormsTestKit::Rows(r.dimensionList),
+             (QStringList{"Linear Dimension of Edge1 in front", "Diameter Dimension of Edge2 in front",
+                          "Angular Dimension of Edge2 in top"}));
+    QCOMPARE(r.dimensions->last().value("as").toString(), QString("angle"));
+    // A copy of the record sees the same list.
+    const SheetDialog copy = r;
+    remove->click();
+    remove->click();
+    remove->click();
+    QVERIFY(copy.dimensions->isEmpty());
+    QCOMPARE(r.dimensionList->count(), 0);
+    remove->click();
+    QCOMPARE(r.dimensionList->count(), 0);
+  }
+};
+
+KESK_TEST(SheetDialogTest)
+#include "SheetDialogTest.moc"
