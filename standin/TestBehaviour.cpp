@@ -164,9 +164,9 @@ bool Before(const QStringList& args, int& exitCode) {
   }
 
   const bool scripted = here && (qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDOUT") ||
-                        qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDERR") ||
-                        qEnvironmentVariableIsSet("KESK_STANDIN_RUN_EXIT") ||
-                        qEnvironmentVariableIsSet("KESK_STANDIN_RUN_CRASH"));
+                                 qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDERR") ||
+                                 qEnvironmentVariableIsSet("KESK_STANDIN_RUN_EXIT") ||
+                                 qEnvironmentVariableIsSet("KESK_STANDIN_RUN_CRASH"));
   if (!scripted) return false;
   if (!Write(stdout, Variable("KESK_STANDIN_RUN_STDOUT")) ||
       !Write(stderr, Variable("KESK_STANDIN_RUN_STDERR"))) {
