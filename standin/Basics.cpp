@@ -31,10 +31,19 @@ bool StandinBlenderMissing() {
 }
 
 QJsonArray StandinBlenderRows() {
-  if (StandinBlenderMissing()) return QJsonArray{QJsonObject{{"name", "Blender"}, {"path", ""}, {"version", ""}}};
-  return QJsonArray{QJsonObject{{"name", "Blender"},
-                                {"path", QCoreApplication::applicationFilePath()},
-                                {"version", "4.2.0 (stand-in)"}}};
+  const QJsonObject row{{"name", "Blender"},
+                        {"carries", "kesk render and kesk mesh"},
+                        {"envVar", "KESK_BLENDER"}};
+  QJsonObject blender = row;
+  if (StandinBlenderMissing()) {
+    blender.insert("path", "");
+    blender.insert("version", "");
+    return QJsonArray{blender};
+  }
+  blender.insert("path", QCoreApplication::applicationFilePath());
+  blender.insert("version", "4.2.0 (stand-in)");
+  blender.insert("archs", QJsonArray{QSysInfo::buildCpuArchitecture()});
+  return QJsonArray{blender};
 }
 
 // resultvideo family: ffmpeg as the doctor finds it, KESK_STANDIN_FFMPEG first (a path,
@@ -48,26 +57,40 @@ QString StandinFfmpeg() {
 int Doctor(const QStringList&) {
   QJsonArray engines = StandinBlenderRows();
   const QString ffmpeg = StandinFfmpeg();
-  if (!ffmpeg.isEmpty()) engines.append(QJsonObject{{"name", "ffmpeg"}, {"path", ffmpeg}, {"version", ""}});
+  if (!ffmpeg.isEmpty())
+    engines.append(QJsonObject{{"name", "ffmpeg"},
+                               {"path", ffmpeg},
+                               {"version", ""},
+                               {"carries", "viewport videos"},
+                               {"envVar", "KESK_FFMPEG"},
+                               {"archs", QJsonArray{QSysInfo::buildCpuArchitecture()}}});
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"cpu", QSysInfo::currentCpuArchitecture()},
                             {"cores", QThread::idealThreadCount()},
                             {"memoryBytes", 0},
+                            {"freeDiskBytes", static_cast<double>(Verbs::DataFolderFreeBytes())},
                             {"engines", engines}};
+  // "name" stays as the stand-in always wrote it; "id" and "area" are what the doctor reader draws.
   const QJsonObject check{{"name", "engine"},
+                          {"id", "engine"},
+                          {"area", "engine"},
                           {"severity", "info"},
                           {"message", kName + " answers in place of the Kesk command line; it models, "
                                               "meshes, solves and renders nothing"}};
   QJsonArray checks{check};
   if (StandinBlenderMissing())
     checks.append(QJsonObject{{"name", "blender"},
+                              {"id", "blender"},
+                              {"area", "engines"},
                               {"severity", "alert"},
                               {"message", "Blender not found. Unavailable: kesk render and kesk mesh."},
                               {"fix", "install Blender 4.2 or later from https://www.blender.org/download/, or point "
                                       "KESK_BLENDER at it"}});
   if (ffmpeg.isEmpty())
     checks.append(QJsonObject{{"name", "ffmpeg"},
+                              {"id", "ffmpeg"},
+                              {"area", "engines"},
                               {"severity", "warn"},
                               {"message", "ffmpeg not found. Unavailable: viewport videos."},
                               {"fix", "install ffmpeg, or point KESK_STANDIN_FFMPEG at it"}});
@@ -142,3 +165,5 @@ const Verbs::Registration doctor({"doctor"}, Doctor);
 const Verbs::Registration configSet({"config", "set"}, ConfigSet);
 
 }  // namespace
+
+QString Verbs::StandinVersion() { return kVersion; }

@@ -19,11 +19,16 @@
 //   KESK_STANDIN_RUN_CRASH          "abort" or "kill": dies by SIGABRT or SIGKILL after the texts
 //   KESK_STANDIN_RUN_LOG            a file name in the data folder (KESK_HOME): every run appends
 //                                   one line, {"args", "cwd"} as compact JSON, before anything else
+//   KESK_STANDIN_RUN_ONLY           the leading words of one verb ("doctor", "config overrides",
+//                                   "takeout"): SLEEP_MS, STDOUT, STDERR, EXIT and CRASH then act
+//                                   only on runs whose arguments begin with those words, and every
+//                                   other run answers as usual, for a window that runs several
+//                                   verbs at once of which a test scripts one
 //
 // In the texts, \n, \r, \\ and \xHH stand for a line feed, a carriage return, a
 // backslash and the byte HH, and \p sends what was written so far and pauses 150 ms,
 // so that the reader gets the text in pieces. When any of STDOUT, STDERR, EXIT or
-// CRASH is set, the verb itself does not run.
+// CRASH is set (and ONLY, when set, names the run), the verb itself does not run.
 
 #include "TestBehaviour.h"
 
@@ -98,6 +103,14 @@ void StartGrandchildren(const QByteArray& file) {
   }
 }
 
+// False when KESK_STANDIN_RUN_ONLY names a verb that this run is not.
+bool ScriptedHere(const QStringList& args) {
+  const QStringList words =
+      QString::fromLocal8Bit(Variable("KESK_STANDIN_RUN_ONLY")).split(' ', Qt::SkipEmptyParts);
+  if (words.isEmpty()) return true;
+  return args.size() >= words.size() && args.mid(0, words.size()) == words;
+}
+
 [[noreturn]] void Crash(const QByteArray& how) {
   if (how == "kill") std::raise(SIGKILL);
   const struct rlimit noCore = {0, 0};
@@ -129,7 +142,8 @@ bool Before(const QStringList& args, int& exitCode) {
   const QByteArray grandchildren = Variable("KESK_STANDIN_RUN_GRANDCHILDREN");
   if (!grandchildren.isEmpty()) StartGrandchildren(grandchildren);
 
-  const int sleepMs = Variable("KESK_STANDIN_RUN_SLEEP_MS").toInt();
+  const bool here = ScriptedHere(args);
+  const int sleepMs = here ? Variable("KESK_STANDIN_RUN_SLEEP_MS").toInt() : 0;
   if (sleepMs > 0 && !Verbs::Pause(sleepMs)) {
     Verbs::Say("interrupted");
     exitCode = 130;
@@ -149,10 +163,10 @@ bool Before(const QStringList& args, int& exitCode) {
     return true;
   }
 
-  const bool scripted = qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDOUT") ||
-                        qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDERR") ||
-                        qEnvironmentVariableIsSet("KESK_STANDIN_RUN_EXIT") ||
-                        qEnvironmentVariableIsSet("KESK_STANDIN_RUN_CRASH");
+  const bool scripted = here && (qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDOUT") ||
+                                 qEnvironmentVariableIsSet("KESK_STANDIN_RUN_STDERR") ||
+                                 qEnvironmentVariableIsSet("KESK_STANDIN_RUN_EXIT") ||
+                                 qEnvironmentVariableIsSet("KESK_STANDIN_RUN_CRASH"));
   if (!scripted) return false;
   if (!Write(stdout, Variable("KESK_STANDIN_RUN_STDOUT")) ||
       !Write(stderr, Variable("KESK_STANDIN_RUN_STDERR"))) {

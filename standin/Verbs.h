@@ -40,6 +40,13 @@ void Print(const QString& line);
 // The engine's data folder: KESK_HOME when set and not empty, else ~/.kesk.
 QString DataFolder();
 
+// The stand-in's version, as "version", "selfcheck" and "diagnostics" name it.
+QString StandinVersion();
+
+// Free bytes on the volume that holds the data folder (or would hold it, when it is not
+// made yet); 0 when that cannot be told.
+qint64 DataFolderFreeBytes();
+
 // The value of a setting kept by "config set" (the "KEY: VALUE" line of the data
 // folder's config.yaml); empty when none is kept.
 QString ConfigValue(const QString& key);

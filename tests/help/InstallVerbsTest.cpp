@@ -1,0 +1,215 @@
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "help/InstallRecord.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString InstallVerbsDataFolder() { return QString::fromLocal8Bit(qgetenv("KESK_HOME")); }
+
+bool InstallVerbsPut(const QString& name, const QByteArray& bytes) {
+  QFile file(QDir(InstallVerbsDataFolder()).filePath(name));
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray InstallVerbsBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not there)");
+}
+
+}  // namespace
+
+// The installation verbs of the stand-in, run as real children and read by the
+// installation records' readers: what the stand-in writes beyond the records is listed,
+// and nothing else.
+class InstallVerbsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Engine::SetProjectRoot(QString());
+    // A data folder with something of each kind the verbs look at.
+    QVERIFY(QDir().mkpath(InstallVerbsDataFolder()));
+    QVERIFY(InstallVerbsPut("overrides.json", R"([
+        {"scope": "project", "target": "/p/bracket", "key": "units", "value": "mm"},
+        {"scope": "session", "target": "s1", "key": "mesh.size", "value": 0.5}])"));
+    QVERIFY(InstallVerbsPut("vault.key", QByteArray(32, 'k')));
+    QVERIFY(InstallVerbsPut("events.jsonl", "{\"n\": 1}\nbroken\n{\"n\": 3}\n"));
+    QVERIFY(QDir(InstallVerbsDataFolder()).mkpath("checkpoints/one"));
+  }
+  void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
+
+  void doctorAndSelfCheckAreRead() {
+    const EngineReply doctor = Engine::RunJson({"doctor"}, 30000);
+    QCOMPARE(doctor.exitCode, 0);
+    DoctorReport report;
+    QString why;
+    QVERIFY2(ReadDoctorReport(doctor.json.object(), report, why), qPrintable(why));
+    QCOMPARE(report.unshown, QStringList({"name", "standin", "version", "withoutModel"}));
+    QCOMPARE(report.findingUnshown, QStringList({"name"}));
+    QCOMPARE(report.engineUnshown, QStringList({"version"}));
+    QVERIFY(report.hasFreeDisk);
+    QVERIFY(report.freeDiskBytes > 0);
+    QCOMPARE(report.checks.value(0).id, QStringLiteral("engine"));
+    QVERIFY(!report.checks.value(0).area.isEmpty());
+    QCOMPARE(report.engines.value(0).name, QStringLiteral("Blender"));
+    QCOMPARE(report.engines.value(0).envVar, QStringLiteral("KESK_BLENDER"));
+    QVERIFY(!report.engines.value(0).carries.isEmpty());
+    QVERIFY(report.engines.value(0).hasArchs);
+
+    const EngineReply selfcheck = Engine::RunJson({"selfcheck"}, 30000);
+    QCOMPARE(selfcheck.exitCode, 0);
+    SelfCheckReport check;
+    QVERIFY2(ReadSelfCheckReport(selfcheck.json.object(), check, why), qPrintable(why));
+    QVERIFY(check.unshown.isEmpty());
+    QVERIFY(check.rowUnshown.isEmpty());
+    QVERIFY(check.hasBuild);
+    QVERIFY(check.hasDiskFree);
+    QVERIFY(!check.generated.isEmpty());
+    QVERIFY(!check.counts.isEmpty());
+    QStringList ids;
+    for (const SelfCheckRow& row : check.checks) ids << row.id;
+    QCOMPARE(ids, QStringList({"data-folder", "data-folder-writable", "disk-free"}));
+    QCOMPARE(check.checks[0].state, QStringLiteral("ok"));
+    QCOMPARE(check.checks[1].state, QStringLiteral("ok"));
+    QCOMPARE(check.ok + check.warn + check.fail + check.skip, int(check.checks.size()));
+    // The writable check leaves no file of its own behind.
+    QCOMPARE(QDir(InstallVerbsDataFolder()).entryList(QDir::Files),
+             QStringList({"events.jsonl", "overrides.json", "vault.key"}));
+  }
+
+  void overridesAndVaultAreRead() {
+    QList<ConfigOverride> overrides;
+    QString why;
+    QVERIFY2(ReadConfigOverrides(Engine::RunJson({"config", "overrides"}, 30000).json, overrides, why),
+             qPrintable(why));
+    QCOMPARE(overrides.size(), 2);
+    QCOMPARE(overrides[0].key, QStringLiteral("units"));
+    QCOMPARE(overrides[1].value, QStringLiteral("0.5"));
+    QVERIFY(overrides[0].unshown.isEmpty() && overrides[1].unshown.isEmpty());
+
+    VaultAtRest vault;
+    QVERIFY2(ReadVaultAtRest(Engine::RunJson({"vault", "status"}, 30000).json.object(), vault, why),
+             qPrintable(why));
+    QVERIFY(vault.unshown.isEmpty());
+    QCOMPARE(vault.keyFile, QDir(InstallVerbsDataFolder()).filePath("vault.key"));
+    QVERIFY(vault.hasCreated);
+    QVERIFY(vault.hasKeyFileBytes);
+    QCOMPARE(vault.keyFileBytes, 32.0);
+    QVERIFY(!vault.encrypted);
+    QVERIFY(vault.unlocked);
+  }
+
+  void theBundleIsWrittenAndRead() {
+    QTemporaryDir out;
+    const QString file = out.filePath("bundle.json");
+    const EngineReply reply = Engine::Run({"diagnostics", "--out", file}, 30000);
+    QCOMPARE(reply.exitCode, 0);
+    QVERIFY2(reply.out.contains(file), qPrintable(reply.out));
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(InstallVerbsBytes(file), &error);
+    QVERIFY2(document.isObject(), qPrintable(error.errorString()));
+    DiagnosticsBundle bundle;
+    bundle.file = file;
+    QString why;
+    QVERIFY2(ReadDiagnosticsBundle(document.object(), bundle, why), qPrintable(why));
+    QVERIFY(bundle.unshown.isEmpty());
+    QCOMPARE(bundle.file, file);
+    QCOMPARE(bundle.checkpoints, 1);
+    QCOMPARE(bundle.projectScopes, 1);
+    QCOMPARE(bundle.sessionScopes, 1);
+    QCOMPARE(bundle.eventLogBytes, double(QFileInfo(QDir(InstallVerbsDataFolder()).filePath("events.jsonl")).size()));
+    QVERIFY(bundle.hasRecord && bundle.hasCanReadAgents && bundle.hasMatching);
+    QVERIFY(!bundle.intact);
+    QCOMPARE(bundle.lines, 3);
+    QVERIFY(bundle.hasBrokenAt);
+    QCOMPARE(bundle.brokenAt, 2);
+    QVERIFY(!bundle.redactionNote.isEmpty());
+    // The bundle holds counts, never what the key file holds.
+    QVERIFY(!InstallVerbsBytes(file).contains("kkkk"));
+  }
+
+  void theTakeoutCopiesAllButTheKey() {
+    QTemporaryDir dest;
+    const EngineReply reply = Engine::RunJson({"takeout", dest.path()}, 30000);
+    QCOMPARE(reply.exitCode, 0);
+    TakeoutCopy copy;
+    QString why;
+    QVERIFY2(ReadTakeoutCopy(reply.json.object(), copy, why), qPrintable(why));
+    QVERIFY(copy.unshown.isEmpty());
+    QCOMPARE(copy.dest, QDir(dest.path()).absolutePath());
+    QStringList what;
+    for (const TakeoutCopied& item : copy.copied) {
+      what << item.what;
+      QVERIFY(item.unshown.isEmpty());
+      QCOMPARE(InstallVerbsBytes(dest.filePath(item.what)), InstallVerbsBytes(item.from));
+      QCOMPARE(item.bytes, double(QFileInfo(item.from).size()));
+    }
+    QCOMPARE(what, QStringList({"events.jsonl", "overrides.json"}));
+    QVERIFY(copy.skipped.contains("vault.key"));
+    QVERIFY(!QFile::exists(dest.filePath("vault.key")));
+  }
+
+  void aMissingFolderIsRefused_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("bundle") << QStringList{"diagnostics", "--out", "%1/none/bundle.json"}
+                            << "there is no folder %1/none to write the support bundle into";
+    QTest::newRow("takeout") << QStringList{"takeout", "%1/none", "--json"}
+                             << "there is no folder %1/none to copy the data into";
+  }
+  void aMissingFolderIsRefused() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, sentence);
+    QTemporaryDir scratch;
+    for (QString& arg : args) arg = arg.arg(scratch.path());
+    const EngineReply reply = Engine::Run(args, 30000);
+    QCOMPARE(reply.exitCode, 1);
+    QCOMPARE(reply.sentence(), sentence.arg(scratch.path()));
+    QVERIFY(QDir(scratch.path()).isEmpty());
+  }
+
+  // One verb is scripted by its leading words; every other run answers as it would.
+  void oneVerbIsScripted_data() {
+    QTest::addColumn<QByteArray>("only");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("scripted");
+    QTest::newRow("the verb named") << QByteArray("config overrides") << QStringList{"config", "overrides"} << true;
+    QTest::newRow("another verb") << QByteArray("config overrides") << QStringList{"vault", "status"} << false;
+    QTest::newRow("one word named") << QByteArray("doctor") << QStringList{"doctor"} << true;
+    QTest::newRow("a verb that begins alike") << QByteArray("config overrides")
+                                              << QStringList{"config", "set", "privacy", "any"} << false;
+    QTest::newRow("nothing named") << QByteArray() << QStringList{"selfcheck"} << true;
+  }
+  void oneVerbIsScripted() {
+    QFETCH(QByteArray, only);
+    QFETCH(QStringList, args);
+    QFETCH(bool, scripted);
+    KeskTest::Env named("KESK_STANDIN_RUN_ONLY", only);
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", "scripted answer");
+    KeskTest::Env exit("KESK_STANDIN_RUN_EXIT", "3");
+    const EngineReply reply = Engine::RunJson(args, 30000);
+    if (scripted) {
+      QCOMPARE(reply.exitCode, 3);
+      QCOMPARE(reply.out.trimmed(), QStringLiteral("scripted answer"));
+    } else {
+      QCOMPARE(reply.exitCode, 0);
+      QVERIFY(!reply.out.contains("scripted answer"));
+      QVERIFY(!reply.json.isNull());
+    }
+  }
+};
+
+KESK_TEST(InstallVerbsTest)
+#include "InstallVerbsTest.moc"
