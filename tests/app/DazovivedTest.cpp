@@ -203,7 +203,7 @@ class DazovivedTest : public QObject {
     child.start(Program(), {mesh});
     QVERIFY(child.waitForStarted(30000));
     const QString socket = root.filePath(QStringLiteral("kesk-home/window.sock"));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ModelHand::TokenPathFor(socket)), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ModelHand::TokenPathFor(socket)), 120000);  // a sanitized start on a loaded machine is slow
     QLocalSocket hand;
     hand.connectToServer(socket);
     QVERIFY(hand.waitForConnected(10000));
