@@ -231,7 +231,7 @@ class AssistChatDockTest : public QObject {
     QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
     const CommandRegistry* registry = CommandRegistry::For(&window);
     QVERIFY(registry && !registry->order.isEmpty());
-    for (const QString keys : {"Ctrl+Shift+A", "Ctrl+L"}) {
+    for (const QString& keys : {QStringLiteral("Ctrl+Shift+A"), QStringLiteral("Ctrl+L")}) {
       QVERIFY2(registry->CommandForShortcut(keys).isEmpty(), qPrintable(keys + " is " + registry->CommandForShortcut(keys)));
       QList<QAction*> holders;
       for (QAction* action : window.findChildren<QAction*>())
