@@ -189,6 +189,29 @@ class AssistChatStudyTest : public QObject {
     QCOMPARE(bench.message->refused->text(), QString("applied"));
   }
 
+  // A force of other than three numbers still goes through the page, and the panel's
+  // force is left as it was; the held face is placed all the same.
+  void aForceOfTwoNumbersIsAppliedButNotPlaced() {
+    QTemporaryDir folder;
+    ChatStudyBench bench(
+        ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, -5})));
+    auto* fy = bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy");
+    QVERIFY(fy);
+    const double fyBefore = fy->value();
+    const QString loadBefore = bench.window.studyPanel->LoadFaceLabel();
+    QVERIFY(loadBefore != ChatRules::FacePlace(kChatStudyPushed));
+    bench.dock->BuildStudy();
+    QCOMPARE(bench.keys.size(), 1);
+    const QJsonObject force = bench.handed.at(0).last().ops.at(0).toObject();
+    QCOMPARE(force.value("condition").toString(), QString("Force"));
+    QCOMPARE(force.value("forceN").toArray(), (QJsonArray{0, -5}));
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    QCOMPARE(bench.window.studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
+    QCOMPARE(bench.window.studyPanel->LoadFaceLabel(), loadBefore);
+    QCOMPARE(fy->value(), fyBefore);
+    QCOMPARE(bench.keys.size(), 2);  // the export and the solve follow
+  }
+
   // A refused solve with nothing to read ends with the solve's answer.
   void noOutcomeEndsWithTheSolvesAnswer() {
     QTemporaryDir folder;
