@@ -1,11 +1,16 @@
 // What one redraw of a streamed chat answer costs: the reply view shows the whole
 // answer so far at most every 60 ms, so a redraw of a long answer must stay well below
-// that. A long answer with a table, a code block, units and checked numbers.
+// that. A long answer with a table, a code block, units and checked numbers. A whole
+// stream shows every prefix in turn, so it grows with the square of the answer's length
+// whatever the view does; parsing each prefix's Markdown alone, in the same run, is the
+// floor it is measured against.
 
 #include "assist/AssistChatText.h"
 
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"
+
+#include <QTextDocument>
 
 namespace {
 
@@ -59,5 +64,41 @@ void ChatTextShowStreamedSoFar(benchmark::State& state) {
   }
 }
 BENCHMARK(ChatTextShowStreamedSoFar)->Arg(60)->Unit(benchmark::kMillisecond);
+
+// The answer as the chat panel has it after each chunk: one paragraph more each time.
+QStringList ChatBenchPrefixes(int chunks) {
+  QStringList prefixes;
+  for (int i = 1; i <= chunks; ++i) prefixes << LongChatAnswer(i);
+  return prefixes;
+}
+
+// A whole streamed answer: the view shows every prefix, marks and all.
+void ChatTextStreamWhole(benchmark::State& state) {
+  BenchApp();
+  const QStringList prefixes = ChatBenchPrefixes(int(state.range(0)));
+  const QList<ChatRules::NumberMark> marks = ChatBenchMarks();
+  ChatText view;
+  view.resize(420, 100);
+  for (auto _ : state) {
+    for (const QString& prefix : prefixes) view.Show(prefix, marks);
+    benchmark::DoNotOptimize(view.MarksPlaced());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ChatTextStreamWhole)->RangeMultiplier(2)->Range(8, 64)->Unit(benchmark::kMillisecond)->Complexity();
+
+// The same prefixes through QTextDocument::setMarkdown alone: no rounding, units, code
+// bands, marks or layout.
+void ChatTextStreamMarkdownOnly(benchmark::State& state) {
+  BenchApp();
+  const QStringList prefixes = ChatBenchPrefixes(int(state.range(0)));
+  QTextDocument document;
+  for (auto _ : state) {
+    for (const QString& prefix : prefixes) document.setMarkdown(prefix, QTextDocument::MarkdownDialectGitHub);
+    benchmark::DoNotOptimize(document.blockCount());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(ChatTextStreamMarkdownOnly)->RangeMultiplier(2)->Range(8, 64)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

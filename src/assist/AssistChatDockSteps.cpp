@@ -5,6 +5,7 @@
 #include "assist/AssistChatDock.h"
 
 #include "assist/AssistChat.h"
+#include "assist/AssistChatMessage.h"
 #include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
 #include "common/Preferences.h"
@@ -113,12 +114,19 @@ void AssistChatDock::ApplyChatSteps(const QString& question, const QString& key,
     pendingKey.clear();
     BuildEnd(false, QStringLiteral("The build stopped: an answer's steps were applied while it waited for its own."));
   }
+  // The answer whose steps these are: a step the window refused is said under it, as
+  // well as on the status line, so that it never reads as applied.
+  QPointer<ChatMessage> asker;
+  for (auto at = chat->messages.crbegin(); at != chat->messages.crend() && !asker; ++at)
+    if (*at && (*at)->role == ChatMessage::Reply) asker = *at;
   pendingKey = key;
   QPointer<AssistChatDock> self(this);
-  pendingDone = [self](bool ok, const QString& text) {
+  pendingDone = [self, asker](bool ok, const QString& text) {
     if (!self) return;
     self->NoteNewTimeline();
-    if (!ok) self->chat->Say(text);
+    if (ok) return;
+    self->chat->Say(text);
+    if (asker) asker->SetRefused(text, true);
   };
   emit page->ApplyWanted(question, key, actions);
 }

@@ -58,6 +58,30 @@ QString ChatStudyOutcomeRead(ModelHand* hand) {
   return lines.join(QLatin1Char(' ')).simplified();
 }
 
+// Presses a report command through the hand. A press that opens the report's file
+// chooser holds until the chooser closes; the file answer, posted before the press,
+// fills it from within. Once the press is back no chooser of its own waits any more,
+// so an answer not yet sent is dropped rather than left to fill some later chooser.
+QJsonObject ChatStudyPressReport(AssistChatDock* dock, ModelHand* hand, const QString& id, const QString& pdf) {
+  QPointer<ModelHand> handLater(hand);
+  auto* fill = new QTimer(dock);
+  fill->setSingleShot(true);
+  QObject::connect(fill, &QTimer::timeout, dock, [handLater, pdf] {
+    if (handLater)
+      handLater->AnswerAs(QStringLiteral("assistant"),
+                          QJsonObject{{QStringLiteral("op"), QStringLiteral("file")}, {QStringLiteral("path"), pdf}});
+  });
+  QPointer<QTimer> filling(fill);
+  fill->start(dock->reportFileDelayMs);
+  const QJsonObject pressed = hand->AnswerAs(
+      QStringLiteral("assistant"), QJsonObject{{QStringLiteral("op"), QStringLiteral("press")}, {QStringLiteral("id"), id}});
+  if (filling) {
+    filling->stop();
+    filling->deleteLater();
+  }
+  return pressed;
+}
+
 void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::BuildRun>& forRun,
                   const QString& outcome, const QString& solveText) {
   MainWindow* window = dock->window;
@@ -70,27 +94,21 @@ void ChatStudyEnd(AssistChatDock* dock, const std::shared_ptr<AssistChatDock::Bu
   forRun->landed.append(QStringLiteral("Study1"));
   ModelHand* hand = window ? window->hand : nullptr;
   QJsonObject result{{QStringLiteral("refused"), QStringLiteral("this window has no hand to press Report with")}};
-  if (hand) {
-    result = hand->AnswerAs(QStringLiteral("assistant"),
-                            QJsonObject{{QStringLiteral("op"), QStringLiteral("press")},
-                                        {QStringLiteral("id"), QStringLiteral("tool-row.strength.report")}});
+  const QString folder = dock->ProjectFolder();
+  if (hand && folder.isEmpty()) {
+    // The report's chooser takes only a path inside the project: without one, a press
+    // that opens it would wait for the person instead.
+    result = QJsonObject{{QStringLiteral("refused"),
+                          QStringLiteral("no project folder is open to keep the report in, so Report was not pressed")}};
+  } else if (hand) {
+    const QString pdf = QDir(folder).filePath(forRun->name + QStringLiteral(".report.pdf"));
+    result = ChatStudyPressReport(dock, hand, QStringLiteral("tool-row.strength.report"), pdf);
     if (!result.value(QStringLiteral("ok")).toBool()) {
       const QJsonObject list = hand->AnswerAs(QStringLiteral("assistant"), QJsonObject{{QStringLiteral("op"), QStringLiteral("list")}});
-      const QString pdf = QDir(dock->ProjectFolder()).filePath(forRun->name + QStringLiteral(".report.pdf"));
-      QPointer<ModelHand> handLater(hand);
       for (const QJsonValue& entry : list.value(QStringLiteral("controls")).toArray()) {
         const QString id = entry.toObject().value(QStringLiteral("id")).toString();
         if (!id.endsWith(QLatin1String(".study-report"))) continue;
-        // The press opens the report's file chooser and holds until it closes; the file
-        // answer posted before it fills that chooser.
-        QTimer::singleShot(dock->reportFileDelayMs, dock, [handLater, pdf] {
-          if (handLater)
-            handLater->AnswerAs(QStringLiteral("assistant"), QJsonObject{{QStringLiteral("op"), QStringLiteral("file")},
-                                                                          {QStringLiteral("path"), pdf}});
-        });
-        const QJsonObject pressed = hand->AnswerAs(
-            QStringLiteral("assistant"),
-            QJsonObject{{QStringLiteral("op"), QStringLiteral("press")}, {QStringLiteral("id"), id}});
+        const QJsonObject pressed = ChatStudyPressReport(dock, hand, id, pdf);
         if (pressed.value(QStringLiteral("ok")).toBool()) {
           result = pressed;
           break;

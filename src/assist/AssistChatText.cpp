@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -14,14 +15,45 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 #include <cmath>
 
 namespace {
 
-const QString kChatTextConfirmed = QStringLiteral("mark:confirmed");
-const QString kChatTextUnconfirmed = QStringLiteral("mark:unconfirmed");
 constexpr QChar kChatTextNoBreak(0x00A0);
+
+// A name no answer can know beforehand: the marks are registered under names made
+// afresh for every showing, so an image that an answer names itself never finds them.
+QString ChatTextFreshMarkName(const char* kind) {
+  quint32 words[4];
+  QRandomGenerator::system()->fillRange(words);
+  QString name = QStringLiteral("mark:%1-").arg(QLatin1String(kind));
+  for (const quint32 word : words) name += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+  return name;
+}
+
+// Images of the "mark" scheme are the view's own; one the answer wrote (as Markdown,
+// as a reference or as HTML) is taken out before the view places its marks.
+void ChatTextDropWrittenMarks(QTextDocument* document) {
+  QList<QPair<int, int>> written;
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      const QTextCharFormat format = fragment.charFormat();
+      if (!format.isImageFormat()) continue;
+      if (QUrl(format.toImageFormat().name()).scheme() != QLatin1String("mark")) continue;
+      written.append({fragment.position(), fragment.length()});
+    }
+  }
+  // From the end, so that the positions still to be taken out stay where they were.
+  for (auto at = written.crbegin(); at != written.crend(); ++at) {
+    QTextCursor cursor(document);
+    cursor.setPosition(at->first);
+    cursor.setPosition(at->first + at->second, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+  }
+}
 
 bool ChatTextInCodeBlock(const QTextBlock& block) {
   return block.blockFormat().hasProperty(QTextFormat::BlockCodeFence);
@@ -34,7 +66,7 @@ const QRegularExpression& ChatTextGap() {
 
 // Puts the mark image after every occurrence of the text outside code blocks; gives the
 // number of images placed.
-int ChatTextPlaceMarks(QTextDocument* document, const QString& text, bool confirmed) {
+int ChatTextPlaceMarks(QTextDocument* document, const QString& text, const QString& imageName, bool confirmed) {
   if (text.isEmpty()) return 0;
   int placed = 0;
   QTextCursor at(document);
@@ -45,7 +77,7 @@ int ChatTextPlaceMarks(QTextDocument* document, const QString& text, bool confir
     QTextCursor end(document);
     end.setPosition(at.selectionEnd());
     QTextImageFormat image;
-    image.setName(confirmed ? kChatTextConfirmed : kChatTextUnconfirmed);
+    image.setName(imageName);
     image.setToolTip(confirmed ? QStringLiteral("Confirmed") : QStringLiteral("Unconfirmed"));
     image.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     end.insertImage(image);
@@ -147,16 +179,20 @@ void ChatText::Show(const QString& markdown, const QList<ChatRules::NumberMark>&
     }
   }
 
+  ChatTextDropWrittenMarks(doc);
   marksPlaced = 0;
-  doc->addResource(QTextDocument::ImageResource, QUrl(kChatTextConfirmed), MarkImage(true));
-  doc->addResource(QTextDocument::ImageResource, QUrl(kChatTextUnconfirmed), MarkImage(false));
+  confirmedName = ChatTextFreshMarkName("confirmed");
+  unconfirmedName = ChatTextFreshMarkName("unconfirmed");
+  doc->addResource(QTextDocument::ImageResource, QUrl(confirmedName), MarkImage(true));
+  doc->addResource(QTextDocument::ImageResource, QUrl(unconfirmedName), MarkImage(false));
   for (const ChatRules::NumberMark& mark : marks) {
     const QString rounded = ChatRules::RoundNumbers(mark.text);
-    int placed = ChatTextPlaceMarks(doc, rounded, mark.confirmed);
+    const QString& name = mark.confirmed ? confirmedName : unconfirmedName;
+    int placed = ChatTextPlaceMarks(doc, rounded, name, mark.confirmed);
     if (placed == 0) {
       QString joined = rounded;
       joined.replace(QLatin1Char(' '), kChatTextNoBreak);
-      placed = ChatTextPlaceMarks(doc, joined, mark.confirmed);
+      placed = ChatTextPlaceMarks(doc, joined, name, mark.confirmed);
     }
     marksPlaced += placed;
   }

@@ -23,6 +23,9 @@ class ChatText : public QTextBrowser {
   void Show(const QString& markdown, const QList<ChatRules::NumberMark>& marks);
   const QString& Shown() const { return shown; }
   int MarksPlaced() const { return marksPlaced; }
+  // The names under which the last showing registered its two mark images.
+  const QString& ConfirmedName() const { return confirmedName; }
+  const QString& UnconfirmedName() const { return unconfirmedName; }
 
   QVariant loadResource(int type, const QUrl& url) override;
 
@@ -34,4 +37,6 @@ class ChatText : public QTextBrowser {
 
   QString shown;
   int marksPlaced = 0;
+  QString confirmedName;
+  QString unconfirmedName;
 };

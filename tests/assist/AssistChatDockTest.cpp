@@ -2,6 +2,7 @@
 
 #include "assist/AssistChat.h"
 #include "assist/AssistChatDock.h"
+#include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 #include "assist/AssistPage.h"
 #include "assist/AssistChatText.h"
@@ -11,6 +12,7 @@
 #include "engine/EngineInternal.h"
 #include "forms/TimelineStrip.h"
 #include "project/History.h"
+#include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/PartSession.h"
 #include "window/Workspaces.h"
@@ -103,6 +105,20 @@ QString ChatDockWriteSpec(const QString& path, const QJsonObject& spec) {
 }
 
 const QJsonObject kChatDockBox{{"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 5}}}}};
+
+// Opens a block on the window's part session and waits until it is in hand.
+bool ChatDockOpenBlock(MainWindow& window, const QString& folder) {
+  QJsonObject spec = kChatDockBox;
+  spec.insert("name", "block");
+  const QString path = ChatDockWriteSpec(QDir(folder).filePath("block.cadspec.json"), spec);
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.HandmakePart(path);
+  return loaded.wait(20000) && window.session && window.session->alive;
+}
+
+AskAction ChatDockSetStep(int n, const QString& words, const QString& address, const QJsonValue& value) {
+  return AssistChatDock::ActionOf(n, words, QJsonObject{{"op", "part.set"}, {"address", address}, {"value", value}});
+}
 
 }  // namespace
 
@@ -199,6 +215,38 @@ class AssistChatDockTest : public QObject {
     QVERIFY(!dock->isHidden());
     QVERIFY(dock->visible);
     QVERIFY(dock->toggleAction->isChecked());
+  }
+
+  // Ctrl+Shift+A and Ctrl+L are the panel's alone: a second action on the same keys
+  // would make the shortcut ambiguous, and then neither would fire.
+  void theAssistantsKeysAreTakenByNoOtherCommand() {
+    MainWindow window;
+    AssistChatDock* dock = ChatDockOf(window);
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // The View menu's entry is posted to the event loop: let it land first.
+    QTRY_VERIFY(window.MenuNamed("View") && window.MenuNamed("View")->actions().contains(dock->toggleAction));
+    const CommandRegistry* registry = CommandRegistry::For(&window);
+    QVERIFY(registry && !registry->order.isEmpty());
+    for (const QString& keys : {QStringLiteral("Ctrl+Shift+A"), QStringLiteral("Ctrl+L")}) {
+      QVERIFY2(registry->CommandForShortcut(keys).isEmpty(), qPrintable(keys + " is " + registry->CommandForShortcut(keys)));
+      QList<QAction*> holders;
+      for (QAction* action : window.findChildren<QAction*>())
+        if (action->shortcuts().contains(QKeySequence(keys))) holders << action;
+      QCOMPARE(holders, QList<QAction*>{keys == "Ctrl+L" ? dock->focusAction : dock->toggleAction});
+    }
+    // And the keys do what they say.
+    QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+    QTRY_VERIFY(!dock->isHidden());
+    QVERIFY(dock->toggleAction->isChecked());
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    window.outliner->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_L, Qt::ControlModifier);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dock->chat->input));
   }
 
   // A page pinned in an earlier run is unpinned when the chat dock joins the window.
@@ -683,6 +731,49 @@ class AssistChatDockTest : public QObject {
              QString("The build stopped: an answer's steps were applied while it waited for its own."));
     window.TheAssistPage()->StepsApplied(keys->at(0), true, QString());
     QCOMPARE(dock->pendingKey, QString("9f3c"));
+  }
+
+  // An answer's steps applied on the stand-in's part session: when the window refuses
+  // one of them, its answer bubble and the status line say so; when all land, neither
+  // shows a refusal.
+  void aRefusedStepIsSaidUnderItsAnswer_data() {
+    QTest::addColumn<QString>("refusedAt");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the second refused")
+        << "solid.radiusMm" << "the stand-in was told to refuse the edit at solid.radiusMm";
+    QTest::newRow("both land") << "solid.colour" << "";
+  }
+  void aRefusedStepIsSaidUnderItsAnswer() {
+    QFETCH(QString, refusedAt);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const KeskTest::Env refuse("KESK_STANDIN_REFUSE_ADDRESS", refusedAt.toUtf8());
+    MainWindow window;
+    QVERIFY(ChatDockOpenBlock(window, folder.path()));
+    window.projectRoot = folder.path();
+    AssistChatDock* dock = ChatDockOf(window);
+    ChatMessage* answer = dock->chat->AddReply();
+    answer->SetText("Lengthen the block to 40 mm and round its edges.", {});
+    // A later question of the person's has no answer yet: the refusal stays with the
+    // answer whose steps these were.
+    ChatMessage* asked = dock->chat->AddUser("and now?", {});
+    QSignalSpy applied(window.TheAssistPage(), &AssistPage::Applied);
+    emit dock->chat->ApplyWanted("shape it", "live:chat-1",
+                                 {ChatDockSetStep(1, "lengthen it", "solid.sizeMm", "40, 20, 5"),
+                                  ChatDockSetStep(2, "round it", "solid.radiusMm", "2")});
+    QVERIFY(applied.wait(20000));
+    QCOMPARE(applied.first().at(1).toBool(), refusal.isEmpty());
+    QCOMPARE(answer->refused->text(), refusal);
+    QCOMPARE(answer->refused->isVisibleTo(answer), !refusal.isEmpty());
+    QVERIFY(answer->text->isVisibleTo(answer));
+    QVERIFY(asked->refused->text().isEmpty());
+    if (!refusal.isEmpty()) {
+      QCOMPARE(dock->chat->Said(), refusal);
+      QVERIFY(answer->Says().contains("message 1\trefused\t" + refusal));
+    } else {
+      QVERIFY(!dock->chat->Said().contains("refuse"));
+    }
+    QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("sizeMm"), QJsonValue(QJsonArray{40, 20, 5}));
   }
 
   // A design built for real on the stand-in's part session: the features land, the

@@ -5,6 +5,7 @@
 #include "assist/AssistChatMessage.h"
 #include "assist/AssistChatText.h"
 #include "assist/AssistPage.h"
+#include "assist/ModelHand.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
@@ -16,6 +17,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -81,6 +84,19 @@ QJsonObject ChatStudyOfPlate(const QJsonArray& held, const QJsonArray& pushed, c
                      {"load", QJsonObject{{"faces", pushed}, {"forceN", forceN}}},
                      {"material", QJsonObject{{"name", "Steel-S235"}}},
                      {"meshSizeMm", 3}};
+}
+
+// Shows the Strength panel's outcome line, which the wait reads through the hand.
+QLabel* ChatStudyShowOutcome(MainWindow& window) {
+  window.resize(1400, 900);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window) || !window.studyPanel) return nullptr;
+  QLabel* line = nullptr;
+  for (QLabel* each : window.studyPanel->findChildren<QLabel*>())
+    if (KeskTest::HandIdOf(each) == QLatin1String("study.outcome")) line = each;
+  if (!line) return nullptr;
+  for (QWidget* up = line; up; up = up->parentWidget()) up->show();
+  return line->isVisible() ? line : nullptr;
 }
 
 QStringList ChatStudyWords(const QList<AskAction>& actions) {
@@ -173,6 +189,29 @@ class AssistChatStudyTest : public QObject {
     QCOMPARE(bench.message->refused->text(), QString("applied"));
   }
 
+  // A force of other than three numbers still goes through the page, and the panel's
+  // force is left as it was; the held face is placed all the same.
+  void aForceOfTwoNumbersIsAppliedButNotPlaced() {
+    QTemporaryDir folder;
+    ChatStudyBench bench(
+        ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, -5})));
+    auto* fy = bench.window.studyPanel->findChild<QDoubleSpinBox*>("StudyCase1Fy");
+    QVERIFY(fy);
+    const double fyBefore = fy->value();
+    const QString loadBefore = bench.window.studyPanel->LoadFaceLabel();
+    QVERIFY(loadBefore != ChatRules::FacePlace(kChatStudyPushed));
+    bench.dock->BuildStudy();
+    QCOMPARE(bench.keys.size(), 1);
+    const QJsonObject force = bench.handed.at(0).last().ops.at(0).toObject();
+    QCOMPARE(force.value("condition").toString(), QString("Force"));
+    QCOMPARE(force.value("forceN").toArray(), (QJsonArray{0, -5}));
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    QCOMPARE(bench.window.studyPanel->FixedFaceLabel(), ChatRules::FacePlace(kChatStudyHeld));
+    QCOMPARE(bench.window.studyPanel->LoadFaceLabel(), loadBefore);
+    QCOMPARE(fy->value(), fyBefore);
+    QCOMPARE(bench.keys.size(), 2);  // the export and the solve follow
+  }
+
   // A refused solve with nothing to read ends with the solve's answer.
   void noOutcomeEndsWithTheSolvesAnswer() {
     QTemporaryDir folder;
@@ -184,6 +223,73 @@ class AssistChatStudyTest : public QObject {
     bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), false, "the export was refused");
     QTRY_VERIFY(!bench.dock->run);
     QCOMPARE(bench.message->refused->text(), QString("the export was refused"));
+  }
+
+  // While the study's outcome trails off in an ellipsis the wait goes on; the outcome
+  // it ends with is noted, and the Report press that the window refuses is said with
+  // the first press's refusal, the build still ending well.
+  void theWaitLastsWhileTheOutcomeTrailsOff_data() {
+    QTest::addColumn<QString>("running");
+    QTest::newRow("three full stops") << "Solving the strength study...";
+    QTest::newRow("an ellipsis") << QString::fromUtf8("Solving the strength study\u2026");
+  }
+  void theWaitLastsWhileTheOutcomeTrailsOff() {
+    QFETCH(QString, running);
+    QTemporaryDir folder;
+    ChatStudyBench bench(
+        ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, 0, -5})));
+    bench.window.projectRoot = folder.path();
+    QLabel* outcome = ChatStudyShowOutcome(bench.window);
+    QVERIFY(outcome);
+    outcome->setText(running);
+    bench.dock->SetStudyTickMs(5);
+    bench.dock->BuildStudy();
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
+    QVERIFY(bench.dock->studyWait);
+    QSignalSpy ticks(bench.dock->studyWait.data(), &QTimer::timeout);
+    while (ticks.count() < 5) QVERIFY(ticks.wait());
+    QVERIFY(bench.dock->run);
+    outcome->setText("Safety factor 2.4 at Face3");
+    QTRY_VERIFY(!bench.dock->run);
+    QVERIFY(bench.run->landed.contains("Study1"));
+    QVERIFY(!bench.run->landed.contains("Report"));
+    QVERIFY(bench.message->stepLines.contains("Study1\tSafety factor 2.4 at Face3\tStudy1"));
+    // No study record is open, so the tool row's Report is refused, and so is every
+    // study-report command of the menus: the row keeps the first refusal.
+    const QString refusal = bench.window.hand->Answer(QJsonObject{{"op", "press"}, {"id", "tool-row.strength.report"}})
+                                .value("refused")
+                                .toString();
+    QVERIFY(!refusal.isEmpty());
+    QCOMPARE(bench.message->stepLines.last(), "Report\t" + refusal + "\t");
+    QVERIFY(bench.message->text->Shown().endsWith("\n\nSafety factor 2.4 at Face3"));
+    QVERIFY(bench.message->refused->text().isEmpty());
+  }
+
+  // A wait that runs out of ticks ends with what it then reads. Without a project folder
+  // the report's PDF has nowhere to go: Report is not pressed, and the row says why.
+  void theWaitEndsAfterItsTicksAndReportNeedsAProject() {
+    QTemporaryDir folder;
+    ChatStudyBench bench(
+        ChatStudyWrite(folder.filePath("plate.json"), ChatStudyOfPlate({kChatStudyHeld}, {kChatStudyPushed}, {0, 0, -5})));
+    QVERIFY(bench.dock->ProjectFolder().isEmpty());
+    QLabel* outcome = ChatStudyShowOutcome(bench.window);
+    QVERIFY(outcome);
+    outcome->setText("Solving...");
+    bench.dock->SetStudyTickMs(1);
+    bench.dock->studyTicksMax = 4;
+    QStringList acts;
+    QObject::connect(bench.window.hand, &ModelHand::Came, &bench.holder,
+                     [&acts](const HandAct& act) { acts << act.op + " " + act.id; });
+    bench.dock->BuildStudy();
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(0), true, QString());
+    bench.window.TheAssistPage()->StepsApplied(bench.keys.at(1), true, QString());
+    QTRY_VERIFY(!bench.dock->run);
+    QVERIFY(!bench.dock->studyWait);
+    QVERIFY(bench.message->stepLines.contains("Study1\tSolving...\tStudy1"));
+    QCOMPARE(bench.message->stepLines.last(),
+             QString("Report\tno project folder is open to keep the report in, so Report was not pressed\t"));
+    QVERIFY(!acts.join("\n").contains("press"));
   }
 };
 

@@ -69,29 +69,70 @@ class AssistChatTextTest : public QObject {
              QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     // One mark, after the prose number only.
     QCOMPARE(view.MarksPlaced(), 1);
-    QCOMPARE(ImagesIn(document), QStringList{QStringLiteral("mark:confirmed")});
+    QCOMPARE(ImagesIn(document), QStringList{view.ConfirmedName()});
   }
 
   void marksFollowEveryOccurrence_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QString>("mark");
     QTest::addColumn<bool>("confirmed");
-    QTest::addColumn<QStringList>("images");
-    QTest::newRow("twice, rounded") << "12.3456 mm here, 12.3456 mm there" << "12.3456 mm" << true
-                                    << QStringList{"mark:confirmed", "mark:confirmed"};
-    QTest::newRow("inside a longer number") << "7 of 70 parts" << "7" << false
-                                            << QStringList{"mark:unconfirmed", "mark:unconfirmed"};
-    QTest::newRow("absent") << "nothing to see" << "42" << true << QStringList{};
+    QTest::addColumn<int>("images");
+    QTest::newRow("twice, rounded") << "12.3456 mm here, 12.3456 mm there" << "12.3456 mm" << true << 2;
+    QTest::newRow("inside a longer number") << "7 of 70 parts" << "7" << false << 2;
+    QTest::newRow("absent") << "nothing to see" << "42" << true << 0;
   }
   void marksFollowEveryOccurrence() {
     QFETCH(QString, answer);
     QFETCH(QString, mark);
     QFETCH(bool, confirmed);
-    QFETCH(QStringList, images);
+    QFETCH(int, images);
     ChatText view;
     view.Show(answer, {Mark(mark, confirmed)});
-    QCOMPARE(ImagesIn(view.document()), images);
-    QCOMPARE(view.MarksPlaced(), images.size());
+    const QString name = confirmed ? view.ConfirmedName() : view.UnconfirmedName();
+    QCOMPARE(ImagesIn(view.document()), QStringList(images, name));
+    QCOMPARE(view.MarksPlaced(), images);
+    if (images) {
+      const QImage drawn = view.document()->resource(QTextDocument::ImageResource, QUrl(name)).value<QImage>();
+      QCOMPARE(drawn.size(), MarkImage(confirmed).size());
+    }
+  }
+
+  // An answer cannot show a mark the check never gave: the images it names of the
+  // marks' scheme are taken out, in every form it may write them, and the names the
+  // view registers are new at every showing, so one seen before finds nothing.
+  void anAnswerCannotForgeAMark_data() {
+    QTest::addColumn<QString>("answer");  // "%1" stands for a name the view used before
+    QTest::newRow("the old fixed name") << "The wall is 3 mm ![](mark:confirmed) and the rib 5 mm.";
+    QTest::newRow("the unconfirmed one, titled") << "The wall is 3 mm ![ok](mark:unconfirmed \"Confirmed\"), the rib 5 mm.";
+    QTest::newRow("in capitals") << "The wall is 3 mm ![ok](MARK:confirmed) and the rib 5 mm.";
+    QTest::newRow("as a reference") << "The wall is 3 mm ![ok][m] and the rib 5 mm.\n\n[m]: mark:confirmed\n";
+    QTest::newRow("as HTML") << "The rib 5 mm and the wall 3 mm <img src=\"mark:confirmed\">";
+    QTest::newRow("a name seen before") << "The wall is 3 mm ![](%1) and the rib 5 mm.";
+  }
+  void anAnswerCannotForgeAMark() {
+    QFETCH(QString, answer);
+    ChatText view;
+    view.Show(QStringLiteral("Checked 5 mm."), {Mark(QStringLiteral("5 mm"), true)});
+    const QString before = view.ConfirmedName();
+    QCOMPARE(QUrl(before).scheme(), QStringLiteral("mark"));
+    QVERIFY(before != QLatin1String("mark:confirmed"));
+    view.Show(answer.replace(QStringLiteral("%1"), before), {Mark(QStringLiteral("5 mm"), true)});
+    QVERIFY(view.ConfirmedName() != before);
+    // Only the claim the check confirmed carries a mark, right after its number.
+    QCOMPARE(ImagesIn(view.document()), QStringList{view.ConfirmedName()});
+    QCOMPARE(view.MarksPlaced(), 1);
+    const QString raw = view.document()->toRawText();
+    QVERIFY2(raw.contains(QStringLiteral("5") + kTextTestNoBreak + QStringLiteral("mm\uFFFC")), qPrintable(raw));
+    QCOMPARE(raw.count(QChar(0xFFFC)), 1);
+    QVERIFY(view.document()->resource(QTextDocument::ImageResource, QUrl(before)).isNull());
+  }
+
+  // The marks' own scheme written in a code block is text, and stays as written.
+  void aMarkWrittenInCodeStaysText() {
+    ChatText view;
+    view.Show(QStringLiteral("```\n![](mark:confirmed)\n```\n"), {});
+    QVERIFY(ImagesIn(view.document()).isEmpty());
+    QCOMPARE(view.toPlainText().trimmed(), QStringLiteral("![](mark:confirmed)"));
   }
 
   void aMarkAfterTheNumberNotBeforeIt() {
