@@ -5,7 +5,11 @@
 // names it, with the counts, the element type of the spec's "elementOrder", the edge
 // lengths and a worst quality. Progress lines go to standard error.
 //
-//   KESK_STANDIN_MESH_LOG  a file: each run appends its spec's name and size, one line
+//   KESK_STANDIN_MESH_LOG     a file: each run appends its spec's name and size, one line
+//   KESK_STANDIN_MESH_ANSWER  what the surface the answer names is in place of the surface:
+//     "field-out"      a symbolic link to /etc/passwd, a file outside the folder
+//     "fifo"           a FIFO that nothing ever writes
+//     "bad-triangles"  a surface whose last triangle names a vertex past the last
 
 #include "Verbs.h"
 
@@ -19,6 +23,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,13 +112,29 @@ int CadMesh(const QStringList& args) {
   MeshSide(vertices, triangles, 1, 2, 0, 0, box, cells);
   MeshSide(vertices, triangles, 1, 2, 0, box[0], box, cells);
   const QString surfaceName = QStringLiteral("%1.mesh-surface.json").arg(name);
-  QFile surface(surfaceName);
-  if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
-    return 1;
+  const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_MESH_ANSWER");
+  if (answerInstead == QLatin1String("bad-triangles")) triangles.replace(triangles.size() - 1, int(vertices.size() / 3));
+  QFile::remove(surfaceName);
+  if (answerInstead == QLatin1String("field-out")) {
+    if (!QFile::link(QStringLiteral("/etc/passwd"), surfaceName)) {
+      Verbs::Say(QStringLiteral("%1 could not be linked").arg(surfaceName));
+      return 1;
+    }
+  } else if (answerInstead == QLatin1String("fifo")) {
+    if (::mkfifo(QFile::encodeName(surfaceName).constData(), 0600) != 0) {
+      Verbs::Say(QStringLiteral("%1 could not be made a FIFO").arg(surfaceName));
+      return 1;
+    }
+  } else {
+    QFile surface(surfaceName);
+    if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
+      return 1;
+    }
+    surface.write(
+        QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
+    surface.close();
   }
-  surface.write(QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
-  surface.close();
   const int step = order == 1 ? 1 : 2;
   const qint64 nodes = qint64(step * cells[0] + 1) * (step * cells[1] + 1) * (step * cells[2] + 1);
   const qint64 elements = qint64(6) * cells[0] * cells[1] * cells[2];

@@ -12,6 +12,8 @@
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
 #include "studies/BodyMaterials.h"
+#include "studies/StudySetup.h"
+#include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
 
 #include <QCheckBox>
@@ -200,10 +202,36 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupLayout->setSpacing(0);
     steps->setParent(setupWidget);
     setupLayout->addWidget(steps);
+    setup = new StudySetup(setupWidget);
+    setupLayout->addWidget(setup);
+    // The stage stands over Solve, where a run is started and stopped.
+    StudyStageBox* stageBox = setup->StageBox();
+    if (QLayout* own = setup->layout()) own->removeWidget(stageBox);
+    stageBox->setParent(bar);
+    barLayout->insertWidget(0, stageBox);
     setupScroll->setWidget(setupWidget);
     outer->insertWidget(0, setupScroll, 1);
     for (int i = 0; i < outer->count(); ++i)
       if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
+    connect(setup, &StudySetup::BodyChosen, this, [this](int body) {
+      if (solids > 1 && bodies) bodies->SelectRow(body);
+      emit BodyChosenInPanel(BodyPicked());
+    });
+    connect(setup, &StudySetup::MaterialChosen, this,
+            [this](int body, const QString& card) { MaterialForBody(body, card); });
+    connect(setup, &StudySetup::AddFacesWanted, this, &StudyPanel::FacesWanted);
+    connect(setup, &StudySetup::RemoveFaceWanted, this, [this](const QString& role, int index) {
+      QString reason;
+      RemoveFace(role, index, reason);
+    });
+    connect(setup, &StudySetup::ForceEdited, this, [this](double value, int direction, bool reverse) {
+      QString reason;
+      SetForceValue(value, direction, reverse, reason);
+    });
+    connect(setup, &StudySetup::PressureEdited, this, [this](double value) {
+      QString reason;
+      SetPressureValue(value, reason);
+    });
   }
 
   if (qEnvironmentVariable("KESK_TIMING") == QLatin1String("baseline")) AskTheMaterialLibrary();
@@ -663,7 +691,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   bar->addWidget(checkConvergence);
   runHere = RunHere::Button(
       barPage, QStringLiteral("study"), QStringLiteral("study.run-here"), runningHere,
-      [this](QString& why) { return Start(why); }, [this](const QString& why) { SettleWith(Failed, why); });
+      [this](QString& why) { return Start(why); }, [this](const QString& why) { Settle(Refused, why); });
   bar->addWidget(runHere);
   elapsedLine = Note(bar, barPage, kPanelSlate);
   HandId(elapsedLine, QStringLiteral("study.elapsed"));
@@ -738,7 +766,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   });
   connect(solveButton, &QPushButton::clicked, this, [this] {
     QString why;
-    if (!Start(why)) SettleWith(Failed, why);
+    if (!Start(why)) Settle(Refused, why);
+  });
+  connect(checkConvergence, &QPushButton::clicked, this, [this] {
+    QString why;
+    if (!CheckConvergence(why)) Settle(Refused, why);
   });
   connect(stopButton, &QPushButton::clicked, this, &StudyPanel::Stop);
   connect(moreSettings, &QPushButton::clicked, this, [this] { ShowMoreSettings(formScroll->isHidden()); });
@@ -799,10 +831,5 @@ bool StudyPanel::FocusControl(const QString& name, QString& answer) {
 }
 
 bool StudyPanel::BusyBarShown() const {
-  // The setup view's stage box holds the busy bar; without a setup view there is none.
-  return false;
+  return setup && setup->BusyShown();
 }
-
-void StudyPanel::RefreshSetup() {}
-
-void StudyPanel::UpdateStage() {}

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -248,8 +249,13 @@ class StudyPanelHandTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 20000);
     QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
     QCOMPARE(panel.LastSettlement().record.stress.vonMisesMaxMPa, 30.0);
-    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text(), QString("Solved plate"));
-    QCOMPARE(settled.count(), 2);
+    // A quick solve is checked on three finer meshes on its own before it settles.
+    QVERIFY2(panel.LastSettlement().convergenceRun, qPrintable(panel.LastSettlement().convergenceWhy));
+    QVERIFY2(QRegularExpression("^Solved in [0-9.]+ s\\.( [0-9]+ notes? in Results\\.)?$")
+                 .match(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text())
+                 .hasMatch(),
+             qPrintable(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text()));
+    QCOMPARE(settled.count(), 3);
     const QJsonObject spec = HandSpecIn(QDir(folder.path()).filePath("plate.study.json"));
     QCOMPARE(spec.value("restraint").toObject().value("faces").toArray(), QJsonArray({"face:1"}));
     QCOMPARE(spec.value("load").toObject().value("faces").toArray(), QJsonArray({"face:2"}));
