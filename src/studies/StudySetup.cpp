@@ -132,6 +132,9 @@ void StudySetup::Clear(QVBoxLayout* layout) {
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       widget->hide();
+      // Out of the summary at once, so that nothing finds a row of the last rebuild by
+      // its hand id; deleted later, since its own click may be what rebuilds.
+      widget->setParent(nullptr);
       widget->deleteLater();
     }
     delete item;
