@@ -237,12 +237,12 @@ int CadStress(const QStringList& args) {
     }
     record.insert("convergence", QJsonObject{{"record", seriesName},
                                              {"meshes", int(sizes.size())},
-                                             {"peak", "converged"},
+                                             {"peak", "settled"},
                                              {"singular", false}});
   } else if (answerInstead == QLatin1String("series-out")) {
     record.insert("convergence", QJsonObject{{"record", QStringLiteral("../%1.cadconverge.json").arg(studyName)},
                                              {"meshes", 3},
-                                             {"peak", "converged"},
+                                             {"peak", "settled"},
                                              {"singular", false}});
   }
   return StudyAnswer(record, QStringLiteral(".cadstress.json"));

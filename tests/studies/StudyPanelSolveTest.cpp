@@ -350,7 +350,8 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(!panel.Converging());
     const QString seconds = "10";
     if (checked) {
-      QCOMPARE(said, (QStringList{"Solving...", "Checking convergence...", "Solved in " + seconds + " s. 1 note in Results."}));
+      // Settled over three meshes: the single-mesh note is gone and no other takes its place.
+      QCOMPARE(said, (QStringList{"Solving...", "Checking convergence...", "Solved in " + seconds + " s."}));
       // Six lines said by the check: the last four show.
       QCOMPARE(SolveLine(panel, "study.progress")->text(),
                QString("Solving\nSolving the mesh at 0.5 mm\nSolving the mesh at 0.35 mm\nSolving the mesh at 0.25 mm"));
