@@ -145,7 +145,10 @@ void StudySetup::Show(const Snapshot& snapshot) {
   last = snapshot;
   QStringList key{filterBox->text()};
   for (const BodyRow& body : snapshot.bodies) key << body.name << body.material;
-  key << snapshot.materialIds << QString::number(snapshot.currentBody) << snapshot.materialMissing;
+  // What the Material header shows is in the key too: a material chosen by a person
+  // turns it ready without changing any text of the rows.
+  key << snapshot.materialNames << snapshot.materialIds << QString::number(snapshot.currentBody)
+      << SetupFlag(snapshot.materialReady) << snapshot.materialMissing;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
     key << group->rows << SetupFlag(group->ready) << group->missing << SetupFlag(group->canAdd) << group->note
         << QStringLiteral("|");
@@ -285,7 +288,8 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
     auto* remove = new QPushButton(QStringLiteral("x"), row);
     remove->setFlat(true);
     remove->setFixedWidth(22);
-    remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0; }").arg(kSetupWhite.name()));
+    // No padding: the window's own sheet pads buttons wider than this one is.
+    remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0; padding: 0; }").arg(kSetupWhite.name()));
     remove->setToolTip(PlainTip(QStringLiteral("Remove %1").arg(group.rows[k])));
     HandId(remove, QStringLiteral("study.%1.remove-%2").arg(handWord, QString::number(k + 1)));
     const int index = int(k);
