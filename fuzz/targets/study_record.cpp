@@ -1,12 +1,56 @@
-// ReadStudyRecord on any JSON text; every accepted record is put into words.
+// ReadStudyRecord on any JSON text; every accepted record is put into words, and every
+// number it holds is written in each form the stress results sheet writes numbers in.
 
 #include "FuzzTarget.h"
+#include "common/Figures.h"
 #include "records/StudySentences.h"
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
 
 #include <algorithm>
+
+namespace {
+
+void StudyRecordNumbers(const QJsonValue& value, QList<double>& numbers) {
+  if (value.isDouble()) {
+    numbers << value.toDouble();
+  } else if (value.isArray()) {
+    for (const QJsonValue& each : value.toArray()) StudyRecordNumbers(each, numbers);
+  } else if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) StudyRecordNumbers(it.value(), numbers);
+  }
+}
+
+// The figure forms of the sheet that the base holds, in each unit system.
+void StudyRecordFigures(const QList<double>& numbers) {
+  const Figures::Setting kept = Figures::Now();
+  for (const Figures::System system :
+       {Figures::System::Millimetres, Figures::System::Metres, Figures::System::Inches}) {
+    Figures::Now().system = system;
+    for (const double v : numbers) {
+      for (const int digits : {-1, 0, 3, 4, 17})
+        KESK_FUZZ_EXPECT(!Figures::JsExponential(v, digits).isEmpty());
+      for (const int places : {0, 3, 6})
+        KESK_FUZZ_EXPECT(!Figures::Places(v, places, Figures::Zeros::Trim).isEmpty());
+      KESK_FUZZ_EXPECT(!Figures::Number(v, 4).isEmpty() && !Figures::Number(v, 6).isEmpty());
+      for (const char* unit : {"mm", "mm2", "mm3", "MPa", "MPa/mm", "N", "N mm", "kg", "Hz", "C"}) {
+        const QString u = QLatin1String(unit);
+        KESK_FUZZ_EXPECT(!Figure(v, u, 4).isEmpty());
+        KESK_FUZZ_EXPECT(!FigureAt(v, u, 3, Figures::Zeros::Trim).isEmpty());
+        KESK_FUZZ_EXPECT(
+            !FigureJoined3(v, -v, v / 3, QStringLiteral(", "), u, 4, Figures::Zeros::Trim).isEmpty());
+      }
+    }
+  }
+  Figures::Now() = kept;
+}
+
+}  // namespace
 
 KESK_FUZZ_TARGET(study_record) {
   const QJsonDocument document =
@@ -48,4 +92,8 @@ KESK_FUZZ_TARGET(study_record) {
   const StudyConverge series;
   const QStringList caveats = EngineCaveats(record, series, true);
   KESK_FUZZ_EXPECT(caveats.size() == record.mismatches.size() + (record.solved ? 0 : 1));
+
+  QList<double> numbers;
+  StudyRecordNumbers(document.object(), numbers);
+  StudyRecordFigures(numbers);
 }

@@ -163,6 +163,20 @@ inline QString Exponent(double value, int digits) {
   return mantissa + u'e' + (negative ? QStringLiteral("-") : QString()) + exponent;
 }
 
+// The exponent form a script writes: that many digits after the point (none for a
+// negative count) and the exponent with its sign and no leading zeros, as in 1.235e+5,
+// 1.23e-4 and 1.000e+0; "-" when not finite.
+inline QString JsExponential(double value, int digits) {
+  if (Internal::NotFinite(value)) return QStringLiteral("-");
+  QString text = QString::number(value, 'e', digits < 0 ? 0 : digits);
+  const qsizetype at = text.indexOf(u'e');
+  if (at < 0) return text;
+  qsizetype first = at + 1;
+  if (first < text.size() && (text.at(first) == u'+' || text.at(first) == u'-')) ++first;
+  while (text.size() - first > 1 && text.at(first) == u'0') text.remove(first, 1);
+  return text;
+}
+
 inline QString TrimZeros(QString text) {
   QString tail;
   const qsizetype at = text.indexOf(u'e');

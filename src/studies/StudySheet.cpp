@@ -2,9 +2,17 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
-#include "studies/StudyResultFigures.h"
+#include "common/Style.h"
 
+#include <QPalette>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 StudyPage::StudyPage(const QString& objectName, QWidget* parent) : QWidget(parent) {
   setObjectName(objectName);
@@ -40,10 +48,13 @@ void StudyPage::FillResult(const QString& heading, const QStringList& text) {
   holding = true;
 }
 
-QString StudyPage::InfoLine() const { return info->text(); }
+QString StudyPage::InfoLine() const {
+  return info->text();
+}
 
 void StudyPage::SayNoRecordYet() {
-  Fill(QStringLiteral("No record yet"), {QStringLiteral("Run the study, or open a record, to see its results here.")});
+  Fill(QStringLiteral("No record yet"),
+       {QStringLiteral("Run the study, or open a record, to see its results here.")});
 }
 
 void StudyPage::SayRefused(const QString& heading, const QString& text) {
@@ -56,7 +67,9 @@ void StudyPage::SayStopped(const QString& heading, const QString& said, const QS
   Fill(heading, text);
 }
 
-QString StudyPage::Title() const { return title->text(); }
+QString StudyPage::Title() const {
+  return title->text();
+}
 
 QStringList StudyPage::Lines() const {
   QStringList text;
@@ -70,55 +83,253 @@ QStringList StudyPage::FieldLines(const FieldRecord& field, const QString& field
   }
   QStringList text;
   for (const FieldColumn& column : field.columns) {
-    text.append(QStringLiteral("%1  min %2  max %3").arg(FieldDisplayName(column.name),
-                                                          Figure(column.min, column.unit, 4),
-                                                          Figure(column.max, column.unit, 4)));
+    text.append(QStringLiteral("%1  min %2  max %3")
+                    .arg(FieldDisplayName(column.name), Figure(column.min, column.unit, 4),
+                         Figure(column.max, column.unit, 4)));
   }
   return text;
 }
 
-StudySheet::StudySheet(QWidget* parent) : StudyPage(QStringLiteral("StudySheet"), parent) {
-  HandId(this, QStringLiteral("study-sheet"));
+// ---- The stress results sheet: its frame ----
+
+namespace {
+
+void StudySheetFill(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::All, QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
 }
 
-void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bool convergenceRun,
-                      const QString& convergenceWhy, const FieldRecord& field, const QString& fieldWhy) {
-  QStringList text;
-  text.append(QStringLiteral("Part  %1").arg(record.of.path.isEmpty() ? QStringLiteral("-") : record.of.path));
-  text.append(QStringLiteral("Peak von Mises stress  %1")
-                  .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
-  if (record.stress.hasFactorOfSafety)
-    text.append(QStringLiteral("Factor of safety  %1").arg(Figures::Number(record.stress.factorOfSafety, 4)));
-  text.append(record.mismatches);
-  if (convergenceRun) {
-    text.append(convergenceWhy.isEmpty()
-                    ? QStringLiteral("Convergence  %1 meshes").arg(series.meshes.size())
-                    : QStringLiteral("Convergence  %1").arg(convergenceWhy));
+}  // namespace
+
+StudySheet::StudySheet(QWidget* parent) : QWidget(parent), fieldPick(this) {
+  setObjectName(QStringLiteral("StudySheet"));
+  HandId(this, QStringLiteral("study-sheet"));
+  setAutoFillBackground(true);
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  body = new QWidget(scroll);
+  StudySheetFill(body, SheetRows::kPage);
+  bodyLayout = new QVBoxLayout(body);
+  bodyLayout->setContentsMargins(18, 14, 18, 14);
+  bodyLayout->setSpacing(3);
+  scroll->setWidget(body);
+  outer->addWidget(scroll, 1);
+
+  strip = new QWidget(this);
+  StudySheetFill(strip, SheetRows::kStrip);
+  auto* stripLayout = new QVBoxLayout(strip);
+  stripLayout->setContentsMargins(18, 5, 18, 5);
+  info = new QLabel(strip);
+  info->setObjectName(QStringLiteral("StudySheetInfo"));
+  info->setTextFormat(Qt::PlainText);
+  info->setWordWrap(true);
+  info->setStyleSheet(Style::Ink(SheetRows::kMuted, false));
+  stripScroll = new QScrollArea(strip);
+  stripScroll->setWidgetResizable(true);
+  stripScroll->setFrameShape(QFrame::NoFrame);
+  stripScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  stripScroll->setFixedHeight(4 * info->fontMetrics().lineSpacing() + 6);
+  stripScroll->setStyleSheet(QStringLiteral("background: transparent;"));
+  stripScroll->setWidget(info);
+  stripLayout->addWidget(stripScroll, 0);
+  strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  outer->addWidget(strip, 0);
+
+  connect(&fieldPick, &SheetRows::FieldPick::Picked, this, &StudySheet::FieldPicked);
+  SayNoRecordYet();
+}
+
+void StudySheet::Clear() {
+  said.clear();
+  notes.clear();
+  rowNames.clear();
+  showing = false;
+  SheetRows::ClearRows(bodyLayout, info);
+}
+
+QLabel* StudySheet::Line(QVBoxLayout* layout, const QString& text, const QColor& colour, bool bold) {
+  auto* label = new QLabel(text, body);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  label->setStyleSheet(Style::Ink(colour, bold));
+  // The first bold line of a page is its cue.
+  if (bold && !body->findChild<QLabel*>(QStringLiteral("SheetCue"))) {
+    label->setObjectName(QStringLiteral("SheetCue"));
+    label->setToolTip(SheetRows::kRowCue);
   }
-  text.append(FieldLines(field, fieldWhy));
-  notes = NotesOf(record, series, convergenceRun);
-  notesRow = -1;
-  if (!notes.isEmpty()) {
-    notesRow = int(text.size());
-    text.append(QStringLiteral("Engine notes  %1").arg(notes.size()));
-  }
-  FillResult(record.name, text);
+  layout->addWidget(label, 0);
+  said << text;
+  return label;
+}
+
+QLabel* StudySheet::Row(const QString& name, const QString& value, const QColor& colour) {
+  QLabel* cell = SheetRows::TwoCellRow(body, bodyLayout, said, name, value, colour, name.size() > 24);
+  if (!name.isEmpty()) rowNames.insert(name);
+  return cell;
+}
+
+void StudySheet::ReasonedRow(const QString& rowName, const QString& name, const QString& value,
+                             const QString& reason, const QColor& colour) {
+  SheetRows::MarkReasoned(Row(name, value, colour), info, rowName, reason);
+}
+
+void StudySheet::SayNoRecordYet() {
+  Clear();
+  Line(bodyLayout, QStringLiteral("No results"), SheetRows::kWhite, true);
+  bodyLayout->addSpacing(6);
+  Line(bodyLayout, QStringLiteral("Solve the study to see results."), SheetRows::kMuted, false);
+  bodyLayout->addStretch(1);
+}
+
+void StudySheet::SayRefused(const QString& headline, const QString& reason) {
+  Clear();
+  Line(bodyLayout, headline, SheetRows::kWhite, true);
+  bodyLayout->addSpacing(8);
+  Row(QStringLiteral("refused"), reason, SheetRows::kMuted);
+  Row(QStringLiteral("solved"), QStringLiteral("nothing"), SheetRows::kPlain);
+  Row(QStringLiteral("Results File"), QStringLiteral("None"), SheetRows::kPlain);
+  bodyLayout->addStretch(1);
+}
+
+void StudySheet::SayStopped(const QString& headline, const QString& reason, const QStringList& messages) {
+  Clear();
+  Line(bodyLayout, headline, SheetRows::kWhite, true);
+  bodyLayout->addSpacing(8);
+  Row(QStringLiteral("stopped"), reason, SheetRows::kRed);
+  Row(QStringLiteral("Solver Messages"),
+      messages.isEmpty() ? QStringLiteral("None") : QString::number(messages.size()), SheetRows::kPale);
+  for (const QString& message : messages) Row(QString(), message, SheetRows::kPlain);
+  ReasonedRow(QStringLiteral("StudyNoResult"), QStringLiteral("Result"), QStringLiteral("None"),
+              QStringLiteral("A stopped study has no peak stress, factor of safety or verdict."),
+              SheetRows::kMuted);
+  bodyLayout->addStretch(1);
 }
 
 bool StudySheet::ShowNotes(QString& reason) {
-  if (!HoldsResult() || notes.isEmpty()) {
+  if (!showing || notes.isEmpty()) {
     reason = QStringLiteral("no study with notes is on this page");
     return false;
   }
-  if (notesRow < 0 || notesRow >= LineList()->count()) {
+  QWidget* row = body->findChild<QWidget*>(QStringLiteral("StudyEngineCaveats"));
+  if (!row) {
     reason = QStringLiteral("the notes row is not on this page");
     return false;
   }
-  LineList()->scrollToItem(LineList()->item(notesRow), QAbstractItemView::PositionAtTop);
-  LineList()->setCurrentRow(notesRow);
-  Info()->setText(notes.join(QStringLiteral("  ")));
-  reason = Info()->text();
+  auto scrollTo = [this, row = QPointer<QWidget>(row)] {
+    if (!row || !scroll) return;
+    if (body->layout()) body->layout()->activate();
+    scroll->verticalScrollBar()->setValue(row->mapTo(body, QPoint(0, 0)).y());
+  };
+  scrollTo();
+  // Once more when the layout has settled, so that the row stays at the top.
+  QTimer::singleShot(0, this, scrollTo);
+  info->setText(notes.join(QStringLiteral("  ")));
+  reason = info->text();
   return true;
+}
+
+QString StudySheet::WhatItSays() const {
+  return said.join(u'\n');
+}
+
+bool StudySheet::FocusControl(const QString& name, QString& reason) {
+  return SheetRows::Reach(this, info, "row", "study sheet", name, reason);
+}
+
+QString StudySheet::InfoLine() const {
+  return info ? info->text() : QString();
+}
+
+QString StudySheet::TopRow() const {
+  if (!scroll || !body) return QString();
+  const int at = scroll->verticalScrollBar()->value();
+  const QWidget* top = nullptr;
+  for (QObject* child : body->children()) {
+    auto* widget = qobject_cast<QWidget*>(child);
+    if (!widget || !widget->isVisibleTo(body) || widget->y() < at - 2) continue;
+    if (!top || widget->y() < top->y()) top = widget;
+  }
+  if (!top) return QString();
+  if (auto* label = qobject_cast<const QLabel*>(top)) return label->text();
+  if (auto* label = top->findChild<QLabel*>()) return label->text();
+  return top->objectName();
+}
+
+QWidget* StudySheet::TakeStrip() {
+  if (stripScroll && info) stripScroll->setFixedHeight(2 * info->fontMetrics().lineSpacing() + 6);
+  return strip;
+}
+
+// ---- The figures of the stress results sheet ----
+
+QString StudySheet::FigureSheet(double value, const QString& unit) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  int places = 0;
+  if (now.decimals >= 0) {
+    places = now.decimals;
+  } else {
+    // Four significant digits, then what the shown unit needs.
+    int automatic = 3;
+    if (c.value != 0 && !Figures::Internal::NotFinite(c.value))
+      automatic = 3 - Figures::Internal::MagnitudeExponent(c.value);
+    places = std::max(automatic, 0) + c.extraPlaces;
+  }
+  return Figures::Internal::Joined(Figures::Places(c.value, places, Figures::Zeros::Trim),
+                                   Figures::DisplayUnit(c.unit));
+}
+
+QString StudySheet::In(double value, const char* unit) {
+  return FigureSheet(value, QLatin1String(unit));
+}
+
+QString StudySheet::In3(const StudyTriple& v, const char* unit, int places) {
+  return FigureJoined3(v[0], v[1], v[2], QStringLiteral(", "), QLatin1String(unit), places,
+                       Figures::Zeros::Trim);
+}
+
+QString StudySheet::Vector(const StudyTriple& v, int places) {
+  return QStringLiteral("%1, %2, %3")
+      .arg(SheetRows::Trimmed(v[0], places), SheetRows::Trimmed(v[1], places),
+           SheetRows::Trimmed(v[2], places));
+}
+
+QString StudySheet::Significant(double x) {
+  const QString s = Figures::Number(x, 6);
+  const qsizetype at = s.indexOf(u'e');
+  QString mantissa = at < 0 ? s : s.left(at);
+  const QString exponent = at < 0 ? QString() : s.mid(at);
+  while (mantissa.contains(u'.') && (mantissa.endsWith(u'0') || mantissa.endsWith(u'.'))) mantissa.chop(1);
+  return mantissa + exponent;
+}
+
+QString StudySheet::Count(double x) {
+  if (std::isfinite(x) && std::floor(x) == x && std::fabs(x) < 1e15)
+    return QString::number(static_cast<long long>(x));
+  return Significant(x);
+}
+
+QString StudySheet::Plural(int n, const QString& one, const QString& many) {
+  return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
+}
+
+QString StudySheet::NamedFacesText(const QList<StudyNamedFace>& faces) {
+  if (faces.isEmpty()) return QStringLiteral("-");
+  QStringList texts;
+  for (const StudyNamedFace& face : faces)
+    texts << QStringLiteral("%1 %2 %3, %4 nodes%5")
+                 .arg(face.ref, face.geometry, FigureSheet(face.areaMm2, QStringLiteral("mm2")),
+                      QString::number(face.nodes),
+                      face.relocated ? QStringLiteral(", relocated by geometry") : QString());
+  return texts.join(QStringLiteral("; "));
 }
 
 ThermalSheet::ThermalSheet(QWidget* parent) : StudyPage(QStringLiteral("ThermalSheet"), parent) {
@@ -128,8 +339,10 @@ ThermalSheet::ThermalSheet(QWidget* parent) : StudyPage(QStringLiteral("ThermalS
 void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& field, const QString& fieldWhy) {
   QStringList text;
   text.append(QStringLiteral("Part  %1").arg(record.ofPath.isEmpty() ? QStringLiteral("-") : record.ofPath));
-  text.append(QStringLiteral("Peak temperature  %1").arg(Figure(record.temperature.peakC, QStringLiteral("C"), 4)));
-  text.append(QStringLiteral("Lowest temperature  %1").arg(Figure(record.temperature.minC, QStringLiteral("C"), 4)));
+  text.append(
+      QStringLiteral("Peak temperature  %1").arg(Figure(record.temperature.peakC, QStringLiteral("C"), 4)));
+  text.append(
+      QStringLiteral("Lowest temperature  %1").arg(Figure(record.temperature.minC, QStringLiteral("C"), 4)));
   text.append(FieldLines(field, fieldWhy));
   FillResult(record.name, text);
 }

@@ -15,6 +15,9 @@
 #include "records/PhysicsRecord.h"  // physics family
 #include "records/SensitivityRecord.h"
 #include "records/SheetMetalRecord.h"
+#include "records/StudyConverge.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
 #include "sheets/CadBuildPage.h"
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
@@ -26,6 +29,11 @@
 #include "sheets/PhysicsSheet.h"  // physics family
 #include "sheets/SensitivityPage.h"
 #include "sheets/SheetMetalPage.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyResultFigures.h"
+#include "studies/StudySheet.h"
+#include "window/ConvergenceBeside.h"
 #include "window/DisplayNames.h"
 // sweep family
 #include "records/SweepRecord.h"
@@ -219,8 +227,44 @@ void MainWindow::OpenSweepRecordFile(const QString& path) {
              OpenerRefuses(sweepSheet), &MainWindow::ShowSweepSheet);
 }
 
-void MainWindow::OpenStudyRecordFile(const QString&) {
-  SayNotBuilt(QStringLiteral("Opening stress results"), QStringLiteral("The stress sheet"));
+// A stress record opened as a study document: the panel takes its facts, the
+// convergence series it names is read from beside it, its field is drawn on the part,
+// and the result panel, the model tree and the stress sheet show it.
+void MainWindow::OpenStudyRecordFile(const QString& path) {
+  if (!studySheet) return;
+  const QString heading = QStringLiteral("Opening stress results");
+  if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  QJsonObject object;
+  QString why;
+  StudyRecord record;
+  if (!Sidecar::OpenObject(path, object, why) || !ReadStudyRecord(object, record, why)) {
+    studySheet->SayRefused(heading, why);
+    ShowStudySheet(true);
+    return;
+  }
+  if (studyPanel) studyPanel->ShowOpenedRecord(record);
+  // A series missing or unreadable never stops the opening: the sheet says why.
+  StudyConverge series;
+  QString seriesWhy;
+  const bool haveSeries = ReadConvergenceBeside(path, object, series, seriesWhy);
+  shownStudyKind = QStringLiteral("Strength");
+  const QFileInfo file(path);
+  ReadFieldBeside(file.absolutePath(), record.of.path, record.hasField, record.field);
+  NoteStudyRecordOpen(0, file.absoluteFilePath());
+  PinTwoPeaks(record, fieldRecord, resultPanel, viewport);
+  probeYieldMPa = StudyYieldMPa(record);
+  if (resultPanel) {
+    resultPanel->SetNotes(NotesOf(record, series, haveSeries));
+    resultPanel->ShowStudy(record, int(EngineCaveats(record, series, haveSeries).size() +
+                                       WindowQualifications(record).size()));
+  }
+  NoteStudyAnswerInTree(record);
+  if (resultPanel) resultPanel->NoteRevision(RevisionSaid(record.of.sha256));
+  ShowResultPanel();
+  studySheet->Show(record, series, haveSeries, seriesWhy, fieldRecord, fieldReason);
+  ShowStudySheet(true);
+  NoteRecordOpen(path);
+  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
 void MainWindow::AskAndOpen(const QString& title, const QString& filter,

@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 
 // The stress and thermal panels in their docks, their results pages in the Results
 // dock, and what the window shows when a solve settles.
@@ -40,8 +42,28 @@ void MainWindow::BuildStudyPanels() {
     addDockWidget(Qt::BottomDockWidgetArea, resultsDock);
     resultsDock->hide();
   }
-  studySheet = new StudySheet(resultsDock);
-  studySheetPage = resultsDock->AddPage(studySheet);
+  // The stress sheet's page: the sheet over a bar that holds its info strip.
+  auto* studyPage = new QWidget(resultsDock);
+  auto* studyLayout = new QVBoxLayout(studyPage);
+  studyLayout->setContentsMargins(0, 0, 0, 0);
+  studyLayout->setSpacing(0);
+  studySheet = new StudySheet(studyPage);
+  studyLayout->addWidget(studySheet, 1);
+  auto* studyBar = new QWidget(studyPage);
+  auto* studyBarLayout = new QHBoxLayout(studyBar);
+  studyBarLayout->setContentsMargins(8, 4, 8, 4);
+  if (QWidget* strip = studySheet->TakeStrip()) {
+    strip->setParent(studyBar);
+    studyBarLayout->addWidget(strip, 1);
+  } else {
+    studyBarLayout->addStretch(1);
+  }
+  studyLayout->addWidget(studyBar, 0);
+  studySheetPage = resultsDock->AddPage(studyPage);
+  connect(studySheet, &StudySheet::FieldPicked, this, [this](int column) {
+    QString why;
+    if (!PickFieldColumn(column, why)) SayEngine(why, true);
+  });
   thermalSheet = new ThermalSheet(resultsDock);
   thermalSheetPage = resultsDock->AddPage(thermalSheet);
   if (studyPanel) {

@@ -5,9 +5,13 @@
 #include "window/ConvergenceBeside.h"
 #include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
+#include "studies/RecordDock.h"
+#include "studies/StudySheet.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QJsonObject>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
@@ -25,6 +29,11 @@ QString OpenerRefusalOn(MainWindow& w, const QString& prefix) {
   if (!row) return QString();
   const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   return cells.size() < 2 ? QString() : cells[1]->text();
+}
+
+// The Results dock brought forward with the stress sheet on top (the window is not shown).
+bool OpenerStudySheetForward(MainWindow& w) {
+  return !w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.studySheetPage;
 }
 
 // What the window said last, on its info line.
@@ -133,25 +142,96 @@ class MainWindowRecordOpenersTest : public QObject {
       const QString refusal = OpenerRefusalOn(w, prefix);
       QVERIFY2(!refusal.isEmpty(), qPrintable(path));
       QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-      QCOMPARE(OpenerLastSaid(w), said);
+      // A physics record begins a tab of its own, which starts with nothing said.
+      QCOMPARE(OpenerLastSaid(w), kind == QLatin1String("physics") ? QString() : said);
     }
     bool headed = false;
     for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
     QVERIFY2(headed, qPrintable(heading));
   }
 
-  void KindsWithoutTheirPageSaySo_data() {
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("stress") << "stress" << "The stress sheet is not built in this window yet";
-  }
-  void KindsWithoutTheirPageSaySo() {
-    QFETCH(QString, kind);
-    QFETCH(QString, said);
-    const QMap<QString, RecordOpener> openers{{"stress", &MainWindow::OpenStudyRecordFile}};
+  // A stress record opens as a study document on the stress sheet, with the series it
+  // names read from beside it and its field drawn; a series named out of the record's
+  // folder is the series' reason and the opening goes on; a record that does not read
+  // is refused on the sheet.
+  void OpensAStressRecordAsAStudy() {
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("study")));
+    const QDir dir(top.filePath(QStringLiteral("study")));
+    const QString record = dir.filePath(QStringLiteral("bracket.cadstress.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/full.cadstress.json"), record));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              dir.filePath(QStringLiteral("bracket.cadconverge.json"))));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.stress.field.json"),
+                        dir.filePath(QStringLiteral("bracket.stress.field.json"))));
     MainWindow w;
-    (w.*openers.value(kind))(QStringLiteral("/nowhere/x.json"));
-    QCOMPARE(OpenerLastSaid(w), said);
+    w.nobodyHere = true;
+    // What File > Open Record does with the file chosen.
+    w.OpenChosenRecord(record);
+    QVERIFY(OpenerStudySheetForward(w));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(record)));
+    QVERIFY(!w.lastWarning);
+    QCOMPARE(w.documents.last().kind, QStringLiteral("study"));
+    QCOMPARE(w.documents.last().path, record);
+    QCOMPARE(w.shownStudyKind, QStringLiteral("Strength"));
+    QCOMPARE(w.stressRecordPath, record);
+    QCOMPARE(w.probeYieldMPa, 0.0);  // two materials: no one yield stands for the part
+    QVERIFY(w.fieldRecord.read);
+    const QString said = w.studySheet->WhatItSays();
+    QVERIFY2(said.startsWith(QStringLiteral("Summary\nPeak Von Mises Stress (Element)  120.5 MPa, worst load case\n")),
+             qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("\nConvergence Study:  kesk converge 0.9\n")));
+    QVERIFY(said.contains(QStringLiteral("\nDetails\n")));
+    QVERIFY(w.studySheet->body->findChild<QWidget*>(QStringLiteral("StudyField1")));
+    QVERIFY(w.studySheet->body->findChild<QWidget*>(QStringLiteral("StudyHarmonicPlot")));
+    QVERIFY(!w.studySheet->body->findChild<QWidget*>(QStringLiteral("StudySeriesMissing")));
+
+    // The series named out of the record's folder is not read; the record still opens.
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              top.filePath(QStringLiteral("outside.cadconverge.json"))));
+    QJsonObject leading = RecordTestKit::Fixture(QStringLiteral("study/full.cadstress.json"));
+    leading = RecordTestKit::With(leading, QStringLiteral("convergence.record"),
+                                  QStringLiteral("../outside.cadconverge.json"));
+    const QString led = dir.filePath(QStringLiteral("led.cadstress.json"));
+    QFile ledFile(led);
+    QVERIFY(ledFile.open(QIODevice::WriteOnly));
+    ledFile.write(QJsonDocument(leading).toJson());
+    ledFile.close();
+    w.OpenStudyRecordFile(led);
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(DisplayNames::Of(led)));
+    const QString missing = w.studySheet->WhatItSays();
+    QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
+             qPrintable(missing));
+    QVERIFY(!missing.contains(QStringLiteral("Convergence Study:")));
+    QCOMPARE(w.stressRecordPath, led);
+
+    // Not JSON, and a record the reader refuses: the sheet says so under its heading.
+    const QString text = dir.filePath(QStringLiteral("text.cadstress.json"));
+    QFile textFile(text);
+    QVERIFY(textFile.open(QIODevice::WriteOnly));
+    textFile.write("not a record");
+    textFile.close();
+    const QString unnamed = dir.filePath(QStringLiteral("unnamed.cadstress.json"));
+    QFile unnamedFile(unnamed);
+    QVERIFY(unnamedFile.open(QIODevice::WriteOnly));
+    unnamedFile.write("{}");
+    unnamedFile.close();
+    const QList<QPair<QString, QString>> refusals{
+        {text, QStringLiteral("Opening stress results\nrefused  text.cadstress.json  not JSON  because  ")},
+        {unnamed, QStringLiteral("Opening stress results\nrefused  the study record carries no name, ")},
+    };
+    for (const auto& [path, starts] : refusals) {
+      w.lastMessage.clear();
+      w.resultsDock->hide();
+      w.OpenStudyRecordFile(path);
+      QVERIFY(OpenerStudySheetForward(w));
+      QVERIFY2(w.studySheet->WhatItSays().startsWith(starts), qPrintable(w.studySheet->WhatItSays()));
+      QVERIFY(!w.studySheet->HoldsResult());
+      QCOMPARE(OpenerLastSaid(w), QString());
+    }
+    // Each refused record was begun in a tab of its own, so the study of led waits in its
+    // tab and the report follows no record in front.
+    QVERIFY(w.stressRecordPath.isEmpty());
   }
 
   void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {

@@ -29,29 +29,32 @@ class MainWindowStudySettleTest : public QObject {
   void stressOutcomes_data() {
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QStringList>("engineLines");
-    QTest::addColumn<QString>("title");
-    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("said");  // what the sheet says; a shown record only its first line
     QTest::addColumn<bool>("forward");
     QTest::addColumn<bool>("warning");
-    QTest::newRow("solved") << 2 << QStringList() << "bracket" << QStringList() << false << false;
-    QTest::newRow("answered, failed") << 3 << QStringList() << "bracket" << QStringList() << true << true;
-    QTest::newRow("failed, silent engine") << 4 << QStringList() << "Solve failed" << QStringList{"said it"} << true
-                                           << true;
-    QTest::newRow("failed, engine lines") << 4 << QStringList{"one", "two"} << "Solve failed"
-                                          << QStringList{"one", "two"} << true << true;
-    QTest::newRow("stopped") << 5 << QStringList{"late"} << "Study stopped" << QStringList{"said it", "late"} << true
+    QTest::newRow("solved") << 2 << QStringList() << "Summary" << false << false;
+    QTest::newRow("answered, failed") << 3 << QStringList() << "Summary" << true << true;
+    QTest::newRow("failed, silent engine") << 4 << QStringList()
+                                           << "Solve failed\nrefused  said it\nsolved  nothing\nResults File  None"
+                                           << true << true;
+    QTest::newRow("failed, engine lines") << 4 << QStringList{"one", "two"}
+                                          << "Solve failed\nrefused  one\ntwo\nsolved  nothing\nResults File  None"
+                                          << true << true;
+    QTest::newRow("stopped") << 5 << QStringList{"late"}
+                             << "Study stopped\nstopped  said it\nSolver Messages  1\nlate\nResult  None" << true
                              << true;
-    QTest::newRow("stopped at the limit") << 6 << QStringList() << "This window stopped this study"
-                                          << QStringList{"said it"} << true << true;
-    QTest::newRow("unreadable") << 7 << QStringList{"x"} << "Results could not be read" << QStringList{"said it"}
+    QTest::newRow("stopped at the limit")
+        << 6 << QStringList() << "This window stopped this study\nstopped  said it\nSolver Messages  None\nResult  None"
+        << true << true;
+    QTest::newRow("unreadable") << 7 << QStringList{"x"}
+                                << "Results could not be read\nrefused  said it\nsolved  nothing\nResults File  None"
                                 << true << true;
   }
 
   void stressOutcomes() {
     QFETCH(int, outcome);
     QFETCH(QStringList, engineLines);
-    QFETCH(QString, title);
-    QFETCH(QStringList, lines);
+    QFETCH(QString, said);
     QFETCH(bool, forward);
     QFETCH(bool, warning);
     QTemporaryDir folder;
@@ -64,12 +67,14 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.name = "bracket";
     settled.record.of.path = folder.filePath("parts/bracket.step");
     window.studyPanel->Settle(settled);
-    QCOMPARE(window.studySheet->Title(), title);
-    if (!lines.isEmpty()) QCOMPARE(window.studySheet->Lines(), lines);
+    const bool shown = outcome <= 3;
+    if (shown)
+      QCOMPARE(window.studySheet->WhatItSays().section(u'\n', 0, 0), said);
+    else
+      QCOMPARE(window.studySheet->WhatItSays(), said);
     QCOMPARE(SheetForward(window, window.studySheetPage), forward);
     QCOMPARE(window.lastMessage, QString("said it"));
     QCOMPARE(window.lastWarning, warning);
-    const bool shown = outcome <= 3;
     QCOMPARE(window.shownStudyKind, shown ? QString("Strength") : QString());
     // Without a run folder the record lies beside its part.
     QCOMPARE(window.stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
@@ -83,12 +88,12 @@ class MainWindowStudySettleTest : public QObject {
     window.studyPanel->Settle(settled);
     QCOMPARE(window.lastMessage, QString("Solving..."));
     QVERIFY(!window.lastWarning);
-    QCOMPARE(window.studySheet->Title(), QString("No record yet"));
+    QCOMPARE(window.studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
     settled.outcome = 8;
     settled.said = "never";
     window.studyPanel->Settle(settled);
     QCOMPARE(window.lastMessage, QString("Solving..."));
-    QCOMPARE(window.studySheet->Title(), QString("No record yet"));
+    QCOMPARE(window.studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
   }
 
   // A solved result with a field: the nodal peak leads the result lines, the factor of
@@ -140,7 +145,7 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!window.studyPanel->StepsView()->OutOfDate());
 
     window.ForgetTheResult("gone");
-    QCOMPARE(window.studySheet->Title(), QString("No record yet"));
+    QCOMPARE(window.studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
     QCOMPARE(window.shownStudyKind, QString());
   }
 

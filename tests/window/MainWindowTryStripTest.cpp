@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "help/Samples.h"
 #include "viewport/ViewportWidget.h"
+#include "studies/StudySheet.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
@@ -259,8 +260,11 @@ class MainWindowTryStripTest : public QObject {
     QVERIFY(!w.tryTimer->isActive());
     QCOMPARE(w.tryNote, note);
     QCOMPARE(w.CurrentWorkspace(), answered ? QStringLiteral("Strength") : QStringLiteral("Model"));
-    // The answer goes to the record openers, whose stress sheet is not in this window.
-    if (answered) QCOMPARE(w.lastMessage, QStringLiteral("The stress sheet is not built in this window yet"));
+    // The answer goes to the stress opener, which refuses an empty record on the sheet.
+    if (answered)
+      QVERIFY2(w.studySheet->WhatItSays().startsWith(
+                   QStringLiteral("Opening stress results\nrefused  the study record carries no name")),
+               qPrintable(w.studySheet->WhatItSays()));
     QVERIFY(w.tryArmed);
   }
 };

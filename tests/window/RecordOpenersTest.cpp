@@ -45,7 +45,6 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("said");
     const QString notBuilt = QStringLiteral("%1 is not built in this window yet");
-    QTest::newRow("stress record") << "/p/bracket.cadstress.json" << true << notBuilt.arg("The stress sheet");
     QTest::newRow("suffix in capitals")
         << "/p/bracket.CADBUILD.json" << false << "bracket.CADBUILD.json cannot be opened here.";
     QTest::newRow("drawing") << "/p/a.caddraw.json" << false
@@ -57,7 +56,6 @@ class RecordOpenersTest : public QObject {
                                   << "plate.cadstress.spec.json cannot be opened here.";
     QTest::newRow("thermal, in another folder")
         << "/elsewhere/deep/loom.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
-    QTest::newRow("stress, with no folder") << "top.cadstress.json" << true << notBuilt.arg("The stress sheet");
     QTest::newRow("thermal") << "t.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
   }
   void OpensByKind() {

@@ -1,0 +1,307 @@
+// The stress results sheet's rows of the static answer, of the mesh with its field,
+// bodies and restraint, of the materials and of the load cases with their envelope.
+
+#include "records/StudySentences.h"
+#include "sheets/SheetRows.h"
+#include "studies/StudySheet.h"
+
+#include <QVBoxLayout>
+
+void StudySheet::AnswerRows(const StudyRecord& record) {
+  const bool singular = record.hasConvergence && record.convergence.singular;
+  const bool plastic = record.hasPlastic;
+
+  // Peak stress and the factor of safety.
+  ReasonedRow(QStringLiteral("StudyPeak"), QStringLiteral("Peak Von Mises Stress (Element)"),
+              QStringLiteral("%1   %2%3%4")
+                  .arg(In(record.stress.vonMisesMaxMPa, "MPa"),
+                       record.stress.hasPeakAtMm
+                           ? QStringLiteral("In the element at %1").arg(In3(record.stress.peakAtMm, "mm", 3))
+                           : QStringLiteral("Location not available"),
+                       record.hasEnvelope ? QStringLiteral("   Worst load case") : QString(),
+                       singular ? QStringLiteral("   Singular: not converged") : QString()),
+              record.hasEnvelope
+                  ? QStringLiteral("Envelope: the largest peak over all load cases.")
+                  : QStringLiteral(
+                        "Stress is evaluated at integration points, so the location is the element centre."),
+              singular ? SheetRows::kRed : SheetRows::kPlain);
+
+  const QString safetyReason = plastic    ? StudyPlasticFactorOfSafetyIsBounded()
+                               : singular ? QStringLiteral(
+                                                "Yield strength over peak von Mises stress. The peak is not "
+                                                "converged, so neither is this value.")
+                                          : QStringLiteral(
+                                                "Yield strength over the element peak stress on this mesh, "
+                                                "not the nodal average shown on the "
+                                                "legend.");
+  if (record.stress.hasFactorOfSafety) {
+    ReasonedRow(QStringLiteral("StudyFactorOfSafety"), QStringLiteral("Factor of Safety, Element Peak"),
+                QStringLiteral("%1%2%3").arg(
+                    SheetRows::Trimmed(record.stress.factorOfSafety, 3),
+                    record.stress.governedBy.isEmpty()
+                        ? QString()
+                        : QStringLiteral("   Governed by %1").arg(record.stress.governedBy),
+                    singular ? QStringLiteral("   Not converged: singular peak") : QString()),
+                safetyReason, singular ? SheetRows::kRed : SheetRows::kPlain);
+  } else {
+    ReasonedRow(
+        QStringLiteral("StudyFactorOfSafety"), QStringLiteral("Factor of Safety, Element Peak"),
+        QStringLiteral("None   %1")
+            .arg(record.materials.size() < 2 ? QStringLiteral("No yield strength defined")
+                                             : QStringLiteral("Several materials, each with its own value")),
+        safetyReason, SheetRows::kMuted);
+  }
+
+  // Displacement.
+  ReasonedRow(QStringLiteral("StudyDisplacementQualified"), QStringLiteral("Displacement"),
+              plastic ? StudyDisplacementIsPlastic() : StudyDisplacementIsElastic(),
+              plastic ? QStringLiteral("Displacement includes plastic deformation.")
+                      : QStringLiteral("Displacement is linear elastic."),
+              SheetRows::kPale);
+  const StudyRecord::Displacement& displacement = record.displacement;
+  if (displacement.hasAlongLoadMeanMm) {
+    ReasonedRow(
+        QStringLiteral("StudyDisplacementMean"), QStringLiteral("Mean"),
+        QStringLiteral("%1, %2 to %3 at the loaded nodes")
+            .arg(In(displacement.alongLoadMeanMm, "mm"), In(displacement.alongLoadMinMm, "mm"),
+                 In(displacement.alongLoadMaxMm, "mm")),
+        QStringLiteral("Mean displacement of the loaded nodes along the load direction, with minimum and "
+                       "maximum."),
+        SheetRows::kPlain);
+  } else {
+    ReasonedRow(QStringLiteral("StudyDisplacementMean"), QStringLiteral("Mean"),
+                QStringLiteral("-   No load plane"),
+                QStringLiteral("No load defined. Max displacement is shown below."), SheetRows::kMuted);
+  }
+  if (displacement.hasPeak) {
+    const QString where = displacement.hasPeakAtMm
+                              ? QStringLiteral("At node %1").arg(In3(displacement.peakAtMm, "mm", 3))
+                              : QStringLiteral("Location not available");
+    const QString onLoad = displacement.hasPeakAtMm
+                               ? QStringLiteral(", %1").arg(displacement.peakOnLoadPlane
+                                                                ? QStringLiteral("on a loaded face")
+                                                                : QStringLiteral("not on a loaded face"))
+                               : QString();
+    ReasonedRow(QStringLiteral("StudyDisplacementPeak"), QStringLiteral("Max"),
+                QStringLiteral("%1   %2%3").arg(In(displacement.peakMagnitudeMm, "mm"), where, onLoad),
+                QStringLiteral("Largest displacement magnitude at any node of the mesh."), SheetRows::kPlain);
+    if (displacement.hasAlongLoadAtCentroidMm) {
+      ReasonedRow(QStringLiteral("StudyDisplacementAtCentroid"), QStringLiteral("At Load Centroid"),
+                  QStringLiteral("%1 along the load%2")
+                      .arg(In(displacement.alongLoadAtCentroidMm, "mm"),
+                           displacement.hasLoadCentroidMm
+                               ? QStringLiteral("   At the nearest node, %1 from the centroid")
+                                     .arg(In(displacement.loadCentroidOffMm, "mm"))
+                               : QString()),
+                  QStringLiteral("Displacement at the mesh node nearest the load centroid."),
+                  SheetRows::kPlain);
+    }
+  }
+
+  // Equilibrium against what was applied.
+  double total[3] = {0, 0, 0};
+  const bool bodyForce = StudyBodyForceN(record, total);
+  const StudyTriple bodyTotal{total[0], total[1], total[2]};
+  QString applied = QStringLiteral("None");
+  if (record.hasLoad) {
+    applied =
+        QStringLiteral("Applied %1%2")
+            .arg(In3(record.load.askedForceN, "N", 4),
+                 bodyForce ? QStringLiteral(", plus %1 body load").arg(In3(bodyTotal, "N", 4)) : QString());
+  } else if (bodyForce) {
+    applied = QStringLiteral("%1 body load only").arg(In3(bodyTotal, "N", 4));
+  }
+  ReasonedRow(
+      QStringLiteral("StudyEquilibrium"), QStringLiteral("Equilibrium"),
+      QStringLiteral("Reaction %1 against %2, error %3")
+          .arg(record.hasReactionForceN ? In3(record.reactionForceN, "N", 4) : QStringLiteral("-"), applied,
+               In(record.equilibriumOffN, "N")),
+      bodyForce
+          ? QStringLiteral("Reaction at the fixed nodes against all applied loads, including body loads.")
+          : QStringLiteral("Reaction at the fixed nodes against the applied force. A large error "
+                           "indicates an invalid solve."),
+      record.equilibriumOffN > 1 ? SheetRows::kMuted : SheetRows::kPlain);
+
+  // The loads as the engine applied them.
+  if (record.load.hasPressure) {
+    const auto& pressure = record.load.pressure;
+    ReasonedRow(QStringLiteral("StudyPressure"), QStringLiteral("Pressure"),
+                QStringLiteral("%1 on %2 element faces, %3   %4")
+                    .arg(In(pressure.pressureMPa, "MPa"), QString::number(pressure.faces),
+                         In(pressure.areaMm2, "mm2"), NamedFacesText(pressure.named)),
+                QStringLiteral(
+                    "Applied pressure, positive into the material. Force above is pressure times this area."),
+                SheetRows::kPlain);
+  }
+  if (record.load.hasCoupling) {
+    const auto& coupling = record.load.coupling;
+    ReasonedRow(QStringLiteral("StudyCoupling"), QStringLiteral("Remote Force"),
+                QStringLiteral("Force %1 and moment %2 at %3, distributed over %4 element faces   %5")
+                    .arg(In3(coupling.forceN, "N", 4), In3(coupling.momentNmm, "N mm", 4),
+                         In3(coupling.refMm, "mm", 3), QString::number(coupling.faces),
+                         NamedFacesText(coupling.named)),
+                QStringLiteral(
+                    "Distributed coupling: the load acts at a reference point and is spread over the faces "
+                    "without stiffening them."),
+                SheetRows::kPlain);
+    ReasonedRow(
+        QStringLiteral("StudyCouplingMotion"), QStringLiteral("Remote Displacement"),
+        QStringLiteral("%1   %2").arg(
+            coupling.hasTranslationMm ? In3(coupling.translationMm, "mm", 6) : QStringLiteral("-"),
+            coupling.hasRotationRad ? QStringLiteral("Rotation %1 rad").arg(Vector(coupling.rotationRad, 6))
+                                    : QStringLiteral("No rigid rotation fit")),
+        QStringLiteral("Best-fit rigid motion of the coupled faces about the reference point."),
+        SheetRows::kPlain);
+  }
+  if (record.hasReactionMomentNmm) {
+    ReasonedRow(
+        QStringLiteral("StudyMomentEquilibrium"), QStringLiteral("Moment Equilibrium"),
+        QStringLiteral("Reaction %1 about the reference point, error %2")
+            .arg(In3(record.reactionMomentNmm, "N mm", 4), In(record.momentEquilibriumOffNmm, "N mm")),
+        QStringLiteral("Reaction moment at the fixed nodes against the applied moment."),
+        record.momentEquilibriumOffNmm > 1 ? SheetRows::kMuted : SheetRows::kPlain);
+  }
+  BodyLoadRows(record);
+}
+
+void StudySheet::BodyLoadRows(const StudyRecord& record) {
+  if (!record.hasBodyLoads) return;
+  ReasonedRow(QStringLiteral("StudyBodyLoads"), QStringLiteral("Body Load"), StudyBodyLoadsAreStatic(),
+              QStringLiteral("Body loads are applied as static loads."), SheetRows::kPale);
+  const StudyRecord::BodyLoads& loads = record.bodyLoads;
+  if (loads.hasGravity) {
+    const auto& gravity = loads.gravity;
+    ReasonedRow(
+        QStringLiteral("StudyGravity"), QStringLiteral("Gravity"),
+        QStringLiteral("%1   %2 at %3 m/s2 along %4")
+            .arg(gravity.hasWeightN ? In3(gravity.weightN, "N", 4) : QStringLiteral("-"),
+                 In(gravity.massKg, "kg"), SheetRows::Trimmed(gravity.gMs2, 4),
+                 gravity.hasDirMm ? Vector(gravity.dirMm, 3) : QStringLiteral("-")),
+        QStringLiteral("Weight of the meshed volume at the material density. The reaction above is checked "
+                       "against it."),
+        SheetRows::kPlain);
+  }
+  if (loads.hasSpin) {
+    const auto& spin = loads.spin;
+    ReasonedRow(
+        QStringLiteral("StudySpin"), QStringLiteral("Rotational Velocity"),
+        QStringLiteral("%1 net   %2 radial   %3 rad/s about %4 through %5")
+            .arg(spin.hasForceN ? In3(spin.forceN, "N", 4) : QStringLiteral("-"), In(spin.pullN, "N"),
+                 SheetRows::Trimmed(spin.radPerS, 4),
+                 spin.hasAxisMm ? Vector(spin.axisMm, 3) : QStringLiteral("-"),
+                 spin.hasThroughMm ? In3(spin.throughMm, "mm", 3) : QStringLiteral("-")),
+        QStringLiteral("Centrifugal load over every element. A full ring has zero net force at any speed."),
+        SheetRows::kPlain);
+  }
+}
+
+void StudySheet::MeshRows(const StudyRecord& record, const FieldRecord& field, const QString& whyNoField) {
+  const StudyRecord::Mesh& mesh = record.mesh;
+  Row(QStringLiteral("Mesh"),
+      QStringLiteral("%1 nodes, %2 elements, %3, %4 target, order %5")
+          .arg(QString::number(mesh.nodes), QString::number(mesh.elements), mesh.elementType,
+               In(mesh.sizeMm, "mm"), QString::number(mesh.order)),
+      SheetRows::kPlain);
+  SheetRows::FieldRows(body, bodyLayout, said, info, QStringLiteral("Study"), record.hasField, field,
+                       whyNoField, fieldPick);
+
+  // The fragmented flag is the engine's word for bodies meshed with shared nodes.
+  const bool bonded = mesh.fragmented;
+  QString bodies = QStringLiteral("1");
+  if (mesh.bodies != 1) {
+    const QString how =
+        bonded ? QStringLiteral("Bonded: meshed with shared nodes")
+        : record.hasContact
+            ? QStringLiteral("Separate: %1")
+                  .arg(Plural(int(record.contact.pairs.size()), QStringLiteral("contact pair"),
+                              QStringLiteral("contact pairs")))
+            : QStringLiteral("Separate: no shared nodes");
+    bodies = QStringLiteral("%1, %2").arg(QString::number(mesh.bodies), how);
+  }
+  if (mesh.bodies < 2) {
+    ReasonedRow(QStringLiteral("StudyBodies"), QStringLiteral("Bodies"), bodies,
+                QStringLiteral("Single body."), SheetRows::kPlain);
+  } else {
+    ReasonedRow(
+        QStringLiteral("StudyBodies"), QStringLiteral("Bodies"), bodies,
+        QStringLiteral("Touching bodies are meshed separately unless bonded. Bonded bodies share nodes."),
+        bonded || record.hasContact ? SheetRows::kPlain : SheetRows::kRed);
+  }
+
+  const QString loaded = record.hasLoad
+                             ? QStringLiteral("%1 loaded").arg(QString::number(record.load.nodeCount))
+                         : record.hasBodyLoads ? QStringLiteral("None loaded; body load only")
+                                               : QStringLiteral("No load: modal analysis");
+  if (!record.restraint.regions.isEmpty()) {
+    QStringList regions;
+    for (const StudyRestraintRegion& region : record.restraint.regions) {
+      QString text = QStringLiteral("%1 fixed in %2")
+                         .arg(QString::number(region.nodeCount), region.holds.join(QStringLiteral(", ")));
+      if (region.hasAtMm)
+        text += QStringLiteral(" on a %1 at %2")
+                    .arg(region.kind.isEmpty() ? QStringLiteral("plane") : region.kind,
+                         In3(region.atMm, "mm", 3));
+      regions << text;
+    }
+    ReasonedRow(QStringLiteral("StudyRestraintNodes"), QStringLiteral("Nodes"),
+                QStringLiteral("%1; %2").arg(loaded, regions.join(QStringLiteral("; "))),
+                QStringLiteral("Each region constrains only the listed translations."), SheetRows::kPlain);
+  } else {
+    ReasonedRow(
+        QStringLiteral("StudyRestraintNodes"), QStringLiteral("Nodes"),
+        QStringLiteral("%1 fixed in X, Y, Z, %2").arg(QString::number(record.restraint.nodeCount), loaded),
+        QStringLiteral("Whole plane fixed."), SheetRows::kPlain);
+  }
+}
+
+void StudySheet::MaterialRows(const StudyRecord& record) {
+  Line(bodyLayout, QStringLiteral("Materials:  %1").arg(QString::number(record.materials.size())),
+       SheetRows::kWhite, true);
+  for (int i = 0; i < record.materials.size(); ++i) {
+    const StudyMaterialRow& row = record.materials[i];
+    const auto& material = row.material;
+    ReasonedRow(QStringLiteral("StudyMaterial%1").arg(i + 1),
+                material.name.isEmpty() ? QStringLiteral("Unnamed") : material.name,
+                QStringLiteral("E %1, Poisson %2, yield %3   |   %4 elements, %5, peak %6, mean %7, FOS %8")
+                    .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
+                         material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
+                         QString::number(row.elements), In(row.volumeMm3, "mm3"),
+                         In(row.vonMisesMaxMPa, "MPa"), In(row.vonMisesMeanMPa, "MPa"),
+                         row.hasFactorOfSafety ? SheetRows::Trimmed(row.factorOfSafety, 3)
+                                               : QStringLiteral("None: no yield strength")),
+                row.hasInsideMm
+                    ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))
+                    : QStringLiteral("Single material for the whole part."),
+                SheetRows::kPlain);
+  }
+}
+
+void StudySheet::CaseRows(const StudyRecord& record) {
+  Line(bodyLayout, QStringLiteral("Load Cases:  %1").arg(QString::number(record.cases.size())),
+       SheetRows::kWhite, true);
+  for (int i = 0; i < record.cases.size(); ++i) {
+    const StudyCaseRow& row = record.cases[i];
+    const QString pushed =
+        row.hasLoad ? QStringLiteral("Force %1 on %2 nodes")
+                          .arg(In3(row.load.askedForceN, "N", 4), QString::number(row.load.nodeCount))
+                    : QStringLiteral("Body load only");
+    ReasonedRow(QStringLiteral("StudyCase%1").arg(i + 1), row.name,
+                QStringLiteral("%1   |   peak %2, displacement %3, equilibrium error %4")
+                    .arg(pushed, In(row.stress.vonMisesMaxMPa, "MPa"),
+                         In(row.displacement.alongLoadMeanMm, "mm"), In(row.equilibriumOffN, "N")),
+                QStringLiteral(
+                    "Each case is a step of one solve on one mesh, so the envelope is taken point by point."),
+                SheetRows::kPlain);
+  }
+  if (record.hasEnvelope) {
+    ReasonedRow(
+        QStringLiteral("StudyEnvelope"), QStringLiteral("Envelope"),
+        QStringLiteral("Over %1 cases, mean %2, worst case %3   no single load produces it")
+            .arg(QString::number(record.envelope.cases), In(record.envelope.vonMisesMeanMPa, "MPa"),
+                 record.envelope.worstCase),
+        QStringLiteral("Worst von Mises stress at each integration point over all cases. No displacement is "
+                       "defined for it."),
+        SheetRows::kMuted);
+  }
+  bodyLayout->addSpacing(12);
+}

@@ -1,0 +1,216 @@
+// A stress record on the stress results sheet, from its summary and diagnostics
+// through the answer, the analyses, the mesh, the materials, the load cases and the
+// convergence series to the details of the record.
+
+#include "records/StudySentences.h"
+#include "sheets/SheetRows.h"
+#include "studies/StudyResultFigures.h"
+#include "studies/StudySheet.h"
+
+#include <QFileInfo>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bool haveSeries,
+                      const QString& whyNoSeries, const FieldRecord& field, const QString& whyNoField) {
+  Clear();
+  showing = true;
+  SummaryRows(record, series, haveSeries);
+  QStringList unsettled;
+  const bool matched = DiagnosticsRows(record, series, haveSeries, unsettled);
+
+  bodyLayout->addSpacing(12);
+  Line(bodyLayout, QStringLiteral("Answer"), SheetRows::kWhite, true);
+  AnswerRows(record);
+  ModalRows(record);
+  HarmonicRows(record);
+  BucklingRows(record);
+  ContactRows(record);
+  FatigueRows(record);
+  VesselRows(record);
+  PlasticRows(record);
+
+  bodyLayout->addSpacing(12);
+  Line(bodyLayout, QStringLiteral("Mesh"), SheetRows::kWhite, true);
+  MeshRows(record, field, whyNoField);
+  bodyLayout->addSpacing(12);
+  MaterialRows(record);
+  bodyLayout->addSpacing(12);
+  if (record.cases.size() > 1) CaseRows(record);
+
+  if (haveSeries) {
+    ShowSeries(series, matched);
+  } else if (record.hasConvergence) {
+    ReasonedRow(QStringLiteral("StudySeriesMissing"), QStringLiteral("Convergence"),
+                QStringLiteral("Not available: %1").arg(whyNoSeries),
+                QStringLiteral("Convergence results could not be read."), SheetRows::kRed);
+    bodyLayout->addSpacing(12);
+  }
+  DetailsRows(record, unsettled);
+  bodyLayout->addStretch(1);
+}
+
+void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries) {
+  const bool singular = record.hasConvergence && record.convergence.singular;
+  Line(bodyLayout, QStringLiteral("Summary"), SheetRows::kWhite, true);
+  const bool pushed =
+      record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling;
+  if (pushed) {
+    ReasonedRow(
+        QStringLiteral("StudySummaryPeak"), QStringLiteral("Peak Von Mises Stress (Element)"),
+        QStringLiteral("%1%2%3").arg(In(record.stress.vonMisesMaxMPa, "MPa"),
+                                     record.hasEnvelope ? QStringLiteral(", worst load case") : QString(),
+                                     singular ? QStringLiteral(", singular: not converged") : QString()),
+        QStringLiteral("Highest value at an element integration point; the factor of safety uses it. The "
+                       "colours show the nodal average, which is lower."),
+        singular ? SheetRows::kRed : SheetRows::kWhite);
+    if (record.stress.hasFactorOfSafety) {
+      const double factor = record.stress.factorOfSafety;
+      Row(QStringLiteral("Factor of Safety"), SheetRows::Trimmed(factor, 3),
+          factor < 1 ? SheetRows::kMuted : SheetRows::kPlain);
+    } else {
+      Row(QStringLiteral("Factor of Safety"), QStringLiteral("None"), SheetRows::kPlain);
+    }
+    if (record.displacement.hasPeak)
+      Row(QStringLiteral("Max Displacement"), In(record.displacement.peakMagnitudeMm, "mm"),
+          SheetRows::kPlain);
+  } else {
+    Row(QStringLiteral("peak stress"), QStringLiteral("none: nothing pushes this part"), SheetRows::kPlain);
+  }
+  // The first frequency after the rigid-body modes; a count below none counts as none.
+  const int rigid = std::max(record.modal.rigidModes, 0);
+  if (record.hasModal && rigid < record.modal.frequenciesHz.size())
+    Row(QStringLiteral("Lowest Mode"), In(record.modal.frequenciesHz[rigid], "Hz"), SheetRows::kPlain);
+  Row(QStringLiteral("Load Case"), StudyLoadCaseSaid(record), SheetRows::kPlain);
+  Row(QStringLiteral("Model"), StudyModelSaid(record), SheetRows::kPlain);
+
+  const QString limits = StudyLimitsSaid(record);
+  const qsizetype n = EngineCaveats(record, series, haveSeries).size() + WindowQualifications(record).size();
+  const QString value =
+      n > 0 ? QStringLiteral("%1; %2 below")
+                  .arg(limits, Plural(int(n), QStringLiteral("note"), QStringLiteral("notes")))
+            : limits;
+  if (record.hasConvergence) {
+    ReasonedRow(QStringLiteral("StudySummaryLimits"), QStringLiteral("Limits"), value,
+                QStringLiteral("Results are valid for this mesh. Notes below list further limits."),
+                singular ? SheetRows::kMuted : SheetRows::kPlain);
+  } else {
+    ReasonedRow(
+        QStringLiteral("StudySummaryLimits"), QStringLiteral("Limits"), value,
+        QStringLiteral("This is one mesh's answer. Check Convergence on the study panel solves finer meshes "
+                       "and says whether the peak settles."),
+        SheetRows::kMuted);
+  }
+  if (haveSeries) {
+    const QString converged = StudyConvergedSaid(series);
+    if (!converged.isEmpty())
+      Row(QStringLiteral("Convergence"), converged,
+          converged.startsWith(QLatin1String("converged")) ? SheetRows::kPlain : SheetRows::kMuted);
+  }
+}
+
+bool StudySheet::DiagnosticsRows(const StudyRecord& record, const StudyConverge& series, bool haveSeries,
+                                 QStringList& unsettled) {
+  bodyLayout->addSpacing(12);
+  Line(bodyLayout, QStringLiteral("Diagnostics"), SheetRows::kWhite, true);
+  const QStringList caveats = EngineCaveats(record, series, haveSeries);
+  const qsizetype k = caveats.size();
+  const QStringList qualifications = WindowQualifications(record);
+
+  // The series' own notes stand last among the caveats; when each of them belongs to
+  // a row of the convergence section, they are shown there instead.
+  bool matched = false;
+  int r = 1;
+  QString why;
+  unsettled.clear();
+  qsizetype shown = k;
+  if (haveSeries) {
+    const qsizetype m = series.mismatches.size();
+    r = SeriesCaveatsAgainstRows(series, unsettled, why);
+    if (r == 0) {
+      matched = true;
+      if (m >= 1 && m <= k) shown = k - m;
+    }
+  }
+
+  if (k > 0) {
+    const qsizetype m = series.mismatches.size();
+    ReasonedRow(QStringLiteral("StudyEngineCaveats"), QStringLiteral("Solver Notes"),
+                QStringLiteral("%1, %2%3")
+                    .arg(Plural(int(k), QStringLiteral("mismatch"), QStringLiteral("mismatches")),
+                         haveSeries ? QStringLiteral("from study and convergence results")
+                                    : QStringLiteral("from study results"),
+                         matched ? QStringLiteral("; %1 convergence notes below").arg(QString::number(m))
+                                 : QString()),
+                matched          ? QStringLiteral("Every convergence note is listed below.")
+                : !why.isEmpty() ? why
+                                 : QStringLiteral("Solver notes, in solver order."),
+                SheetRows::kMuted);
+  } else {
+    ReasonedRow(QStringLiteral("StudyEngineCaveats"), QStringLiteral("Solver Notes"),
+                QStringLiteral("None, %1")
+                    .arg(haveSeries ? QStringLiteral("in study and convergence results")
+                                    : QStringLiteral("in study results")),
+                QStringLiteral("Mesh, solve and equilibrium checks passed. Convergence is not implied."),
+                SheetRows::kPlain);
+  }
+  if (r == 2)
+    Row(QString(),
+        QStringLiteral("Some convergence notes could not be matched: %1. All are listed below.").arg(why),
+        SheetRows::kRed);
+
+  notes = NotesOf(record, series, haveSeries);
+  for (qsizetype i = 0; i < shown; ++i)
+    ReasonedRow(QStringLiteral("StudyEngineCaveat%1").arg(i + 1), QString(), caveats[i],
+                QStringLiteral("Solver message"), SheetRows::kMuted);
+  bodyLayout->addSpacing(10);
+
+  if (qualifications.isEmpty()) {
+    Row(QStringLiteral("Kesk Notes"), QStringLiteral("None"), SheetRows::kPlain);
+  } else {
+    Row(QStringLiteral("Kesk Notes"), QString::number(qualifications.size()), SheetRows::kMuted);
+  }
+  const int width = SheetRows::QualificationValueWidth(body, qualifications);
+  for (int j = 0; j < qualifications.size(); ++j) {
+    const SheetRows::Qualification q = SheetRows::ReadQualification(qualifications[j]);
+    QLabel* row = SheetRows::QualificationRow(body, bodyLayout, said, q, width);
+    SheetRows::MarkReasoned(row, info, QStringLiteral("StudyWindowCaveat%1").arg(j + 1),
+                            SheetRows::QualificationWhy(q));
+  }
+  return matched;
+}
+
+void StudySheet::DetailsRows(const StudyRecord& record, const QStringList& unsettled) {
+  Line(bodyLayout, QStringLiteral("Details"), SheetRows::kWhite, true);
+  Row(QStringLiteral("Study"),
+      QStringLiteral("%1, structural study of %2")
+          .arg(record.name, QFileInfo(record.of.path).completeBaseName()),
+      SheetRows::kWhite);
+  Row(QStringLiteral("Solver"), record.engine, SheetRows::kPale);
+  Row(QStringLiteral("Solved"), record.recordedAt, SheetRows::kMuted);
+  QStringList unshown = record.unreadMembers + record.unreadInnerMembers;
+  std::sort(unshown.begin(), unshown.end());
+  if (!unshown.isEmpty()) {
+    ReasonedRow(QStringLiteral("StudyUnshown"), QStringLiteral("Not Shown"),
+                unshown.join(QStringLiteral(", ")),
+                QStringLiteral("Result fields without a row on this page."), SheetRows::kPale);
+  } else {
+    ReasonedRow(QStringLiteral("StudyUnshown"), QStringLiteral("Not Shown"), QStringLiteral("None"),
+                QStringLiteral("All result fields are shown above."), SheetRows::kPlain);
+  }
+  bodyLayout->addSpacing(12);
+  if (!record.askedFor.isEmpty()) {
+    Row(QStringLiteral("Requested"), QString::number(record.askedFor.size()), SheetRows::kPale);
+    for (const QString& sentence : record.askedFor)
+      Row(QString(), sentence, SheetRows::kMuted)->setProperty("engineWords", true);
+  }
+  QStringList missing;
+  for (const QString& name : unsettled)
+    if (!rowNames.contains(name)) missing << name;
+  if (!missing.isEmpty())
+    Row(QString(),
+        QStringLiteral("Notes on %1 are not shown here. See %2.")
+            .arg(missing.join(QStringLiteral(", ")), record.convergence.record),
+        SheetRows::kRed);
+}
