@@ -224,6 +224,8 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
       const QMargins margins = steps->contentsMargins();
       steps->setFixedHeight(rows * each + 2 * steps->frameWidth() + margins.top() + margins.bottom());
     };
+    // A long value is elided in its column; a horizontal bar would cover the last row.
+    steps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(steps->model(), &QAbstractItemModel::rowsInserted, this, fitSteps);
     connect(steps->model(), &QAbstractItemModel::rowsRemoved, this, fitSteps);
     fitSteps();
