@@ -8,6 +8,11 @@
 //   KESK_STANDIN_FACES_CURVED  a count: adds that many curved faces and two "Circle" edges
 //                              (with "radiusMm" and "centreMm") after the box's faces and
 //                              edges, so that the window's counts and round edges can be seen
+//   KESK_STANDIN_FACES_TOKENS  "figures": each box face's token is written as the part session
+//                              writes one (kind:geometry:area:centre:axis:-:index), so that a
+//                              face can be found again by its figures on a revised part
+//   KESK_STANDIN_FACES_REFUSE  a sentence: the listing says it and exits 1
+//   KESK_STANDIN_FACES_SLEEP_MS  waits this many ms after reading the part, then answers
 
 #include "DescribedBoxes.h"
 #include "PartNodes.h"
@@ -22,6 +27,20 @@
 
 namespace {
 
+QString FacesThree(const QJsonArray& three) {
+  return QStringLiteral("%1,%2,%3")
+      .arg(QString::number(three.at(0).toDouble()), QString::number(three.at(1).toDouble()),
+           QString::number(three.at(2).toDouble()));
+}
+
+// A box face's token in the part session's form, read from the face's own members.
+QString FacesFigureToken(const QJsonObject& face, int index) {
+  return QStringLiteral("face:%1:%2:%3:%4:-:%5")
+      .arg(face.value(QLatin1String("geometry")).toString(), QString::number(face.value(QLatin1String("sizeMm")).toDouble()),
+           FacesThree(face.value(QLatin1String("centreMm")).toArray()), FacesThree(face.value(QLatin1String("axis")).toArray()),
+           QString::number(index));
+}
+
 int CadFaces(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.contains(QLatin1String("--by-node"))) return PartNodes::FacesByNode(operands);
@@ -29,6 +48,11 @@ int CadFaces(const QStringList& args) {
   if ((operands.size() != 2 && !limited) || operands.at(0) != QLatin1String("--of")) {
     Verbs::Say(QStringLiteral("cad faces takes --of and one STEP file, and --limit with a number"));
     return 2;
+  }
+  const QString refusal = qEnvironmentVariable("KESK_STANDIN_FACES_REFUSE");
+  if (!refusal.isEmpty()) {
+    Verbs::Say(refusal);
+    return 1;
   }
   const QString path = operands.at(1);
   QFile file(path);
@@ -41,9 +65,15 @@ int CadFaces(const QStringList& args) {
     Verbs::Say(QStringLiteral("%1 holds no solid the stand-in can read").arg(path));
     return 1;
   }
+  const bool figures = qEnvironmentVariable("KESK_STANDIN_FACES_TOKENS") == QLatin1String("figures");
   QJsonArray listed;
-  for (qsizetype b = 0; b < boxes.size(); ++b)
-    for (const QJsonValue& face : DescribedBoxes::FacesOf(boxes[b], int(b) + 1)) listed.append(face);
+  for (qsizetype b = 0; b < boxes.size(); ++b) {
+    for (const QJsonValue& value : DescribedBoxes::FacesOf(boxes[b], int(b) + 1)) {
+      QJsonObject face = value.toObject();
+      if (figures) face.insert("token", FacesFigureToken(face, int(listed.size()) + 1));
+      listed.append(face);
+    }
+  }
   // The first box's edges as the part session lists the same box (PartPreview's
   // Subshapes): four along each axis, each with its length and midpoint, so that the
   // window finds every listed edge among the session's own. The session stands every
@@ -85,6 +115,8 @@ int CadFaces(const QStringList& args) {
           {"radiusMm", radius},
           {"centreMm", QJsonArray{first.size[0] / 2, first.size[1] / 2, i == 0 ? first.size[2] : 0.0}}});
     }
+  const int sleepMs = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_SLEEP_MS");
+  if (sleepMs > 0 && !Verbs::Pause(sleepMs)) return 130;
   Verbs::PrintJson(QJsonObject{{"of", path}, {"listed", listed}});
   return 0;
 }

@@ -1,12 +1,18 @@
 // "cad mesh <spec> --json": meshes the part a study spec names, the stand-in's way. The
-// part is the box a stand-in STEP file describes ("a box of X x Y x Z mm"), else a
-// 20 mm cube; it is cut into cells of about the spec's "meshSizeMm", six tetrahedra a
+// part is the first box a stand-in STEP file describes (its words "a box of X x Y x Z
+// mm", or the part spec a part session exported, where it stands), else a 20 mm cube
+// at the origin; it is cut into cells of about the spec's "meshSizeMm", six tetrahedra a
 // cell. The surface goes into "<name>.mesh-surface.json" beside the spec, and the answer
 // names it, with the counts, the element type of the spec's "elementOrder", the edge
 // lengths and a worst quality. Progress lines go to standard error.
 //
-//   KESK_STANDIN_MESH_LOG  a file: each run appends its spec's name and size, one line
+//   KESK_STANDIN_MESH_LOG     a file: each run appends its spec's name and size, one line
+//   KESK_STANDIN_MESH_ANSWER  what the surface the answer names is in place of the surface:
+//     "field-out"      a symbolic link to /etc/passwd, a file outside the folder
+//     "fifo"           a FIFO that nothing ever writes
+//     "bad-triangles"  a surface whose last triangle names a vertex past the last
 
+#include "DescribedBoxes.h"
 #include "Verbs.h"
 
 #include <QFile>
@@ -20,29 +26,28 @@
 #include <array>
 #include <cmath>
 
+#include <sys/stat.h>
+
 namespace {
 
-std::array<double, 3> MeshedBoxOf(const QString& partPath) {
-  QFile file(partPath);
-  if (file.open(QIODevice::ReadOnly)) {
-    static const QRegularExpression box(
-        QStringLiteral("a box of ([0-9.eE+-]+) x ([0-9.eE+-]+) x ([0-9.eE+-]+) mm"));
-    const QRegularExpressionMatch m = box.match(QString::fromUtf8(file.read(4096)));
-    if (m.hasMatch()) return {m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble()};
-  }
-  return {20, 20, 20};
+DescribedBoxes::Box MeshedBoxOf(const QString& partPath) {
+  const QList<DescribedBoxes::Box> boxes = DescribedBoxes::OfFile(partPath);
+  if (!boxes.isEmpty()) return boxes.first();
+  DescribedBoxes::Box cube;
+  cube.size = {20, 20, 20};
+  return cube;
 }
 
 // The grid of one side of the box: axes u and v span it, w is held at the given level.
 void MeshSide(QJsonArray& vertices, QJsonArray& triangles, int u, int v, int w, double level,
-              const std::array<double, 3>& size, const std::array<int, 3>& cells) {
+              const std::array<double, 3>& lo, const std::array<double, 3>& size, const std::array<int, 3>& cells) {
   const int first = int(vertices.size() / 3);
   for (int j = 0; j <= cells[v]; ++j) {
     for (int i = 0; i <= cells[u]; ++i) {
       std::array<double, 3> p{};
-      p[u] = size[u] * i / cells[u];
-      p[v] = size[v] * j / cells[v];
-      p[w] = level;
+      p[u] = lo[u] + size[u] * i / cells[u];
+      p[v] = lo[v] + size[v] * j / cells[v];
+      p[w] = lo[w] + level;
       vertices.append(p[0]);
       vertices.append(p[1]);
       vertices.append(p[2]);
@@ -87,7 +92,9 @@ int CadMesh(const QStringList& args) {
     return 1;
   }
   Verbs::Say(QStringLiteral("Meshing %1 at %2 mm").arg(of, QString::number(sizeMm)));
-  const std::array<double, 3> box = MeshedBoxOf(of);
+  const DescribedBoxes::Box meshed = MeshedBoxOf(of);
+  const std::array<double, 3>& box = meshed.size;
+  const std::array<double, 3>& lo = meshed.lo;
   std::array<int, 3> cells{};
   double shortest = 1e300;
   double longest = 0;
@@ -99,20 +106,36 @@ int CadMesh(const QStringList& args) {
   }
   QJsonArray vertices;
   QJsonArray triangles;
-  MeshSide(vertices, triangles, 0, 1, 2, 0, box, cells);
-  MeshSide(vertices, triangles, 0, 1, 2, box[2], box, cells);
-  MeshSide(vertices, triangles, 0, 2, 1, 0, box, cells);
-  MeshSide(vertices, triangles, 0, 2, 1, box[1], box, cells);
-  MeshSide(vertices, triangles, 1, 2, 0, 0, box, cells);
-  MeshSide(vertices, triangles, 1, 2, 0, box[0], box, cells);
+  MeshSide(vertices, triangles, 0, 1, 2, 0, lo, box, cells);
+  MeshSide(vertices, triangles, 0, 1, 2, box[2], lo, box, cells);
+  MeshSide(vertices, triangles, 0, 2, 1, 0, lo, box, cells);
+  MeshSide(vertices, triangles, 0, 2, 1, box[1], lo, box, cells);
+  MeshSide(vertices, triangles, 1, 2, 0, 0, lo, box, cells);
+  MeshSide(vertices, triangles, 1, 2, 0, box[0], lo, box, cells);
   const QString surfaceName = QStringLiteral("%1.mesh-surface.json").arg(name);
-  QFile surface(surfaceName);
-  if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-    Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
-    return 1;
+  const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_MESH_ANSWER");
+  if (answerInstead == QLatin1String("bad-triangles")) triangles.replace(triangles.size() - 1, int(vertices.size() / 3));
+  QFile::remove(surfaceName);
+  if (answerInstead == QLatin1String("field-out")) {
+    if (!QFile::link(QStringLiteral("/etc/passwd"), surfaceName)) {
+      Verbs::Say(QStringLiteral("%1 could not be linked").arg(surfaceName));
+      return 1;
+    }
+  } else if (answerInstead == QLatin1String("fifo")) {
+    if (::mkfifo(QFile::encodeName(surfaceName).constData(), 0600) != 0) {
+      Verbs::Say(QStringLiteral("%1 could not be made a FIFO").arg(surfaceName));
+      return 1;
+    }
+  } else {
+    QFile surface(surfaceName);
+    if (!surface.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+      Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(surfaceName, surface.errorString()));
+      return 1;
+    }
+    surface.write(
+        QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
+    surface.close();
   }
-  surface.write(QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson(QJsonDocument::Compact));
-  surface.close();
   const int step = order == 1 ? 1 : 2;
   const qint64 nodes = qint64(step * cells[0] + 1) * (step * cells[1] + 1) * (step * cells[2] + 1);
   const qint64 elements = qint64(6) * cells[0] * cells[1] * cells[2];

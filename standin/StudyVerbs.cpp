@@ -3,14 +3,28 @@
 // beside the spec as "<name>.cadstress.json" or "<name>.cadthermal.json" and printed.
 // A stress study is solved when it names held faces and loaded faces; a thermal study
 // when it holds at least one temperature or film. A spec that names no part (a sample's
-// study, run on its copy) is answered unsolved. Progress lines go to standard error.
+// study, run on its copy) is answered unsolved. A stress spec whose "convergence" gives
+// "sizesMm" is solved on each of those meshes, and the series is written beside it as
+// "<name>.cadconverge.json", which the record names. Progress lines go to standard error.
 //
 //   KESK_STANDIN_STUDY_REFUSE  a sentence: the solve refuses with it and exit code 1
 //   KESK_STANDIN_RUNS_REFUSE   the same, shared with the other runs
 //   KESK_STANDIN_STUDY_LOG     a file: each run appends its arguments, one line
+//   KESK_STANDIN_STUDY_ANSWER  how the stress solve answers in place of its record:
+//     "slow"         starts a grandchild in its process group, which writes its pid into
+//                    "<name>.grandchild" and lives 60 s, then works 60 s before answering
+//     "empty"        says nothing and prints nothing, exit 1
+//     "stderr"       says a sentence of CalculiX's on standard error only, exit 1
+//     "compute-host" says that the compute host refused the study, exit 1
+//     "array"        prints a JSON array
+//     "not-json"     prints a line that is not JSON
+//     "unreadable"   prints a JSON object that is not a stress record
+//     "unsolved"     the record says it was not solved, with one mismatch
+//     "series-out"   the record names a convergence series outside the folder
 
 #include "Verbs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -20,6 +34,10 @@
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -69,7 +87,7 @@ bool NamesFaces(const QJsonObject& block) {
 int StudyAnswer(const QJsonObject& record, const QString& suffix) {
   const QString name = record.value(QLatin1String("name")).toString() + suffix;
   QJsonObject answer = record;
-  answer.insert(QStringLiteral("mismatches"), QJsonArray());
+  if (!answer.contains(QLatin1String("mismatches"))) answer.insert(QStringLiteral("mismatches"), QJsonArray());
   QSaveFile out(name);
   const QByteArray bytes = QJsonDocument(answer).toJson();
   if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
@@ -80,16 +98,111 @@ int StudyAnswer(const QJsonObject& record, const QString& suffix) {
   return 0;
 }
 
+// A child of this run in its process group that notes its pid beside the spec and
+// lives a minute unless the group is killed.
+void StressGrandchild(const QString& name) {
+  const QByteArray file = QFile::encodeName(name + QStringLiteral(".grandchild"));
+  if (::fork() != 0) return;
+  // Only plain system calls after the fork.
+  const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (fd >= 0) {
+    char line[32];
+    const int size = std::snprintf(line, sizeof line, "%d\n", static_cast<int>(::getpid()));
+    if (::write(fd, line, static_cast<size_t>(size)) < 0) _exit(1);
+    ::close(fd);
+  }
+  for (int tenths = 0; tenths < 600; ++tenths) ::usleep(100000);
+  _exit(0);
+}
+
+// The answers in place of a record; true when the run is over with exitCode.
+bool StressAnswersInstead(const QString& how, const QString& name, int& exitCode) {
+  exitCode = 1;
+  if (how == QLatin1String("slow")) {
+    StressGrandchild(name);
+    Verbs::Say(QStringLiteral("Meshing"));
+    if (!Verbs::Pause(60000)) return true;
+    return false;
+  }
+  if (how == QLatin1String("empty")) return true;
+  if (how == QLatin1String("stderr")) {
+    Verbs::Say(QStringLiteral("CalculiX stopped: the stiffness matrix is singular"));
+    return true;
+  }
+  if (how == QLatin1String("compute-host")) {
+    Verbs::Say(QStringLiteral("the Compute Host solver-2 refused the study: its queue is full"));
+    return true;
+  }
+  exitCode = 0;
+  if (how == QLatin1String("array")) {
+    Verbs::PrintJson(QJsonArray{QJsonObject{{"name", name}}});
+    return true;
+  }
+  if (how == QLatin1String("not-json")) {
+    std::fputs("CalculiX 2.21 finished\n", stdout);
+    return true;
+  }
+  if (how == QLatin1String("unreadable")) {
+    Verbs::PrintJson(QJsonObject{{"name", name}, {"engine", "kesk stress (stand-in)"}});
+    return true;
+  }
+  return false;
+}
+
+// The series of a convergence run on the spec's meshes: the peak settles as the mesh
+// gets finer.
+QJsonObject StressSeries(const QString& name, const QJsonArray& sizes, double peak) {
+  QJsonArray meshes;
+  QJsonArray peaks;
+  for (qsizetype i = 0; i < sizes.size(); ++i) {
+    const double size = sizes.at(i).toDouble();
+    const double reached = peak * (1 - 0.02 / double((i + 1) * (i + 1)));
+    peaks.append(reached);
+    meshes.append(QJsonObject{{"meshSizeMm", size},
+                              {"nodes", qint64(1000 * (i + 1) * (i + 1))},
+                              {"elements", qint64(600 * (i + 1) * (i + 1))},
+                              {"elementType", "C3D10"},
+                              {"tookSeconds", 0.5 * double(i + 1)},
+                              {"vonMisesMaxMPa", reached},
+                              {"vonMisesMeanMPa", reached / 6},
+                              {"alongLoadMeanMm", reached / 10000}});
+  }
+  return QJsonObject{
+      {"name", name},
+      {"engine", "kesk stress (stand-in)"},
+      {"stressRecord", name + QStringLiteral(".cadstress.json")},
+      {"plan", QJsonObject{{"sizesMm", sizes}, {"solves", int(sizes.size())}, {"perSolveSeconds", 300},
+                           {"budgetSeconds", 900}, {"worstCaseSeconds", 900}, {"says", QJsonArray()}}},
+      {"meshes", meshes},
+      {"quantities", QJsonArray{QJsonObject{{"what", "peak von Mises stress"},
+                                            {"field", "stress.vonMisesMaxMPa"},
+                                            {"unit", "MPa"},
+                                            {"values", peaks},
+                                            {"verdict", "settled"},
+                                            {"says", ""}}}},
+      {"peak", QJsonObject{{"singular", false}, {"decided", true}, {"why", QJsonArray()}}},
+      {"settledWithin", 0.01},
+      {"claims", QJsonArray()},
+      {"doesNotClaim", QJsonArray{"that the peak is the true stress at a sharp corner"}},
+      {"askedFor", QJsonArray()},
+      {"mismatches", QJsonArray()}};
+}
+
 int CadStress(const QStringList& args) {
   QJsonObject spec;
   if (!StudySpecRead(args, QStringLiteral("stress"), spec)) return 1;
+  const QString studyName = spec.value(QLatin1String("name")).toString();
+  const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER");
+  int insteadCode = 0;
+  if (StressAnswersInstead(answerInstead, studyName, insteadCode)) return insteadCode;
   const QJsonObject load = spec.value(QLatin1String("load")).toObject();
   const QJsonArray forceN = load.value(QLatin1String("forceN")).toArray();
   const double force[3] = {forceN.at(0).toDouble(), forceN.at(1).toDouble(), forceN.at(2).toDouble()};
   const double pressureMPa = load.value(QLatin1String("pressureMPa")).toDouble();
   const double magnitude = std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]);
   const double peak = magnitude > 0 ? magnitude / 10 : pressureMPa * 3;
-  const bool solved = NamesFaces(spec.value(QLatin1String("restraint")).toObject()) && NamesFaces(load);
+  const bool solved = NamesFaces(spec.value(QLatin1String("restraint")).toObject()) && NamesFaces(load) &&
+                      answerInstead != QLatin1String("unsolved");
   const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
@@ -99,7 +212,7 @@ int CadStress(const QStringList& args) {
     material.insert(QStringLiteral("youngsModulusMPa"), 210000);
     material.insert(QStringLiteral("poissonsRatio"), 0.3);
   }
-  const QJsonObject record{
+  QJsonObject record{
       {"name", spec.value(QLatin1String("name")).toString()},
       {"engine", "kesk stress (stand-in)"},
       {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},
@@ -110,6 +223,28 @@ int CadStress(const QStringList& args) {
       {"displacement", QJsonObject{{"alongLoadMeanMm", peak / 10000}}},
       {"stress", QJsonObject{{"vonMisesMaxMPa", peak}}},
       {"cases", QJsonArray{QJsonObject{{"name", "load"}, {"stress", QJsonObject{{"vonMisesMaxMPa", peak}}}}}}};
+  if (answerInstead == QLatin1String("unsolved"))
+    record.insert("mismatches", QJsonArray{"the load found no nodes on the faces it names"});
+  const QJsonArray sizes = spec.value(QLatin1String("convergence")).toObject().value(QLatin1String("sizesMm")).toArray();
+  if (!sizes.isEmpty()) {
+    for (const QJsonValue& size : sizes) Verbs::Say(QStringLiteral("Solving the mesh at %1 mm").arg(size.toDouble()));
+    const QString seriesName = studyName + QStringLiteral(".cadconverge.json");
+    QSaveFile series(seriesName);
+    const QByteArray bytes = QJsonDocument(StressSeries(studyName, sizes, peak)).toJson();
+    if (!series.open(QIODevice::WriteOnly) || series.write(bytes) != bytes.size() || !series.commit()) {
+      Verbs::Say(QStringLiteral("%1 could not be written: %2").arg(seriesName, series.errorString()));
+      return 1;
+    }
+    record.insert("convergence", QJsonObject{{"record", seriesName},
+                                             {"meshes", int(sizes.size())},
+                                             {"peak", "settled"},
+                                             {"singular", false}});
+  } else if (answerInstead == QLatin1String("series-out")) {
+    record.insert("convergence", QJsonObject{{"record", QStringLiteral("../%1.cadconverge.json").arg(studyName)},
+                                             {"meshes", 3},
+                                             {"peak", "settled"},
+                                             {"singular", false}});
+  }
   return StudyAnswer(record, QStringLiteral(".cadstress.json"));
 }
 

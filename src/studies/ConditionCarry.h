@@ -1,12 +1,50 @@
 #pragma once
 
 // The aids with which a study panel keeps its conditions on the part across a
-// revision of its file, knowing nothing of the panel itself.
+// revision of its file, knowing nothing of the panel itself: whether the subject is
+// still the same file, the engine's listing of the revised part's faces, a picked face
+// found again in that listing, and the sentences that say what became of a condition.
 
+#include <QJsonArray>
 #include <QString>
+
+#include <array>
+#include <functional>
+
+class QObject;
 
 // True only when path is not empty and is the subject still: the same path and note,
 // the subject known (measured or being measured), and the file's stamp (FileStamp) what
 // it was when it became the subject.
 bool SameSubjectStill(const QString& path, const QString& note, const QString& subject, const QString& subjectNote,
                       bool known, const QString& stamp);
+
+// Lists the faces of the part file through the engine ("cad faces --of <file>", with
+// JSON output, in the part's folder, 120 s), owned by owner. done gets ok (the child ran
+// and exited 0), the answer's "listed" array (empty unless ok) and the reply's sentence;
+// always through the event loop, never inside the call.
+void ListFacesOf(QObject* owner, const QString& partPath,
+                 std::function<void(bool ok, const QJsonArray& listed, const QString& sentence)> done);
+
+// Where a picked face went on a revised part.
+struct FaceCarried {
+  enum State { Kept = 0, Moved = 1, NotKept = 2 };
+  int state = NotKept;
+  QString token;  // the face's token on the revised part
+  QString name;   // "%1 %2 %3": its ref, geometry and area
+  std::array<double, 3> centre{};
+  bool plane = false;
+  std::array<double, 3> normal{0, 0, 1};  // a plane's axis, else (0, 0, 1)
+  double distance = 0;                    // mm between the old and the new centre; 0 when kept
+};
+
+// The face the old token names, found again in the listing of the revised part: the
+// same face kept; else moved to the nearest listed face of the same geometry whose
+// axis, when it has one, points the same way (the first listed on equal distances);
+// else not kept. A token that does not read as one face is never kept.
+FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed);
+
+// What became of a condition that stood on a picked face (oldName its name then).
+QString CarriedSentence(const QString& label, const QString& oldName, const FaceCarried& carried);
+// What became of a condition that stood on a side of the part (where: the side's words).
+QString SideCarriedSentence(const QString& label, const QString& where, bool kept);

@@ -1,9 +1,9 @@
 #include "studies/MeshAnswer.h"
-#include <QSaveFile>
-#include "common/FileNames.h"
 
 #include "common/EngineWords.h"
-#include "sheets/SheetRows.h"
+#include "common/FileNames.h"
+#include "common/Figures.h"
+#include "common/Sidecar.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSaveFile>
 
 #include <cmath>
 
@@ -28,6 +29,11 @@ qint64 MeshWholeOr(const QJsonValue& value, qint64 fallback) {
   const double number = value.toDouble();
   if (!std::isfinite(number) || std::floor(number) != number || std::fabs(number) > 9.0e15) return fallback;
   return qint64(number);
+}
+
+// A figure of the mesh sentence: at most two decimals.
+QString MeshFigure(double value) {
+  return Figures::Places(value, 2, Figures::Zeros::Trim);
 }
 
 QJsonObject MeshObjectOf(const QByteArray& text) {
@@ -112,12 +118,18 @@ bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order,
     why = kMeshNotARecord;
     return false;
   }
-  QFile file(QDir(folder).filePath(fieldName));
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = QStringLiteral("%1 could not be opened: %2").arg(fieldName, file.errorString());
+  // The name comes from the engine's answer: only a regular file inside the run folder,
+  // under the size cap, is read, so that a name leading out, a FIFO or a huge file never
+  // reaches or hangs the window.
+  QString path;
+  if (!Sidecar::Inside(folder, fieldName, path, why)) return false;
+  QByteArray bytes;
+  QString error;
+  if (!Sidecar::ReadCapped(path, bytes, error)) {
+    why = QStringLiteral("%1 could not be opened: %2").arg(fieldName, error);
     return false;
   }
-  const QJsonObject surface = MeshObjectOf(file.readAll());
+  const QJsonObject surface = MeshObjectOf(bytes);
   const QJsonArray vertices = surface.value(QLatin1String("vertices")).toArray();
   const QJsonArray triangles = surface.value(QLatin1String("triangles")).toArray();
   if (vertices.isEmpty() || vertices.size() % 3 != 0 || triangles.isEmpty() || triangles.size() % 3 != 0) {
@@ -147,10 +159,10 @@ bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order,
   const QString type = mesh.value(QLatin1String("elementType")).toString().section(QLatin1Char(' '), 0, 0);
   QString said = QStringLiteral("%1 nodes, %2 %3 elements, edges %4 to %5 mm")
                      .arg(QString::number(nodes), QString::number(elements), type,
-                          SheetRows::Trimmed(edges.value(QLatin1String("min")).toDouble(0), 2),
-                          SheetRows::Trimmed(edges.value(QLatin1String("max")).toDouble(0), 2));
+                          MeshFigure(edges.value(QLatin1String("min")).toDouble(0)),
+                          MeshFigure(edges.value(QLatin1String("max")).toDouble(0)));
   const QJsonValue worst = quality.value(QLatin1String("worst"));
-  if (worst.isDouble()) said += QStringLiteral(", worst quality %1").arg(SheetRows::Trimmed(worst.toDouble(), 2));
+  if (worst.isDouble()) said += QStringLiteral(", worst quality %1").arg(MeshFigure(worst.toDouble()));
   answer.field = field;
   answer.said = said;
   return true;

@@ -12,6 +12,8 @@
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
 #include "studies/BodyMaterials.h"
+#include "studies/StudySetup.h"
+#include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
 
 #include <QCheckBox>
@@ -21,6 +23,7 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -200,10 +203,51 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupLayout->setSpacing(0);
     steps->setParent(setupWidget);
     setupLayout->addWidget(steps);
+    setup = new StudySetup(setupWidget);
+    setupLayout->addWidget(setup);
+    // The stage stands over Solve, where a run is started and stopped.
+    StudyStageBox* stageBox = setup->StageBox();
+    if (QLayout* own = setup->layout()) own->removeWidget(stageBox);
+    stageBox->setParent(bar);
+    barLayout->insertWidget(0, stageBox);
     setupScroll->setWidget(setupWidget);
     outer->insertWidget(0, setupScroll, 1);
     for (int i = 0; i < outer->count(); ++i)
       if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
+    // The steps are as tall as the rows they show: while the steps and the summary fit in
+    // the area the summary would otherwise squeeze them to a sliver, and once they do not
+    // the steps would stand at a list's height with empty rows under them.
+    const auto fitSteps = [this] {
+      int rows = 0;
+      for (QTreeWidgetItemIterator it(steps); *it; ++it) ++rows;
+      const int each = std::max(steps->sizeHintForRow(0), steps->fontMetrics().height() + 4);
+      const QMargins margins = steps->contentsMargins();
+      steps->setFixedHeight(rows * each + 2 * steps->frameWidth() + margins.top() + margins.bottom());
+    };
+    // A long value is elided in its column; a horizontal bar would cover the last row.
+    steps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(steps->model(), &QAbstractItemModel::rowsInserted, this, fitSteps);
+    connect(steps->model(), &QAbstractItemModel::rowsRemoved, this, fitSteps);
+    fitSteps();
+    connect(setup, &StudySetup::BodyChosen, this, [this](int body) {
+      if (solids > 1 && bodies) bodies->SelectRow(body);
+      emit BodyChosenInPanel(BodyPicked());
+    });
+    connect(setup, &StudySetup::MaterialChosen, this,
+            [this](int body, const QString& card) { MaterialForBody(body, card); });
+    connect(setup, &StudySetup::AddFacesWanted, this, &StudyPanel::FacesWanted);
+    connect(setup, &StudySetup::RemoveFaceWanted, this, [this](const QString& role, int index) {
+      QString reason;
+      RemoveFace(role, index, reason);
+    });
+    connect(setup, &StudySetup::ForceEdited, this, [this](double value, int direction, bool reverse) {
+      QString reason;
+      SetForceValue(value, direction, reverse, reason);
+    });
+    connect(setup, &StudySetup::PressureEdited, this, [this](double value) {
+      QString reason;
+      SetPressureValue(value, reason);
+    });
   }
 
   if (qEnvironmentVariable("KESK_TIMING") == QLatin1String("baseline")) AskTheMaterialLibrary();
@@ -663,7 +707,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   bar->addWidget(checkConvergence);
   runHere = RunHere::Button(
       barPage, QStringLiteral("study"), QStringLiteral("study.run-here"), runningHere,
-      [this](QString& why) { return Start(why); }, [this](const QString& why) { SettleWith(Failed, why); });
+      [this](QString& why) { return Start(why); }, [this](const QString& why) { Settle(Refused, why); });
   bar->addWidget(runHere);
   elapsedLine = Note(bar, barPage, kPanelSlate);
   HandId(elapsedLine, QStringLiteral("study.elapsed"));
@@ -738,7 +782,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   });
   connect(solveButton, &QPushButton::clicked, this, [this] {
     QString why;
-    if (!Start(why)) SettleWith(Failed, why);
+    if (!Start(why)) Settle(Refused, why);
+  });
+  connect(checkConvergence, &QPushButton::clicked, this, [this] {
+    QString why;
+    if (!CheckConvergence(why)) Settle(Refused, why);
   });
   connect(stopButton, &QPushButton::clicked, this, &StudyPanel::Stop);
   connect(moreSettings, &QPushButton::clicked, this, [this] { ShowMoreSettings(formScroll->isHidden()); });
@@ -799,10 +847,5 @@ bool StudyPanel::FocusControl(const QString& name, QString& answer) {
 }
 
 bool StudyPanel::BusyBarShown() const {
-  // The setup view's stage box holds the busy bar; without a setup view there is none.
-  return false;
+  return setup && setup->BusyShown();
 }
-
-void StudyPanel::RefreshSetup() {}
-
-void StudyPanel::UpdateStage() {}

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -33,6 +34,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class BodyMaterials;
 class QCheckBox;
@@ -43,6 +45,7 @@ class QShowEvent;
 class QSpinBox;
 class QTimer;
 class QVBoxLayout;
+class StudySetup;
 class StudyStepsView;
 
 // The elapsed clock of a study panel: a new, invalid clock and a 500 ms timer (child of
@@ -55,8 +58,10 @@ class StudyPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // The numbers a solve settles with; any other value settles nothing.
-  enum Outcome { Running = 1, Solved = 2, SolveFailed = 3, Failed = 4, Stopped = 5, TimedOut = 6, Unreadable = 7 };
+  // How the last solve settled: a record read that says solved or not solved; refused
+  // before it started, never run or answering nothing; stopped by the person or by this
+  // window's time limit; or an answer that was not a readable stress record.
+  enum Outcome { NotRun = 0, Running = 1, Solved = 2, Failed = 3, Refused = 4, Stopped = 5, RanOut = 6, Unreadable = 7 };
 
   // One face picked in the viewport, as the window hands it over.
   struct PickedFace {
@@ -73,14 +78,15 @@ class StudyPanel : public QWidget {
 
   // What a solve settled with, kept for the window to read.
   struct Settlement {
-    int outcome = 0;
-    QString said;
-    QStringList engineLines;
-    StudyRecord record;
-    QString runFolder;
-    StudyConverge converge;
-    bool convergenceRun = false;
-    QString convergenceWhy;
+    int outcome = NotRun;
+    QString said;              // the sentence of the last settling
+    QStringList engineLines;   // the engine's lines of the current or last run
+    StudyRecord record;        // the stress record, emptied when a solve starts
+    QString runFolder;         // the folder the last solve ran in
+    StudyConverge converge;    // the series the record names, once read
+    bool convergenceRun = false;  // the series named by the record was read whole
+    QString convergenceWhy;    // why the series named by the record was not read
+    int notes = 0;             // of a settled record: the engine's caveats and the window's qualifications
   };
 
   // Where a face chooser stood before the subject was taken anew.
@@ -105,6 +111,9 @@ class StudyPanel : public QWidget {
   QString InfoLine() const;
   bool FocusControl(const QString& name, QString& answer);
   bool BusyBarShown() const;
+  StudySetup* Setup() const { return setup; }
+  // Gathers what the setup summary shows into one snapshot and hands it over.
+  void RefreshSetup();
 
   // Subject, bodies and materials (StudyPanelSubject.cpp). The part studied, or an
   // empty path with a note on why there is none.
@@ -182,10 +191,14 @@ class StudyPanel : public QWidget {
   QString CannotShort() const { return cannotShort; }
 
   // The hand and the assistant (StudyPanelHand.cpp).
+  // The panel in lines of "label: value", for the model's hand.
+  QString WhatItSays() const;
   bool SetControl(const QString& name, const QString& value, QString& reason);
   void NoteChosenBy(const QString& name);
   void PersonSetRole(int role);
+  bool PressRunHere(QString& reason);
   QStringList StepsSaid() const;
+  QStringList SetupSaid() const;
   QString ContextLine() const;
   bool MaterialChosen() const { return materialChosen; }
   bool FixedChosen() const { return fixedChosen; }
@@ -205,15 +218,40 @@ class StudyPanel : public QWidget {
   QStringList LinesSaid() const { return linesSaid; }
 
   // The solve (StudyPanelSolve.cpp): the spec written beside the part and the engine's
-  // stress verb streamed in the part's folder within the panel's time limit.
+  // stress verb streamed in the part's folder within the panel's time limit, then its
+  // answer read and settled, and the convergence check on three finer meshes.
+  // Start is the person's or the assistant's solve; Begin solves with the sizes to
+  // check as they stand (a convergence run when they are set).
   bool Start(QString& why);
+  bool Begin(QString& why);
   void Stop();
-  // Keeps what a solve settled with and emits Settled.
+  // Names the stage ("Meshing", "Solving", "Opening" or nothing) and signals a change.
+  void UpdateStage();
+  QString Stage() const { return stage; }
+  // Settles the panel with an outcome and its sentence: colour, clock, doors, Settled.
+  void Settle(Outcome outcome, const QString& text);
+  // Takes a settlement whole (an outcome the window replays) and emits Settled.
   void Settle(const Settlement& settled);
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Running; }
   QString OutcomeText() const { return settlement.said; }
+  static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
+  bool CheckConvergence(QString& why);
+  // The three element sizes of a convergence run, from the part's smallest size alone;
+  // none while the part is not measured.
+  QList<double> ConvergeSizes() const;
+  void ShowCheckDoor();
+  bool Converging() const { return converging; }
+  QList<double> SizesToCheck() const { return convergenceSizes; }
+  // The reading of the elapsed clock that an answer is judged by (a quick solve is
+  // checked for convergence on its own); the clock itself unless a test gives another.
+  void ReadElapsedWith(std::function<qint64()> read);
+
+  // Carrying faces across a revision (StudyPanelCarry.cpp).
+  QStringList CarriedSentences() const { return carriedSentences; }
+  QString CarryNote() const { return carryNote; }
+  bool Carrying() const { return carrying; }
 
  signals:
   void LoadsChanged();
@@ -257,19 +295,20 @@ class StudyPanel : public QWidget {
   // The coupling's reference point to the load face the person chose: the picked item's
   // load point, or the centre of a side of the measured box.
   void CouplingToTheLoadFace();
-  // Carrying faces across a revision of the part; not built here yet, so the choosers
-  // keep the fill that the measuring gives them.
+  // Carrying faces across a revision of the part (StudyPanelCarry.cpp): sides chosen
+  // again, picked faces found again in the engine's listing of the revised part.
   void CarryAcrossTheRevision(const QString& path);
+  void FacesListed(int asked, const QString& path, bool ok, const QJsonArray& listed, const QString& sentence);
   void SayWhatWasCarried();
-  // The setup summary and the stage, filled with the runs.
-  void RefreshSetup();
-  void UpdateStage();
   // Runs (StudyPanelMesh.cpp, StudyPanelSolve.cpp).
   void SayProgress(const QString& line);
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
   int OrderTyped() const;
   void ReadWhatCameBack(const EngineReply& reply, const QString& folder);
-  void SettleWith(int outcome, const QString& text);
+  void ReadTheSeries(const QString& folder);
+  qint64 ElapsedMs() const;
+  // The topmost object that holds the panel: the window whose message log it writes to.
+  QObject* WindowHolding();
 
   // The subject.
   QString subjectPath;
@@ -331,6 +370,7 @@ class StudyPanel : public QWidget {
   bool notKept[2] = {false, false};
   QString carryNote;
   bool carrying = false;
+  int listings = 0;  // the number of the latest face listing; older answers are dropped
 
   // Plan, readiness and cost.
   bool sizeTyped = false;
@@ -349,11 +389,13 @@ class StudyPanel : public QWidget {
   int meshOrder = 0;
   QString meshKey;
   qint64 meshStarted = 0;
-  qint64 solveStarted = 0;
-  QList<double> convergenceSizes;
+  QList<double> convergenceSizes;  // the sizes to check of a convergence run under way
+  bool converging = false;
+  StudyRecord firstRecord;  // the result a convergence run checks
   bool runningHere = false;
   QElapsedTimer* elapsed = nullptr;
   QTimer* ticking = nullptr;
+  std::function<qint64()> elapsedReading;
   QString stage;
 
   // Layout.
@@ -362,6 +404,7 @@ class StudyPanel : public QWidget {
   QWidget* infoStrip = nullptr;
   QLabel* info = nullptr;
   StudyStepsView* steps = nullptr;
+  StudySetup* setup = nullptr;
 
   // The form's controls, by section.
   QLabel* partLine = nullptr;

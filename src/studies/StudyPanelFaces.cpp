@@ -503,14 +503,3 @@ void StudyPanel::SetPickState(bool ready, const QString& note) {
   pickNote = note;
   RefreshSetup();
 }
-
-void StudyPanel::CarryAcrossTheRevision(const QString& path) {
-  Q_UNUSED(path);
-}
-
-void StudyPanel::SayWhatWasCarried() {
-  if (!carriedLine || !carriedRow) return;
-  carriedLine->setText(carriedSentences.join(QLatin1Char('\n')));
-  carriedLine->setStyleSheet(Style::Barred(notKept[0] || notKept[1] ? QColor(239, 53, 53) : QColor(138, 143, 152)));
-  carriedRow->setVisible(!carriedSentences.isEmpty());
-}

@@ -1,14 +1,70 @@
-// The stress panel as the model's hand and the assistant's study acts reach it:
-// controls set by object name, the record of which choices a person made, the lines of
-// the steps list and the one-line context of the study.
+// The stress panel as the model's hand and the assistant's study acts reach it: the
+// panel described line by line, controls set by object name, the record of which
+// choices a person made, Run Locally pressed, the lines of the steps list and of the
+// setup summary, and the one-line context of the study.
 
 #include "studies/StudyPanel.h"
 
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "studies/PanelControls.h"
+#include "studies/StudySetup.h"
 #include "studies/StudyStepsView.h"
 
+#include <QSpinBox>
+
 #include <cmath>
+
+namespace {
+
+// The reason a row carries for the info line; empty when it carries none.
+QString HandReasonOf(const QWidget* row) {
+  if (!row) return QString();
+  for (QObject* child : row->children()) {
+    if (child->objectName() != QLatin1String("Explain")) continue;
+    if (const auto* explain = dynamic_cast<const Explain*>(child)) return explain->reason;
+  }
+  return QString();
+}
+
+bool HandCarriesReason(const QWidget* row) {
+  if (!row) return false;
+  for (QObject* child : row->children())
+    if (child->objectName() == QLatin1String("Explain") && dynamic_cast<const Explain*>(child)) return true;
+  return false;
+}
+
+}  // namespace
+
+QString StudyPanel::WhatItSays() const {
+  QStringList lines;
+  if (partLine) lines << QStringLiteral("part: %1").arg(partLine->text());
+  if (measuredLine) lines << QStringLiteral("measured: %1").arg(measuredLine->text());
+  if (facesLine) lines << QStringLiteral("faces: %1").arg(facesLine->text());
+  if (carriedLine)
+    for (const QString& sentence : carriedSentences) lines << QStringLiteral("after the edit: %1").arg(sentence);
+  static const char* const kHandCostRows[] = {"StudyCostSolves", "StudyCostEngineCeiling", "StudyCostRefusedPast",
+                                               "StudyCostMeasured", "StudyCostWrites"};
+  QLabel* const values[] = {costSolves, costCeiling, costRefused, costMeasured, costWrites};
+  for (int i = 0; i < 5; ++i) {
+    const QWidget* row = findChild<QWidget*>(QLatin1String(kHandCostRows[i]));
+    if (!row || !values[i]) continue;
+    lines << QStringLiteral("cost: %1  ->  %2").arg(QLatin1String(kHandCostRows[i]), values[i]->text());
+    lines << QStringLiteral("      because: %1").arg(HandReasonOf(row));
+  }
+  if (givesUpAt) lines << QStringLiteral("cost: this window gives up at %1 s").arg(givesUpAt->value());
+  if (solveButton)
+    lines << QStringLiteral("the run button is: %1")
+                 .arg(solveButton->isEnabled() ? QStringLiteral("able to act") : QStringLiteral("greyed"));
+  if (cannotLine) lines << QStringLiteral("and the line under it says: %1").arg(cannotLine->text());
+  if (HandCarriesReason(runHolder)) lines << QStringLiteral("and its reason box says: %1").arg(HandReasonOf(runHolder));
+  if (outcomeLine) lines << QStringLiteral("outcome: %1").arg(outcomeLine->text());
+  if (elapsedLine) lines << QStringLiteral("clock: %1").arg(elapsedLine->text());
+  lines << QStringLiteral("the engine's own lines, %1:").arg(linesSaid.size());
+  for (const QString& line : linesSaid) lines << QStringLiteral("  %1").arg(line);
+  if (runHere && !runHere->isHidden()) lines << QStringLiteral("Run Locally: offered under the server's refusal");
+  return lines.join(QLatin1Char('\n'));
+}
 
 bool StudyPanel::SetControl(const QString& name, const QString& value, QString& reason) {
   if (!findChild<QWidget*>(name)) {
@@ -46,6 +102,10 @@ void StudyPanel::PersonSetRole(int role) {
 
 QStringList StudyPanel::StepsSaid() const {
   return steps ? steps->Said() : QStringList();
+}
+
+QStringList StudyPanel::SetupSaid() const {
+  return setup ? setup->Said() : QStringList();
 }
 
 QString StudyPanel::ContextLine() const {

@@ -62,7 +62,8 @@ bool StudyPanel::StartMesh(QString& why) {
 
 void StudyPanel::SayProgress(const QString& line) {
   linesSaid.append(line);
-  progress->setText(linesSaid.mid(qMax(0, int(linesSaid.size()) - 4)).join(QLatin1Char('\n')));
+  if (progress) progress->setText(linesSaid.mid(qMax(0, int(linesSaid.size()) - 4)).join(QLatin1Char('\n')));
+  UpdateStage();
 }
 
 void StudyPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {

@@ -1,26 +1,78 @@
 // The stress panel's solve: the study spec written beside the part, the engine's stress
-// verb streamed in the part's folder within the panel's time limit, and the answer read
-// into one outcome that the window shows after Settled.
+// verb streamed in the part's folder within the panel's time limit, the stage it is at,
+// the reply sorted into one outcome with its sentence, colour and clock, the convergence
+// series the record names, and the convergence check on three finer meshes that follows
+// a quick solve on its own or on the button and falls back to the first result when it
+// does not stand.
 
 #include "studies/StudyPanel.h"
 
+#include "commands/Feedback.h"
 #include "common/EngineWords.h"
 #include "common/Explain.h"
-#include "studies/PanelControls.h"
+#include "common/Figures.h"
+#include "common/Sidecar.h"
+#include "common/Style.h"
+#include "records/StudySentences.h"
+#include "render/RenderRunHere.h"
+#include "studies/StudySetup.h"
 
-#include <QDateTime>
 #include <QElapsedTimer>
-#include <QTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+constexpr int kSolveLimitWithoutBoxMs = 900000;
+// A solve answered within this many milliseconds is quick enough to be checked on three
+// finer meshes without being asked.
+constexpr qint64 kSolveQuickMs = 9999;
+
+QColor SolveOutcomeColour(int outcome) {
+  switch (outcome) {
+    case StudyPanel::Running:
+    case StudyPanel::Solved: return QColor(192, 192, 192);
+    case StudyPanel::Failed: return QColor(239, 53, 53);
+    default: return QColor(138, 143, 152);
+  }
+}
+
+// The seconds of a run written for a person: at most one decimal.
+QString SolveSecondsText(qint64 ms) {
+  return Figures::Places(double(ms) / 1000.0, 1, Figures::Zeros::Trim);
+}
+
+// To the nearest 0.01 mm, halves away from zero.
+double SolveHundredths(double mm) {
+  return std::round(mm * 100.0) / 100.0;
+}
+
+}  // namespace
 
 bool StudyPanel::Start(QString& why) {
+  convergenceSizes.clear();
+  converging = false;
+  return Begin(why);
+}
+
+bool StudyPanel::Begin(QString& why) {
   if (studyRun.Alive()) {
     why = QStringLiteral("A study is already solving.");
     return false;
   }
-  why = PlanNow().WhyItCannotBeWritten();
-  if (!why.isEmpty()) return false;
+  if (!carryNote.isEmpty()) {
+    why = carryNote;
+    return false;
+  }
+  if (const QString unwritten = PlanNow().WhyItCannotBeWritten(); !unwritten.isEmpty()) {
+    why = unwritten;
+    return false;
+  }
   if (meshRun.Alive()) {
     why = QStringLiteral("Meshing in progress. Solve uses this mesh when it finishes.");
     return false;
@@ -31,16 +83,24 @@ bool StudyPanel::Start(QString& why) {
   if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   linesSaid.clear();
   progress->setText(QStringLiteral("Solving %1...").arg(fileName));
-  solveStarted = QDateTime::currentMSecsSinceEpoch();
-  if (elapsed) elapsed->start();
+  settlement.record = StudyRecord();
+  settlement.converge = StudyConverge();
+  settlement.convergenceRun = false;
+  settlement.convergenceWhy.clear();
+  const bool checking = !convergenceSizes.isEmpty();
+  // A convergence run is timed from the start of the solve it checks.
+  if (elapsed && !(checking && elapsed->isValid())) elapsed->start();
   if (ticking) ticking->start();
   if (elapsedLine) elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
-  SettleWith(Running, QStringLiteral("Solving..."));
-  const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : 900000;
-  // The run goes in the part's folder; the window's project root stays where it is.
+  Settle(Running, checking ? QStringLiteral("Checking convergence...") : QStringLiteral("Solving..."));
+  settlement.runFolder = folder;
+  const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : kSolveLimitWithoutBoxMs;
+  QStringList args{QStringLiteral("cad"), QStringLiteral("stress"), operand, QStringLiteral("--json")};
+  if (runningHere) args << QStringLiteral("--host") << QStringLiteral("local");
+  // The run goes in the part's folder; the window's project root stays where it is, so
+  // a verb started meanwhile does not land in this folder.
   studyRun = Engine::RunStreamingIn(
-      this, folder, {QStringLiteral("cad"), QStringLiteral("stress"), operand, QStringLiteral("--json")},
-      [this](const QString& line) { SayProgress(line); },
+      this, folder, args, [this](const QString& line) { SayProgress(line); },
       [this, folder](const EngineReply& reply) { ReadWhatCameBack(reply, folder); }, limitMs);
   NoteWhatCanBeRun();
   return true;
@@ -51,46 +111,259 @@ void StudyPanel::Stop() {
   if (studyRun.Alive()) studyRun.Stop();
 }
 
-// The solve's end is settled by the helper both study panels share, in its numbering.
-static_assert(StudyPanel::Solved == PanelControls::kSolved && StudyPanel::SolveFailed == PanelControls::kNotSolved &&
-              StudyPanel::Failed == PanelControls::kRefused && StudyPanel::Stopped == PanelControls::kStopped &&
-              StudyPanel::TimedOut == PanelControls::kTimedOut && StudyPanel::Unreadable == PanelControls::kUnreadable);
-
-void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folder) {
-  Settlement settled;
-  settled.engineLines = linesSaid;
-  settled.runFolder = folder;
-  const PanelControls::SolveEnd end = PanelControls::SettleSolve(
-      reply, givesUpAt ? givesUpAt->value() : 900, QStringLiteral("stress"),
-      [&settled](const QJsonObject& answer, QString& why, bool& solved, QString& name) {
-        if (!ReadStudyRecord(answer, settled.record, why)) return false;
-        solved = settled.record.solved;
-        name = settled.record.name;
-        return true;
-      });
-  settled.outcome = end.outcome;
-  settled.said = end.said;
-  settlement = settled;
-  SettleWith(settled.outcome, settled.said);
+void StudyPanel::ReadElapsedWith(std::function<qint64()> read) {
+  elapsedReading = std::move(read);
 }
 
-void StudyPanel::SettleWith(int outcome, const QString& text) {
-  if (outcome != settlement.outcome || text != settlement.said) {
-    Settlement next = outcome == settlement.outcome ? settlement : Settlement();
-    if (outcome == Running || outcome == Failed) next.engineLines = linesSaid;
-    next.outcome = outcome;
-    next.said = text;
-    settlement = next;
+qint64 StudyPanel::ElapsedMs() const {
+  if (elapsedReading) return elapsedReading();
+  return elapsed && elapsed->isValid() ? elapsed->elapsed() : 0;
+}
+
+void StudyPanel::UpdateStage() {
+  QString now;
+  if (meshRun.Alive()) {
+    now = QStringLiteral("Meshing");
+  } else if (studyRun.Alive()) {
+    // The engine says so when its mesh is done.
+    const bool meshed = std::any_of(linesSaid.cbegin(), linesSaid.cend(), [](const QString& line) {
+      return line.contains(QLatin1String("nodes"), Qt::CaseInsensitive) &&
+             line.contains(QLatin1String("mesh"), Qt::CaseInsensitive);
+    });
+    now = (!meshRecord.said.isEmpty() && !MeshStale()) || meshed ? QStringLiteral("Solving") : QStringLiteral("Meshing");
+  } else if (measuring) {
+    now = QStringLiteral("Opening");
   }
-  outcomeLine->setText(WindowWords(text));
-  outcomeLine->setToolTip(PlainTip(WindowWords(text)));
-  // The clock keeps the last figure it wrote once the run has ended.
+  if (now == stage) return;
+  stage = now;
+  if (setup) setup->SetStage(stage);
+  emit StageChanged(stage);
+}
+
+void StudyPanel::Settle(Outcome outcome, const QString& text) {
+  settlement.outcome = outcome;
+  const bool answered = outcome == Solved || outcome == Failed;
+  facesSentence = answered ? FacesSaidByTheRecord(settlement.record) : QString();
+  NoteTheFaces();
+  if (answered) {
+    settlement.notes = int(EngineCaveats(settlement.record, settlement.converge, settlement.convergenceRun).size() +
+                           WindowQualifications(settlement.record).size());
+    if (runHere) runHere->hide();
+  } else {
+    settlement.notes = 0;
+    if (runHere) runHere->setVisible(outcome == Refused && RunHere::FromTheServer(text));
+  }
+  settlement.said = text;
+  settlement.engineLines = linesSaid;
   if (outcome != Running && ticking) ticking->stop();
+  const QString shown = WindowWords(text);
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
+  outcomeLine->setStyleSheet(Style::Ink(SolveOutcomeColour(outcome), false));
+  if (outcome != Running && elapsedLine)
+    elapsedLine->setText(QStringLiteral("%1 after %2 s")
+                             .arg(answered ? QStringLiteral("finished") : QStringLiteral("stopped"),
+                                  QString::number(ElapsedMs() / 1000)));
+  progress->setVisible(outcome == Running);
+  if (elapsedLine) elapsedLine->setVisible(outcome == Running);
   NoteWhatCanBeRun();
+  ShowCheckDoor();
   emit Settled();
 }
 
 void StudyPanel::Settle(const Settlement& settled) {
   settlement = settled;
   emit Settled();
+}
+
+QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int notes) {
+  return QStringLiteral("Solved in %1 s.%2%3")
+      .arg(seconds, extra.isEmpty() ? QString() : QStringLiteral(" %1.").arg(extra),
+           notes == 0 ? QString() : QStringLiteral(" %1 in Results.").arg(Count(notes, QStringLiteral("note"), QString())));
+}
+
+void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folder) {
+  const bool checked = !convergenceSizes.isEmpty();
+  const qint64 ms = ElapsedMs();
+  const qint64 seconds = ms / 1000;
+  StudyRecord& record = settlement.record;
+  Outcome ended = Solved;
+  QString sentence;
+  bool read = false;
+  if (reply.stopped) {
+    ended = Stopped;
+    sentence = QStringLiteral("given up on after %1 s, by this window; no result, %2")
+                   .arg(QString::number(seconds),
+                        linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
+                                            : QStringLiteral("%1 line(s) it had said are above").arg(linesSaid.size()));
+  } else if (reply.ranOut) {
+    ended = RanOut;
+    sentence = QStringLiteral(
+                   "stopped by this window's limit after %1 s. The engine was still working, under a longer limit of "
+                   "its own")
+                   .arg(seconds);
+  } else if (!reply.ran) {
+    ended = Refused;
+    sentence = reply.reason;
+  } else if (reply.out.trimmed().isEmpty()) {
+    ended = Refused;
+    sentence = linesSaid.isEmpty()
+                   ? QStringLiteral("the engine refused after %1 s, wrote no record and said nothing at all").arg(seconds)
+                   : linesSaid.join(QLatin1Char(' '));
+  } else {
+    QJsonParseError parse{};
+    const QJsonDocument answer = QJsonDocument::fromJson(reply.out.toUtf8(), &parse);
+    QString why;
+    if (parse.error != QJsonParseError::NoError || !answer.isObject()) {
+      ended = Unreadable;
+      sentence = QStringLiteral(
+                     "the stress solve stopped with code %1 and answered with something that is not JSON: %2. "
+                     "Nothing on this screen is a measurement")
+                     .arg(QString::number(reply.exitCode), parse.errorString());
+    } else if (!ReadStudyRecord(answer.object(), record, why)) {
+      ended = Unreadable;
+      sentence = QStringLiteral("the stress solve stopped with code %1 and answered with a record this window could "
+                                "not read: %2")
+                     .arg(QString::number(reply.exitCode), why);
+    } else {
+      read = true;
+    }
+  }
+
+  if (!checked && !read) {
+    Settle(ended, sentence);
+    return;
+  }
+  QString failure;
+  if (checked && (!read || !record.solved)) {
+    // The check did not stand: the first result stands in its place.
+    failure = read ? QStringLiteral("the check's solve did not stand") : sentence;
+    record = firstRecord;
+    settlement.converge = StudyConverge();
+    convergenceSizes.clear();
+    converging = false;
+  } else if (!checked) {
+    const bool plain = !record.hasModal && !record.hasBuckling && !record.hasHarmonic;
+    const bool namesSeries = record.hasConvergence && !record.convergence.record.isEmpty();
+    const QList<double> sizes = ConvergeSizes();
+    if (record.solved && !namesSeries && ms <= kSolveQuickMs && plain && !sizes.isEmpty()) {
+      firstRecord = record;
+      converging = true;
+      convergenceSizes = sizes;
+      QString refused;
+      if (Begin(refused)) return;
+      // A check that cannot start is not said: the first result settles as usual.
+      convergenceSizes.clear();
+      converging = false;
+    }
+  } else {
+    convergenceSizes.clear();
+    converging = false;
+  }
+
+  settlement.convergenceRun = false;
+  settlement.convergenceWhy.clear();
+  if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(folder);
+
+  const QString secondsText = SolveSecondsText(ms);
+  const int caveats = int(EngineCaveats(record, settlement.converge, settlement.convergenceRun).size());
+  if (record.solved) {
+    const int notes = caveats + int(WindowQualifications(record).size());
+    const StudyConverge& series = settlement.converge;
+    if (settlement.convergenceRun && series.plan.solves > series.meshes.size()) {
+      Settle(Solved, QStringLiteral("Solved in %1 s. %2 of %3 meshes solved; %4.")
+                         .arg(secondsText, QString::number(series.meshes.size()), QString::number(series.plan.solves),
+                              Count(notes, QStringLiteral("note"), QString())));
+      return;
+    }
+    QString extra;
+    const QList<double>& frequencies = record.modal.frequenciesHz;
+    if (record.hasModal && !record.hasLoad && !record.hasBodyLoads && record.modal.rigidModes >= 0 &&
+        qsizetype(record.modal.rigidModes) <= frequencies.size() - 1)
+      extra = QStringLiteral("Lowest mode: %1 Hz")
+                  .arg(Figures::Places(frequencies.at(record.modal.rigidModes), 4, Figures::Zeros::Trim));
+    if (!failure.isEmpty())
+      Feedback::For(WindowHolding())->Note(Feedback::Warning, QStringLiteral("Convergence was not checked"), failure);
+    Settle(Solved, AnsweredSaid(secondsText, extra, notes));
+    return;
+  }
+  Settle(Failed, QStringLiteral("Solve failed (code %1, %2 s). %3 mismatch(es) listed on the results page.")
+                     .arg(QString::number(reply.exitCode), secondsText, QString::number(caveats)));
+}
+
+void StudyPanel::ReadTheSeries(const QString& folder) {
+  // The series' name comes from the record: only a regular file inside the run folder,
+  // under the size cap, is read, so that a FIFO or a huge file never hangs the window.
+  const QString named = settlement.record.convergence.record;
+  QString path;
+  QString why;
+  if (!Sidecar::Inside(folder, named, path, why)) {
+    settlement.convergenceWhy = why;
+    return;
+  }
+  QByteArray bytes;
+  QString error;
+  if (!Sidecar::ReadCapped(path, bytes, error)) {
+    settlement.convergenceWhy = QStringLiteral("%1 could not be opened: %2").arg(named, error);
+    return;
+  }
+  const QJsonDocument document = QJsonDocument::fromJson(bytes);
+  if (!document.isObject()) {
+    settlement.convergenceWhy = QStringLiteral("%1 is not JSON").arg(named);
+    return;
+  }
+  settlement.convergenceRun = ReadStudyConverge(document.object(), settlement.converge, settlement.convergenceWhy);
+}
+
+QList<double> StudyPanel::ConvergeSizes() const {
+  if (!measured) return {};
+  const double m = std::min({box.sizeMm[0], box.sizeMm[1], box.sizeMm[2]});
+  if (!(m > 0)) return {};
+  const double s1 = SolveHundredths(m / 10);
+  return {s1, SolveHundredths(s1 * 0.7), SolveHundredths(s1 * 0.5)};
+}
+
+bool StudyPanel::CheckConvergence(QString& why) {
+  const StudyRecord& record = settlement.record;
+  if (settlement.outcome != Solved || !record.solved ||
+      (record.hasConvergence && !record.convergence.record.isEmpty())) {
+    why = QStringLiteral("No solved study to check.");
+    return false;
+  }
+  const QList<double> sizes = ConvergeSizes();
+  if (sizes.isEmpty()) {
+    why = QStringLiteral("Part not measured. No starting mesh size.");
+    return false;
+  }
+  firstRecord = record;
+  converging = true;
+  convergenceSizes = sizes;
+  if (Begin(why)) return true;
+  convergenceSizes.clear();
+  converging = false;
+  return false;
+}
+
+void StudyPanel::ShowCheckDoor() {
+  if (!checkConvergence) return;
+  const StudyRecord& record = settlement.record;
+  const bool modalOnly = record.hasModal && !record.hasLoad && !record.hasBodyLoads;
+  checkConvergence->setVisible(settlement.outcome == Solved && record.solved &&
+                               !(record.hasConvergence && !record.convergence.record.isEmpty()) && !modalOnly &&
+                               !record.hasBuckling && !studyRun.Alive() && !ConvergeSizes().isEmpty());
+}
+
+bool StudyPanel::PressRunHere(QString& reason) {
+  if (!runHere || runHere->isHidden()) {
+    reason = QStringLiteral("Run Locally is offered only under a refusal the server gave");
+    return false;
+  }
+  runHere->click();
+  return true;
+}
+
+QObject* StudyPanel::WindowHolding() {
+  QObject* top = this;
+  while (top->parent()) top = top->parent();
+  return top;
 }

@@ -120,6 +120,8 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
       measuredLine->setText(QStringLiteral("Nothing selected"));
       measuredLine->setToolTip(QString());
     }
+    // No part, no faces: the faces line says so rather than nothing.
+    NoteTheFaces();
     NoteTheCost();
     NoteWhatCanBeRun();
     return;

@@ -90,6 +90,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   WireBodyServices();
   WireFeatureServices();
   WireExtrude();
+  WireStudyMeshService();
   WireResults();
   WireProjectLife();
   WirePanels();

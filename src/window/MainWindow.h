@@ -2010,6 +2010,7 @@ class MainWindow : public QMainWindow {
   void DrawStudyMesh();
   void DrawThermalMesh();
   void WireStudyMeshPanels();
+  void WireStudyMeshService();
   // A drawn solver mesh as an undoable user step (MainWindowMeshSteps.cpp).
   void NoteMeshStep(const FieldRecord& mesh);
   QPointer<QLineEdit> pickTarget;           // the Settings field waiting for a pick

@@ -7,6 +7,7 @@
 #include "common/Preferences.h"
 #include "help/Manual.h"
 #include "project/NextStep.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -82,8 +83,7 @@ NextStepFacts MainWindow::GuideFacts() const {
     facts.strokeUnderWay = viewport->StrokeDragging();
     facts.placing = viewport->PlacementArmed();
   }
-  // The stress study's step lines are not said by its panel yet: the study rules then
-  // give no sentence.
+  if (studyPanel && facts.workspace == QLatin1String("Strength")) facts.studySteps = studyPanel->StepsSaid();
   QString reason;
   facts.studyReportReady = !StudyReportRecord(reason).isEmpty();
   if (taskPanel && taskPanel->isVisible()) facts.taskTitle = taskPanel->windowTitle();

@@ -1,6 +1,8 @@
 #include "window/MainWindow.h"
 
 #include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 
 #include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
@@ -306,8 +308,23 @@ MaterialsSheet* MainWindow::MadeMaterialsSheet() {
   materialsSheet = new MaterialsSheet(materialsHolder);
   materialsHolder->layout()->addWidget(materialsSheet);
   connect(materialsSheet, &MaterialsSheet::AssignWanted, this, [this](const QString& card) {
-    // The study panels that take a material are not part of this window yet.
-    SayRefused(QStringLiteral("Assigning %1").arg(card), QStringLiteral("No study panel takes it."));
+    // The study of the workspace in view takes the card, as a person choosing it there.
+    const bool thermal = CurrentWorkspace() == QLatin1String("Thermal");
+    QString reason;
+    bool taken = false;
+    if (thermal && thermalPanel)
+      taken = thermalPanel->SetControl(QStringLiteral("ThermalMaterialChoice"), card, reason);
+    else if (studyPanel)
+      taken = studyPanel->SetControl(QStringLiteral("StudyMaterialChoice"), card, reason);
+    if (taken) {
+      ShowMaterialsSheet(false);
+      SayEngine(QStringLiteral("%1 assigned to the %2 study")
+                    .arg(card, thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength")),
+                false);
+      return;
+    }
+    SayRefused(QStringLiteral("Assigning %1").arg(card),
+               reason.isEmpty() ? QStringLiteral("No study panel takes it.") : reason);
   });
   return materialsSheet;
 }

@@ -21,6 +21,13 @@ void MainWindow::WireStudyMeshPanels() {
   }
 }
 
+void MainWindow::WireStudyMeshService() {
+  // The tool row's Mesh of either study workspace meshes that study's part.
+  toolRowServices.insert(QStringLiteral("ShowStudyMesh"), [this](const QStringList& args, QString& why) {
+    return ShowStudyMesh(args.value(0) == QLatin1String("true"), why);
+  });
+}
+
 bool MainWindow::ShowStudyMesh(bool thermal, QString& reason) {
   if (!viewport) {
     reason = QStringLiteral("Graphics unavailable.");

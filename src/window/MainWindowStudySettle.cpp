@@ -98,7 +98,7 @@ void MainWindow::StudySettled() {
     return;
   }
   const StudyRecord& record = settled.record;
-  if (outcome == StudyPanel::Solved || outcome == StudyPanel::SolveFailed) {
+  if (outcome == StudyPanel::Solved || outcome == StudyPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.of.path);
     shownStudyKind = QStringLiteral("Strength");
     ReadFieldBeside(folder, record.of.path, record.hasField, record.field);
@@ -116,11 +116,11 @@ void MainWindow::StudySettled() {
     ShowResultPanel();
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, fieldRecord,
                      fieldReason);
-    if (outcome == StudyPanel::SolveFailed) ShowStudySheet(true);
+    if (outcome == StudyPanel::Failed) ShowStudySheet(true);
   } else {
-    if (outcome == StudyPanel::Failed) {
+    if (outcome == StudyPanel::Refused) {
       studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
-    } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::TimedOut) {
+    } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::RanOut) {
       studySheet->SayStopped(outcome == StudyPanel::Stopped ? QStringLiteral("Study stopped")
                                                              : QStringLiteral("This window stopped this study"),
                              settled.said, settled.engineLines);

@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString MeshAnswerText(const QJsonObject& mesh, const QString& field = QStringLiteral("part.surface.json")) {
@@ -22,6 +24,9 @@ void WriteMeshSurface(const QTemporaryDir& folder, const QJsonArray& vertices, c
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(QJsonDocument(QJsonObject{{"vertices", vertices}, {"triangles", triangles}}).toJson());
 }
+
+// What stands in the surface file's place.
+enum MeshSurfaceKind { MeshSurfaceFile = 0, MeshSurfaceLinkOut = 1, MeshSurfaceFifo = 2 };
 
 const QJsonObject kMeshCounts{{"nodes", 3372}, {"elements", 1729}, {"elementType", "C3D10 quadratic"}};
 const QJsonArray kMeshNine{0, 0, 0, 10, 0, 0, 0, 10, 0};
@@ -61,27 +66,40 @@ class MeshAnswerTest : public QObject {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<QJsonArray>("vertices");
     QTest::addColumn<QJsonArray>("triangles");
-    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("why");  // %folder stands for the run folder
+    QTest::addColumn<int>("surface");
     const QString notRecord =
         "the mesh verb answered with something that is not a mesh record, so nothing is drawn";
     const QJsonArray one{0, 1, 2};
+    const int file = MeshSurfaceFile;
     QTest::newRow("field in a subfolder") << MeshAnswerText(kMeshCounts, "sub/part.surface.json") << kMeshNine
-                                          << one << notRecord;
+                                          << one << notRecord << file;
     QTest::newRow("nodes as a string") << MeshAnswerText(QJsonObject{{"nodes", "12"}, {"elements", 3}})
-                                       << kMeshNine << one << notRecord;
+                                       << kMeshNine << one << notRecord << file;
     QTest::newRow("another kind") << QString("{\"kind\":\"cadstress\",\"field\":\"a\",\"mesh\":{\"nodes\":1,"
                                              "\"elements\":1}}")
-                                  << kMeshNine << one << notRecord;
-    QTest::newRow("not JSON") << QString("meshed") << kMeshNine << one << notRecord;
+                                  << kMeshNine << one << notRecord << file;
+    QTest::newRow("not JSON") << QString("meshed") << kMeshNine << one << notRecord << file;
     QTest::newRow("a vertex past the end") << MeshAnswerText(kMeshCounts) << kMeshNine << QJsonArray{0, 1, 3}
-                                           << "part.surface.json names a vertex 3 of 3, so nothing is drawn";
+                                           << "part.surface.json names a vertex 3 of 3, so nothing is drawn" << file;
     QTest::newRow("a vertex not whole") << MeshAnswerText(kMeshCounts) << kMeshNine << QJsonArray{0, 1.5, 2}
-                                        << "part.surface.json names a vertex -1 of 3, so nothing is drawn";
+                                        << "part.surface.json names a vertex -1 of 3, so nothing is drawn" << file;
     QTest::newRow("ten vertex numbers") << MeshAnswerText(kMeshCounts)
                                         << QJsonArray{0, 0, 0, 10, 0, 0, 0, 10, 0, 1} << one
-                                        << "part.surface.json holds no whole surface, so nothing is drawn";
+                                        << "part.surface.json holds no whole surface, so nothing is drawn" << file;
     QTest::newRow("no triangles") << MeshAnswerText(kMeshCounts) << kMeshNine << QJsonArray{}
-                                  << "part.surface.json holds no whole surface, so nothing is drawn";
+                                  << "part.surface.json holds no whole surface, so nothing is drawn" << file;
+    // The engine's name for the surface leads only where the run folder is.
+    QTest::newRow("the folder above") << MeshAnswerText(kMeshCounts, "..") << kMeshNine << one
+                                      << ".. lies outside %folder, where the record's files are meant to be, so it "
+                                         "was not read"
+                                      << file;
+    QTest::newRow("a link leading out")
+        << MeshAnswerText(kMeshCounts) << kMeshNine << one
+        << "part.surface.json lies outside %folder, where the record's files are meant to be, so it was not read"
+        << int(MeshSurfaceLinkOut);
+    QTest::newRow("a FIFO") << MeshAnswerText(kMeshCounts) << kMeshNine << one
+                            << "part.surface.json could not be opened: it is not a regular file" << int(MeshSurfaceFifo);
   }
 
   void answersRefused() {
@@ -89,8 +107,20 @@ class MeshAnswerTest : public QObject {
     QFETCH(QJsonArray, vertices);
     QFETCH(QJsonArray, triangles);
     QFETCH(QString, why);
+    QFETCH(int, surface);
     QTemporaryDir folder;
-    WriteMeshSurface(folder, vertices, triangles);
+    QTemporaryDir elsewhere;
+    if (surface == MeshSurfaceFile) {
+      WriteMeshSurface(folder, vertices, triangles);
+    } else if (surface == MeshSurfaceLinkOut) {
+      // A whole surface, but beside another folder.
+      WriteMeshSurface(elsewhere, kMeshNine, {0, 1, 2});
+      QVERIFY(QFile::link(elsewhere.filePath("part.surface.json"), folder.filePath("part.surface.json")));
+    } else {
+      // Nothing ever writes into it: a reader that opened it for reading would wait for good.
+      QCOMPARE(::mkfifo(QFile::encodeName(folder.filePath("part.surface.json")).constData(), 0600), 0);
+    }
+    why.replace("%folder", folder.path());
     MeshAnswer read;
     read.said = "kept";
     QString reason;

@@ -4,12 +4,14 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -63,6 +65,23 @@ class StudyPanelHandTest : public QObject {
                                         << "StudyGiveUpAfter takes a whole number and 6.5 is not one" << "900 s";
     QTest::newRow("a whole number out of range") << "StudyGiveUpAfter" << "5" << false
                                                  << "StudyGiveUpAfter takes 10 to 7200 and 5 is outside it" << "10 s";
+    QTest::newRow("an exponent") << "StudyYoungs" << "7e4" << true << "" << "70000.0";
+    QTest::newRow("past the top") << "StudyYoungs" << "2e7" << false
+                                  << "StudyYoungs takes 1 to 1e+07 and 2e+07 is outside it, so it was clamped to 1e+07"
+                                  << "10000000.0";
+    QTest::newRow("past the ratio") << "StudyPoisson" << "0.6" << false
+                                    << "StudyPoisson takes 0 to 0.49 and 0.6 is outside it, so it was clamped to 0.49"
+                                    << "0.490";
+    QTest::newRow("past the decimals") << "StudyPoisson" << "0.3333" << false
+                                       << "StudyPoisson takes 0 to 0.49 and 0.3333 is outside it, so it was clamped to "
+                                          "0.333"
+                                       << "0.333";
+    QTest::newRow("a check box on by 1") << "StudyHarmonicOn" << "1" << true << "" << "on";
+    QTest::newRow("a check box off by any other word") << "StudyHarmonicOn" << "yes" << true << "" << "off";
+    QTest::newRow("a row with only a label") << "StudyFacesShare" << "x" << false
+                                             << "StudyFacesShare is on the panel but is not a control this window can "
+                                                "set from outside"
+                                             << "";
     QTest::newRow("a label is no control") << "StudyFacesLine" << "x" << false
                                            << "StudyFacesLine is on the panel but is not a control this window can set "
                                               "from outside"
@@ -83,13 +102,101 @@ class StudyPanelHandTest : public QObject {
     if (shown.isEmpty()) return;
     QWidget* named = panel.findChild<QWidget*>(name);
     QVERIFY(named);
-    if (auto* box = qobject_cast<QAbstractSpinBox*>(named)) {
+    if (auto* check = named->findChild<QCheckBox*>()) {
+      QCOMPARE(check->isChecked() ? QString("on") : QString("off"), shown);
+    } else if (auto* box = qobject_cast<QAbstractSpinBox*>(named)) {
       QCOMPARE(box->text(), shown);
     } else if (auto* inner = named->findChild<QAbstractSpinBox*>()) {
       QCOMPARE(inner->text(), shown);
     } else {
       QCOMPARE(named->findChild<QComboBox*>()->currentText(), shown);
     }
+  }
+
+  // The panel described line by line: fresh, and settled under a server's refusal.
+  void whatItSays() {
+    const QString costs =
+        "cost: StudyCostSolves  ->  1, at %1 mm elements, order 2\n"
+        "      because: one mesh, solved once, so no figure it gives is known to have settled\n"
+        "cost: StudyCostEngineCeiling  ->  600 s\n"
+        "      because: 300 s for gmsh then 300 s for CalculiX; the 300 s is the engine's own and fixed\n"
+        "cost: StudyCostRefusedPast  ->  200000 nodes\n"
+        "      because: 200000 nodes maximum. A refused study still takes its meshing time (277495 nodes: 4.84 s).\n"
+        "cost: StudyCostMeasured  ->  41442 nodes 6.9 s 1.03 GB   |   147929 nodes 54.4 s 4.79 GB   |   192585 nodes "
+        "97.2 s 5.40 GB\n"
+        "      because: Measured on three studies. Actual cost depends on the part.\n";
+    StudyPanel panel;
+    QCOMPARE(panel.WhatItSays(),
+             "part: No part: No part open\n"
+             "measured: Nothing selected\n"
+             "faces: -\n" +
+                 costs.arg(4) +
+                 "cost: StudyCostWrites  ->  No part selected\n"
+                 "      because: No part selected.\n"
+                 "cost: this window gives up at 900 s\n"
+                 "the run button is: greyed\n"
+                 "and the line under it says: Cannot solve: nothing is selected\n"
+                 "and its reason box says: Cannot solve: No part open; a study is set up on the selection, never on a "
+                 "typed file name.\n"
+                 "outcome: \n"
+                 "clock: \n"
+                 "the engine's own lines, 0:");
+
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(HandMeasuredPart(part));
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.ReadingSubject(), 20000);
+    QString reason;
+    QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, reason));
+    QVERIFY(panel.TakeFace("load", "face:2", "Face2", {0, 0, 5}, reason));
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-300", reason));
+    panel.ReadElapsedWith([] { return qint64(20000); });
+    KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "compute-host");
+    QVERIFY(panel.Start(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 20000);
+    // The clock and the engine's lines are hidden once settled, and still said.
+    QCOMPARE(panel.WhatItSays(),
+             "part: plate\n"
+             "measured: 20 x 10 x 5 mm, 1 solid\n"
+             "faces: both faces are picked faces. Node count is reported after the solve.\n" +
+                 costs.arg(2) +
+                 "cost: StudyCostWrites  ->  Results saved with the part\n"
+                 "      because: Results are saved with the part.\n"
+                 "cost: this window gives up at 900 s\n"
+                 "the run button is: greyed\n"
+                 "and the line under it says: To solve, set the material.\n"
+                 "and its reason box says: Cannot solve: Required: Material.\n"
+                 "outcome: the Compute Host solver-2 refused the study: its queue is full\n"
+                 "clock: stopped after 20 s\n"
+                 "the engine's own lines, 1:\n"
+                 "  the Compute Host solver-2 refused the study: its queue is full\n"
+                 "Run Locally: offered under the server's refusal");
+  }
+
+  // The one line on the study: empty until the load, both faces and the material are set.
+  void theContextLine() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(HandMeasuredPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QString reason;
+    StudyPanel::PickedFace bottom;
+    bottom.token = "face:1";
+    bottom.name = "Face1";
+    StudyPanel::PickedFace top;
+    top.token = "face:2";
+    top.name = "Face2";
+    top.planar = true;
+    QVERIFY(panel.AddFaces("restraint", {bottom}, reason));
+    QVERIFY(panel.AddFaces("load", {top}, reason));
+    QVERIFY(panel.SetControl("StudyMaterialName", "Steel, as typed", reason));
+    QCOMPARE(panel.ContextLine(), QString());
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-200", reason));
+    QCOMPARE(panel.ContextLine(), QString("200 N at Face2, fixed at Face1, Steel, as typed"));
+    QVERIFY(panel.SetControl("StudyCase1Fx", "0.5", reason));
+    QCOMPARE(panel.ContextLine(), QString("200.001 N at Face2, fixed at Face1, Steel, as typed"));
   }
 
   // Naming a row marks the choice that the readiness check reads, even when refused.
@@ -248,8 +355,13 @@ class StudyPanelHandTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 20000);
     QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
     QCOMPARE(panel.LastSettlement().record.stress.vonMisesMaxMPa, 30.0);
-    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text(), QString("Solved plate"));
-    QCOMPARE(settled.count(), 2);
+    // A quick solve is checked on three finer meshes on its own before it settles.
+    QVERIFY2(panel.LastSettlement().convergenceRun, qPrintable(panel.LastSettlement().convergenceWhy));
+    QVERIFY2(QRegularExpression("^Solved in [0-9.]+ s\\.( [0-9]+ notes? in Results\\.)?$")
+                 .match(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text())
+                 .hasMatch(),
+             qPrintable(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text()));
+    QCOMPARE(settled.count(), 3);
     const QJsonObject spec = HandSpecIn(QDir(folder.path()).filePath("plate.study.json"));
     QCOMPARE(spec.value("restraint").toObject().value("faces").toArray(), QJsonArray({"face:1"}));
     QCOMPARE(spec.value("load").toObject().value("faces").toArray(), QJsonArray({"face:2"}));

@@ -2,12 +2,14 @@
 
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
+#include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -72,6 +74,28 @@ class MainWindowGuideTest : public QObject {
     QVERIFY(w.guideStrip->isHidden());
     QVERIFY(w.nextStepHint->isHidden());
     QCOMPARE(w.NextStepSaid(), QString());
+  }
+
+  // In the Strength workspace the line follows the stress panel's steps, the first one
+  // still to be done deciding; elsewhere the panel's steps are not read.
+  void TheStudyStepFollowsTheStressPanel() {
+    QTemporaryDir dir;
+    const QString part = QDir(dir.path()).filePath(QStringLiteral("plate.step"));
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow w;
+    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.ShowViewportPage();
+    QCOMPARE(w.GuideFacts().studySteps, w.studyPanel->StepsSaid());
+    QCOMPARE(w.NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
+    w.studyPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(w.studyPanel->Measured(), 20000);
+    QCOMPARE(w.GuideFacts().studySteps, w.studyPanel->StepsSaid());
+    QCOMPARE(w.NextStepSaid(), QStringLiteral("Material: select a body"));
+    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(w.GuideFacts().studySteps.isEmpty());
   }
 
   // The part Getting Started makes goes into the open project: the window says so, on

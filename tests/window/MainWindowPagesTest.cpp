@@ -3,11 +3,15 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 #include "sheets/DocumentSheet.h"
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
 #include "sheets/MaterialsSheet.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -341,7 +345,9 @@ class MainWindowPagesTest : public QObject {
     QCOMPARE(dock->pos(), w.mapToGlobal(QPoint(std::max(0, w.width() / 2 - 320), 110)));
   }
 
-  void MaterialWithNoStudyToTakeIt() {
+  // A card chosen on the materials sheet goes to the study of the workspace in view, as
+  // if chosen on its panel; a card the panel does not offer is refused in its words.
+  void MaterialAssignedToTheStudyInView() {
     MainWindow w;
     // The sheet is made when its page first comes to the front, by whatever way, once,
     // into the page's holder.
@@ -351,11 +357,41 @@ class MainWindowPagesTest : public QObject {
     QVERIFY(made);
     QCOMPARE(made->parentWidget(), SheetOf(w.centreStack, w.materialsPage.index));
     w.ShowViewportPage();
+    w.studyPanel->AskTheMaterialLibrary();
+    w.thermalPanel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(w.studyPanel->LibraryAnswered() && w.thermalPanel->LibraryAnswered(), 20000);
+
     w.ShowMaterialsSheet(true);
     QCOMPARE(w.materialsSheet, made);
-    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel"));
-    QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
+    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Strength study"));
+    QVERIFY(!w.lastWarning);
+    QVERIFY(!w.MaterialsSheetShowing());
+    QCOMPARE(w.studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
+    QVERIFY(w.studyPanel->MaterialChosen());
+
+    w.workspaces->SwitchTo(QStringLiteral("Thermal"));
+    w.ShowMaterialsSheet(true);
+    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Thermal study"));
+    QCOMPARE(w.thermalPanel->findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice"))
+                 ->findChild<QComboBox*>()
+                 ->currentText(),
+             QStringLiteral("Steel-S235"));
+    w.ShowMaterialsSheet(true);
+    emit w.materialsSheet->AssignWanted(QStringLiteral("Unobtainium"));
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("ThermalMaterialChoice has no choice starting \"Unobtainium\"")),
+             qPrintable(w.lastMessage));
     QVERIFY(w.lastWarning);
+    QVERIFY(w.MaterialsSheetShowing());
+
+    // With no study panel in the window the card has nowhere to go.
+    delete w.thermalPanel;
+    w.thermalPanel = nullptr;
+    delete w.studyPanel;
+    w.studyPanel = nullptr;
+    emit w.materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
+    QCOMPARE(w.lastMessage, QStringLiteral("No study panel takes it."));
     QVERIFY(w.MaterialsSheetShowing());
   }
 

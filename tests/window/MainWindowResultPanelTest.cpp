@@ -52,8 +52,8 @@ class MainWindowResultPanelTest : public QObject {
     QTest::addColumn<int>("outcome");
     QTest::addColumn<bool>("shown");
     QTest::newRow("solved") << int(StudyPanel::Solved) << true;
-    QTest::newRow("answered, failed") << int(StudyPanel::SolveFailed) << true;
-    QTest::newRow("failed") << int(StudyPanel::Failed) << false;
+    QTest::newRow("answered, failed") << int(StudyPanel::Failed) << true;
+    QTest::newRow("refused") << int(StudyPanel::Refused) << false;
     QTest::newRow("stopped") << int(StudyPanel::Stopped) << false;
     QTest::newRow("unreadable") << int(StudyPanel::Unreadable) << false;
   }

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "commands/ToolRow.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -108,6 +109,9 @@ class MainWindowStudyMeshTest : public QObject {
     QString why;
     QVERIFY(!window.ShowStudyMesh(false, why));
     QCOMPARE(why, QString("No part open; Mesh meshes the selection"));
+    // The tool row's Mesh asks the same panel.
+    emit window.toolRow->Chose("Strength/Mesh");
+    QCOMPARE(window.lastMessage, QString("No part open; Mesh meshes the selection"));
     window.thermalPanel->SetSubject(QString(), "Two parts are selected");
     QVERIFY(!window.ShowStudyMesh(true, why));
     QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));

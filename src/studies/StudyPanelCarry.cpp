@@ -1,0 +1,144 @@
+// The stress panel's two conditions kept across a revision of the part file: a chosen
+// side chosen again while the revised part still has faces on it, a face given by token
+// found again in the engine's listing of the revised part's faces, what became of each
+// said under "After the edit", and Solve held while a condition was lost until a person
+// sets it again.
+
+#include "studies/StudyPanel.h"
+
+#include "common/Style.h"
+#include "studies/ConditionCarry.h"
+
+#include <QFileInfo>
+#include <QScrollArea>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kCarryLabels[2] = {QStringLiteral("Fixed"), QStringLiteral("Force face")};
+
+QString CarryNoteOf(const QStringList& sentences, const QString& lost) {
+  QStringList held;
+  for (const QString& sentence : sentences)
+    if (sentence.contains(lost)) held << sentence;
+  return held.join(QStringLiteral("; "));
+}
+
+}  // namespace
+
+void StudyPanel::CarryAcrossTheRevision(const QString& path) {
+  QComboBox* choosers[2] = {heldOn, pushedOn};
+  Stood* stood[2] = {&stoodFixed, &stoodLoad};
+  QString* tokens[2] = {&fixedTokens, &loadTokens};
+  QString* names[2] = {&fixedPickedName, &loadPickedName};
+
+  if (stoodStamp == subjectStamp) {
+    // The file did not change: the subject was only taken anew.
+    for (int role = 0; role < 2; ++role) {
+      if (stood[role]->tokens.isEmpty()) continue;
+      *tokens[role] = stood[role]->tokens;
+      *names[role] = stood[role]->text;
+    }
+    FillFaceChoosers(QString());
+    for (int role = 0; role < 2; ++role) {
+      QComboBox* chooser = choosers[role];
+      if (!chooser || stood[role]->index < 0 || stood[role]->index >= chooser->count()) continue;
+      const QSignalBlocker quiet(chooser);
+      chooser->setCurrentIndex(stood[role]->index);
+    }
+    NoteTheFaces();
+    return;
+  }
+
+  carriedSentences.clear();
+  notKept[0] = notKept[1] = false;
+  bool picked = false;
+  for (int role = 0; role < 2; ++role) {
+    const int index = stood[role]->index;
+    if (index < 0) continue;
+    if (index > 5) {
+      picked = picked || !stood[role]->tokens.isEmpty();
+      continue;
+    }
+    const bool kept = sidesNamed && !sideFaces[index].isEmpty();
+    if (kept && choosers[role]) {
+      const QSignalBlocker quiet(choosers[role]);
+      choosers[role]->setCurrentIndex(index);
+    }
+    if (!kept) notKept[role] = true;
+    carriedSentences << SideCarriedSentence(kCarryLabels[role], stood[role]->text, kept);
+  }
+  if (!picked) {
+    carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be kept")) : QString();
+    SayWhatWasCarried();
+    NoteTheFaces();
+    NoteWhatCanBeRun();
+    return;
+  }
+  carryNote = QStringLiteral("the picked faces are being found again on the revised %1").arg(QFileInfo(path).fileName());
+  carrying = true;
+  SayWhatWasCarried();
+  NoteWhatCanBeRun();
+  // Each listing is numbered: a listing asked for an older revision may answer after the
+  // newer one, and only the latest answer is carried.
+  const int asked = ++listings;
+  ListFacesOf(this, path, [this, asked, path](bool ok, const QJsonArray& listed, const QString& sentence) {
+    FacesListed(asked, path, ok, listed, sentence);
+  });
+}
+
+void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJsonArray& listed,
+                             const QString& sentence) {
+  if (asked != listings) return;
+  carrying = false;
+  if (path != subjectPath) return;
+  QComboBox* choosers[2] = {heldOn, pushedOn};
+  const Stood* stood[2] = {&stoodFixed, &stoodLoad};
+  QString* tokens[2] = {&fixedTokens, &loadTokens};
+  QString* names[2] = {&fixedPickedName, &loadPickedName};
+  for (int role = 0; role < 2; ++role) {
+    if (stood[role]->index != 6 || stood[role]->tokens.isEmpty()) continue;
+    if (!ok) {
+      notKept[role] = true;
+      carriedSentences << QStringLiteral("%1: could not be found again, the engine said: %2").arg(kCarryLabels[role], sentence);
+      continue;
+    }
+    const FaceCarried carried = CarryFace(stood[role]->tokens, listed);
+    carriedSentences << CarriedSentence(kCarryLabels[role], stood[role]->text, carried);
+    if (carried.state == FaceCarried::NotKept) {
+      notKept[role] = true;
+      tokens[role]->clear();
+      names[role]->clear();
+      continue;
+    }
+    *tokens[role] = carried.token;
+    *names[role] = carried.name;
+    if (role == 1) loadPoint = carried.centre;
+  }
+  FillFaceChoosers(QString());
+  for (int role = 0; role < 2; ++role) {
+    QComboBox* chooser = choosers[role];
+    const int index = stood[role]->index;
+    if (!chooser || notKept[role] || index < 0) continue;
+    if (index <= 5 || chooser->count() > 6) {
+      const QSignalBlocker quiet(chooser);
+      chooser->setCurrentIndex(index <= 5 ? index : 6);
+    }
+  }
+  if (!loadTokens.isEmpty() && pushedOn && pushedOn->currentIndex() == 6)
+    for (int i = 0; i < 3; ++i)
+      if (couplingAt[i]) couplingAt[i]->setValue(loadPoint[size_t(i)]);
+  carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be")) : QString();
+  SayWhatWasCarried();
+  NoteTheFaces();
+  NoteTheCases();
+  NoteWhatCanBeRun();
+}
+
+void StudyPanel::SayWhatWasCarried() {
+  if (!carriedLine || !carriedRow) return;
+  carriedLine->setText(carriedSentences.join(QLatin1Char('\n')));
+  carriedLine->setStyleSheet(Style::Barred(notKept[0] || notKept[1] ? QColor(239, 53, 53) : QColor(138, 143, 152)));
+  carriedRow->setVisible(!carriedSentences.isEmpty());
+  if (!carriedSentences.isEmpty() && formScroll) formScroll->ensureWidgetVisible(carriedRow, 0, 40);
+}

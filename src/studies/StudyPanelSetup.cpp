@@ -1,0 +1,102 @@
+// The stress panel's setup summary: everything the summary under the steps list shows,
+// gathered from the panel into one snapshot whenever what can be run is noted again.
+
+#include "studies/StudyPanel.h"
+
+#include "common/Figures.h"
+#include "studies/BodyMaterials.h"
+#include "studies/StudySetup.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QStringList SetupRowsOf(const QList<StudyPanel::PickedFace>& faces) {
+  QStringList rows;
+  for (const StudyPanel::PickedFace& face : faces)
+    rows << QStringLiteral("%1, %2, %3 mm2").arg(face.name, face.geometry, Figures::Places(face.size, 0, Figures::Zeros::Keep));
+  return rows;
+}
+
+}  // namespace
+
+void StudyPanel::RefreshSetup() {
+  if (!setup) return;
+  StudySetup::Snapshot snapshot;
+  if (material) {
+    for (int i = 1; i < material->count(); ++i) {
+      const QString id = material->itemData(i, Qt::UserRole).toString();
+      if (id.isEmpty()) continue;
+      snapshot.materialNames << material->itemText(i);
+      snapshot.materialIds << id;
+    }
+  }
+
+  if (bodies && bodies->BodyCount() > 1) {
+    for (int row = 0; row < bodies->RowCount(); ++row) {
+      const BodyMaterials::Row body = bodies->RowAt(row);
+      snapshot.bodies.append({body.name, body.card});
+    }
+    snapshot.currentBody = std::max(0, bodies->At());
+    const QString blocking = bodies->Blocking(QFileInfo(subjectPath).fileName());
+    snapshot.materialReady = blocking.isEmpty();
+    snapshot.materialMissing = bodies->Listing() ? QStringLiteral("Listing bodies") : blocking;
+  } else if (subjectPath.isEmpty()) {
+    snapshot.materialMissing = QStringLiteral("No part open");
+  } else {
+    // The card on the chooser, whoever put it there; ready once a person chose one.
+    snapshot.bodies.append({QFileInfo(subjectPath).completeBaseName(),
+                            material && material->currentIndex() >= 0 ? material->currentData(Qt::UserRole).toString()
+                                                                      : QString()});
+    snapshot.materialReady = materialChosen;
+    snapshot.materialMissing = QStringLiteral("Material");
+  }
+
+  const bool solving = studyRun.Alive() || SolveRunning();
+  const QString note = solving ? QStringLiteral("A study is running") : !pickReady ? pickNote : QString();
+  const auto group = [&](const QList<PickedFace>& faces) {
+    StudySetup::Group made;
+    made.rows = SetupRowsOf(faces);
+    made.canAdd = pickReady && !solving;
+    made.note = note;
+    return made;
+  };
+  snapshot.fixed = group(restraintFaces);
+  snapshot.fixed.ready = !restraintFaces.isEmpty();
+  snapshot.fixed.missing = QStringLiteral("Face");
+
+  std::array<double, 3> direction{};
+  QString directionWhy;
+  const bool known = ForceVector(direction, directionWhy);
+  snapshot.force = group(forceFaces);
+  const bool alongNormal = forceDirection == 0;
+  if (forceFaces.isEmpty())
+    snapshot.force.missing = QStringLiteral("Face");
+  else if (!(forceValue > 0))
+    snapshot.force.missing = QStringLiteral("Value");
+  else if (alongNormal && !directionWhy.isEmpty())
+    snapshot.force.missing = directionWhy;
+  snapshot.force.ready = !forceFaces.isEmpty() && forceValue > 0 && (!alongNormal || directionWhy.isEmpty());
+
+  snapshot.pressure = group(pressureFaces);
+  snapshot.pressure.missing = pressureFaces.isEmpty() ? QStringLiteral("Face") : QStringLiteral("Value");
+  snapshot.pressure.ready = !pressureFaces.isEmpty() && pressureValue > 0;
+
+  // A study pushes with a force or with a pressure, never both.
+  if (!pressureFaces.isEmpty()) {
+    snapshot.force.canAdd = false;
+    snapshot.force.note = QStringLiteral("The study has a pressure");
+  }
+  if (!forceFaces.isEmpty()) {
+    snapshot.pressure.canAdd = false;
+    snapshot.pressure.note = QStringLiteral("The study has a force");
+  }
+
+  snapshot.directionKnown = known || forceFaces.isEmpty() || !alongNormal;
+  snapshot.directionNote = alongNormal ? directionWhy : QString();
+  snapshot.forceValue = forceValue;
+  snapshot.forceDirection = forceDirection;
+  snapshot.forceReversed = forceReversed;
+  snapshot.pressureValue = pressureValue;
+  setup->Show(snapshot);
+}

@@ -1,0 +1,322 @@
+#include "studies/StudySetup.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "common/Style.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyStageBox.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kSetupWhite(0xff, 0xff, 0xff);
+const QColor kSetupLight(0xc0, 0xc0, 0xc0);
+const QColor kSetupSlate(0x8a, 0x8f, 0x98);
+
+struct SetupGroupName {
+  const char* title;
+  const char* name;
+};
+constexpr SetupGroupName kSetupGroups[4] = {{"Material", "study-setup-material"},
+                                            {"Fixed Support", "study-setup-fixed"},
+                                            {"Force", "study-setup-force"},
+                                            {"Pressure", "study-setup-pressure"}};
+
+QString SetupNumber(double value) {
+  return QString::number(value, 'g', 6);
+}
+
+QString SetupFlag(bool on) {
+  return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
+}  // namespace
+
+StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
+  HandId(this, QStringLiteral("study.setup"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 6, 8, 6);
+  column->setSpacing(4);
+  for (int g = 0; g < 4; ++g) {
+    auto* header = new QWidget(this);
+    auto* line = new QHBoxLayout(header);
+    line->setContentsMargins(0, 6, 0, 0);
+    auto* title = new QLabel(QString::fromLatin1(kSetupGroups[g].title), header);
+    title->setStyleSheet(Style::Ink(kSetupWhite, true));
+    line->addWidget(title, 1);
+    states[g] = new QLabel(header);
+    states[g]->setObjectName(QString::fromLatin1(kSetupGroups[g].name) + QStringLiteral("-state"));
+    line->addWidget(states[g]);
+    column->addWidget(header);
+    auto* body = new QWidget(this);
+    body->setObjectName(QString::fromLatin1(kSetupGroups[g].name));
+    groups[g] = new QVBoxLayout(body);
+    groups[g]->setContentsMargins(0, 0, 0, 0);
+    groups[g]->setSpacing(3);
+    column->addWidget(body);
+  }
+  filterBox = new QLineEdit(this);
+  filterBox->setPlaceholderText(QStringLiteral("Search materials"));
+  filterBox->setClearButtonEnabled(true);
+  HandId(filterBox, QStringLiteral("study.material-filter"));
+  column->insertWidget(1, filterBox);
+  connect(filterBox, &QLineEdit::textChanged, this, [this] {
+    shownKey.clear();
+    Show(last);
+  });
+  stageBox = new StudyStageBox(QStringLiteral("study"), this);
+  column->addWidget(stageBox);
+  column->addStretch(1);
+
+  // The four inputs belong to the summary for its whole life; each rebuild moves them
+  // into their group again.
+  forceBox = new QDoubleSpinBox(this);
+  forceBox->setRange(0, 100000000);
+  forceBox->setDecimals(1);
+  forceBox->setSuffix(QStringLiteral(" N"));
+  forceBox->setMinimumWidth(70);
+  forceBox->setKeyboardTracking(false);
+  HandId(forceBox, QStringLiteral("study.force-value"));
+  directionBox = new QComboBox(this);
+  directionBox->addItems({QStringLiteral("Normal to face"), QStringLiteral("+X"), QStringLiteral("-X"),
+                          QStringLiteral("+Y"), QStringLiteral("-Y"), QStringLiteral("+Z"), QStringLiteral("-Z")});
+  HandId(directionBox, QStringLiteral("study.force-direction"));
+  reverseBox = new QCheckBox(QStringLiteral("Reverse"), this);
+  HandId(reverseBox, QStringLiteral("study.force-reverse"));
+  pressureBox = new QDoubleSpinBox(this);
+  pressureBox->setRange(0, 1000000);
+  pressureBox->setDecimals(3);
+  pressureBox->setSuffix(QStringLiteral(" MPa"));
+  pressureBox->setMinimumWidth(70);
+  pressureBox->setKeyboardTracking(false);
+  HandId(pressureBox, QStringLiteral("study.pressure-value"));
+  for (QWidget* input : {static_cast<QWidget*>(forceBox), static_cast<QWidget*>(directionBox),
+                         static_cast<QWidget*>(reverseBox), static_cast<QWidget*>(pressureBox)})
+    input->hide();
+  const auto forceEdited = [this] {
+    if (!filling) emit ForceEdited(forceBox->value(), directionBox->currentIndex(), reverseBox->isChecked());
+  };
+  connect(forceBox, &QDoubleSpinBox::valueChanged, this, forceEdited);
+  connect(directionBox, &QComboBox::currentIndexChanged, this, forceEdited);
+  connect(reverseBox, &QCheckBox::toggled, this, forceEdited);
+  connect(pressureBox, &QDoubleSpinBox::valueChanged, this, [this](double value) {
+    if (!filling) emit PressureEdited(value);
+  });
+}
+
+StudySetup::~StudySetup() = default;
+
+void StudySetup::SetStage(const QString& stage) {
+  stageBox->Set(stage);
+}
+
+QString StudySetup::Stage() const {
+  return stageBox->Stage();
+}
+
+bool StudySetup::BusyShown() const {
+  return stageBox->BusyShown();
+}
+
+void StudySetup::Clear(QVBoxLayout* layout) {
+  while (QLayoutItem* item = layout->takeAt(0)) {
+    if (QWidget* widget = item->widget()) {
+      widget->hide();
+      // Out of the summary at once, so that nothing finds a row of the last rebuild by
+      // its hand id; deleted later, since its own click may be what rebuilds.
+      widget->setParent(nullptr);
+      widget->deleteLater();
+    }
+    delete item;
+  }
+}
+
+void StudySetup::Show(const Snapshot& snapshot) {
+  last = snapshot;
+  QStringList key{filterBox->text()};
+  for (const BodyRow& body : snapshot.bodies) key << body.name << body.material;
+  // What the Material header shows is in the key too: a material chosen by a person
+  // turns it ready without changing any text of the rows.
+  key << snapshot.materialNames << snapshot.materialIds << QString::number(snapshot.currentBody)
+      << SetupFlag(snapshot.materialReady) << snapshot.materialMissing;
+  for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
+    key << group->rows << SetupFlag(group->ready) << group->missing << SetupFlag(group->canAdd) << group->note
+        << QStringLiteral("|");
+  }
+  key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
+      << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
+      << SetupNumber(snapshot.pressureValue);
+  const QString joined = key.join(QChar(31));
+  if (joined == shownKey) return;
+  shownKey = joined;
+  said.clear();
+  filling = true;
+
+  for (QWidget* input : {static_cast<QWidget*>(forceBox), static_cast<QWidget*>(directionBox),
+                         static_cast<QWidget*>(reverseBox), static_cast<QWidget*>(pressureBox)}) {
+    input->hide();
+    input->setParent(this);
+  }
+
+  // Material: a row per body with its chooser.
+  Clear(groups[0]);
+  const QString filter = filterBox->text().trimmed();
+  QWidget* materialBody = groups[0]->parentWidget();
+  for (qsizetype i = 0; i < snapshot.bodies.size(); ++i) {
+    const BodyRow& body = snapshot.bodies[i];
+    auto* row = new QWidget(materialBody);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto* name = new QPushButton(body.name, row);
+    name->setFlat(true);
+    name->setMinimumWidth(56);
+    HandId(name, QStringLiteral("study.body-%1").arg(i + 1));
+    const bool current = i == snapshot.currentBody && snapshot.bodies.size() >= 2;
+    name->setStyleSheet(QStringLiteral("QPushButton { text-align: left; border: 0; padding: 2px 4px; color: %1; %2 }")
+                            .arg(kSetupWhite.name(), current ? QStringLiteral("background: %1;").arg(QStringLiteral("#2a3a4f"))
+                                                             : QString()));
+    const int index = int(i);
+    connect(name, &QPushButton::clicked, this, [this, index] { emit BodyChosen(index); });
+    line->addWidget(name);
+    auto* chooser = new QComboBox(row);
+    chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    chooser->setMinimumContentsLength(12);
+    chooser->setPlaceholderText(QStringLiteral("Select material..."));
+    HandId(chooser, QStringLiteral("study.body-%1.material").arg(i + 1));
+    {
+      const QSignalBlocker quiet(chooser);
+      for (qsizetype m = 0; m < snapshot.materialNames.size() && m < snapshot.materialIds.size(); ++m) {
+        const QString& shown = snapshot.materialNames[m];
+        const QString& id = snapshot.materialIds[m];
+        // A filter keeps the body's own material whatever it reads.
+        if (!filter.isEmpty() && !shown.contains(filter, Qt::CaseInsensitive) && id != body.material) continue;
+        chooser->addItem(shown, id);
+      }
+      chooser->setCurrentIndex(
+          body.material.isEmpty() ? -1 : chooser->findData(body.material, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive));
+    }
+    chooser->setToolTip(snapshot.materialNames.isEmpty() ? QStringLiteral("The material library has not been read")
+                                                         : QString());
+    connect(chooser, &QComboBox::activated, this, [this, index, chooser](int item) {
+      emit MaterialChosen(index, chooser->itemData(item).toString());
+    });
+    line->addWidget(chooser, 1);
+    groups[0]->addWidget(row);
+    said << QStringLiteral("Body\t%1\t%2").arg(body.name,
+                                               body.material.isEmpty() ? QStringLiteral("not set") : body.material);
+  }
+  HeaderState(states[0], snapshot.materialReady, snapshot.materialMissing, QStringLiteral("Material"));
+
+  Clear(groups[1]);
+  Fill(groups[1], 0, snapshot.fixed);
+  HeaderState(states[1], snapshot.fixed.ready, snapshot.fixed.missing, QStringLiteral("Fixed Support"));
+
+  Clear(groups[2]);
+  Fill(groups[2], 1, snapshot.force);
+  if (forceBox->value() != snapshot.forceValue) {
+    const QSignalBlocker quiet(forceBox);
+    forceBox->setValue(snapshot.forceValue);
+  }
+  ValueRow(groups[2], QStringLiteral("Value"), forceBox);
+  {
+    const QSignalBlocker quiet(directionBox);
+    directionBox->setCurrentIndex(snapshot.forceDirection);
+  }
+  ValueRow(groups[2], QStringLiteral("Direction"), directionBox);
+  {
+    const QSignalBlocker quiet(reverseBox);
+    reverseBox->setChecked(snapshot.forceReversed);
+  }
+  groups[2]->addWidget(reverseBox);
+  reverseBox->show();
+  directionBox->setItemData(0, snapshot.directionKnown ? QString() : PlainTip(snapshot.directionNote), Qt::ToolTipRole);
+  HeaderState(states[2], snapshot.force.ready, snapshot.force.missing, QStringLiteral("Force"));
+
+  Clear(groups[3]);
+  Fill(groups[3], 2, snapshot.pressure);
+  if (pressureBox->value() != snapshot.pressureValue) {
+    const QSignalBlocker quiet(pressureBox);
+    pressureBox->setValue(snapshot.pressureValue);
+  }
+  ValueRow(groups[3], QStringLiteral("Value"), pressureBox);
+  HeaderState(states[3], snapshot.pressure.ready, snapshot.pressure.missing, QStringLiteral("Pressure"));
+  filling = false;
+}
+
+QWidget* StudySetup::ValueRow(QVBoxLayout* layout, const QString& label, QWidget* input) {
+  auto* row = new QWidget(layout->parentWidget());
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(4);
+  auto* caption = new QLabel(label, row);
+  caption->setStyleSheet(Style::Ink(kSetupLight, false));
+  caption->setMinimumWidth(52);
+  line->addWidget(caption);
+  input->setParent(row);
+  line->addWidget(input, 1);
+  input->show();
+  layout->addWidget(row);
+  return row;
+}
+
+void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
+  const StudyPanel::Role each = StudyPanel::StudyRoles().at(role);
+  const QString engineName = QString::fromLatin1(each.word);
+  const QString handWord = QString::fromLatin1(each.kind);
+  QWidget* body = layout->parentWidget();
+  for (qsizetype k = 0; k < group.rows.size(); ++k) {
+    auto* row = new QWidget(body);
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(4);
+    auto* text = new QLabel(group.rows[k], row);
+    text->setTextFormat(Qt::PlainText);
+    text->setStyleSheet(Style::Ink(kSetupLight, false));
+    text->setMinimumWidth(40);
+    line->addWidget(text, 1);
+    auto* remove = new QPushButton(QStringLiteral("x"), row);
+    remove->setFlat(true);
+    remove->setFixedWidth(22);
+    // No padding: the window's own sheet pads buttons wider than this one is.
+    remove->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: 0; padding: 0; }").arg(kSetupWhite.name()));
+    remove->setToolTip(PlainTip(QStringLiteral("Remove %1").arg(group.rows[k])));
+    HandId(remove, QStringLiteral("study.%1.remove-%2").arg(handWord, QString::number(k + 1)));
+    const int index = int(k);
+    connect(remove, &QPushButton::clicked, this, [this, engineName, index] { emit RemoveFaceWanted(engineName, index); });
+    line->addWidget(remove);
+    layout->addWidget(row);
+  }
+  auto* add = new QPushButton(QStringLiteral("Add Selected Faces"), body);
+  add->setEnabled(group.canAdd);
+  add->setToolTip(group.canAdd ? QStringLiteral("Add the faces picked in the view") : PlainTip(group.note));
+  HandId(add, QStringLiteral("study.%1.add").arg(handWord));
+  connect(add, &QPushButton::clicked, this, [this, engineName] { emit AddFacesWanted(engineName); });
+  layout->addWidget(add);
+  if (!group.canAdd && !group.note.isEmpty()) {
+    auto* note = new QLabel(group.note, body);
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setStyleSheet(Style::Ink(kSetupSlate, false));
+    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
+    layout->addWidget(note);
+  }
+}
+
+void StudySetup::HeaderState(QLabel* state, bool ready, const QString& missing, const QString& title) {
+  state->setText(ready ? QStringLiteral("Ready") : QStringLiteral("Needs input"));
+  state->setStyleSheet(Style::Ink(ready ? kSetupLight : kSetupSlate, false));
+  state->setToolTip(ready ? QString() : PlainTip(missing));
+  said << QStringLiteral("%1\t%2%3").arg(title, ready ? QStringLiteral("ready") : QStringLiteral("needs input"),
+                                         !ready && !missing.isEmpty() ? QStringLiteral(": ") + missing : QString());
+}

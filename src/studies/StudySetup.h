@@ -1,0 +1,103 @@
+#pragma once
+
+// The compact summary of a stress study under its steps list: the Material, Fixed
+// Support, Force and Pressure groups, each headed "Ready" or "Needs input", with a
+// material chooser per body, the picked faces of each role with their remove buttons,
+// an add button per role, and the force and pressure inputs; and the stage box of a
+// running mesh or solve, which the panel shows in its bottom bar.
+//
+// The summary holds no study state: the panel hands it everything it shows as one
+// Snapshot, and every change a person makes here leaves as a signal that the panel
+// turns into its own operations before it refreshes the summary again.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QLineEdit;
+class QVBoxLayout;
+class StudyStageBox;
+
+class StudySetup : public QWidget {
+  Q_OBJECT
+
+ public:
+  // One body as the summary lists it: its name (a part of one body: the part file's
+  // base name) and its material card, empty when none.
+  struct BodyRow {
+    QString name;
+    QString material;
+  };
+
+  // One role of faces (Fixed Support, Force or Pressure).
+  struct Group {
+    QStringList rows;  // "%1, %2, %3 mm2" per picked face: name, geometry, area
+    bool ready = false;
+    QString missing;  // the tooltip of a "Needs input" header
+    bool canAdd = false;
+    QString note;  // why faces cannot be added now
+  };
+
+  struct Snapshot {
+    QList<BodyRow> bodies;
+    int currentBody = 0;
+    bool materialReady = false;
+    QString materialMissing;
+    QStringList materialNames;
+    QStringList materialIds;
+    Group fixed;
+    Group force;
+    Group pressure;
+    double forceValue = 0;
+    int forceDirection = 0;  // 0 against the face normal, 1 +X .. 6 -Z
+    bool forceReversed = false;
+    bool directionKnown = true;
+    QString directionNote;
+    double pressureValue = 0;
+  };
+
+  explicit StudySetup(QWidget* parent = nullptr);
+  ~StudySetup() override;
+
+  // Shows the snapshot; rebuilds its groups only when something shown has changed.
+  void Show(const Snapshot& snapshot);
+  void SetStage(const QString& stage);
+  QString Stage() const;
+  bool BusyShown() const;
+  StudyStageBox* StageBox() const { return stageBox; }
+  // The summary's lines for the model's hand: each body with its material, then each
+  // group with "ready" or "needs input" and what it misses.
+  QStringList Said() const { return said; }
+
+ signals:
+  void BodyChosen(int body);
+  void MaterialChosen(int body, const QString& card);
+  void AddFacesWanted(const QString& role);
+  void RemoveFaceWanted(const QString& role, int index);
+  void ForceEdited(double value, int direction, bool reverse);
+  void PressureEdited(double value);
+
+ private:
+  static void Clear(QVBoxLayout* layout);
+  void Fill(QVBoxLayout* layout, int role, const Group& group);
+  void HeaderState(QLabel* state, bool ready, const QString& missing, const QString& title);
+  QWidget* ValueRow(QVBoxLayout* layout, const QString& label, QWidget* input);
+
+  QLabel* states[4] = {nullptr, nullptr, nullptr, nullptr};
+  QVBoxLayout* groups[4] = {nullptr, nullptr, nullptr, nullptr};
+  QDoubleSpinBox* forceBox = nullptr;
+  QComboBox* directionBox = nullptr;
+  QCheckBox* reverseBox = nullptr;
+  QDoubleSpinBox* pressureBox = nullptr;
+  StudyStageBox* stageBox = nullptr;
+  QStringList said;
+  QString shownKey;
+  Snapshot last;
+  QLineEdit* filterBox = nullptr;
+  bool filling = false;
+};

@@ -1,0 +1,305 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "engine/Engine.h"
+#include "studies/ConditionCarry.h"
+#include "studies/StudyPanel.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// The box faces as the part session names them: the -z and +z faces of 20 x 10 x 5 mm.
+const QString kCarryBottom = QStringLiteral("face:Plane:200:10,5,0:0,0,-1:-:1");
+const QString kCarryTop = QStringLiteral("face:Plane:200:10,5,5:0,0,1:-:2");
+
+QJsonObject CarryListed(const QString& token, const QString& ref, double size) {
+  return QJsonObject{{"kind", "face"}, {"token", token}, {"ref", ref}, {"geometry", "Plane"}, {"sizeMm", size}};
+}
+
+// A part file the stand-in reads as a box; points alone give a box with no sides named.
+bool CarryPart(const QString& path, const QString& sizes) {
+  if (!sizes.isEmpty()) return StudiesKit::WriteBoxPart(path, sizes);
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+  return file.write("ISO-10303-21;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=CARTESIAN_POINT('',(20.,10.,5.));\n") > 0;
+}
+
+bool CarryMeasured(StudyPanel& panel, const QString& part) {
+  panel.SetSubject(part, QString());
+  return QTest::qWaitFor([&panel] { return !panel.ReadingSubject(); }, 20000) && panel.Measured();
+}
+
+// The revised file taken as the subject again, as the window does when the part is
+// saved, and carried once its faces are listed.
+bool CarryRevised(StudyPanel& panel, const QString& part, const QString& sizes) {
+  return CarryPart(part, sizes) && CarryMeasured(panel, part) &&
+         QTest::qWaitFor([&panel] { return !panel.Carrying(); }, 20000);
+}
+
+QComboBox* CarryChooser(const StudyPanel& panel, const char* id) {
+  return StudiesKit::ByHand<QComboBox>(panel, QString::fromLatin1(id));
+}
+
+QString CarryBar(const StudyPanel& panel) {
+  return StudiesKit::ByHand<QLabel>(panel, "study.after-the-edit")->styleSheet();
+}
+
+}  // namespace
+
+// The two conditions of a stress study across a revision of the part file: sides
+// chosen again, faces given by token found again in the engine's listing of the revised
+// part, what became of each under "After the edit", and Solve held while one was lost.
+class StudyPanelCarryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { qputenv("KESK_STANDIN_FACES_TOKENS", "figures"); }
+  void cleanup() { qunsetenv("KESK_STANDIN_FACES_TOKENS"); }
+
+  void findingAFaceAgain_data() {
+    QTest::addColumn<QString>("old");
+    QTest::addColumn<QJsonArray>("listed");
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<double>("distance");
+    const QString raised = QStringLiteral("face:Plane:200:10,5,7.5:0,0,1:-:2");
+    QTest::newRow("the same face, numbered anew")
+        << kCarryTop << QJsonArray{CarryListed("face:Plane:200:10,5,5:0,0,1:-:7", "Face7", 200)} << 0
+        << "face:Plane:200:10,5,5:0,0,1:-:7" << 0.0;
+    QTest::newRow("moved along its normal") << kCarryTop << QJsonArray{CarryListed(raised, "Face2", 200)} << 1 << raised
+                                            << 2.5;
+    QTest::newRow("the nearest of two, the first on a tie")
+        << kCarryTop
+        << QJsonArray{CarryListed("face:Plane:50:10,5,9:0,0,1:-:3", "Face3", 50),
+                      CarryListed("face:Plane:50:10,5,1:0,0,1:-:4", "Face4", 50),
+                      CarryListed("face:Plane:50:10,5,8:0,0,1:-:5", "Face5", 50)}
+        << 1 << "face:Plane:50:10,5,8:0,0,1:-:5" << 3.0;
+    QTest::newRow("a tie keeps the first")
+        << kCarryTop
+        << QJsonArray{CarryListed("face:Plane:50:10,5,8:0,0,1:-:3", "Face3", 50),
+                      CarryListed("face:Plane:50:10,5,2:0,0,1:-:4", "Face4", 50)}
+        << 1 << "face:Plane:50:10,5,8:0,0,1:-:3" << 3.0;
+    QTest::newRow("facing the other way") << kCarryTop << QJsonArray{CarryListed(kCarryBottom, "Face1", 200)} << 2
+                                          << QString() << 0.0;
+    QTest::newRow("another geometry")
+        << kCarryTop << QJsonArray{CarryListed("face:Cylinder:200:10,5,5:0,0,1:4:-:2", "Face2", 200)} << 2 << QString()
+        << 0.0;
+    QTest::newRow("an edge of the same figures")
+        << kCarryTop
+        << QJsonArray{QJsonObject{{"kind", "edge"}, {"token", "edge:Plane:200:10,5,5:0,0,1:-:2"}, {"ref", "Edge2"}}}
+        << 2 << QString() << 0.0;
+    QTest::newRow("two faces are no one face")
+        << kCarryTop + "\n" + kCarryBottom << QJsonArray{CarryListed(kCarryTop, "Face2", 200)} << 2 << QString() << 0.0;
+    QTest::newRow("a token that does not read") << "face:f2" << QJsonArray{CarryListed(kCarryTop, "Face2", 200)} << 2
+                                                << QString() << 0.0;
+    QTest::newRow("nothing listed") << kCarryTop << QJsonArray() << 2 << QString() << 0.0;
+  }
+
+  void findingAFaceAgain() {
+    QFETCH(QString, old);
+    QFETCH(QJsonArray, listed);
+    QFETCH(int, state);
+    QFETCH(QString, token);
+    QFETCH(double, distance);
+    const FaceCarried carried = CarryFace(old, listed);
+    QCOMPARE(carried.state, state);
+    QCOMPARE(carried.token, token);
+    QCOMPARE(carried.distance, distance);
+    QCOMPARE(carried.plane, state != FaceCarried::NotKept);
+    if (state == FaceCarried::NotKept) QCOMPARE(carried.normal, (std::array<double, 3>{0, 0, 1}));
+  }
+
+  void whatBecameOfACondition() {
+    FaceCarried carried = CarryFace(kCarryTop, {CarryListed("face:Plane:200:10,5,7.5:0,0,1:-:2", "Face2", 200)});
+    QCOMPARE(carried.name, QString("Face2 Plane 200.0 mm²"));
+    QCOMPARE(CarriedSentence("Force face", "Face2 Plane 200 mm2", carried),
+             QString("Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of that "
+                     "geometry and direction, its centre 2.500 mm from the old one"));
+    carried.state = FaceCarried::Kept;
+    QCOMPARE(CarriedSentence("Fixed", "Face1", carried), QString("Fixed: kept on the picked face, Face2 Plane 200.0 mm²"));
+    carried.state = FaceCarried::NotKept;
+    QCOMPARE(CarriedSentence("Fixed", "Face1", carried),
+             QString("Fixed: could not be kept, the revised part has no face of the geometry and direction of Face1; "
+                     "pick its face again"));
+    QCOMPARE(SideCarriedSentence("Fixed", "the -z side", true), QString("Fixed: kept on the -z side"));
+    QCOMPARE(SideCarriedSentence("Fixed", "the -z side", false),
+             QString("Fixed: could not be kept, the revised part has no face on that side; choose one again"));
+  }
+
+  // The file did not change: the faces come back as they stood, with nothing listed
+  // and nothing said.
+  void anUnchangedFileIsNotListed() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    KeskTest::Env runs("KESK_STANDIN_RUN_LOG", "runs.jsonl");
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("restraint", kCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, reason));
+    QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
+    panel.SetSubject(QString(), "Nothing is selected");
+    QVERIFY(CarryMeasured(panel, part));
+    QCOMPARE(CarryChooser(panel, "study.held-on")->currentIndex(), 6);
+    QCOMPARE(CarryChooser(panel, "study.held-on")->currentData().toString(), kCarryBottom);
+    QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(), kCarryTop);
+    QVERIFY(panel.CarriedSentences().isEmpty());
+    QVERIFY(panel.CarryNote().isEmpty());
+    QCOMPARE(StudiesKit::RunsOf({"cad", "faces"}), 0);
+  }
+
+  void sidesKeptOrLost_data() {
+    QTest::addColumn<QString>("revised");  // the box's sizes; empty: points alone, no sides named
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("kept") << "20 x 10 x 7.5"
+                          << QStringList{"Fixed: kept on the -z side, 1 face at z = 0 mm",
+                                         "Force face: kept on the +x side, 1 face at x = 20 mm"}
+                          << false;
+    QTest::newRow("lost") << QString()
+                          << QStringList{"Fixed: could not be kept, the revised part has no face on that side; choose "
+                                         "one again",
+                                         "Force face: could not be kept, the revised part has no face on that side; "
+                                         "choose one again"}
+                          << true;
+  }
+
+  void sidesKeptOrLost() {
+    QFETCH(QString, revised);
+    QFETCH(QStringList, said);
+    QFETCH(bool, held);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    CarryChooser(panel, "study.held-on")->setCurrentIndex(4);
+    QVERIFY(CarryRevised(panel, part, revised));
+    QCOMPARE(panel.CarriedSentences(), said);
+    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "study.after-the-edit")->text(), said.join('\n'));
+    QVERIFY(!panel.findChild<QWidget*>("StudyCarried")->isHidden());
+    QVERIFY(CarryBar(panel).contains(held ? "#ef3535" : "#8a8f98"));
+    QCOMPARE(panel.CarryNote(), held ? said.join("; ") : QString());
+    QCOMPARE(panel.WhatItSays().contains("after the edit: " + said.first() + "\nafter the edit: " + said.last()), true);
+    if (!held) {
+      QCOMPARE(CarryChooser(panel, "study.held-on")->currentIndex(), 4);
+      return;
+    }
+    QString why;
+    QVERIFY(!panel.Begin(why));
+    QCOMPARE(why, said.join("; "));
+    // Each condition is held until a person sets it again.
+    panel.PersonSetRole(0);
+    QCOMPARE(panel.CarryNote(), said.join("; "));
+    panel.PersonSetRole(1);
+    QVERIFY(panel.CarryNote().isEmpty());
+    // The sentences stand until the next revision.
+    QCOMPARE(panel.CarriedSentences(), said);
+  }
+
+  // Faces given by token: one the same face still, one moved with the load on it, one
+  // of a geometry the revised part no longer has.
+  void facesKeptMovedOrLost() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("restraint", kCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, reason));
+    QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.5"));
+    QCOMPARE(panel.CarriedSentences(),
+             (QStringList{"Fixed: kept on the picked face, Face1 Plane 200.0 mm²",
+                          "Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of "
+                          "that geometry and direction, its centre 2.500 mm from the old one"}));
+    QVERIFY(panel.CarryNote().isEmpty());
+    QVERIFY(CarryBar(panel).contains("#8a8f98"));
+    QComboBox* pushed = CarryChooser(panel, "study.pushed-on");
+    QCOMPARE(pushed->currentIndex(), 6);
+    QCOMPARE(pushed->currentData().toString(), QString("face:Plane:200:10,5,7.5:0,0,1:-:2"));
+    QCOMPARE(pushed->itemData(6, Qt::UserRole + 1).toList(), (QVariantList{10.0, 5.0, 7.5}));
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.coupling-at-z")->value(), 7.5);
+    QCOMPARE(CarryChooser(panel, "study.held-on")->currentData().toString(), kCarryBottom);
+
+    // A face of a geometry the part no longer has: the picked item goes and Solve waits.
+    QVERIFY(panel.TakeFace("restraint", "face:Cylinder:31.4:10,5,2.5:0,0,1:1:-:7", "Face7 Cylinder 31.4 mm2", {10, 5, 2.5},
+                           reason));
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 5"));
+    QCOMPARE(panel.CarriedSentences().first(),
+             QString("Fixed: could not be kept, the revised part has no face of the geometry and direction of Face7 "
+                     "Cylinder 31.4 mm2; pick its face again"));
+    QVERIFY(CarryBar(panel).contains("#ef3535"));
+    QCOMPARE(CarryChooser(panel, "study.held-on")->count(), 6);
+    QCOMPARE(panel.CarryNote(), panel.CarriedSentences().first());
+    QString why;
+    QVERIFY(!panel.Begin(why));
+    QCOMPARE(why, panel.CarriedSentences().first());
+    QVERIFY(panel.TakeFace("restraint", kCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, reason));
+    QVERIFY(panel.CarryNote().isEmpty());
+  }
+
+  void aRefusedListing() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("restraint", kCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, reason));
+    QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
+    KeskTest::Env refuse("KESK_STANDIN_FACES_REFUSE", "the part is locked by another program");
+    QVERIFY(CarryPart(part, "20 x 10 x 7.5"));
+    QVERIFY(CarryMeasured(panel, part));
+    QVERIFY(panel.Carrying());
+    QCOMPARE(panel.CarryNote(), QString("the picked faces are being found again on the revised plate.step"));
+    QString why;
+    QVERIFY(!panel.Begin(why));
+    QCOMPARE(why, panel.CarryNote());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 20000);
+    const QStringList said{"Fixed: could not be found again, the engine said: the part is locked by another program",
+                           "Force face: could not be found again, the engine said: the part is locked by another "
+                           "program"};
+    QCOMPARE(panel.CarriedSentences(), said);
+    QCOMPARE(panel.CarryNote(), said.join("; "));
+    // The tokens stay as they were.
+    QCOMPARE(CarryChooser(panel, "study.pushed-on")->itemData(6).toString(), kCarryTop);
+  }
+
+  // A listing asked for an older revision that answers after the newer one's is not
+  // carried: one sentence per condition, from the latest listing alone.
+  void anOlderListingIsDropped() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
+    {
+      KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
+      QVERIFY(CarryPart(part, "20 x 10 x 7.5"));
+      QVERIFY(CarryMeasured(panel, part));
+      QVERIFY(panel.Carrying());
+    }
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.25"));
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
+    QCOMPARE(panel.CarriedSentences().size(), 2);
+    QCOMPARE(panel.CarriedSentences().last(),
+             QString("Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of that "
+                     "geometry and direction, its centre 2.250 mm from the old one"));
+    QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(),
+             QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));
+  }
+};
+
+KESK_TEST(StudyPanelCarryTest)
+#include "StudyPanelCarryTest.moc"

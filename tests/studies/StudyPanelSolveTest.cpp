@@ -1,0 +1,498 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "commands/Feedback.h"
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "studies/StudyPanel.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+// The panel with its part measured, a fixed and a loaded face taken and a force set:
+// what a solve needs.
+bool SolveReady(StudyPanel& panel, const QString& part) {
+  panel.SetSubject(part, QString());
+  if (!QTest::qWaitFor([&panel] { return !panel.ReadingSubject(); }, 20000) || !panel.Measured()) return false;
+  QString reason;
+  return panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, reason) &&
+         panel.TakeFace("load", "face:2", "Face2", {10, 5, 5}, reason) &&
+         panel.SetControl("StudyCase1Fz", "-300", reason) && panel.SetControl("StudyYoungs", "210000", reason);
+}
+
+bool SolveSettles(StudyPanel& panel, int timeoutMs = 20000) {
+  return QTest::qWaitFor([&panel] { return panel.OutcomeNow() != StudyPanel::Running; }, timeoutMs);
+}
+
+QLabel* SolveLine(const StudyPanel& panel, const char* id) {
+  return StudiesKit::ByHand<QLabel>(panel, QString::fromLatin1(id));
+}
+
+// The stress runs the stand-in logged (KESK_STANDIN_STUDY_LOG), one line each.
+QStringList SolveRunsLogged(const QString& log) {
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+// A process that is gone, or a zombie nobody reaps any more.
+bool SolveProcessGone(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0) return true;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+// A stress record the reader takes, solved, with natural modes and no load.
+QByteArray SolveModalRecord() {
+  const QJsonObject record{
+      {"name", "plate"},
+      {"engine", "kesk stress (stand-in)"},
+      {"of", QJsonObject{{"path", "plate.step"}}},
+      {"materials", QJsonArray{QJsonObject{{"material", QJsonObject{{"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3}}},
+                                           {"vonMisesMaxMPa", 0},
+                                           {"vonMisesMeanMPa", 0}}}},
+      {"mesh", QJsonObject{{"sizeMm", 4}}},
+      {"solved", true},
+      {"displacement", QJsonObject{}},
+      {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}},
+      {"cases", QJsonArray{QJsonObject{{"name", "modes"}, {"stress", QJsonObject{{"vonMisesMaxMPa", 0}}}}}},
+      {"modal", QJsonObject{{"frequenciesHz", QJsonArray{0.01, 0.02, 812.5, 1500}},
+                            {"rigidModes", 2},
+                            {"rigidBelowHz", 1},
+                            {"massKg", 0.0079},
+                            {"restraint", "free"}}},
+      {"mismatches", QJsonArray()}};
+  return QJsonDocument(record).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace
+
+// The stress solve against the stand-in engine: every way it ends, with its sentence,
+// colour and clock; stopping it and the time limit; Run Locally; the stage; the
+// project root; and the convergence check after a quick solve or on the button.
+class StudyPanelSolveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void everyEnding_data() {
+    QTest::addColumn<QString>("answer");  // KESK_STANDIN_STUDY_ANSWER
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<bool>("door");
+    const QString grey = "#8a8f98";
+    QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in 20.4 s. 1 note in Results." << "#c0c0c0"
+                            << false;
+    QTest::newRow("not solved") << "unsolved" << int(StudyPanel::Failed)
+                                << "Solve failed (code 0, 20.4 s). 2 mismatch(es) listed on the results page."
+                                << "#ef3535" << false;
+    QTest::newRow("empty output") << "empty" << int(StudyPanel::Refused)
+                                  << "the engine refused after 20 s, wrote no record and said nothing at all" << grey
+                                  << false;
+    QTest::newRow("standard error only") << "stderr" << int(StudyPanel::Refused)
+                                         << "CalculiX stopped: the stiffness matrix is singular" << grey << false;
+    QTest::newRow("the compute host refused")
+        << "compute-host" << int(StudyPanel::Refused) << "the Compute Host solver-2 refused the study: its queue is full"
+        << grey << true;
+    QTest::newRow("an array") << "array" << int(StudyPanel::Unreadable)
+                              << "the stress solve stopped with code 0 and answered with something that is not JSON: "
+                                 "no error occurred. Nothing on this screen is a measurement"
+                              << grey << false;
+    QTest::newRow("not JSON") << "not-json" << int(StudyPanel::Unreadable)
+                              << "the stress solve stopped with code 0 and answered with something that is not JSON: "
+                                 "illegal value. Nothing on this screen is a measurement"
+                              << grey << false;
+    QTest::newRow("not a stress record")
+        << "unreadable" << int(StudyPanel::Unreadable)
+        << "the stress solve stopped with code 0 and answered with a record this window could not read: the study "
+           "record carries no part it was a study of, so nothing on this page would be a measurement"
+        << grey << false;
+  }
+
+  void everyEnding() {
+    QFETCH(QString, answer);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    QFETCH(QString, colour);
+    QFETCH(bool, door);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    // Not quick: the answer settles as it is.
+    panel.ReadElapsedWith([] { return qint64(20400); });
+    KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", answer.toUtf8());
+    QSignalSpy settled(&panel, &StudyPanel::Settled);
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), outcome);
+    QCOMPARE(panel.OutcomeText(), said);
+    QCOMPARE(settled.count(), 2);
+    QVERIFY2(SolveLine(panel, "study.outcome")->styleSheet().contains(colour),
+             qPrintable(SolveLine(panel, "study.outcome")->styleSheet()));
+    QCOMPARE(SolveLine(panel, "study.elapsed")->text(),
+             QStringLiteral("%1 after 20 s").arg(outcome == StudyPanel::Solved || outcome == StudyPanel::Failed
+                                                    ? "finished"
+                                                    : "stopped"));
+    QVERIFY(SolveLine(panel, "study.elapsed")->isHidden());
+    QVERIFY(SolveLine(panel, "study.progress")->isHidden());
+    QCOMPARE(!StudiesKit::ByHand<QPushButton>(panel, "study.run-here")->isHidden(), door);
+    QCOMPARE(panel.LastSettlement().notes, outcome == StudyPanel::Solved ? 1 : outcome == StudyPanel::Failed ? 3 : 0);
+    QVERIFY(panel.Stage().isEmpty());
+  }
+
+  // No engine beside the window: the solve never runs and says why.
+  void noEngine() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    Engine::Internal::SetProgramFolder(folder.path());
+    QString why;
+    QVERIFY(panel.Start(why));
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Refused));
+    QCOMPARE(panel.OutcomeText(),
+             QString("the Kesk command line is not beside this window or in a source tree above it. No verb ran, so "
+                     "nothing here is an answer"));
+  }
+
+  // Stop kills the engine's whole process group: its grandchild too. The clock counts
+  // up while it runs and says how long it ran once stopped.
+  void stoppedWithItsGrandchild() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    QSignalSpy stages(&panel, &StudyPanel::StageChanged);
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
+      QString why;
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    QCOMPARE(SolveLine(panel, "study.elapsed")->text(), QString("Elapsed: 0 s"));
+    QCOMPARE(panel.Stage(), QString("Meshing"));
+    QVERIFY(panel.BusyBarShown());
+    const QString noted = folder.filePath("plate.grandchild");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 20000);
+    QFile file(noted);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 grandchild = file.readAll().trimmed().toLongLong();
+    QVERIFY(grandchild > 1);
+    QVERIFY(!SolveProcessGone(grandchild));
+    QTRY_COMPARE_WITH_TIMEOUT(SolveLine(panel, "study.elapsed")->text(), QString("Elapsed: 1 s"), 5000);
+    QVERIFY(!StudiesKit::ByHand<QPushButton>(panel, "study.mesh")->isEnabled());
+    panel.Stop();
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
+    QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
+                                "are above$")
+                 .match(panel.OutcomeText())
+                 .hasMatch(),
+             qPrintable(panel.OutcomeText()));
+    QVERIFY(SolveLine(panel, "study.elapsed")->text().startsWith("stopped after "));
+    QTRY_VERIFY_WITH_TIMEOUT(SolveProcessGone(grandchild), 5000);
+    QCOMPARE(stages.count(), 2);
+    QCOMPARE(stages.at(0).first().toString(), QString("Meshing"));
+    QCOMPARE(stages.at(1).first().toString(), QString());
+    QVERIFY(!panel.BusyBarShown());
+  }
+
+  // The solve runs under the panel's own limit, here the least the box takes.
+  void ranOutOfTheWindowsLimit() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    QString why;
+    QVERIFY(!panel.SetControl("StudyGiveUpAfter", "9", why));
+    QCOMPARE(StudiesKit::ByHand<QSpinBox>(panel, "study.window-gives-up-at")->value(), 10);
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    QVERIFY(SolveSettles(panel, 30000));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::RanOut));
+    // The engine link's clock is a coarse timer, which may end a 10 s limit a little early.
+    QVERIFY2(QRegularExpression("^stopped by this window's limit after (9|1[0-9]) s\\. The engine was still working, "
+                                "under a longer limit of its own$")
+                 .match(panel.OutcomeText())
+                 .hasMatch(),
+             qPrintable(panel.OutcomeText()));
+  }
+
+  // Run Locally is offered under a server's refusal only and adds "--host local" to the
+  // solve it starts; the next Solve has no host.
+  void runLocally() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    const QString log = folder.filePath("runs.log");
+    KeskTest::Env logged("KESK_STANDIN_STUDY_LOG", log.toUtf8());
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    panel.ReadElapsedWith([] { return qint64(20000); });
+    QString why;
+    QVERIFY(!panel.PressRunHere(why));
+    QCOMPARE(why, QString("Run Locally is offered only under a refusal the server gave"));
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "compute-host");
+      StudiesKit::ByHand<QPushButton>(panel, "study.run")->click();
+      QVERIFY(SolveSettles(panel));
+    }
+    QVERIFY2(panel.WhatItSays().endsWith("\nRun Locally: offered under the server's refusal"),
+             qPrintable(panel.WhatItSays().right(600)));
+    QVERIFY2(panel.PressRunHere(why), qPrintable(why));
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Solved));
+    QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.run-here")->isHidden());
+    StudiesKit::ByHand<QPushButton>(panel, "study.run")->click();
+    QVERIFY(SolveSettles(panel));
+    const QStringList runs = SolveRunsLogged(log);
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs.at(0), QString("cad stress plate.study.json --json"));
+    QCOMPARE(runs.at(1), QString("cad stress plate.study.json --json --host local"));
+    QCOMPARE(runs.at(2), QString("cad stress plate.study.json --json"));
+  }
+
+  // The solve runs in the part's folder while the window's project root stays where it
+  // is, so that a verb started meanwhile runs there.
+  void theProjectRootStaysDuringARun() {
+    QTemporaryDir folder;
+    QTemporaryDir project;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    Engine::SetProjectRoot(project.path());
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
+      QString why;
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    QCOMPARE(Engine::ProjectRoot(), project.path());
+    EngineReply echoed;
+    bool answered = false;
+    {
+      KeskTest::Env echo("KESK_STANDIN_RUN_ECHO", "1");
+      Engine::RunJsonAsync(
+          &panel, {QStringLiteral("doctor")},
+          [&](const EngineReply& reply) {
+            echoed = reply;
+            answered = true;
+          },
+          20000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(answered, 20000);
+    QCOMPARE(QDir(echoed.json.object().value("cwd").toString()).canonicalPath(), QDir(project.path()).canonicalPath());
+    QVERIFY(panel.SolveRunning());
+    panel.Stop();
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(Engine::ProjectRoot(), project.path());
+    Engine::SetProjectRoot(QString());
+  }
+
+  // A solve answered within 9999 ms is checked on three finer meshes on its own; the
+  // lines the engine said show as the last four, and the stage follows its lines.
+  void aQuickSolveIsChecked_data() {
+    QTest::addColumn<qint64>("elapsedMs");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("9999 ms") << qint64(9999) << true;
+    QTest::newRow("10000 ms") << qint64(10000) << false;
+  }
+
+  void aQuickSolveIsChecked() {
+    QFETCH(qint64, elapsedMs);
+    QFETCH(bool, checked);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    const QString log = folder.filePath("runs.log");
+    KeskTest::Env logged("KESK_STANDIN_STUDY_LOG", log.toUtf8());
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    panel.ReadElapsedWith([elapsedMs] { return elapsedMs; });
+    QSignalSpy stages(&panel, &StudyPanel::StageChanged);
+    QStringList said;
+    connect(&panel, &StudyPanel::Settled, &panel, [&panel, &said] { said << panel.OutcomeText(); });
+    QString why;
+    QVERIFY(panel.Start(why));
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(SolveRunsLogged(log).size(), checked ? 2 : 1);
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(panel.LastSettlement().convergenceRun, checked);
+    QCOMPARE(panel.LastSettlement().record.hasConvergence, checked);
+    QVERIFY(panel.SizesToCheck().isEmpty());
+    QVERIFY(!panel.Converging());
+    const QString seconds = "10";
+    if (checked) {
+      // Settled over three meshes: the single-mesh note is gone and no other takes its place.
+      QCOMPARE(said, (QStringList{"Solving...", "Checking convergence...", "Solved in " + seconds + " s."}));
+      // Six lines said by the check: the last four show.
+      QCOMPARE(SolveLine(panel, "study.progress")->text(),
+               QString("Solving\nSolving the mesh at 0.5 mm\nSolving the mesh at 0.35 mm\nSolving the mesh at 0.25 mm"));
+      // The spec beside the part is the check's.
+      QFile spec(folder.filePath("plate.study.json"));
+      QVERIFY(spec.open(QIODevice::ReadOnly));
+      QCOMPARE(QJsonDocument::fromJson(spec.readAll()).object().value("convergence").toObject().value("sizesMm").toArray(),
+               (QJsonArray{0.5, 0.35, 0.25}));
+    } else {
+      QCOMPARE(said, (QStringList{"Solving...", "Solved in " + seconds + " s. 1 note in Results."}));
+    }
+    // Meshing until the engine says its mesh has nodes, then solving.
+    QVERIFY(stages.count() >= 3);
+    QCOMPARE(stages.at(0).first().toString(), QString("Meshing"));
+    QCOMPARE(stages.at(1).first().toString(), QString("Solving"));
+    QCOMPARE(stages.last().first().toString(), QString());
+    // The check leaves nothing to check again.
+    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden(), checked);
+  }
+
+  // A check that does not stand gives the first result back, in memory: the Warning in
+  // the message log says why.
+  void aFailedCheckKeepsTheFirstResult() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    panel.ReadElapsedWith([] { return qint64(2500); });
+    QString why;
+    QVERIFY(panel.Start(why));
+    // The first solve is on its way; the check that follows is not solved.
+    KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "unsolved");
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(panel.OutcomeText(), QString("Solved in 2.5 s. 1 note in Results."));
+    QVERIFY(panel.LastSettlement().record.solved);
+    QVERIFY(!panel.LastSettlement().record.hasConvergence);
+    QVERIFY(panel.LastSettlement().record.mismatches.isEmpty());
+    const Feedback::Entry last = Feedback::For(&panel)->entries.last();
+    QCOMPARE(last.level, Feedback::Warning);
+    QCOMPARE(last.text, QString("Convergence was not checked"));
+    QCOMPARE(last.detail, QString("the check's solve did not stand"));
+    // What the check's solve wrote stays on disk.
+    QFile record(folder.filePath("plate.cadstress.json"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(record.readAll()).object().value("solved").toBool(), false);
+  }
+
+  void theCheckButton() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "40 x 25 x 8"));
+    StudyPanel panel;
+    auto* button = StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence");
+    QString why;
+    QVERIFY(!panel.CheckConvergence(why));
+    QCOMPARE(why, QString("No solved study to check."));
+    // A solved record on a part not measured: no size to start from.
+    StudyPanel::Settlement solved;
+    solved.outcome = StudyPanel::Solved;
+    solved.record.solved = true;
+    panel.Settle(solved);
+    QVERIFY(panel.ConvergeSizes().isEmpty());
+    QVERIFY(!panel.CheckConvergence(why));
+    QCOMPARE(why, QString("Part not measured. No starting mesh size."));
+
+    QVERIFY(SolveReady(panel, part));
+    QCOMPARE(panel.ConvergeSizes(), (QList<double>{0.8, 0.56, 0.4}));
+    panel.ReadElapsedWith([] { return qint64(60000); });
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "unsolved");
+      QVERIFY(panel.Start(why));
+      QVERIFY(SolveSettles(panel));
+    }
+    QVERIFY(button->isHidden());
+    QVERIFY(!panel.CheckConvergence(why));
+    QCOMPARE(why, QString("No solved study to check."));
+    QVERIFY(panel.Start(why));
+    QVERIFY(SolveSettles(panel));
+    QVERIFY(!button->isHidden());
+    button->click();
+    QCOMPARE(panel.OutcomeText(), QString("Checking convergence..."));
+    QCOMPARE(panel.SizesToCheck(), (QList<double>{0.8, 0.56, 0.4}));
+    QVERIFY(SolveSettles(panel));
+    QVERIFY(panel.LastSettlement().convergenceRun);
+    QVERIFY(button->isHidden());
+    // A refusal of the button settles the panel with it.
+    button->show();
+    button->click();
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Refused));
+    QCOMPARE(panel.OutcomeText(), QString("No solved study to check."));
+  }
+
+  // A record of natural modes and no load settles with its lowest mode past the rigid
+  // ones and is never checked for convergence.
+  void aModalRecord() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    panel.ReadElapsedWith([] { return qint64(1234); });
+    {
+      KeskTest::Env answer("KESK_STANDIN_RUN_STDOUT", SolveModalRecord());
+      QString why;
+      QVERIFY(panel.Start(why));
+    }
+    QVERIFY(SolveSettles(panel));
+    QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
+    QVERIFY2(panel.OutcomeText().startsWith("Solved in 1.2 s. Lowest mode: 812.5 Hz."), qPrintable(panel.OutcomeText()));
+    QVERIFY(panel.SizesToCheck().isEmpty());
+    QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
+  }
+
+  // The series a record names is read only from inside the run folder.
+  void aSeriesNamedOutside() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "series-out");
+    QString why;
+    QVERIFY(panel.Start(why));
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Solved));
+    QVERIFY(!panel.LastSettlement().convergenceRun);
+    QCOMPARE(panel.LastSettlement().convergenceWhy,
+             QStringLiteral("../plate.cadconverge.json lies outside %1, where the record's files are meant to be, so it "
+                            "was not read")
+                 .arg(QDir(folder.path()).absolutePath()));
+  }
+
+  void answeredSaid() {
+    QCOMPARE(StudyPanel::AnsweredSaid("12.3", "Lowest mode: 812.5 Hz", 2),
+             QString("Solved in 12.3 s. Lowest mode: 812.5 Hz. 2 notes in Results."));
+    QCOMPARE(StudyPanel::AnsweredSaid("4", QString(), 1), QString("Solved in 4 s. 1 note in Results."));
+    QCOMPARE(StudyPanel::AnsweredSaid("0.2", QString(), 0), QString("Solved in 0.2 s."));
+  }
+};
+
+KESK_TEST(StudyPanelSolveTest)
+#include "StudyPanelSolveTest.moc"

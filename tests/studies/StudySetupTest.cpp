@@ -1,0 +1,270 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudySetup.h"
+#include "studies/StudyStageBox.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+enum SetupPanelAt { SetupNoPart, SetupOneBody, SetupPressure, SetupForceNoValue, SetupForceAskew, SetupSolving };
+
+StudyPanel::PickedFace SetupFace(const QString& token, const std::array<double, 3>& normal) {
+  StudyPanel::PickedFace face;
+  face.token = token;
+  face.name = QStringLiteral("Face%1").arg(token.right(1));
+  face.geometry = QStringLiteral("Plane");
+  face.size = 200.4;
+  face.planar = true;
+  face.normal = normal;
+  face.index = token.right(1).toInt();
+  return face;
+}
+
+bool SetupPanelTo(StudyPanel& panel, const QString& part, int at) {
+  if (at == SetupNoPart) return true;
+  panel.SetSubject(part, QString());
+  panel.SetPickState(true, QString());
+  QString reason;
+  if (at == SetupPressure || at == SetupSolving) return panel.AddFaces("pressure", {SetupFace("face:f2", {0, 0, 1})}, reason);
+  if (at == SetupForceNoValue) return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1})}, reason);
+  if (at == SetupForceAskew) {
+    return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1}), SetupFace("face:f6", {1, 0, 0})}, reason) &&
+           panel.SetForceValue(100, 0, false, reason);
+  }
+  return true;
+}
+
+QPushButton* SetupButton(const QWidget& setup, const QString& id) {
+  return StudiesKit::ByHand<QPushButton>(setup, id);
+}
+
+StudySetup::Snapshot SetupTwoBodies() {
+  StudySetup::Snapshot snapshot;
+  snapshot.bodies = {{"Solid1", "Oak"}, {"Solid2", QString()}};
+  snapshot.currentBody = 1;
+  snapshot.materialReady = false;
+  snapshot.materialMissing = "Solid2 has no material";
+  snapshot.materialNames = {"Steel S235 (EN 10025-2)", "Aluminium 6061", "Oak"};
+  snapshot.materialIds = {"std:S235JR", "Al-6061", "Oak"};
+  return snapshot;
+}
+
+}  // namespace
+
+// The setup summary under the steps list: what the panel gathers into it, and how it
+// shows a snapshot, filters its material choosers and names the stage.
+class StudySetupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theSummaryOfAPanel_data() {
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<QStringList>("addTips");  // Fixed Support, Force, Pressure; "" for enabled
+    const QString add = "Add the faces picked in the view";
+    const QString faceMissing = "needs input: Face";
+    QTest::newRow("no part") << int(SetupNoPart)
+                             << QStringList{"Material\tneeds input: No part open", "Fixed Support\t" + faceMissing,
+                                            "Force\t" + faceMissing, "Pressure\t" + faceMissing}
+                             << QStringList{"", "", ""};
+    QTest::newRow("one body, no material")
+        << int(SetupOneBody)
+        << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
+                       "Force\t" + faceMissing, "Pressure\t" + faceMissing}
+        << QStringList{add, add, add};
+    QTest::newRow("a pressure face") << int(SetupPressure)
+                                     << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
+                                                    "Fixed Support\t" + faceMissing, "Force\t" + faceMissing,
+                                                    "Pressure\tneeds input: Value"}
+                                     << QStringList{add, "The study has a pressure", add};
+    QTest::newRow("a force face without a value")
+        << int(SetupForceNoValue)
+        << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
+                       "Force\tneeds input: Value", "Pressure\t" + faceMissing}
+        << QStringList{add, add, "The study has a force"};
+    QTest::newRow("a force along two normals")
+        << int(SetupForceAskew)
+        << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
+                       "Force\tneeds input: The faces are not parallel. Choose an axis.", "Pressure\t" + faceMissing}
+        << QStringList{add, add, "The study has a force"};
+    QTest::newRow("a solve running") << int(SetupSolving)
+                                     << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
+                                                    "Fixed Support\t" + faceMissing, "Force\t" + faceMissing,
+                                                    "Pressure\tneeds input: Value"}
+                                     << QStringList{"A study is running", "The study has a pressure",
+                                                    "A study is running"};
+  }
+
+  void theSummaryOfAPanel() {
+    QFETCH(int, at);
+    QFETCH(QStringList, said);
+    QFETCH(QStringList, addTips);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SetupPanelTo(panel, part, at));
+    if (at == SetupSolving) {
+      StudyPanel::Settlement running;
+      running.outcome = StudyPanel::Running;
+      panel.Settle(running);
+      panel.SetPickState(false, "Pick a face");
+      panel.SetPickState(true, QString());
+    }
+    QCOMPARE(panel.SetupSaid(), said);
+    StudySetup* setup = panel.Setup();
+    QVERIFY(setup);
+    const char* const words[3] = {"fixed", "force", "pressure"};
+    for (int role = 0; role < 3; ++role) {
+      QPushButton* adds = SetupButton(*setup, QStringLiteral("study.%1.add").arg(words[role]));
+      QVERIFY(adds);
+      QCOMPARE(adds->toolTip(), addTips[role]);
+      QCOMPARE(adds->isEnabled(), addTips[role] == "Add the faces picked in the view");
+    }
+    auto* material = setup->findChild<QLabel*>("study-setup-material-state");
+    QCOMPARE(material->text(), QString("Needs input"));
+    QCOMPARE(material->toolTip(), at == SetupNoPart ? QString("No part open") : QString("Material"));
+    if (at != SetupNoPart) {
+      // One body: named after the part, its chooser showing the placeholder.
+      auto* chooser = StudiesKit::ByHand<QComboBox>(*setup, "study.body-1.material");
+      QVERIFY(chooser);
+      QCOMPARE(chooser->currentIndex(), -1);
+      QCOMPARE(SetupButton(*setup, "study.body-1")->text(), QString("plate"));
+    }
+    if (at == SetupPressure || at == SetupSolving) {
+      // The force group says under its button why it cannot take faces.
+      QStringList notes;
+      for (QLabel* label : setup->findChild<QWidget*>("study-setup-force")->findChildren<QLabel*>())
+        if (label->wordWrap()) notes << label->text();
+      QCOMPARE(notes, QStringList{"The study has a pressure"});
+    }
+    auto* direction = StudiesKit::ByHand<QComboBox>(*setup, "study.force-direction");
+    QCOMPARE(direction->itemData(0, Qt::ToolTipRole).toString(),
+             at == SetupForceAskew ? QString("The faces are not parallel. Choose an axis.") : QString());
+  }
+
+  // The face rows of a group, with their remove buttons, and the requests they send.
+  void faceRowsAndTheirRequests() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    panel.SetPickState(true, QString());
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {SetupFace("face:f1", {0, 0, -1}), SetupFace("face:f3", {0, -1, 0})}, reason));
+    StudySetup* setup = panel.Setup();
+    QPushButton* second = SetupButton(*setup, "study.fixed.remove-2");
+    QVERIFY(second);
+    QCOMPARE(second->toolTip(), QString("Remove Face3, Plane, 200 mm2"));
+    QSignalSpy wanted(&panel, &StudyPanel::FacesWanted);
+    SetupButton(*setup, "study.pressure.add")->click();
+    QCOMPARE(wanted.count(), 1);
+    QCOMPARE(wanted.first().first().toString(), QString("pressure"));
+    second->click();
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QCOMPARE(panel.FacesOf("restraint").first().token, QString("face:f1"));
+    QTRY_VERIFY(!SetupButton(*setup, "study.fixed.remove-2"));
+    QCOMPARE(panel.SetupSaid().at(2), QString("Fixed Support\tready"));
+  }
+
+  void theSameSnapshotRebuildsNothing() {
+    StudySetup setup;
+    const StudySetup::Snapshot snapshot = SetupTwoBodies();
+    setup.Show(snapshot);
+    QPushButton* first = SetupButton(setup, "study.body-1");
+    const QStringList said = setup.Said();
+    QCOMPARE(said.mid(0, 3), (QStringList{"Body\tSolid1\tOak", "Body\tSolid2\tnot set",
+                                          "Material\tneeds input: Solid2 has no material"}));
+    setup.Show(snapshot);
+    QCOMPARE(SetupButton(setup, "study.body-1"), first);
+    QCOMPARE(setup.Said(), said);
+    // Only the body chosen among two is marked.
+    QVERIFY(!first->styleSheet().contains("#2a3a4f"));
+    QVERIFY(SetupButton(setup, "study.body-2")->styleSheet().contains("background: #2a3a4f;"));
+    QSignalSpy chosen(&setup, &StudySetup::BodyChosen);
+    first->click();
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().toInt(), 0);
+  }
+
+  // Typing in the filter keeps the entries whose names hold the text in any case, and
+  // every chooser its own material whatever it reads.
+  void theMaterialFilter() {
+    StudySetup setup;
+    setup.Show(SetupTwoBodies());
+    auto* filter = StudiesKit::ByHand<QLineEdit>(setup, "study.material-filter");
+    QVERIFY(filter);
+    filter->setText("sTEEL");
+    const auto items = [&setup](int body) {
+      QStringList texts;
+      auto* chooser = StudiesKit::ByHand<QComboBox>(setup, QStringLiteral("study.body-%1.material").arg(body));
+      for (int i = 0; i < chooser->count(); ++i) texts << chooser->itemText(i);
+      return QStringList{chooser->currentText()} + texts;
+    };
+    QCOMPARE(items(1), (QStringList{"Oak", "Steel S235 (EN 10025-2)", "Oak"}));
+    QCOMPARE(items(2), (QStringList{"", "Steel S235 (EN 10025-2)"}));
+    QSignalSpy chosen(&setup, &StudySetup::MaterialChosen);
+    auto* second = StudiesKit::ByHand<QComboBox>(setup, "study.body-2.material");
+    second->activated(0);
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().at(0).toInt(), 1);
+    QCOMPARE(chosen.first().at(1).toString(), QString("std:S235JR"));
+    StudySetup::Snapshot unread = SetupTwoBodies();
+    unread.materialNames.clear();
+    unread.materialIds.clear();
+    setup.Show(unread);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(setup, "study.body-1.material")->toolTip(),
+             QString("The material library has not been read"));
+  }
+
+  // Showing a snapshot never speaks for a person; a person's change of an input does.
+  void theInputsSpeakForAPersonOnly() {
+    StudySetup setup;
+    QSignalSpy force(&setup, &StudySetup::ForceEdited);
+    QSignalSpy pressure(&setup, &StudySetup::PressureEdited);
+    StudySetup::Snapshot snapshot;
+    snapshot.forceValue = 250;
+    snapshot.forceDirection = 6;
+    snapshot.forceReversed = true;
+    snapshot.pressureValue = 1.5;
+    setup.Show(snapshot);
+    QCOMPARE(force.count(), 0);
+    QCOMPARE(pressure.count(), 0);
+    auto* value = StudiesKit::ByHand<QDoubleSpinBox>(setup, "study.force-value");
+    QCOMPARE(value->value(), 250.0);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(setup, "study.force-direction")->currentText(), QString("-Z"));
+    value->setValue(300);
+    QCOMPARE(force.count(), 1);
+    QCOMPARE(force.first(), (QList<QVariant>{300.0, 6, true}));
+    StudiesKit::ByHand<QDoubleSpinBox>(setup, "study.pressure-value")->setValue(2);
+    QCOMPARE(pressure.first().first().toDouble(), 2.0);
+  }
+
+  void theStageBox() {
+    StudySetup setup;
+    QVERIFY(setup.Stage().isEmpty());
+    QVERIFY(!setup.BusyShown());
+    setup.SetStage("Meshing");
+    QCOMPARE(setup.Stage(), QString("Meshing"));
+    QVERIFY(setup.BusyShown());
+    QCOMPARE(setup.StageBox()->objectName(), QString("study-stage"));
+    setup.SetStage(QString());
+    QVERIFY(setup.StageBox()->isHidden());
+    QVERIFY(setup.Stage().isEmpty());
+    QVERIFY(!setup.BusyShown());
+  }
+};
+
+KESK_TEST(StudySetupTest)
+#include "StudySetupTest.moc"
