@@ -150,7 +150,7 @@ void CamWorkspace::Running(const QString& text) {
 }
 
 void CamWorkspace::Refused(const QString& reason) {
-  statusLine->setStyleSheet(Style::Barred(kGrey));
+  statusLine->setStyleSheet(Style::Barred(kCamGrey));
   statusLine->setText(reason);
   NoteCanRun();
 }
@@ -207,7 +207,7 @@ QWidget* CamWorkspace::BuildJob() {
   auto* column = new QVBoxLayout(page);
   auto* heading = new QLabel(QStringLiteral("Part, stock, origin, units and post processor."), page);
   heading->setWordWrap(true);
-  heading->setStyleSheet(Ink(kLight));
+  heading->setStyleSheet(Ink(kCamLight));
   column->addWidget(heading);
 
   auto* form = new QFormLayout;

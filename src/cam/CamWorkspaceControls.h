@@ -15,9 +15,9 @@
 
 namespace CamControls {
 
-inline const QColor kGrey(0x8a, 0x8f, 0x98);
-inline const QColor kLight(0xc8, 0xc8, 0xc8);
-inline const QColor kGreyed(0x6a, 0x6a, 0x6a);
+inline const QColor kCamGrey(0x8a, 0x8f, 0x98);
+inline const QColor kCamLight(0xc8, 0xc8, 0xc8);
+inline const QColor kCamGreyed(0x6a, 0x6a, 0x6a);
 
 inline QString Ink(const QColor& colour) {
   return QStringLiteral("color: %1;").arg(colour.name());
@@ -41,7 +41,7 @@ inline QLabel* Beside(QWidget* parent, const QString& text) {
   auto* label = new QLabel(text, parent);
   label->setTextFormat(Qt::PlainText);
   label->setWordWrap(true);
-  label->setStyleSheet(Ink(kGrey));
+  label->setStyleSheet(Ink(kCamGrey));
   return label;
 }
 

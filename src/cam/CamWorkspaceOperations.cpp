@@ -75,7 +75,7 @@ QWidget* CamWorkspace::BuildOperations() {
     if (runs) continue;
     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     for (int cell = 0; cell < 2; ++cell) {
-      item->setForeground(cell, kGreyed);
+      item->setForeground(cell, kCamGreyed);
       item->setToolTip(cell, kNoSeam);
     }
   }
@@ -84,7 +84,7 @@ QWidget* CamWorkspace::BuildOperations() {
   column->addWidget(Beside(page, QStringLiteral("Greyed: ") + kNoSeam + QStringLiteral(".")));
 
   opHeading = new QLabel(QStringLiteral("Profile"), page);
-  opHeading->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kLight.name()));
+  opHeading->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kCamLight.name()));
   column->addWidget(opHeading);
 
   opForm = new QFormLayout;

@@ -56,7 +56,7 @@ QString Clock(double seconds) {
 
 QString CamFigureRow(const QString& label, const QString& value) {
   return QStringLiteral("<tr><td style='color:%1; padding-right:10px'>%2</td><td>%3</td></tr>")
-      .arg(kGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
+      .arg(kCamGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
 }
 
 // The same file by its absolute path, or by where its links lead.
@@ -96,7 +96,7 @@ QWidget* CamWorkspace::BuildProgram() {
   HandId(programMismatches, QStringLiteral("cam.program.mismatches"));
   programMismatches->setTextFormat(Qt::PlainText);
   programMismatches->setWordWrap(true);
-  programMismatches->setStyleSheet(Style::Barred(kGrey));
+  programMismatches->setStyleSheet(Style::Barred(kCamGrey));
   column->addWidget(programMismatches);
 
   scrubber = new QSlider(Qt::Horizontal, page);
@@ -243,7 +243,7 @@ void CamWorkspace::FillProgram() {
     programAgree->setText(QStringLiteral("This window's reading disagrees with the engine's record: ") +
                           disagreements.join(QStringLiteral("; ")));
   } else {
-    programAgree->setStyleSheet(Ink(kGrey));
+    programAgree->setStyleSheet(Ink(kCamGrey));
     programAgree->setText(QStringLiteral("Moves drawn from this window's reading of the file, level with the engine's "
                                          "record to the last place: cut, rapid and arc lengths, cutting time, %1tool "
                                          "changes and sha256")

@@ -278,7 +278,7 @@ void CamWorkspace::SetPart(const QString& path, const QString& note) {
   else
     jobPartLine->setText(noPartNote.isEmpty() ? QStringLiteral("No part open") : noPartNote);
   jobPartLine->setToolTip(PlainTip(partPath));
-  jobPartLine->setStyleSheet(partPath.isEmpty() ? Ink(kGreyed) : QString());
+  jobPartLine->setStyleSheet(partPath.isEmpty() ? Ink(kCamGreyed) : QString());
   if (!program.read) {
     const QString size = partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("After the first operation");
     jobPartSize->setText(size);
