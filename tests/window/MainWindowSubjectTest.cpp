@@ -4,6 +4,7 @@
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
+#include "engine/EngineSession.h"
 #include "sketch/SketchPanel.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
@@ -64,9 +65,9 @@ class MainWindowSubjectTest : public QObject {
     if (withField) QVERIFY2(window.PickFieldColumn(1, reason), qPrintable(reason));
     SubjectFacts facts = window.SubjectFactsNow();
     QCOMPARE(facts.resultShown, withField);
-    QCOMPARE(facts.resultKind, kind);
+    QCOMPARE(facts.resultStudy, kind);
     QVERIFY(!facts.pickedSinceResult);
-    QCOMPARE(facts.pickedFace, -1);
+    QCOMPARE(facts.face, -1);
 
     // The viewport's own part, with its faces, for a pick.
     QVERIFY2(window.viewport->ShowPreview(folder.filePath("bracket.stl"), "bracket", ResultsTetraRuns(), reason),
@@ -78,9 +79,9 @@ class MainWindowSubjectTest : public QObject {
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Face);
     facts = window.SubjectFactsNow();
     QCOMPARE(facts.pickedSinceResult, withField);
-    QCOMPARE(facts.pickedFace, 2);
+    QCOMPARE(facts.face, 2);
     QCOMPARE(facts.faceToken, QString("face:2"));
-    QCOMPARE(facts.partsInView, 1);
+    QCOMPARE(facts.partCount, 1);
     QCOMPARE(ResolveSubject(facts).kind, SubjectKind::Face);
   }
 
@@ -116,7 +117,7 @@ class MainWindowSubjectTest : public QObject {
     }
     const SubjectFacts facts = window.SubjectFactsNow();
     QCOMPARE(facts.resultShown, holds);
-    QCOMPARE(facts.resultKind, kind);
+    QCOMPARE(facts.resultStudy, kind);
   }
 
   // An open sketch tells how many of its entities are picked and the name typed for it.
@@ -125,18 +126,19 @@ class MainWindowSubjectTest : public QObject {
     SubjectFacts facts = window.SubjectFactsNow();
     QVERIFY(!facts.sketchOpen);
     window.viewport->SetSketchPicks({1, 4});
-    QCOMPARE(window.SubjectFactsNow().sketchEntitiesPicked, 0);
+    QCOMPARE(window.SubjectFactsNow().sketchPicked, 0);
     window.viewport->StartSketch(SketchPlane::XY);
     window.sketchPanel->SetName("  Rib profile ");
     window.viewport->SetSketchPicks({1, 4, 6});
     facts = window.SubjectFactsNow();
     QVERIFY(facts.sketchOpen);
-    QCOMPARE(facts.sketchEntitiesPicked, 3);
+    QCOMPARE(facts.sketchPicked, 3);
     QCOMPARE(facts.sketchName, QString("Rib profile"));
   }
 
   // A subject that did not change is not announced again; the Assist workspace gives
-  // the tool row the Model space.
+  // the tool row the Model space, and the body in hand counts while the part session
+  // lives.
   void subjectAnnouncedOncePerChange() {
     MainWindow window;
     QVERIFY(window.workspaces);
@@ -146,14 +148,20 @@ class MainWindowSubjectTest : public QObject {
     window.partSpec = QJsonObject{{"name", "plate"}};
     window.partInHand.nodeAddress = "solid";
     window.NoteSubjectNow();
+    QCOMPARE(changed.size(), 0);
+    auto* session = new EngineSession(&window);
+    session->alive = true;
+    window.session = session;
+    window.NoteSubjectNow();
     window.NoteSubjectNow();
     QCOMPARE(changed.size(), 1);
     const Subject said = changed.first().first().value<Subject>();
-    QCOMPARE(said.kind, SubjectKind::Part);
-    QCOMPARE(said.space, QString("Model"));
+    QCOMPARE(said.kind, SubjectKind::Body);
+    QCOMPARE(said.name, QString("solid"));
+    QCOMPARE(said.space, QString());
     QCOMPARE(window.toolRow->space, QString("Model"));
-    window.partInHand.nodeAddress.clear();
-    window.partSpec = QJsonObject();
+    QCOMPARE(ResolveSubject(window), said);
+    session->alive = false;
     window.NoteSubjectNow();
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Nothing);
