@@ -167,6 +167,24 @@ class MainWindowSubjectTest : public QObject {
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Nothing);
   }
 
+  // In the Simulation workspace the subject is the study being set up, whatever is loaded
+  // or picked: the row's greyed Solve says why it cannot solve, not that it does not fit.
+  void theSimulationWorkspaceSetsAStudyUp() {
+    MainWindow window;
+    window.workspaces->SwitchTo("Strength");
+    window.ShowViewportPage();
+    window.NoteSubjectNow();
+    QCOMPARE(window.subjectNow.kind, SubjectKind::StudySetup);
+    QCOMPARE(window.subjectNow.space, QString("Strength"));
+    const ToolRowButton* solve = window.toolRow->Find("Strength/Run");
+    QVERIFY(solve && solve->box);
+    QVERIFY(!solve->box->isHidden());
+    QVERIFY(window.toolRow->panels.at(solve->panel).action->isVisible());
+    QVERIFY(!solve->ready);
+    QVERIFY(!solve->why.isEmpty());
+    QCOMPARE(solve->box->toolTip(), solve->why);
+  }
+
   // The assistant's subject: the project item by its name, else the item open now, and
   // the row name kept beside the model tree's row.
   void assistantSubject_data() {
