@@ -351,11 +351,29 @@ int ModelsFree(const QStringList&) {
   for (const QJsonValue& value : kept.value("providers").toArray()) {
     const QJsonObject provider = value.toObject();
     if (provider.value("id").toString() != "openrouter-free") continue;
-    for (const QJsonValue& model : provider.value("models").toArray())
-      free.append(QJsonObject{{"provider", "openrouter-free"},
-                              {"model", model},
-                              {"last", last.value(model.toString()).toObject()}});
+    for (const QJsonValue& model : provider.value("models").toArray()) {
+      // A model whose last question failed waits before it is tried again; one that
+      // answered has the checker's evidence of it.
+      const QJsonObject outcome = last.value(model.toString()).toObject();
+      const bool failed = !outcome.isEmpty() && outcome.value("outcome").toString() != "ok";
+      QJsonObject row{{"provider", "openrouter-free"},
+                      {"model", model},
+                      {"last", outcome},
+                      {"state", failed ? "cooldown" : "ready"},
+                      {"roles", QJsonArray{"ask", "cheap"}},
+                      {"evidence", outcome.value("outcome").toString() == "ok"
+                                       ? QJsonArray{QJsonObject{{"verifiedGood", 1}, {"caught", 0}}}
+                                       : QJsonArray()}};
+      if (failed) {
+        row.insert("retryAt", QDateTime::fromString(outcome.value("at").toString(), Qt::ISODate)
+                                  .addSecs(3600)
+                                  .toString(Qt::ISODate));
+        row.insert("retrySource", "the stand-in's hour of rest");
+      }
+      free.append(row);
+    }
   }
+  Verbs::HoldAnswer("free");
   Verbs::PrintJson(free);
   return 0;
 }

@@ -71,11 +71,16 @@ int Doctor(const QStringList&) {
                               {"severity", "warn"},
                               {"message", "ffmpeg not found. Unavailable: viewport videos."},
                               {"fix", "install ffmpeg, or point KESK_STANDIN_FFMPEG at it"}});
+  // What a person can still do when no model can answer a question.
+  const QJsonObject withoutModel{
+      {"say", "No model can answer here. Building, studying, drawing and everything else in the menus work "
+              "without one; add a model to ask questions."}};
   Verbs::PrintJson(QJsonObject{{"name", kName},
                                {"version", kVersion},
                                {"standin", true},
                                {"checks", checks},
-                               {"machine", machine}});
+                               {"machine", machine},
+                               {"withoutModel", withoutModel}});
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // The build verb: cad build SPEC [--json]
 //
-// Builds the box a part spec describes ("sizeMm" of its solid or of the solid's first
-// node that has one; a unit cube otherwise) in the folder it runs in: name.stl (a real
+// Builds the box a part spec describes (PartPad::SpecBox: the box of its solid's node
+// tree, a pad standing at its profile's place; a unit cube otherwise) in the folder it
+// runs in: name.stl (a real
 // binary STL), name.step and name.cadbuild.json, name being the spec's complete base
 // name with any leading "-" or "." dropped. When the spec names a "material" the record
 // carries the box's mass and its inertia about the centre of mass; a spec's
@@ -13,6 +14,7 @@
 //   KESK_STANDIN_BUILD_NO_MEASURED  "1": the record has no "measured" member
 //   KESK_STANDIN_BUILD_STL_PATH     a text: the record's stl.path, whatever file it names or not
 
+#include "PartPad.h"
 #include "RecordWriter.h"
 #include "Verbs.h"
 
@@ -24,23 +26,6 @@
 #include <QSaveFile>
 
 namespace {
-
-bool Size(const QJsonValue& value, double out[3]) {
-  const QJsonArray a = value.toArray();
-  if (a.size() != 3) return false;
-  for (const QJsonValue& e : a)
-    if (!e.isDouble() || !(e.toDouble() > 0)) return false;
-  for (int i = 0; i < 3; ++i) out[i] = a.at(i).toDouble();
-  return true;
-}
-
-void SizeOf(const QJsonObject& spec, double out[3]) {
-  const QJsonObject solid = spec.value("solid").toObject();
-  if (Size(solid.value("sizeMm"), out)) return;
-  for (const QJsonValue& v : solid)
-    if (v.isObject() && Size(v.toObject().value("sizeMm"), out)) return;
-  out[0] = out[1] = out[2] = 1;
-}
 
 // Densities the stand-in knows; any other material name gets water's.
 double DensityOf(const QString& material, QString& source) {
@@ -85,12 +70,12 @@ int Build(const QStringList& args) {
     return 1;
   }
   const QJsonObject spec = document.object();
-  double size[3];
-  SizeOf(spec, size);
+  double low[3], size[3];
+  PartPad::SpecBox(spec, QDir::current(), low, size);
   const QString name = PartName(operands.first());
   QJsonObject record;
   QString why;
-  if (!RecordWriter::WriteBuiltBox(QDir::current(), name, size, record, why)) {
+  if (!RecordWriter::WriteBuiltBox(QDir::current(), name, low, size, record, why)) {
     Verbs::Say(why);
     return 1;
   }

@@ -1,22 +1,31 @@
 // The verbs the assistant chat runs besides ask: its budget, the plans it routes over,
 // and the design flow (start, approve, send back, status) that the engine runs in a
 // design folder of its own. The stand-in's design has one brief phase that waits for
-// approval and then builds one part, "bracket"; what it keeps lives in the design
-// folder's ".standin-design.json".
+// approval and then builds one part, "bracket" (a chamfered plate the window can build);
+// what it keeps lives in the design folder's ".standin-design.json".
 //
 // KESK_STANDIN_DESIGN_BLOCK: when set, approving stops the design with that sentence.
 // KESK_STANDIN_DESIGN_PART: the name the finished design gives its part ("bracket").
 // KESK_STANDIN_DESIGN_MS: milliseconds a design verb runs (default 0); a trapped SIGINT
 // ends it early with exit code 130.
+// KESK_STANDIN_DESIGN_CHATTY: milliseconds for which design start, before it waits,
+// prints one progress line every millisecond (1,000 lines a second); meanwhile its
+// status says the brief is being worked on.
+// KESK_STANDIN_DESIGN_STATUS_HOLD: a file name in the data folder (KESK_HOME); the one
+// design status run that takes that file (removes it) holds back the status it has read
+// until a file of the same name followed by ".go" appears there, and never ends while
+// none does.
 
 #include "Verbs.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
+#include <QThread>
 
 namespace {
 
@@ -51,7 +60,11 @@ QJsonObject ChatDesignStatus(const QJsonObject& kept) {
   const QString stage = kept.value("stage").toString();
   const QJsonObject by{{"by", QJsonObject{{"provider", "standin"}, {"model", "small"}}}};
   QJsonObject status{{"idea", kept.value("idea")}, {"phase", 1}};
-  if (stage == "awaiting") {
+  if (stage == "running") {
+    status.insert("status", "running");
+    status.insert("strip", QJsonArray{QJsonObject{
+                               {"n", 1}, {"name", "brief"}, {"file", "brief.md"}, {"state", "current"}, {"record", by}}});
+  } else if (stage == "awaiting") {
     status.insert("status", "awaiting");
     status.insert("awaiting", QJsonObject{{"phase", 1}, {"kind", "review"}});
     status.insert("strip", QJsonArray{QJsonObject{
@@ -88,6 +101,18 @@ int ChatDesignStart(const QStringList& args) {
   if (!brief.open(QIODevice::WriteOnly)) return 1;
   brief.write(operands[0].toUtf8());
   brief.close();
+  const int chattyMs = qEnvironmentVariableIntValue("KESK_STANDIN_DESIGN_CHATTY");
+  if (chattyMs > 0) {
+    if (!ChatDesignKeep(folder, QJsonObject{{"idea", operands[0]}, {"stage", "running"}})) return 1;
+    Verbs::HandleInterrupt(Verbs::OnInterrupt::Trap);
+    QElapsedTimer clock;
+    clock.start();
+    for (int line = 0; line < chattyMs; ++line) {
+      while (clock.elapsed() < line) QThread::usleep(200);
+      if (Verbs::Interrupted()) return 130;
+      Verbs::Print(QStringLiteral("brief %1").arg(line + 1));
+    }
+  }
   if (!ChatDesignKeep(folder, QJsonObject{{"idea", operands[0]}, {"stage", "awaiting"}})) return 1;
   if (!ChatDesignWork("brief")) return 130;
   return 0;
@@ -111,7 +136,9 @@ int ChatDesignApprove(const QStringList& args) {
   QDir(folder).mkpath("design/records");
   QSaveFile spec(QDir(folder).filePath("design/records/bracket.json"));
   if (!spec.open(QIODevice::WriteOnly)) return 1;
-  spec.write(R"({"kind":"part","features":[]})");
+  // A part the window can build on its part session: a plate with its edges chamfered.
+  spec.write(R"({"name":"bracket","solid":{"kind":"chamfer","distanceMm":1,)"
+             R"("of":{"kind":"box","sizeMm":[60,30,5]}}})");
   if (!spec.commit()) return 1;
   kept.insert("stage", "done");
   return ChatDesignKeep(folder, kept) ? 0 : 1;
@@ -139,12 +166,27 @@ int ChatDesignShow(const QStringList& args) {
     Verbs::Say("no design is in that folder");
     return 2;
   }
-  Verbs::PrintJson(ChatDesignStatus(kept));
+  const QJsonObject status = ChatDesignStatus(kept);
+  const QString holdName = qEnvironmentVariable("KESK_STANDIN_DESIGN_STATUS_HOLD");
+  const QString hold = QDir(Verbs::DataFolder()).filePath(holdName);
+  if (!holdName.isEmpty() && !holdName.contains('/') && QFile::remove(hold)) {
+    while (!QFile::exists(hold + ".go")) QThread::msleep(10);
+  }
+  Verbs::PrintJson(status);
   return 0;
 }
 
+// The project is the folder the verb runs in; the cap is the kept money ceiling. The
+// stand-in calls no model, so nothing is ever spent.
 int ChatBudget(const QStringList&) {
-  Verbs::PrintJson(QJsonObject{{"spent", 0.0}, {"cap", 0.0}});
+  const double spent = 0.0;
+  const double cap = Verbs::ConfigValue("models.budgetCapUsd").toDouble();
+  Verbs::HoldAnswer("budget");
+  Verbs::PrintJson(QJsonObject{{"project", QDir::current().dirName()},
+                               {"spent", spent},
+                               {"cap", cap},
+                               {"remaining", cap - spent},
+                               {"overCap", cap > 0 && spent > cap}});
   return 0;
 }
 

@@ -20,29 +20,18 @@ struct P {
   double x = 0, y = 0, z = 0;
 };
 
-// The box's size: "sizeMm" of the solid or of its first node that has one (a pad stands
-// for its sketch's bounds times its height); a unit cube when the spec gives none.
-P SizeOf(const QJsonObject& spec) {
-  const auto read = [](const QJsonValue& v, P& out) {
-    const QJsonArray a = v.toArray();
-    if (a.size() != 3) return false;
-    for (const QJsonValue& e : a)
-      if (!e.isDouble() || !(e.toDouble() > 0)) return false;
-    out = {a.at(0).toDouble(), a.at(1).toDouble(), a.at(2).toDouble()};
-    return true;
-  };
+// The box the spec describes, where it stands (a pad at its profile's place, any other
+// box from the origin) and its size, as PartPad reads it in the session's folder.
+struct PreviewBox {
+  P low;
   P size{1, 1, 1};
-  const auto node = [&](const QJsonObject& o, P& out) {
-    double pad[3];
-    if (!PartPad::Size(o, pad)) return read(o.value("sizeMm"), out);
-    out = {pad[0], pad[1], pad[2]};
-    return true;
-  };
-  const QJsonObject solid = spec.value("solid").toObject();
-  if (node(solid, size)) return size;
-  for (const QJsonValue& v : solid)
-    if (v.isObject() && node(v.toObject(), size)) return size;
-  return {1, 1, 1};
+  P Centre() const { return {low.x + size.x / 2, low.y + size.y / 2, low.z + size.z / 2}; }
+};
+
+PreviewBox PreviewBoxOf(const QJsonObject& spec) {
+  double low[3], size[3];
+  PartPad::SpecBox(spec, QDir::current(), low, size);
+  return PreviewBox{{low[0], low[1], low[2]}, {size[0], size[1], size[2]}};
 }
 
 QString Num(double v) {
@@ -53,10 +42,16 @@ QString Three(const P& p) {
   return QStringLiteral("%1,%2,%3").arg(Num(p.x), Num(p.y), Num(p.z));
 }
 
+// The box's corner i: bit 0 takes the high x, bit 1 the high y, bit 2 the high z.
+P PreviewCorner(const PreviewBox& box, int i) {
+  return P{box.low.x + ((i & 1) ? box.size.x : 0), box.low.y + ((i & 2) ? box.size.y : 0),
+           box.low.z + ((i & 4) ? box.size.z : 0)};
+}
+
 // The six faces, each as four corners wound outward, in face order 1..6:
 // -X, +X, -Y, +Y, -Z, +Z.
-std::array<std::array<P, 4>, 6> Faces(const P& s) {
-  const auto c = [&](int i) { return P{(i & 1) ? s.x : 0, (i & 2) ? s.y : 0, (i & 4) ? s.z : 0}; };
+std::array<std::array<P, 4>, 6> Faces(const PreviewBox& box) {
+  const auto c = [&](int i) { return PreviewCorner(box, i); };
   return {{{c(0), c(4), c(6), c(2)},
            {c(1), c(3), c(7), c(5)},
            {c(0), c(1), c(5), c(4)},
@@ -121,7 +116,7 @@ void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJ
 namespace PartPreview {
 
 QByteArray Stl(const QJsonObject& spec) {
-  const auto faces = Faces(SizeOf(spec));
+  const auto faces = Faces(PreviewBoxOf(spec));
   QByteArray stl(80, '\0');
   const quint32 count = 12;
   stl.append(reinterpret_cast<const char*>(&count), 4);
@@ -144,7 +139,7 @@ QByteArray Stl(const QJsonObject& spec) {
 }
 
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
-  const P size = SizeOf(spec);
+  const P size = PreviewBoxOf(spec).size;
   const QByteArray stl = Stl(spec);
   QJsonArray byFace;
   for (int f = 0; f < 6; ++f) byFace.append(QJsonArray{f + 1, 2 * f, 2});
@@ -176,7 +171,9 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
 }
 
 QJsonObject Subshapes(const QJsonObject& spec) {
-  const P s = SizeOf(spec);
+  const PreviewBox box = PreviewBoxOf(spec);
+  const P& s = box.size;
+  const P& o = box.low;
   QJsonArray listed;
   const auto add = [&](const QString& kind, const QString& geometry, double sizeMm, const P& centre,
                        const P* axis, int index) {
@@ -194,7 +191,7 @@ QJsonObject Subshapes(const QJsonObject& spec) {
     if (axis) shape.insert("axis", QJsonArray{axis->x, axis->y, axis->z});
     listed.append(shape);
   };
-  const auto faces = Faces(s);
+  const auto faces = Faces(box);
   const double areas[6] = {s.y * s.z, s.y * s.z, s.x * s.z, s.x * s.z, s.x * s.y, s.x * s.y};
   for (int f = 0; f < 6; ++f) {
     P centre;
@@ -208,16 +205,13 @@ QJsonObject Subshapes(const QJsonObject& spec) {
     for (int k = 0; k < 4; ++k) {
       const double a = (k & 1) ? 1 : 0, b = (k & 2) ? 1 : 0;
       P centre, direction;
-      if (axis == 0) centre = {s.x / 2, a * s.y, b * s.z}, direction = {1, 0, 0};
-      if (axis == 1) centre = {a * s.x, s.y / 2, b * s.z}, direction = {0, 1, 0};
-      if (axis == 2) centre = {a * s.x, b * s.y, s.z / 2}, direction = {0, 0, 1};
+      if (axis == 0) centre = {o.x + s.x / 2, o.y + a * s.y, o.z + b * s.z}, direction = {1, 0, 0};
+      if (axis == 1) centre = {o.x + a * s.x, o.y + s.y / 2, o.z + b * s.z}, direction = {0, 1, 0};
+      if (axis == 2) centre = {o.x + a * s.x, o.y + b * s.y, o.z + s.z / 2}, direction = {0, 0, 1};
       add("edge", "Line", lengths[axis], centre, &direction, ++index);
     }
   }
-  for (int i = 0; i < 8; ++i) {
-    const P corner{(i & 1) ? s.x : 0, (i & 2) ? s.y : 0, (i & 4) ? s.z : 0};
-    add("vertex", "Point", 0, corner, nullptr, i + 1);
-  }
+  for (int i = 0; i < 8; ++i) add("vertex", "Point", 0, PreviewCorner(box, i), nullptr, i + 1);
   return QJsonObject{{"listed", listed}};
 }
 
@@ -273,18 +267,19 @@ struct Extent {
 
 // A face spans the box along the two axes its normal does not point along, an edge along
 // its own direction, a corner nowhere.
-Extent ExtentOf(const QJsonObject& shape, const P& size) {
+Extent ExtentOf(const QJsonObject& shape, const PreviewBox& box) {
   const P centre = Point(shape.value("centreMm"));
   const double at[3] = {centre.x, centre.y, centre.z};
-  const double whole[3] = {size.x, size.y, size.z};
+  const double from[3] = {box.low.x, box.low.y, box.low.z};
+  const double whole[3] = {box.size.x, box.size.y, box.size.z};
   const P axis = Point(shape.value("axis"));
   const double along[3] = {axis.x, axis.y, axis.z};
   const QString kind = shape.value("kind").toString();
   Extent e{};
   for (int k = 0; k < 3; ++k) {
     const bool spans = (kind == "face" && along[k] == 0) || (kind == "edge" && along[k] != 0);
-    e.lo[k] = spans ? 0 : at[k];
-    e.hi[k] = spans ? whole[k] : at[k];
+    e.lo[k] = spans ? from[k] : at[k];
+    e.hi[k] = spans ? from[k] + whole[k] : at[k];
   }
   return e;
 }
@@ -335,8 +330,9 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
   // Every face, edge and corner of the box is a box of its own, flat along the axes it
   // does not span, so the nearest points are found axis by axis: where the two overlap,
   // both points stand in the middle of the overlap; where they do not, on the facing ends.
-  const Extent ea = ExtentOf(picked[0], SizeOf(spec));
-  const Extent eb = ExtentOf(picked[1], SizeOf(spec));
+  const PreviewBox box = PreviewBoxOf(spec);
+  const Extent ea = ExtentOf(picked[0], box);
+  const Extent eb = ExtentOf(picked[1], box);
   double pa[3], pb[3];
   for (int k = 0; k < 3; ++k) {
     if (ea.hi[k] < eb.lo[k]) {
@@ -358,8 +354,8 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
 }
 
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
-  const P s = SizeOf(spec);
-  const P centre{s.x / 2, s.y / 2, s.z / 2};
+  const PreviewBox box = PreviewBoxOf(spec);
+  const P centre = box.Centre();
   // The window sends the datum as the request's "datum" object; a bare request names
   // its kind and name itself.
   const QJsonObject asked = request.value("datum").isObject() ? request.value("datum").toObject() : request;
@@ -377,7 +373,7 @@ bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& reque
     datum.insert("originMm", Array(centre));
     datum.insert("direction", QJsonArray{0, 0, 1});
   } else if (kind == "point") {
-    datum.insert("atMm", Array({s.x, s.y, s.z}));
+    datum.insert("atMm", Array(PreviewCorner(box, 7)));
   } else {
     why = QString("a datum is a plane, axis, cs or point, not %1").arg(kind);
     return false;
@@ -389,7 +385,7 @@ bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& reque
 }
 
 double VolumeMm3(const QJsonObject& spec) {
-  const P s = SizeOf(spec);
+  const P s = PreviewBoxOf(spec).size;
   return s.x * s.y * s.z;
 }
 
@@ -411,13 +407,15 @@ int NodesIn(const QJsonValue& value) {
 
 QJsonObject HandFacts(const QJsonObject& spec) {
   const bool solid = !spec.value("solid").toObject().isEmpty();
-  const P s = SizeOf(spec);
+  const PreviewBox box = PreviewBoxOf(spec);
+  const P& s = box.size;
+  const P centre = box.Centre();
   QJsonObject measured{{"engine", "Kesk stand-in engine"}, {"solids", solid ? 1 : 0}, {"closed", solid}};
   if (solid) {
     measured.insert("sizeMm", QJsonArray{s.x, s.y, s.z});
     measured.insert("volumeMm3", s.x * s.y * s.z);
     measured.insert("areaMm2", 2 * (s.x * s.y + s.y * s.z + s.z * s.x));
-    measured.insert("centreOfMassMm", QJsonArray{s.x / 2, s.y / 2, s.z / 2});
+    measured.insert("centreOfMassMm", QJsonArray{centre.x, centre.y, centre.z});
   }
   const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
   return QJsonObject{

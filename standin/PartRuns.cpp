@@ -97,7 +97,8 @@ int PartsBuild(const QStringList& args) {
   const QDir folder(out);
   QJsonObject build;
   QString why;
-  if (!RecordWriter::WriteBuiltBox(folder, name, size, build, why)) {
+  const double origin[3] = {0, 0, 0};
+  if (!RecordWriter::WriteBuiltBox(folder, name, origin, size, build, why)) {
     Verbs::Say(why);
     return 1;
   }

@@ -52,9 +52,10 @@ QJsonArray Triple(const double v[3]) {
 
 }  // namespace
 
-QByteArray BoxStl(const double s[3]) {
-  const float x = float(s[0]), y = float(s[1]), z = float(s[2]);
-  const float c[8][3] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+QByteArray BoxStl(const double o[3], const double s[3]) {
+  const float a = float(o[0]), b = float(o[1]), d = float(o[2]);
+  const float x = float(o[0] + s[0]), y = float(o[1] + s[1]), z = float(o[2] + s[2]);
+  const float c[8][3] = {{a, b, d}, {x, b, d}, {x, y, d}, {a, y, d}, {a, b, z}, {x, b, z}, {x, y, z}, {a, y, z}};
   static const int kFaces[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
   static const float kNormals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {1, 0, 0}, {0, 1, 0}, {-1, 0, 0}};
   QByteArray bytes;
@@ -76,13 +77,14 @@ QByteArray BoxStl(const double s[3]) {
   return bytes;
 }
 
-bool WriteBuiltBox(const QDir& folder, const QString& name, const double s[3], QJsonObject& record, QString& why) {
+bool WriteBuiltBox(const QDir& folder, const QString& name, const double o[3], const double s[3],
+                   QJsonObject& record, QString& why) {
   if (!NameTaken(name, why)) return false;
   if (!(s[0] > 0 && s[1] > 0 && s[2] > 0)) {
     why = QStringLiteral("a box needs three sizes above 0 mm");
     return false;
   }
-  const QByteArray stl = BoxStl(s);
+  const QByteArray stl = BoxStl(o, s);
   const QByteArray step = QStringLiteral(
                               "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of %1 x %2 x %3 mm, no "
                               "solid data'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n")
@@ -92,7 +94,7 @@ bool WriteBuiltBox(const QDir& folder, const QString& name, const double s[3], Q
                               .toUtf8();
   if (!Save(folder.filePath(name + ".stl"), stl, why) || !Save(folder.filePath(name + ".step"), step, why))
     return false;
-  const double centre[3] = {s[0] / 2, s[1] / 2, s[2] / 2};
+  const double centre[3] = {o[0] + s[0] / 2, o[1] + s[1] / 2, o[2] + s[2] / 2};
   const QJsonObject measured{{"engine", "kesk stand-in"},
                              {"solids", 1},
                              {"closed", true},
@@ -268,7 +270,8 @@ int WritePart(const QStringList& args) {
   const double size[3] = {operands[1].toDouble(), operands[2].toDouble(), operands[3].toDouble()};
   QJsonObject record;
   QString why;
-  const bool written = RecordWriter::WriteBuiltBox(QDir::current(), operands[0], size, record, why);
+  const double origin[3] = {0, 0, 0};
+  const bool written = RecordWriter::WriteBuiltBox(QDir::current(), operands[0], origin, size, record, why);
   return Answer(args, written, record, why);
 }
 

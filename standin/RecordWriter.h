@@ -21,12 +21,13 @@ struct Placed {
   double angleDeg = 0;
 };
 
-// The twelve triangles of the box from the origin to size, as a binary STL.
-QByteArray BoxStl(const double sizeMm[3]);
+// The twelve triangles of the box from its lowest corner across its size, as a binary STL.
+QByteArray BoxStl(const double lowMm[3], const double sizeMm[3]);
 
-// Writes name.stl, name.step and name.cadbuild.json into folder; the record on success.
-bool WriteBuiltBox(const QDir& folder, const QString& name, const double sizeMm[3], QJsonObject& record,
-                   QString& why);
+// Writes name.stl, name.step and name.cadbuild.json into folder for the box from lowMm
+// across sizeMm; the record on success.
+bool WriteBuiltBox(const QDir& folder, const QString& name, const double lowMm[3], const double sizeMm[3],
+                   QJsonObject& record, QString& why);
 
 // Writes name.cadasm.json into folder; the record on success.
 bool WriteAssembly(const QDir& folder, const QString& name, const QList<Placed>& parts, QJsonObject& record,

@@ -1,6 +1,7 @@
 #include "Verbs.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -98,6 +99,15 @@ QString DataFolder() {
   return home.isEmpty() ? QDir::home().filePath(".kesk") : home;
 }
 
+QString ConfigValue(const QString& key) {
+  QFile file(QDir(DataFolder()).filePath("config.yaml"));
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  const QString head = key + ":";
+  for (const QString& line : QString::fromUtf8(file.readAll()).split('\n'))
+    if (line.startsWith(head)) return line.mid(head.size()).trimmed();
+  return QString();
+}
+
 void HandleInterrupt(OnInterrupt how) {
   Apply(forced.value_or(how));
 }
@@ -117,6 +127,16 @@ bool Pause(int ms) {
     QThread::msleep(static_cast<unsigned long>(qMin(left, 10)));
   }
   return !Interrupted();
+}
+
+void HoldAnswer(const QString& verb) {
+  const QString hold = qEnvironmentVariable("KESK_STANDIN_HOLD");
+  if (hold.isEmpty() || hold.contains('/')) return;
+  const QString gate = QDir(DataFolder()).filePath(hold);
+  QFile held(QString("%1.%2.held").arg(gate, verb));
+  if (held.open(QIODevice::WriteOnly)) held.close();
+  for (int waited = 0; waited < 60000 && !QFile::exists(gate); waited += 10)
+    if (!Pause(10)) break;
 }
 
 }  // namespace Verbs

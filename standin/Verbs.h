@@ -40,6 +40,10 @@ void Print(const QString& line);
 // The engine's data folder: KESK_HOME when set and not empty, else ~/.kesk.
 QString DataFolder();
 
+// The value of a setting kept by "config set" (the "KEY: VALUE" line of the data
+// folder's config.yaml); empty when none is kept.
+QString ConfigValue(const QString& key);
+
 // What SIGINT does: Trap makes Interrupted() true and lets the verb end in its own
 // way; Ignore leaves it unheard; Default lets the signal end the program. A choice
 // made by the tests (KESK_STANDIN_RUN_SIGINT) wins over the verb's.
@@ -50,5 +54,11 @@ bool Interrupted();
 
 // Waits ms milliseconds; returns false at once when a trapped SIGINT came.
 bool Pause(int ms);
+
+// KESK_STANDIN_HOLD, a file name in the data folder: a verb that has read what it
+// answers from writes "<name>.<verb>.held" beside it and holds its answer until the file
+// of that name exists (at most 60 s), so that a test can have an older answer of a verb
+// come after a newer one. Nothing when the variable is unset.
+void HoldAnswer(const QString& verb);
 
 }  // namespace Verbs

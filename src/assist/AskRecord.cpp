@@ -1,5 +1,6 @@
 #include "assist/AskRecord.h"
 
+#include "common/Figures.h"
 #include "common/RecordFields.h"
 
 #include <QDateTime>
@@ -7,6 +8,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -205,6 +207,50 @@ void AskReadAskLine(const QJsonObject& line, AskExchange& exchange) {
   RecordFields::ExtraAlso(exchange.notDrawn, line, known);
 }
 
+
+// A whole number of pages, else -1: a count that is not whole, or below 0, was not
+// counted.
+int AskPages(const QJsonObject& object) {
+  int pages = 0;
+  const QJsonValue value = object.value(QLatin1String("pages"));
+  return value.isDouble() && RecordFields::WholeInt(value.toDouble(), pages) && pages >= 0 ? pages : -1;
+}
+
+// A byte count: any number, truncated toward zero; 0 for anything else and for a
+// number past the signed 64-bit range, which no file has.
+qint64 AskBytes(const QJsonObject& object) {
+  const QJsonValue value = object.value(QLatin1String("bytes"));
+  if (!value.isDouble()) return 0;
+  const double bytes = std::trunc(value.toDouble());
+  if (!(bytes > -9223372036854775808.0 && bytes < 9223372036854775808.0)) return 0;
+  return static_cast<qint64>(bytes);
+}
+
+// Numbers of the route explanation, trimmed as the window's sheets write them.
+QString AskTrimmed(double value, int places) { return Figures::Places(value, places, Figures::Zeros::Trim); }
+
+AskRecord::Candidate AskReadCandidate(const QJsonObject& object) {
+  AskRecord::Candidate candidate;
+  candidate.provider = RecordFields::Text(object, "provider");
+  candidate.model = RecordFields::Text(object, "model");
+  candidate.chosen = RecordFields::Bool(object, "chosen");
+  const QJsonObject blocked = object.value(QLatin1String("blocked")).toObject();
+  candidate.refused = !blocked.isEmpty();
+  if (candidate.refused) {
+    candidate.mode = QStringLiteral("refused");
+    candidate.say = RecordFields::Text(blocked, "say");
+  } else {
+    candidate.mode = RecordFields::Text(object, "mode");
+    candidate.say = RecordFields::Text(object, "say");
+  }
+  candidate.blockKind = RecordFields::Text(blocked, "kind");
+  candidate.hasPrice = RecordFields::MaybeNumber(object, "pricePer1M", candidate.pricePer1M);
+  if (!candidate.hasPrice) candidate.pricePer1M = 0;
+  const QJsonObject plan = object.value(QLatin1String("plan")).toObject();
+  candidate.planId = RecordFields::Text(plan.value(QLatin1String("plan")).toObject(), "id");
+  return candidate;
+}
+
 }  // namespace
 
 namespace AskRecord {
@@ -296,6 +342,123 @@ QList<SlmHop> ReadHops(const QJsonObject& answer) {
 
 QString WithoutModelSay(const QJsonObject& doctor) {
   return RecordFields::Text(doctor.value(QLatin1String("withoutModel")).toObject(), "say");
+}
+
+bool ReadSource(const QJsonObject& answer, SourceRead& read, QString& why) {
+  read = SourceRead();
+  if (!answer.value(QLatin1String("ref")).isString() || !answer.value(QLatin1String("kind")).isString()) {
+    why = QStringLiteral("The engine did not identify the source it read.");
+    return false;
+  }
+  read.ref = RecordFields::Text(answer, "ref");
+  read.reader = RecordFields::Text(answer, "reader");
+  read.kind = RecordFields::Text(answer, "kind");
+  read.sheet = RecordFields::Text(answer, "sheet");
+  read.refused = RecordFields::Text(answer, "refused");
+  read.note = RecordFields::Text(answer, "note");
+  read.pages = AskPages(answer);
+  read.bytes = AskBytes(answer);
+  read.chars = RecordFields::Int(answer, "chars");
+  const QJsonObject facts = answer.value(QLatin1String("facts")).toObject();
+  read.format = RecordFields::Text(facts, "format");
+  read.width = RecordFields::Int(facts, "width");
+  read.height = RecordFields::Int(facts, "height");
+  static const Keys known{"ref", "reader", "kind", "sheet", "refused", "note", "pages", "bytes", "chars", "facts"};
+  // family, bytes and sha256 of the facts are the engine's own bookkeeping, not shown.
+  static const Keys knownFacts{"format", "width", "height", "family", "bytes", "sha256"};
+  read.notDrawn = RecordFields::Extra(answer, known);
+  RecordFields::ExtraAlso(read.notDrawn, facts, knownFacts, QStringLiteral("facts."));
+  return true;
+}
+
+bool ReadKept(const QJsonObject& answer, KeptList& list, QString& why) {
+  list = KeptList();
+  if (!answer.value(QLatin1String("kept")).isArray()) {
+    why = QStringLiteral("The engine did not return the list of kept sources.");
+    return false;
+  }
+  list.dir = RecordFields::Text(answer, "dir");
+  static const Keys known{"dir", "kept"};
+  list.notDrawn = RecordFields::Extra(answer, known);
+  static const Keys knownItem{"sha256", "kept", "origin", "name", "bytes", "keptAt", "chars", "kind", "reader", "pages"};
+  for (const QJsonValue& value : answer.value(QLatin1String("kept")).toArray()) {
+    const QJsonObject object = value.toObject();
+    Kept kept;
+    kept.sha256 = RecordFields::Text(object, "sha256");
+    kept.kept = RecordFields::Text(object, "kept");
+    kept.origin = RecordFields::Text(object, "origin");
+    kept.name = RecordFields::Text(object, "name");
+    kept.keptAt = RecordFields::Text(object, "keptAt");
+    kept.kind = RecordFields::Text(object, "kind");
+    kept.reader = RecordFields::Text(object, "reader");
+    kept.bytes = AskBytes(object);
+    kept.chars = RecordFields::Int(object, "chars");
+    kept.pages = AskPages(object);
+    RecordFields::ExtraAlso(list.notDrawn, object, knownItem, QStringLiteral("kept."));
+    list.kept << kept;
+  }
+  std::sort(list.notDrawn.begin(), list.notDrawn.end());
+  return true;
+}
+
+QString KeptSays(const Kept& kept) {
+  if (kept.reader == QLatin1String("pdftext"))
+    return kept.pages < 0 ? QStringLiteral("PDF") : QStringLiteral("PDF %1 pages").arg(kept.pages);
+  return kept.kind.isEmpty() ? RecordFields::kNone : kept.kind;
+}
+
+bool ReadExplain(const QJsonObject& answer, Explained& explained, QString& why) {
+  explained = Explained();
+  const QJsonValue pickValue = answer.value(QLatin1String("pick"));
+  if (!pickValue.isObject()) {
+    why = QStringLiteral("The engine did not return a model choice.");
+    return false;
+  }
+  const QJsonObject pick = pickValue.toObject();
+  explained.provider = RecordFields::Text(pick, "provider");
+  explained.model = RecordFields::Text(pick, "model");
+  explained.source = RecordFields::Text(pick, "source");
+  explained.why = RecordFields::Text(pick, "why");
+  explained.task = RecordFields::Text(pick, "task");
+  explained.cost = RecordFields::Text(pick, "cost");
+  explained.refused = RecordFields::Text(pick, "refused");
+  explained.waitUntil = RecordFields::Text(pick, "waitUntil");
+  explained.host = RecordFields::Text(pick.value(QLatin1String("runsOn")).toObject(), "host");
+  explained.blockedSay = RecordFields::Text(pick.value(QLatin1String("blocked")).toObject(), "say");
+  const QJsonObject plan = pick.value(QLatin1String("plan")).toObject();
+  explained.planId = RecordFields::Text(plan, "id");
+  explained.planState = RecordFields::Text(plan, "state");
+  double budget = 0;
+  if (RecordFields::MaybeNumber(pick, "budgetUsd", budget)) {
+    explained.budgetUsd = AskTrimmed(budget, 6);
+    explained.budgetPeriod = RecordFields::Text(pick, "budgetPeriod");
+  }
+  // The rest of the pick is the engine's working, accepted and not shown.
+  static const Keys knownPick{"callsite", "what",    "task",   "taskFrom",   "budgetUsd", "budgetPeriod", "rule",
+                              "plan",     "waitUntil", "cost", "ceilingUsd", "blocked",   "provider",     "model",
+                              "source",   "pinFrom", "why",    "refused",    "measured",  "runsOn"};
+  explained.notDrawn = RecordFields::Extra(pick, knownPick, QStringLiteral("pick."));
+
+  for (const QJsonValue& value : answer.value(QLatin1String("rules")).toArray()) {
+    const QJsonObject rule = value.toObject();
+    const QString mark = RecordFields::Bool(rule, "decided")   ? QStringLiteral(">")
+                         : RecordFields::Bool(rule, "matches") ? QStringLiteral(".")
+                                                               : QStringLiteral(" ");
+    explained.rules << QStringLiteral("%1 %2").arg(mark, RecordFields::Text(rule, "text"));
+  }
+  for (const QJsonValue& value : answer.value(QLatin1String("plans")).toArray())
+    explained.plans << RecordFields::Text(value.toObject().value(QLatin1String("plan")).toObject(), "id");
+  const QJsonObject ceiling = answer.value(QLatin1String("ceiling")).toObject();
+  if (!ceiling.isEmpty())
+    explained.ceiling = QStringLiteral("%1 USD  %2")
+                            .arg(AskTrimmed(RecordFields::Num(ceiling, "usd"), 6), RecordFields::Text(ceiling, "from"));
+  for (const QJsonValue& value : answer.value(QLatin1String("candidates")).toArray())
+    explained.candidates << AskReadCandidate(value.toObject());
+
+  static const Keys known{"pick",  "kind",          "rules",   "rulesRejected",
+                          "plans", "plansRejected", "ceiling", "candidates"};
+  RecordFields::ExtraAlso(explained.notDrawn, answer, known);
+  return true;
 }
 
 }  // namespace AskRecord

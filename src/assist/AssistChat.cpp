@@ -6,6 +6,7 @@
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 #include "common/ElidedButton.h"
+#include "common/FlowLayout.h"
 #include "common/HandId.h"
 #include "common/Style.h"
 
@@ -91,6 +92,11 @@ AssistChat::AssistChat(SlmState* state, bool usesEngine, QWidget* parent)
   if (state) {
     connect(state, &SlmState::ProvidersRead, this, &AssistChat::RebuildRows);
     connect(state, &SlmState::AskChanged, this, &AssistChat::AskChanged);
+    // A question asked from another surface holds Send while it runs: the controls
+    // follow the state when a question starts and ends (the power signal says both),
+    // not on every streamed token.
+    connect(state, &SlmState::PowerChanged, this, &AssistChat::NoteControls);
+    connect(state, &SlmState::Changed, this, &AssistChat::NoteControls);
   }
   RebuildRows();
   NoteEmpty();
@@ -197,9 +203,7 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
   frameLayout->setSpacing(4);
 
   chipRow = new QWidget(frame);
-  chipLayout = new QHBoxLayout(chipRow);
-  chipLayout->setContentsMargins(0, 0, 0, 0);
-  chipLayout->setSpacing(4);
+  chipLayout = new FlowLayout(chipRow, 4);
   chipRow->hide();
   frameLayout->addWidget(chipRow);
   imageNote = ChatInkedLabel(frame, "#8a8f98");

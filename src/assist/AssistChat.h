@@ -24,6 +24,7 @@
 
 class ChatInput;
 class ChatMessage;
+class FlowLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -34,7 +35,6 @@ class QScrollArea;
 class QStackedWidget;
 class QTimer;
 class QVBoxLayout;
-class QHBoxLayout;
 
 class AssistChat : public QWidget {
   Q_OBJECT
@@ -192,7 +192,8 @@ class AssistChat : public QWidget {
   QListWidget* historyList = nullptr;
   QLabel* historyNote = nullptr;
   QWidget* chipRow = nullptr;
-  QHBoxLayout* chipLayout = nullptr;
+  // The chips wrap onto further rows when the panel is too narrow for them side by side.
+  FlowLayout* chipLayout = nullptr;
   QLabel* imageNote = nullptr;
   ChatInput* input = nullptr;
   QPushButton* attachButton = nullptr;
@@ -223,6 +224,10 @@ class AssistChat : public QWidget {
   // one used is taken, so a late answer never draws over a newer one.
   quint64 statusAsks = 0;
   quint64 statusShown = 0;
+  // The design whose status child is running, empty when none: a design that prints a
+  // line after line asks once more when that child ends, not once a line.
+  QString statusAskedFor;
+  bool statusAgain = false;
   quint64 autonomyAsks = 0;
   // Why Send cannot be used now, as NoteControls found it; empty when it can.
   QString sendWhy;

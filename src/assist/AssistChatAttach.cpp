@@ -3,6 +3,7 @@
 
 #include "assist/AssistChat.h"
 
+#include "common/FlowLayout.h"
 #include "common/HandId.h"
 
 #include <QDragEnterEvent>
@@ -121,7 +122,6 @@ void AssistChat::NoteChips() {
     row->addWidget(remove);
     chipLayout->addWidget(chip);
   }
-  chipLayout->addStretch(1);
   chipRow->setVisible(!attachments.isEmpty());
 
   bool image = false;

@@ -19,14 +19,15 @@
 namespace {
 
 // The request's first five words, lower case, a to z and digits, joined by "-"; at
-// most 40 characters. A request with no such word is named "design", so that the
-// folder's name never begins with "-".
+// most 40 characters, so it may end in "-". A request with no such word gives an empty
+// slug: the folder is then "-" and the time. The folder only ever reaches the engine as
+// the full path after "--project", so a name that begins with "-" is never an option.
 QString DesignSlug(const QString& request) {
   static const QRegularExpression separators(QStringLiteral("[^a-z0-9]+"));
   const QStringList words = request.toLower().split(separators, Qt::SkipEmptyParts);
   QString slug = words.mid(0, 5).join(QLatin1Char('-'));
   if (slug.size() > 40) slug.truncate(40);
-  return slug.isEmpty() ? QStringLiteral("design") : slug;
+  return slug;
 }
 
 // A name the engine's status gives for a file of the design's records: one plain path
@@ -74,7 +75,7 @@ void AssistChat::StartDesign(const QString& request) {
   elapsedMs = -1;
   statusTimer->start();
 
-  designDir = QDir(projectDir).filePath(
+  designDir = QDir(projectDir).absoluteFilePath(
       QStringLiteral("designs/%1-%2")
           .arg(DesignSlug(request), QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"))));
   if (!QDir().mkpath(designDir)) {
@@ -99,11 +100,15 @@ void AssistChat::RunDesign(const QStringList& arguments) {
   NoteStatus();
   if (!usesEngine || Engine::Locate().isEmpty()) {
     // No verb can run: the flow ends here at once, so Stop and Send are not held by a
-    // run that never started. The controls already name the missing command line.
+    // run that never started, and the design's message says why it went no further.
     designRunning = false;
     statusTimer->stop();
     elapsedMs = clock.isValid() ? clock.elapsed() : -1;
-    if (designMessage) designMessage->SetBusy(false);
+    if (designMessage) {
+      designMessage->SetBusy(false);
+      if (usesEngine)
+        designMessage->SetRefused(QStringLiteral("The Kesk command line is missing. Reinstall Kesk."), true);
+    }
     NoteControls();
     NoteStatus();
     return;
@@ -126,19 +131,36 @@ void AssistChat::RunDesign(const QStringList& arguments) {
 
 void AssistChat::PollDesign() {
   if (designDir.isEmpty()) return;
+  // One status child at a time for a design: an engine that prints a thousand lines a
+  // second would otherwise start a thousand children a second and run the window out of
+  // file handles. What it said meanwhile is read by the one ask made when this ends.
+  if (statusAskedFor == designDir) {
+    statusAgain = true;
+    return;
+  }
+  statusAskedFor = designDir;
+  statusAgain = false;
   QPointer<AssistChat> self(this);
   const QString dir = designDir;
   const quint64 asked = ++statusAsks;
   Engine::RunJsonAsync(
       this, {QStringLiteral("design"), QStringLiteral("status"), QStringLiteral("--project"), dir},
       [self, dir, asked](const EngineReply& answer) {
+        if (!self) return;
+        const bool again = self->statusAskedFor == dir && self->statusAgain;
+        if (self->statusAskedFor == dir) {
+          self->statusAskedFor.clear();
+          self->statusAgain = false;
+        }
         // A late answer about an earlier design, or older than one already drawn, is
-        // dropped: several status children may run at once.
-        if (!self || self->designDir != dir || asked < self->statusShown) return;
-        if (!answer.ran || answer.exitCode != 0 || !answer.json.isObject()) return;
-        self->statusShown = asked;
-        self->designStatus = ChatRules::ReadDesign(answer.json.object());
-        self->DrawDesign();
+        // dropped: the status asked when a design verb ends may overtake this one.
+        if (self->designDir == dir && asked >= self->statusShown && answer.ran && answer.exitCode == 0 &&
+            answer.json.isObject()) {
+          self->statusShown = asked;
+          self->designStatus = ChatRules::ReadDesign(answer.json.object());
+          self->DrawDesign();
+        }
+        if (again && self && self->designDir == dir) self->PollDesign();
       },
       120000);
 }

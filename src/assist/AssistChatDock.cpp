@@ -7,6 +7,7 @@
 #include "assist/AssistChat.h"
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
@@ -132,6 +133,11 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
 
   connect(window, &MainWindow::ProjectLoaded, dock, [dock] {
     if (!dock->isHidden()) dock->NoteProject();
+  });
+  // Where questions may go is set in the AI preferences: a change there reaches the
+  // chat's picker at once (a hidden panel takes it when it is shown).
+  connect(Preferences::The(), &Preferences::Changed, dock, [dock](const QString& group) {
+    if (group == QLatin1String("ai") && !dock->isHidden()) dock->NoteProject();
   });
   connect(dock, &QDockWidget::visibilityChanged, dock, &AssistChatDock::GuardVisibility);
   if (auto* spaces = window->findChild<Workspaces*>())

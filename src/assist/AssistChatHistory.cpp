@@ -94,6 +94,11 @@ void AssistChat::LoadConversations() {
 }
 
 void AssistChat::Read(const QString& projectFolder) {
+  if (projectFolder != projectDir && !askedHere && !designRunning && !designBuilding) {
+    // The last answer's model and time belong to the project it was asked in.
+    elapsedMs = -1;
+    answeredModel.clear();
+  }
   projectDir = projectFolder;
   conversationId.clear();
   conversations.clear();
@@ -121,14 +126,16 @@ void AssistChat::Search(const QString& text) {
   searchText = text;
   historyList->clear();
   found.clear();
+  // Indexed once per keystroke, so a long history costs each conversation its own pairs.
+  const QHash<QString, qsizetype> byHash = ChatRules::ExchangesByHash(asks);
   for (int i = conversations.size() - 1; i >= 0; --i) {
     const ChatRules::Conversation& conversation = conversations[i];
-    if (!ChatRules::Matches(conversation, asks, text)) continue;
+    if (!ChatRules::Matches(conversation, asks, byHash, text)) continue;
     const QDateTime start = QDateTime::fromString(conversation.at, Qt::ISODateWithMs);
     const QString when = start.isValid() ? start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
     auto* item = new QListWidgetItem(QStringLiteral("%1\n%2    %3 question(s)")
                                          .arg(conversation.title, when,
-                                              QString::number(ChatRules::ExchangesOf(conversation, asks).size())));
+                                              QString::number(ChatRules::ExchangesOf(conversation, asks, byHash).size())));
     item->setToolTip(ChatRules::Tip(QStringLiteral("Opens this conversation"), {}, {}));
     historyList->addItem(item);
     found.append(i);

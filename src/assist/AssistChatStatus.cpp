@@ -123,7 +123,9 @@ QString AssistChat::StatusSaid() const {
   if (model.isEmpty()) model = QStringLiteral("none");
   const QString modelPart = QStringLiteral("Model: %1").arg(model);
   qint64 ms = elapsedMs;
-  if ((askedHere || designRunning) && clock.isValid()) ms = clock.elapsed();
+  // The window's build of a design is part of its work: its time runs on until the
+  // build ends.
+  if ((askedHere || designRunning || designBuilding) && clock.isValid()) ms = clock.elapsed();
   if (ms < 0) return modelPart;
   return modelPart + QStringLiteral("    ") + QStringLiteral("Time: %1").arg(ChatRules::ElapsedSaid(ms));
 }

@@ -1,15 +1,17 @@
-// The chat's model picker: the local sizes the engine knows, the rows made from the
-// registered providers, and the name of the row that answered.
+// The chat's model picker: the local size to offer, the rows made from the registered
+// providers and the local sizes (read in ChatReaders.cpp), and the name of the row that
+// answered.
 
 #include "assist/ChatRules.h"
 #include "assist/ChatRulesKit.h"
 
 #include "assist/AssistCells.h"
 #include "assist/LocalModelRecord.h"
-#include "common/RecordFields.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace ChatRules {
 namespace {
@@ -49,24 +51,6 @@ bool PickAllFree(const QStringList& models) {
 }
 
 }  // namespace
-
-QList<TierRow> ReadTiers(const QJsonObject& answer) {
-  QList<TierRow> rows;
-  for (const QJsonValue& element : answer.value(QLatin1String("rows")).toArray()) {
-    const QJsonObject object = element.toObject();
-    TierRow row;
-    row.tier = RecordFields::Text(object, "tier");
-    if (row.tier.isEmpty()) continue;
-    row.name = RecordFields::Text(object, "name");
-    row.model = RecordFields::Text(object, "model");
-    row.status = RecordFields::Text(object, "status");
-    row.installed = RecordFields::Bool(object, "installed");
-    row.verdict = RecordFields::Text(object.value(QLatin1String("fit")).toObject(), "verdict");
-    row.sizeBytes = RecordFields::Num(object, "sizeBytes");
-    rows.append(row);
-  }
-  return rows;
-}
 
 std::optional<TierRow> SizeToSetUp(const QList<TierRow>& rows) {
   for (const bool ready : {true, false}) {

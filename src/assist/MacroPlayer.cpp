@@ -1,17 +1,15 @@
 #include "assist/MacroPlayer.h"
 
+#include "assist/MacroFile.h"
 #include "assist/ModelHand.h"
+#include "common/Sidecar.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QTimer>
+#include <QWidget>
 
 namespace {
 
-const QString kMacroPlayLine = QStringLiteral("macroLine");
-constexpr int kMacroPlayGapMs = 150;
 constexpr int kMacroPlayBusyTickMs = 100;
 
 }  // namespace
@@ -31,28 +29,22 @@ bool MacroPlayer::Play(const QString& file, QString& why) {
     why = QStringLiteral("this window has no hand to play a macro through");
     return false;
   }
-  QFile in(file);
-  if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-    why = QStringLiteral("%1 could not be read: %2").arg(file, in.errorString());
+  // Only a regular file of a bounded size is read, so that a FIFO or a device put in
+  // the macros folder never holds the window up.
+  QByteArray text;
+  QString error;
+  Sidecar::CapFault fault = Sidecar::CapFault::None;
+  if (!Sidecar::ReadCapped(file, MacroFile::kMaxBytes, text, error, fault)) {
+    why = QStringLiteral("%1 could not be read: %2").arg(file, error);
     return false;
   }
   const QString name = QFileInfo(file).fileName();
-  const QList<QByteArray> lines = in.readAll().split('\n');
   QList<QJsonObject> read;
-  for (qsizetype i = 0; i < lines.size(); ++i) {
-    const QByteArray line = lines[i].trimmed();
-    if (line.isEmpty() || line.startsWith('#')) continue;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(line, &error);
-    if (!document.isObject()) {
-      why = QStringLiteral("Macro %1 line %2 is not valid (%3). Nothing played.")
-                .arg(name, QString::number(i + 1), error.errorString());
-      return false;
-    }
-    QJsonObject object = document.object();
-    if (!object.contains(QStringLiteral("op")) && !object.contains(QStringLiteral("wait"))) continue;
-    object.insert(kMacroPlayLine, int(i + 1));
-    read.append(object);
+  int line = 0;
+  if (!MacroFile::ReadSteps(text, read, line, error)) {
+    why = QStringLiteral("Macro %1 line %2 is not valid (%3). Nothing played.")
+              .arg(name, QString::number(line), error);
+    return false;
   }
   if (read.isEmpty()) {
     why = QStringLiteral("%1 holds no request to play").arg(name);
@@ -97,13 +89,13 @@ void MacroPlayer::Next() {
     Later(kMacroPlayBusyTickMs);
     return;
   }
-  if (stepClock.elapsed() < kMacroPlayGapMs) {
-    Later(kMacroPlayGapMs);
+  if (stepClock.elapsed() < gapMs) {
+    Later(gapMs);
     return;
   }
   QJsonObject step = steps[taken];
-  const int line = step.value(kMacroPlayLine).toInt();
-  step.remove(kMacroPlayLine);
+  const int line = step.value(MacroFile::LineMember()).toInt();
+  step.remove(MacroFile::LineMember());
   ++taken;
   if (!step.contains(QStringLiteral("op"))) {
     stepClock.restart();
@@ -129,10 +121,38 @@ void MacroPlayer::Carry(const QJsonObject& step, int line) {
     Stop(QStringLiteral("the window's hand is gone"));
     return;
   }
+  // A step that opens a dialog (a file chooser, a question) returns only once the dialog
+  // closes; the steps after it, which fill and close it, are taken from the dialog's own
+  // loop as soon as it shows.
+  const quint64 mine = run;
+  const QPointer<QWidget> before = ModelHand::OpenDialog();
+  bool movedOn = false;
+  QTimer watch;
+  watch.setInterval(ModelHand::kOpenedWatchMs);
+  connect(&watch, &QTimer::timeout, this, [this, &watch, &movedOn, before, mine] {
+    QWidget* now = ModelHand::OpenDialog();
+    if (!now || now == before) return;
+    watch.stop();
+    movedOn = true;
+    if (mine != run || !playing) return;
+    stepClock.restart();
+    Later(gapMs);
+  });
+  watch.start();
   const QJsonObject reply = hand->AnswerAs(QStringLiteral("macro"), step);
+  watch.stop();
+  if (movedOn) {
+    // The run went on while the dialog was open: the steps after this one answer for
+    // themselves, and only a refusal of this one still ends a run that is its own.
+    if (!reply.value(QStringLiteral("ok")).toBool() && mine == run)
+      Stop(QStringLiteral("line %1, %2 %3: %4")
+               .arg(QString::number(line), step.value(QStringLiteral("op")).toString(),
+                    step.value(QStringLiteral("id")).toString(), reply.value(QStringLiteral("refused")).toString()));
+    return;
+  }
   if (reply.value(QStringLiteral("ok")).toBool()) {
     stepClock.restart();
-    Later(kMacroPlayGapMs);
+    Later(gapMs);
     return;
   }
   Stop(QStringLiteral("line %1, %2 %3: %4")

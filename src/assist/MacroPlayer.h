@@ -31,8 +31,10 @@ class MacroPlayer : public QObject {
   bool Playing() const { return playing; }
   QString Said() const { return said; }
 
-  // How long a busy engine is waited for after the last step; tests shorten it.
+  // How long a busy engine is waited for after the last step, and how far apart the
+  // steps are at least; tests shorten them.
   void SetBusyLimitMs(qint64 ms) { busyLimitMs = ms; }
+  void SetGapMs(int ms) { gapMs = ms; }
 
  signals:
   void Changed();
@@ -55,5 +57,6 @@ class MacroPlayer : public QObject {
   QElapsedTimer stepClock;
   qint64 runMs = 0;
   qint64 busyLimitMs = 180000;
+  int gapMs = 150;
   quint64 run = 0;  // numbers the runs, so that a call posted by an ended run does nothing
 };

@@ -1,7 +1,10 @@
 #include "assist/MacroRecorder.h"
 
+#include "assist/MacroFile.h"
 #include "assist/ModelHand.h"
+#include "common/FileNames.h"
 #include "common/HandId.h"
+#include "common/Sidecar.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -16,12 +19,15 @@
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QTreeWidget>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTimer>
 #include <QWidget>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -74,15 +80,14 @@ QList<MacroListed> ListMacros(const QString& project, QString& why) {
     macro.name = info.fileName().chopped(kMacroSuffix.size());
     macro.path = info.absoluteFilePath();
     macro.modified = info.lastModified();
-    QFile in(macro.path);
-    if (in.open(QIODevice::ReadOnly | QIODevice::Text)) {
-      for (const QByteArray& line : in.readAll().split('\n')) {
-        const QJsonObject object = QJsonDocument::fromJson(line.trimmed()).object();
-        if (object.contains(QStringLiteral("op")))
-          ++macro.steps;
-        else if (macro.note.isEmpty() && object.contains(QStringLiteral("note")))
-          macro.note = object.value(QStringLiteral("note")).toString();
-      }
+    // Only a regular file of a bounded size is read; anything else lists empty.
+    QByteArray text;
+    QString error;
+    Sidecar::CapFault fault = Sidecar::CapFault::None;
+    if (Sidecar::ReadCapped(macro.path, MacroFile::kMaxBytes, text, error, fault)) {
+      const MacroFile::Summary summary = MacroFile::Summarise(text);
+      macro.steps = summary.steps;
+      macro.note = summary.note;
     }
     listed.append(macro);
   }
@@ -112,15 +117,21 @@ MacroRecorder::MacroRecorder(QWidget* window, ModelHand* hand, QObject* parent)
 
 void MacroRecorder::HandActing(bool acting) {
   handActing = acting && hand && hand->who == QLatin1String("macro");
+  // A person's click takes the focus from the field typed into, which then ends its
+  // editing before the click acts; the hand's acts move no focus, so a field it typed
+  // into is written before its next act takes effect (a form's OK would hide it first).
+  if (acting && !handActing && recording) FlushFields(QString());
 }
 
 void MacroRecorder::Listen() {
-  if (!recording || !hand || !window) return;
-  // Every control of the window that carries a hand id, actions among them.
-  for (QObject* object : window->findChildren<QObject*>()) {
-    const QString id = object->property("handId").toString();
-    if (!id.isEmpty()) Hear(object, id);
-  }
+  if (!recording || !hand || !window || listening) return;
+  // Every control the hand can reach now, menu entries and dialog controls named on the
+  // way. The menus fill themselves before they are looked at; the entries that makes
+  // are heard here, and are no reason to listen again.
+  listening = true;
+  const QList<QPair<QObject*, QString>> named = hand->Named();
+  for (const auto& [object, id] : named) Hear(object, id);
+  listening = false;
   for (QWidget* top : QApplication::topLevelWidgets()) {
     auto* dialog = qobject_cast<QFileDialog*>(top);
     if (!dialog || Heard(dialog)) continue;
@@ -159,6 +170,7 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
     HandId(line, id);
     line->setProperty(kMacroWas, MacroFieldText(line));
     fields.append({line, id});
+    fieldSet.insert(line, line);
     // Only the person's edits are steps: text the window puts in a field (an engine's
     // conversion shown back in the box just taken) is not typed by anyone.
     kept.append(connect(line, &QLineEdit::textEdited, this, [line] { line->setProperty(kMacroTouched, true); }));
@@ -181,6 +193,7 @@ void MacroRecorder::Hear(QObject* object, const QString& id) {
     HandId(spin, id);
     spin->setProperty(kMacroWas, MacroFieldText(spin));
     fields.append({spin, id});
+    fieldSet.insert(spin, spin);
     kept.append(connect(spin, &QAbstractSpinBox::editingFinished, this, [this, spin, id, type] {
       const QString text = MacroFieldText(spin);
       if (text == spin->property(kMacroWas).toString()) return;
@@ -214,20 +227,18 @@ bool MacroRecorder::eventFilter(QObject* object, QEvent* event) {
   switch (event->type()) {
     case QEvent::ChildAdded:
     case QEvent::Show:
-      listenTimer->start();
+      if (!listening) listenTimer->start();
       break;
     case QEvent::KeyPress:
     case QEvent::InputMethod:
+      // Every key a person types passes here: the fields are looked up, not walked, and
+      // a field already marked is not marked again (each mark is an event of its own).
       for (QObject* at = object; at; at = at->parent()) {
-        bool found = false;
-        for (const auto& field : fields) {
-          if (field.first && field.first == at) {
-            at->setProperty(kMacroTouched, true);
-            found = true;
-            break;
-          }
-        }
-        if (found) break;
+        // An address a destroyed field had may belong to another object now.
+        const auto field = fieldSet.constFind(at);
+        if (field == fieldSet.constEnd() || field.value() != at) continue;
+        if (!at->property(kMacroTouched).toBool()) at->setProperty(kMacroTouched, true);
+        break;
       }
       break;
     default:
@@ -237,7 +248,11 @@ bool MacroRecorder::eventFilter(QObject* object, QEvent* event) {
 }
 
 void MacroRecorder::FlushFields(const QString& except) {
-  for (const auto& field : fields) {
+  // A write the disk refuses ends the recording and lets the fields go: the walk is
+  // over a copy, and stops there.
+  const auto touched = fields;
+  for (const auto& field : touched) {
+    if (!recording) return;
     QWidget* widget = field.first;
     if (!widget || field.second == except || !widget->property(kMacroTouched).toBool() || !widget->isVisible())
       continue;
@@ -268,10 +283,11 @@ bool MacroRecorder::Start(const QString& project, const QString& name, QString& 
   }
   if (!MacroNameFits(name, why)) return false;
   const QString folder = MacrosFolder(project);
+  QString target;
+  if (!FileInFolder(folder, name + kMacroSuffix, target, why)) return false;
   QDir().mkpath(folder);
-  const QString target = QDir(folder).filePath(name + kMacroSuffix);
-  auto* opened = new QFile(target, this);
-  if (!opened->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
+  auto* opened = new QSaveFile(target, this);
+  if (!opened->open(QIODevice::WriteOnly)) {
     why = QStringLiteral("%1 would not open for writing: %2").arg(target, opened->errorString());
     delete opened;
     return false;
@@ -279,36 +295,70 @@ bool MacroRecorder::Start(const QString& project, const QString& name, QString& 
   file = opened;
   path = target;
   this->project = project;
+  replacing = QFileInfo::exists(target);
   recording = true;
   steps = 0;
   const QString place = QFileInfo(QDir::cleanPath(project)).fileName();
-  Write(QJsonObject{
-      {QStringLiteral("note"), QStringLiteral("macro %1, recorded in %2 on %3 by hand in the window")
-                                   .arg(name, place, QDateTime::currentDateTime().toString(Qt::ISODate))}});
+  QString error;
+  if (!WriteLine(QJsonObject{{QStringLiteral("note"),
+                              QStringLiteral("macro %1, recorded in %2 on %3 by hand in the window")
+                                  .arg(name, place, QDateTime::currentDateTime().toString(Qt::ISODate))}},
+                 error)) {
+    why = QStringLiteral("%1 could not be written: %2").arg(target, error);
+    file->cancelWriting();
+    End();
+    return false;
+  }
+  emit Changed();
   qApp->installEventFilter(this);
   Listen();
   emit Changed();
   return true;
 }
 
-QString MacroRecorder::Stop() {
-  if (!recording) return QString();
+void MacroRecorder::End() {
   recording = false;
   qApp->removeEventFilter(this);
   for (const QMetaObject::Connection& connection : kept) disconnect(connection);
   kept.clear();
   heard.clear();
   fields.clear();
+  fieldSet.clear();
   mirrors.clear();
   pendingMirror.clear();
-  const QString closed = path;
-  if (file) {
-    file->close();
-    file->deleteLater();
-    file = nullptr;
+  delete file;
+  file = nullptr;
+}
+
+QString MacroRecorder::Stop() {
+  if (!recording) return QString();
+  // A field typed into and not left yet holds the last step of the recording.
+  FlushFields(QString());
+  if (!recording) return QString();
+  const QString saved = path;
+  if (!file->commit()) {
+    // commit gives up the file on its own; what it says is why.
+    Fail(file->errorString());
+    return QString();
   }
+  End();
   emit Changed();
-  return closed;
+  return saved;
+}
+
+void MacroRecorder::Fail(const QString& error) {
+  const QString name = QFileInfo(path).fileName();
+  if (file) file->cancelWriting();
+  End();
+  const QString why =
+      replacing
+          ? QStringLiteral("Recording %1 stopped: the file could not be written (%2), so nothing of it was kept "
+                           "and the earlier %1 is as it was")
+                .arg(name, error)
+          : QStringLiteral("Recording %1 stopped: the file could not be written (%2), so nothing of it was kept")
+                .arg(name, error);
+  emit Failed(why);
+  emit Changed();
 }
 
 void MacroRecorder::Note(const QJsonObject& act) {
@@ -340,11 +390,24 @@ void MacroRecorder::Note(const QJsonObject& act) {
   }
 }
 
+bool MacroRecorder::WriteLine(const QJsonObject& object, QString& error) {
+  const QByteArray line = QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+  // A disk that takes part of a line leaves the file without a reason of its own; the
+  // system's is the one to say.
+  errno = 0;
+  if (file->write(line) == line.size() && file->flush()) return true;
+  error = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file->errorString();
+  return false;
+}
+
 void MacroRecorder::Write(const QJsonObject& object) {
-  if (!file || !file->isOpen()) return;
-  file->write(QJsonDocument(object).toJson(QJsonDocument::Compact));
-  file->write("\n");
-  file->flush();
+  if (!recording || !file) return;
+  // A line counts once the disk has it; one the disk refuses ends the recording.
+  QString error;
+  if (!WriteLine(object, error)) {
+    Fail(error);
+    return;
+  }
   if (object.contains(QStringLiteral("op"))) ++steps;
   emit Changed();
 }

@@ -1,9 +1,11 @@
 #pragma once
 
 // Recording what a person does in the window as a macro: a file of hand requests in
-// the project's "macros" folder, one JSON object per line, flushed as each is written
-// so a recording cut short keeps every line so far. Parts of the window offer their
-// acts through Note; the recorder decides which become lines.
+// the project's "macros" folder, one JSON object per line. The file is one a person
+// keeps, so it is written whole: each line goes to disk as it is written (a full disk is
+// found at the act, not at the end), and the file takes the recording's name when the
+// recording stops, so an earlier macro of that name stays whole until then. Parts of the
+// window offer their acts through Note; the recorder decides which become lines.
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -17,7 +19,7 @@
 #include <QString>
 
 class ModelHand;
-class QFile;
+class QSaveFile;
 class QTimer;
 class QWidget;
 
@@ -48,10 +50,12 @@ class MacroRecorder : public QObject {
   // A recording still running is stopped, so its file is closed whole.
   ~MacroRecorder() override;
 
-  // Opens <project>/macros/<name>.macro.jsonl afresh and writes its note line; false
+  // Starts <project>/macros/<name>.macro.jsonl afresh and writes its note line; false
   // with one sentence in why, nothing written and nothing changed, when it cannot.
   bool Start(const QString& project, const QString& name, QString& why);
-  // The path of the file just closed, or empty when nothing was recording.
+  // Writes what was typed into fields and not yet recorded, then saves the file under
+  // its name: the path saved, or empty when nothing was recording or the file could
+  // not be saved (then Failed has said why).
   QString Stop();
   // Offers one act; while recording it becomes a step line unless it is one the
   // recorder leaves out (an id of the recording's own controls, or a further act of
@@ -80,9 +84,19 @@ class MacroRecorder : public QObject {
  signals:
   // After a start, after every line written and after a stop.
   void Changed();
+  // The recording ended because its file could not be written or saved; nothing of it
+  // was kept, and an earlier macro of its name is as it was.
+  void Failed(const QString& why);
 
  private:
   void Write(const QJsonObject& object);
+  // One line written and flushed; false with the system's reason when the disk refused.
+  bool WriteLine(const QJsonObject& object, QString& error);
+  // Ends a recording that cannot go on: its file is given up and why is said.
+  void Fail(const QString& error);
+  // Recording off: the filter, the connections and what was heard all let go, the file
+  // closed as it stands.
+  void End();
   void Hear(QObject* object, const QString& id);
   void FlushFields(const QString& except);
 
@@ -93,12 +107,15 @@ class MacroRecorder : public QObject {
   QString path;
   QString project;
   int steps = 0;
-  QFile* file = nullptr;
+  QSaveFile* file = nullptr;
+  bool replacing = false;  // a macro of the name was there when the recording started
+  bool listening = false;  // Listen is running: what it makes is no news to it
   bool handActing = false;  // acts now are the macro player's own
   bool windowActing = false;  // acts now are the window's own
   QTimer* listenTimer = nullptr;
   QHash<QObject*, QPointer<QObject>> heard;
   QList<QPair<QPointer<QWidget>, QString>> fields;
+  QHash<const QObject*, QPointer<QWidget>> fieldSet;  // the fields by address, for the filter's look-up
   QMap<QString, QString> mirrors;
   QString pendingMirror;
   QList<QMetaObject::Connection> kept;

@@ -192,6 +192,8 @@ QString MacrosPage::ChosenName() const {
 
 QString MacrosPage::TypedName() const { return name->text().trimmed(); }
 
+void MacrosPage::SetTypedName(const QString& typed) { name->setText(typed); }
+
 int MacrosPage::Rows() const { return rows->topLevelItemCount(); }
 
 QStringList MacrosPage::Said() const {

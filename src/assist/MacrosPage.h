@@ -31,6 +31,9 @@ class MacrosPage : public QWidget {
   QString ChosenPath() const;
   QString ChosenName() const;
   QString TypedName() const;
+  // Puts the name of the macro being recorded into the name field, where the state line
+  // reads it, when the recording was started elsewhere (the Macro button).
+  void SetTypedName(const QString& typed);
   int Rows() const;
   // The page as tab-separated lines: the rows (or why there are none), the doors
   // Play, Record, Open and Back, and the state line.

@@ -84,6 +84,10 @@ QString ModelHand::DefaultPath() {
   return QDir(folder).filePath(QStringLiteral("window.sock"));
 }
 
+QString ModelHand::ShotsFolder() {
+  return QDir(QFileInfo(DefaultPath()).absolutePath()).filePath(QStringLiteral("shots"));
+}
+
 QString ModelHand::TokenPathFor(const QString& path) { return path + QStringLiteral(".token"); }
 
 QJsonObject ModelHand::WithToken(const QJsonObject& request, const QString& socketPath) {
@@ -225,6 +229,12 @@ QString ModelHand::AssistantControlIsThePersons() {
 
 QString ModelHand::WhyNoToken() {
   return QStringLiteral("needs  the token this window wrote beside its socket, as \"token\" in every request");
+}
+
+QString ModelHand::KeptForThePerson(const QObject* object) {
+  if (!object) return QString();
+  const QString refuse = object->property("handRefuse").toString();
+  return refuse.isEmpty() ? HandMayNotPress(IdOf(object)) : refuse;
 }
 
 QString ModelHand::HandMayNotPress(const QString& id) {

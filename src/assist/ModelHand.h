@@ -123,6 +123,8 @@ class ModelHand : public QObject {
   // ---- the socket and its token ----
   // "window.sock" in the data folder: KESK_HOME when set, else ~/.kesk.
   static QString DefaultPath();
+  // The folder "shots" beside the socket, where the hand's pictures are written.
+  static QString ShotsFolder();
   // The token file beside a socket path.
   static QString TokenPathFor(const QString& path);
   // The request with "token" filled from the token file beside the socket, for a client
@@ -177,6 +179,13 @@ class ModelHand : public QObject {
   // ---- controls that are the person's ----
   // The sentence that keeps a control for the person, or empty when the hand may act.
   static QString HandMayNotPress(const QString& id);
+  // The sentence that keeps this object for the person (its "handRefuse", or the rule of
+  // its hand id), or empty: what an act reaches on the way (a shortcut it triggers, the
+  // default button Return presses) must not be kept for the person either.
+  static QString KeptForThePerson(const QObject* object);
+  // The sentence of the dialog's default button that Return in this field would press,
+  // when that button is kept for the person; empty otherwise.
+  static QString ReturnReachesThePersons(const QWidget* field);
   static QString PickIsThePersons();
   static QString ApproveIsThePersons();
   static QString AssistantControlIsThePersons();
@@ -285,6 +294,10 @@ class ModelHand : public QObject {
   QPointer<QWidget> window;
   std::function<QJsonObject()> said;
   std::function<QImage()> picture;
+  // The open project folder, empty when none is open (or when nothing tells it): a file
+  // chooser writes only inside it or the shots folder, and a macro chooses files only
+  // inside it.
+  std::function<QString()> projectFolder;
   QLocalServer* server = nullptr;
   QString socketPath;  // the full name served on; empty while not listening
   QByteArray token;    // 64 lower-case hexadecimal characters; empty while not listening

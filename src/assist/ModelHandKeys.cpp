@@ -9,7 +9,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
+#include <QTextEdit>
 #include <QWidget>
 
 namespace {
@@ -41,6 +44,17 @@ QAction* HandKeysShortcut(QWidget* window, QWidget* target, const QKeySequence& 
       return action;
   }
   return nullptr;
+}
+
+// Return or Enter that the target leaves to its dialog, which presses its default
+// button: a text area takes the key as a line break, a push button that presses on
+// Return presses itself.
+bool HandKeysGoesToTheDialog(const QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  if (modifiers & ~Qt::KeypadModifier) return false;
+  if (qobject_cast<const QPlainTextEdit*>(target) || qobject_cast<const QTextEdit*>(target)) return false;
+  const auto* button = qobject_cast<const QPushButton*>(target);
+  return !(button && (button->autoDefault() || button->isDefault()));
 }
 
 }  // namespace
@@ -80,12 +94,20 @@ QJsonObject ModelHand::KeyChord(const QJsonObject& request) {
   QCoreApplication::sendEvent(target, &override);
   if (!override.isAccepted() && window && target) {
     if (QAction* action = HandKeysShortcut(window, target, QKeySequence(combination))) {
+      // A shortcut reaches its action as a press would: one kept for the person is
+      // refused, and neither it nor the key acts.
+      const QString persons = KeptForThePerson(action);
+      if (!persons.isEmpty()) return Refuse(id, persons);
       const QString label = action->text().remove(QLatin1Char('&'));
       action->trigger();
       done.insert(QStringLiteral("via"), QStringLiteral("shortcut %1").arg(label));
       done.insert(QStringLiteral("said"), Said());
       return done;
     }
+  }
+  if (target && HandKeysGoesToTheDialog(target, key, modifiers)) {
+    const QString persons = ReturnReachesThePersons(target);
+    if (!persons.isEmpty()) return Refuse(id, persons);
   }
   bool handled = false;
   if (target) {

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -40,6 +42,34 @@ QMenu* HandPressPopupOf(QAction* action) {
 
 int HandPressNth(const QJsonObject& request) {
   return request.value(QStringLiteral("nth")).toInt(0);
+}
+
+// True when path lies inside folder once the links on its way are followed: the file
+// itself when it is there, else the deepest folder of it that is there, with the rest
+// joined on. A rest that climbs out with ".." cannot be told, and counts as outside.
+bool HandPressInside(const QString& path, const QString& folder) {
+  if (folder.isEmpty()) return false;
+  const QString root = QFileInfo(folder).canonicalFilePath();
+  if (root.isEmpty()) return false;
+  QString resolved;
+  if (QFileInfo::exists(path)) {
+    resolved = QFileInfo(path).canonicalFilePath();
+  } else {
+    QString at = QFileInfo(path).path();
+    QStringList rest{QFileInfo(path).fileName()};
+    while (!QFileInfo::exists(at)) {
+      const QString up = QFileInfo(at).path();
+      if (up == at) return false;
+      rest.prepend(QFileInfo(at).fileName());
+      at = up;
+    }
+    if (rest.contains(QStringLiteral("..")) || rest.contains(QStringLiteral("."))) return false;
+    const QString base = QFileInfo(at).canonicalFilePath();
+    if (base.isEmpty()) return false;
+    resolved = base + QLatin1Char('/') + rest.join(QLatin1Char('/'));
+  }
+  const QString within = root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/');
+  return resolved.startsWith(within);
 }
 
 }  // namespace
@@ -77,6 +107,10 @@ QJsonObject ModelHand::Press(const QJsonObject& request) {
     button->click();
     state = Describe(picked);
   } else if (auto* line = qobject_cast<QLineEdit*>(control)) {
+    // Return would press the dialog's default button: one kept for the person is not
+    // pressed this way either.
+    const QString persons = ReturnReachesThePersons(line);
+    if (!persons.isEmpty()) return Refuse(id, persons);
     const QPointer<QLineEdit> edit(line);
     if (request.contains(QStringLiteral("text"))) {
       line->selectAll();
@@ -184,6 +218,29 @@ QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
   if (!QDir::isAbsolutePath(path))
     return Refuse(fileId, QStringLiteral("needs  an absolute path, and %1 is not one").arg(path));
   const QString title = chooser->windowTitle();
+  // A macro is a file anyone may have written: what it chooses stays inside the open
+  // project. A chooser that writes, whoever fills it, writes only into the project or
+  // the hand's own shots folder.
+  const QString project = projectFolder ? QDir::cleanPath(projectFolder()) : QString();
+  if (who == QLatin1String("macro") && !HandPressInside(path, project)) {
+    if (project.isEmpty())
+      return Refuse(fileId, QStringLiteral("needs  an open project, inside whose folder a macro may choose files, "
+                                           "and none is open"));
+    return Refuse(fileId, QStringLiteral("needs  a path inside the open project folder %1, where a macro may "
+                                         "choose files, and %2 is outside it")
+                              .arg(project, path));
+  }
+  const QString shots = ShotsFolder();
+  if (chooser->acceptMode() == QFileDialog::AcceptSave && !HandPressInside(path, project) &&
+      !HandPressInside(path, shots)) {
+    if (project.isEmpty())
+      return Refuse(fileId, QStringLiteral("needs  a path inside %1, where the %2 chooser may write while no "
+                                           "project is open, and %3 is outside it")
+                                .arg(shots, title, path));
+    return Refuse(fileId, QStringLiteral("needs  a path inside %1 or %2, where the %3 chooser may write, and %4 "
+                                         "is outside them")
+                              .arg(project, shots, title, path));
+  }
   const QString notTaken =
       QStringLiteral("the %1 chooser did not take %2 and is still open").arg(title, path);
   const QFileInfo info(path);
@@ -225,4 +282,13 @@ QJsonObject ModelHand::ChooseFile(const QJsonObject& request) {
                      {QStringLiteral("chose"), path},
                      {QStringLiteral("in"), title},
                      {QStringLiteral("said"), Said()}};
+}
+
+QString ModelHand::ReturnReachesThePersons(const QWidget* field) {
+  const auto* dialog = field ? qobject_cast<const QDialog*>(field->window()) : nullptr;
+  if (!dialog) return QString();
+  // The button the dialog's own Return handling presses: its first shown default one.
+  for (const QPushButton* button : dialog->findChildren<QPushButton*>())
+    if (button->isDefault() && button->isVisible()) return button->isEnabled() ? KeptForThePerson(button) : QString();
+  return QString();
 }

@@ -63,7 +63,7 @@ QJsonObject ModelHand::Shot(const QJsonObject& request) {
                                  "the data directory's shots folder; %1 is not one")
                       .arg(shotName.isEmpty() ? QStringLiteral("nothing") : shotName));
   if (!picture) return Refuse(QStringLiteral("shot"), QStringLiteral("this window has no painter for a picture of itself"));
-  const QString folder = QDir(QFileInfo(DefaultPath()).absolutePath()).filePath(QStringLiteral("shots"));
+  const QString folder = ShotsFolder();
   // The window's pictures may show what the person is working on: a folder made for them
   // is the owner's alone.
   if (!MakePrivateFolder(folder))

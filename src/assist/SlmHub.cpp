@@ -444,16 +444,28 @@ void SlmHub::NoteEstimate() {
 
 void SlmHub::Redraw() {
   acts->clear();
+  // The rows are made apart from the tree and handed to it at once: added one by one,
+  // each would have the tree measure its columns again over every row before it, and a
+  // long log would hold the window for seconds on every act that begins or ends.
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(state->Acts().size());
+  QList<QTreeWidgetItem*> noted;
   for (const SlmAct& act : state->Acts()) {
-    auto* row = new QTreeWidgetItem(acts, {act.handRoute, act.who, act.ended ? act.said : QStringLiteral("running")});
+    auto* row = new QTreeWidgetItem({act.handRoute, act.who, act.ended ? act.said : QStringLiteral("running")});
     if (act.ended && !act.ok) row->setForeground(2, QBrush(kHubQuiet));
     if (!act.note.isEmpty()) {
       auto* note = new QTreeWidgetItem(row, {QStringLiteral("Based on: %1").arg(act.note)});
-      note->setFirstColumnSpanned(true);
       note->setForeground(0, QBrush(kHubQuiet));
-      row->setExpanded(true);
+      noted << row;
     }
+    rows << row;
   }
+  acts->addTopLevelItems(rows);
+  // Spanning and unfolding are the tree's, so they wait until the rows are in it; the
+  // only rows with children are those with a note, and all of them are unfolded in one
+  // pass rather than one measuring of the columns each.
+  for (QTreeWidgetItem* row : noted) row->child(0)->setFirstColumnSpanned(true);
+  acts->expandAll();
   actsCount->setText(state->Acts().isEmpty()
                          ? QStringLiteral("Nothing run yet")
                          : QStringLiteral("%1 operations so far").arg(state->Acts().size()));

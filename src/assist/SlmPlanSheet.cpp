@@ -8,11 +8,13 @@
 
 #include <QBrush>
 #include <QColor>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -201,6 +203,17 @@ SlmPlanSheet::SlmPlanSheet(SlmState* shown, QWidget* parent) : QWidget(parent), 
   cheaperTable->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   cheaperTable->header()->setSectionResizeMode(2, QHeaderView::ResizeToContents);
   column->addWidget(cheaperTable);
+  // The panel is never narrower than the table's three heads at their least widths,
+  // and the first column holds the sheet's own words for a table without a route, so
+  // that neither is cut down to a few letters in a narrow dock.
+  const QFontMetrics heads(cheaperTable->header()->font());
+  const int ownWords = cheaperTable->fontMetrics().horizontalAdvance(QStringLiteral("No cheaper option"));
+  int least = 0;
+  for (int head = 0; head < 3; ++head) {
+    const int text = heads.horizontalAdvance(cheaperTable->headerItem()->text(head));
+    least += std::max(84, (head == 0 ? std::max(text, ownWords) : text) + 16);
+  }
+  setMinimumWidth(least + 2 * cheaperTable->frameWidth() + 16 + scroll->verticalScrollBar()->sizeHint().width());
   column->addStretch(1);
   column->addWidget(infoLine);
   PlanIdle(infoLine);

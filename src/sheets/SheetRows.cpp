@@ -334,6 +334,7 @@ NothingRow SayNothing(ReadState state, const QString& text) {
                              "heading is a measurement"),
               kRed};
     case ReadState::Read:
+    case ReadState::NotAsked:
       break;
   }
   return {};

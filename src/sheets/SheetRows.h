@@ -56,7 +56,9 @@ struct TextTop {
   QLabel* info = nullptr;
 };
 
-enum class ReadState { Asking = 0, Read = 1, Refused = 2, Unreadable = 3 };
+// NotAsked is the start state of an answer that a view has not asked for yet; it
+// gives no nothing-row.
+enum class ReadState { Asking = 0, Read = 1, Refused = 2, Unreadable = 3, NotAsked = 4 };
 
 struct NothingRow {
   bool shown = false;

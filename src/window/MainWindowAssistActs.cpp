@@ -1,6 +1,8 @@
 // The steps an assistant's answer proposes, run one at a time on the part session,
 // measured before and after, and handed to the engine to record beside the project's
 // assistant history. Also the file that tells the assistant about the part in hand.
+// The steps are written by a model: only edits of the part, naming nothing outside the
+// project, reach the session, and the scratch files live in a folder of the window's own.
 
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
@@ -10,7 +12,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
+#include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -20,6 +25,10 @@ namespace {
 const QString kAssistNoPart =
     QStringLiteral("no part is open on a kernel session in this window, so no step was applied");
 
+constexpr QFileDevice::Permissions kAssistShared = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                                    QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::WriteOther | QFileDevice::ExeOther;
+
 // One application of proposed steps, shared by all its callbacks.
 struct AssistApplyRun {
   QString question;
@@ -27,6 +36,7 @@ struct AssistApplyRun {
   QList<AskAction> actions;
   QJsonArray results;
   std::shared_ptr<int> boundaries = std::make_shared<int>(0);
+  QString refused;  // the sentence of the step that was refused; empty while none was
 };
 
 QJsonObject AssistRefusedResult(const AskAction& action, const QJsonObject& before, const QString& reason) {
@@ -35,21 +45,105 @@ QJsonObject AssistRefusedResult(const AskAction& action, const QJsonObject& befo
                      {QStringLiteral("before"), before}};
 }
 
+// The edits of the part that a model-written step may send to the part session as
+// given; anything else a step asks for (a record, a file, a verb of its own) is not
+// the assistant's to ask.
+const QSet<QString>& AssistEditOps() {
+  static const QSet<QString> ops{QStringLiteral("part.load"),  QStringLiteral("part.set"),
+                                 QStringLiteral("part.node"),  QStringLiteral("part.undo"),
+                                 QStringLiteral("part.redo"),  QStringLiteral("part.param"),
+                                 QStringLiteral("part.datum"), QStringLiteral("part.sketch")};
+  return ops;
+}
+
+bool AssistUnder(const QString& path, const QString& root) {
+  return path == root || path.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
+}
+
+// Whether a text, read as a path from the folder, stays inside it: by its words, and
+// for what exists there, by where its links lead.
+bool AssistInside(const QString& text, const QString& folder) {
+  QString path = text;
+  path.replace(QLatin1Char('\\'), QLatin1Char('/'));
+  if (path == QLatin1String("~") || path.startsWith(QLatin1String("~/"))) return false;
+  const QString root = QDir::cleanPath(QDir(folder.isEmpty() ? QStringLiteral(".") : folder).absolutePath());
+  const QString joined = QDir::cleanPath(QDir::isAbsolutePath(path) ? path : root + QLatin1Char('/') + path);
+  if (!AssistUnder(joined, root)) return false;
+  const QFileInfo found(joined);
+  if (!found.exists()) return true;
+  const QString realRoot = QFileInfo(root).canonicalFilePath();
+  return AssistUnder(found.canonicalFilePath(), realRoot.isEmpty() ? root : realRoot);
+}
+
+// The first text among the values of a request that names a path outside the folder.
+QString AssistOutside(const QJsonValue& value, const QString& folder) {
+  if (value.isString()) return AssistInside(value.toString(), folder) ? QString() : value.toString();
+  if (value.isArray()) {
+    for (const QJsonValue& each : value.toArray()) {
+      const QString outside = AssistOutside(each, folder);
+      if (!outside.isEmpty()) return outside;
+    }
+  }
+  if (value.isObject()) {
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      const QString outside = AssistOutside(it.value(), folder);
+      if (!outside.isEmpty()) return outside;
+    }
+  }
+  return QString();
+}
+
+// Why a step may not go to the part session, naming the step; empty when every request
+// the window would send for it may go.
+QString AssistStepUnsendable(const AskAction& action, const QString& folder) {
+  for (const QJsonValue& value : action.ops) {
+    const QJsonObject op = value.toObject();
+    const QString name = op.value(QStringLiteral("op")).toString();
+    if (name == QLatin1String("part.export") || name == QLatin1String("study.condition") ||
+        name == QLatin1String("study.run"))
+      continue;
+    QString why;
+    if (AssistActs::Sendable(op, folder, why)) continue;
+    const QString step = action.step.isEmpty()
+                             ? QStringLiteral("step %1").arg(action.n)
+                             : QStringLiteral("step %1 (%2)").arg(QString::number(action.n), action.step);
+    return QStringLiteral("%1 was not applied: %2").arg(step, why);
+  }
+  return QString();
+}
+
 }  // namespace
 
 namespace AssistActs {
 
-// Scratch files of this process in the system's temporary folder.
-QString Scratch(const char* name) {
-  return QDir(QDir::tempPath())
-      .filePath(QStringLiteral("kesk-assist-%1-%2.json").arg(QString::fromLatin1(name)).arg(QCoreApplication::applicationPid()));
+QString Scratch(const QString& folder, const char* name) {
+  return QDir(folder).filePath(
+      QStringLiteral("kesk-assist-%1-%2.json").arg(QString::fromLatin1(name)).arg(QCoreApplication::applicationPid()));
 }
 
-bool WriteJson(const QString& path, const QJsonObject& object) {
+bool WriteJson(const QString& path, const QJsonObject& object, QString& why) {
+  // Made anew every time: whatever stands at the name goes first (a link itself, never
+  // what it points to), and the new file is made exclusively, for its owner alone.
+  QFile::remove(path);
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-  return file.write(QJsonDocument(object).toJson(QJsonDocument::Compact)) > 0;
+  if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+    why = file.errorString();
+    return false;
+  }
+  if (file.permissions() & kAssistShared) {
+    why = QStringLiteral("it could be read by others");
+    file.remove();
+    return false;
+  }
+  const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Compact);
+  if (file.write(bytes) != bytes.size() || !file.flush()) {
+    why = file.errorString();
+    file.remove();
+    return false;
+  }
+  file.close();
+  return true;
 }
 
 QJsonObject FiguresOf(const QJsonObject& answer) {
@@ -61,17 +155,57 @@ QJsonObject FiguresOf(const QJsonObject& answer) {
   return figures;
 }
 
+bool Sendable(const QJsonObject& op, const QString& folder, QString& why) {
+  const QString name = op.value(QStringLiteral("op")).toString();
+  if (name.isEmpty()) {
+    why = QStringLiteral("it holds a request without an \"op\"");
+    return false;
+  }
+  if (!AssistEditOps().contains(name)) {
+    why = QStringLiteral("it asks for \"%1\", which is not an edit of the part").arg(name);
+    return false;
+  }
+  const QString outside = AssistOutside(op, folder);
+  if (!outside.isEmpty()) {
+    why = QStringLiteral("it names %1, which lies outside the project folder").arg(outside);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace AssistActs
 
+QString MainWindow::AssistScratchFolder(QString& why) {
+  // A folder that a cleaner of the temporary folder took away is made anew.
+  if (assistScratch && !QFileInfo(assistScratch->path()).isDir()) assistScratch.reset();
+  if (!assistScratch) {
+    auto folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesk-assist-XXXXXX")));
+    if (!folder->isValid()) {
+      why = folder->errorString();
+      return QString();
+    }
+    // Made for its owner alone; set again and checked, since nothing else may read it.
+    if (!QFile::setPermissions(folder->path(),
+                               QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) ||
+        (QFileInfo(folder->path()).permissions() & kAssistShared)) {
+      why = QStringLiteral("%1 could not be kept for its owner alone").arg(folder->path());
+      return QString();
+    }
+    assistScratch = std::move(folder);
+  }
+  return assistScratch->path();
+}
 
 void MainWindow::ConnectAssistActs() {
   AssistPage* page = TheAssistPage();
   if (!page) return;
   QPointer<MainWindow> window(this);
   page->SetPartProvider([window] { return window ? window->WriteAssistPart() : QString(); });
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [] {
-    QFile::remove(AssistActs::Scratch("part"));
-    QFile::remove(AssistActs::Scratch("acted"));
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+    if (!assistScratch) return;
+    QFile::remove(AssistActs::Scratch(assistScratch->path(), "part"));
+    QFile::remove(AssistActs::Scratch(assistScratch->path(), "acted"));
+    assistScratch.reset();
   });
   connect(page, &AssistPage::ApplyWanted, this, &MainWindow::ApplyAssistSteps);
 }
@@ -84,8 +218,11 @@ QString MainWindow::WriteAssistPart() {
                    {QStringLiteral("root"), partInHand.folder}};
   const QJsonValue measured = partInHand.lastAnswer.value(QStringLiteral("measured"));
   if (!measured.isUndefined()) part.insert(QStringLiteral("measured"), measured);
-  const QString path = AssistActs::Scratch("part");
-  return AssistActs::WriteJson(path, part) ? path : QString();
+  QString why;
+  const QString folder = AssistScratchFolder(why);
+  if (folder.isEmpty()) return QString();
+  const QString path = AssistActs::Scratch(folder, "part");
+  return AssistActs::WriteJson(path, part, why) ? path : QString();
 }
 
 void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, const QList<AskAction>& actions) {
@@ -112,16 +249,26 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
       return answer(run->key, false, QStringLiteral("the steps ran on the part, and no project is open to record them in"));
     QJsonObject acted{{QStringLiteral("question"), run->question}, {QStringLiteral("results"), run->results}};
     if (!run->key.startsWith(QLatin1String("live:"))) acted.insert(QStringLiteral("of"), run->key);
-    const QString path = AssistActs::Scratch("acted");
-    if (!AssistActs::WriteJson(path, acted))
+    QString why;
+    const QString folder = window->AssistScratchFolder(why);
+    if (folder.isEmpty())
+      return answer(run->key, false,
+                    QStringLiteral("the steps ran on the part, and their results could not be written to a private "
+                                   "folder in %1")
+                        .arg(QDir::tempPath()));
+    const QString path = AssistActs::Scratch(folder, "acted");
+    if (!AssistActs::WriteJson(path, acted, why))
       return answer(run->key, false,
                     QStringLiteral("the steps ran on the part, and their results could not be written to %1").arg(path));
     Engine::RunJsonAsync(
         window, {QStringLiteral("ask"), QStringLiteral("--acted"), path, QStringLiteral("--dir"), window->projectRoot},
         [run, path, answer](const EngineReply& reply) {
           QFile::remove(path);
-          const bool ok = reply.ran && reply.exitCode == 0;
-          answer(run->key, ok, ok ? QString() : reply.sentence());
+          const bool recorded = reply.ran && reply.exitCode == 0;
+          // Recorded or not, a refused step means the steps were not all applied, and
+          // whoever asked is told so with the refusal.
+          if (recorded && !run->refused.isEmpty()) return answer(run->key, false, run->refused);
+          answer(run->key, recorded, recorded ? QString() : reply.sentence());
         },
         120000);
   };
@@ -143,8 +290,14 @@ void MainWindow::ApplyAssistSteps(const QString& question, const QString& key, c
     auto refuse = [window, run, finish, action, before](const QString& reason) {
       if (window) window->TookHandRefusal(reason);
       run->results.append(AssistRefusedResult(action, before, reason));
+      run->refused = reason;
       finish();
     };
+    // A step that asks for anything but edits of the part, or names a path outside the
+    // project, is refused whole, before any of its requests is sent.
+    const QString unsendable =
+        AssistStepUnsendable(action, w->projectRoot.isEmpty() ? w->partInHand.folder : w->projectRoot);
+    if (!unsendable.isEmpty()) return refuse(unsendable);
     // After the requests: the spec and the preview again, then the figures after.
     auto settle = [window, run, answer, action, before, stepSelf, i](const QJsonObject& lastAnswer) {
       if (!window) return;

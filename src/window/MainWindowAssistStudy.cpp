@@ -76,25 +76,37 @@ void MainWindow::TakeAssistStudyOp(const QJsonObject& op, const std::shared_ptr<
     done(reason);
   };
 
-  // Only the export is bounded here: once it answered, the waits below end on their own
-  // and a solve ends within the panel's own time limit.
-  QTimer::singleShot(assistExportLimitMs, this, [exported, finishOnce] {
+  // Only the export is bounded here, and its wait ends when it answers: the waits below
+  // end on their own, and a solve however long ends with the panel's own outcome.
+  auto* exportWait = new QTimer(this);
+  exportWait->setSingleShot(true);
+  QPointer<QTimer> exportWaiting(exportWait);
+  connect(exportWait, &QTimer::timeout, this, [exportWait, exported, finishOnce] {
+    exportWait->deleteLater();
     if (!*exported) finishOnce(QStringLiteral("the export of the part for the study did not answer within 180 s"));
   });
+  exportWait->start(assistExportLimitMs);
+  const auto stopExportWait = [exportWaiting] {
+    if (!exportWaiting) return;
+    exportWaiting->stop();
+    exportWaiting->deleteLater();
+  };
 
   QPointer<MainWindow> window(this);
-  AskPartSpec([window, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce] {
+  AskPartSpec([window, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce, stopExportWait] {
     if (!window || *settled) return;
     MainWindow* w = window;
     if (w->partInHand.spec.isEmpty()) {
+      stopExportWait();
       finishOnce(w->handRefusal.isEmpty() ? QStringLiteral("the session did not hand back the part's spec")
                                           : w->handRefusal);
       return;
     }
-    w->ExportHandPart([window, op, boundaries, isRun, thermal, condition, exported, settled,
-                       finishOnce](const QString& stepPath) {
+    w->ExportHandPart([window, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce,
+                       stopExportWait](const QString& stepPath) {
       if (!window || *settled) return;
       *exported = true;
+      stopExportWait();
       window->GiveStudyPanelsTheSubject(stepPath);
       window->CarryOutAssistStudyOp(op, boundaries, isRun, thermal, condition, finishOnce);
     });
@@ -118,7 +130,9 @@ void MainWindow::CarryOutAssistStudyOp(const QJsonObject& op, const std::shared_
   QPointer<MainWindow> window(this);
   WhenReady(this, ready, kAssistPanelLimitMs, [window, op, boundaries, isRun, thermal, condition, material,
                                                finishOnce](bool) {
-    if (!window || !window->studyPanel || !window->thermalPanel) return;
+    if (!window) return;
+    if (!window->studyPanel || !window->thermalPanel)
+      return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
     if (isRun)
       window->RunAssistStudy(op, thermal, finishOnce);
     else if (material)
@@ -153,7 +167,9 @@ void MainWindow::RunAssistStudy(const QJsonObject& op, bool thermal, std::functi
   WhenReady(
       this, [heat, thermal] { return !thermal || !heat || !heat->ReadingCard(); }, kAssistCardLimitMs,
       [window, thermal, finishOnce](bool) {
-        if (!window || !window->studyPanel || !window->thermalPanel) return;
+        if (!window) return;
+        if (!window->studyPanel || !window->thermalPanel)
+          return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
         QString why;
         const bool started = thermal ? window->thermalPanel->Start(why) : window->studyPanel->Start(why);
         if (!started) {

@@ -5,6 +5,7 @@
 #include "assist/MacroPlayer.h"
 #include "assist/MacroRecorder.h"
 #include "assist/MacrosPage.h"
+#include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -15,6 +16,8 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QToolButton>
@@ -26,6 +29,10 @@ const QString kMacroButtonNoProject =
 
 bool MacroSessionQuiet(const EngineSession* s) { return !s || (s->waiting.isEmpty() && s->held.isEmpty()); }
 
+QString MacroFileOf(const QString& project, const QString& name) {
+  return QDir(MacrosFolder(project)).filePath(name + QStringLiteral(".macro.jsonl"));
+}
+
 }  // namespace
 
 void MainWindow::BuildMacros() {
@@ -33,7 +40,14 @@ void MainWindow::BuildMacros() {
   // are joined to it.
   if (!macroRecorder) macroRecorder = new MacroRecorder(this, hand, this);
   macroPlayer = new MacroPlayer(hand, [this] { return EngineIdle(); }, this);
+  // What a macro chooses, and what any file chooser the hand fills writes, stays inside
+  // the open project (a chooser may also write the hand's own shots).
+  if (hand) hand->projectFolder = [this] { return projectRoot; };
   connect(macroRecorder, &MacroRecorder::Changed, this, &MainWindow::NoteMacroState);
+  connect(macroRecorder, &MacroRecorder::Failed, this, [this](const QString& why) {
+    SayEngine(why, true);
+    if (macrosPage) macrosPage->Refresh();
+  });
   connect(macroPlayer, &MacroPlayer::Changed, this, &MainWindow::NoteMacroState);
   connect(macroPlayer, &MacroPlayer::Finished, this, [this](bool ok, const QString& said) {
     SayEngine(said, !ok);
@@ -60,10 +74,7 @@ void MainWindow::BuildMacros() {
       QString why;
       if (!PlayMacro(path, why)) SayRefused(QStringLiteral("Playing the macro"), why);
     });
-    connect(macrosPage, &MacrosPage::RecordWanted, this, [this](const QString& name) {
-      QString why;
-      if (!StartMacro(name, why)) SayRefused(QStringLiteral("Recording a macro"), why);
-    });
+    connect(macrosPage, &MacrosPage::RecordWanted, this, &MainWindow::RecordMacroAsked);
     connect(macrosPage, &MacrosPage::StopWanted, this, [this] { StopMacro(); });
     connect(macrosPage, &MacrosPage::OpenWanted, this, [this](const QString& path) {
       QString why;
@@ -87,7 +98,12 @@ bool MainWindow::StartMacro(const QString& name, QString& why) {
   if (!macroRecorder->Start(projectRoot, name, why)) return false;
   SayEngine(QStringLiteral("recording %1 into %2/macros").arg(name, QFileInfo(QDir::cleanPath(projectRoot)).fileName()),
             false);
-  if (macrosPage) macrosPage->Refresh();
+  if (macrosPage) {
+    // The page says what it records into by its name field, which a recording started
+    // from the Macro button left as it was.
+    if (macrosPage->TypedName() != name) macrosPage->SetTypedName(name);
+    macrosPage->Refresh();
+  }
   return true;
 }
 
@@ -115,27 +131,60 @@ bool MainWindow::PlayMacro(const QString& path, QString& why) {
 }
 
 QString MainWindow::ProposedMacroName() const {
-  const QDir folder(MacrosFolder(projectRoot));
+  if (projectRoot.isEmpty()) return QStringLiteral("macro-1");
   for (int n = 1; n <= 999; ++n) {
     const QString name = QStringLiteral("macro-%1").arg(n);
-    if (!QFileInfo::exists(folder.filePath(name + QStringLiteral(".macro.jsonl")))) return name;
+    if (!QFileInfo::exists(MacroFileOf(projectRoot, name))) return name;
   }
-  return QStringLiteral("macro-999");
+  // Offering a taken name would replace a macro the person never meant to lose.
+  return QString();
+}
+
+void MainWindow::RecordMacroAsked(const QString& name) {
+  QString why;
+  const bool free = !(macroRecorder && macroRecorder->Recording()) && !(macroPlayer && macroPlayer->Playing());
+  // Asked only when the recording could start: a refusal needs no question first.
+  if (free && !projectRoot.isEmpty() && MacroNameFits(name, why) && QFileInfo::exists(MacroFileOf(projectRoot, name))) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Replace Macro"),
+                    QStringLiteral("This project has a macro named %1 already. A new recording under that name "
+                                   "replaces it when the recording stops.")
+                        .arg(name),
+                    QMessageBox::NoButton, this);
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* replace = box.addButton(QStringLiteral("Replace"), QMessageBox::AcceptRole);
+    QPushButton* keep = box.addButton(QStringLiteral("Keep It"), QMessageBox::RejectRole);
+    HandId(replace, QStringLiteral("macro-replace.replace"));
+    HandId(keep, QStringLiteral("macro-replace.keep"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() != replace) return;
+  }
+  if (!StartMacro(name, why)) SayRefused(QStringLiteral("Recording a macro"), why);
 }
 
 void MainWindow::MacroButtonPressed() {
   if (macroRecorder && macroRecorder->Recording()) {
-    const int steps = macroRecorder->Steps();
     const QString path = StopMacro();
-    SayEngine(QStringLiteral("recorded %1, %2 step(s)").arg(QFileInfo(path).fileName(), QString::number(steps)), false);
+    // A recording whose file could not be saved has said so already.
+    if (!path.isEmpty())
+      SayEngine(QStringLiteral("recorded %1, %2 step(s)")
+                    .arg(QFileInfo(path).fileName(), QString::number(macroRecorder->Steps())),
+                false);
+    return;
+  }
+  const QString proposal = ProposedMacroName();
+  if (proposal.isEmpty()) {
+    SayRefused(QStringLiteral("Recording a macro"),
+               QStringLiteral("macro-1 to macro-999 are all taken in %1/macros; name a new macro on the Macros page")
+                   .arg(QFileInfo(QDir::cleanPath(projectRoot)).fileName()));
     return;
   }
   bool confirmed = false;
   const QString typed = QInputDialog::getText(this, QStringLiteral("Record Macro"), QStringLiteral("Name for this macro"),
-                                              QLineEdit::Normal, ProposedMacroName(), &confirmed);
+                                              QLineEdit::Normal, proposal, &confirmed);
   if (!confirmed) return;
-  QString why;
-  if (!StartMacro(typed.trimmed(), why)) SayRefused(QStringLiteral("Recording a macro"), why);
+  RecordMacroAsked(typed.trimmed());
 }
 
 void MainWindow::NoteMacroState() {
@@ -189,8 +238,8 @@ bool MainWindow::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(session)) return false;
   if (!MacroSessionQuiet(sketchSession)) return false;
-  for (const ParkedPart& parked : parkedParts)
-    if (!MacroSessionQuiet(parked.session)) return false;
+  for (const OpenDocument& document : documents)
+    if (!MacroSessionQuiet(document.sessionChild)) return false;
   return !exportBusy && !sketchSolving;
 }
 

@@ -10,6 +10,7 @@
 #include "project/OutlinerPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/MainWindowPartHistory.h"
 #include "window/PartSession.h"
 
 #include <QAbstractButton>
@@ -27,19 +28,6 @@
 namespace {
 
 const QString kEditNodeSolid = QStringLiteral("solid");
-
-// A copy of object with value put at the path pieces[depth..]; a missing or
-// non-object member on the way counts as an empty object.
-QJsonObject ReplacedAt(const QJsonObject& object, const QStringList& pieces, qsizetype depth,
-                       const QJsonObject& value) {
-  QJsonObject out = object;
-  const QString& key = pieces.at(depth);
-  if (depth == pieces.size() - 1)
-    out.insert(key, value);
-  else
-    out.insert(key, ReplacedAt(object.value(key).toObject(), pieces, depth + 1, value));
-  return out;
-}
 
 // The address of the first node in the spec equal to the given node, searched from
 // address depth first (a node before its children, "of" before "a" before "b"); empty
@@ -315,7 +303,7 @@ bool MainWindow::DeleteNode(QString& why) {
     const QString kind = node.value(QStringLiteral("kind")).toString();
     if (node.value(QStringLiteral("of")).isObject()) {
       // A feature goes, and the shape it was applied to takes its place.
-      working = ReplacedAt(working, pieces, 0, node.value(QStringLiteral("of")).toObject());
+      working = ReplacedAtPath(working, pieces, 0, node.value(QStringLiteral("of")).toObject());
       shifts << EditNodeShift{at + QStringLiteral(".of"), at, at};
     } else if (last == QLatin1String("a") || last == QLatin1String("b")) {
       const QString other = last == QLatin1String("a") ? QStringLiteral("b") : QStringLiteral("a");
@@ -325,7 +313,7 @@ bool MainWindow::DeleteNode(QString& why) {
                   .arg(parent.value(QStringLiteral("kind")).toString(), parentAt);
         return false;
       }
-      working = ReplacedAt(working, parentAt.split(QLatin1Char('.'), Qt::KeepEmptyParts), 0, stays);
+      working = ReplacedAtPath(working, parentAt.split(QLatin1Char('.'), Qt::KeepEmptyParts), 0, stays);
       shifts << EditNodeShift{parentAt + QLatin1Char('.') + other, parentAt, parentAt};
     } else if (last == QLatin1String("of")) {
       why = QStringLiteral("%1 at %2 depends on this shape. Delete the %1 first.")

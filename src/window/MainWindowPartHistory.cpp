@@ -1,5 +1,6 @@
 #include "window/MainWindowPartHistory.h"
 
+#include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
 #include "project/History.h"
 #include "project/OutlinerPanel.h"
@@ -28,7 +29,7 @@ void PartHistoryPostOrder(const QJsonObject& node, const QString& address, const
     TimelineStep sketch;
     sketch.address = address + QStringLiteral(".sketch");
     sketch.kind = QStringLiteral("sketch");
-    sketch.icon = OutlinerPanel::KindGlyph(QStringLiteral("sketch"), 20);
+    sketch.icon = SketchStepGlyph();
     sketch.onMainLine = false;
     steps << sketch;
   }
@@ -45,6 +46,8 @@ void PartHistoryPostOrder(const QJsonObject& node, const QString& address, const
 const QColor kHistoryGrey(138, 143, 152);
 
 }  // namespace
+
+QIcon SketchStepGlyph() { return ToolGlyphs::Icon(OutlinerPanel::StripGlyph(QStringLiteral("sketch")), 20); }
 
 QList<TimelineStep> HistoryOf(const QJsonObject& spec) {
   // The main chain: from the root down "of", else "a", to the first node with neither.

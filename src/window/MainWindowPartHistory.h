@@ -5,6 +5,7 @@
 
 #include "forms/TimelineStrip.h"
 
+#include <QIcon>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -18,6 +19,10 @@ class QWidget;
 // The steps of a part spec in build order: every step after everything it is built
 // on, a node's sketch just before the node. Empty when "solid" is not an object.
 QList<TimelineStep> HistoryOf(const QJsonObject& spec);
+
+// The glyph of a sketch step at 20 pixels, as the sketch's row in the model tree draws
+// it: a sketch has no row drawing of its own, so the kind's glyph would be the Body one.
+QIcon SketchStepGlyph();
 
 // A copy of the object whose member reached through segments[depth..] holds the
 // replacement; absent or non-object members on the way become objects.

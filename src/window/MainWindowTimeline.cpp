@@ -2,13 +2,11 @@
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
 #include "assist/ModelHand.h"
-#include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
-#include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowPartHistory.h"
@@ -76,14 +74,14 @@ void MainWindow::BuildTimeline(QVBoxLayout* layout) {
 void MainWindow::NoteTimeline() {
   if (!timeline) return;
   QList<TimelineStep> steps = HistoryOf(roll.rolledBack ? roll.whole : partInHand.spec);
-  if (!keptProfileName.isEmpty()) {
+  // A first body's preview loads the kept profile into the part: its sketch step is
+  // then the part's own, and the profile is not shown a second time.
+  if (!keptProfileName.isEmpty() && !KeptProfileInHand()) {
     TimelineStep profile;
     profile.kind = QStringLiteral("sketch");
     profile.label = keptProfileName;
     profile.note = QStringLiteral("Finished; Extrude takes its profile");
-    // The sketch's own glyph, as its row in the model tree shows it: "sketch" has no row
-    // drawing, so the kind's glyph would be the Body one.
-    profile.icon = ToolGlyphs::Icon(OutlinerPanel::StripGlyph(QStringLiteral("sketch")), 20);
+    profile.icon = SketchStepGlyph();
     steps << profile;
   }
   timeline->SetSteps(steps, roll.rolledBack ? roll.kept : int(steps.size()));

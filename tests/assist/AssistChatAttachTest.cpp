@@ -2,8 +2,14 @@
 
 #include "assist/AssistChatInput.h"
 
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFrame>
 #include <QLabel>
+#include <QMimeData>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace AssistChatTestKit;
 
@@ -158,6 +164,61 @@ class AssistChatAttachTest : public QObject {
     chat.RemoveChip(0);
     QVERIFY(!chat.imageNote->isVisibleTo(&chat));
     QCOMPARE(chat.imageNote->text(), QString());
+  }
+
+  // A drag of files or an image is taken; a dropped local file is attached, other
+  // addresses are passed over and a refusal is said.
+  void droppedFilesAreAttached() {
+    QTemporaryDir folder;
+    const QString good = folder.filePath(QStringLiteral("drawing.pdf"));
+    Write(good, "abc");
+    const QString bad = folder.filePath(QStringLiteral("drawing.dxf"));
+    Write(bad, "abc");
+    AssistChat chat(nullptr, false);
+
+    QMimeData text;
+    text.setText(QStringLiteral("just words"));
+    QDragEnterEvent words(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    words.setAccepted(false);
+    QApplication::sendEvent(&chat, &words);
+    QVERIFY(!words.isAccepted());
+
+    QMimeData files;
+    files.setUrls({QUrl(QStringLiteral("https://example.com/a.pdf")), QUrl::fromLocalFile(good),
+                   QUrl::fromLocalFile(bad)});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    enter.setAccepted(false);
+    QApplication::sendEvent(&chat, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
+    drop.setAccepted(false);
+    QApplication::sendEvent(&chat, &drop);
+    QVERIFY(drop.isAccepted());
+    QCOMPARE(chat.attachments.size(), 1);
+    QCOMPARE(ChipText(chat, 1), QStringLiteral("drawing  PDF  3 B"));
+    QCOMPARE(chat.Said(), QStringLiteral("This file type cannot be attached. Attach an image, STEP, PDF, CSV or text file."));
+  }
+
+  // Chips that do not fit side by side go onto another row, each whole.
+  void chipsWrapWhole() {
+    QTemporaryDir folder;
+    AssistChat chat(nullptr, false);
+    chat.resize(320, 600);
+    chat.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chat));
+    for (const char* name : {"hand-sketch.png", "bracket-drawing.pdf", "loads.csv"}) {
+      Write(folder.filePath(QLatin1String(name)), "abcdefgh");
+      QString reason;
+      QVERIFY(chat.Attach(folder.filePath(QLatin1String(name)), reason));
+    }
+    QList<QFrame*> chips;
+    QTRY_COMPARE((chips = chat.chipRow->findChildren<QFrame*>(QStringLiteral("AssistChatChip"))).size(), 3);
+    QTRY_VERIFY(chips.at(2)->geometry().top() > chips.at(0)->geometry().top());
+    for (QFrame* chip : chips) {
+      QVERIFY(chat.chipRow->rect().contains(chip->geometry()));
+      QLabel* label = chip->findChild<QLabel*>();
+      QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
+    }
   }
 };
 

@@ -6,6 +6,7 @@
 #include "assist/AssistPage.h"
 #include "assist/AssistChatText.h"
 #include "common/ElidedButton.h"
+#include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/EngineInternal.h"
 #include "forms/TimelineStrip.h"
@@ -360,6 +361,38 @@ class AssistChatDockTest : public QObject {
     dock->FocusInput();
     QTRY_COMPARE(dock->chat->projectDir, folder.path());
     QCOMPARE(dock->lastProjectFolder, folder.path());
+  }
+
+  // The chat keeps prompts on this machine exactly when the preferences say they stay
+  // here, and follows a change of them at once.
+  void theChatsPrivacyIsThePreferences() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    AssistChatDock* dock = ChatDockOf(window);
+    window.projectRoot = folder.path();
+    emit window.ProjectLoaded();
+    dock->FocusInput();
+    QTRY_COMPARE(dock->chat->projectDir, folder.path());
+    struct Case {
+      const char* level;
+      bool confidential;
+      bool local;
+      const char* words;
+    };
+    for (const Case& one : {Case{"local", false, true, "Local only"}, Case{"local", true, true, "Local only"},
+                            Case{"public", false, false, "Cloud allowed"},
+                            Case{"public", true, true, "Confidential: local only"},
+                            Case{"any", false, false, "Any model"}, Case{"any", true, false, "Confidential: any model"}}) {
+      Preferences::The()->SetAiProjectConfidential(folder.path(), one.confidential);
+      Preferences::The()->SetAiPrivacy(QLatin1String(one.level), QString());
+      const QString row = QStringLiteral("%1 %2").arg(QLatin1String(one.level)).arg(one.confidential);
+      QVERIFY2(Preferences::The()->AiPromptsStayHere(folder.path()) == one.local, qPrintable(row));
+      QVERIFY2(dock->chat->privacy.LocalOnly() == one.local, qPrintable(row));
+      QCOMPARE(ChatRules::DesignPrivacy(dock->chat->privacy) == QLatin1String("local"), one.local);
+      QCOMPARE(dock->chat->privacyLabel->text(), QLatin1String(one.words));
+    }
   }
 
   // Acts of the model reach the chat always; acts of others only while it is seen.

@@ -3,6 +3,7 @@
 #include "assist/AssistChatMessage.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 
 using namespace AssistChatTestKit;
 
@@ -15,6 +16,7 @@ class AssistChatEventsTest : public QObject {
   void handActsAndTimelineEntriesBecomeStepsOfTheReply() {
     AssistChat chat(nullptr, false);
     chat.NoteHandAct(QStringLiteral("Pad"), QString());  // not asking: dropped
+    chat.NoteTimeline(QStringLiteral("Pad Pad9"));         // a question of another surface: dropped
     chat.askedHere = true;
     chat.NoteHandAct(QStringLiteral("Pad"), QString());
     chat.NoteHandAct(QStringLiteral("Length"), QStringLiteral("12 mm"));
@@ -56,6 +58,28 @@ class AssistChatEventsTest : public QObject {
     QCOMPARE(chat.addPartButton->toolTip(), QStringLiteral("Attaches the open part or study\nkesk ask --part"));
     chat.SetPartSource(nullptr, [] { return QString(); });
     QVERIFY(!chat.addPartButton->isEnabled());
+  }
+
+  // A build that ends after its bubble was taken away ends the work all the same.
+  void aBuildEndingWithoutItsBubbleFreesThePanel() {
+    QTemporaryDir project;
+    AssistChat chat(nullptr, false);
+    chat.Read(project.path());
+    chat.StartDesign(QStringLiteral("Make a bracket"));
+    chat.designBuilding = true;
+    chat.statusTimer->start();
+    chat.NoteControls();
+    QCOMPARE(chat.sendButton->toolTip(), QStringLiteral("A design is being worked on. Stop it or wait."));
+    chat.ClearMessages();
+    QVERIFY(!chat.designMessage);
+    chat.NoteBuilt(QStringLiteral("Pad"), QStringLiteral("Pad 10 mm"), QStringLiteral("Pad1"));
+    QCOMPARE(chat.Said(), QStringLiteral("Pad: Pad 10 mm"));
+    QVERIFY(chat.designSteps.isEmpty());
+    chat.BuildFinished(true, QString(), QStringLiteral("Built."));
+    QVERIFY(!chat.designBuilding);
+    QVERIFY(!chat.statusTimer->isActive());
+    QVERIFY(chat.elapsedMs >= 0);
+    QVERIFY(chat.sendButton->toolTip() != QStringLiteral("A design is being worked on. Stop it or wait."));
   }
 };
 

@@ -152,6 +152,39 @@ class AssistChatPickerTest : public QObject {
     QTRY_COMPARE(chat.autonomy, QStringLiteral("solo"));
     QCOMPARE(chat.autonomyBox->toolTip(), QStringLiteral("The stand-in keeps autonomy solo."));
   }
+
+  // The autonomy verb gets the project folder's own name; the label already shown runs
+  // it again, and a refused change puts the earlier mode back with no second run.
+  void theAutonomyVerbRunsOnEveryChoiceAndARefusalGoesBack() {
+    SlmTestKit::UseTheStandIn();
+    QTemporaryDir parent;
+    const QString project = parent.filePath(QStringLiteral("Gearbox Mk2"));
+    QVERIFY(QDir().mkpath(project));
+    AssistChat chat(nullptr, true);
+    chat.Read(project);
+    QTRY_VERIFY(!chat.autonomy.isEmpty());
+    emit chat.autonomyBox->textActivated(QStringLiteral("Key gates"));
+    QTRY_COMPARE(chat.autonomy, QStringLiteral("checkin"));
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    StartRunLog();
+    const QStringList again{"autonomy", "checkin", "--project", "Gearbox Mk2", "--json"};
+    emit chat.autonomyBox->textActivated(QStringLiteral("Key gates"));
+    QTRY_COMPARE(RunsOf({QStringLiteral("autonomy")}), QList<QStringList>{again});
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+
+    KeskTest::Env refuse("KESK_STANDIN_RUN_STDERR", "autonomy is locked for this project");
+    KeskTest::Env code("KESK_STANDIN_RUN_EXIT", "1");
+    chat.autonomyBox->setCurrentText(QStringLiteral("Auto"));
+    emit chat.autonomyBox->textActivated(QStringLiteral("Auto"));
+    QTRY_COMPARE(chat.Said(), QStringLiteral("autonomy is locked for this project"));
+    QCOMPARE(chat.autonomy, QStringLiteral("checkin"));
+    QCOMPARE(chat.autonomyBox->currentText(), QStringLiteral("Key gates"));
+    QCOMPARE(chat.autonomyNote, QString());
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    StopRunLog();
+    QCOMPARE(RunsOf({QStringLiteral("autonomy")}),
+             (QList<QStringList>{again, {"autonomy", "solo", "--project", "Gearbox Mk2", "--json"}}));
+  }
 };
 
 KESK_TEST(AssistChatPickerTest)

@@ -248,6 +248,66 @@ class AssistChatTest : public QObject {
     QVERIFY(says.contains(QStringLiteral("history\tsearch\t")));
     QVERIFY(says.contains(QStringLiteral("history\tempty\tNo project is open. Conversations are saved with the project.")));
   }
+
+  // A question asked from another surface holds Send but is not this panel's work.
+  void aQuestionFromElsewhereHoldsSendOnly() {
+    SlmTestKit::UseTheStandIn();
+    KeskTest::Env slow("KESK_STANDIN_ASK_TOKEN_MS", "300");
+    Write(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("ai-setup.json")),
+          R"({"providers":[{"id":"ollama","models":["llama3.1:8b"]}]})");
+    SlmState state;
+    state.ShowProviders({LocalProvider()});
+    AssistChat chat(&state, true);
+    chat.SetDraft(QStringLiteral("Why?"));
+    state.Ask(QStringLiteral("Explain the part"), SlmAskOptions());
+    QVERIFY(state.Asking());
+    QVERIFY(chat.sendButton->isVisibleTo(&chat));
+    QVERIFY(!chat.sendButton->isEnabled());
+    QCOMPARE(chat.sendButton->toolTip(), QStringLiteral("An answer is still arriving. Stop it or wait."));
+    QVERIFY(!chat.stopButton->isVisibleTo(&chat));
+    QVERIFY(chat.newButton->isEnabled());
+    QVERIFY(!chat.StatusSaid().contains(QLatin1String("Time:")));
+    state.StopAsk();
+    QTRY_VERIFY(!state.Asking());
+    QTRY_VERIFY(chat.sendButton->isEnabled());
+  }
+
+  // The last answer's model and time stay with the project they were asked in.
+  void anotherProjectStartsWithoutTheLastTime() {
+    QTemporaryDir first;
+    QTemporaryDir second;
+    SlmState state;
+    state.ShowProviders({LocalProvider(), KeyProvider()});
+    AssistChat chat(&state, false);
+    ChatRules::Privacy any;
+    any.mode = QStringLiteral("any");
+    chat.SetPrivacy(any);
+    QVERIFY(chat.Choose(kLocalLabel));
+    chat.Read(first.path());
+    chat.answeredModel = QStringLiteral("openai/gpt-x");
+    chat.elapsedMs = 4200;
+    chat.NoteStatus();
+    QCOMPARE(chat.statusLabel->text(), QStringLiteral("Model: %1    Time: 4.2 s").arg(kKeyLabel));
+    chat.Read(first.path());
+    QCOMPARE(chat.statusLabel->text(), QStringLiteral("Model: %1    Time: 4.2 s").arg(kKeyLabel));
+    chat.Read(second.path());
+    QCOMPARE(chat.statusLabel->text(), QStringLiteral("Model: ") + kLocalLabel);
+    chat.elapsedMs = 4200;
+    chat.Read(QString());
+    QCOMPARE(chat.statusLabel->text(), QStringLiteral("Model: ") + kLocalLabel);
+  }
+
+  // The time of a design runs on while the window builds its part.
+  void aDesignBuildKeepsItsTimeRunning() {
+    AssistChat chat(nullptr, false);
+    chat.pickRows.clear();
+    chat.clock.start();
+    chat.designBuilding = true;
+    QVERIFY(chat.StatusSaid().startsWith(QLatin1String("Model: none    Time: ")));
+    chat.BuildFinished(true, QString(), QString());
+    QVERIFY(chat.elapsedMs >= 0);
+    QCOMPARE(chat.StatusSaid(), QStringLiteral("Model: none    Time: %1").arg(ChatRules::ElapsedSaid(chat.elapsedMs)));
+  }
 };
 
 KESK_TEST(AssistChatTest)

@@ -66,6 +66,31 @@ inline const QString kLocalLabel = QStringLiteral("Local model Llama3.1, 8B");
 inline const QString kSubscriptionLabel = QStringLiteral("Claude, your subscription");
 inline const QString kKeyLabel = QStringLiteral("OpenAI, your key");
 
+// The stand-in logs the arguments of every run it makes from here on, in a fresh log.
+inline const char* kChatRunLog = "chat-runs.log";
+
+inline void StartRunLog() {
+  QDir(qEnvironmentVariable("KESK_HOME")).mkpath(QStringLiteral("."));
+  QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QString::fromLatin1(kChatRunLog)));
+  qputenv("KESK_STANDIN_RUN_LOG", kChatRunLog);
+}
+
+inline void StopRunLog() { qunsetenv("KESK_STANDIN_RUN_LOG"); }
+
+// The arguments of every logged run whose first words are the given ones, in order.
+inline QList<QStringList> RunsOf(const QStringList& first) {
+  QList<QStringList> runs;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QString::fromLatin1(kChatRunLog)));
+  if (!file.open(QIODevice::ReadOnly)) return runs;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    QStringList args;
+    for (const QJsonValue& value : QJsonDocument::fromJson(line).object().value(QStringLiteral("args")).toArray())
+      args << value.toString();
+    if (args.mid(0, first.size()) == first) runs << args;
+  }
+  return runs;
+}
+
 inline void Write(const QString& path, const QByteArray& content) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);

@@ -98,6 +98,33 @@ class ChatRulesConversationsTest : public QObject {
     QCOMPARE(allClaimed[0].id, QStringLiteral("c-1"));
   }
 
+  // What the person took back stays claimed by its conversation (never falls to Earlier)
+  // and stays left out of it; files of the same time keep the order they were read in;
+  // an answer turn that says nothing is tied only to an answer that said nothing.
+  void groupingKeepsWhatWasTakenBackAndTheOrderRead() {
+    const QList<AskExchange> history{TalkExchange("h1", "q1", "a1"), TalkExchange("h2", "q2", "a2"),
+                                     TalkExchange("h3", "stopped", "a long answer"),
+                                     TalkExchange("h4", "stopped", "")};
+    ChatRules::Conversation edited = TalkOf("c-1", {"user", "q1", "assistant", "a1", "user", "q2", "assistant", "a2"}, "t");
+    edited.takenBack = QStringList{"h1"};
+    const ChatRules::Conversation stopped = TalkOf("c-2", {"user", "stopped", "assistant", "  "}, "t");
+    QList<ChatRules::Conversation> read{edited, stopped};
+    for (int i = 3; i < 40; ++i) read << TalkOf(QStringLiteral("c-%1").arg(i), {}, "t");
+    const QList<ChatRules::Conversation> listed = ChatRules::Group(history, read);
+    QCOMPARE(listed.size(), 40);  // h3 alone is left to Earlier
+    QCOMPARE(listed[0].id, QStringLiteral("earlier"));
+    QCOMPARE(listed[0].hashes, QStringList({"h3"}));
+    QStringList order;
+    for (qsizetype i = 1; i < listed.size(); ++i) order << listed[i].id;
+    QStringList expected{"c-1", "c-2"};
+    for (int i = 3; i < 40; ++i) expected << QStringLiteral("c-%1").arg(i);
+    QCOMPARE(order, expected);
+    QCOMPARE(listed[1].hashes, QStringList({"h1", "h2"}));
+    QCOMPARE(listed[1].takenBack, QStringList({"h1"}));
+    QCOMPARE(TalkHashes(ChatRules::ExchangesOf(listed[1], history)), QStringList({"h2"}));
+    QCOMPARE(listed[2].hashes, QStringList({"h4"}));
+  }
+
   void exchangesOfAConversationComeInTurnOrder() {
     const QList<AskExchange> history{TalkExchange("h1", "history q1", "history a1")};
     ChatRules::Conversation talk =
@@ -122,6 +149,20 @@ class ChatRulesConversationsTest : public QObject {
 
     talk.takenBack = QStringList{"h1"};
     QCOMPARE(TalkHashes(ChatRules::ExchangesOf(talk, history)), QStringList({"c-1#2", "h3"}));
+    talk.takenBack.clear();
+
+    // A later exchange of the same hash stands for it, looked up alone or through an
+    // index of the history made once for many conversations.
+    const QList<AskExchange> twice{TalkExchange("h1", "first q1", "a"), TalkExchange("h3", "q3 kept", "a3"),
+                                   TalkExchange("h1", "later q1", "a")};
+    for (const QList<AskExchange>& shown :
+         {ChatRules::ExchangesOf(talk, twice), ChatRules::ExchangesOf(talk, twice, ChatRules::ExchangesByHash(twice))}) {
+      QCOMPARE(TalkHashes(shown), QStringList({"h1", "c-1#2", "h3"}));
+      QCOMPARE(shown[0].question, QStringLiteral("later q1"));
+      QCOMPARE(shown[2].question, QStringLiteral("q3 kept"));
+    }
+    QVERIFY(ChatRules::Matches(talk, twice, ChatRules::ExchangesByHash(twice), QStringLiteral("KEPT")));
+    QVERIFY(!ChatRules::Matches(talk, twice, ChatRules::ExchangesByHash(twice), QStringLiteral("first")));
 
     ChatRules::Conversation provided = TalkOf("c-9", {"user", "q", "assistant", "a"});
     provided.turns[1].model = QStringLiteral("a/b/c");

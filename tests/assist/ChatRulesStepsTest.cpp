@@ -96,6 +96,16 @@ class ChatRulesStepsTest : public QObject {
     acted.actions = {done, failed};
     QCOMPARE(StepRowsSaid(ChatRules::StepsOf(acted, {})),
              QStringList({"Applied|Round it|", "Not applied|Round it. the part went|"}));
+
+    // The engine's mock model is said as a model that is not installed, a word without
+    // "/", which names no row: no Source row, whatever rows the picker holds.
+    AskExchange mock;
+    mock.model = QStringLiteral("mock");
+    QCOMPARE(mock.Who(), QStringLiteral("A model that is not installed"));
+    ChatRules::PickRow row;
+    row.provider = QStringLiteral("mock");
+    row.label = QStringLiteral("Mock, your key");
+    QVERIFY(ChatRules::StepsOf(mock, {row}).isEmpty());
   }
 
   void featureOfARequest_data() {
@@ -229,6 +239,37 @@ class ChatRulesStepsTest : public QObject {
     QCOMPARE(reason, QStringLiteral(
                          "no straight edge of the part stands at the rounded corner 12.5, 0 mm of the sketch, so it was "
                          "not filleted"));
+  }
+
+  // The sketch plane names the two global axes its corner is read on, in that order.
+  void filletCornersAreReadOnTheSketchPlane_data() {
+    QTest::addColumn<QString>("plane");
+    QTest::addColumn<double>("u");
+    QTest::addColumn<double>("v");
+    QTest::addColumn<bool>("found");
+    QTest::newRow("XY") << "XY" << 1.0 << 2.0 << true;
+    QTest::newRow("XZ") << "XZ" << 1.0 << 3.0 << true;
+    QTest::newRow("YZ") << "YZ" << 2.0 << 3.0 << true;
+    QTest::newRow("YZ the other way round") << "YZ" << 3.0 << 2.0 << false;
+    QTest::newRow("XZ read as XY") << "XZ" << 1.0 << 2.0 << false;
+    QTest::newRow("lower case") << "yz" << 2.0 << 3.0 << true;
+    QTest::newRow("another plane is XY") << "Plane1" << 1.0 << 2.0 << true;
+  }
+  void filletCornersAreReadOnTheSketchPlane() {
+    QFETCH(QString, plane);
+    QFETCH(double, u);
+    QFETCH(double, v);
+    QFETCH(bool, found);
+    ChatRules::BuildStep step;
+    step.fillet = true;
+    step.plane = plane;
+    step.cornerXMm = u;
+    step.cornerYMm = v;
+    step.radiusMm = 1;
+    QString reason;
+    const QJsonObject op = ChatRules::FilletOp(step, {StepsEdge("e1", "Line", 1, 2, 3, 9)}, reason);
+    QCOMPARE(!op.isEmpty(), found);
+    QCOMPARE(reason.isEmpty(), found);
   }
 
   void intentOfARequest_data() {

@@ -40,6 +40,11 @@ class ChatRulesTextTest : public QObject {
     QTest::newRow("word") << "v1.25" << "v1.25";
     QTest::newRow("exponent") << "1.5e3" << "1.5e3";
     QTest::newRow("in a sentence") << "a 3.14159 mm wall, 12.3456 kN." << "a 3.142 mm wall, 12.35 kN.";
+    // Past what a double holds the digits are the text's own, never "inf" or a zero.
+    const QString huge = QStringLiteral("1") + QString(400, QLatin1Char('0')) + QStringLiteral(".25");
+    QTest::newRow("too large for a double") << huge << huge;
+    const QString tiny = QStringLiteral("0.") + QString(400, QLatin1Char('0')) + QStringLiteral("17");
+    QTest::newRow("too small for a double") << tiny << tiny;
   }
 
   void decimalsAreRoundedToFourFigures() {
@@ -135,6 +140,12 @@ class ChatRulesTextTest : public QObject {
     // A cut that ends in a blank is trimmed before the dots.
     QCOMPARE(ChatRules::TitleOf(QStringLiteral("a").repeated(56) + QStringLiteral(" bbbbbb")),
              QStringLiteral("a").repeated(56) + QStringLiteral("..."));
+    // A character of two UTF-16 units at the cut is left out whole, never halved.
+    const QString bolt = QString::fromUtf8("\xF0\x9F\x94\xA9");
+    QCOMPARE(ChatRules::TitleOf(QStringLiteral("a").repeated(56) + bolt + QStringLiteral("bbbb")),
+             QStringLiteral("a").repeated(56) + QStringLiteral("..."));
+    QCOMPARE(ChatRules::TitleOf(QStringLiteral("a").repeated(55) + bolt + QStringLiteral("bbbb")),
+             QStringLiteral("a").repeated(55) + bolt + QStringLiteral("..."));
   }
 
   void checkSaid() {

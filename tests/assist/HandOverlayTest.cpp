@@ -165,6 +165,31 @@ class HandOverlayTest : public QObject {
     button->hide();
     picture = window.grab().toImage();
     QVERIFY(!HandAreaHolds(picture, QRect(95, 160, 4, 4), done));
+    // A control destroyed after the act leaves the frame where the act was.
+    button->show();
+    overlay.Show(act);
+    delete button;
+    picture = window.grab().toImage();
+    QVERIFY(HandAreaHolds(picture, QRect(95, 160, 4, 4), done));
+  }
+
+  // A caption longer than the viewport is cut: its box ends 12 pixels short of the
+  // viewport's right edge. An act with neither a rectangle nor a point draws no mark.
+  void ALongCaptionIsCutAndAnActWithoutPlaceShowsOnlyIt() {
+    QWidget window;
+    window.resize(400, 300);
+    HandOverlay overlay(&window, &window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    overlay.Show(HandActOf("press", "macro", QString(300, 'w')));
+    QVERIFY(overlay.target.isNull());
+    QCOMPARE(overlay.point, QPointF());
+    const QImage picture = window.grab().toImage();
+    const QColor box(36, 36, 36);
+    QVERIFY(HandAreaHolds(picture, QRect(385, 13, 2, 2), box));
+    QVERIFY(!HandAreaHolds(picture, QRect(389, 0, 11, 300), box));
+    QVERIFY(HandAreaHolds(picture, QRect(12, 14, 3, 20), QColor(0, 112, 224)));
+    QVERIFY(!HandAreaHolds(picture, QRect(15, 0, 385, 300), QColor(0, 112, 224)));
   }
 
   void RefusedActIsGrey() {

@@ -1,10 +1,14 @@
 #include "KeskTest.h"
 
+#include "assist/MacroFile.h"
 #include "assist/MacroPlayer.h"
+#include "assist/MacroRecorder.h"
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -82,6 +88,101 @@ class MacroPlayerTest : public QObject {
     MacroPlayer player(w.hand, {}, nullptr);
     QVERIFY(!player.Play(dir.filePath("x.macro.jsonl"), why));
     QCOMPARE(why, QStringLiteral("%1 could not be read: No such file or directory").arg(dir.filePath("x.macro.jsonl")));
+  }
+
+  // Only a regular file of at most 16 MiB is read: a FIFO in the macros folder neither
+  // hangs the player nor the listing, and an oversize file lists empty.
+  void ReadsOnlyARegularFileOfBoundedSize_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a FIFO") << "fifo" << "it is not a regular file";
+    QTest::newRow("one byte over the cap") << "large"
+                                           << "it holds 16777217 bytes and no more than 16777216 are read";
+  }
+  void ReadsOnlyARegularFileOfBoundedSize() {
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("macros");
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = QDir(folder).filePath("odd.macro.jsonl");
+    if (kind == QLatin1String("fifo")) {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+      QVERIFY(file.resize(MacroFile::kMaxBytes + 1));
+    }
+    MacroPlayerWindow w;
+    MacroPlayer player(w.hand, {}, nullptr);
+    QString why;
+    QVERIFY(!player.Play(path, why));
+    QCOMPARE(why, QStringLiteral("%1 could not be read: %2").arg(path, reason));
+    QVERIFY(!player.Playing());
+    const QList<MacroListed> listed = ListMacros(dir.path(), why);
+    QCOMPARE(listed.size(), kind == QLatin1String("fifo") ? 0 : 1);
+    for (const MacroListed& macro : listed) QCOMPARE(macro.steps, 0);
+  }
+
+  // Steps keep the gap from the end of the one before, and a negative pause is none:
+  // the next step goes on at once.
+  void StepsKeepTheirGapAndANegativeWaitGoesOnAtOnce() {
+    QTemporaryDir dir;
+    MacroPlayerWindow w;
+    MacroPlayer player(w.hand, {}, nullptr);
+    player.SetGapMs(40);
+    QElapsedTimer clock;
+    QList<qint64> pokedAt;
+    QObject::connect(w.poke, &QPushButton::clicked, [&] { pokedAt << clock.elapsed(); });
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    const QString path = MacroPlayerFile(dir, "gaps.macro.jsonl",
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n"
+                                         "{\"wait\":-600000}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n"
+                                         "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    clock.start();
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.first().at(0).toBool(), true);
+    QCOMPARE(pokedAt.size(), 3);
+    QVERIFY2(pokedAt[0] >= 40, qPrintable(QString::number(pokedAt[0])));
+    for (int i = 1; i < pokedAt.size(); ++i)
+      QVERIFY2(pokedAt[i] - pokedAt[i - 1] >= 40, qPrintable(QString::number(pokedAt[i] - pokedAt[i - 1])));
+  }
+
+  // A step that opens a file chooser leaves it to the steps after it: the macro's
+  // "file" step fills it from inside the project, and the run goes on after it.
+  void PlaysTheStepsThatFillADialogAStepOpened() {
+    QTemporaryDir dir;
+    const QString part = MacroPlayerFile(dir, "part.stl", "solid part\nendsolid part\n");
+    MacroPlayerWindow w;
+    w.hand->projectFolder = [&dir] { return dir.path(); };
+    auto* open = new QPushButton(QStringLiteral("Open"), &w.window);
+    HandId(open, QStringLiteral("test.open"));
+    open->show();
+    QString opened = QStringLiteral("(not yet)");
+    QWidget* window = &w.window;
+    const QString folder = dir.path();
+    QObject::connect(open, &QPushButton::clicked, window, [&opened, window, folder] {
+      opened = QFileDialog::getOpenFileName(window, QStringLiteral("Open Part"), folder);
+    });
+    MacroPlayer player(w.hand, {}, nullptr);
+    player.SetGapMs(0);
+    QSignalSpy finished(&player, &MacroPlayer::Finished);
+    const QString path = MacroPlayerFile(dir, "open.macro.jsonl",
+                                         "{\"op\":\"press\",\"id\":\"test.open\"}\n" +
+                                             QStringLiteral("{\"op\":\"file\",\"path\":\"%1\"}\n").arg(part).toUtf8() +
+                                             "{\"op\":\"press\",\"id\":\"test.poke\"}\n");
+    QString why;
+    QVERIFY2(player.Play(path, why), qPrintable(why));
+    QVERIFY(finished.wait(10000));
+    if (auto* left = qobject_cast<QFileDialog*>(ModelHand::OpenDialog())) left->reject();
+    QCOMPARE(finished.first().at(1).toString().section(QLatin1Char(','), 0, 0),
+             QStringLiteral("open.macro.jsonl played"));
+    QCOMPARE(opened, part);
+    QCOMPARE(w.pokes, 1);
   }
 
   // Steps go to the hand in order, the first no sooner than 150 ms after the start, a

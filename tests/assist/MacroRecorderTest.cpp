@@ -6,16 +6,25 @@
 #include "window/MainWindow.h"
 
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -37,14 +46,39 @@ QString MacroProject(const QTemporaryDir& dir) {
   return dir.filePath("plate");
 }
 
+bool MacroWrite(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+}
+
+// While it lives, no file of this process grows past the given size, as on a full disk:
+// a write beyond it fails ("File too large") instead of ending the process.
+struct MacroDiskFull {
+  rlimit was{};
+  void (*signalWas)(int) = nullptr;
+  explicit MacroDiskFull(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &was);
+    signalWas = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~MacroDiskFull() {
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signalWas);
+  }
+  MacroDiskFull(const MacroDiskFull&) = delete;
+  MacroDiskFull& operator=(const MacroDiskFull&) = delete;
+};
+
 }  // namespace
 
 class MacroRecorderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // A recording: the note line, then one compact line per act, each flushed to disk
-  // as it is written; the steps counted and announced.
+  // A recording: the note line, then one compact line per act; the steps counted and
+  // announced; the file takes its name only when the recording stops.
   void RecordsStepLines() {
     QTemporaryDir dir;
     const QString project = MacroProject(dir);
@@ -58,20 +92,7 @@ class MacroRecorderTest : public QObject {
     QVERIFY(recorder.Recording());
     QCOMPARE(recorder.Steps(), 0);
 
-    QStringList lines = MacroFileLines(path);
-    QCOMPARE(lines.size(), 1);
-    const QRegularExpression note(
-        "^\\{\"note\":\"macro Bolt_2-a, recorded in plate on (\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d) by "
-        "hand in the "
-        "window\"\\}$");
-    const QRegularExpressionMatch noted = note.match(lines[0]);
-    QVERIFY2(noted.hasMatch(), qPrintable(lines[0]));
-    const QDateTime when = QDateTime::fromString(noted.captured(1), Qt::ISODate);
-    QVERIFY(when >= before && when <= QDateTime::currentDateTime());
-
     recorder.Note({{"op", "press"}, {"id", "viewport.dimension"}, {"text", "12 mm"}});
-    QCOMPARE(MacroFileLines(path).value(1),
-             QStringLiteral("{\"id\":\"viewport.dimension\",\"op\":\"press\",\"text\":\"12 mm\"}"));
     QCOMPARE(recorder.Steps(), 1);
     // What a handler drives in the same turn of the event loop is no step of its own.
     recorder.Note({{"op", "press"}, {"id", "sketch-panel.length"}});
@@ -84,12 +105,24 @@ class MacroRecorderTest : public QObject {
     // An object without "op" is written but is no step.
     recorder.Note({{"id", "properties.rows"}, {"comment", "x"}});
     QCOMPARE(recorder.Steps(), 2);
+    // Half a recording is no macro: nothing stands under its name yet, and the project
+    // lists none.
+    QVERIFY(!QFileInfo::exists(path));
+    QVERIFY(ListMacros(project, why).isEmpty());
 
     QCOMPARE(recorder.Stop(), path);
     QVERIFY(!recorder.Recording());
     QCOMPARE(recorder.Stop(), QString());
-    lines = MacroFileLines(path);
+    const QStringList lines = MacroFileLines(path);
     QCOMPARE(lines.size(), 4);
+    const QRegularExpression note(
+        "^\\{\"note\":\"macro Bolt_2-a, recorded in plate on (\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d) by "
+        "hand in the window\"\\}$");
+    const QRegularExpressionMatch noted = note.match(lines[0]);
+    QVERIFY2(noted.hasMatch(), qPrintable(lines[0]));
+    const QDateTime when = QDateTime::fromString(noted.captured(1), Qt::ISODate);
+    QVERIFY(when >= before && when <= QDateTime::currentDateTime());
+    QCOMPARE(lines[1], QStringLiteral("{\"id\":\"viewport.dimension\",\"op\":\"press\",\"text\":\"12 mm\"}"));
     QCOMPARE(lines[2], QStringLiteral("{\"op\":\"file\",\"path\":\"/tmp/a b.dxf\"}"));
     QCOMPARE(lines[3], QStringLiteral("{\"comment\":\"x\",\"id\":\"properties.rows\"}"));
     // Start (the note and the start itself), three lines, the stop.
@@ -191,10 +224,12 @@ class MacroRecorderTest : public QObject {
     QCOMPARE(recorder.Steps(), 0);
   }
 
-  // A name already recorded is recorded afresh; the recorder going away closes its file.
+  // A name already recorded is recorded afresh, the earlier file whole until the new
+  // one stops; the recorder going away saves its file.
   void SameNameReplacesAndDestructionCloses() {
     QTemporaryDir dir;
     const QString project = MacroProject(dir);
+    const QString path = project + "/macros/m.macro.jsonl";
     QString why;
     {
       MacroRecorder recorder(nullptr, nullptr, nullptr);
@@ -204,10 +239,145 @@ class MacroRecorderTest : public QObject {
       QVERIFY(recorder.Start(project, "m", why));
       QTest::qWait(0);
       recorder.Note({{"op", "press"}, {"id", "two"}});
+      QCOMPARE(MacroFileLines(path).value(1), QStringLiteral("{\"id\":\"one\",\"op\":\"press\"}"));
     }
-    const QStringList lines = MacroFileLines(project + "/macros/m.macro.jsonl");
+    const QStringList lines = MacroFileLines(path);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], QStringLiteral("{\"id\":\"two\",\"op\":\"press\"}"));
+  }
+
+  // A line the disk refuses stops the recording and says why; nothing of it is kept, the
+  // earlier macro of its name stays as it was, and the steps are those written before.
+  void AFullDiskStopsTheRecording() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QVERIFY(QDir().mkpath(MacrosFolder(project)));
+    const QString path = project + "/macros/m.macro.jsonl";
+    const QByteArray earlier = "{\"note\":\"earlier\"}\n{\"id\":\"old\",\"op\":\"press\"}\n";
+    QVERIFY(MacroWrite(path, earlier));
+    MacroRecorder recorder(nullptr, nullptr, nullptr);
+    QSignalSpy failed(&recorder, &MacroRecorder::Failed);
+    QString why;
+    QVERIFY2(recorder.Start(project, "m", why), qPrintable(why));
+    recorder.Note({{"op", "press"}, {"id", "first"}});
+    QTest::qWait(0);
+    {
+      const MacroDiskFull full(200);
+      recorder.Note({{"op", "press"}, {"id", QString(120, 'x')}});
+    }
+    QCOMPARE(failed.count(), 1);
+    QCOMPARE(failed.first().at(0).toString(),
+             QStringLiteral("Recording m.macro.jsonl stopped: the file could not be written (File too large), so "
+                            "nothing of it was kept and the earlier m.macro.jsonl is as it was"));
+    QVERIFY(!recorder.Recording());
+    QCOMPARE(recorder.Steps(), 1);
+    QCOMPARE(recorder.Stop(), QString());
+    QFile kept(path);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), earlier);
+
+    // A note line the disk refuses refuses the start itself.
+    {
+      const MacroDiskFull full(20);
+      QVERIFY(!recorder.Start(project, "fresh", why));
+    }
+    QCOMPARE(why, QStringLiteral("%1 could not be written: File too large").arg(project + "/macros/fresh.macro.jsonl"));
+    QVERIFY(!recorder.Recording());
+    QVERIFY(!QFileInfo::exists(project + "/macros/fresh.macro.jsonl"));
+  }
+
+  // Stopping keeps what was typed into a shown field and not yet left; a field hidden
+  // since is not written.
+  void StopKeepsWhatWasTypedAndNotLeft() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QWidget window;
+    auto* width = new QLineEdit(QStringLiteral("10"), &window);
+    HandId(width, "test.width");
+    auto* depth = new QLineEdit(&window);
+    HandId(depth, "test.depth");
+    (new QVBoxLayout(&window))->addWidget(width);
+    window.layout()->addWidget(depth);
+    window.show();
+    ModelHand hand(&window);
+    MacroRecorder recorder(&window, &hand, nullptr);
+    QString why;
+    QVERIFY2(recorder.Start(project, "typed", why), qPrintable(why));
+    width->selectAll();
+    QTest::keyClicks(width, "12.5");
+    QTest::keyClicks(depth, "4");
+    depth->hide();
+    const QString path = recorder.Stop();
+    QCOMPARE(MacroFileLines(path).mid(1), QStringList{"{\"id\":\"test.width\",\"op\":\"type\",\"text\":\"12.5\"}"});
+  }
+
+  // A field the hand typed into is written before the hand's next act takes effect,
+  // as a person's click that takes the focus would have it: a form whose OK hides its
+  // field still records the value typed.
+  void TheHandsTypingComesBeforeItsNextAct() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QWidget window;
+    auto* size = new QLineEdit(QStringLiteral("80, 40, 8"), &window);
+    HandId(size, "feature.box.size");
+    auto* ok = new QPushButton(QStringLiteral("OK"), &window);
+    HandId(ok, "feature.apply");
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(size);
+    layout->addWidget(ok);
+    QObject::connect(ok, &QPushButton::clicked, size, &QWidget::hide);
+    window.show();
+    ModelHand hand(&window);
+    MacroRecorder recorder(&window, &hand, nullptr);
+    QString why;
+    QVERIFY2(recorder.Start(project, "form", why), qPrintable(why));
+    const QString peer = QStringLiteral("socket peer 1");
+    QVERIFY(hand.AnswerAs(peer, {{"op", "type"}, {"id", "feature.box.size"}, {"text", "60, 30, 12"}}).value("ok").toBool());
+    QCoreApplication::processEvents();
+    QVERIFY(hand.AnswerAs(peer, {{"op", "press"}, {"id", "feature.apply"}}).value("ok").toBool());
+    const QString path = recorder.Stop();
+    QCOMPARE(MacroFileLines(path).mid(1),
+             (QStringList{"{\"id\":\"feature.box.size\",\"op\":\"type\",\"text\":\"60, 30, 12\"}",
+                          "{\"id\":\"feature.apply\",\"op\":\"press\"}"}));
+  }
+
+  // What the hand names on the way is heard too: a menu entry and a dialog's button that
+  // the window left unnamed. A menu that fills itself afresh each time it is looked at
+  // is no reason for the recorder to look again.
+  void HearsWhatTheHandNamesOnTheWay() {
+    QTemporaryDir dir;
+    const QString project = MacroProject(dir);
+    QMainWindow window;
+    QMenu* part = window.menuBar()->addMenu(QStringLiteral("&Part"));
+    part->addAction(QStringLiteral("E&xtrude..."));
+    QMenu* recent = window.menuBar()->addMenu(QStringLiteral("Recent"));
+    int filled = 0;
+    connect(recent, &QMenu::aboutToShow, recent, [recent, &filled] {
+      ++filled;
+      recent->clear();
+      recent->addAction(QStringLiteral("plate.keskproj.json"));
+    });
+    window.setCentralWidget(new QWidget);
+    window.show();
+    ModelHand hand(&window);
+    MacroRecorder recorder(&window, &hand, nullptr);
+    QString why;
+    QVERIFY2(recorder.Start(project, "named", why), qPrintable(why));
+    auto* dialog = new QDialog(&window);
+    dialog->setWindowTitle(QStringLiteral("Fillet"));
+    auto* apply = new QPushButton(QStringLiteral("Apply"), dialog);
+    dialog->show();
+    QTRY_VERIFY(recorder.Heard(apply));
+    const int settled = filled;
+    for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+    QCOMPARE(filled, settled);
+
+    part->actions().first()->trigger();
+    QCoreApplication::processEvents();
+    apply->click();
+    const QString path = recorder.Stop();
+    QCOMPARE(MacroFileLines(path).mid(1), (QStringList{"{\"id\":\"part.extrude\",\"op\":\"press\"}",
+                                                      "{\"id\":\"dialog.apply\",\"op\":\"press\"}"}));
   }
 
   // The window makes one recorder; a person's edit of a Properties value is a step,

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -607,10 +608,16 @@ class ModelHandOpsTest : public QObject {
     QCOMPARE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs), false);
   }
 
-  void KeepsAFileTheSaveChooserWouldReplace() {
+  // A save chooser writes only inside the open project or the shots folder, whoever
+  // fills it, and followed links count; a file it would replace is kept.
+  void SaveChooserWritesOnlyWhereItMay() {
     QTemporaryDir dir;
+    QTemporaryDir elsewhere;
     const QString kept = HandOpsFile(QDir(dir.path()).filePath("report.pdf"));
     QVERIFY(!kept.isEmpty());
+    QVERIFY(QFile::link(elsewhere.path(), QDir(dir.path()).filePath("link")));
+    const QString shots = ModelHand::ShotsFolder();
+    QVERIFY(QDir().mkpath(shots));
     QWidget window;
     window.resize(300, 200);
     auto* save = new QPushButton(QStringLiteral("Save"), &window);
@@ -626,23 +633,155 @@ class ModelHandOpsTest : public QObject {
     });
     window.show();
     ModelHand hand(&window);
+    const QString outside = QDir(elsewhere.path()).filePath("out.pdf");
+    const QString linked = QDir(dir.path()).filePath("link/out.pdf");
     QStringList answers;
     QTimer::singleShot(0, &window, [&] {
-      for (const QString& path : {kept, QDir(dir.path()).filePath("fresh")}) {
-        const QJsonObject answer = hand.Answer(QJsonObject{{"op", "file"}, {"path", path}});
-        answers << (answer.value("ok").toBool()
-                        ? QStringLiteral("chose %1").arg(answer.value("chose").toString())
-                        : answer.value("refused").toString());
-      }
+      const auto answer = [&](const QString& path) {
+        const QJsonObject reply = hand.Answer(QJsonObject{{"op", "file"}, {"path", path}});
+        answers << (reply.value("ok").toBool() ? QStringLiteral("chose %1").arg(reply.value("chose").toString())
+                                               : reply.value("refused").toString());
+      };
+      answer(kept);  // no project open yet
+      hand.projectFolder = [&dir] { return dir.path(); };
+      for (const QString& path : {kept, outside, linked, QDir(dir.path()).filePath("fresh")}) answer(path);
       HandOpsShutChooser();
     });
     hand.Answer(HandOpsJson(R"({"op":"press","id":"save"})"));
-    QCOMPARE(
-        answers,
-        (QStringList{QStringLiteral("the Export Report chooser did not take %1 and is still open").arg(kept),
-                     QStringLiteral("chose %1").arg(QDir(dir.path()).filePath("fresh"))}));
+    const QString where = QStringLiteral("needs  a path inside %1 or %2, where the Export Report chooser may write, "
+                                         "and %3 is outside them");
+    QCOMPARE(answers,
+             (QStringList{QStringLiteral("needs  a path inside %1, where the Export Report chooser may write while no "
+                                         "project is open, and %2 is outside it")
+                              .arg(shots, kept),
+                          QStringLiteral("the Export Report chooser did not take %1 and is still open").arg(kept),
+                          where.arg(dir.path(), shots, outside), where.arg(dir.path(), shots, linked),
+                          QStringLiteral("chose %1").arg(QDir(dir.path()).filePath("fresh"))}));
     // The chooser's own suffix joins the name, as it would for a person's typing.
     QCOMPARE(saved, QDir(dir.path()).filePath("fresh.pdf"));
+    QVERIFY(!QFileInfo::exists(outside));
+  }
+
+  // A macro chooses files only inside the open project, in a chooser that opens files
+  // too; anyone else's choice is the chooser's own matter.
+  void AMacroChoosesOnlyInsideTheProject() {
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString part = HandOpsFile(QDir(dir.path()).filePath("part.stl"));
+    const QString foreign = HandOpsFile(QDir(elsewhere.path()).filePath("foreign.stl"));
+    QVERIFY(!part.isEmpty() && !foreign.isEmpty());
+    QWidget window;
+    window.resize(300, 200);
+    auto* open = new QPushButton(QStringLiteral("Open"), &window);
+    HandId(open, QStringLiteral("open"));
+    QStringList opened;
+    connect(open, &QPushButton::clicked, &window, [&] {
+      opened << QFileDialog::getOpenFileName(&window, QStringLiteral("Open Part"), dir.path());
+    });
+    window.show();
+    ModelHand hand(&window);
+    QStringList answers;
+    const auto chooseAs = [&](const QString& who, const QString& path) {
+      QTimer::singleShot(0, &window, [&, who, path] {
+        const QJsonObject reply = hand.AnswerAs(who, QJsonObject{{"op", "file"}, {"path", path}});
+        answers << (reply.value("ok").toBool() ? QStringLiteral("chose %1").arg(reply.value("chose").toString())
+                                               : reply.value("refused").toString());
+        HandOpsShutChooser();
+      });
+      hand.AnswerAs(who, HandOpsJson(R"({"op":"press","id":"open"})"));
+    };
+    chooseAs(QStringLiteral("macro"), part);
+    hand.projectFolder = [&dir] { return dir.path(); };
+    chooseAs(QStringLiteral("macro"), foreign);
+    chooseAs(QStringLiteral("macro"), part);
+    chooseAs(QStringLiteral("socket peer 1"), foreign);
+    QCOMPARE(answers,
+             (QStringList{"needs  an open project, inside whose folder a macro may choose files, and none is open",
+                          QStringLiteral("needs  a path inside the open project folder %1, where a macro may choose "
+                                         "files, and %2 is outside it")
+                              .arg(dir.path(), foreign),
+                          QStringLiteral("chose %1").arg(part), QStringLiteral("chose %1").arg(foreign)}));
+    QCOMPARE(opened, (QStringList{QString(), QString(), part, foreign}));
+  }
+
+  // Nothing kept for the person is pressed on the way: a chord whose shortcut is the
+  // person's, and Return in a field that would press a dialog's default button of the
+  // person's, are refused with its sentence, and nothing acts. Return in a dialog whose
+  // default button is anyone's presses it.
+  void PersonsControlsAreNotReachedOnTheWay_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("refused");
+    QTest::newRow("a chord of an action that refuses the hand")
+        << "window" << R"({"op":"key","id":"pad","keys":"Ctrl+R"})" << "Only you can run the study.";
+    QTest::newRow("a chord of an action whose id is the person's")
+        << "window" << R"({"op":"key","id":"pad","keys":"Ctrl+P"})" << ModelHand::PickIsThePersons();
+    QTest::newRow("a press on the field sends Return")
+        << "approve" << R"({"op":"press","id":"approve-field","text":"bolt"})" << ModelHand::ApproveIsThePersons();
+    QTest::newRow("Return as a chord") << "approve" << R"({"op":"key","id":"approve-field","keys":"Return"})"
+                                       << ModelHand::ApproveIsThePersons();
+    QTest::newRow("Enter as a chord") << "approve" << R"({"op":"key","id":"approve-field","keys":"Enter"})"
+                                      << ModelHand::ApproveIsThePersons();
+    QTest::newRow("a default button of anyone's") << "other" << R"({"op":"press","id":"other-field"})" << "";
+  }
+
+  void PersonsControlsAreNotReachedOnTheWay() {
+    QFETCH(QString, front);
+    QFETCH(QString, request);
+    QFETCH(QString, refused);
+    QWidget window;
+    window.resize(300, 200);
+    auto* pad = new HandOpsPad(&window);
+    HandId(pad, QStringLiteral("pad"));
+    auto* run = new QAction(QStringLiteral("&Run Study"), &window);
+    run->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+    run->setProperty("handRefuse", QStringLiteral("Only you can run the study."));
+    window.addAction(run);
+    auto* pick = new QAction(QStringLiteral("Pick"), &window);
+    pick->setShortcut(QKeySequence(QStringLiteral("Ctrl+P")));
+    HandId(pick, QStringLiteral("goal.pick"));
+    window.addAction(pick);
+    QSignalSpy ran(run, &QAction::triggered);
+    QSignalSpy picked(pick, &QAction::triggered);
+
+    const auto dialogOf = [&window](const QString& name, QLineEdit*& field, QPushButton*& button) {
+      auto* dialog = new QDialog(&window);
+      dialog->setWindowTitle(name);
+      field = new QLineEdit(QStringLiteral("plate"), dialog);
+      HandId(field, name + QStringLiteral("-field"));
+      button = new QPushButton(QStringLiteral("OK"), dialog);
+      button->setDefault(true);
+      auto* layout = new QVBoxLayout(dialog);
+      layout->addWidget(field);
+      layout->addWidget(button);
+      QObject::connect(button, &QPushButton::clicked, dialog, &QDialog::accept);
+      return dialog;
+    };
+    QLineEdit* approveField = nullptr;
+    QPushButton* approveButton = nullptr;
+    QDialog* approve = dialogOf(QStringLiteral("approve"), approveField, approveButton);
+    approveButton->setProperty("handRefuse", ModelHand::ApproveIsThePersons());
+    QLineEdit* otherField = nullptr;
+    QPushButton* otherButton = nullptr;
+    QDialog* other = dialogOf(QStringLiteral("other"), otherField, otherButton);
+    window.show();
+    approve->show();
+    other->show();
+    QWidget* inFront = front == QLatin1String("approve") ? approve : front == QLatin1String("other") ? other : &window;
+    inFront->activateWindow();
+    QTRY_VERIFY(inFront->isActiveWindow());
+    QSignalSpy approved(approveButton, &QPushButton::clicked);
+    QSignalSpy returned(approveField, &QLineEdit::returnPressed);
+    QSignalSpy accepted(other, &QDialog::accepted);
+
+    ModelHand hand(&window);
+    const QJsonObject reply = hand.Answer(QJsonDocument::fromJson(request.toUtf8()).object());
+    QCOMPARE(reply.value("refused").toString(), refused);
+    QCOMPARE(reply.value("ok").toBool(), refused.isEmpty());
+    QCOMPARE(ran.count() + picked.count() + approved.count() + returned.count(), 0);
+    QCOMPARE(approveField->text(), QStringLiteral("plate"));
+    QVERIFY(pad->log.isEmpty());
+    QCOMPARE(accepted.count(), refused.isEmpty() ? 1 : 0);
   }
 
   // Typing into each kind of control, and the refusals that name what the control holds.
@@ -1099,6 +1238,7 @@ class ModelHandOpsTest : public QObject {
     QTest::newRow("a button in a page") << "inner" << QJsonValue(1) << 400 << 400 << "page";
     QTest::newRow("the taller of two lists") << "pair" << QJsonValue(0.5) << 25 << 50 << "tall";
     QTest::newRow("an area that cannot scroll") << "still" << QJsonValue(1) << 0 << 0 << "";
+    QTest::newRow("a range that starts above 0") << "offset" << QJsonValue(0.25) << 35 << 110 << "offset";
   }
 
   void ScrollsTheAreaAroundAControl() {
@@ -1121,6 +1261,9 @@ class ModelHandOpsTest : public QObject {
     HandId(list, QStringLiteral("list"));
     QAbstractScrollArea* still = area(&window, QRect(0, 110, 100, 50), 0);
     HandId(still, QStringLiteral("still"));
+    QAbstractScrollArea* offset = area(&window, QRect(0, 170, 100, 50), 110);
+    offset->verticalScrollBar()->setMinimum(10);
+    HandId(offset, QStringLiteral("offset"));
     auto* pair = new QWidget(&window);
     pair->setGeometry(110, 0, 300, 300);
     HandId(pair, QStringLiteral("pair"));
@@ -1139,7 +1282,8 @@ class ModelHandOpsTest : public QObject {
     QTRY_COMPARE(page->verticalScrollBar()->maximum(), 400);
     ModelHand hand(&window);
     HandOpsHeard heard(hand);
-    const QHash<QString, QAbstractScrollArea*> areas{{"list", list}, {"tall", tall}, {"page", page}};
+    const QHash<QString, QAbstractScrollArea*> areas{
+        {"list", list}, {"tall", tall}, {"page", page}, {"offset", offset}};
     const QJsonObject reply = hand.Answer(QJsonObject{{"op", "scroll"}, {"id", id}, {"to", to}});
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandOpsCompact(reply)));
     QCOMPARE(reply.value("at").toInt(), at);

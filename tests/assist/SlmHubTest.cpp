@@ -88,6 +88,10 @@ class SlmHubTest : public QObject {
     QVERIFY(!hub.enforced->isVisibleTo(&hub));
     QVERIFY(!hub.usd->isEnabled());
     QCOMPARE(hub.usd->toolTip(), QStringLiteral("Turn on Money to use this."));
+    // The fields' ranges are the only bounds on what is typed.
+    QCOMPARE(QList<double>({hub.usd->minimum(), hub.usd->maximum()}), QList<double>({0.0001, 1000}));
+    QCOMPARE(QList<int>({hub.minutes->minimum(), hub.minutes->maximum(), hub.steps->minimum(), hub.steps->maximum()}),
+             QList<int>({1, 10000, 1, 10000}));
 
     hub.money->setChecked(true);
     hub.usd->setValue(2.5);

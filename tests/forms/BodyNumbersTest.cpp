@@ -64,6 +64,16 @@ class BodyNumbersTest : public QObject {
     QVERIFY(form.Node().value("sidesCount").isDouble());
   }
 
+  // Members the starting node leaves out get one box each, raised to the range's floor
+  // where 0 lies below it, and are written as plain numbers.
+  void MissingMembersAreOneNumberEach() {
+    BodyNumbers form("Revolve", QJsonObject(), nullptr);
+    QCOMPARE(BodyNumbersIds(form), (QStringList{"new-body.profilemm", "new-body.angledeg", "new-body.atmm"}));
+    QCOMPARE(form.Node(),
+             (QJsonObject{{"kind", "revolve"}, {"profileMm", 0}, {"angleDeg", 0.01}, {"atMm", 0}}));
+    QCOMPARE(form.Said(), (QStringList{"profileMm\t0.000 mm", "angleDeg\t0.010 deg", "atMm\t0.000 mm"}));
+  }
+
   void UnknownKindHasOnlyItsPlace() {
     BodyNumbers form("gear", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}, nullptr);
     QCOMPARE(form.Node(), (QJsonObject{{"kind", "gear"}, {"atMm", QJsonArray{1, 2, 3}}}));

@@ -90,7 +90,7 @@ class MainWindowAssistStudyTest : public QObject {
   void withoutAPartTheExportNeverAnswers() {
     QTemporaryDir home;
     MainWindow window;
-    window.assistExportLimitMs = 300;
+    window.SetAssistExportLimitMs(300);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {"x"}), std::make_shared<int>(0)),
              QString("the export of the part for the study did not answer within 180 s"));
   }
@@ -216,6 +216,28 @@ class MainWindowAssistStudyTest : public QObject {
     coarse.insert("spec", QJsonObject{{"meshSizeMm", 5000}});
     QCOMPARE(StudyOpsTake(window, coarse, boundaries),
              QString("StudyMeshSize takes 0.01 to 1000 and 5000 is outside it, so it was clamped to 1000"));
+    QCOMPARE(window.studyPanel->OutcomeNow(), int(StudyPanel::Solved));
+  }
+
+  // The export's wait is over once the export answered: a solve that outlasts it ends
+  // with its own outcome, never as an export that did not answer.
+  void aLongSolveAfterAFastExportIsNoSilentExport() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(StudyOpsOpenBlock(window, folder.path()));
+    auto boundaries = std::make_shared<int>(0);
+    QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {StudyOpsToken(window, "face", 1)}), boundaries),
+             QString());
+    QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Force", {StudyOpsToken(window, "face", 2)},
+                                                    {{"forceN", QJsonArray{0, 0, -100}}}),
+                          boundaries),
+             QString());
+    window.SetAssistExportLimitMs(300);
+    // Every engine run from here on (the panel's reading and its solve) answers late;
+    // the part session's export does not.
+    const KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "700");
+    const QJsonObject run{{"op", "study.run"}, {"spec", QJsonObject{{"meshSizeMm", 2.5}}}};
+    QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
     QCOMPARE(window.studyPanel->OutcomeNow(), int(StudyPanel::Solved));
   }
 };

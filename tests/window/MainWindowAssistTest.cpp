@@ -11,8 +11,10 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMetaMethod>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -41,6 +43,22 @@ AskAction AssistStep(int n, const QString& words, const QJsonArray& ops) {
   action.step = words;
   action.ops = ops;
   return action;
+}
+
+// The window's scratch file of that name; empty while the window made no private folder.
+QString AssistScratchOf(MainWindow& window, const char* name) {
+  return window.assistScratch ? AssistActs::Scratch(window.assistScratch->path(), name) : QString();
+}
+
+// The permission bits beyond the owner's of a file or folder.
+QFileDevice::Permissions AssistSharedBits(const QString& path) {
+  return QFileInfo(path).permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                          QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther);
+}
+
+QByteArray AssistRead(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // The acted records the stand-in kept for the project, one object per application.
@@ -206,7 +224,8 @@ class MainWindowAssistTest : public QObject {
   }
 
   // A step runs its requests in turn and is measured before and after; a refused
-  // request ends the run, and the engine records what was tried.
+  // request ends the run, and the engine records what was tried. The run is not said
+  // as applied: whoever asked gets the refusal.
   void stepsRunAndTheirResultsAreRecorded_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("withOf");
@@ -218,6 +237,7 @@ class MainWindowAssistTest : public QObject {
     QFETCH(QString, key);
     QFETCH(bool, withOf);
     QTemporaryDir folder;
+    const KeskTest::Env refuse("KESK_STANDIN_REFUSE_ADDRESS", "solid.radiusMm");
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
@@ -225,15 +245,19 @@ class MainWindowAssistTest : public QObject {
     QSignalSpy applied(page, &AssistPage::Applied);
     const QList<AskAction> actions{
         AssistStep(1, "only export", {QJsonObject{{"op", "part.export"}}}),
-        AssistStep(2, "try a bogus op", {QJsonObject{{"op", "part.bogus"}}, QJsonObject{{"op", "part.spec"}}}),
-        AssistStep(3, "never tried", {QJsonObject{{"op", "part.spec"}}}),
+        AssistStep(2, "lengthen it",
+                   {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}}}),
+        AssistStep(3, "round it", {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "2"}}}),
+        AssistStep(4, "never tried", {QJsonObject{{"op", "part.undo"}}}),
     };
     emit page->ApplyWanted("shape it", key, actions);
     QVERIFY(window.assistApplying);
     QVERIFY(applied.wait(20000));
-    QCOMPARE(applied.first(), (QVariantList{key, true, QString()}));
+    const QString refusal = QStringLiteral("the stand-in was told to refuse the edit at solid.radiusMm");
+    QCOMPARE(applied.first(), (QVariantList{key, false, refusal}));
     QVERIFY(!window.assistApplying);
-    QVERIFY(!QFile::exists(AssistActs::Scratch("acted")));
+    QVERIFY(!QFile::exists(AssistScratchOf(window, "acted")));
+    QCOMPARE(window.handRefusal, refusal);
 
     const QList<QJsonObject> kept = AssistActedKept(folder.path());
     QCOMPARE(kept.size(), 1);
@@ -241,18 +265,133 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(kept.first().contains("of"), withOf);
     if (withOf) QCOMPARE(kept.first().value("of").toString(), key);
     const QJsonArray results = kept.first().value("results").toArray();
-    QCOMPARE(results.size(), 2);
-    const QJsonObject done = results.at(0).toObject();
-    QCOMPARE(done.value("n").toInt(), 1);
-    QCOMPARE(done.value("ok"), QJsonValue(true));
-    QVERIFY(done.contains("before") && done.contains("after"));
-    QVERIFY(!done.contains("refused"));
-    const QJsonObject refused = results.at(1).toObject();
-    QCOMPARE(refused.value("n").toInt(), 2);
-    QCOMPARE(refused.value("step").toString(), QString("try a bogus op"));
+    QCOMPARE(results.size(), 3);
+    const QJsonObject exported = results.at(0).toObject();
+    QCOMPARE(exported.value("n").toInt(), 1);
+    QCOMPARE(exported.value("ok"), QJsonValue(true));
+    QVERIFY(exported.contains("before") && exported.contains("after"));
+    QVERIFY(!exported.contains("refused"));
+    const QJsonObject longer = results.at(1).toObject();
+    QCOMPARE(longer.value("ok"), QJsonValue(true));
+    QCOMPARE(longer.value("before").toObject().value("volumeMm3").toDouble(), 1000.0);
+    QCOMPARE(longer.value("after").toObject().value("volumeMm3").toDouble(), 1500.0);
+    const QJsonObject refused = results.at(2).toObject();
+    QCOMPARE(refused.value("n").toInt(), 3);
+    QCOMPARE(refused.value("step").toString(), QString("round it"));
     QCOMPARE(refused.value("ok"), QJsonValue(false));
-    QCOMPARE(refused.value("refused").toString(), QString("the stand-in does not know the op \"part.bogus\""));
+    QCOMPARE(refused.value("refused").toString(), refusal);
+    QCOMPARE(refused.value("before").toObject().value("volumeMm3").toDouble(), 1500.0);
     QVERIFY(!refused.contains("after"));
+  }
+
+  // Only edits of the part go to the session, and none that names a path outside the
+  // project: anything else the model wrote is refused with its step named, before any
+  // request of that step is sent.
+  void onlyEditsInsideTheProjectAreSent_data() {
+    QTest::addColumn<QJsonObject>("op");
+    QTest::addColumn<QString>("why");  // empty when the request may go
+    QTest::newRow("an edit") << QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", QJsonArray{1, 2, 3}}}
+                             << QString();
+    QTest::newRow("a sketch of the part") << QJsonObject{{"op", "part.sketch"}, {"how", "open"}, {"sketch", "Sketch1"}}
+                                          << QString();
+    QTest::newRow("a file inside the project")
+        << QJsonObject{{"op", "part.load"}, {"step", "parts/plate.step"}} << QString();
+    QTest::newRow("the session stopped") << QJsonObject{{"op", "session.stop"}}
+                                         << "it asks for \"session.stop\", which is not an edit of the part";
+    QTest::newRow("an export sent as a request") << QJsonObject{{"op", "part.export"}, {"stepFile", "x.step"}}
+                                        << "it asks for \"part.export\", which is not an edit of the part";
+    QTest::newRow("no op") << QJsonObject{{"address", "solid"}} << "it holds a request without an \"op\"";
+    QTest::newRow("an absolute path") << QJsonObject{{"op", "part.load"}, {"step", "/etc/x"}}
+                                      << "it names /etc/x, which lies outside the project folder";
+    QTest::newRow("deep in a spec")
+        << QJsonObject{{"op", "part.load"},
+                       {"spec", QJsonObject{{"solid", QJsonObject{{"kind", "step"}, {"file", "a/../../x.step"}}}}}}
+        << "it names a/../../x.step, which lies outside the project folder";
+    QTest::newRow("in a list") << QJsonObject{{"op", "part.node"}, {"node", QJsonObject{{"files", QJsonArray{"ok", "..\\x"}}}}}
+                               << "it names ..\\x, which lies outside the project folder";
+    QTest::newRow("the home folder") << QJsonObject{{"op", "part.set"}, {"value", "~/x"}}
+                                     << "it names ~/x, which lies outside the project folder";
+    QTest::newRow("a link out of the project") << QJsonObject{{"op", "part.load"}, {"step", "out/x.step"}}
+                                               << "it names out/x.step, which lies outside the project folder";
+  }
+  void onlyEditsInsideTheProjectAreSent() {
+    QFETCH(QJsonObject, op);
+    QFETCH(QString, why);
+    QTemporaryDir project;
+    QTemporaryDir elsewhere;
+    QVERIFY(QFile(elsewhere.filePath("x.step")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(elsewhere.path(), project.filePath("out")));
+    QString said;
+    QCOMPARE(AssistActs::Sendable(op, project.path(), said), why.isEmpty());
+    QCOMPARE(said, why);
+  }
+
+  // As a person sees it: the part has grown by the step that went through, and the
+  // info line says why the other did not.
+  void theRefusalIsSaidBesideTheChangedPart() {
+    QTemporaryDir folder;
+    const KeskTest::Env refuse("KESK_STANDIN_REFUSE_ADDRESS", "solid.radiusMm");
+    MainWindow window;
+    window.resize(1400, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(OpenAssistBlock(window, folder.path()));
+    window.projectRoot = folder.path();
+    QSignalSpy applied(window.TheAssistPage(), &AssistPage::Applied);
+    window.ApplyAssistSteps(
+        "make it longer and round it", "k",
+        {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "40, 10, 5"}}}),
+         AssistStep(2, "round it", {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "2"}}})});
+    QVERIFY(applied.wait(20000));
+    const QString refusal = QStringLiteral("the stand-in was told to refuse the edit at solid.radiusMm");
+    QCOMPARE(applied.first(), (QVariantList{"k", false, refusal}));
+    QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("sizeMm"), QJsonValue(QJsonArray{40, 10, 5}));
+    QCOMPARE(window.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble(), 2000.0);
+    QTRY_VERIFY(window.infoLineSaid.contains(refusal));
+    QTRY_VERIFY(window.busyMark->isHidden());
+    if (qEnvironmentVariableIsSet("KESK_SHOTS"))
+      window.grab().save(QDir(qEnvironmentVariable("KESK_SHOTS")).filePath("assist-steps-refused.png"));
+  }
+
+  // A step that may not go is refused whole before anything of it is sent, with the
+  // step named; the steps before it stay applied and recorded, and the session lives on.
+  void aRefusedStepIsNeverSent_data() {
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<QJsonObject>("op");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a path outside the project")
+        << QString() << QJsonObject{{"op", "part.load"}, {"step", "/etc/x"}}
+        << "step 2 was not applied: it names /etc/x, which lies outside the project folder";
+    QTest::newRow("a request that is no edit")
+        << "stop it" << QJsonObject{{"op", "session.stop"}}
+        << "step 2 (stop it) was not applied: it asks for \"session.stop\", which is not an edit of the part";
+  }
+  void aRefusedStepIsNeverSent() {
+    QFETCH(QString, words);
+    QFETCH(QJsonObject, op);
+    QFETCH(QString, refusal);
+    QTemporaryDir folder;
+    const KeskTest::Env log("KESK_STANDIN_LOG", QDir(folder.path()).filePath("requests.log").toUtf8());
+    MainWindow window;
+    QVERIFY(OpenAssistBlock(window, folder.path()));
+    window.projectRoot = folder.path();
+    AssistPage* page = window.TheAssistPage();
+    QSignalSpy applied(page, &AssistPage::Applied);
+    emit page->ApplyWanted(
+        "q", "k",
+        {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}}}),
+         AssistStep(2, words, {QJsonObject{{"op", "part.set"}, {"address", "solid.radiusMm"}, {"value", "1"}}, op})});
+    QVERIFY(applied.wait(20000));
+    QCOMPARE(applied.first(), (QVariantList{"k", false, refusal}));
+    const QByteArray sent = AssistRead(QDir(folder.path()).filePath("requests.log"));
+    QVERIFY(sent.contains("solid.sizeMm"));
+    const QByteArray asked = QJsonDocument(op).toJson(QJsonDocument::Compact).mid(1).chopped(1);  // its members
+    QVERIFY2(!sent.contains("solid.radiusMm") && !sent.contains(asked), sent.constData());
+    QVERIFY(window.session && window.session->alive);
+    const QJsonArray results = AssistActedKept(folder.path()).value(0).value("results").toArray();
+    QCOMPARE(results.size(), 2);
+    QCOMPARE(results.at(0).toObject().value("ok"), QJsonValue(true));
+    QCOMPARE(results.at(1).toObject().value("refused").toString(), refusal);
   }
 
   void anEmptyListIsRecordedAndARecordingFailureIsSaid() {
@@ -274,11 +413,24 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(applied.wait(20000));
     qunsetenv("KESK_STANDIN_ACTED_FAIL");
     QCOMPARE(applied.at(1), (QVariantList{"k", false, "the stand-in was told to refuse the acted results"}));
-    QVERIFY(!QFile::exists(AssistActs::Scratch("acted")));
+    QVERIFY(!QFile::exists(AssistScratchOf(window, "acted")));
+
+    // Something that is no file where the results go: nothing is written, nothing run.
+    const QString acted = AssistScratchOf(window, "acted");
+    QVERIFY(QDir().mkdir(acted));
+    emit page->ApplyWanted("q", "k", {});
+    QCOMPARE(applied.count(), 3);
+    QCOMPARE(applied.at(2),
+             (QVariantList{"k", false, QStringLiteral("the steps ran on the part, and their results could not be written "
+                                                      "to %1").arg(acted)}));
+    QVERIFY(QDir().rmdir(acted));
+    // A private folder taken away meanwhile is made anew.
+    QVERIFY(QDir(window.assistScratch->path()).removeRecursively());
 
     emit page->ApplyWanted("q", "k", {});
     QVERIFY(applied.wait(20000));
-    QCOMPARE(applied.at(2), (QVariantList{"k", true, QString()}));
+    QCOMPARE(applied.at(3), (QVariantList{"k", true, QString()}));
+    QVERIFY(QFileInfo(window.assistScratch->path()).isDir());
     const QList<QJsonObject> kept = AssistActedKept(folder.path());
     QCOMPARE(kept, (QList<QJsonObject>{QJsonObject{{"question", "q"}, {"results", QJsonArray{}}, {"of", "k"}}}));
   }
@@ -288,16 +440,66 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     const QString path = window.TheAssistPage()->PartFile();
-    QCOMPARE(path, AssistActs::Scratch("part"));
+    QCOMPARE(path, AssistScratchOf(window, "part"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup), QFileDevice::Permissions());
     const QJsonObject part = QJsonDocument::fromJson(file.readAll()).object();
     QCOMPARE(part.value("spec").toObject(), window.partInHand.spec);
     QCOMPARE(part.value("listed"), window.partInHand.subshapesAnswer.value("listed"));
     QCOMPARE(part.value("root").toString(), window.partInHand.folder);
     QVERIFY(part.value("listed").toArray().size() > 0);
-    QVERIFY(QFile::remove(path));
+  }
+
+  // Both scratch files live in a folder of the window's own, for its owner alone, made
+  // anew on every write; links planted at the names they once had in the shared
+  // temporary folder are never followed, and the folder goes at quit.
+  void scratchFilesArePrivate() {
+    QTemporaryDir folder;
+    QTemporaryDir planted;
+    const QString target = QDir(planted.path()).filePath("target");
+    {
+      QFile file(target);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write("kept") == 4);
+    }
+    QStringList oldNames;
+    for (const char* name : {"part", "acted"}) {
+      oldNames << QDir(QDir::tempPath())
+                      .filePath(QStringLiteral("kesk-assist-%1-%2.json").arg(name).arg(QCoreApplication::applicationPid()));
+      QFile::remove(oldNames.last());
+      QVERIFY(QFile::link(target, oldNames.last()));
+    }
+    MainWindow window;
+    QVERIFY(OpenAssistBlock(window, folder.path()));
+    window.projectRoot = folder.path();
+    const QString part = window.WriteAssistPart();
+    QVERIFY(!part.isEmpty());
+    QVERIFY(window.assistScratch);
+    const QString scratch = window.assistScratch->path();
+    QCOMPARE(QFileInfo(part).absolutePath(), QFileInfo(scratch).absoluteFilePath());
+    QCOMPARE(AssistSharedBits(scratch), QFileDevice::Permissions());
+    QCOMPARE(AssistSharedBits(part), QFileDevice::Permissions());
+    // Written again over a link that stands at its name: the link goes, not its target.
+    QFile::remove(part);
+    QVERIFY(QFile::link(target, part));
+    QCOMPARE(window.WriteAssistPart(), part);
+    QVERIFY(!QFileInfo(part).isSymLink());
+    QCOMPARE(AssistSharedBits(part), QFileDevice::Permissions());
+
+    AssistPage* page = window.TheAssistPage();
+    QSignalSpy applied(page, &AssistPage::Applied);
+    emit page->ApplyWanted("q", "k", {});
+    // The acted file is written before the engine is started, and read by it.
+    const QString acted = AssistScratchOf(window, "acted");
+    QVERIFY(QFileInfo(acted).isFile());
+    QCOMPARE(AssistSharedBits(acted), QFileDevice::Permissions());
+    QVERIFY(applied.wait(20000));
+    QCOMPARE(applied.first(), (QVariantList{"k", true, QString()}));
+    QCOMPARE(AssistRead(target), QByteArray("kept"));
+    for (const QString& name : oldNames) QVERIFY(QFile::remove(name));
+
+    QVERIFY(QMetaMethod::fromSignal(&QCoreApplication::aboutToQuit).invoke(qApp, Qt::DirectConnection));
+    QVERIFY(!QFileInfo::exists(scratch));
+    QVERIFY(!window.assistScratch);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
 #include "forms/ExtrudeDialog.h"
+#include "forms/TimelineStrip.h"
 #include "window/MainWindow.h"
 
 #include <QComboBox>
@@ -42,6 +43,13 @@ bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, boo
   return w.ExtrudeFromSketch(cut, why);
 }
 
+// The labels of the timeline's steps, in order.
+QStringList ExtrudeTimeline(const MainWindow& w) {
+  QStringList labels;
+  for (int i = 0; i < w.timeline->StepCount(); ++i) labels << w.timeline->Step(i).label;
+  return labels;
+}
+
 QJsonArray ExtrudeSizeOf(const MainWindow& w) {
   return w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray();
 }
@@ -76,6 +84,8 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 20000);
     // The spec is asked for after the answer, on a round trip of its own.
     QTRY_COMPARE(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"));
+    // The previewed part holds the profile: the timeline shows its sketch once.
+    QTRY_COMPARE(ExtrudeTimeline(w), (QStringList{"Sketch1", "Extrude1"}));
 
     d->distance->setValue(15);
     d->ok->click();
@@ -120,6 +130,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.keptProfileName, QString("Sketch1"));
     QCOMPARE(w.keptProfile.value("entities").toArray().size(), 4);
     QTRY_VERIFY_WITH_TIMEOUT(w.session->alive, 20000);
+    QTRY_COMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
     QVERIFY2(w.ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
     QCOMPARE(ExtrudeShown(w)->profileLabel->text(), QString("Sketch1"));
   }

@@ -8,14 +8,22 @@
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
+
+#include <csignal>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -31,6 +39,57 @@ QString MacroWindowProject(const QTemporaryDir& dir) {
   QDir(dir.path()).mkpath(QStringLiteral("plate"));
   return dir.filePath(QStringLiteral("plate"));
 }
+
+bool MacroWindowTouch(const QString& project, int n) {
+  QDir(project).mkpath(QStringLiteral("macros"));
+  QFile file(project + QStringLiteral("/macros/macro-%1.macro.jsonl").arg(n));
+  return file.open(QIODevice::WriteOnly) && file.write("{\"note\":\"kept\"}\n") > 0;
+}
+
+// Answers the dialogs that come in front, one at a time, as a person would: the name
+// box with a name, the question about replacing with the button of that hand id; what
+// each showed is kept.
+struct MacroWindowAnswers {
+  QString name;
+  QString button;
+  QStringList seen;
+  QTimer timer;
+  MacroWindowAnswers(const QString& typed, const QString& pressed) : name(typed), button(pressed) {
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [this] {
+      QWidget* front = QApplication::activeModalWidget();
+      if (auto* input = qobject_cast<QInputDialog*>(front)) {
+        seen << QStringLiteral("%1: %2").arg(input->windowTitle(), input->textValue());
+        input->setTextValue(name);
+        input->accept();
+      } else if (auto* box = qobject_cast<QMessageBox*>(front)) {
+        seen << QStringLiteral("%1: %2").arg(box->windowTitle(), box->text());
+        for (QAbstractButton* choice : box->buttons())
+          if (KeskTest::HandIdOf(choice) == button) choice->click();
+      }
+    });
+    timer.start();
+  }
+};
+
+// While it lives, no file of this process grows past the given size, as on a full disk.
+struct MacroWindowDiskFull {
+  rlimit was{};
+  void (*signalWas)(int) = nullptr;
+  explicit MacroWindowDiskFull(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &was);
+    signalWas = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = was;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~MacroWindowDiskFull() {
+    setrlimit(RLIMIT_FSIZE, &was);
+    std::signal(SIGXFSZ, signalWas);
+  }
+  MacroWindowDiskFull(const MacroWindowDiskFull&) = delete;
+  MacroWindowDiskFull& operator=(const MacroWindowDiskFull&) = delete;
+};
 
 }  // namespace
 
@@ -130,6 +189,8 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY2(window.StartMacro("bolt", why), qPrintable(why));
     QCOMPARE(window.RecordItemSaid(),
              (QStringList{QStringLiteral("\u25CF  Stop  0"), "able", "recording into bolt.macro.jsonl; press to stop"}));
+    // The page names the macro too, though its name field was never typed into.
+    QCOMPARE(window.macrosPage->Said().last(), QStringLiteral("state\trecording into bolt, 0 step(s)"));
     // Stopping from the page refreshes the list and says nothing.
     const QString said = window.lastMessage;
     emit window.macrosPage->StopWanted();
@@ -139,21 +200,89 @@ class MainWindowMacrosTest : public QObject {
     QVERIFY(!window.recordButton->isVisibleTo(&window));
   }
 
-  // The name offered skips the files that exist; with all 999 taken it is the last.
+  // The name offered skips the files that exist; with all 999 taken none is offered,
+  // and the button says so instead of asking.
   void ProposesTheFirstFreeName() {
     QTemporaryDir dir;
     MainWindow window;
     window.projectRoot = MacroWindowProject(dir);
+    window.NoteMacrosProject();
     QCOMPARE(window.ProposedMacroName(), QStringLiteral("macro-1"));
-    QDir(window.projectRoot).mkpath("macros");
-    const auto touch = [&](int n) {
-      QFile file(window.projectRoot + QStringLiteral("/macros/macro-%1.macro.jsonl").arg(n));
-      return file.open(QIODevice::WriteOnly);
-    };
-    QVERIFY(touch(1) && touch(2) && touch(4));
+    QVERIFY(MacroWindowTouch(window.projectRoot, 1) && MacroWindowTouch(window.projectRoot, 2) &&
+            MacroWindowTouch(window.projectRoot, 4));
     QCOMPARE(window.ProposedMacroName(), QStringLiteral("macro-3"));
-    for (int n = 3; n <= 999; ++n) QVERIFY(touch(n));
+    for (int n = 3; n <= 998; ++n) QVERIFY(MacroWindowTouch(window.projectRoot, n));
     QCOMPARE(window.ProposedMacroName(), QStringLiteral("macro-999"));
+    QVERIFY(MacroWindowTouch(window.projectRoot, 999));
+    QCOMPARE(window.ProposedMacroName(), QString());
+    MacroWindowAnswers answers(QStringLiteral("macro-999"), QStringLiteral("macro-replace.replace"));
+    window.recordButton->click();
+    QVERIFY(answers.seen.isEmpty());
+    QVERIFY(!window.macroRecorder->Recording());
+    QCOMPARE(window.lastMessage,
+             QStringLiteral("macro-1 to macro-999 are all taken in plate/macros; name a new macro on the Macros page"));
+  }
+
+  // A name already recorded is replaced only when the person says so, from the button
+  // and from the page; kept, the earlier macro is as it was.
+  void AsksBeforeReplacingAMacro() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = MacroWindowProject(dir);
+    window.NoteMacrosProject();
+    QVERIFY(MacroWindowTouch(window.projectRoot, 1));
+    const QString path = window.projectRoot + QStringLiteral("/macros/macro-1.macro.jsonl");
+    const QString question = QStringLiteral(
+        "Replace Macro: This project has a macro named macro-1 already. A new recording under that name replaces it "
+        "when the recording stops.");
+    {
+      MacroWindowAnswers answers(QStringLiteral("macro-1"), QStringLiteral("macro-replace.keep"));
+      window.recordButton->click();
+      QCOMPARE(answers.seen, (QStringList{"Record Macro: macro-2", question}));
+      QVERIFY(!window.macroRecorder->Recording());
+    }
+    {
+      MacroWindowAnswers answers(QString(), QStringLiteral("macro-replace.keep"));
+      emit window.macrosPage->RecordWanted(QStringLiteral("macro-1"));
+      QCOMPARE(answers.seen, QStringList{question});
+      QVERIFY(!window.macroRecorder->Recording());
+    }
+    QCOMPARE(MacroWindowLines(path), QStringList{"{\"note\":\"kept\"}"});
+    {
+      MacroWindowAnswers answers(QString(), QStringLiteral("macro-replace.replace"));
+      emit window.macrosPage->RecordWanted(QStringLiteral("macro-1"));
+      QCOMPARE(answers.seen, QStringList{question});
+    }
+    QVERIFY(window.macroRecorder->Recording());
+    QCOMPARE(window.StopMacro(), path);
+    QVERIFY(MacroWindowLines(path).value(0).startsWith(QStringLiteral("{\"note\":\"macro macro-1, recorded in plate")));
+    // A free name is not asked about.
+    {
+      MacroWindowAnswers answers(QString(), QStringLiteral("macro-replace.keep"));
+      emit window.macrosPage->RecordWanted(QStringLiteral("bolt"));
+      QVERIFY(answers.seen.isEmpty());
+    }
+    QVERIFY(window.macroRecorder->Recording());
+  }
+
+  // A full disk stops the recording: the window says why, as a warning, and the Macro
+  // button no longer says it records.
+  void AFullDiskIsSaid() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = MacroWindowProject(dir);
+    window.NoteMacrosProject();
+    QString why;
+    QVERIFY2(window.StartMacro(QStringLiteral("full"), why), qPrintable(why));
+    {
+      const MacroWindowDiskFull full(100);
+      window.macroRecorder->Note(QJsonObject{{"op", "press"}, {"id", QString(200, 'x')}});
+    }
+    QVERIFY(!window.macroRecorder->Recording());
+    QCOMPARE(window.lastMessage, QStringLiteral("Recording full.macro.jsonl stopped: the file could not be written "
+                                                "(File too large), so nothing of it was kept"));
+    QCOMPARE(window.RecordItemSaid().value(0), QStringLiteral("Macro"));
+    QVERIFY(!QFileInfo::exists(window.projectRoot + QStringLiteral("/macros/full.macro.jsonl")));
   }
 
   // Tools > Macros... shows the page with the project's macros; Back returns to the

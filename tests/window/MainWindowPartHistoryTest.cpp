@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
+#include "project/OutlinerPanel.h"
 #include "window/MainWindowPartHistory.h"
 
 #include <QJsonArray>
@@ -70,7 +71,10 @@ class MainWindowPartHistoryTest : public QObject {
     QCOMPARE(steps.size(), 2);
     QCOMPARE(steps[0].kind, QString("sketch"));
     QCOMPARE(steps[0].note, QString());
-    QVERIFY(!steps[0].icon.isNull());
+    // A sketch step wears the sketch's glyph, not the Body one a kind without a drawing gets.
+    const QImage sketchGlyph = steps[0].icon.pixmap(20).toImage();
+    QCOMPARE(sketchGlyph, SketchStepGlyph().pixmap(20).toImage());
+    QVERIFY(sketchGlyph != OutlinerPanel::KindGlyph("sketch", 20).pixmap(20).toImage());
     QCOMPARE(steps[1].kind, QString("pad"));
     QVERIFY(!steps[1].note.isEmpty());
     QVERIFY(steps[1].note != steps[1].label);

@@ -134,6 +134,35 @@ class MainWindowPrintTest : public QObject {
     QCOMPARE(w.lastMessage, QString("Nothing to print: open a part or a drawing sheet."));
   }
 
+  // The page turns to the viewport's shape: landscape when it is at least as wide as it
+  // is tall.
+  void PageTurnsToTheViewport_data() {
+    QTest::addColumn<QSize>("viewport");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("wide") << QSize(800, 600) << int(QPageLayout::Landscape);
+    QTest::newRow("tall") << QSize(600, 800) << int(QPageLayout::Portrait);
+    QTest::newRow("square") << QSize(500, 500) << int(QPageLayout::Landscape);
+  }
+  void PageTurnsToTheViewport() {
+    QFETCH(QSize, viewport);
+    QFETCH(int, orientation);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1800, 1040);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowStartPage(false);
+    QVERIFY(w.viewport);
+    w.viewport->setFixedSize(viewport);
+    QTRY_COMPARE(w.viewport->size(), viewport);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(folder.filePath("view.pdf"));
+    QString why;
+    QVERIFY2(w.PrintTo(printer, why), qPrintable(why));
+    QCOMPARE(int(printer.pageLayout().orientation()), orientation);
+  }
+
   // A drawing sheet in front is printed on a page of its own size, not the viewport.
   void DrawingSheetInFrontIsPrinted() {
     QTemporaryDir folder;

@@ -1,12 +1,17 @@
 #include "KeskTest.h"
 
+#include "assist/ModelHand.h"
 #include "engine/EngineSession.h"
+#include "forms/ExtrudeDialog.h"
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QLabel>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -74,6 +79,16 @@ struct TimelinePart {
   }
 };
 
+// A pad of a circle drawn on XY, with its sketch in the node.
+const QJsonObject kTimelinePad{
+    {"kind", "pad"},
+    {"heightMm", 4},
+    {"sketch", QJsonObject{{"plane", "XY"},
+                           {"entities", QJsonArray{QJsonObject{{"id", 1},
+                                                               {"kind", "circle"},
+                                                               {"centreMm", QJsonArray{5, 5}},
+                                                               {"radiusMm", 3}}}}}}};
+
 }  // namespace
 
 class MainWindowTimelineTest : public QObject {
@@ -111,6 +126,82 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(!strip->isVisibleTo(&part.window));
   }
 
+  // The model's hand points at the centre of a step by its index; anything else is
+  // refused with the steps it could have named.
+  void HandPointsAtAStep_data() {
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<QJsonArray>("args");
+    QTest::addColumn<QPointF>("point");  // (-1, -1) when refused
+    const QPointF refused(-1, -1);
+    // Steps stand every 30 pixels from 14, each 30 wide and, on a strip 34 high, 28 tall.
+    QTest::newRow("first") << 3 << QJsonArray{0} << QPointF(29, 17);
+    QTest::newRow("last") << 3 << QJsonArray{2} << QPointF(89, 17);
+    QTest::newRow("a whole number written with a point") << 3 << QJsonArray{1.0} << QPointF(59, 17);
+    QTest::newRow("no argument") << 3 << QJsonArray{} << refused;
+    QTest::newRow("two arguments") << 3 << QJsonArray{0, 1} << refused;
+    QTest::newRow("a fraction") << 3 << QJsonArray{1.5} << refused;
+    QTest::newRow("a text") << 3 << QJsonArray{"1"} << refused;
+    QTest::newRow("below the first") << 3 << QJsonArray{-1} << refused;
+    QTest::newRow("the number of steps") << 3 << QJsonArray{3} << refused;
+    QTest::newRow("far past the end") << 3 << QJsonArray{1e12} << refused;
+    QTest::newRow("an empty strip") << 0 << QJsonArray{0} << refused;
+  }
+  void HandPointsAtAStep() {
+    QFETCH(int, steps);
+    QFETCH(QJsonArray, args);
+    QFETCH(QPointF, point);
+    MainWindow window;
+    TimelineStrip* strip = window.timeline;
+    QVERIFY(strip);
+    strip->resize(400, 34);
+    QList<TimelineStep> given(steps);
+    strip->SetSteps(given, steps);
+    const HandPointer pointer = ModelHand::Pointers().value(strip);
+    QCOMPARE(pointer.names, QStringList{"step"});
+    QVERIFY(pointer.point);
+    QPointF found(-1, -1);
+    QString why;
+    const bool located = pointer.point("step", args, found, why);
+    QCOMPARE(found, point);
+    QCOMPARE(located, point != QPointF(-1, -1));
+    QCOMPARE(why, located ? QString() : QString("needs  a step as [index], 0 to %1").arg(steps - 1));
+  }
+
+  // The strip shows while a live part is modelled in the Model workspace; another
+  // workspace, an open sketch and an ended session hide it until the next refresh.
+  void StripShowsOnlyWhileModelling() {
+    TimelinePart part;
+    MainWindow& window = part.window;
+    QVERIFY(part.Open());
+    QVERIFY(window.workspaces);
+    window.workspaces->SwitchTo("Model");
+    QCOMPARE(window.CurrentWorkspace(), QString("Model"));
+    TimelineStrip* strip = window.timeline;
+    QTRY_VERIFY(strip->isVisibleTo(&window));
+
+    QString other;
+    for (const QString& name : window.workspaces->Names())
+      if (name != "Model") other = name;
+    QVERIFY(!other.isEmpty());
+    window.workspaces->SwitchTo(other);
+    QTRY_VERIFY(!strip->isVisibleTo(&window));
+    window.workspaces->SwitchTo("Model");
+    QTRY_VERIFY(strip->isVisibleTo(&window));
+
+    QString why;
+    QVERIFY2(window.NewSketch("XY", why), qPrintable(why));
+    QVERIFY(window.SketchOpen());
+    QVERIFY(!strip->isVisibleTo(&window));
+    window.CloseSketch();
+    QVERIFY(!window.SketchOpen());
+    QVERIFY(strip->isVisibleTo(&window));
+
+    window.session->Stop();
+    QTRY_VERIFY(!window.session || !window.session->alive);
+    window.NoteTimeline();
+    QVERIFY(!strip->isVisibleTo(&window));
+  }
+
   void RollRefusals_data() {
     QTest::addColumn<int>("count");
     QTest::newRow("before the first step") << 0;
@@ -130,6 +221,79 @@ class MainWindowTimelineTest : public QObject {
     QVERIFY(!part.window.roll.rolledBack);
     QVERIFY(part.window.rollPending);
     QCOMPARE(int(TimelineLoads(part.log).size()), loads);
+  }
+
+  // A part of one step only rolls forward, sending the whole part again; a part whose
+  // first step is a sketch has no main-chain step to stop at before its second.
+  void RollOnAPartOfFewSteps_data() {
+    QTest::addColumn<QJsonObject>("solid");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("refused");  // empty when the whole part is sent again
+    const QString first = "A part keeps its first step; roll back to it, not before it.";
+    QTest::newRow("one step, to nothing") << kTimelineBox << 0 << first;
+    QTest::newRow("one step, roll back to it") << kTimelineBox << 1 << "";
+    QTest::newRow("after a first sketch") << kTimelinePad << 1 << first;
+  }
+  void RollOnAPartOfFewSteps() {
+    QFETCH(QJsonObject, solid);
+    QFETCH(int, count);
+    QFETCH(QString, refused);
+    TimelinePart part;
+    const QJsonObject spec{{"name", "bracket"}, {"solid", solid}};
+    QVERIFY(part.Open(spec));
+    const int loads = int(TimelineLoads(part.log).size());
+    QString why;
+    QCOMPARE(part.window.RollTimelineTo(count, why), refused.isEmpty());
+    QCOMPARE(why, refused);
+    QVERIFY(!part.window.roll.rolledBack);
+    if (refused.isEmpty()) {
+      QCOMPARE(part.window.handStepTitle, QString("Roll Forward"));
+      QVERIFY(part.Rolled(loads, solid));
+      QCOMPARE(TimelineLoads(part.log).last(), spec);
+    } else {
+      QCOMPARE(int(TimelineLoads(part.log).size()), loads);
+    }
+  }
+
+  // A pad opens the Extrude dialog, its profile named by the sketch step before it;
+  // every other step, a sketch or a pocket included, opens the form of its own kind.
+  void EditOpensTheStepsOwnEditor_data() {
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("profile");  // the Extrude dialog's profile; empty for a form
+    // Extrude1 (its sketch a file), Sketch1, Extrude2, Fuse1, Sketch2, Extruded Cut1.
+    QTest::newRow("a pad first, with no sketch step") << 0 << "Edit Extrude" << "Sketch";
+    QTest::newRow("a pad after its sketch") << 2 << "Edit Extrude" << "Sketch1";
+    QTest::newRow("a sketch step") << 1 << "Edit " << "";
+    QTest::newRow("a pocket") << 5 << "Edit Extruded Cut" << "";
+  }
+  void EditOpensTheStepsOwnEditor() {
+    QFETCH(int, index);
+    QFETCH(QString, title);
+    QFETCH(QString, profile);
+    const QJsonObject first{{"kind", "pad"}, {"sketch", "Sketch9.sketch.json"}, {"heightMm", 5}};
+    const QJsonObject pocket{{"kind", "pocket"},
+                             {"depthMm", 2},
+                             {"sketch", kTimelinePad.value("sketch")},
+                             {"of", QJsonObject{{"kind", "fuse"}, {"a", first}, {"b", kTimelinePad}}}};
+    TimelinePart part;
+    QVERIFY(part.Open(QJsonObject{{"name", "bracket"}, {"solid", pocket}}));
+    MainWindow& window = part.window;
+    window.NoteTimeline();
+    QCOMPARE(window.timeline->StepCount(), 6);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(window.KindsReadFor(why, {}), 20000);
+    QVERIFY2(window.EditTimelineStep(index, why), qPrintable(why));
+    QVERIFY(window.taskPanel);
+    QCOMPARE(window.taskPanel->windowTitle(), title);
+    auto* extrude = qobject_cast<ExtrudeDialog*>(window.taskPanel->widget());
+    if (profile.isEmpty()) {
+      QVERIFY(!extrude);
+      QVERIFY(qobject_cast<FeatureForm*>(window.taskPanel->widget()));
+    } else {
+      QVERIFY(extrude);
+      QCOMPARE(extrude->profileLabel->text(), profile);
+    }
   }
 
   // A count after a side-branch step falls back to the main-chain step before it; a

@@ -1,0 +1,115 @@
+#include "KeskTest.h"
+
+#include "assist/AssistCells.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+QString CellsColourOf(const QLabel* label) {
+  const QString style = label->styleSheet();
+  const qsizetype at = style.indexOf(QLatin1String("color: "));
+  return at < 0 ? QString() : style.mid(at + 7, 7);
+}
+
+}  // namespace
+
+class AssistCellsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void headingsAndPairsSayWhatTheyShow() {
+    QWidget column;
+    auto* layout = new QVBoxLayout(&column);
+    QStringList said;
+    QLabel* title = AssistCells::Heading(&column, layout, said, QStringLiteral("Budget"), QString(), Qt::gray);
+    QCOMPARE(title->text(), QStringLiteral("Budget"));
+    QLabel* note = AssistCells::Heading(&column, layout, said, QStringLiteral("Cost"), QStringLiteral("estimated"),
+                                        QColor(0x8a, 0x8f, 0x98));
+    QCOMPARE(note->text(), QStringLiteral("estimated"));
+    QCOMPARE(CellsColourOf(note), QStringLiteral("#8a8f98"));
+
+    QLabel* last = AssistCells::Pairs(&column, layout, said, QStringLiteral("route"), QStringLiteral("ground"),
+                                      {QStringLiteral("a"), QStringLiteral("-"), QStringLiteral("c")},
+                                      {QColor(0xff, 0xff, 0xff), QColor(0xff, 0xff, 0xff)}, true);
+    QCOMPARE(last->text(), QStringLiteral("c"));
+    QCOMPARE(CellsColourOf(last), QStringLiteral("#c0c0c0"));
+    QVERIFY(last->styleSheet().endsWith(QStringLiteral(" font-size: 11px;")));
+    const QList<QLabel*> cells = last->parentWidget()->findChildren<QLabel*>();
+    QCOMPARE(cells.size(), 4);
+    QCOMPARE(cells[0]->text(), QStringLiteral("Sources"));
+    QCOMPARE(CellsColourOf(cells[1]), QStringLiteral("#ffffff"));
+    QCOMPARE(CellsColourOf(cells[2]), QStringLiteral("#8a8f98"));  // a dash is always dim
+
+    QLabel* keyOnly = AssistCells::Pairs(&column, layout, said, QStringLiteral("route"), QStringLiteral("route"), {},
+                                         {}, false);
+    QCOMPARE(keyOnly->text(), QStringLiteral("Model choice"));
+    QCOMPARE(said, QStringList({"heading\tBudget", "heading\tCost\testimated", "route\tground\ta\t-\tc",
+                                "route\troute\t"}));
+
+    AssistCells::Wipe(layout);
+    QCOMPARE(layout->count(), 0);
+    QVERIFY(!title->isVisibleTo(&column));
+    QPointer<QLabel> gone(title);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    AssistCells::Wipe(nullptr);
+  }
+
+  void anExpanderFoldsItsBody() {
+    QWidget column;
+    auto* body = new QWidget(&column);
+    QToolButton* button = AssistCells::Expander(&column, QStringLiteral("Cost"), body, false, QStringLiteral("x.cost"));
+    column.show();
+    QCOMPARE(KeskTest::HandIdOf(button), QStringLiteral("x.cost"));
+    QCOMPARE(button->text(), QStringLiteral("Cost  \u203A"));
+    QVERIFY(!body->isVisible());
+    button->click();
+    QCOMPARE(button->text(), QStringLiteral("Cost  \u2039"));
+    QVERIFY(body->isVisible());
+    button->click();
+    QVERIFY(!body->isVisible());
+    QToolButton* open = AssistCells::Expander(&column, QStringLiteral("Why"), nullptr, true, QStringLiteral("x.why"));
+    QVERIFY(open->isChecked());
+    QCOMPARE(open->text(), QStringLiteral("Why  \u2039"));
+  }
+
+  void hostsAndMoney_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("in");
+    QTest::addColumn<QString>("out");
+    QTest::newRow("host and port") << "host" << "http://127.0.0.1:11434/v1" << "127.0.0.1:11434";
+    QTest::newRow("host alone") << "host" << "https://api.example.test/v1" << "api.example.test";
+    QTest::newRow("no scheme") << "host" << "127.0.0.1:11434" << "";
+    QTest::newRow("no address") << "host" << "not a url" << "";
+    QTest::newRow("small") << "usd" << "0.0123" << "0.0123 USD";
+    QTest::newRow("padded") << "usd" << "1.5" << "1.5000 USD";
+    QTest::newRow("large") << "usd" << "123456.7" << "123456.700 USD";
+    QTest::newRow("huge") << "usd" << "1e9" << "1000000000 USD";
+    QTest::newRow("tiny") << "usd" << "0.00007" << "7e-5 USD";
+    QTest::newRow("minus zero") << "usd" << "-0.00001" << "0.0000 USD";
+    QTest::newRow("at least") << "floor" << "0.5" << "\u2265 0.5000 USD";
+    QTest::newRow("not finite") << "usd" << "inf" << "- USD";
+  }
+
+  void hostsAndMoney() {
+    QFETCH(QString, kind);
+    QFETCH(QString, in);
+    QFETCH(QString, out);
+    if (kind == QLatin1String("host"))
+      QCOMPARE(AssistCells::HostOf(in), out);
+    else
+      QCOMPARE(AssistCells::Usd(in.toDouble(), kind == QLatin1String("floor")), out);
+  }
+};
+
+KESK_TEST(AssistCellsTest)
+#include "AssistCellsTest.moc"
