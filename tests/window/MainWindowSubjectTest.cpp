@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
+#include "ScanTestKit.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
@@ -134,6 +135,22 @@ class MainWindowSubjectTest : public QObject {
     QVERIFY(facts.sketchOpen);
     QCOMPARE(facts.sketchPicked, 3);
     QCOMPARE(facts.sketchName, QString("Rib profile"));
+  }
+
+  // A scan with a mesh in the viewport is the subject when nothing else is.
+  void aScanInTheViewport() {
+    QTemporaryDir folder;
+    QVERIFY(ScanTestKit::WriteScanSheet(folder.filePath("sheet.obj"), 0, 0, 10, 5, 1));
+    MainWindow window;
+    QVERIFY(!window.SubjectFactsNow().scanShown);
+    QString reason;
+    QVERIFY2(window.viewport->LoadScan(folder.filePath("sheet.obj"), reason), qPrintable(reason));
+    const SubjectFacts facts = window.SubjectFactsNow();
+    QVERIFY(facts.scanShown);
+    QCOMPARE(facts.scanName, QString("sheet.obj"));
+    window.NoteSubjectNow();
+    QCOMPARE(window.subjectNow.kind, SubjectKind::Scan);
+    QCOMPARE(window.subjectNow.name, QString("sheet.obj"));
   }
 
   // A subject that did not change is not announced again; the Assist workspace gives
