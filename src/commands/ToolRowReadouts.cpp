@@ -74,8 +74,10 @@ QStringList ToolRow::FacesFor(const QString& text) const {
 
 QStringList ToolRow::PanelsFor(const QString& text) const {
   Subject subject;
-  if (!ParseSubject(text, subject) || panels.isEmpty()) return {};
+  if (!ParseSubject(text, subject)) return {};
+  // What waits to be made may bring panels of its own.
   MakeAllWaiting();
+  if (panels.isEmpty()) return {};
   QList<QStringList> items(panels.size());
   QList<bool> shown(panels.size(), false);
   for (const ToolRowButton& entry : buttons) {
