@@ -156,6 +156,30 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QVERIFY(window.BodyMenuSaid().isEmpty());
   }
 
+  // Reading the row for another subject makes what waited to be made, and leaves the row
+  // drawn as it was: none of the newly made faces shows on it.
+  void readingMakesNothingShow() {
+    MainWindow window;
+    window.ShowViewportPage();
+    window.resize(1900, 1000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ToolRow* row = window.toolRow;
+    QVERIFY(row->Waiting("workspaces"));
+    const auto shown = [row] {
+      QStringList labels;
+      for (const ToolRowButton& entry : row->buttons)
+        if (entry.box && entry.box->isVisible()) labels << entry.label;
+      return labels;
+    };
+    const QStringList before = shown();
+    QVERIFY(before.contains("Extrude"));
+    QVERIFY(!window.ToolRowSaidFor("StudySetup/Strength").isEmpty());
+    QVERIFY(!row->Waiting("workspaces"));
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), before);
+  }
+
   // A window too narrow for the row's panels shows the row's extension button.
   void overflowing() {
     MainWindow window;
