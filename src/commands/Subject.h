@@ -5,6 +5,7 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
 enum class SubjectKind : int {
   Nothing = 0,
@@ -39,3 +40,11 @@ struct Subject {
 };
 
 Q_DECLARE_METATYPE(Subject)
+
+// The kind's name ("Face", "StudySetup", ...); "Nothing" for a value outside the kinds.
+QString SubjectKindName(SubjectKind kind);
+// The kind named exactly by text (no trimming, case counts); false, and kind left as it
+// was, for any other text.
+bool SubjectKindFromName(const QString& text, SubjectKind& kind);
+// The fifteen names in the kinds' order.
+QStringList SubjectKindNames();

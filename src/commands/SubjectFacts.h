@@ -7,31 +7,37 @@
 
 #include <QString>
 
+class MainWindow;
+
 struct SubjectFacts {
-  QString workspace;
+  QString workspace;  // the active workspace's name; empty without workspaces
   bool sketchOpen = false;
-  int sketchEntitiesPicked = 0;
+  qint32 sketchPicked = 0;  // sketch entities picked, counted only while a sketch is open
   QString sketchName;
-  bool stressRunning = false;
+  bool strengthRunning = false;  // the stress study's engine run is alive
   bool thermalRunning = false;
   bool resultShown = false;
-  QString resultKind;  // "Strength" or "Thermal" while a result is shown
-  QString resultText;
+  QString resultStudy;  // "Strength" or "Thermal": the study of the result on show
+  QString resultDetail;
+  // A result is on show and the pick moved since its field was read.
   bool pickedSinceResult = false;
-  int partsInView = 0;
+  qint32 partCount = 0;
   QString partName;
-  QString specNode;
-  int pickedEdge = -1;
+  QString bodyAddress;  // the body in hand on the part session; empty when none
+  qint32 edge = -1;     // the picked edge's index; -1 when none
   QString edgeToken;
-  int pickedFace = -1;
+  qint32 face = -1;  // the picked face's index; -1 when none
   QString faceToken;
-  QString furtherText;
-  bool scanOpen = false;
+  QString planStep;
+  bool scanShown = false;
   QString scanName;
 };
 
-// The subject of those facts: an open sketch first, then a scan, a running study, a
-// result looked at (until something is picked on it), a picked face or edge, a study
-// workspace over a part, a part, nothing. Its space is the workspace, "Model" for the
-// Assist workspace.
+// The subject of those facts, by the first rule that holds: an open sketch, a plan step,
+// a solving study, a result in front, a fresh pick on a result, the study, assembly and
+// media workspaces, a picked edge, a picked face, a scan, a body in hand, a part,
+// nothing. Only an edge or face index above 0 counts as picked, and an edge wins over a
+// face. Reads nothing but the facts.
 Subject ResolveSubject(const SubjectFacts& facts);
+// The same for the window's facts of the moment (MainWindow::SubjectFactsNow).
+Subject ResolveSubject(const MainWindow& window);

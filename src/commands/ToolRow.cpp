@@ -450,6 +450,14 @@ void ToolRow::NotePlace(const QString& id) {
   if (at == places.cend() || *at < 0) places.insert(id, buttons.size());
 }
 
+void ToolRow::PlaceAll() {
+  places.clear();
+  for (qsizetype i = 0; i < buttons.size(); ++i)
+    if (!places.contains(buttons[i].id)) places.insert(buttons[i].id, i);
+  for (qsizetype i = 0; i < views.size(); ++i)
+    if (!places.contains(views[i].id)) places.insert(views[i].id, -1 - i);
+}
+
 ToolRowButton* ToolRow::Find(const QString& id) {
   auto at = places.constFind(id);
   if (at == places.cend()) {
@@ -489,6 +497,12 @@ void ToolRow::MadeNow(const QString& name) {
 
 bool ToolRow::Waiting(const QString& name) const {
   return std::any_of(later.cbegin(), later.cend(), [&name](const Later& each) { return each.name == name; });
+}
+
+void ToolRow::MakeAllWaiting() const {
+  // Making what waits changes what the row holds, not what it has shown.
+  auto* row = const_cast<ToolRow*>(this);
+  while (!row->later.isEmpty()) row->MakeWaiting(0);
 }
 
 bool ToolRow::MadeOnAsking(const QString& id) {
@@ -566,6 +580,46 @@ bool ToolRow::FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, co
 
 bool ToolRow::FaceDrawn(const ToolRowButton& entry, const Subject& subject) const {
   return FaceDrawnIn(entry, subject, space);
+}
+
+bool ToolRow::FaceDrawnFor(const ToolRowButton& entry, const Subject& subject) const {
+  return FaceDrawnIn(entry, subject, SpaceOf(subject));
+}
+
+bool ToolRow::ParseSubject(const QString& text, Subject& subject) {
+  const qsizetype slash = text.indexOf(QLatin1Char('/'));
+  SubjectKind kind = SubjectKind::Nothing;
+  if (!SubjectKindFromName(slash < 0 ? text : text.left(slash), kind)) return false;
+  subject = Subject();
+  subject.kind = kind;
+  if (slash >= 0) subject.space = text.mid(slash + 1);
+  return true;
+}
+
+QString ToolRow::SpaceOf(const Subject& subject) {
+  switch (subject.kind) {
+    case SubjectKind::Nothing:
+    case SubjectKind::Part:
+    case SubjectKind::Body:
+    case SubjectKind::Face:
+    case SubjectKind::Edge:
+      return QStringLiteral("Model");
+    case SubjectKind::Assembly:
+    case SubjectKind::Joint:
+      return subject.space == QLatin1String("Test") ? QStringLiteral("Test") : QStringLiteral("Assemble");
+    case SubjectKind::StudySetup:
+    case SubjectKind::StudyRunning:
+    case SubjectKind::StudyResult:
+      return subject.space;
+    case SubjectKind::Media:
+      return QStringLiteral("Media");
+    case SubjectKind::SketchOpen:
+    case SubjectKind::SketchEntities:
+    case SubjectKind::PlanStep:
+    case SubjectKind::Scan:
+      break;
+  }
+  return QString();
 }
 
 QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) {
@@ -923,6 +977,31 @@ void ToolRow::SetMemberChecked(const QString& id, bool on) {
   const QSignalBlocker quiet(entry->item.data());
   entry->item->setCheckable(true);
   entry->item->setChecked(on);
+}
+
+void ToolRow::SetMemberTip(const QString& id, const QString& tip) {
+  ToolRowButton* entry = Find(id);
+  if (entry && entry->item && entry->ready) entry->item->setToolTip(tip);
+}
+
+void ToolRow::ClearGroup(const QString& groupId) {
+  ToolRowButton* group = Find(groupId);
+  if (!group) return;
+  const QStringList gone = group->members;
+  group->members.clear();
+  group->current.clear();
+  QMenu* menu = group->button ? group->button->menu() : nullptr;
+  for (qsizetype i = buttons.size() - 1; i >= 0; --i) {
+    if (!gone.contains(buttons[i].id)) continue;
+    if (QAction* item = buttons[i].item) {
+      item->deleteLater();
+      if (menu) menu->removeAction(item);
+    }
+    buttons.removeAt(i);
+  }
+  // The entries after those taken out moved up: every place is worked out again.
+  PlaceAll();
+  NoteGroup(groupId);
 }
 
 // ---- Builders ----

@@ -92,6 +92,8 @@ class ToolRow : public QToolBar {
   static bool InSpace(const ToolRowButton& entry, const Subject& subject, const QString& space);
   static bool FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, const QString& space);
   bool FaceDrawn(const ToolRowButton& entry, const Subject& subject) const;
+  // As drawn in the subject's own space (SpaceOf), for a subject that is not the row's.
+  bool FaceDrawnFor(const ToolRowButton& entry, const Subject& subject) const;
   static QString WhyNotHere(const ToolRowButton& entry, const Subject& subject);
   static QStringList StandaloneKinds();
 
@@ -110,6 +112,14 @@ class ToolRow : public QToolBar {
   static QString WhyNoCoincident();
   static QString WhyNoSketchFace();
   static QString WhyNoLiveSection();
+
+  // ---- A subject given as text ----
+  // A kind's name, optionally followed by "/" and a space ("Assembly/Test"); false, and
+  // the subject untouched, when the text before the first "/" names no kind.
+  static bool ParseSubject(const QString& text, Subject& subject);
+  // The workspace a subject belongs to: "Model" for the model kinds, "Test" or "Assemble"
+  // for the assembly kinds, the study kinds' own space, "Media"; empty for the rest.
+  static QString SpaceOf(const Subject& subject);
 
   // ---- Entries made when first wanted ----
   // build makes entries that the row draws only for some subjects or workspaces. It runs
@@ -139,6 +149,7 @@ class ToolRow : public QToolBar {
   bool CanPress(const QString& id, QString& why) const;
   // The New Body entry of a kind, placed by numbers or not; the On Face entry.
   bool PressBody(const QString& kind, bool byNumbers, QString& why);
+  bool CanSketchFace(QString& why) const;
   bool PressSketchFace(QString& why);
   // The Sketch menu's entries: "able to act" or "greyed", the text, the reason.
   QStringList SketchMenuSaid() const;
@@ -148,6 +159,11 @@ class ToolRow : public QToolBar {
   // ---- Noting ----
   void Note(const QString& id, bool ready, const QString& why);
   void NoteGroup(const QString& groupId);
+  // The On Face entry of the Sketch menu with the reason row under it, and the entry
+  // "Sketch on Face".
+  void NoteSketchFace(bool ready, const QString& why);
+  // The New Body entry of one kind; its By Numbers entry keeps its own verdict.
+  void NoteBody(const QString& kind, bool ready, const QString& why);
   void NoteMirrors();
   // One mirror's state from its source, as NoteMirrors does for every one.
   void NoteMirror(qsizetype index);
@@ -160,6 +176,28 @@ class ToolRow : public QToolBar {
   void SetDisplayRows(const QList<QAction*>& rows);
   void SetChecked(const QString& id, bool on);
   void SetMemberChecked(const QString& id, bool on);
+  // A ready member's tooltip; a greyed one keeps its reason.
+  void SetMemberTip(const QString& id, const QString& tip);
+  // Takes every member out of the group and its menu; the group is then greyed.
+  void ClearGroup(const QString& groupId);
+
+  // ---- Readouts ----
+  // Lines read "%1\t%2\t%3": "able to act" or "greyed" by the noted verdict, the label,
+  // the reason. Those about the whole row or a subject given as text first make what
+  // still waits to be made, so that a workspace not yet shown reads as it will be drawn.
+  QStringList Said() const;
+  QStringList SaidFor(const QString& subject) const;
+  QStringList RowFor(const QString& subject) const;
+  QStringList FacesFor(const QString& subject) const;
+  QStringList PanelsFor(const QString& subject) const;
+  // Refills the panel's command menu, then reads it.
+  QStringList PanelListSaid(const QString& panelName);
+  QStringList SubjectsWithARow() const;
+  QStringList Labels() const;
+  QStringList ViewLabels() const;
+  QStringList BodyMenuSaid() const;
+  // The row does not fit: its extension button shows.
+  bool Overflowing() const;
 
   // ---- Builders ----
   // sizeWhenDrawn: the caller draws the entry at once, and its face is sized when first
@@ -193,8 +231,9 @@ class ToolRow : public QToolBar {
   QList<BodyMenuItem> bodyItems;
   QList<ToolRowButton> buttons;
   QList<ToolRowButton> views;
-  // Where each id sits in buttons (0 and up) or views (-1 and down): entries are only
-  // ever appended, and a window's rows look ids up thousands of times while it is built.
+  // Where each id sits in buttons (0 and up) or views (-1 and down), as a window's rows
+  // look ids up thousands of times while it is built. Kept as entries are appended, and
+  // made anew when ClearGroup takes entries out.
   QHash<QString, qsizetype> places;
   QList<Panel> panels;
   int currentPanel = -1;
@@ -226,6 +265,8 @@ class ToolRow : public QToolBar {
   // True when the id was waiting to be made and now is.
   bool MadeOnAsking(const QString& id);
   void MakeWaiting(qsizetype index);
+  // Makes everything still waiting, for the readouts of the whole row.
+  void MakeAllWaiting() const;
   QList<Later> later;
   void BuildContents(QWidget* viewHome);
   void BuildNewBodyMenus(QToolButton* face);
@@ -239,6 +280,11 @@ class ToolRow : public QToolBar {
   static void SizeFace(QWidget* box, QToolButton* face, const QString& shown, bool withMenu);
   static void SizeWhenDrawn(const ToolRowButton& entry);
   void NotePlace(const QString& id);
+  void PlaceAll();
+  // The tooltip set on a menu entry; empty where none was set, where Qt would give the
+  // entry's own text in its place.
+  static QString TipSet(const QAction* entry);
+  static QString MenuLine(const QAction* action, const QString& suffix);
 };
 
 // "tool-row.%1": the slug of the id, or of its two halves joined by a point when it

@@ -2,6 +2,7 @@
 
 #include "assist/HandOverlay.h"
 #include "assist/ModelHand.h"
+#include "commands/ToolRow.h"
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -236,3 +237,33 @@ QImage MainWindow::AsDrawn() const {
   painter.end();
   return picture;
 }
+
+// The tool row's readouts under the window's own names; each answers empty, or false,
+// while the window has no tool row.
+QStringList MainWindow::ToolRowSaid() const { return toolRow ? toolRow->Said() : QStringList(); }
+
+QStringList MainWindow::ToolRowSaidFor(const QString& subject) const {
+  return toolRow ? toolRow->SaidFor(subject) : QStringList();
+}
+
+QStringList MainWindow::ToolRowFor(const QString& subject) const {
+  return toolRow ? toolRow->RowFor(subject) : QStringList();
+}
+
+QStringList MainWindow::ToolRowPanelsFor(const QString& subject) const {
+  return toolRow ? toolRow->PanelsFor(subject) : QStringList();
+}
+
+QStringList MainWindow::ToolRowPanelList(const QString& panelName) {
+  return toolRow ? toolRow->PanelListSaid(panelName) : QStringList();
+}
+
+QStringList MainWindow::ToolRowFacesFor(const QString& subject) const {
+  return toolRow ? toolRow->FacesFor(subject) : QStringList();
+}
+
+QStringList MainWindow::ToolRowSubjects() const { return toolRow ? toolRow->SubjectsWithARow() : QStringList(); }
+
+bool MainWindow::ToolRowOverflowing() const { return toolRow && toolRow->Overflowing(); }
+
+QStringList MainWindow::BodyMenuSaid() const { return toolRow ? toolRow->BodyMenuSaid() : QStringList(); }

@@ -4,6 +4,7 @@
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
+#include "engine/EngineSession.h"
 #include "sketch/SketchPanel.h"
 #include "studies/StudySheet.h"
 #include "studies/StudyPanel.h"
@@ -19,45 +20,51 @@
 SubjectFacts MainWindow::SubjectFactsNow() const {
   SubjectFacts facts;
   facts.workspace = CurrentWorkspace();
-  // An open scan is read from the scan workbench; until it joins the window it reads as
-  // none.
   facts.sketchOpen = SketchOpen();
   if (facts.sketchOpen && viewport) {
-    facts.sketchEntitiesPicked = int(viewport->SketchPicksNow().size());
+    facts.sketchPicked = qint32(viewport->SketchPicksNow().size());
     if (sketchPanel) facts.sketchName = sketchPanel->WantedName();
   }
-  facts.stressRunning = studyPanel && studyPanel->SolveRunning();
+  facts.strengthRunning = studyPanel && studyPanel->SolveRunning();
   facts.thermalRunning = thermalPanel && thermalPanel->SolveRunning();
   // A results page counts only while it holds a result, not a refusal or the empty page.
   if (StudySheetShowing() && studySheet && studySheet->HoldsResult()) {
     facts.resultShown = true;
-    facts.resultKind = QStringLiteral("Strength");
+    facts.resultStudy = QStringLiteral("Strength");
   } else if (ThermalSheetShowing() && thermalSheet && thermalSheet->HoldsResult()) {
     facts.resultShown = true;
-    facts.resultKind = QStringLiteral("Thermal");
+    facts.resultStudy = QStringLiteral("Thermal");
   } else if (const FieldColumn* shown = viewport ? viewport->FieldShown() : nullptr) {
     facts.resultShown = true;
-    facts.resultKind = shown->name.startsWith(QLatin1String("temperature")) ? QStringLiteral("Thermal")
-                                                                           : QStringLiteral("Strength");
+    facts.resultStudy = shown->name.startsWith(QLatin1String("temperature")) ? QStringLiteral("Thermal")
+                                                                            : QStringLiteral("Strength");
   }
   facts.pickedSinceResult = facts.resultShown && PickMarkNow() != fieldPickMark;
   if (viewport) {
-    facts.partsInView = int(viewport->Parts().size());
+    facts.partCount = qint32(viewport->Parts().size());
     facts.partName = viewport->PartName();
   }
-  facts.specNode = heldNode.isEmpty() ? partInHand.nodeAddress : heldNode;
+  // The body in hand: the one the last add request placed, else the part's first body,
+  // for as long as the part session lives.
+  if (session && session->alive) facts.bodyAddress = partInHand.nodeAddress;
   if (pickedEdge >= 1) {
-    facts.pickedEdge = pickedEdge;
+    facts.edge = pickedEdge;
     if (const PartSubshape* edge = EdgeByIndex(subshapes, pickedEdge)) facts.edgeToken = edge->token;
   }
-  facts.pickedFace = viewport ? viewport->LitFace() : -1;
-  if (facts.pickedFace >= 1) facts.faceToken = TokenOfFace(subshapes, facts.pickedFace);
+  facts.face = viewport ? viewport->LitFace() : -1;
+  if (facts.face >= 1) facts.faceToken = TokenOfFace(subshapes, facts.face);
+  if (const ScanDoc* scan = viewport ? viewport->ScanDocNow() : nullptr; scan && !scan->mesh.vertices.empty()) {
+    facts.scanShown = true;
+    facts.scanName = scan->name;
+  }
   return facts;
 }
 
+Subject ResolveSubject(const MainWindow& window) { return ResolveSubject(window.SubjectFactsNow()); }
+
 void MainWindow::NoteSubjectNow() {
   NoteTimeline();
-  const Subject next = ResolveSubject(SubjectFactsNow());
+  const Subject next = ResolveSubject(*this);
   if (toolRow) {
     const QString space = CurrentWorkspace();
     toolRow->Follow(AssistShowing() || OnHomePage(),

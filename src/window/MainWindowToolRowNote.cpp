@@ -96,15 +96,7 @@ void MainWindow::NoteToolRow() {
   // 6: the bodies a sketch makes.
   for (const QString& kind : SketchKinds()) {
     const QString why = WhySketchCannotMake(kind);
-    for (const ToolRow::BodyMenuItem& item : std::as_const(row->bodyItems)) {
-      if (item.kind != kind) continue;
-      for (QAction* action : {item.place, item.byNumbers}) {
-        if (!action) continue;
-        action->setEnabled(why.isEmpty());
-        action->setToolTip(why);
-        action->setStatusTip(why);
-      }
-    }
+    row->NoteBody(kind, why.isEmpty(), why);
   }
 
   // 7: a sketch on the picked face, or on the face of the picked vertex.
@@ -117,7 +109,7 @@ void MainWindow::NoteToolRow() {
   if (!alive) sketchWhy = notAlive;
   else if (faceToken.isEmpty()) sketchWhy = ToolRow::WhyNoSketchFace();
   else if (refusedHere) sketchWhy = sketchFaceRefusal;
-  row->Note(QStringLiteral("Sketch on Face"), sketchWhy.isEmpty(), sketchWhy);
+  row->NoteSketchFace(sketchWhy.isEmpty(), sketchWhy);
 
   // 8-11: the study doors on faces.
   const QString restraint = WhyNoFaceDoor(QStringLiteral("restraint"));

@@ -1,9 +1,11 @@
 #include "KeskTest.h"
 
 #include "commands/ToolRow.h"
+#include "window/PartSession.h"
 
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
@@ -194,6 +196,231 @@ class ToolRowTest : public QObject {
     QFETCH(int, subject);
     QFETCH(QString, sentence);
     QCOMPARE(ToolRow::WhyNotHere(Entry(kinds), Of(K(subject))), sentence);
+  }
+
+  void spaceOf_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("space");
+    QTest::addColumn<QString>("spaceOf");
+    QTest::newRow("nothing") << int(K::Nothing) << "Strength" << "Model";
+    QTest::newRow("edge") << int(K::Edge) << "" << "Model";
+    QTest::newRow("assembly") << int(K::Assembly) << "" << "Assemble";
+    QTest::newRow("assembly in Test") << int(K::Assembly) << "Test" << "Test";
+    QTest::newRow("joint in test, lower case") << int(K::Joint) << "test" << "Assemble";
+    QTest::newRow("a solve of no study") << int(K::StudyRunning) << "" << "";
+    QTest::newRow("a thermal result") << int(K::StudyResult) << "Thermal" << "Thermal";
+    QTest::newRow("a setup keeps any space") << int(K::StudySetup) << "Desk" << "Desk";
+    QTest::newRow("media") << int(K::Media) << "Strength" << "Media";
+    QTest::newRow("an open sketch") << int(K::SketchOpen) << "Model" << "";
+    QTest::newRow("a plan step") << int(K::PlanStep) << "" << "";
+    QTest::newRow("a scan") << int(K::Scan) << "" << "";
+    QTest::newRow("no kind") << 15 << "Model" << "";
+  }
+  void spaceOf() {
+    QFETCH(int, kind);
+    QFETCH(QString, space);
+    QFETCH(QString, spaceOf);
+    QCOMPARE(ToolRow::SpaceOf(Of(K(kind), space)), spaceOf);
+  }
+
+  void parseSubject_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("parses");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("space");
+    QTest::newRow("a kind") << "Face" << true << int(K::Face) << "";
+    QTest::newRow("a kind and a space") << "Assembly/Test" << true << int(K::Assembly) << "Test";
+    QTest::newRow("a second slash stays") << "StudySetup/Strength/x" << true << int(K::StudySetup) << "Strength/x";
+    QTest::newRow("a slash and nothing") << "Media/" << true << int(K::Media) << "";
+    QTest::newRow("lower case") << "face" << false << 0 << "";
+    QTest::newRow("a blank before") << " Face" << false << 0 << "";
+    QTest::newRow("a space without a kind") << "/Test" << false << 0 << "";
+    QTest::newRow("empty") << "" << false << 0 << "";
+  }
+  void parseSubject() {
+    QFETCH(QString, text);
+    QFETCH(bool, parses);
+    QFETCH(int, kind);
+    QFETCH(QString, space);
+    Subject before = Of(K::Edge, "Model");
+    before.name = "edge:Line:4";
+    before.detail = "peak";
+    before.count = 1;
+    Subject read = before;
+    QCOMPARE(ToolRow::ParseSubject(text, read), parses);
+    if (!parses) {
+      QCOMPARE(read, before);
+      return;
+    }
+    // Read from text, a subject has a kind and a space, and nothing else.
+    QCOMPARE(read, Of(K(kind), space));
+  }
+
+  // The reason row under On Face shows only while the entry is greyed with a reason.
+  void theSketchFaceNote_data() {
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<bool>("rowShown");
+    QTest::newRow("greyed without a reason") << false << "" << false;
+    QTest::newRow("greyed with a reason") << false << "the session refused a sketch on face 7" << true;
+    QTest::newRow("ready, a reason passed all the same") << true << "ignored" << false;
+  }
+  void theSketchFaceNote() {
+    QFETCH(bool, ready);
+    QFETCH(QString, why);
+    QFETCH(bool, rowShown);
+    Row r;
+    r.row->NoteSketchFace(ready, why);
+    QCOMPARE(r.row->sketchOnFace->isEnabled(), ready);
+    QCOMPARE(r.row->sketchOnFaceWhy->isVisible(), rowShown);
+    if (rowShown) QCOMPARE(r.row->sketchOnFaceWhy->text(), why);
+    // Greyed without a reason, the entry says none, not its own label.
+    QString said = "kept";
+    QCOMPARE(r.row->CanSketchFace(said), ready);
+    QCOMPARE(said, ready ? QString() : why);
+    QCOMPARE(r.row->PressSketchFace(said), ready);
+    if (!ready) QCOMPARE(said, why);
+    QCOMPARE(r.row->Find("Sketch on Face")->ready, ready);
+    QCOMPARE(r.row->Find("Sketch on Face")->why, ready ? QString() : why);
+
+    // A row without the entry notes nothing and says so when asked.
+    r.row->sketchOnFace = nullptr;
+    r.row->NoteSketchFace(!ready, "other");
+    QCOMPARE(r.row->Find("Sketch on Face")->ready, ready);
+    QVERIFY(!r.row->CanSketchFace(said));
+    QCOMPARE(said, QStringLiteral("this row has no On Face entry"));
+  }
+
+  // A body kind is noted on its New Body entry alone; its By Numbers entry keeps the
+  // verdict it was made with, and the menu reads back entry by entry.
+  void theNewBodyMenu() {
+    Row r;
+    const QStringList made = r.row->BodyMenuSaid();
+    QCOMPARE(made.size(), 25);
+    QCOMPARE(made.first(), QStringLiteral("able to act\tBox\t"));
+    QCOMPARE(made.at(4), QStringLiteral("greyed\tTube\t") + WhyKindNeedsMore("Tube"));
+    QCOMPARE(made.at(12), QStringLiteral("able to act\tBox, by numbers\t"));
+    QCOMPARE(made.at(20), QStringLiteral("greyed\tRevolve, by numbers\t") + WhyNumbersCannot("Revolve"));
+    QCOMPARE(made.last(), QStringLiteral("able to act\tAll Kinds...\t"));
+
+    r.row->NoteBody("REVOLVE", true, "ignored");
+    QAction* revolve = r.row->BodyPlaceItem("revolve");
+    QVERIFY(revolve->isEnabled());
+    QSignalSpy wanted(r.row.get(), &ToolRow::BodyWanted);
+    QString why;
+    QVERIFY(r.row->PressBody("Revolve", false, why));
+    QCOMPARE(wanted.count(), 1);
+    r.row->NoteBody("Box", false, "needs  a sketch open");
+    QVERIFY(!r.row->BodyPlaceItem("box")->isEnabled());
+    QCOMPARE(r.row->BodyPlaceItem("box")->statusTip(), QStringLiteral("needs  a sketch open"));
+    QVERIFY(!r.row->PressBody("box", false, why));
+    QCOMPARE(why, QStringLiteral("needs  a sketch open"));
+    QVERIFY(r.row->PressBody("box", true, why));
+
+    QStringList now = made;
+    now[0] = QStringLiteral("greyed\tBox\tneeds  a sketch open");
+    now[8] = QStringLiteral("able to act\tRevolve\t");
+    QCOMPARE(r.row->BodyMenuSaid(), now);
+  }
+
+  void memberTipsAndClearedGroups() {
+    Row r;
+    // A greyed member keeps its reason as tip; a ready one takes the tip given.
+    r.row->SetMemberTip("Fuse", "fuses two bodies");
+    QCOMPARE(r.row->MemberItem("Fuse")->toolTip(), ToolRow::WhyNoSessionYet());
+    r.row->Note("Fuse", true, QString());
+    r.row->SetMemberTip("Fuse", "fuses two bodies");
+    QCOMPARE(r.row->MemberItem("Fuse")->toolTip(), QStringLiteral("fuses two bodies"));
+
+    r.row->AddGroup("Result", {K::StudyResult}, false, "Result");
+    r.row->AddPlainInGroup("Result", "Result/Stress", "Stress", true);
+    r.row->AddPlainInGroup("Result", "Result/Strain", "Strain", true);
+    r.row->AddCommand("After", QString(), {K::StudyResult}, QString(), "After the group");
+    const QPointer<QAction> stress = r.row->MemberItem("Result/Stress");
+    r.row->ClearGroup("Result");
+    QVERIFY(!r.row->Find("Result/Stress"));
+    QVERIFY(!r.row->Find("Result/Strain"));
+    QCOMPARE(r.row->Find("After")->label, QStringLiteral("After the group"));
+    QCOMPARE(r.row->Find("Spec")->label, QStringLiteral("Edit Part"));
+    QCOMPARE(r.row->Find("Iso")->label, QStringLiteral("Iso"));
+    const ToolRowButton* group = r.row->Find("Result");
+    QVERIFY(group->members.isEmpty());
+    QVERIFY(group->current.isEmpty());
+    QVERIFY(!group->ready);
+    QCOMPARE(group->why, QString());
+    QVERIFY(group->button->menu()->actions().isEmpty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!stress);
+    // The group takes members again, found where they now stand.
+    r.row->AddPlainInGroup("Result", "Result/Stress", "Stress", true);
+    QCOMPARE(r.row->MembersOf("Result"), QStringList{"Result/Stress"});
+    QCOMPARE(r.row->Find("Result/Stress")->group, QStringLiteral("Result"));
+    QVERIFY(r.row->Find("Result")->ready);
+  }
+
+  // Drawn in the subject's own space, not the row's.
+  void faceDrawnForTheSubjectsSpace() {
+    Row r;
+    r.row->SetSpace("Strength");
+    const ToolRowButton& extrude = *r.row->Find("Extrude");
+    QVERIFY(!r.row->FaceDrawn(extrude, Of(K::Part)));
+    QVERIFY(r.row->FaceDrawnFor(extrude, Of(K::Part)));
+    const ToolRowButton& fixed = *r.row->Find("Fixed Support");
+    QVERIFY(r.row->FaceDrawn(fixed, Of(K::StudySetup, "Thermal")));
+    QVERIFY(!r.row->FaceDrawnFor(fixed, Of(K::StudySetup, "Thermal")));
+    QVERIFY(r.row->FaceDrawnFor(fixed, Of(K::StudySetup, "Strength")));
+  }
+
+  void readoutsOfTheRow() {
+    Row r;
+    r.row->Note("Fillet", false, ToolRow::WhyNoFillet());
+    const QStringList said = r.row->Said();
+    QCOMPARE(said.first(), QStringLiteral("able to act\tExtrude\t"));
+    QVERIFY(said.contains(QStringLiteral("greyed\tFillet\tFillet: no edges selected.")));
+    // Groups are said through their members.
+    QVERIFY(!said.contains(QStringLiteral("greyed\tBoolean\tNo editable part. Open a part or create a body.")));
+    QVERIFY(said.contains(QStringLiteral("greyed\tFuse\tNo editable part. Open a part or create a body.")));
+    QCOMPARE(said.mid(said.size() - 15, 2), (QStringList{"able to act\tFit\t", "able to act\tIso\t"}));
+    QCOMPARE(said.at(said.size() - 5), QStringLiteral("greyed\tSection\t") + ToolRow::WhyNoLiveSection());
+    QCOMPARE(r.row->ViewLabels().size(), 15);
+    QCOMPARE(r.row->Labels().size(), said.size() - 15);
+    QCOMPARE(r.row->Labels().mid(0, 4), (QStringList{"Extrude", "New Body", "Create Sketch", "On Face"}));
+
+    for (const char* text : {"face", "", "Faces"}) {
+      QVERIFY(r.row->SaidFor(text).isEmpty());
+      QVERIFY(r.row->RowFor(text).isEmpty());
+      QVERIFY(r.row->FacesFor(text).isEmpty());
+      QVERIFY(r.row->PanelsFor(text).isEmpty());
+    }
+    // For a face: the model panels as the Model workspace draws them, entries kept off
+    // the row in brackets, and no line for a panel of study entries only.
+    QCOMPARE(r.row->PanelsFor("Face"),
+             (QStringList{"SKETCH: Create Sketch, (On Face)", "CREATE: Extrude, New Body, Hole",
+                          "MODIFY: Fillet, Boolean, Shell, Move, (Edit Part)", "PATTERN: Pattern",
+                          "INSPECT: Measure, (Window Select)", "INSERT: Import", "STUDY: Study",
+                          "CONSTRUCT: Offset Plane"}));
+    QCOMPARE(r.row->PanelsFor("StudySetup"),
+             (QStringList{"LOADS: Force, Pressure, Thermal Loads", "SUPPORTS: Fixed, (Pin), (Frictionless)"}));
+    QCOMPARE(r.row->FacesFor("StudySetup/Thermal"), QStringList{"Thermal Loads"});
+    // The group's face is drawn; the row is told through its members.
+    QCOMPARE(r.row->RowFor("StudySetup/Thermal"),
+             (QStringList{"Temperature", "Convection", "Heat Source", "Heat Flux", "Radiation"}));
+
+    const QStringList subjects = r.row->SubjectsWithARow();
+    QCOMPARE(subjects, (QStringList{"Nothing", "Part", "Body", "Face", "Face/Strength", "StudySetup/Strength",
+                                    "StudyResult/Strength", "Face/Thermal", "StudySetup/Thermal",
+                                    "StudyResult/Thermal", "Edge"}));
+    for (const QString& text : subjects) {
+      Subject read;
+      QVERIFY2(ToolRow::ParseSubject(text, read), qPrintable(text));
+    }
+
+    r.row->ShowFor(Of(K::Part));
+    QCOMPARE(r.row->PanelListSaid("MODIFY"),
+             (QStringList{"Fillet", "Chamfer", "Variable Fillet...", "-", "Fuse", "Cut", "Common", "Compound", "XOR",
+                          "Slice", "-", "Shell", "Thicken", "Split Face", "Draft", "3D Offset", "Scaled", "-",
+                          "Move"}));
+    QVERIFY(r.row->PanelListSaid("Modify").isEmpty());
   }
 
   void notingAndPressing() {

@@ -1,9 +1,11 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
+#include "ScanTestKit.h"
 
 #include "assist/SlmState.h"
 #include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
+#include "engine/EngineSession.h"
 #include "sketch/SketchPanel.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
@@ -64,9 +66,9 @@ class MainWindowSubjectTest : public QObject {
     if (withField) QVERIFY2(window.PickFieldColumn(1, reason), qPrintable(reason));
     SubjectFacts facts = window.SubjectFactsNow();
     QCOMPARE(facts.resultShown, withField);
-    QCOMPARE(facts.resultKind, kind);
+    QCOMPARE(facts.resultStudy, kind);
     QVERIFY(!facts.pickedSinceResult);
-    QCOMPARE(facts.pickedFace, -1);
+    QCOMPARE(facts.face, -1);
 
     // The viewport's own part, with its faces, for a pick.
     QVERIFY2(window.viewport->ShowPreview(folder.filePath("bracket.stl"), "bracket", ResultsTetraRuns(), reason),
@@ -78,9 +80,9 @@ class MainWindowSubjectTest : public QObject {
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Face);
     facts = window.SubjectFactsNow();
     QCOMPARE(facts.pickedSinceResult, withField);
-    QCOMPARE(facts.pickedFace, 2);
+    QCOMPARE(facts.face, 2);
     QCOMPARE(facts.faceToken, QString("face:2"));
-    QCOMPARE(facts.partsInView, 1);
+    QCOMPARE(facts.partCount, 1);
     QCOMPARE(ResolveSubject(facts).kind, SubjectKind::Face);
   }
 
@@ -116,7 +118,7 @@ class MainWindowSubjectTest : public QObject {
     }
     const SubjectFacts facts = window.SubjectFactsNow();
     QCOMPARE(facts.resultShown, holds);
-    QCOMPARE(facts.resultKind, kind);
+    QCOMPARE(facts.resultStudy, kind);
   }
 
   // An open sketch tells how many of its entities are picked and the name typed for it.
@@ -125,18 +127,35 @@ class MainWindowSubjectTest : public QObject {
     SubjectFacts facts = window.SubjectFactsNow();
     QVERIFY(!facts.sketchOpen);
     window.viewport->SetSketchPicks({1, 4});
-    QCOMPARE(window.SubjectFactsNow().sketchEntitiesPicked, 0);
+    QCOMPARE(window.SubjectFactsNow().sketchPicked, 0);
     window.viewport->StartSketch(SketchPlane::XY);
     window.sketchPanel->SetName("  Rib profile ");
     window.viewport->SetSketchPicks({1, 4, 6});
     facts = window.SubjectFactsNow();
     QVERIFY(facts.sketchOpen);
-    QCOMPARE(facts.sketchEntitiesPicked, 3);
+    QCOMPARE(facts.sketchPicked, 3);
     QCOMPARE(facts.sketchName, QString("Rib profile"));
   }
 
+  // A scan with a mesh in the viewport is the subject when nothing else is.
+  void aScanInTheViewport() {
+    QTemporaryDir folder;
+    QVERIFY(ScanTestKit::WriteScanSheet(folder.filePath("sheet.obj"), 0, 0, 10, 5, 1));
+    MainWindow window;
+    QVERIFY(!window.SubjectFactsNow().scanShown);
+    QString reason;
+    QVERIFY2(window.viewport->LoadScan(folder.filePath("sheet.obj"), reason), qPrintable(reason));
+    const SubjectFacts facts = window.SubjectFactsNow();
+    QVERIFY(facts.scanShown);
+    QCOMPARE(facts.scanName, QString("sheet.obj"));
+    window.NoteSubjectNow();
+    QCOMPARE(window.subjectNow.kind, SubjectKind::Scan);
+    QCOMPARE(window.subjectNow.name, QString("sheet.obj"));
+  }
+
   // A subject that did not change is not announced again; the Assist workspace gives
-  // the tool row the Model space.
+  // the tool row the Model space, and the body in hand counts while the part session
+  // lives.
   void subjectAnnouncedOncePerChange() {
     MainWindow window;
     QVERIFY(window.workspaces);
@@ -146,17 +165,41 @@ class MainWindowSubjectTest : public QObject {
     window.partSpec = QJsonObject{{"name", "plate"}};
     window.partInHand.nodeAddress = "solid";
     window.NoteSubjectNow();
+    QCOMPARE(changed.size(), 0);
+    auto* session = new EngineSession(&window);
+    session->alive = true;
+    window.session = session;
+    window.NoteSubjectNow();
     window.NoteSubjectNow();
     QCOMPARE(changed.size(), 1);
     const Subject said = changed.first().first().value<Subject>();
-    QCOMPARE(said.kind, SubjectKind::Part);
-    QCOMPARE(said.space, QString("Model"));
+    QCOMPARE(said.kind, SubjectKind::Body);
+    QCOMPARE(said.name, QString("solid"));
+    QCOMPARE(said.space, QString());
     QCOMPARE(window.toolRow->space, QString("Model"));
-    window.partInHand.nodeAddress.clear();
-    window.partSpec = QJsonObject();
+    QCOMPARE(ResolveSubject(window), said);
+    session->alive = false;
     window.NoteSubjectNow();
     QCOMPARE(changed.size(), 2);
     QCOMPARE(changed.last().first().value<Subject>().kind, SubjectKind::Nothing);
+  }
+
+  // In the Simulation workspace the subject is the study being set up, whatever is loaded
+  // or picked: the row's greyed Solve says why it cannot solve, not that it does not fit.
+  void theSimulationWorkspaceSetsAStudyUp() {
+    MainWindow window;
+    window.workspaces->SwitchTo("Strength");
+    window.ShowViewportPage();
+    window.NoteSubjectNow();
+    QCOMPARE(window.subjectNow.kind, SubjectKind::StudySetup);
+    QCOMPARE(window.subjectNow.space, QString("Strength"));
+    const ToolRowButton* solve = window.toolRow->Find("Strength/Run");
+    QVERIFY(solve && solve->box);
+    QVERIFY(!solve->box->isHidden());
+    QVERIFY(window.toolRow->panels.at(solve->panel).action->isVisible());
+    QVERIFY(!solve->ready);
+    QVERIFY(!solve->why.isEmpty());
+    QCOMPARE(solve->box->toolTip(), solve->why);
   }
 
   // The assistant's subject: the project item by its name, else the item open now, and

@@ -3,6 +3,7 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"
 
@@ -11,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -178,6 +180,64 @@ class MainWindowToolRowNoteTest : public QObject {
     window.ForgetEdgePick();
     QCOMPARE(window.pickedVertex, -1);
     QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
+  }
+
+  // Sketching on a face is noted on the Sketch menu's On Face entry, whose reason row
+  // follows the face picked; the bodies a sketch makes are noted on their New Body
+  // entries, their By Numbers entries keeping their own reasons.
+  void theFaceToSketchOnAndTheBodiesOfASketch() {
+    MainWindow window;
+    ToolRow* row = window.toolRow;
+    const QString noPart = QStringLiteral("no part is open on a kernel session in this window");
+    window.NoteToolRow();
+    QVERIFY(!row->sketchOnFace->isEnabled());
+    QVERIFY(row->sketchOnFaceWhy->isVisible());
+    QCOMPARE(row->sketchOnFaceWhy->text(), noPart);
+    QString why;
+    QVERIFY(!row->CanSketchFace(why));
+    QCOMPARE(why, noPart);
+    QAction* revolve = row->BodyPlaceItem(QStringLiteral("Revolve"));
+    QVERIFY(!revolve->isEnabled());
+    QCOMPARE(revolve->statusTip(), noPart);
+    QCOMPARE(row->bodyItems.at(8).byNumbers->toolTip(), WhyNumbersCannot(QStringLiteral("Revolve")));
+
+    ToolRowNoteSession(window, true, QString());
+    window.partInHand.lastAnswer = QJsonObject{{QStringLiteral("done"), true}};
+    window.subshapes = {ToolRowNoteSubshape(QStringLiteral("vertex"), 3, QStringLiteral("vertex:3")),
+                        ToolRowNoteSubshape(QStringLiteral("vertex"), 4, QStringLiteral("vertex:4"))};
+    window.NoteToolRow();
+    QCOMPARE(row->sketchOnFaceWhy->text(), ToolRow::WhyNoSketchFace());
+    QVERIFY(row->sketchOnFaceWhy->isVisible());
+    window.TookVertexPick(3);
+    QVERIFY(row->sketchOnFace->isEnabled());
+    QVERIFY(!row->sketchOnFaceWhy->isVisible());
+    QVERIFY(row->CanSketchFace(why));
+    // The face the session refused keeps its refusal under the entry; another face is free.
+    window.sketchFaceRefused = QStringLiteral("vertex:3");
+    window.sketchFaceRefusal = QStringLiteral("the part session cannot open a sketch on that face");
+    window.NoteToolRow();
+    QVERIFY(!row->sketchOnFace->isEnabled());
+    QVERIFY(row->sketchOnFaceWhy->isVisible());
+    QCOMPARE(row->sketchOnFaceWhy->text(), window.sketchFaceRefusal);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, window.sketchFaceRefusal);
+    window.TookVertexPick(4);
+    QVERIFY(row->sketchOnFace->isEnabled());
+    QVERIFY(!row->sketchOnFaceWhy->isVisible());
+
+    // A line on XZ: a sweep can follow it, a revolve needs it closed.
+    window.viewport->StartSketch(SketchPlane::XZ);
+    window.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    window.NoteToolRow();
+    QAction* sweep = row->BodyPlaceItem(QStringLiteral("Sweep"));
+    QVERIFY(sweep->isEnabled());
+    QCOMPARE(sweep->statusTip(), QString());
+    QVERIFY(!revolve->isEnabled());
+    QCOMPARE(revolve->statusTip(), window.WhySketchCannotMake(QStringLiteral("revolve")));
+    QVERIFY(revolve->statusTip().startsWith(QStringLiteral("needs  a closed chain")));
+    for (const ToolRow::BodyMenuItem& item : row->bodyItems) {
+      QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
+      if (!item.byNumbers->isEnabled()) QCOMPARE(item.byNumbers->toolTip(), WhyNumbersCannot(item.kind));
+    }
   }
 
   // Arming Region stands Measure down by the window's own mark, viewport or not.
