@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "LocalModelTestKit.h"
 
 #include "assist/LocalModelRecord.h"
 
@@ -10,8 +11,6 @@ using LocalModelRecord::Asked;
 using LocalModelRecord::Inputs;
 using LocalModelRecord::View;
 
-Q_DECLARE_METATYPE(LocalModelRecord::Inputs)
-Q_DECLARE_METATYPE(LocalModelRecord::View)
 
 namespace {
 
