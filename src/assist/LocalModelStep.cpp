@@ -126,6 +126,11 @@ QLabel* LocalModelStep::Wrapped(QWidget* parent, const QColor& ink) {
   return label;
 }
 
+void LocalModelStep::Ink(QLabel* label, const QColor& ink) {
+  const QString sheet = Style::Ink(ink, false);
+  if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
+}
+
 QProgressBar* LocalModelStep::Bar(QWidget* parent) {
   auto* bar = new QProgressBar(parent);
   bar->setRange(0, 1000);
@@ -185,8 +190,7 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
     else if (answered)
       ollama = report.ollamaPath.isEmpty() ? QStringLiteral("Not installed") : QStringLiteral("Installed, not open");
     ollamaValue->setText(ollama);
-    ollamaValue->setStyleSheet(
-        Style::Ink(answered && !report.ollamaAnswering ? kLocalStepGrey : kLocalStepLight, false));
+    Ink(ollamaValue, answered && !report.ollamaAnswering ? kLocalStepGrey : kLocalStepLight);
     modelSizeValue->setText(
         view.tier.isEmpty()
             ? QStringLiteral("-")
@@ -201,7 +205,7 @@ void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
   said << QStringLiteral("local\tstate\t%1").arg(view.state);
   saysLabel->setText(WindowWords(view.says));
   saysLabel->setVisible(!view.says.isEmpty());
-  saysLabel->setStyleSheet(Style::Ink(LocalStepGreyState(view.state) ? kLocalStepGrey : kLocalStepLight, false));
+  Ink(saysLabel, LocalStepGreyState(view.state) ? kLocalStepGrey : kLocalStepLight);
   if (!view.says.isEmpty()) said << QStringLiteral("local\tsays\t%1").arg(saysLabel->text());
 
   noteLabel->setText(WindowWords(view.note));

@@ -64,6 +64,9 @@ class LocalModelStep : public QWidget {
   // The pieces the panel and its cards share.
   static QLabel* Wrapped(QWidget* parent, const QColor& ink);
   static QProgressBar* Bar(QWidget* parent);
+  // Colours a label that stays from one redraw to the next; a shown label styled again
+  // with the sheet it has would be polished again for nothing.
+  static void Ink(QLabel* label, const QColor& ink);
   // Lets the button act, or greys it with the reason in the window's words as its
   // tooltip and as the reason the model's hand gives.
   static void Note(QPushButton* button, bool able, const QString& why);

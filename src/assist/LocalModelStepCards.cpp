@@ -35,7 +35,7 @@ void LocalModelStep::DrawCards() {
     general = report.says.size() > 1 ? report.says[1] : QString();
   saysLabel->setText(WindowWords(general));
   saysLabel->setVisible(!general.isEmpty());
-  saysLabel->setStyleSheet(Style::Ink(answered && report.ollamaAnswering ? light : grey, false));
+  Ink(saysLabel, answered && report.ollamaAnswering ? light : grey);
   said << QStringLiteral("local\tollama\t%1").arg(saysLabel->text());
 
   Buttons(nullptr, checkAgainButton, nullptr, panel);
@@ -51,7 +51,9 @@ void LocalModelStep::DrawCards() {
     const QString tier = rung.tier;
     const LocalModelRecord::View view = LocalModelRecord::Step(inputs, tier);
 
-    auto* card = new QFrame(this);
+    // Made in its place: a card moved there from elsewhere in the panel would be styled
+    // twice.
+    auto* card = new QFrame(cardsLayout->parentWidget());
     const QString name = QStringLiteral("LocalRungCard_%1").arg(tier);
     card->setObjectName(name);
     card->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 4px; }")

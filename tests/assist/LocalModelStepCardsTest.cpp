@@ -131,6 +131,11 @@ class LocalModelStepCardsTest : public QObject {
     QVERIFY(cards->said.contains(QStringLiteral("local\tSet Up M\table")));
     QVERIFY(strip->said.contains(QStringLiteral("local\tstate\tstopped")));
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    // Check Again forgets the stopped download at once and asks afresh.
+    cards->checkAgainButton->click();
+    QVERIFY(!setup->inputs.ended);
+    QVERIFY(cards->said.contains(QStringLiteral("local\tcard\tmedium\tqwen2.5:7b\tFits, not downloaded")));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
   }
 };
 
