@@ -2,7 +2,8 @@
 // and a card panel of six sizes and a strip panel draw themselves again from scratch;
 // against building the very same labels, bars and buttons bare from the same line, the
 // floor any panel that redraws per line stands on. A download writes a few lines a
-// second; the panels must leave room for a hundred.
+// second; the panels must leave room for a hundred. The argument 0 times the rebuild
+// alone, 1 the rebuild and the pass of the event loop that lays out and paints it.
 
 #include "assist/LocalModelSetup.h"
 #include "assist/LocalModelStep.h"

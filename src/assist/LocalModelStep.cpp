@@ -51,6 +51,8 @@ LocalModelStep::LocalModelStep(LocalModelSetup* setup, Shape shape, const QStrin
       rowLayout->setSpacing(0);
       rowLayout->addWidget(SheetRows::NameCell(row, QString::fromUtf8(names[i]), false, 160));
       *values[i] = Wrapped(row, kLocalStepLight);
+      // Level with its name, which stands at the top of the row.
+      (*values[i])->setAlignment(Qt::AlignLeft | Qt::AlignTop);
       rowLayout->addWidget(*values[i], 1);
       layout->addWidget(row);
     }
@@ -167,6 +169,7 @@ void LocalModelStep::Redraw() {
 }
 
 void LocalModelStep::DrawStep(const LocalModelRecord::View& view) {
+  if (!setup) return;
   const LocalModelRecord::Inputs& inputs = setup->inputs;
   const LocalModelRecord::Report& report = inputs.report;
   const bool answered = inputs.asked == LocalModelRecord::Asked::Answered;

@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 void LocalModelStep::DrawCards() {
+  if (!setup) return;
   const QColor light(0xc0, 0xc0, 0xc0);
   const QColor grey(0x8a, 0x8f, 0x98);
   const QColor white(0xff, 0xff, 0xff);

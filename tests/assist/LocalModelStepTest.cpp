@@ -385,6 +385,24 @@ class LocalModelStepTest : public QObject {
     setup->inputs = Inputs();
   }
 
+  // A panel whose setup has gone, or never came, draws nothing and its buttons do nothing.
+  void WithoutASetup() {
+    LocalModelStep lone(nullptr, Shape::Facts, QStringLiteral("first-run.local-model"), info, nullptr);
+    QVERIFY(lone.said.isEmpty());
+    Show(LocalStepRunning());
+    QVERIFY(!cards->said.isEmpty());
+    delete setup;
+    setup = nullptr;
+    cards->Redraw();
+    facts->Redraw();
+    QVERIFY(cards->said.isEmpty());
+    QVERIFY(facts->said.isEmpty());
+    facts->setUpButton->click();
+    facts->checkAgainButton->click();
+    QCOMPARE(info->text(), QString());
+    QVERIFY(LocalModelSetup::Instance());
+  }
+
   // Install Ollama hands the one download page to the desktop's opener.
   void InstallOllamaOpensTheDownloadPage() {
     LocalStepOpener opener;
