@@ -160,9 +160,11 @@ int ModelsLocal(const QStringList& args) {
   const QStringList installed = Installed();
   QJsonArray rungs;
   QJsonArray models;
+  // The second sentence is the one about Ollama, true to its state.
   QJsonArray says{"The stand-in engine judges this computer by fixed facts.",
-                  OllamaInstalled() ? "Ollama is installed but does not answer. Start it, then check again."
-                                    : "Ollama is not installed on this computer."};
+                  OllamaAnswering()   ? QString("Ollama answers at %1.").arg(kOllamaEndpoint)
+                  : OllamaInstalled() ? QString("Ollama is installed but does not answer. Start it, then check again.")
+                                      : QString("Ollama is not installed on this computer.")};
   for (const StandinTier& tier : kStandinTiers) {
     const bool present = installed.contains(tier.tier);
     const bool fits = QString(tier.verdict).startsWith("fits");

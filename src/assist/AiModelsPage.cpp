@@ -73,19 +73,9 @@ QLabel* AiModelsGreyLabel(const QString& text, QWidget* parent) {
   return label;
 }
 
-void AiModelsDropHandIds(QObject* object) {
-  if (object->property("handId").isValid()) {
-    object->setProperty("handId", QVariant());
-    ++controlsRevision;
-  }
-  for (QObject* child : object->children()) AiModelsDropHandIds(child);
-}
-
 }  // namespace
 
 QString AiModelsPage::Grey() { return QColor(138, 143, 152).name(); }
-
-QString AiModelsPage::OllamaDownloadPage() { return QStringLiteral("https://ollama.com/download"); }
 
 QLabel* AiModelsPage::Heading(const QString& text, QWidget* parent) {
   auto* label = new QLabel(text, parent);
@@ -98,7 +88,7 @@ void AiModelsPage::Clear(QLayout* layout) {
   if (!layout) return;
   while (QLayoutItem* item = layout->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
-      AiModelsDropHandIds(widget);
+      DropHandIds(widget);
       widget->hide();
       widget->deleteLater();
     } else if (QLayout* inner = item->layout()) {

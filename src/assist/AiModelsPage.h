@@ -64,8 +64,6 @@ class AiModelsPage : public QWidget {
   static void Clear(QLayout* layout);
   // The page's grey for secondary text.
   static QString Grey();
-  // The address that Install Ollama opens.
-  static QString OllamaDownloadPage();
 
   QList<AiTierRow> tiers;
   QString machine;

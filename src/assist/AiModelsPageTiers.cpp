@@ -75,9 +75,9 @@ void AiModelsPage::DrawTiers() {
   ollamaLayout->setContentsMargins(0, 4, 0, 0);
   installOllama = new QPushButton(QStringLiteral("Install Ollama"), ollamaRow);
   HandId(installOllama, QStringLiteral("ai-models.install-ollama"));
-  installOllama->setProperty("opens", OllamaDownloadPage());
-  installOllama->setToolTip(QStringLiteral("Opens %1 in your browser.").arg(OllamaDownloadPage()));
-  connect(installOllama, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(OllamaDownloadPage())); });
+  installOllama->setProperty("opens", LocalModelRecord::OllamaDownloadPage());
+  installOllama->setToolTip(QStringLiteral("Opens %1 in your browser.").arg(LocalModelRecord::OllamaDownloadPage()));
+  connect(installOllama, &QPushButton::clicked, this, [] { QDesktopServices::openUrl(QUrl(LocalModelRecord::OllamaDownloadPage())); });
   ollamaLayout->addWidget(installOllama, 0, Qt::AlignTop);
   ollamaLabel = AiTierLabel(QString(), ollamaRow, QString());
   HandId(ollamaLabel, QStringLiteral("ai-models.ollama"));

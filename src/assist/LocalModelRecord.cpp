@@ -44,6 +44,31 @@ QStringList LocalReportTexts(const QJsonObject& object, const char* name) {
 // The line of a refusal: long lines are quoted only in part.
 QString LocalEventQuoted(const QString& line) { return line.size() > 120 ? line.left(120) : line; }
 
+// Download progress in thousandths, held within 0..1000; nothing is done of nothing.
+int LocalStepPermille(const Event& progress) {
+  if (!(progress.totalBytes > 0)) return 0;
+  const double permille = std::floor(progress.doneBytes / progress.totalBytes * 1000.0);
+  if (std::isnan(permille)) return 0;
+  return int(std::clamp(permille, 0.0, 1000.0));
+}
+
+// The size a view of the whole machine is about: the running or last download's, else
+// the one the engine would set up, else the first downloaded one that still wants
+// registering, else the first downloaded, else the first this computer holds.
+QString LocalStepChosenTier(const Inputs& inputs) {
+  if (inputs.pulling || inputs.ended) return inputs.pullTier;
+  if (inputs.asked != Asked::Answered) return QString();
+  const Report& report = inputs.report;
+  if (!report.setUpTier.isEmpty()) return report.setUpTier;
+  for (const Rung& rung : report.rungs)
+    if (rung.present && !rung.registered) return rung.tier;
+  for (const Rung& rung : report.rungs)
+    if (rung.present) return rung.tier;
+  for (const Rung& rung : report.rungs)
+    if (rung.holds) return rung.tier;
+  return QString();
+}
+
 }  // namespace
 
 std::optional<Rung> Report::RungOf(const QString& tier) const {
@@ -233,5 +258,165 @@ QStringList PullWords(const Inputs& inputs, const QString& tier) {
     words << QStringLiteral("--fresh");
   return words;
 }
+
+View Step(const Inputs& inputs, const QString& tier) {
+  View view;
+  if (!inputs.engine) {
+    view.state = QStringLiteral("no engine");
+    view.says = QStringLiteral("The Kesk engine is missing, so this operation cannot run.");
+    return view;
+  }
+  // A tier passed in asks about one size; the one chosen here for the machine does not
+  // make the view a size's view.
+  const bool given = !tier.isEmpty();
+  view.tier = given ? tier : LocalStepChosenTier(inputs);
+  const Report& report = inputs.report;
+  const std::optional<Rung> rung = view.tier.isEmpty() ? std::nullopt : report.RungOf(view.tier);
+  if (rung && !rung->letter.isEmpty())
+    view.letter = rung->letter;
+  else if (view.tier == QLatin1String("ultra"))
+    view.letter = QStringLiteral("Ultra");
+  else
+    view.letter = view.tier.toUpper();
+  view.model = rung ? rung->model : inputs.pullModel;
+  if (rung)
+    view.fit = rung->present ? QStringLiteral("Downloaded")
+                             : rung->fits ? QStringLiteral("Fits, not downloaded") : QStringLiteral("Does not fit");
+  view.note = report.RungSays(view.tier);
+  const QString setUpWords = QStringLiteral("Set Up %1").arg(view.letter);
+  const bool thisDownload = !view.tier.isEmpty() && view.tier == inputs.pullTier;
+
+  if (thisDownload && inputs.pulling) {
+    view.state = QStringLiteral("pulling");
+    view.fit.clear();
+    view.stoppable = true;
+    view.showsProgress = true;
+    view.says = inputs.stepNote;
+    view.note = inputs.freshNote;
+    if (inputs.hasProgress) {
+      view.permille = LocalStepPermille(inputs.progress);
+      view.progress = ProgressText(inputs.progress);
+    } else {
+      view.progress = QStringLiteral("0 of -");
+    }
+    return view;
+  }
+
+  if (thisDownload && inputs.ended) {
+    view.buttonAble = true;
+    if (!inputs.brokeOff.isEmpty()) {
+      view.state = QStringLiteral("broke off");
+      view.says = inputs.brokeOff;
+      view.button = setUpWords;
+      return view;
+    }
+    view.says = inputs.end.say;
+    view.note = inputs.freshNote;
+    if (inputs.end.event == QLatin1String("done")) {
+      view.state = QStringLiteral("done");
+      view.fit = QStringLiteral("Downloaded");
+      view.buttonAble = false;
+      return view;
+    }
+    const QString& reason = inputs.end.reason;
+    if (reason == QLatin1String("partial")) {
+      view.state = QStringLiteral("partial");
+      view.button = QStringLiteral("Start Afresh");
+    } else if (reason == QLatin1String("stopped")) {
+      view.state = QStringLiteral("stopped");
+      view.button = setUpWords;
+      if (inputs.hasProgress) {
+        view.showsProgress = true;
+        view.permille = LocalStepPermille(inputs.progress);
+        view.progress = QStringLiteral("stopped at %1 of %2  %3%")
+                            .arg(Gb(inputs.progress.doneBytes), Gb(inputs.progress.totalBytes),
+                                 QString::number(view.permille / 10));
+      }
+    } else if (reason == QLatin1String("disk")) {
+      view.state = QStringLiteral("disk");
+      view.button = QStringLiteral("Check Again");
+    } else if (reason == QLatin1String("ollama")) {
+      view.state = QStringLiteral("Ollama not installed");
+      view.button = QStringLiteral("Check Again");
+    } else {
+      view.state = QStringLiteral("refused");
+      view.button = setUpWords;
+    }
+    return view;
+  }
+
+  if (inputs.asked == Asked::Failed || inputs.asked == Asked::Refused) {
+    view.state = QStringLiteral("unanswered");
+    view.says = inputs.askWhy;
+    view.button = QStringLiteral("Check Again");
+    view.buttonAble = true;
+    return view;
+  }
+  if (inputs.asked != Asked::Answered) {
+    view.state = QStringLiteral("asking");
+    view.says = QStringLiteral("Checking local models.");
+    return view;
+  }
+
+  const QString ollamaSays = report.says.size() >= 2 ? report.says[1] : QString();
+  if (!report.ollamaAnswering) {
+    view.state = report.ollamaPath.isEmpty() ? QStringLiteral("Ollama not installed")
+                                             : QStringLiteral("Ollama not running");
+    view.says = ollamaSays;
+    if (given) {
+      view.says = report.RungSays(view.tier);
+      view.note.clear();
+      view.button = setUpWords;
+      view.buttonWhy = ollamaSays;
+      return view;
+    }
+    view.note.clear();
+    view.fit.clear();
+    view.button = QStringLiteral("Check Again");
+    view.buttonAble = true;
+    if (report.ollamaPath.isEmpty())
+      view.says = rung ? FirstSteps(view.letter, rung->diskBytes) : FirstSteps(QString(), 0);
+    return view;
+  }
+
+  const QString mainSays = report.says.size() > 2 ? report.says.last() : QString();
+  if (!rung) {
+    view.state = QStringLiteral("none fits");
+    view.says = mainSays;
+    return view;
+  }
+  if (rung->present && rung->registered) {
+    view.state = QStringLiteral("present");
+    view.says = report.RungSays(view.tier);
+    view.note.clear();
+    return view;
+  }
+  view.button = setUpWords;
+  if (rung->present) {
+    view.state = QStringLiteral("not registered");
+    view.buttonAble = true;
+  } else if (rung->holds) {
+    view.state = QStringLiteral("ready");
+    view.buttonAble = true;
+  } else {
+    view.state = QStringLiteral("Does not fit");
+    view.buttonWhy = report.RungSays(view.tier);
+  }
+  if (given) {
+    view.says = report.RungSays(view.tier);
+    view.note.clear();
+  } else {
+    view.says = mainSays;
+    if (view.note == view.says) view.note.clear();
+  }
+  // Ollama takes one download at a time: another size's download greys this one.
+  if (view.buttonAble && inputs.pulling) {
+    view.buttonAble = false;
+    view.buttonWhy = QStringLiteral("A download of %1 is running. Ollama takes one at a time.").arg(inputs.pullModel);
+  }
+  return view;
+}
+
+QString OllamaDownloadPage() { return QStringLiteral("https://ollama.com/download"); }
 
 }  // namespace LocalModelRecord

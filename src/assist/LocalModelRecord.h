@@ -115,4 +115,29 @@ struct Inputs {
 // very tier ended part-way and has to start over.
 QStringList PullWords(const Inputs& inputs, const QString& tier);
 
+// What one local model view shows: for the machine as a whole or for one size.
+struct View {
+  QString state;  // the state word every view and the setup agree on
+  QString tier;
+  QString letter;
+  QString model;
+  QString fit;
+  QString says;
+  QString note;
+  QString button;  // "Set Up <letter>", "Start Afresh", "Check Again", or empty
+  bool buttonAble = false;
+  QString buttonWhy;
+  bool stoppable = false;
+  bool showsProgress = false;
+  int permille = 0;
+  QString progress;
+};
+
+// The view of the size tier, or with an empty tier of the machine as a whole (the size
+// to show then chosen here). A plain function of its arguments.
+View Step(const Inputs& inputs, const QString& tier);
+
+// The page from which people download Ollama; every button that offers it opens this.
+QString OllamaDownloadPage();
+
 }  // namespace LocalModelRecord

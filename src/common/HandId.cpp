@@ -17,6 +17,15 @@ void HandId(QObject* control, const QString& id) {
   ++controlsRevision;
 }
 
+void DropHandIds(QObject* root) {
+  if (!root) return;
+  if (root->property("handId").isValid()) {
+    root->setProperty("handId", QVariant());
+    ++controlsRevision;
+  }
+  for (QObject* child : root->children()) DropHandIds(child);
+}
+
 void HandIdButtons(QDialogButtonBox* box, const QString& prefix) {
   if (!box) return;
   static const QHash<int, QString> kRoles = {

@@ -17,5 +17,9 @@ extern std::uint64_t controlsRevision;
 
 void HandId(QObject* control, const QString& id);
 
+// Takes the hand ids from the control and everything inside it, for controls that are
+// leaving the window but are deleted only later: the hand must not find them meanwhile.
+void DropHandIds(QObject* root);
+
 // Gives every button of the box the hand id prefix + "." + the button's word.
 void HandIdButtons(QDialogButtonBox* box, const QString& prefix);

@@ -1,0 +1,10 @@
+#pragma once
+
+// What the local model tests share: the record types as test-table columns.
+
+#include "assist/LocalModelRecord.h"
+
+#include <QMetaType>
+
+Q_DECLARE_METATYPE(LocalModelRecord::Inputs)
+Q_DECLARE_METATYPE(LocalModelRecord::View)
