@@ -2741,6 +2741,10 @@ class MainWindow : public QMainWindow {
   void LeavePanelModes();
   // What the current panel mode hid, in the order hidden.
   QList<QPointer<QWidget>> panelModeHidden;
+  // The docked panels' sizes before the mode, given back when it ends: a panel that
+  // filled the window would otherwise keep the room it took.
+  QList<QPair<QPointer<QDockWidget>, QSize>> panelModeDockSizes;
+  void NotePanelModeDockSizes();
   // ---- end panelhelp ----
  signals:
   void ParametersChanged();

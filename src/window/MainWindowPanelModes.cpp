@@ -47,6 +47,7 @@ void MainWindow::ToggleMaximisePanel() {
   QDockWidget* meant = PanelModeDockAbove(QApplication::focusWidget());
   if (!meant) meant = PanelModeDockAbove(QApplication::widgetAt(QCursor::pos()));
   panelModeHidden.clear();
+  NotePanelModeDockSizes();
   for (QDockWidget* dock : findChildren<QDockWidget*>())
     if (dock != meant && dock->isVisible() && !dock->isFloating()) panelModeHidden.append(dock);
   if (meant && centralWidget()) panelModeHidden.append(centralWidget());
@@ -62,6 +63,7 @@ void MainWindow::ToggleFocusMode() {
     return;
   }
   panelModeHidden.clear();
+  NotePanelModeDockSizes();
   auto note = [this](QWidget* widget) {
     if (widget && widget->isVisible() && !panelModeHidden.contains(widget)) panelModeHidden.append(widget);
   };
@@ -74,10 +76,30 @@ void MainWindow::ToggleFocusMode() {
   focusMode = true;
 }
 
+void MainWindow::NotePanelModeDockSizes() {
+  panelModeDockSizes.clear();
+  for (QDockWidget* dock : findChildren<QDockWidget*>())
+    if (dock->isVisible() && !dock->isFloating()) panelModeDockSizes.append({dock, dock->size()});
+}
+
 void MainWindow::LeavePanelModes() {
   for (const QPointer<QWidget>& widget : panelModeHidden)
     if (widget) widget->show();
   panelModeHidden.clear();
+  QList<QDockWidget*> docks;
+  QList<int> widths;
+  QList<int> heights;
+  for (const auto& [dock, size] : std::as_const(panelModeDockSizes)) {
+    if (!dock || dock->isHidden() || dock->isFloating()) continue;
+    docks << dock;
+    widths << size.width();
+    heights << size.height();
+  }
+  panelModeDockSizes.clear();
+  if (!docks.isEmpty()) {
+    resizeDocks(docks, widths, Qt::Horizontal);
+    resizeDocks(docks, heights, Qt::Vertical);
+  }
   panelMaximised = false;
   focusMode = false;
   ShowOnInfoLine(QStringLiteral("Layout restored"));

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "MoveTestKit.h"
+#include "assist/AssistChatInput.h"
 #include "geometry/Gizmo.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -237,6 +238,44 @@ class MainWindowEscapeKeyTest : public QObject {
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Move"));
     QCOMPARE(w.EscapeNearest(), QStringLiteral("Layout"));
     QVERIFY(!w.panelMaximised);
+  }
+
+  // A field with an Escape of its own keeps the key: the window's Escape, which would
+  // leave the panel mode, does not take it.
+  void FieldsKeepTheirOwnEscape() {
+    MainWindow w;
+    w.ShowViewportPage();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.ToggleFocusMode();
+    QVERIFY(w.focusMode);
+
+    auto* box = new QLineEdit(w.centralWidget());
+    box->installEventFilter(&w);
+    w.dimensionBox = box;
+    box->show();
+    box->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Escape);
+    QVERIFY(box->isHidden());
+
+    auto* chat = new ChatInput(w.centralWidget());
+    chat->show();
+    chat->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), chat);
+    QSignalSpy stop(chat, &ChatInput::StopWanted);
+    QTest::keyClick(chat, Qt::Key_Escape);
+    QCOMPARE(stop.count(), 1);
+
+    w.ShowCommandSearch();
+    QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != chat);
+    QVERIFY(w.CommandSearchShown());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!w.CommandSearchShown());
+
+    QVERIFY(w.focusMode);
   }
 
   // In a sketch, a field of the window gives the keys back to the viewport first; the
