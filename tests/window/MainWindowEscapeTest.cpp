@@ -269,6 +269,15 @@ class MainWindowEscapeKeyTest : public QObject {
     QTest::keyClick(chat, Qt::Key_Escape);
     QCOMPARE(stop.count(), 1);
 
+    auto* task = new QDialog;
+    auto* taskField = new QLineEdit(task);
+    bool cancelled = false;
+    w.OpenTaskDialog(task, nullptr, [&cancelled] { cancelled = true; });
+    taskField->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), taskField);
+    QTest::keyClick(taskField, Qt::Key_Escape);
+    QVERIFY(cancelled);
+
     w.ShowCommandSearch();
     QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != chat);
     QVERIFY(w.CommandSearchShown());
