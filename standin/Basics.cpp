@@ -54,7 +54,11 @@ QString StandinFfmpeg() {
   return named.isEmpty() ? QStandardPaths::findExecutable("ffmpeg") : named;
 }
 
+// The doctor's reply as the window's reader takes it. Test behaviour: KESK_STANDIN_DOCTOR
+// "nochecks" answers without the list of checks, which the reader refuses; the answer is
+// held by KESK_STANDIN_HOLD (Verbs.h).
 int Doctor(const QStringList&) {
+  Verbs::HoldAnswer("doctor");
   QJsonArray engines = StandinBlenderRows();
   const QString ffmpeg = StandinFfmpeg();
   if (!ffmpeg.isEmpty())
@@ -98,6 +102,10 @@ int Doctor(const QStringList&) {
   const QJsonObject withoutModel{
       {"say", "No model can answer here. Building, studying, drawing and everything else in the menus work "
               "without one; add a model to ask questions."}};
+  if (qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "nochecks") {
+    Verbs::PrintJson(QJsonObject{{"name", kName}, {"version", kVersion}, {"standin", true}, {"machine", machine}});
+    return 0;
+  }
   Verbs::PrintJson(QJsonObject{{"name", kName},
                                {"version", kVersion},
                                {"standin", true},

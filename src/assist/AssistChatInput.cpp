@@ -64,6 +64,16 @@ void ChatInput::Fit() {
 
 QSize ChatInput::sizeHint() const { return QSize(200, height()); }
 
+bool ChatInput::event(QEvent* event) {
+  // Escape stops the running answer: the field keeps the key from the window's own
+  // Escape, which would leave a mode instead.
+  if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
+  return QPlainTextEdit::event(event);
+}
+
 void ChatInput::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (enter && !(event->modifiers() & Qt::ShiftModifier)) {

@@ -23,6 +23,7 @@ class ChatInput : public QPlainTextEdit {
   void FilesGiven(const QStringList& paths);
 
  protected:
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool canInsertFromMimeData(const QMimeData* source) const override;
   void insertFromMimeData(const QMimeData* source) override;

@@ -201,6 +201,12 @@ bool CommandPalette::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
+  // Escape puts the palette away: it keeps the key from the window's own Escape.
+  if (event->type() == QEvent::ShortcutOverride && (watched == box || watched == rowsView) &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    event->accept();
+    return true;
+  }
   if (event->type() != QEvent::KeyPress) return QFrame::eventFilter(watched, event);
   const auto* key = static_cast<QKeyEvent*>(event);
   if (key->key() == Qt::Key_Escape) {

@@ -108,6 +108,7 @@ class RenderSheet;       // render family
 struct RenderViewNow;    // render family
 class MainToolbar;
 class ToolHub;  // toolhub family
+class QShortcut;  // guide family
 class MaterialsSheet;
 class SourceView;
 class ReviewPage;  // review family
@@ -2550,15 +2551,46 @@ class MainWindow : public QMainWindow {
   QStringList GuideStripSaid() const;
   // Getting Started: a new empty part with the three steps marked.
   void FirstPartGuided();
-  // The Help menu's guide entries.
+  // The Help menu's guide entries, the command tooltips and the Escape key.
   void BuildGuideMenus();
+  void BuildGuideHelpEntries();
   QPointer<QWidget> guideStrip;
+  // Leaves the nearest mode and names what it left ("Drag", "Move", "Sketch field",
+  // "Sketch", "Place", "Measure", "Region", "Rotate", "Scale", "Layout", "Selection");
+  // empty without a viewport (MainWindowPanelModes.cpp).
+  QString EscapeNearest();
+  // The modal tool that is on, by the same words; empty when none.
+  QString ModeOn() const;
+  // The window-wide Escape key, made with the Help menu's guide entries.
+  QPointer<QShortcut> escapeShortcut;
   std::array<QLabel*, 3> guideSteps{};
   QLabel* guideLine = nullptr;
   QTimer* guideTimer = nullptr;
   bool guideWanted = false;
   bool guideHiddenForGood = false;
   // ---- end guide ----
+  // ---- systeminfo family: the system information file and the Report a Problem window
+  //      (MainWindowSystemInfo.cpp) ----
+  // Writes the system information file to path once the engine's version and doctor
+  // answers have come; an empty path first asks where.
+  void SaveSystemInfo(const QString& path);
+  // The whole file text before the home folder is written as "~".
+  QString SystemInfoText(const QString& version, const QString& engines) const;
+  // The line 3 value from the version verb's reply, and the engine lines from the
+  // doctor verb's reply (paths in home already written with "~").
+  static QString SystemInfoVersion(const EngineReply& reply);
+  static QStringList SystemInfoEngines(const EngineReply& reply, const QString& home);
+  // Every occurrence of home that ends a path component (followed by "/" or ending the
+  // text) written as "~".
+  static QString SystemInfoHomeless(const QString& text, const QString& home);
+  // The OpenGL renderer of the viewport's context; empty when it cannot be read.
+  QString ViewportRenderer() const;
+  void ShowReportProblem();
+  // The maker's support address, a setting of the build (MainWindowVersion.cpp).
+  static QString SupportAddress();
+  // The date and time of the build, "Mmm dd yyyy hh:mm:ss" (MainWindowVersion.cpp).
+  static QString BuildStamp();
+  // ---- end systeminfo ----
   // ---- plandock family: the plan dock in the right area (MainWindowPlanDock.cpp) ----
   // Makes the plan dock, adds it to the right area and lets it hide itself while it is
   // folded with no plan; `planDock` holds it.
@@ -2713,6 +2745,10 @@ class MainWindow : public QMainWindow {
   void LeavePanelModes();
   // What the current panel mode hid, in the order hidden.
   QList<QPointer<QWidget>> panelModeHidden;
+  // The docked panels' sizes before the mode, given back when it ends: a panel that
+  // filled the window would otherwise keep the room it took.
+  QList<QPair<QPointer<QDockWidget>, QSize>> panelModeDockSizes;
+  void NotePanelModeDockSizes();
   // ---- end panelhelp ----
  signals:
   void ParametersChanged();

@@ -25,6 +25,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -207,7 +208,7 @@ void MainWindow::FirstPartGuided() {
   NoteGuide();
 }
 
-void MainWindow::BuildGuideMenus() {
+void MainWindow::BuildGuideHelpEntries() {
   QMenu* menu = MenuNamed(QStringLiteral("Help"));
   if (!menu) return;
   QAction* before = nullptr;
@@ -227,18 +228,27 @@ void MainWindow::BuildGuideMenus() {
   };
   add(QStringLiteral("Getting Started"), QStringLiteral("help.getting-started"),
       QStringLiteral("A new part with the Model, Study and Report steps marked"), [this] { FirstPartGuided(); });
-  // The versions window, the problem report and the system information file are not in
-  // this build: their entries say so when pressed.
+  // The versions window is not in this build: its entry says so when pressed.
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
       QStringLiteral("Every published version and what changed in it"),
       [this] { RefuseNotBuilt(QStringLiteral("Release Notes")); });
   add(QStringLiteral("Report a Problem..."), QStringLiteral("help.report-a-problem"), QString(),
-      [this] { RefuseNotBuilt(QStringLiteral("Report a Problem")); });
+      [this] { ShowReportProblem(); });
   add(QStringLiteral("Save System Info..."), QStringLiteral("help.save-system-info"),
       QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"),
-      [this] { RefuseNotBuilt(QStringLiteral("Save System Info")); });
+      [this] { SaveSystemInfo(QString()); });
   menu->setToolTipsVisible(true);
+}
+
+void MainWindow::BuildGuideMenus() {
+  BuildGuideHelpEntries();
   InstallTooltipLines();
+  // Escape leaves the nearest mode wherever the focus stands in the window.
+  if (!escapeShortcut) {
+    escapeShortcut = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escapeShortcut->setContext(Qt::WindowShortcut);
+    connect(escapeShortcut, &QShortcut::activated, this, [this] { EscapeNearest(); });
+  }
 }
 
 // ---- Command tooltips and help for the hovered command ----

@@ -113,6 +113,19 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
 QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   QList<ContextEntry> entries;
   if (place != QLatin1String("viewport") || !viewport || !toolRow) return entries;
+  // The modal tool that is on can be ended from here; a sketch and the panel modes have
+  // their own ways out.
+  const QString mode = ModeOn();
+  if (!mode.isEmpty() && mode != QLatin1String("Layout") && mode != QLatin1String("Sketch")) {
+    ContextEntry done;
+    done.label = QStringLiteral("Done (%1)").arg(mode);
+    done.enabled = true;
+    QPointer<MainWindow> held(this);
+    done.run = [held] {
+      if (held) held->EscapeNearest();
+    };
+    entries.append(done);
+  }
   for (const QString& view : {QStringLiteral("Fit"), QStringLiteral("Iso"), QStringLiteral("Top"),
                               QStringLiteral("Front"), QStringLiteral("Right")}) {
     ContextEntry entry;

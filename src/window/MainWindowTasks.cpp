@@ -16,6 +16,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTimer>
 
@@ -23,6 +24,23 @@
 #include <memory>
 
 namespace {
+
+// A task dialog in the panel cancels on Escape, as the next-step line promises: it keeps
+// the key from the window's own Escape, which would leave a mode instead.
+class TaskDialogKeepsEscape : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+      event->accept();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+};
 
 // A task dialog is never made wider than this when it is put into the panel.
 constexpr int kTaskPanelWidest = 460;
@@ -80,6 +98,7 @@ void MainWindow::OpenTaskDialog(QDialog* dialog, const std::function<void()>& ac
   }
   dialog->setWindowFlags(Qt::Widget);
   dialog->setMinimumWidth(0);
+  dialog->installEventFilter(new TaskDialogKeepsEscape(dialog));
   taskPanel->setWidget(dialog);
   taskPanel->setWindowTitle(dialog->windowTitle());
   if (auto* form = qobject_cast<FeatureForm*>(dialog)) FeatureForm::SetDocked(form);

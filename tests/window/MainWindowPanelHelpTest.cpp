@@ -212,6 +212,8 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(inside);
     inside->setFocus();
     QTRY_COMPARE(QApplication::focusWidget(), inside);
+    const int detailsWide = details->width();
+    const int centreWide = w.centralWidget()->width();
     w.ToggleMaximisePanel();
     QVERIFY(w.panelMaximised);
     QVERIFY(!details->isHidden());
@@ -226,6 +228,9 @@ class MainWindowPanelHelpTest : public QObject {
     QVERIFY(!w.centralWidget()->isHidden());
     QVERIFY(study->isHidden());
     QCOMPARE(w.infoLineSaid, QStringLiteral("Layout restored"));
+    // The panel that filled the window gives the room back.
+    QTRY_COMPARE(details->width(), detailsWide);
+    QCOMPARE(w.centralWidget()->width(), centreWide);
 
     // Without a panel meant the centre stays and only the docked panels go.
     w.centralWidget()->setFocus();
