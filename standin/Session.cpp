@@ -32,6 +32,12 @@
 //   KESK_STANDIN_EXPORT_SILENT "1": part.export is taken and never answered
 //   KESK_STANDIN_REFUSE_ADDRESS a spec address: a part.set or part.node request at that
 //                              address is refused, so that one edit of several can fail
+//   KESK_STANDIN_EXPORT_REFUSE a sentence: part.export is refused with it ("the part session
+//                              refused that: <sentence>") and writes nothing
+//   KESK_STANDIN_EXPORT_REFUSE_COUNT  with KESK_STANDIN_EXPORT_REFUSE, only this many exports
+//                              are refused, the first ones; the later ones build
+//   KESK_STANDIN_EXPORT_MS     answers part.export this many ms after it came (on top of
+//                              KESK_STANDIN_ANSWER_MS), so that edits arrive while it builds
 
 #include "PartNodes.h"
 #include "PartParameters.h"
@@ -85,6 +91,9 @@ struct Behaviour {
   QString log;
   QString exportOutside;
   bool exportSilent = false;
+  QString exportRefuse;
+  int exportRefusals = -1;  // -1: every export
+  qint64 exportMs = 0;
 };
 
 Behaviour ReadBehaviour() {
@@ -110,6 +119,9 @@ Behaviour ReadBehaviour() {
   b.log = qEnvironmentVariable("KESK_STANDIN_LOG");
   b.exportOutside = qEnvironmentVariable("KESK_STANDIN_EXPORT_OUTSIDE");
   b.exportSilent = qEnvironmentVariable("KESK_STANDIN_EXPORT_SILENT") == "1";
+  b.exportRefuse = qEnvironmentVariable("KESK_STANDIN_EXPORT_REFUSE");
+  b.exportMs = number("KESK_STANDIN_EXPORT_MS", 0);
+  b.exportRefusals = int(number("KESK_STANDIN_EXPORT_REFUSE_COUNT", -1));
   return b;
 }
 
@@ -236,7 +248,7 @@ class Session {
       if (!id.isUndefined()) reply.insert("id", id);
       answer = Compact(reply);
     }
-    Queue(answer);
+    Queue(answer, b.exportMs > 0 && request.value("op").toString() == "part.export" ? b.exportMs : 0);
     return false;
   }
 
@@ -293,6 +305,10 @@ class Session {
       return Done(QJsonObject{{"spec", spec}, {"history", TookEdit()}});
     }
     if (kind == "part" && op == "part.export") {
+      if (!b.exportRefuse.isEmpty() && (b.exportRefusals < 0 || exportsRefused < b.exportRefusals)) {
+        ++exportsRefused;
+        return Refusal(b.exportRefuse);
+      }
       QString step;
       QJsonObject record;
       QString why;
@@ -439,9 +455,25 @@ class Session {
       why = QString("the spec has no value at \"%1\"").arg(address);
       return false;
     }
+    // A number typed as text is the number; the last key may name one element of an
+    // array by its index ("sizeMm[2]").
+    QJsonValue putValue = value;
+    bool numeric = false;
+    const double typed = value.toString().trimmed().toDouble(&numeric);
+    if (value.isString() && numeric) putValue = typed;
+    static const QRegularExpression element("^(.+)\\[([0-9]+)\\]$");
     std::function<bool(QJsonObject&, int)> put = [&](QJsonObject& at, int i) {
       if (i == keys.size() - 1) {
-        at.insert(keys[i], value);
+        const QRegularExpressionMatch indexed = element.match(keys[i]);
+        if (!indexed.hasMatch()) {
+          at.insert(keys[i], putValue);
+          return true;
+        }
+        QJsonArray array = at.value(indexed.captured(1)).toArray();
+        const int index = indexed.captured(2).toInt();
+        if (index >= array.size()) return false;
+        array[index] = putValue;
+        at.insert(indexed.captured(1), array);
         return true;
       }
       if (!at.value(keys[i]).isObject()) return false;
@@ -545,17 +577,28 @@ class Session {
                        {"stopped", QString("the %1 session refused that: %2").arg(kind, why)}};
   }
 
-  void Queue(const QByteArray& line) {
+  // later: a further delay of this answer alone; the answers due before it pass it.
+  void Queue(const QByteArray& line, qint64 later = 0) {
+    if (later > 0) {
+      Put(clock.elapsed() + b.answerMs + later, line);
+      SendDue();
+      return;
+    }
     if (b.reverse > 0) {
       reversed.push_back(line);
       if (int(reversed.size()) < b.reverse) return;
-      for (auto it = reversed.rbegin(); it != reversed.rend(); ++it)
-        pending.push_back({clock.elapsed() + b.answerMs, *it});
+      for (auto it = reversed.rbegin(); it != reversed.rend(); ++it) Put(clock.elapsed() + b.answerMs, *it);
       reversed.clear();
     } else {
-      pending.push_back({clock.elapsed() + b.answerMs, line});
+      Put(clock.elapsed() + b.answerMs, line);
     }
     SendDue();
+  }
+
+  // In the order they fall due; answers due at the same time keep the order they came in.
+  void Put(qint64 due, const QByteArray& line) {
+    const auto at = std::find_if(pending.begin(), pending.end(), [due](const Due& p) { return p.atMs > due; });
+    pending.insert(at, Due{due, line});
   }
 
   void SendDue() {
@@ -600,6 +643,7 @@ class Session {
   std::vector<QByteArray> reversed;
   int requests = 0;
   int movedRefused = 0;  // loads refused for a moved reference so far
+  int exportsRefused = 0;  // exports refused by KESK_STANDIN_EXPORT_REFUSE so far
   QJsonObject spec;
   // The part session's edit history: the spec after each load or edit, and the
   // position (from 1) of the spec in force.

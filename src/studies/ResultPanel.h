@@ -37,6 +37,15 @@ class ResultPanel : public QWidget {
   // Kind 0 stress, 1 thermal: the action becomes that kind's re-show and runs.
   void Resume(int kind, const std::function<void()>& action, const QString& revision);
   void NoteRevision(const QString& sentence);
+  // The slot in front (0 stress, 1 thermal, -1 none), and a slot's re-show and revision
+  // note: what a parked document keeps of the result on screen.
+  int SlotInFront() const { return shownKind; }
+  std::function<void()> SlotAgain(int kind) const {
+    return kind == 0 ? strengthAgain : kind == 1 ? thermalAgain : std::function<void()>();
+  }
+  QString SlotRevision(int kind) const {
+    return kind == 0 ? strengthRevision : kind == 1 ? thermalRevision : QString();
+  }
   void SetNotes(const QStringList& notes);
   void SetNodalTop(bool known, double topMPa);
   void SetContext(const QString& text);

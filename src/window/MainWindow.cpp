@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTreeWidgetItem>
 
 #include <cstdio>
 
@@ -161,14 +162,14 @@ MainWindow::~MainWindow() {
   // The format question's folder goes now, even while its run is still on its way.
   importQuestionFolder.reset();
   // The part session, the sketch session, then the session parked with each open
-  // document in tab order; any other parked session after them.
+  // document in tab order, and the Details rows each parked document owns.
   CloseDoor(session, DoorDelete::Now);
   CloseSketchDoor(DoorDelete::Now);
-  for (const OpenDocument& document : std::as_const(documents)) {
-    const auto parked = parkedParts.find(document.id);
-    if (parked != parkedParts.end()) CloseDoor(parked->session, DoorDelete::Now);
+  for (OpenDocument& document : documents) {
+    CloseDoor(document.sessionChild, DoorDelete::Now);
+    qDeleteAll(document.detailsRows);
+    document.detailsRows.clear();
   }
-  for (ParkedPart& parked : parkedParts) CloseDoor(parked.session, DoorDelete::Now);
   documents.clear();
 }
 

@@ -56,6 +56,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QSet>
+#include <QSharedPointer>
 #include <QTemporaryDir>
 #include <QRect>
 #include <QSize>
@@ -177,6 +178,9 @@ class GoalPage;  // assistpage family
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
+struct ViewportHeld;   // documents family
+struct OutlinerHeld;   // documents family
+class DocumentTabs;    // documents family
 class AssemblySheet;  // asmroute family
 class RouteSheet;
 class Workspaces;
@@ -221,6 +225,11 @@ class MainWindow : public QMainWindow {
   void SayEngine(const QString& text, bool warning);
   void ShowOnInfoLine(const QString& text);
   void HoldOnInfoLine(const QString& text);
+  // Gives the info line a tool tip of its own for sentence (a revision says what it
+  // built there) that stays while the line shows that sentence.
+  void TipOnInfoLine(const QString& sentence, const QString& tip);
+  QString infoLineTipFor;  // the sentence whose own tool tip the info line keeps
+  QString infoLineTip;
   void HoldNodeSaid();
   // The text itself when it has at most limit characters, else limit - 1 of them and
   // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
@@ -501,38 +510,81 @@ class MainWindow : public QMainWindow {
   // The absolute path of the spec of the part the hand edits; empty when none.
   QString HandSpecFile() const;
 
-  // One document of the window: what a run or an opener began, and whether a run is
-  // still working for it.
+  // One open document: what a run or an opener began in the middle, and, while another
+  // tab is in front, the window's state parked for it. The record at list position i
+  // belongs to tab i + 1 of the strip. A parked record owns its session child and its
+  // Details rows; only closing disposes of them, and copies share them.
   struct OpenDocument {
     int id = 0;
-    QString kind;
-    QString title;
+    QString kind;   // also the tooltip of its tab
+    QString title;  // made once by PartRevisionRules::DocumentTitle
     QString name;
     QString path;
+    std::shared_ptr<ViewportHeld> viewport;  // empty while in front
+    QSharedPointer<OutlinerHeld> tree;       // empty while in front
+    QList<QTreeWidgetItem*> detailsRows;     // the Details tree's top-level rows, parked
+    QString whatIsOpen;
+    QString engineSaid;
+    QPointer<EngineSession> sessionChild;  // null while in front or without a session
+    PartOnSession partSession;
+    QString exportedStep;
+    QByteArray exportedSpec;
+    QByteArray exportedStamp;
+    // The part session's history position at the last save (an export or a committed
+    // revision); -1 until known.
+    int savedAt = -1;
+    int page = 1;  // the centre page in front when parked
     bool busy = false;
     QString busyWhy;
-    // The part's history position at its last save (an export or a built revision);
-    // -1 until known. Only "Part" documents on a part session use it.
-    int savedAt = -1;
-    bool unsaved = false;  // the mark the tab carries, set by NoteDocumentState
+    // The study result on screen when the document was parked.
+    bool resultShown = false;
+    FieldRecord field;
+    QString fieldWhy;
+    QString studyMesh;
+    QString fieldFile;
+    QString resultWord;
+    int resultSlot = -1;
+    std::function<void()> resultReshow;
+    QString resultRevision;
   };
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
   bool BeginDocument(const QString& kind, const QString& name, const QString& path);
   bool CanLeaveDocument(QString& why) const;
   void DocumentBusy(int id, bool busy, const QString& what);
   const OpenDocument* DocumentById(int id) const;
+  // The record of the tab in front; null while Home is.
+  OpenDocument* DocumentInFront();
+  const OpenDocument* DocumentInFront() const;
+  // The tab in front (0 for Home, and without a strip); the tabs, Home included.
+  int CurrentDocument() const;
+  int DocumentCount() const;
   QStringList DocumentsSaid() const;
-  // ---- documents: switching and closing tabs (MainWindowDocuments.cpp). Tab 0 is Home,
+  // ---- documents: switching and closing tabs (MainWindowDocuments*.cpp). Tab 0 is Home,
   //      tab i the document at list position i - 1.
   bool SwitchToDocument(int tab, QString& why);
-  // Closes a tab, asking first about a part whose edits no file holds unless
-  // withoutQuestion; true also when a Save started that closes the tab once it is done.
+  // Closes a tab, asking first about an unsaved part unless withoutQuestion; true also
+  // when a Save started that closes the tab once it is done.
   bool CloseDocument(int tab, QString& why, bool withoutQuestion);
   int TabOfDocument(int id) const;
+  // Only a part on the kernel whose history moved since its last save is unsaved.
+  static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
   // True when the part on a live session s has a spec that differs from the one its
   // file was last written from.
   static bool HandUnwritten(const PartOnSession& hand, const EngineSession* s);
-  bool RemoveDocumentAt(int tab, QString& why);
+  // Moves what the window shows for the document in front into its record, leaving the
+  // window empty; nothing while Home is in front.
+  void ParkCurrentDocument();
+  // Puts the record of tab back into the window (tabs 1 and up).
+  void RestoreDocument(int tab);
+  void ShowHomePage();
+  void PutDownResultOfAnotherDocument();
+  void PutAwayIdleSketchTab();
+  // Takes tab out of the list and the strip and disposes of what its record owns.
+  void RemoveDocumentAt(int tab);
+  // The strip below the centre pages, and its two signals answered.
+  void BuildDocumentTabs(QVBoxLayout* column);
+  QPointer<DocumentTabs> documentTabs;
+  bool reopeningStudy = false;  // while a restored study reopens its record file
   // ---- end documents
 
   // Every record page's doors follow the record on show and share the editor's refusal.
@@ -548,7 +600,6 @@ class MainWindow : public QMainWindow {
   QList<OpenDocument> documents;
   int lastDocumentId = 0;
   int beganDocument = 0;  // the document the last BeginDocument began or brought forward
-  int frontDocument = 0;  // the id of the document in front; 0 for Home
 
   // ---- runs family: the starters of engine runs on specs and parts, record kinds and
   //      their openers (MainWindowRunsParts.cpp, MainWindowRunsPrepare.cpp,
@@ -956,24 +1007,12 @@ class MainWindow : public QMainWindow {
   // The part of whichever document holds session s: the one in front, else the last
   // parked one; null when none.
   PartOnSession* PartHeldBy(const EngineSession* s);
-  // A document tab that is not in front keeps its part session, part and last message.
-  struct ParkedPart {
-    QPointer<EngineSession> session;
-    PartOnSession hand;
-    QString lastMessage;
-  };
-  QMap<int, ParkedPart> parkedParts;  // by document id
-  // The session, part and last message in front go with the tab of document.
-  void ParkFrontPartWith(int document);
   // Opens a part file (a spec or a STEP file) as the part in hand on a new session.
   void HandmakePart(const QString& path);
   // Opens the project sketch of that base name as a part that pads it by heightMm.
   void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
   // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
   void RestartKernel();
-  // Brings the document with that id to the front, with its parked session and part;
-  // false with why when the document in front cannot be left or no such document is open.
-  bool RestoreDocument(int id, QString& why);
   // ---- end session ----
 
   // ---- handchain family: the part session's requests and answers, and the geometry
@@ -1393,8 +1432,18 @@ class MainWindow : public QMainWindow {
   // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
   void NoteHistoryStep();
   int actsSeen = 0;  // acts on the history's undo stack when the window last looked
-  // How soon after a hand edit an act of any title still counts as part of it.
+  int redoActsSeen = 0;  // acts on the history's redo stack then
+  // How soon after a step an act still counts as part of it: any act after a hand
+  // edit, an "Add" or "Update" after any step.
   static constexpr qint64 kFoldActsMs = 1499;
+  // The time steps are made and compared at, in ms since the epoch; tests set it, the
+  // system clock otherwise.
+  std::function<qint64()> stepClock;
+  qint64 StepClockMs() const;
+  // The newest step is a hand edit whose revision is still being built or recorded:
+  // the project acts that build adds are that edit's, however long it took.
+  bool NewestStepInFlight() const;
+  bool handBuildAnswering = false;  // while a built revision's answer is recorded
   QString UndoTitleNow() const;
   QString RedoTitleNow() const;
   // Called with the session's history before and after each hand answer that carries it.
@@ -1567,8 +1616,6 @@ class MainWindow : public QMainWindow {
   // What is open in the window for the commands that need a solid, and why not.
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
-  // The index of the document tab in front; 0 for Home.
-  int CurrentDocument() const;
   bool UsePickFilter(const QString& name, QString& reason);
 
   // The dialogs the menus ask through; a test puts its own answers here. An empty

@@ -11,6 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/PartRevisionRules.h"
 #include "window/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
@@ -203,6 +204,9 @@ void MainWindow::BuildDocks() {
     if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
   });
   BuildStudyPanels();
+  // No docked panel scrolls sideways: its rows wrap or are cut in the room the dock has.
+  for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    PartRevisionRules::HoldFromScrollingSideways(dock);
 }
 
 bool MainWindow::KeyMatchesPart(const QString& key, const QString& name) {

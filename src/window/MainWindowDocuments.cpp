@@ -1,64 +1,139 @@
-// The window's documents: what a run or an opener began, kept in the order begun, and
-// the busy mark a run puts on its document while it works. Parking and restoring what
-// the window shows, the tab strip and closing join with the documents' own family.
+// The window's documents: one tab each in the strip below the centre pages, begun by
+// whatever opens or runs something in the middle, switched and closed from the strip,
+// marked busy while a run works for them and unsaved while a part on the kernel holds
+// edits that no save holds. Parking and restoring what the window shows are in
+// MainWindowDocumentsPark.cpp.
 
 #include "window/MainWindow.h"
 
+#include "assist/ModelHand.h"
 #include "common/HandId.h"
+#include "engine/EngineSession.h"
+#include "viewport/ViewportWidget.h"
+#include "window/DocumentTabs.h"
+#include "window/PartRevisionRules.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
 
 namespace {
 
-// A title no open document has: the name, else the name with the kind's suffix, else
-// that with a number from 2.
-QString UniqueTitle(const QString& kind, const QString& name, const QStringList& inUse) {
-  if (!inUse.contains(name)) return name;
-  QString suffix = kind;
-  if (kind == QLatin1String("part on the kernel")) suffix = QStringLiteral("(editable)");
-  if (kind == QLatin1String("part")) suffix = QStringLiteral("built");
-  const QString candidate = QStringLiteral("%1 %2").arg(name, suffix);
-  if (!inUse.contains(candidate)) return candidate;
-  for (int n = 2;; ++n) {
-    const QString numbered = QStringLiteral("%1 %2").arg(candidate, QString::number(n));
-    if (!inUse.contains(numbered)) return numbered;
-  }
+const QString kDocumentsPartOnKernel = QStringLiteral("part on the kernel");
+
+QString DocumentsNoTab(int tab, int count) {
+  return QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.").arg(QString::number(tab), QString::number(count - 1));
+}
+
+QString DocumentsBusy(const MainWindow::OpenDocument& document) {
+  return QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
 }
 
 }  // namespace
 
+void MainWindow::BuildDocumentTabs(QVBoxLayout* column) {
+  documentTabs = new DocumentTabs(centreColumn);
+  HandId(documentTabs, QStringLiteral("documents"));
+  column->addWidget(documentTabs);
+  // The hand reads the strip as the documents' own lines, one per tab.
+  HandPointerOn(documentTabs, HandPointer{{}, {}, [this] {
+                  return QJsonObject{{QStringLiteral("tabs"), QJsonArray::fromStringList(DocumentsSaid())}};
+                }});
+  // The title is taken before the act: a closed tab has none afterwards.
+  connect(documentTabs, &DocumentTabs::Chosen, this, [this](int tab) {
+    const QString title = documentTabs ? documentTabs->Title(tab) : QString();
+    QString why;
+    if (!SwitchToDocument(tab, why)) SayRefused(QStringLiteral("Switching to %1").arg(title), why);
+  });
+  connect(documentTabs, &DocumentTabs::CloseWanted, this, [this](int tab) {
+    const QString title = documentTabs ? documentTabs->Title(tab) : QString();
+    QString why;
+    if (!CloseDocument(tab, why, false)) SayRefused(QStringLiteral("Closing %1").arg(title), why);
+  });
+}
+
+int MainWindow::CurrentDocument() const { return documentTabs ? documentTabs->current : 0; }
+
+int MainWindow::DocumentCount() const { return documentTabs ? documentTabs->Count() : 0; }
+
+MainWindow::OpenDocument* MainWindow::DocumentInFront() {
+  const int tab = CurrentDocument();
+  return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
+}
+
+const MainWindow::OpenDocument* MainWindow::DocumentInFront() const {
+  const int tab = CurrentDocument();
+  return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
+}
+
 bool MainWindow::CanLeaveDocument(QString& why) const {
-  const OpenDocument* front = DocumentById(frontDocument);
-  if (front && front->busy) {
-    why = QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(front->title, front->busyWhy);
+  if (SketchOpen()) {
+    why = QStringLiteral("A sketch is open. Finish or discard it first.");
+    return false;
+  }
+  const OpenDocument* front = DocumentInFront();
+  if (!front) return true;
+  if (front->busy) {
+    why = DocumentsBusy(*front);
+    return false;
+  }
+  // An answer on its way belongs to the part in front: parked, the part would miss it.
+  const int running = session ? int(session->waiting.size()) : 0;
+  if (running > 0) {
+    why = QStringLiteral("%1 has %2 operation(s) running. Wait for them to finish.")
+              .arg(front->title, QString::number(running));
     return false;
   }
   return true;
 }
 
+bool MainWindow::DocumentUnsaved(const OpenDocument& record, const PartOnSession& session) {
+  return record.kind == kDocumentsPartOnKernel && record.savedAt >= 0 && session.historyAt != record.savedAt;
+}
+
+bool MainWindow::HandUnwritten(const PartOnSession& hand, const EngineSession* s) {
+  if (!s || !s->alive || hand.spec.isEmpty()) return false;
+  return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
+}
+
 bool MainWindow::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   beganDocument = lastDocumentId;
+  if (!documentTabs) return true;
+  // A restored study opens its own record again in its own tab.
+  if (reopeningStudy) return true;
+  if (SketchOpen()) FinishSketch();
   if (!CanLeaveDocument(why)) return false;
-  for (const OpenDocument& document : std::as_const(documents)) {
-    if (document.kind == kind && document.path == path && document.name == name && !document.busy) {
-      frontDocument = document.id;
-      beganDocument = document.id;
-      return true;
-    }
+
+  // The same thing, if it is free and holds nothing unsaved, comes to the front again;
+  // an edited part is never reused, so a second document is begun beside it.
+  for (int i = 0; i < documents.size(); ++i) {
+    const OpenDocument& document = documents[i];
+    if (document.kind != kind || document.path != path || document.name != name || document.busy) continue;
+    const bool front = i + 1 == CurrentDocument();
+    if (DocumentUnsaved(document, front ? partInHand : document.partSession)) continue;
+    const int id = document.id;
+    if (!front && !SwitchToDocument(i + 1, why)) return false;
+    beganDocument = id;
+    return true;
   }
+
+  ParkCurrentDocument();
   QStringList titles;
   for (const OpenDocument& document : std::as_const(documents)) titles << document.title;
   OpenDocument document;
   document.id = ++lastDocumentId;
   document.kind = kind;
-  document.title = UniqueTitle(kind, name, titles);
   document.name = name;
   document.path = path;
+  document.title = PartRevisionRules::DocumentTitle(kind, name, path, titles);
   documents.append(document);
-  frontDocument = document.id;
+  documentTabs->Add(document.title, kind);
   beganDocument = document.id;
+  PutDownResultOfAnotherDocument();
   return true;
 }
 
@@ -84,116 +159,154 @@ const MainWindow::OpenDocument* MainWindow::DocumentById(int id) const {
   return nullptr;
 }
 
-QStringList MainWindow::DocumentsSaid() const {
-  QStringList lines{QStringLiteral("Home")};
-  for (const OpenDocument& document : documents) {
-    QString line = QStringLiteral("%1\t%2").arg(document.title, document.kind);
-    if (document.busy) line += QStringLiteral("\tbusy: %1").arg(document.busyWhy);
-    if (document.kind == QLatin1String("Part")) {
-      // The part on a session: where its history stands, and where it was last saved.
-      const int at = document.id == frontDocument ? partInHand.historyAt : parkedParts.value(document.id).hand.historyAt;
-      line += QStringLiteral("\thistory %1, saved at %2").arg(QString::number(at), QString::number(document.savedAt));
-    }
-    lines << line;
-  }
-  return lines;
-}
-
 int MainWindow::TabOfDocument(int id) const {
   for (int i = 0; i < documents.size(); ++i)
     if (documents[i].id == id) return i + 1;
   return -1;
 }
 
-bool MainWindow::HandUnwritten(const PartOnSession& hand, const EngineSession* s) {
-  if (!s || !s->alive || hand.spec.isEmpty()) return false;
-  return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
+QStringList MainWindow::DocumentsSaid() const {
+  if (!documentTabs) return {QStringLiteral("no document tabs: this window has no middle")};
+  QStringList lines = documentTabs->Said();
+  const int front = CurrentDocument();
+  for (int i = 1; i < lines.size() && i <= documents.size(); ++i) {
+    const OpenDocument& document = documents[i - 1];
+    if (document.busy) lines[i] += QStringLiteral("\tbusy: %1").arg(document.busyWhy);
+    if (document.kind == kDocumentsPartOnKernel) {
+      // Where the part's history stands, and where it was last saved.
+      const int at = i == front ? partInHand.historyAt : document.partSession.historyAt;
+      lines[i] += QStringLiteral("\thistory %1, saved at %2").arg(QString::number(at), QString::number(document.savedAt));
+    }
+  }
+  return lines;
+}
+
+void MainWindow::NoteDocumentState() {
+  OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
+  if (!front) return;
+  // The state in which a part was opened counts as saved.
+  if (front->savedAt < 0 && !partInHand.lastAnswer.isEmpty()) front->savedAt = partInHand.historyAt;
+  documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, partInHand));
 }
 
 bool MainWindow::SwitchToDocument(int tab, QString& why) {
-  if (tab < 0 || tab > documents.size()) {
-    why = QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.")
-              .arg(QString::number(tab), QString::number(documents.size()));
+  if (!documentTabs) {
+    why = QStringLiteral("No document tabs.");
+    return false;
+  }
+  if (tab < 0 || tab >= DocumentCount()) {
+    why = DocumentsNoTab(tab, DocumentCount());
     return false;
   }
   if (tab == CurrentDocument()) return true;
-  if (!RestoreDocument(tab == 0 ? 0 : documents[tab - 1].id, why)) return false;
-  if (tab == 0) NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  if (SketchOpen()) FinishSketch();
+  if (!CanLeaveDocument(why)) return false;
+  ParkCurrentDocument();
+  documentTabs->SetCurrent(tab);
+  if (tab > 0)
+    RestoreDocument(tab);
+  else
+    ShowHomePage();
+  PutDownResultOfAnotherDocument();
   return true;
 }
 
-bool MainWindow::RemoveDocumentAt(int tab, QString& why) {
-  const int id = documents[tab - 1].id;
-  if (id == frontDocument) {
-    // The tab before it comes to the front; the closed one's session is parked on the way.
-    if (!RestoreDocument(tab > 1 ? documents[tab - 2].id : 0, why)) return false;
-    if (tab == 1) NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
-  }
-  documents.removeAt(tab - 1);
-  if (parkedParts.contains(id)) {
-    CloseDoor(parkedParts[id].session, DoorDelete::Later);
-    parkedParts.remove(id);
-  }
-  return true;
+void MainWindow::RemoveDocumentAt(int tab) {
+  if (tab < 1 || tab > documents.size()) return;
+  OpenDocument record = documents.takeAt(tab - 1);
+  if (documentTabs) documentTabs->Remove(tab);
+  // What the record owned goes with it: its session child on the next turn, its rows now.
+  CloseDoor(record.sessionChild, DoorDelete::Later);
+  qDeleteAll(record.detailsRows);
+  record.detailsRows.clear();
 }
 
 bool MainWindow::CloseDocument(int tab, QString& why, bool withoutQuestion) {
+  if (!documentTabs) {
+    why = QStringLiteral("No document tabs.");
+    return false;
+  }
   if (tab == 0) {
     why = QStringLiteral("Home cannot be closed.");
     return false;
   }
   if (tab < 0 || tab > documents.size()) {
-    why = QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.")
-              .arg(QString::number(tab), QString::number(documents.size()));
+    why = DocumentsNoTab(tab, DocumentCount());
     return false;
   }
-  const OpenDocument document = documents[tab - 1];
-  const bool front = document.id == frontDocument;
+  bool front = tab == CurrentDocument();
   if (front && !CanLeaveDocument(why)) return false;
+  const OpenDocument document = documents[tab - 1];
   if (document.busy) {
-    why = QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
+    why = DocumentsBusy(document);
     return false;
   }
-  const PartOnSession hand = front ? partInHand : parkedParts.value(document.id).hand;
-  const EngineSession* held = front ? session.data() : parkedParts.value(document.id).session.data();
-  if (withoutQuestion || !HandUnwritten(hand, held)) return RemoveDocumentAt(tab, why);
+  const PartOnSession& hand = front ? partInHand : document.partSession;
+  bool remove = withoutQuestion || !DocumentUnsaved(document, hand);
 
-  QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
-                  QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, this);
-  box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
-  box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(
-      QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the tab without "
-                     "saving.")
-          .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
-               hand.exported ? QStringLiteral("the last export") : QStringLiteral("it was opened")));
-  QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
-  QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-  QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
-  HandId(save, QStringLiteral("documents.close.save"));
-  HandId(discard, QStringLiteral("documents.close.discard"));
-  HandId(cancel, QStringLiteral("documents.close.cancel"));
-  box.setDefaultButton(save);
-  box.setEscapeButton(cancel);
-  box.exec();
-  if (box.clickedButton() == discard) {
+  if (!remove) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
+                    QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, this);
+    box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
+    box.setTextFormat(Qt::PlainText);
+    // A part that no export or revision has saved since it was opened was last saved
+    // when it was opened, whatever number the engine gave that state.
+    const bool opened = document.savedAt <= 0 || !hand.exported;
+    box.setInformativeText(
+        QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the tab "
+                       "without saving.")
+            .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
+                 opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
+    QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    HandId(save, QStringLiteral("documents.close.save"));
+    HandId(discard, QStringLiteral("documents.close.discard"));
+    HandId(cancel, QStringLiteral("documents.close.cancel"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    // The question ran the event loop: the tab is found again by its document.
     const int at = TabOfDocument(document.id);
-    return at < 1 || RemoveDocumentAt(at, why);
+    if (box.clickedButton() == save) {
+      if (at < 1) return true;
+      if (at != CurrentDocument() && !SwitchToDocument(at, why)) return false;
+      QPointer<MainWindow> window(this);
+      const int id = document.id;
+      ExportHandPart([window, id](const QString&) {
+        if (!window) return;
+        MainWindow* w = window;
+        const int closing = w->TabOfDocument(id);
+        if (closing < 1) return;
+        if (closing == w->CurrentDocument()) {
+          w->documents[closing - 1].savedAt = w->partInHand.historyAt;
+          w->NoteDocumentState();
+        }
+        QString refused;
+        if (!w->CloseDocument(closing, refused, true)) w->SayRefused(QStringLiteral("Closing the document"), refused);
+      });
+      return true;
+    }
+    if (box.clickedButton() != discard) {
+      why = QStringLiteral("Cancelled");
+      return false;
+    }
+    if (at < 1) return true;
+    tab = at;
+    front = tab == CurrentDocument();
   }
-  if (box.clickedButton() != save) {
-    why = QStringLiteral("Cancelled");
-    return false;
+
+  if (front) ParkCurrentDocument();
+  RemoveDocumentAt(tab);
+  if (front) {
+    const int before = tab - 1;
+    documentTabs->SetCurrent(before);
+    if (before > 0)
+      RestoreDocument(before);
+    else
+      ShowHomePage();
   }
-  if (!front && !SwitchToDocument(TabOfDocument(document.id), why)) return false;
-  // Tab numbers may change before the export is done: the tab is found again by its id.
-  QPointer<MainWindow> window(this);
-  const int id = document.id;
-  ExportHandPart([window, id](const QString&) {
-    if (!window) return;
-    const int at = window->TabOfDocument(id);
-    if (at < 0) return;
-    QString refused;
-    if (!window->CloseDocument(at, refused, true)) window->SayRefused(QStringLiteral("Closing the document"), refused);
-  });
+  if (document.kind == QLatin1String("study") && (!viewport || !viewport->FieldShown()))
+    ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
   return true;
 }

@@ -10,6 +10,7 @@
 #include "assist/ModelHand.h"
 #include "common/Sidecar.h"
 #include "goals/GoalPage.h"
+#include "records/GoalRecord.h"
 #include "goals/PlanDock.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
@@ -113,17 +114,50 @@ void MainWindow::PressForPlan(const QString& action, const QString& rowId) {
   planDock->page->ShowAnswer(answer.value(QStringLiteral("refused")).toString(), true);
 }
 
+namespace {
+
+// The step outputs that may be opened: those that resolve inside the project folder
+// (an absolute path or a link leading out of it is refused) and, when they are on disk,
+// are regular files within the size cap, so that a FIFO, a device or a huge file named
+// by a goal never holds the window. One that lies inside but is not on disk stays: the
+// openers say what is missing. Each refused output gets its sentence in whyNot.
+QStringList GoalOutputsInside(const GoalRowRead& row, const QString& project, QStringList& whyNot) {
+  QStringList accepted;
+  for (const QString& item : row.outputs) {
+    QString path;
+    QString why;
+    QString refused;
+    if (!Sidecar::Inside(project, item, path, why)) {
+      refused = QStringLiteral("it lies outside the project folder %1").arg(QDir::cleanPath(project));
+    } else if (QFileInfo::exists(path)) {
+      const QFileInfo file(path);
+      if (!file.isFile())
+        refused = QStringLiteral("it is not a regular file");
+      else if (file.size() > Sidecar::kMaxBytes)
+        refused = QStringLiteral("it is larger than %1 MB").arg(QString::number(Sidecar::kMaxBytes >> 20));
+    }
+    if (refused.isEmpty()) {
+      accepted << path;
+      continue;
+    }
+    whyNot << QStringLiteral("%1 ran, and its output %2 was not opened: %3").arg(row.id, item, refused);
+  }
+  return accepted;
+}
+
+}  // namespace
+
 void MainWindow::OpenGoalOutputs(const GoalRowRead& row, const QString& project) {
-  const auto resolve = [&project](const QString& item) {
-    return QFileInfo(item).isAbsolute() ? item : QDir(project).filePath(item);
-  };
+  QStringList whyNot;
+  const QStringList outputs = GoalOutputsInside(row, project, whyNot);
+  for (const QString& sentence : std::as_const(whyNot)) SayEngine(sentence, true);
   QString stl;
   QString step;
   QString build;
-  for (const QString& item : row.outputs) {
-    if (item.endsWith(QLatin1String(".stl"))) stl = resolve(item);
-    if (item.endsWith(QLatin1String(".step"))) step = resolve(item);
-    if (item.endsWith(QLatin1String(".cadbuild.json"))) build = resolve(item);
+  for (const QString& path : outputs) {
+    if (path.endsWith(QLatin1String(".stl"))) stl = path;
+    if (path.endsWith(QLatin1String(".step"))) step = path;
+    if (path.endsWith(QLatin1String(".cadbuild.json"))) build = path;
   }
 
   if (!stl.isEmpty() && !build.isEmpty()) {
@@ -144,18 +178,17 @@ void MainWindow::OpenGoalOutputs(const GoalRowRead& row, const QString& project)
     }
   }
 
-  for (const QString& item : row.outputs) {
-    const QString path = resolve(item);
+  for (const QString& path : outputs) {
     if (!QFileInfo::exists(path)) continue;
-    if (item.endsWith(QLatin1String(".cadthermal.json")))
+    if (path.endsWith(QLatin1String(".cadthermal.json")))
       OpenThermalRecordFile(path);
-    else if (item.endsWith(QLatin1String(".cadstress.json")))
+    else if (path.endsWith(QLatin1String(".cadstress.json")))
       OpenStudyRecordFile(path);
-    else if (item.endsWith(QLatin1String(".cadasm.json")))
+    else if (path.endsWith(QLatin1String(".cadasm.json")))
       OpenAssemblyRecordFile(path);
-    else if (item.endsWith(QLatin1String(".physics.json")))
+    else if (path.endsWith(QLatin1String(".physics.json")))
       OpenPhysicsRecordFile(path);
   }
 
-  SayEngine(QStringLiteral("%1 ran and its %2 output(s) opened").arg(row.id).arg(row.outputs.size()), false);
+  SayEngine(QStringLiteral("%1 ran and its %2 output(s) opened").arg(row.id, QString::number(row.outputs.size())), false);
 }

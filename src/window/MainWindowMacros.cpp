@@ -238,8 +238,8 @@ bool MainWindow::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(session)) return false;
   if (!MacroSessionQuiet(sketchSession)) return false;
-  for (const ParkedPart& parked : parkedParts)
-    if (!MacroSessionQuiet(parked.session)) return false;
+  for (const OpenDocument& document : documents)
+    if (!MacroSessionQuiet(document.sessionChild)) return false;
   return !exportBusy && !sketchSolving;
 }
 

@@ -60,12 +60,6 @@ void WarnKesk(QWidget* parent, const QString& reason) {
 
 }  // namespace
 
-int MainWindow::CurrentDocument() const {
-  for (int i = 0; i < documents.size(); ++i)
-    if (documents[i].id == frontDocument) return i + 1;
-  return 0;
-}
-
 void MainWindow::BuildWindowMenu(QMenu* menu) {
   // 1. Empty it; the submenus of the last build go with their entries.
   menu->clear();

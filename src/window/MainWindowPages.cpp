@@ -279,6 +279,8 @@ void MainWindow::BuildViewport() {
   BuildGuideStrip(centreLayout);
   centreLayout->addWidget(centreStack, 1);
   BuildTimeline(centreLayout);
+  // documents family: the tab strip below the pages and the timeline.
+  BuildDocumentTabs(centreLayout);
   // The pose player joins the column later, once the info line exists.
 
   // 13. The column becomes the window's middle; the viewport's signals.

@@ -318,7 +318,7 @@ void MainWindow::PreferencesGroupChanged(const QString& group) {
   } else if (group == QLatin1String("units")) {
     if (viewport) viewport->update();
     RefreshStatus();
-    const OpenDocument* front = DocumentById(frontDocument);
+    const OpenDocument* front = DocumentInFront();
     if (front && front->path.endsWith(QLatin1String(".json"))) {
       // The record's sheet shows its figures in the new units, in the same tab.
       QString ignored;

@@ -180,9 +180,11 @@ bool MainWindow::OpenProjectFile(const QString& file, QString& reason) {
 }
 
 void MainWindow::RememberLastProject(const QString& file) {
-  const QString absolute = QFileInfo(file).absoluteFilePath();
-  if (remembersLast) LayoutStore().setValue(QStringLiteral("Projects/last"), absolute);
-  Preferences::The()->NoteRecent(absolute);
+  // A window that start-up did not make its main window touches neither the layout
+  // settings nor the recent list.
+  if (file.isEmpty() || !remembersLast) return;
+  LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(file).absoluteFilePath());
+  Preferences::The()->NoteRecent(file);
 }
 
 void MainWindow::LeaveTheLastProject(const QString& newFolder) {
@@ -202,9 +204,10 @@ void MainWindow::LeaveTheLastProject(const QString& newFolder) {
   if (resultDock) resultDock->hide();
   if (resultsDock) resultsDock->hide();
 
-  // Every document but the first goes, newest first; a part with edits no file holds
-  // asks its own question, and a tab that stays is left as it is.
-  for (int tab = int(documents.size()); tab > 1; --tab) {
+  // Every document tab goes, newest first; an unsaved part asks its own question, and a
+  // tab that stays is left as it is. A Save answers at once and closes its tab once the
+  // part is written, so the tabs are counted down rather than until none is left.
+  for (int tab = int(documents.size()); tab >= 1; --tab) {
     QString why;
     CloseDocument(tab, why, false);
   }

@@ -81,7 +81,10 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.NoteSavedNow();
 
   const QString key = QStringLiteral("part:%1").arg(commit.name);
-  if (!w.reopeningItems)
+  // The project acts this records belong to the edit that was built, however long the
+  // build took.
+  w.handBuildAnswering = true;
+  if (!w.openingProjectItems)
     w.RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
@@ -114,6 +117,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
   w.workingSet.AddRevision(key, revision);
   w.MarkChanged();
+  w.handBuildAnswering = false;
 
   if (w.specEditor && !w.specEditor->dirty &&
       QFileInfo(w.specEditor->path).absoluteFilePath() == QFileInfo(commit.specPath).absoluteFilePath()) {
@@ -138,7 +142,7 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
   w.revisionNote.clear();
   w.lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(w.lastMessage);
-  if (w.infoLine) w.infoLine->setToolTip(PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.TipOnInfoLine(w.lastMessage, PlainTip(w.lastMessage + QLatin1Char('\n') + revisionSaid));
 
   w.NoteKernelRow();
   w.NoteToolRow();
@@ -160,6 +164,18 @@ void RevisionBuilt(MainWindow& w, const RevisionCommit& commit, const QJsonObjec
     return;
   }
   for (const auto& then : waiting) then(step);
+}
+
+// A build that was refused, or whose part is no longer in front, built nothing the
+// commits waiting for it can take: they are answered as not done by never being called
+// (as a refused export never calls its callback), so that none of them fires on a later,
+// unrelated build (a Save from the close question would then close its tab unasked), and
+// no further commit is wanted of it.
+void RevisionWaitingNotDone(MainWindow& w, PartOnSession* held) {
+  w.handWaiting.clear();
+  if (held) held->commitAgain = false;
+  // What the later edits said still leads the revision that will hold them.
+  w.revisionNote = MainWindow::RevisionNoteWith(w.revisionNote, std::exchange(w.revisionNoteAgain, {}));
 }
 
 }  // namespace
@@ -219,23 +235,10 @@ QString MainWindow::RevisionNoteWith(const QString& note, const QString& said) {
 }
 
 void MainWindow::NoteSavedNow() {
-  for (OpenDocument& document : documents) {
-    if (document.id != frontDocument) continue;
-    if (document.kind == QLatin1String("Part")) document.savedAt = partInHand.historyAt;
-    break;
-  }
+  OpenDocument* front = DocumentInFront();
+  if (front && front->kind == QLatin1String("part on the kernel")) front->savedAt = partInHand.historyAt;
+  partInHand.exported = true;
   NoteDocumentState();
-}
-
-void MainWindow::NoteDocumentState() {
-  for (OpenDocument& document : documents) {
-    if (document.id != frontDocument) continue;
-    if (document.kind != QLatin1String("Part")) return;
-    // The state a part was opened in counts as saved.
-    if (document.savedAt < 0 && session && !partInHand.lastAnswer.isEmpty()) document.savedAt = partInHand.historyAt;
-    document.unsaved = document.savedAt >= 0 && partInHand.historyAt != document.savedAt;
-    return;
-  }
 }
 
 void MainWindow::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
@@ -296,8 +299,12 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                  if (held) held->committing = false;
                  w->NoteProjectState();
                  // A session no longer in front builds a part the window does not show.
-                 if (!held || w->session != asked) return;
+                 if (!held || w->session != asked) {
+                   RevisionWaitingNotDone(*w, held);
+                   return;
+                 }
                  if (!answer.done) {
+                   RevisionWaitingNotDone(*w, held);
                    w->SayRefused(commit.what, QStringLiteral("%1 holds the edit; the build was refused: %2")
                                                   .arg(QFileInfo(commit.specPath).fileName(), answer.reason));
                    w->NoteKernelRow();
@@ -313,6 +320,7 @@ void MainWindow::CommitHandRevision(bool force, std::function<void(const QString
                      QFileInfo(QDir(QFileInfo(commit.specPath).absolutePath()).absoluteFilePath(named))
                          .canonicalFilePath();
                  if (named.isEmpty() || canonical.isEmpty() || namedFile != canonical || !QFileInfo(step).isFile()) {
+                   RevisionWaitingNotDone(*w, held);
                    w->SayRefused(commit.what,
                                  QStringLiteral("%1 holds the edit; the build was refused: %2")
                                      .arg(QFileInfo(commit.specPath).fileName(),

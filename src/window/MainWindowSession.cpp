@@ -35,21 +35,9 @@ PartOnSession* MainWindow::PartHeldBy(const EngineSession* s) {
   if (session == s) return &partInHand;
   PartOnSession* held = nullptr;
   // The last document that holds it, when several do.
-  for (auto at = parkedParts.begin(); at != parkedParts.end(); ++at)
-    if (at->session == s) held = &at->hand;
+  for (OpenDocument& document : documents)
+    if (document.sessionChild == s) held = &document.partSession;
   return held;
-}
-
-void MainWindow::ParkFrontPartWith(int document) {
-  ParkedPart parked;
-  parked.session = session;
-  parked.hand = partInHand;
-  parked.lastMessage = lastMessage;
-  // Picks name the edges of the part in front; they are not kept with its tab.
-  pickedVertex = -1;
-  ForgetEdgePick();
-  parkedParts.insert(document, parked);
-  session = nullptr;
 }
 
 bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) {
@@ -57,15 +45,13 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   roll.rolledBack = false;
   roll.whole = QJsonObject();
   roll.address.clear();
-  const int before = frontDocument;
   QString why;
-  if (!BeginDocument(QStringLiteral("Part"), name, folder, why)) {
+  // A new tab parks the document that was in front with its session, its part and its
+  // last message; the parked session goes on running.
+  if (!BeginDocument(QStringLiteral("part on the kernel"), name, folder, why)) {
     SayRefused(QStringLiteral("Opening %1").arg(name), why);
     return false;
   }
-  // The document that was in front keeps its session, its part and its last message
-  // with its tab; the session goes on running.
-  if (frontDocument != before && session) ParkFrontPartWith(before);
   StopPartSession();
 
   partInHand = PartOnSession();
@@ -114,8 +100,8 @@ bool MainWindow::StartPartSessionIn(const QString& folder, const QString& name) 
   });
   connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
     if (guarded && session != guarded) {
-      for (ParkedPart& parked : parkedParts)
-        if (parked.session == guarded) parked.lastMessage = reason;
+      for (OpenDocument& document : documents)
+        if (document.sessionChild == guarded) document.engineSaid = reason;
       return;
     }
     NoteKernelRow();
@@ -308,29 +294,4 @@ void MainWindow::RestartKernel() {
   SayEngine(QStringLiteral("Opening ") + before.name, false);
   NoteKernelRow();
   AskPartLoad(before.spec);
-}
-
-bool MainWindow::RestoreDocument(int id, QString& why) {
-  // Id 0 is Home: the front document is parked and the window holds no part.
-  if (id != 0 && !DocumentById(id)) {
-    why = QStringLiteral("No document %1 is open.").arg(id);
-    return false;
-  }
-  if (id == frontDocument) return true;
-  if (!CanLeaveDocument(why)) return false;
-  // The document in front keeps its session, part and last message with its tab.
-  if (session) ParkFrontPartWith(frontDocument);
-  frontDocument = id;
-  const ParkedPart back = parkedParts.take(id);
-  session = back.session;
-  partInHand = back.hand;
-  lastMessage = back.lastMessage;
-  partSpec = partInHand.spec;
-  subshapes = partInHand.subshapes;
-  partName = partInHand.name;
-  handAt = partInHand.historyAt;
-  handOf = partInHand.historyOf;
-  NoteKernelRow();
-  NoteDocumentState();
-  return true;
 }

@@ -28,7 +28,7 @@ void MainWindow::PushUserStep(const QString& title, bool absorbsActs, std::funct
   UserStep step;
   step.title = title;
   step.absorbsActs = absorbsActs;
-  step.madeAtMs = QDateTime::currentMSecsSinceEpoch();
+  step.madeAtMs = StepClockMs();
   step.undo = std::move(undo);
   step.redo = std::move(redo);
   userUndo.append(std::move(step));
@@ -46,6 +46,7 @@ bool MainWindow::UndoUserStep(QString& why) {
   }
   replayingStep = false;
   actsSeen = history ? int(history->undoStack.size()) : 0;
+  redoActsSeen = history ? int(history->redoStack.size()) : 0;
   if (!ok) {
     userUndo.append(std::move(step));
     return false;
@@ -67,6 +68,7 @@ bool MainWindow::RedoUserStep(QString& why) {
   }
   replayingStep = false;
   actsSeen = history ? int(history->undoStack.size()) : 0;
+  redoActsSeen = history ? int(history->redoStack.size()) : 0;
   if (!ok) {
     userRedo.append(std::move(step));
     return false;
@@ -82,11 +84,29 @@ void MainWindow::ForgetUserSteps() {
   userUndo.clear();
   userRedo.clear();
   actsSeen = history ? int(history->undoStack.size()) : 0;
+  redoActsSeen = history ? int(history->redoStack.size()) : 0;
   RefreshEditMenu();
+}
+
+qint64 MainWindow::StepClockMs() const {
+  return stepClock ? stepClock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+bool MainWindow::NewestStepInFlight() const {
+  if (userUndo.isEmpty() || !userUndo.last().absorbsActs) return false;
+  return partInHand.committing || handBuildAnswering;
 }
 
 void MainWindow::NoteHistoryStep() {
   if (replayingStep || !history) return;
+  // An act recorded meanwhile emptied the history's redo stack: the steps taken back
+  // would be done again without their acts, so none can be offered any more.
+  const int redoActs = int(history->redoStack.size());
+  if (redoActs < redoActsSeen && !userRedo.isEmpty()) {
+    userRedo.clear();
+    RefreshEditMenu();
+  }
+  redoActsSeen = redoActs;
   const int acts = int(history->undoStack.size());
   // Fewer acts: they were taken back or forgotten, which is no new step.
   if (acts <= actsSeen) {
@@ -96,12 +116,18 @@ void MainWindow::NoteHistoryStep() {
   const int added = acts - actsSeen;
   actsSeen = acts;
   const QString title = history->NextUndoTitle();
-  // An "Add" or an "Update" goes with the step before it; any other act only with a hand
-  // edit made just before (the acts that edit set off).
+  // An "Add" or an "Update" goes with the step just before it, or with a hand edit whose
+  // build is still on its way; any other act only with a hand edit made just before (the
+  // acts that edit set off). An item added an hour after a colour change is an act of
+  // its own, never taken back with the colour.
   bool fold = !userUndo.isEmpty();
-  if (fold && !title.startsWith(QLatin1String("Update ")) && !title.startsWith(QLatin1String("Add "))) {
+  if (fold) {
     const UserStep& newest = userUndo.last();
-    fold = newest.absorbsActs && QDateTime::currentMSecsSinceEpoch() - newest.madeAtMs <= kFoldActsMs;
+    const bool recent = StepClockMs() - newest.madeAtMs <= kFoldActsMs;
+    if (title.startsWith(QLatin1String("Update ")) || title.startsWith(QLatin1String("Add ")))
+      fold = recent || NewestStepInFlight();
+    else
+      fold = newest.absorbsActs && recent;
   }
   if (fold) {
     userUndo.last().foldedActs += added;

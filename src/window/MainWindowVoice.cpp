@@ -106,11 +106,17 @@ void MainWindow::ShowOnInfoLine(const QString& text) {
   infoLineWidth = width;
   infoLineFont = infoLine->font();
   personText = PlainText::ForPerson(text, lastWarning);
-  const QString tip = PlainTip(personText);
+  const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = width - 12;
   shownText = room > 0 ? infoLine->fontMetrics().elidedText(personText, Qt::ElideRight, room) : personText;
   SetTextIfNew(infoLine, shownText);
+}
+
+void MainWindow::TipOnInfoLine(const QString& sentence, const QString& tip) {
+  infoLineTipFor = sentence;
+  infoLineTip = tip;
+  if (infoLine && infoLineSaid == sentence) infoLine->setToolTip(tip);
 }
 
 void MainWindow::HoldOnInfoLine(const QString& text) {

@@ -29,7 +29,8 @@ struct PartOnSession {
   double previewMs = -1;
   double subshapesMs = -1;
   QByteArray loadedBytes;
-  bool exported = false;  // loadedBytes is the text of this window's own export
+  // This window exported the part or built it as a revision since it was opened.
+  bool exported = false;
   bool committing = false;
   bool commitAgain = false;
   bool editorPreview = false;

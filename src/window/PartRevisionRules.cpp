@@ -4,7 +4,11 @@
 #include "project/SpecNames.h"
 #include "window/PartSession.h"
 
+#include <QAbstractScrollArea>
+#include <QFileInfo>
 #include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -218,6 +222,52 @@ QString RolesMovedSaid(const QJsonArray& rows) {
   return QStringLiteral("%1 face name%2 moved under the new node: %3")
       .arg(QString::number(moved.size()), moved.size() == 1 ? QString() : QStringLiteral("s"),
            moved.join(QStringLiteral("; ")));
+}
+
+}  // namespace PartRevisionRules
+
+namespace PartRevisionRules {
+
+QString StudyWord(const QString& path) {
+  const QString file = QFileInfo(path).fileName();
+  if (file.endsWith(QLatin1String(".cadthermal.json"))) return QStringLiteral("heat");
+  if (file.endsWith(QLatin1String(".cadstress.json"))) return QStringLiteral("stress");
+  return QString();
+}
+
+QString DocumentTitle(const QString& kind, const QString& name, const QString& path, const QStringList& inUse) {
+  QString title = name;
+  const QString word = kind == QLatin1String("study") ? StudyWord(path) : QString();
+  if (!word.isEmpty()) title = QStringLiteral("%1 %2").arg(QFileInfo(path).fileName().section(u'.', 0, 0), word);
+  if (!inUse.contains(title)) return title;
+  QString suffix = kind;
+  if (kind == QLatin1String("part on the kernel")) suffix = QStringLiteral("(editable)");
+  if (kind == QLatin1String("part")) suffix = QStringLiteral("built");
+  const QString candidate = QStringLiteral("%1 %2").arg(title, suffix);
+  if (!inUse.contains(candidate)) return candidate;
+  for (int n = 2;; ++n) {
+    const QString numbered = QStringLiteral("%1 %2").arg(candidate, QString::number(n));
+    if (!inUse.contains(numbered)) return numbered;
+  }
+}
+
+int HoldFromScrollingSideways(QWidget* panel) {
+  if (!panel) return 0;
+  int held = 0;
+  for (QAbstractScrollArea* area : panel->findChildren<QAbstractScrollArea*>()) {
+    if (area->horizontalScrollBarPolicy() != Qt::ScrollBarAlwaysOff) continue;
+    if (auto* scroll = qobject_cast<QScrollArea*>(area); scroll && scroll->widget()) {
+      QWidget* content = scroll->widget();
+      content->setSizePolicy(QSizePolicy(QSizePolicy::Ignored, content->sizePolicy().verticalPolicy()));
+    }
+    // Focus moving to a control past the right edge would scroll the area by itself.
+    QScrollBar* bar = area->horizontalScrollBar();
+    QObject::connect(bar, &QScrollBar::valueChanged, bar, [bar](int value) {
+      if (value != 0) bar->setValue(0);
+    });
+    ++held;
+  }
+  return held;
 }
 
 }  // namespace PartRevisionRules

@@ -1,11 +1,14 @@
 #pragma once
 
-// Small rules about the parts of a project, over plain values.
+// Small rules about the parts of a project, over plain values: what changed between two
+// revisions of a part spec, titles of document tabs, and one rule for docked panels.
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+
+class QWidget;
 
 namespace PartRevisionRules {
 
@@ -31,5 +34,18 @@ QString HolesNoLongerThroughSaid(const QJsonObject& before, const QJsonObject& a
 // cylinder's height, a box's third size); -1 when it cannot be told. kind, when given,
 // receives the kind of the body reached.
 double ThicknessUnder(const QJsonObject& spec, const QString& address, QString* kind = nullptr);
+
+// "heat" for a thermal record's path, "stress" for a stress record's, else empty.
+QString StudyWord(const QString& path);
+
+// The title of a new document tab: the name (a study record's file name up to its first
+// "." with its study word), kept apart from the titles in use by a suffix of the kind
+// and then a number.
+QString DocumentTitle(const QString& kind, const QString& name, const QString& path, const QStringList& inUse);
+
+// Every scroll area in the panel that never scrolls sideways is held there: its
+// content may not ask for more width, and its horizontal bar stays at 0. Gives how
+// many areas were held.
+int HoldFromScrollingSideways(QWidget* panel);
 
 }  // namespace PartRevisionRules

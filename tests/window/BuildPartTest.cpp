@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
+
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
@@ -105,13 +107,13 @@ class BuildPartTest : public QObject {
     QCOMPARE(document->title, title);
     QCOMPARE(document->path, QStringLiteral("a/b/") + file);
     QVERIFY(document->busy);
-    QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", QStringLiteral("%1\tpart\tbusy: building").arg(title)}));
+    QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart\tbusy: building").arg(title)}));
     QCOMPARE(Engine::ProjectRoot(), project.path());
 
     QTRY_COMPARE_WITH_TIMEOUT(w.buildsAnswered, 1, 30000);
     QCOMPARE(loaded.count(), 1);
     QVERIFY(!w.DocumentById(w.beganDocument)->busy);
-    QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", QStringLiteral("%1\tpart").arg(title)}));
+    QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", QStringLiteral("%1\tpart").arg(title)}));
     QCOMPARE(Engine::ProjectRoot(), project.path());
     const QList<QJsonObject> runs = Runs(QStringLiteral("cad"));
     QCOMPARE(runs.size(), 1);

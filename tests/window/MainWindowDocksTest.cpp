@@ -273,7 +273,7 @@ class MainWindowDocksTest : public QObject {
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
     QTest::newRow("project file") << "project" << "p.kesk could not be opened: No such file or directory";
     QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
-    QTest::newRow("build") << "build" << "s\tpart\tbusy: building";
+    QTest::newRow("build") << "build" << "s\tpart\tcurrent\tsaved\tdocuments.s\tbusy: building";
   }
 
   void TreeAndContentRequestsSay() {

@@ -2,24 +2,47 @@
 
 #include "DocumentsTestKit.h"
 
+#include "sheets/SectionView.h"
+#include "assist/ModelHand.h"
 #include "engine/EngineSession.h"
+#include "sketch/Sketch.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
+#include "viewport/ViewportWidget.h"
+#include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSignalSpy>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
+
+// Sets a stand-in switch for the sessions a test opens, and takes it back.
+class DocumentsEnv {
+ public:
+  DocumentsEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~DocumentsEnv() { qunsetenv(name); }
+  DocumentsEnv(const DocumentsEnv&) = delete;
+  DocumentsEnv& operator=(const DocumentsEnv&) = delete;
+
+ private:
+  const char* name;
+};
 
 // Answers the next modal message box with the button of that label, keeping its texts.
 void AnswerDocumentBox(const QString& label, QString* text, QString* informative) {
@@ -38,27 +61,71 @@ void AnswerDocumentBox(const QString& label, QString* text, QString* informative
   });
 }
 
-// A part held by a tab that is not in front, on a live session of its own; unwritten
-// when its spec differs from the text its file was written from.
-QPointer<EngineSession> ParkDocumentPart(MainWindow& window, int id, const QString& name, bool unwritten) {
+// Three part tabs a, b and c, with c in front.
+void OpenThreeDocuments(MainWindow& window) {
+  for (const QString name : {"a", "b", "c"}) QVERIFY(window.BeginDocument("part", name, "/parts/" + name));
+}
+
+// The part on the kernel of tab, parked on a live session of its own (no child), saved
+// at savedAt and now at history position at of 5.
+QPointer<EngineSession> ParkKernelPart(MainWindow& window, int tab, int savedAt, int at) {
+  MainWindow::OpenDocument& document = window.documents[tab - 1];
   auto* session = new EngineSession(&window);
   session->alive = true;
-  MainWindow::ParkedPart parked;
-  parked.session = session;
-  parked.hand.name = name;
-  parked.hand.spec = QJsonObject{{"name", name}};
-  parked.hand.loadedBytes = unwritten ? QByteArray("{}") : MainWindow::SpecBytes(parked.hand.spec);
-  parked.hand.historyAt = 3;
-  parked.hand.historyOf = 5;
-  window.parkedParts.insert(id, parked);
+  document.kind = "part on the kernel";
+  document.sessionChild = session;
+  document.partSession.name = document.name;
+  document.partSession.spec = QJsonObject{{"name", document.name}};
+  document.partSession.historyAt = at;
+  document.partSession.historyOf = 5;
+  document.savedAt = savedAt;
   return session;
 }
 
-// Three part tabs a, b and c, with c in front and no session of its own.
-void OpenThreeDocuments(MainWindow& window) {
-  for (const QString name : {"a", "b", "c"}) QVERIFY(window.BeginDocument("Part", name, "/parts/" + name));
-  window.partInHand.name = "c";
+const QTreeWidget* DocumentsTree(const MainWindow& window) {
+  return window.outlinerDock ? window.outlinerDock->findChild<QTreeWidget*>() : nullptr;
 }
+
+// The top-level rows, an open one marked with "+".
+QStringList DocumentsRows(const QTreeWidget* tree) {
+  QStringList rows;
+  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    rows << (row->isExpanded() ? "+" : "") + row->text(0);
+  }
+  return rows;
+}
+
+void WriteDocumentsSpec(const QString& path, const QJsonObject& spec) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(QJsonDocument(spec).toJson());
+}
+
+QJsonObject DocumentsBox(const QString& name, double height) {
+  return QJsonObject{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, height}}}}};
+}
+
+// Opens the spec on the stand-in part session as a new tab and waits for its whole chain.
+bool OpenDocumentsPart(MainWindow& window, const QString& path) {
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.HandmakePart(path);
+  return loaded.wait(20000) && window.session && window.session->waiting.isEmpty();
+}
+
+// An edit on the session in hand that moves its history past where it was saved.
+bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
+  bool edited = false;
+  window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                      [&window, &edited](const EngineSession::Answer& answer) {
+                        window.TookHandAnswer(answer.answer);
+                        edited = true;
+                      });
+  if (!QTest::qWaitFor([&edited] { return edited; }, 20000)) return false;
+  window.partInHand.spec = spec;
+  return window.documentTabs->Unsaved(window.CurrentDocument());
+}
+
 
 }  // namespace
 
@@ -89,67 +156,272 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(said, why);
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b", "c"}));
     QCOMPARE(window.CurrentDocument(), 3);
+    QCOMPARE(window.documentTabs->Count(), 4);
+  }
+
+  // The same thing comes to the front again only while it is free and holds nothing
+  // unsaved; otherwise a second document is begun beside it.
+  void beginningReusesOnlyAFreeSavedDocument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("behind");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("savedAt");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("current");
+    QTest::newRow("in front") << "part" << false << false << -1 << 0 << QStringList{"gear"} << 1;
+    QTest::newRow("behind another tab") << "part" << true << false << -1 << 0 << QStringList{"gear", "other"} << 1;
+    QTest::newRow("busy behind") << "part" << true << true << -1 << 0 << QStringList{"gear", "other", "gear built"}
+                                 << 3;
+    QTest::newRow("kernel part saved") << "part on the kernel" << false << false << 2 << 2 << QStringList{"gear"} << 1;
+    QTest::newRow("kernel part never answered") << "part on the kernel" << true << false << -1 << 4
+                                                << QStringList{"gear", "other"} << 1;
+    QTest::newRow("kernel part unsaved") << "part on the kernel" << false << false << 2 << 3
+                                         << QStringList{"gear", "gear (editable)"} << 2;
+    QTest::newRow("kernel part unsaved behind")
+        << "part on the kernel" << true << false << 1 << 2 << QStringList{"gear", "other", "gear (editable)"} << 3;
+  }
+
+  void beginningReusesOnlyAFreeSavedDocument() {
+    QFETCH(QString, kind);
+    QFETCH(bool, behind);
+    QFETCH(bool, busy);
+    QFETCH(int, savedAt);
+    QFETCH(int, at);
+    QFETCH(QStringList, titles);
+    QFETCH(int, current);
+    MainWindow window;
+    QVERIFY(window.BeginDocument(kind, "gear", "/p/gear"));
+    const int first = window.beganDocument;
+    window.documents[0].savedAt = savedAt;
+    window.partInHand.historyAt = at;
+    if (behind) {
+      QVERIFY(window.BeginDocument("part", "other", "/p/other"));
+      window.documents[0].partSession.historyAt = at;
+    }
+    window.DocumentBusy(first, busy, "building");
+    QVERIFY(window.BeginDocument(kind, "gear", "/p/gear"));
+    QStringList shown;
+    for (const MainWindow::OpenDocument& document : window.documents) shown << document.title;
+    QCOMPARE(shown, titles);
+    QCOMPARE(window.CurrentDocument(), current);
+    QCOMPARE(window.beganDocument, window.documents[current - 1].id);
+    QCOMPARE(window.lastDocumentId, int(titles.size()));
+  }
+
+  // The document in front is left only with no sketch open, when it is free and when
+  // its part session answered everything; the first of these that fails is said.
+  void leavingIsCheckedInOrder_data() {
+    QTest::addColumn<bool>("sketch");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("running");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("sketch kept and busy") << true << true << 0 << "A sketch is open. Finish or discard it first.";
+    QTest::newRow("busy and running") << false << true << 2 << "gear is busy (meshing). Wait for it to finish.";
+    QTest::newRow("running") << false << false << 2 << "gear has 2 operation(s) running. Wait for them to finish.";
+    QTest::newRow("free") << false << false << 0 << "";
+  }
+
+  void leavingIsCheckedInOrder() {
+    QFETCH(bool, sketch);
+    QFETCH(bool, busy);
+    QFETCH(int, running);
+    QFETCH(QString, why);
+    MainWindow window;
+    QVERIFY(window.BeginDocument("part on the kernel", "gear", "/p"));
+    window.DocumentBusy(window.beganDocument, busy, "meshing");
+    auto* held = new EngineSession(&window);
+    for (int i = 0; i < running; ++i) held->waiting.append({i + 1, 0, {}});
+    if (running > 0) window.session = held;
+    if (sketch) {
+      window.viewport->StartSketch(SketchPlane::XY);
+      SketchEntity line;
+      line.kind = SketchEntityKind::Line;
+      line.from = {0, 0};
+      line.to = {10, 0};
+      window.viewport->SketchNow().entities = {line};
+    }
+    QString said;
+    QCOMPARE(window.CanLeaveDocument(said), why.isEmpty());
+    QCOMPARE(said, why);
+    // A refused leave keeps the tab and its session where they were; a sketch whose
+    // question the person cancels stays open.
+    AnswerDocumentBox("Cancel", nullptr, nullptr);
+    said.clear();
+    QCOMPARE(window.BeginDocument("part", "other", "/p/other", said), why.isEmpty());
+    QCOMPARE(said, why);
+    QCOMPARE(window.documents.size(), why.isEmpty() ? 2 : 1);
+    QCOMPARE(window.CurrentDocument(), why.isEmpty() ? 2 : 1);
+    QCOMPARE(window.SketchOpen(), sketch);
+    held->waiting.clear();
   }
 
   // Each tab keeps its own session and part while another, or Home, is in front.
   void switchingParksAndRestoresTheParts() {
     MainWindow window;
     OpenThreeDocuments(window);
-    const QPointer<EngineSession> first = ParkDocumentPart(window, window.documents[0].id, "a", false);
+    const QPointer<EngineSession> first = ParkKernelPart(window, 1, -1, 3);
     auto* own = new EngineSession(&window);
     window.session = own;
+    window.partInHand.name = "c";
+    window.lastMessage = "c said";
     QString why;
     QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(window.CurrentDocument(), 1);
     QCOMPARE(window.session.data(), first.data());
     QCOMPARE(window.partInHand.name, QStringLiteral("a"));
-    QCOMPARE(window.parkedParts.value(window.documents[2].id).session.data(), own);
+    QCOMPARE(window.partName, QStringLiteral("a"));
+    QCOMPARE(window.documents[2].sessionChild.data(), own);
+    QCOMPARE(window.documents[2].engineSaid, QStringLiteral("c said"));
+    QVERIFY(window.documents[0].sessionChild.isNull());
 
     QVERIFY2(window.SwitchToDocument(0, why), qPrintable(why));
     QCOMPARE(window.CurrentDocument(), 0);
     QVERIFY(window.session.isNull());
     QVERIFY(window.partInHand.name.isEmpty());
     QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
+    QVERIFY(window.OnHomePage());
 
     QVERIFY2(window.SwitchToDocument(3, why), qPrintable(why));
     QCOMPARE(window.session.data(), own);
     QCOMPARE(window.partInHand.name, QStringLiteral("c"));
+    QCOMPARE(window.lastMessage, QStringLiteral("c said"));
     // The tab in front is already there: nothing is parked.
     QVERIFY(window.SwitchToDocument(3, why));
     QCOMPARE(window.session.data(), own);
   }
 
-  // Only a part whose spec no file holds asks; a closed tab's session goes with it.
-  void closingAsksOnlyAboutAnUnwrittenPart_data() {
-    QTest::addColumn<bool>("unwritten");
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<bool>("closed");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("written part") << false << "Cancel" << true << "";
-    QTest::newRow("unwritten, cancel") << true << "Cancel" << false << "Cancelled";
-    QTest::newRow("unwritten, discard") << true << "Discard" << true << "";
+  // Two parts on the stand-in's part session: each tab brings back its own viewport,
+  // model tree and Details rows, and the window does not react to the rows moving.
+  void eachTabBringsBackItsViewTreeAndDetails() {
+    QTemporaryDir dir;
+    const QString alphaPath = dir.filePath("alpha.cadspec.json");
+    const QString betaPath = dir.filePath("beta.cadspec.json");
+    WriteDocumentsSpec(alphaPath, DocumentsBox("alpha", 5));
+    WriteDocumentsSpec(betaPath, DocumentsBox("beta", 9));
+    MainWindow window;
+    QVERIFY(OpenDocumentsPart(window, alphaPath));
+    // The Details head groups the rows once they are in.
+    QCoreApplication::processEvents();
+    const QString alphaName = window.viewport->PartNameAt(0);
+    const QStringList alphaTree = DocumentsRows(DocumentsTree(window));
+    QStringList alphaDetails = DocumentsRows(window.details);
+    window.viewport->LightFace(2);
+    QVERIFY(!alphaName.isEmpty());
+    QVERIFY(alphaDetails.size() > 1);
+    // A row the person shut stays shut, and one left open stays open.
+    window.details->topLevelItem(1)->setExpanded(!window.details->topLevelItem(1)->isExpanded());
+    alphaDetails = DocumentsRows(window.details);
+    QVERIFY(alphaDetails.join("").contains("+"));
+    QPointer<EngineSession> alpha = window.session;
+
+    QVERIFY(OpenDocumentsPart(window, betaPath));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.CurrentDocument(), 2);
+    QCOMPARE(window.documents[0].kind, QStringLiteral("part on the kernel"));
+    QCOMPARE(window.documents[0].sessionChild.data(), alpha.data());
+    QCOMPARE(window.viewport->Parts().size(), size_t(1));
+    QVERIFY(window.viewport->PartNameAt(0) != alphaName);
+    const QString betaName = window.viewport->PartNameAt(0);
+    const QStringList betaTree = DocumentsRows(DocumentsTree(window));
+    const QStringList betaDetails = DocumentsRows(window.details);
+    QVERIFY(betaTree != alphaTree);
+
+    bool reacted = false;
+    connect(window.details, &QTreeWidget::itemChanged, &window, [&window, &reacted] { reacted = !window.fillingDetails; });
+    QString why;
+    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.viewport->Parts().size(), size_t(1));
+    QCOMPARE(window.viewport->PartNameAt(0), alphaName);
+    QCOMPARE(window.viewport->LitFace(), 2);
+    QCOMPARE(DocumentsRows(DocumentsTree(window)), alphaTree);
+    QCOMPARE(DocumentsRows(window.details), alphaDetails);
+    QCOMPARE(window.session.data(), alpha.data());
+    QCOMPARE(window.partInHand.name, QStringLiteral("alpha"));
+    QCOMPARE(window.documents[1].detailsRows.size(), betaDetails.size());
+
+    QVERIFY2(window.SwitchToDocument(2, why), qPrintable(why));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.viewport->PartNameAt(0), betaName);
+    QCOMPARE(DocumentsRows(DocumentsTree(window)), betaTree);
+    QCOMPARE(DocumentsRows(window.details), betaDetails);
+    QVERIFY(window.documents[1].detailsRows.isEmpty());
+    QVERIFY(!reacted);
+    // The strip's lines, with the history of each part on the kernel after them.
+    QCOMPARE(window.DocumentsSaid(),
+             (QStringList{"Home\tthe page this window opened on\topen\tsaved\tdocuments.home",
+                          "alpha\tpart on the kernel\topen\tsaved\tdocuments.alpha\thistory 1, saved at 1",
+                          "beta\tpart on the kernel\tcurrent\tsaved\tdocuments.beta\thistory 1, saved at 1"}));
   }
 
-  void closingAsksOnlyAboutAnUnwrittenPart() {
-    QFETCH(bool, unwritten);
-    QFETCH(QString, button);
-    QFETCH(bool, closed);
-    QFETCH(QString, why);
+  // Pressing a tab switches through the window; a refused switch is said under the
+  // tab's title and leaves the strip's look on the tab in front.
+  void theStripsPressesAreTheWindowsSwitchesAndCloses() {
     MainWindow window;
     OpenThreeDocuments(window);
-    const QPointer<EngineSession> first = ParkDocumentPart(window, window.documents[0].id, "a", unwritten);
+    window.DocumentBusy(window.documents[2].id, true, "building");
+    window.documentTabs->tabs[1].button->click();
+    QCOMPARE(window.CurrentDocument(), 3);
+    QVERIFY(!window.documentTabs->tabs[1].button->isChecked());
+    QVERIFY(window.documentTabs->tabs[3].button->isChecked());
+    QCOMPARE(window.sectionView->Title(), QStringLiteral("Switching to a"));
+    QCOMPARE(window.lastMessage, QStringLiteral("c is busy (building). Wait for it to finish."));
+    window.DocumentBusy(window.documents[2].id, false, QString());
+    window.documentTabs->tabs[1].button->click();
+    QCOMPARE(window.CurrentDocument(), 1);
+    window.documentTabs->tabs[2].closeButton->click();
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "c"}));
+    QCOMPARE(window.CurrentDocument(), 1);
+    window.DocumentBusy(window.documents[0].id, true, "building");
+    window.documentTabs->tabs[1].closeButton->click();
+    QCOMPARE(window.sectionView->Title(), QStringLiteral("Closing a"));
+    QCOMPARE(window.documentTabs->Count(), 3);
+  }
+
+  // Only a part on the kernel whose history moved since its save asks.
+  void closingAsksOnlyAboutAnUnsavedPart_data() {
+    QTest::addColumn<int>("savedAt");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("informative");
+    const QString opened = "Edit 3 of 5. Last saved at it was opened. Save exports the part as STEP; Discard closes "
+                           "the tab without saving.";
+    QTest::newRow("saved") << 3 << 3 << false << "Cancel" << true << "";
+    QTest::newRow("never answered") << -1 << 3 << false << "Cancel" << true << "";
+    QTest::newRow("unsaved, cancel") << 0 << 3 << false << "Cancel" << false << opened;
+    QTest::newRow("unsaved, discard") << 1 << 3 << false << "Discard" << true << opened;
+    QTest::newRow("exported, then edited")
+        << 2 << 3 << true << "Cancel" << false
+        << "Edit 3 of 5. Last saved at the last export. Save exports the part as STEP; Discard closes the tab without "
+           "saving.";
+  }
+
+  void closingAsksOnlyAboutAnUnsavedPart() {
+    QFETCH(int, savedAt);
+    QFETCH(int, at);
+    QFETCH(bool, exported);
+    QFETCH(QString, button);
+    QFETCH(bool, closed);
+    QFETCH(QString, informative);
+    MainWindow window;
+    OpenThreeDocuments(window);
+    const QPointer<EngineSession> first = ParkKernelPart(window, 1, savedAt, at);
+    window.documents[0].partSession.exported = exported;
     QString text;
-    QString informative;
-    AnswerDocumentBox(button, &text, &informative);
+    QString shown;
+    AnswerDocumentBox(button, &text, &shown);
     QString said;
     QCOMPARE(window.CloseDocument(1, said, false), closed);
-    QCOMPARE(said, why);
-    QCOMPARE(text, unwritten ? QStringLiteral("Unsaved edits on a") : QString());
-    QCOMPARE(informative, unwritten ? QStringLiteral("Edit 3 of 5. Last saved at it was opened. Save exports the part as "
-                                                     "STEP; Discard closes the tab without saving.")
-                                    : QString());
+    QCOMPARE(said, closed ? QString() : QStringLiteral("Cancelled"));
+    QCOMPARE(text, informative.isEmpty() ? QString() : QStringLiteral("Unsaved edits on a"));
+    QCOMPARE(shown, informative);
     QCOMPARE(DocumentsTestKit::DocumentNames(window), closed ? (QStringList{"b", "c"}) : (QStringList{"a", "b", "c"}));
+    // A tab closed behind the one in front leaves that one in front.
     QCOMPARE(window.CurrentDocument(), closed ? 2 : 3);
+    QCOMPARE(window.documentTabs->Title(window.CurrentDocument()), QStringLiteral("c"));
     if (closed) {
       QTRY_VERIFY(first.isNull());
     } else {
@@ -163,66 +435,159 @@ class MainWindowDocumentsTest : public QObject {
     OpenThreeDocuments(window);
     const QPointer<EngineSession> own = new EngineSession(&window);
     window.session = own;
+    window.partInHand.name = "c";
+    new QTreeWidgetItem(window.details, QStringList{"c's row"});
     QString why;
     QVERIFY2(window.CloseDocument(3, why, false), qPrintable(why));
     QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b"}));
     QCOMPARE(window.CurrentDocument(), 2);
     QVERIFY(window.partInHand.name.isEmpty());
+    QVERIFY(!DocumentsRows(window.details).contains("c's row"));
     QTRY_VERIFY(own.isNull());
-    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    QCOMPARE(window.CurrentDocument(), 1);
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"b"});
     QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
     QCOMPARE(window.CurrentDocument(), 0);
     QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
   }
 
-  // Leaving for another folder closes the tabs after the first; an unwritten part asks,
-  // and a cancelled one stays.
-  void leavingTheProjectAsksAboutAnUnwrittenTab() {
+  // A study tab: its title carries the study word, closing it puts its result down,
+  // and coming back to it opens its record again in the same tab.
+  void aStudyTabKeepsItsRecordAndClosingForgetsTheResult() {
+    MainWindow window;
+    QVERIFY(window.BeginDocument("study", "bracket.cadstress.json", "/p/bracket.cadstress.json"));
+    QCOMPARE(window.documents[0].title, QStringLiteral("bracket stress"));
+    QVERIFY(window.BeginDocument("part", "gear", "/p/gear.stl"));
+    QString why;
+    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.documents.size(), 2);
+    QVERIFY(!window.reopeningStudy);
+    // Its record is opened again in the same tab; this one is not on disk, so the sheet
+    // says why under the opener's heading.
+    QVERIFY2(window.studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
+             qPrintable(window.studySheet->WhatItSays()));
+
+    window.shownStudyKind = "Strength";
+    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    QVERIFY(window.shownStudyKind.isEmpty());
+    QVERIFY(window.resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
+    QCOMPARE(window.CurrentDocument(), 0);
+  }
+
+  // A parked page other than Home, the viewport and the first-run page comes back.
+  void theCentrePageComesBackUnlessItIsAStartPage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("section sheet") << "section" << true;
+    QTest::newRow("start page") << "start" << false;
+    QTest::newRow("first-run page") << "first-run" << false;
+  }
+
+  void theCentrePageComesBackUnlessItIsAStartPage() {
+    QFETCH(QString, page);
+    QFETCH(bool, back);
+    MainWindow window;
+    QVERIFY(window.BeginDocument("part", "a", "/p/a"));
+    const int index = page == "section"  ? window.sectionPage.index
+                      : page == "start" ? 0
+                                        : window.firstRunPage.index;
+    window.centreStack->setCurrentIndex(index);
+    QVERIFY(window.BeginDocument("part", "b", "/p/b"));
+    QCOMPARE(window.documents[0].page, index);
+    QString why;
+    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.centreStack->currentIndex(), back ? index : 1);
+  }
+
+  // Leaving for another folder closes every tab; an unsaved part asks, and a cancelled
+  // one stays.
+  void leavingTheProjectAsksAboutAnUnsavedTab() {
     QTemporaryDir dir;
     QDir().mkpath(dir.filePath("one"));
     QDir().mkpath(dir.filePath("two"));
     MainWindow window;
     window.projectRoot = dir.filePath("one");
     OpenThreeDocuments(window);
-    ParkDocumentPart(window, window.documents[1].id, "b", true);
+    ParkKernelPart(window, 2, 1, 3);
     QString text;
     AnswerDocumentBox("Cancel", &text, nullptr);
     window.LeaveTheLastProject(dir.filePath("two"));
     QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
-    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"b"}));
+    QCOMPARE(window.CurrentDocument(), 1);
   }
 
   // Save writes the part through the engine first; its tab closes once the file is in.
+  // While a build of the part runs its tab is not closed at all, and the build saves it.
+  void saveExportsThePartThenClosesItsTab_data() {
+    QTest::addColumn<bool>("building");
+    QTest::newRow("nothing building") << false;
+    QTest::newRow("while a build runs") << true;
+  }
+
   void saveExportsThePartThenClosesItsTab() {
+    QFETCH(bool, building);
     QTemporaryDir dir;
-    const QJsonObject opened{{"name", "bracket"},
-                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    DocumentsEnv slow("KESK_STANDIN_EXPORT_MS", "300");
     const QString specPath = dir.filePath("bracket.cadspec.json");
-    {
-      QFile file(specPath);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(QJsonDocument(opened).toJson());
-    }
+    WriteDocumentsSpec(specPath, DocumentsBox("bracket", 5));
     MainWindow window;
-    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.HandmakePart(specPath);
-    QVERIFY(loaded.wait(20000));
+    QVERIFY(OpenDocumentsPart(window, specPath));
     QCOMPARE(window.CurrentDocument(), 1);
-    QJsonObject changed = opened;
-    changed["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 10, 5}}};
-    window.partInHand.spec = changed;
-    window.partInHand.source = QJsonObject();
+    const QJsonObject changed = DocumentsBox("bracket", 8);
+    QVERIFY(EditDocumentsPart(window, changed));
     const QPointer<EngineSession> held = window.session.data();
-    AnswerDocumentBox("Save", nullptr, nullptr);
     QString why;
-    QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
-    QCOMPARE(window.documents.size(), 1);
+    if (building) {
+      window.CommitHandRevision(false, {});
+      QVERIFY(!window.CloseDocument(1, why, false));
+      QCOMPARE(why, QStringLiteral("bracket has 1 operation(s) running. Wait for them to finish."));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QVERIFY(!window.documentTabs->Unsaved(1));
+      QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+    } else {
+      AnswerDocumentBox("Save", nullptr, nullptr);
+      QVERIFY2(window.CloseDocument(1, why, false), qPrintable(why));
+      QCOMPARE(window.documents.size(), 1);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(window.documents.isEmpty(), 20000);
     QCOMPARE(window.CurrentDocument(), 0);
     QTRY_VERIFY(held.isNull());
     QFile beside(specPath);
     QVERIFY(beside.open(QIODevice::ReadOnly));
     QCOMPARE(QJsonDocument::fromJson(beside.readAll()).object(), changed);
+  }
+
+  // Busy documents say so in their own line of the hand's lines; without a strip the
+  // window has no tabs to say or to switch.
+  void theLinesForTheHand() {
+    MainWindow window;
+    OpenThreeDocuments(window);
+    window.DocumentBusy(window.documents[1].id, true, "building");
+    const QStringList lines = window.DocumentsSaid();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], QStringLiteral("a\tpart\topen\tsaved\tdocuments.a"));
+    QCOMPARE(lines[2], QStringLiteral("b\tpart\topen\tsaved\tdocuments.b\tbusy: building"));
+    QCOMPARE(lines[3], QStringLiteral("c\tpart\tcurrent\tsaved\tdocuments.c"));
+    window.DocumentBusy(99, true, "ghost");
+    QCOMPARE(window.DocumentsSaid(), lines);
+    // The hand reads the strip as these lines.
+    window.show();
+    const QJsonObject read = window.hand->AnswerAs("model", QJsonObject{{"op", "read"}, {"id", "documents"}});
+    QVERIFY2(read.value("ok").toBool(), qPrintable(read.value("refused").toString()));
+    QCOMPARE(read.value("shows").toObject().value("tabs").toArray(), QJsonArray::fromStringList(lines));
+
+    delete window.documentTabs.data();
+    QCOMPARE(window.DocumentsSaid(), QStringList{"no document tabs: this window has no middle"});
+    QString why;
+    QVERIFY(!window.SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("No document tabs."));
+    QVERIFY(!window.CloseDocument(1, why, false));
+    QCOMPARE(why, QStringLiteral("No document tabs."));
+    QVERIFY(window.BeginDocument("part", "d", "/parts/d"));
+    QCOMPARE(window.beganDocument, 3);
+    QCOMPARE(window.documents.size(), 3);
   }
 };
 

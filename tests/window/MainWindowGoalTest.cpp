@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 class MainWindowGoalTest : public QObject {
   Q_OBJECT
 
@@ -126,6 +128,68 @@ class MainWindowGoalTest : public QObject {
     QCOMPARE(w.infoLine->text(), said);
     // No part without both its mesh and its build record.
     QCOMPARE(w.documents.size(), documents);
+  }
+
+  // Only outputs inside the project folder that are regular files are opened; one that
+  // leads out of it, or a pipe, is said as not opened and the rest still opens.
+  void OnlyOutputsInsideTheProjectOpen_data() {
+    QTest::addColumn<QStringList>("outputs");
+    QTest::addColumn<bool>("part");
+    QTest::addColumn<QStringList>("refused");  // the outputs said as not opened, and why
+    QTest::newRow("all inside") << QStringList{"out/part.step", "out/part.stl", "out/part.cadbuild.json"} << true
+                                << QStringList{};
+    QTest::newRow("mesh outside by an absolute path")
+        << QStringList{"@/part.stl", "out/part.cadbuild.json"} << false
+        << QStringList{"@/part.stl|it lies outside the project folder %1"};
+    QTest::newRow("record outside by ..")
+        << QStringList{"out/part.stl", "../elsewhere/part.cadbuild.json"} << false
+        << QStringList{"../elsewhere/part.cadbuild.json|it lies outside the project folder %1"};
+    QTest::newRow("a pipe among them")
+        << QStringList{"out/part.stl", "out/part.cadbuild.json", "out/pipe.cadstress.json"} << true
+        << QStringList{"out/pipe.cadstress.json|it is not a regular file"};
+  }
+  void OnlyOutputsInsideTheProjectOpen() {
+    QFETCH(QStringList, outputs);
+    QFETCH(bool, part);
+    QFETCH(QStringList, refused);
+    QTemporaryDir dir;
+    const QString project = dir.filePath("project");
+    const QString elsewhere = dir.filePath("elsewhere");
+    for (const QString& folder : {project + "/out", elsewhere}) {
+      QVERIFY(QDir().mkpath(folder));
+      QFile mesh(folder + "/part.stl");
+      QVERIFY(mesh.open(QIODevice::WriteOnly));
+      mesh.write("solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\nendloop\n"
+                 "endfacet\nendsolid t\n");
+      QFile record(folder + "/part.cadbuild.json");
+      QVERIFY(record.open(QIODevice::WriteOnly));
+      record.write(R"({"name": "part", "measured": {"volumeMm3": 1}})");
+      QFile step(folder + "/part.step");
+      QVERIFY(step.open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(::mkfifo(QFile::encodeName(project + "/out/pipe.cadstress.json").constData(), 0600), 0);
+    for (QString& output : outputs) output.replace("@", elsewhere);
+    MainWindow w;
+    w.NobodyIsHere();
+    GoalRowRead row;
+    row.id = QStringLiteral("r1");
+    row.outputs = outputs;
+    const qsizetype logged = Feedback::For(&w)->entries.size();
+    w.OpenGoalOutputs(row, project);
+    QCOMPARE(w.infoLine->text(), QStringLiteral("r1 ran and its %1 output(s) opened").arg(outputs.size()));
+    QStringList warned;
+    for (const Feedback::Entry& entry : Feedback::For(&w)->entries.mid(logged))
+      if (entry.level == Feedback::Warning) warned << entry.detail;
+    QStringList expected;
+    for (const QString& line : refused)
+      expected << QStringLiteral("r1 ran, and its output %1 was not opened: %2")
+                      .arg(line.section('|', 0, 0).replace("@", elsewhere), line.section('|', 1).arg(project));
+    QCOMPARE(warned, expected);
+    QCOMPARE(w.documents.size(), part ? 1 : 0);
+    if (part) {
+      QCOMPARE(w.documents.first().name, QStringLiteral("r1"));
+      QCOMPARE(w.documents.first().path, project + "/out/part.stl");
+    }
   }
 
   void AStepsPartThatCannotBeReadSaysSo() {

@@ -344,13 +344,12 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
-    const int alphaDocument = window.frontDocument;
     QString why;
     // Opening the file in the editor settles its text, which previews it at once.
     QVERIFY2(window.specEditor->Open(path, "test", why), qPrintable(why));
     QVERIFY(window.editPreviewBusy);
     QVERIFY(alpha && alpha->alive);
-    QCOMPARE(window.parkedParts.value(alphaDocument).session.data(), alpha.data());
+    QCOMPARE(window.documents.first().sessionChild.data(), alpha.data());
     QVERIFY(window.session != alpha);
     QCOMPARE(window.partInHand.name, QString("lever.cadspec"));
     QCOMPARE(window.session->folder, folder.filePath("other"));
@@ -483,23 +482,18 @@ class MainWindowHandChainTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
-    const int alphaDocument = window.frontDocument;
     window.lastMessage = "alpha said";
     QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
     QPointer<EngineSession> beta = window.session;
-    const int betaDocument = window.frontDocument;
     window.lastMessage = "beta said";
 
     QString why;
-    QVERIFY(window.RestoreDocument(alphaDocument, why));
+    QVERIFY2(window.SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(window.session.data(), alpha.data());
     QCOMPARE(window.partInHand.name, QString("alpha"));
     QCOMPARE(window.lastMessage, QString("alpha said"));
-    QCOMPARE(window.parkedParts.value(betaDocument).session.data(), beta.data());
-    QVERIFY(!window.parkedParts.contains(alphaDocument));
-
-    QVERIFY(!window.RestoreDocument(99, why));
-    QCOMPARE(why, QString("No document 99 is open."));
+    QCOMPARE(window.documents[1].sessionChild.data(), beta.data());
+    QVERIFY(window.documents[0].sessionChild.isNull());
   }
 };
 

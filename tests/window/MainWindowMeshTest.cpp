@@ -97,12 +97,7 @@ class MainWindowMeshTest : public QObject {
     const QString stl = dir.filePath("bracket.stl");
     MeshWindowWrite(stl, "solid cube\nendsolid cube\n");
     MainWindow w;
-    MainWindow::OpenDocument document;
-    document.id = 7;
-    document.kind = "Part";
-    document.path = stl;
-    w.documents.append(document);
-    w.frontDocument = 7;
+    QVERIFY(w.BeginDocument("part", "bracket", stl));
     emit w.SubjectChanged(Subject());
     // Made after the front changed, the panel takes it up.
     QVERIFY(!w.meshPanel);

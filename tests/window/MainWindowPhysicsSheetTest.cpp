@@ -56,7 +56,7 @@ class MainWindowPhysicsSheetTest : public QObject {
              QStringLiteral("gantry.poses.json  3 frames  1 body"));
     QCOMPARE(PhysicsRowValue(w, QStringLiteral("PhysicsRig")),
              QStringLiteral("base frame, 3 parts, 2 joints, 1 thruster, 1 coupling"));
-    QVERIFY(w.DocumentsSaid().last().endsWith(QStringLiteral("\trig run")));
+    QCOMPARE(w.DocumentInFront()->kind, QStringLiteral("rig run"));
     QCOMPARE(w.posesBesideFrames, 3);
     // Opened by its kind, the record reaches the same page.
     w.ShowPhysicsSheet(false);

@@ -421,7 +421,7 @@ class MainWindowPreferencesTest : public QObject {
     QVERIFY(window.BeginDocument("record", "study", "/w/study.json"));
     window.PreferencesGroupChanged("units");
     QCOMPARE(window.documents.size(), 1);
-    QCOMPARE(window.DocumentById(window.frontDocument)->path, QStringLiteral("/w/study.json"));
+    QCOMPARE(window.DocumentInFront()->path, QStringLiteral("/w/study.json"));
     QVERIFY(!window.reopening);
   }
 };

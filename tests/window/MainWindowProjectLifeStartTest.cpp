@@ -264,11 +264,11 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(window.BeginDocument("drawing", "sheet", QString(), why));
     QVERIFY(window.BeginDocument("study", "bracket stress", QString(), why));
     window.LeaveTheLastProject(otherFolder ? dir.filePath("b") : dir.filePath("a/../a"));
-    // The study in front went as the result was put down, the drawing with the project;
-    // the first tab stays.
+    // The study in front went as the result was put down, the other tabs with the
+    // project; the same folder keeps them all.
     QStringList kinds;
     for (const auto& document : window.documents) kinds << document.kind;
-    const QStringList expected = otherFolder ? QStringList{"record"} : QStringList{"record", "drawing", "study"};
+    const QStringList expected = otherFolder ? QStringList{} : QStringList{"record", "drawing", "study"};
     QCOMPARE(kinds, expected);
   }
 

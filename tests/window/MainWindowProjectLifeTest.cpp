@@ -233,7 +233,14 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.history->acts.first().title, QStringLiteral("Open plate.keskproj.json"));
     QVERIFY(!window.history->acts.first().undoable);
     QVERIFY(!window.history->Undo());
+    // A window that start-up did not make its main window remembers nothing of it; the
+    // main window puts it first in the recent list and keeps it as the project open last.
+    QVERIFY(!Preferences::The()->Recent().contains(file));
+    QVERIFY(LayoutStore().value("Projects/last").toString() != file);
+    window.remembersLast = true;
+    window.RememberLastProject(file);
     QCOMPARE(Preferences::The()->Recent().value(0), file);
+    QCOMPARE(LayoutStore().value("Projects/last").toString(), file);
     if (open == "mesh:plate") {
       QCOMPARE(window.shownItemKey, QStringLiteral("mesh:plate"));
       const int index = window.viewport->IndexOfPart(mesh);
@@ -272,8 +279,8 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(window.OpenProjectFile("one/./one.keskproj.json", reason));
     QCOMPARE(window.documents.size(), 2);
     window.LoadProject(second);
-    QCOMPARE(window.documents.size(), 1);
-    QCOMPARE(window.documents.first().name, QStringLiteral("a"));
+    QVERIFY(window.documents.isEmpty());
+    QCOMPARE(window.CurrentDocument(), 0);
     QVERIFY(window.workingSet.path.isEmpty());
     QCOMPARE(window.savedMark, 0);
   }

@@ -142,7 +142,8 @@ class MainWindowRecordOpenersTest : public QObject {
       const QString refusal = OpenerRefusalOn(w, prefix);
       QVERIFY2(!refusal.isEmpty(), qPrintable(path));
       QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-      QCOMPARE(OpenerLastSaid(w), said);
+      // A physics record begins a tab of its own, which starts with nothing said.
+      QCOMPARE(OpenerLastSaid(w), kind == QLatin1String("physics") ? QString() : said);
     }
     bool headed = false;
     for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
@@ -228,7 +229,9 @@ class MainWindowRecordOpenersTest : public QObject {
       QVERIFY(!w.studySheet->HoldsResult());
       QCOMPARE(OpenerLastSaid(w), QString());
     }
-    QCOMPARE(w.stressRecordPath, led);
+    // Each refused record was begun in a tab of its own, so the study of led waits in its
+    // tab and the report follows no record in front.
+    QVERIFY(w.stressRecordPath.isEmpty());
   }
 
   void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {

@@ -6,6 +6,7 @@
 #include "project/SpecNames.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
+#include "window/DocumentTabs.h"
 #include "window/MainWindow.h"
 
 #include <QCryptographicHash>
@@ -76,7 +77,7 @@ QJsonObject RevisionsWider() {
 }
 
 const MainWindow::OpenDocument* RevisionsFront(const MainWindow& window) {
-  return window.DocumentById(window.frontDocument);
+  return window.DocumentInFront();
 }
 
 // A project item called name whose revisions carry the digests, numbered from 1.
@@ -151,31 +152,67 @@ class MainWindowRevisionsTest : public QObject {
              QString("bracket rebuilt. Volume: 1600 mm³\nbracket.cadspec.json revision 1, %1; bracket.step built "
                      "again, 1600 mm3")
                  .arg(change));
+    // The status bar showing the same sentence again keeps what the revision said.
+    const QString tip = window.infoLine->toolTip();
+    window.infoLine->setFixedWidth(window.infoLine->width() + 40);
+    window.RefreshStatus();
+    QCOMPARE(window.infoLine->toolTip(), tip);
     QCOMPARE(window.exportedStep, part.step);
     QCOMPARE(window.openPath, part.step);
   }
 
   // A commit asked for while a build runs waits for it; the next build writes the spec in
-  // hand of that moment, and each callback gets the STEP of the build that served it.
+  // hand of that moment, and each callback gets the STEP of the build that served it. A
+  // build the session refuses answers the commits that waited as not done: none of them
+  // is called then or by a later, unrelated build, and no further build is wanted.
+  void ACommitWhileBuildingWaitsForTheBuild_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("the build answers") << false;
+    QTest::newRow("the build is refused") << true;
+  }
   void ACommitWhileBuildingWaitsForTheBuild() {
+    QFETCH(bool, refused);
+    RevisionsEnv slow("KESK_STANDIN_EXPORT_MS", "300");
+    RevisionsEnv refuse("KESK_STANDIN_EXPORT_REFUSE", refused ? "the kernel lost the part" : "");
+    RevisionsEnv once("KESK_STANDIN_EXPORT_REFUSE_COUNT", "1");
     RevisionsPart part;
     MainWindow window;
     QVERIFY(part.Open(window));
     QStringList first, second;
     window.CommitHandRevision(true, [&first](const QString& step) { first << step; });
     QVERIFY(window.partInHand.committing);
+    // An edit answered while the build runs, and a Save of the part after it.
+    bool set = false;
+    window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                        [&set](const EngineSession::Answer&) { set = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(set, 20000);
+    QVERIFY(window.partInHand.committing);
     window.partInHand.spec = RevisionsTaller();
-    window.CommitHandRevision(false, [&second](const QString& step) { second << step; });
+    window.ExportHandPart([&second](const QString& step) { second << step; });
     QVERIFY(window.partInHand.commitAgain);
-    QTRY_COMPARE_WITH_TIMEOUT(second, QStringList{part.step}, 20000);
-    QCOMPARE(first, QStringList{part.step});
-    QCOMPARE(RevisionsOps(part.log), (QStringList{"part.export", "part.export"}));
-    QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
-    const QList<PartRevision> revisions = RevisionsOf(window);
-    QCOMPARE(revisions.size(), 2);
-    QCOMPARE(revisions[0].what, QString("built again, unchanged"));
-    QCOMPARE(revisions[1].revision, 2);
-    QVERIFY2(revisions[1].what.contains("sizeMm 20, 10, 5 -> 20, 10, 8"), qPrintable(revisions[1].what));
+    QCOMPARE(window.handWaiting.size(), 1);
+    if (!refused) {
+      QTRY_COMPARE_WITH_TIMEOUT(second, QStringList{part.step}, 20000);
+      QCOMPARE(first, QStringList{part.step});
+      QCOMPARE(RevisionsOps(part.log), (QStringList{"part.export", "part.set", "part.export"}));
+      QCOMPARE(QJsonDocument::fromJson(ReadRevisionsFile(part.spec)).object(), RevisionsTaller());
+      const QList<PartRevision> revisions = RevisionsOf(window);
+      QCOMPARE(revisions.size(), 2);
+      QCOMPARE(revisions[0].what, QString("built again, unchanged"));
+      QCOMPARE(revisions[1].revision, 2);
+      QVERIFY2(revisions[1].what.contains("sizeMm 20, 10, 5 -> 20, 10, 8"), qPrintable(revisions[1].what));
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QCOMPARE(window.lastMessage,
+               QString("bracket.cadspec.json holds the edit; the build was refused: the kernel lost the part"));
+      QStringList later;
+      window.CommitHandRevision(true, [&later](const QString& step) { later << step; });
+      QTRY_COMPARE_WITH_TIMEOUT(later, QStringList{part.step}, 20000);
+      QVERIFY(first.isEmpty());
+      QVERIFY(second.isEmpty());
+      QCOMPARE(RevisionsOps(part.log), (QStringList{"part.export", "part.set", "part.export"}));
+      QCOMPARE(RevisionsOf(window).size(), 1);
+    }
     QVERIFY(!window.partInHand.committing);
     QVERIFY(!window.partInHand.commitAgain);
     QVERIFY(window.handWaiting.isEmpty());
@@ -409,10 +446,10 @@ class MainWindowRevisionsTest : public QObject {
     QVERIFY(part.Open(window));
     const MainWindow::OpenDocument* front = RevisionsFront(window);
     QVERIFY(front);
-    QCOMPARE(front->kind, QString("Part"));
+    QCOMPARE(front->kind, QString("part on the kernel"));
     const int opened = window.partInHand.historyAt;
     QCOMPARE(front->savedAt, opened);
-    QVERIFY(!front->unsaved);
+    QVERIFY(!window.documentTabs->Unsaved(1));
 
     bool edited = false;
     window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
@@ -423,9 +460,9 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(edited, 20000);
     const int at = window.partInHand.historyAt;
     QVERIFY(at != opened);
-    QVERIFY(RevisionsFront(window)->unsaved);
+    QVERIFY(window.documentTabs->Unsaved(1));
     QCOMPARE(RevisionsFront(window)->savedAt, opened);
-    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 2),
+    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 5),
              QString("history %1, saved at %2").arg(at).arg(opened));
 
     if (!ownSpec) {
@@ -439,8 +476,8 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 20000);
     QCOMPARE(window.lastMessage.startsWith("Saved bracket"), !ownSpec);
     QCOMPARE(RevisionsFront(window)->savedAt, at);
-    QVERIFY(!RevisionsFront(window)->unsaved);
-    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 2), QString("history %1, saved at %1").arg(at));
+    QVERIFY(!window.documentTabs->Unsaved(1));
+    QCOMPARE(window.DocumentsSaid().value(1).section('\t', 5), QString("history %1, saved at %1").arg(at));
   }
 
   // A STEP digest names the revision it was built as, and whether a newer one exists.

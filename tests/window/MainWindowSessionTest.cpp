@@ -119,7 +119,6 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(alpha);
     QCOMPARE(alpha->folder, first.path());
     QTRY_VERIFY_WITH_TIMEOUT(!alpha->ready.isEmpty(), 30000);
-    const int alphaDocument = window.frontDocument;
     window.partInHand.spec = kSessionSpec;
     window.partInHand.loadMs = 12;
     window.partInHand.historyOf = 3;
@@ -129,12 +128,13 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(window.session);
     QVERIFY(window.session != alpha);
     QVERIFY(alpha && alpha->alive);
-    QVERIFY(window.parkedParts.contains(alphaDocument));
-    const MainWindow::ParkedPart& parked = window.parkedParts[alphaDocument];
-    QCOMPARE(parked.session.data(), alpha.data());
-    QCOMPARE(parked.hand.name, QString("alpha"));
-    QCOMPARE(parked.hand.spec, kSessionSpec);
-    QCOMPARE(parked.lastMessage, QString("alpha said"));
+    QCOMPARE(window.documents.size(), 2);
+    const MainWindow::OpenDocument& parked = window.documents.first();
+    QCOMPARE(parked.kind, QString("part on the kernel"));
+    QCOMPARE(parked.sessionChild.data(), alpha.data());
+    QCOMPARE(parked.partSession.name, QString("alpha"));
+    QCOMPARE(parked.partSession.spec, kSessionSpec);
+    QCOMPARE(parked.engineSaid, QString("alpha said"));
 
     QCOMPARE(window.partInHand.name, QString("beta"));
     QCOMPARE(window.partInHand.folder, second.path());
@@ -144,7 +144,7 @@ class MainWindowSessionTest : public QObject {
     QCOMPARE(window.partInHand.subshapesMs, -1.0);
     QCOMPARE(window.partInHand.historyOf, 0);
     QVERIFY(window.lastMessage.isEmpty());
-    QVERIFY(window.PartHeldBy(alpha) == &window.parkedParts[alphaDocument].hand);
+    QVERIFY(window.PartHeldBy(alpha) == &window.documents.first().partSession);
     QVERIFY(window.PartHeldBy(window.session) == &window.partInHand);
   }
 
@@ -154,11 +154,10 @@ class MainWindowSessionTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
-    const int alphaDocument = window.frontDocument;
     QVERIFY(window.StartPartSessionIn(folder.path(), "beta"));
     window.lastMessage = "beta working";
     alpha->End("alpha went away", false);
-    QCOMPARE(window.parkedParts[alphaDocument].lastMessage, QString("alpha went away"));
+    QCOMPARE(window.documents.first().engineSaid, QString("alpha went away"));
     QCOMPARE(window.lastMessage, QString("beta working"));
 
     window.session->End("beta went away", false);
@@ -174,13 +173,14 @@ class MainWindowSessionTest : public QObject {
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
-    window.DocumentBusy(window.frontDocument, true, "a run");
+    window.DocumentBusy(window.DocumentInFront()->id, true, "a run");
     window.partInHand.spec = kSessionSpec;
     QVERIFY(!window.StartPartSessionIn(folder.path(), "beta"));
     QCOMPARE(window.session.data(), alpha.data());
     QCOMPARE(window.partInHand.name, QString("alpha"));
     QCOMPARE(window.partInHand.spec, kSessionSpec);
-    QVERIFY(window.parkedParts.isEmpty());
+    QCOMPARE(window.documents.size(), 1);
+    QVERIFY(window.documents.first().sessionChild.isNull());
   }
 
   // Closing answers what waits with the window's sentence and runs no handler.

@@ -191,36 +191,58 @@ class MainWindowUndoTest : public QObject {
     }
   }
 
-  // The history's acts become the person's steps, or fold into the step they belong to.
+  // The history's acts become the person's steps, or fold into the step they belong to:
+  // any act within 1499 ms of a hand edit, an "Add" or "Update" within 1499 ms of any
+  // step or while the hand edit's build is on its way; never an hour later.
   void HistoryActsBecomeSteps_data() {
-    QTest::addColumn<QString>("before");  // "", "colour", "hand", "hand long ago"
+    QTest::addColumn<QString>("before");  // "", "colour", "hand", "hand building"
+    QTest::addColumn<qint64>("laterMs");  // from the step to the acts
     QTest::addColumn<QStringList>("acts");
     QTest::addColumn<QStringList>("steps");  // titles, oldest first
     QTest::addColumn<int>("folded");         // acts folded into the newest step
-    QTest::newRow("two acts, two steps") << "" << QStringList{"Rename a", "Rename b"}
+    QTest::newRow("two acts, two steps") << "" << qint64(0) << QStringList{"Rename a", "Rename b"}
                                          << QStringList{"Rename a", "Rename b"} << 0;
-    QTest::newRow("an Add alone is a step") << "" << QStringList{"Add layer"} << QStringList{"Add layer"} << 0;
-    QTest::newRow("an Add goes with the colour") << "colour" << QStringList{"Add layer", "Update layer"}
+    QTest::newRow("an Add alone is a step") << "" << qint64(0) << QStringList{"Add layer"} << QStringList{"Add layer"}
+                                            << 0;
+    QTest::newRow("an Add goes with the colour") << "colour" << qint64(0) << QStringList{"Add layer", "Update layer"}
                                                  << QStringList{"Colour"} << 2;
-    QTest::newRow("another act after a colour") << "colour" << QStringList{"Rename a"}
-                                                << QStringList{"Colour", "Rename a"} << 0;
-    QTest::newRow("any act right after a hand edit") << "hand" << QStringList{"Rename a"}
-                                                     << QStringList{"Edit bracket"} << 1;
-    QTest::newRow("an act two seconds after a hand edit")
-        << "hand long ago" << QStringList{"Rename a"} << QStringList{"Edit bracket", "Rename a"} << 0;
+    QTest::newRow("an Add 1499 ms after the colour")
+        << "colour" << qint64(1499) << QStringList{"Add layer"} << QStringList{"Colour"} << 1;
+    QTest::newRow("an Add 1500 ms after the colour")
+        << "colour" << qint64(1500) << QStringList{"Add layer"} << QStringList{"Colour", "Add layer"} << 0;
+    QTest::newRow("an Add an hour after the colour")
+        << "colour" << qint64(3600000) << QStringList{"Add layer"} << QStringList{"Colour", "Add layer"} << 0;
+    QTest::newRow("another act right after a colour")
+        << "colour" << qint64(0) << QStringList{"Rename a"} << QStringList{"Colour", "Rename a"} << 0;
+    QTest::newRow("any act 1499 ms after a hand edit")
+        << "hand" << qint64(1499) << QStringList{"Rename a"} << QStringList{"Edit bracket"} << 1;
+    QTest::newRow("an act 1500 ms after a hand edit")
+        << "hand" << qint64(1500) << QStringList{"Rename a"} << QStringList{"Edit bracket", "Rename a"} << 0;
+    QTest::newRow("an Update an hour after a hand edit")
+        << "hand" << qint64(3600000) << QStringList{"Update bracket in the project"}
+        << QStringList{"Edit bracket", "Update bracket in the project"} << 0;
+    QTest::newRow("an Update while the hand edit builds")
+        << "hand building" << qint64(3600000) << QStringList{"Update bracket in the project"}
+        << QStringList{"Edit bracket"} << 1;
+    QTest::newRow("another act while the hand edit builds")
+        << "hand building" << qint64(3600000) << QStringList{"Rename a"} << QStringList{"Edit bracket", "Rename a"}
+        << 0;
   }
   void HistoryActsBecomeSteps() {
     QFETCH(QString, before);
+    QFETCH(qint64, laterMs);
     QFETCH(QStringList, acts);
     QFETCH(QStringList, steps);
     QFETCH(int, folded);
     MainWindow window;
+    qint64 now = 1700000000000;
+    window.stepClock = [&now] { return now; };
     CountedStep counted;
     if (before == "colour") PushCountedStep(window, "Colour", &counted);
-    if (before.startsWith("hand")) {
+    if (before.startsWith("hand"))
       window.PushUserStep("Edit bracket", true, [](QString&) { return true; }, [](QString&) { return true; });
-      if (before == "hand long ago") window.userUndo.last().madeAtMs -= 2000;
-    }
+    window.partInHand.committing = before == "hand building";
+    now += laterMs;
     int undone = 0;
     for (const QString& act : acts)
       window.history->Did(act, "", [&undone] { return ++undone > 0; }, [] { return true; });
@@ -228,6 +250,7 @@ class MainWindowUndoTest : public QObject {
     for (const auto& step : window.userUndo) titles << step.title;
     QCOMPARE(titles, steps);
     QCOMPARE(window.userUndo.last().foldedActs, folded);
+    window.partInHand.committing = false;
     // Undo takes back the newest step with every act folded into it.
     QString why;
     QVERIFY(window.UndoOne(why));
@@ -238,6 +261,33 @@ class MainWindowUndoTest : public QObject {
     window.ForgetUserSteps();
     window.NoteHistoryStep();
     QVERIFY(window.userUndo.isEmpty());
+  }
+
+  // An act recorded for good empties the history's redo stack: a step taken back whose
+  // acts went with it is no longer offered, while one that needs no act still is.
+  void AnActRecordedForGoodEndsWhatCouldBeRedone() {
+    MainWindow window;
+    int redone = 0;
+    window.history->Did("Rename a", "", [] { return true; }, [&redone] { return ++redone > 0; });
+    QString why;
+    QVERIFY(window.UndoOne(why));
+    QCOMPARE(window.RedoTitleNow(), QString("Rename a"));
+    QCOMPARE(window.redoAction->text(), QString("Redo Rename a"));
+    window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
+    QCOMPARE(window.RedoTitleNow(), QString());
+    QCOMPARE(window.redoAction->text(), QString("Redo"));
+    QVERIFY(!window.redoAction->isEnabled());
+    QVERIFY(!window.RedoOne(why));
+    QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
+    QCOMPARE(redone, 0);
+
+    CountedStep colour;
+    PushCountedStep(window, "Colour bracket red", &colour);
+    QVERIFY(window.UndoOne(why));
+    window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
+    QCOMPARE(window.RedoTitleNow(), QString("Colour bracket red"));
+    QVERIFY(window.RedoOne(why));
+    QCOMPARE(colour.redos, 1);
   }
 
   // With nothing anywhere, the reason is the Edit menu's label; with the session gone,

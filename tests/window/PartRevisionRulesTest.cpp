@@ -5,7 +5,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -139,6 +142,82 @@ class PartRevisionRulesTest : public QObject {
     QString found;
     QCOMPARE(PartRevisionRules::ThicknessUnder(RulesSpec("a", solid), "solid", &found), mm);
     QCOMPARE(found, kind);
+  }
+
+  // A tab's title is its name, a study's its record's stem and word, kept apart from
+  // the titles in use by the kind's suffix and then a number.
+  void TitlesADocument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("inUse");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("free") << "part" << "gear" << "/p/gear.json" << QStringList{"Gear"} << "gear";
+    QTest::newRow("built part") << "part" << "gear" << "/p/gear.json" << QStringList{"gear"} << "gear built";
+    QTest::newRow("kernel part twice")
+        << "part on the kernel" << "gear" << "/p" << QStringList{"gear", "gear (editable)"} << "gear (editable) 2";
+    QTest::newRow("kernel part thrice") << "part on the kernel" << "gear" << "/p"
+                                        << QStringList{"gear", "gear (editable)", "gear (editable) 2"}
+                                        << "gear (editable) 3";
+    QTest::newRow("other kind") << "section" << "cut" << "/p/cut.json" << QStringList{"cut"} << "cut section";
+    QTest::newRow("stress study") << "study" << "bracket.old.cadstress.json" << "x/bracket.old.cadstress.json"
+                                  << QStringList{} << "bracket stress";
+    QTest::newRow("thermal study in use") << "study" << "fin.cadthermal.json" << "/p/fin.cadthermal.json"
+                                          << QStringList{"fin heat"} << "fin heat study";
+    QTest::newRow("study of another record") << "study" << "notes.json" << "/p/notes.json" << QStringList{}
+                                             << "notes.json";
+  }
+  void TitlesADocument() {
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QStringList, inUse);
+    QFETCH(QString, title);
+    QCOMPARE(PartRevisionRules::DocumentTitle(kind, name, path, inUse), title);
+  }
+
+  void NamesTheStudyOfARecord_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("stress") << "/p/a.cadstress.json" << "stress";
+    QTest::newRow("thermal") << "a.b.cadthermal.json" << "heat";
+    QTest::newRow("upper case") << "/p/A.CADSTRESS.JSON" << "";
+    QTest::newRow("only its folder") << "/p.cadstress.json/a.json" << "";
+  }
+  void NamesTheStudyOfARecord() {
+    QFETCH(QString, path);
+    QFETCH(QString, word);
+    QCOMPARE(PartRevisionRules::StudyWord(path), word);
+  }
+
+  // Of a panel's scroll areas, those that never show a horizontal bar are held at 0 and
+  // their content asks for no width; the others are left as they are.
+  void HoldsPanelsFromScrollingSideways() {
+    QCOMPARE(PartRevisionRules::HoldFromScrollingSideways(nullptr), 0);
+    QWidget panel;
+    auto* layout = new QVBoxLayout(&panel);
+    QList<QScrollArea*> areas;
+    for (int i = 0; i < 3; ++i) {
+      auto* area = new QScrollArea(&panel);
+      auto* content = new QWidget;
+      content->setMinimumSize(900, 400);
+      content->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+      area->setWidget(content);
+      area->setHorizontalScrollBarPolicy(i < 2 ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+      layout->addWidget(area);
+      areas << area;
+    }
+    panel.resize(300, 900);
+    QCOMPARE(PartRevisionRules::HoldFromScrollingSideways(&panel), 2);
+    for (int i = 0; i < 3; ++i) {
+      const bool held = i < 2;
+      const QSizePolicy policy = areas[i]->widget()->sizePolicy();
+      QCOMPARE(policy.horizontalPolicy(), held ? QSizePolicy::Ignored : QSizePolicy::Preferred);
+      QCOMPARE(policy.verticalPolicy(), QSizePolicy::Fixed);
+      areas[i]->horizontalScrollBar()->setRange(0, 600);
+      areas[i]->horizontalScrollBar()->setValue(250);
+      QCOMPARE(areas[i]->horizontalScrollBar()->value(), held ? 0 : 250);
+    }
   }
 };
 

@@ -1,4 +1,6 @@
 #include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
 #include "InfoLineTrail.h"
 #include "assist/SlmState.h"
 
@@ -158,7 +160,7 @@ class RunStartersTest : public QObject {
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.lastWarning, false);
     const QStringList documents = document.isEmpty() ? QStringList{"Home"} : QStringList{"Home", document};
-    QCOMPARE(w.DocumentsSaid(), documents);
+    QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
     if (!document.isEmpty()) QCOMPARE(w.DocumentById(w.beganDocument)->path.section('/', 0, -2), folder);
 
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 30000);
@@ -175,7 +177,7 @@ class RunStartersTest : public QObject {
     // The document is freed and the engine's project root was never swapped.
     QStringList freed = documents;
     freed.replaceInStrings(QRegularExpression("\tbusy: .*$"), QString());
-    QCOMPARE(w.DocumentsSaid(), freed);
+    QCOMPARE(DocumentsTestKit::SaidShort(w), freed);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
     const QList<QJsonObject> runs = StarterRuns(args.first());
     QCOMPARE(runs.size(), 1);
@@ -246,7 +248,7 @@ class RunStartersTest : public QObject {
     QCOMPARE(w.lastMessage, rule);
     w.PatternPart(root.filePath("a.step"), {"--count", "2", "--name", name});
     QCOMPARE(w.lastMessage, rule);
-    QCOMPARE(w.DocumentsSaid(), QStringList{"Home"});
+    QCOMPARE(DocumentsTestKit::SaidShort(w), QStringList{"Home"});
     QVERIFY(StarterRuns("parts").isEmpty());
     QVERIFY(StarterRuns("cad").isEmpty());
   }
@@ -267,7 +269,7 @@ class RunStartersTest : public QObject {
     w.PatternDialog();
     w.DrawSheetDialog();
     QCOMPARE(w.lastMessage, QString());
-    QCOMPARE(w.DocumentsSaid(), QStringList{"Home"});
+    QCOMPARE(DocumentsTestKit::SaidShort(w), QStringList{"Home"});
     QVERIFY(StarterRuns("parts").isEmpty());
     QVERIFY(StarterRuns("cad").isEmpty());
   }
@@ -288,13 +290,13 @@ class RunStartersTest : public QObject {
     QCOMPARE(w.lastMessage,
              QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", "one\tassembly\tbusy: assembling"}));
+    QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", "one\tassembly\tbusy: assembling"}));
     QVERIFY(w.assemblyRun.Alive());
 
     // Stopped, the first frees its document and the next may start.
     w.assemblyRun.Stop();
     QVERIFY(loaded.wait(30000));
-    QCOMPARE(w.DocumentsSaid(), (QStringList{"Home", "one\tassembly"}));
+    QCOMPARE(DocumentsTestKit::SaidShort(w), (QStringList{"Home", "one\tassembly"}));
     QVERIFY(!w.assemblyRun.Alive());
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     w.Assemble(root.filePath("two.json"), false);
@@ -343,7 +345,7 @@ class RunStartersTest : public QObject {
     if (!variable.isEmpty()) qunsetenv(qPrintable(variable.section('=', 0, 0)));
     QCOMPARE(w.lastMessage, said);
     QVERIFY(w.lastWarning);
-    QCOMPARE(w.DocumentsSaid(), documents);
+    QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
     QCOMPARE(w.buildsAnswered, starter == "standard" ? 1 : 0);
   }
 

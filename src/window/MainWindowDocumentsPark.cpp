@@ -1,0 +1,210 @@
+// A document's window state parked in its record while another tab is in front, and
+// put back when its tab returns: the viewport's contents, the model tree, the Details
+// rows, the part session with its engine child, the last hand export, the info line's
+// sentence, the centre page and the study result on screen. Home and the sketch dock
+// that no sketch needs.
+
+#include "window/MainWindow.h"
+
+#include "help/FirstRun.h"
+#include "project/OutlinerPanel.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTreeWidget>
+
+namespace {
+
+// Column 0 of a parked Details row: whether it was open. Apart from the Properties
+// rows' own roles (SidebarTools.h), which stop at Qt::UserRole + 61.
+constexpr int kDocumentsOpenRole = Qt::UserRole + 71;
+
+// A row out of its tree forgets whether it was open: the row keeps it, and gets it back.
+void DocumentsKeepOpen(QTreeWidgetItem* row) {
+  row->setData(0, kDocumentsOpenRole, row->isExpanded());
+  for (int i = 0; i < row->childCount(); ++i) DocumentsKeepOpen(row->child(i));
+}
+
+void DocumentsOpenAgain(QTreeWidgetItem* row) {
+  const QVariant open = row->data(0, kDocumentsOpenRole);
+  row->setData(0, kDocumentsOpenRole, QVariant());
+  if (open.isValid()) row->setExpanded(open.toBool());
+  for (int i = 0; i < row->childCount(); ++i) DocumentsOpenAgain(row->child(i));
+}
+
+// The members that mirror the part in hand for the tool rows, the docks and the picks
+// follow it whenever it is swapped.
+void DocumentsMirrorHand(MainWindow& w) {
+  w.partSpec = w.partInHand.spec;
+  w.subshapes = w.partInHand.subshapes;
+  w.partName = w.partInHand.name;
+  w.handAt = w.partInHand.historyAt;
+  w.handOf = w.partInHand.historyOf;
+}
+
+}  // namespace
+
+void MainWindow::ParkCurrentDocument() {
+  OpenDocument* front = DocumentInFront();
+  if (!front) return;
+
+  // 1. The result on screen; the window keeps its own copies.
+  const int slot = resultPanel ? resultPanel->SlotInFront() : -1;
+  front->resultShown = viewport && viewport->FieldShown() && (slot == 0 || slot == 1);
+  if (front->resultShown) {
+    front->field = fieldRecord;
+    front->fieldWhy = fieldReason;
+    front->studyMesh = fieldMeshPath;
+    front->fieldFile = fieldPath;
+    front->resultWord = shownStudyKind;
+    front->resultSlot = slot;
+    front->resultReshow = resultPanel->SlotAgain(slot);
+    front->resultRevision = resultPanel->SlotRevision(slot);
+  }
+
+  // 2 - 4. The viewport, the model tree and the Details rows, leaving each empty; the
+  // window does not react to the rows moving out.
+  if (viewport) front->viewport = viewport->ParkDocument();
+  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree())) front->tree = tree->Park();
+  if (details) {
+    const bool guarded = fillingDetails;
+    fillingDetails = true;
+    for (int i = 0; i < details->topLevelItemCount(); ++i) DocumentsKeepOpen(details->topLevelItem(i));
+    while (details->topLevelItemCount() > 0) front->detailsRows.append(details->takeTopLevelItem(0));
+    fillingDetails = guarded;
+  }
+
+  // 5.
+  front->whatIsOpen = openPath;
+  front->engineSaid = lastMessage;
+  if (centreStack) front->page = centreStack->currentIndex();
+
+  // 6. The part session goes on running for its parked part.
+  front->sessionChild = session;
+  session = nullptr;
+  front->partSession = partInHand;
+  partInHand = PartOnSession();
+  DocumentsMirrorHand(*this);
+
+  // 7.
+  front->exportedStep = std::exchange(exportedStep, QString());
+  front->exportedSpec = std::exchange(exportedSpec, QByteArray());
+  front->exportedStamp = std::exchange(exportedStamp, QByteArray());
+
+  // 8. Picks name the edges of the part that was in front; the parked viewport keeps
+  // its own lights.
+  pickedVertex = -1;
+  pickedEdge = -1;
+  pickedEdges.clear();
+  unnamedEdgeKind.clear();
+  edgeNotNamed.clear();
+
+  // 9 - 10.
+  lastMessage.clear();
+  handRefusal.clear();
+  openPath.clear();
+  PutAwayIdleSketchTab();
+}
+
+void MainWindow::RestoreDocument(int tab) {
+  if (tab < 1 || tab > documents.size()) return;
+  OpenDocument& record = documents[tab - 1];
+
+  // 1 - 3.
+  if (viewport && record.viewport) viewport->RestoreDocument(record.viewport);
+  record.viewport.reset();
+  if (auto* tree = qobject_cast<OutlinerPanel*>(ModelTree()); tree && record.tree) tree->Restore(record.tree);
+  record.tree.reset();
+  if (details) {
+    const bool guarded = fillingDetails;
+    fillingDetails = true;
+    details->clear();
+    details->addTopLevelItems(record.detailsRows);
+    for (QTreeWidgetItem* row : std::as_const(record.detailsRows)) DocumentsOpenAgain(row);
+    record.detailsRows.clear();
+    fillingDetails = guarded;
+  }
+
+  // 4 - 5.
+  session = record.sessionChild;
+  record.sessionChild = nullptr;
+  partInHand = record.partSession;
+  record.partSession = PartOnSession();
+  DocumentsMirrorHand(*this);
+  exportedStep = record.exportedStep;
+  exportedSpec = record.exportedSpec;
+  exportedStamp = record.exportedStamp;
+  lastMessage = record.engineSaid;
+
+  // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
+  NoteWhatIsOpen(record.whatIsOpen, QString());
+  ShowStartPage(false);
+  ShowSectionSheet(false);
+  PutAwayIdleSketchTab();
+  if (centreStack && record.page > 1 && record.page != firstRunPage.index && record.page < centreStack->count())
+    centreStack->setCurrentIndex(record.page);
+
+  // 8 - 9. The result comes back only with its field on the part.
+  if (record.resultShown && viewport && viewport->FieldShown() && resultPanel) {
+    fieldRecord = record.field;
+    fieldReason = record.fieldWhy;
+    fieldMeshPath = record.studyMesh;
+    fieldPath = record.fieldFile;
+    shownStudyKind = record.resultWord;
+    resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
+    NoteResultStrip();
+  }
+  record.resultShown = false;
+  record.resultReshow = nullptr;
+
+  // 10. A study reopens its record file in its own tab. The opener may change the list
+  // of documents: the record is not used after it.
+  if (record.kind == QLatin1String("study")) {
+    const QString path = record.path;
+    reopeningStudy = true;
+    if (path.endsWith(QLatin1String(".cadthermal.json")))
+      OpenThermalRecordFile(path);
+    else
+      OpenStudyRecordFile(path);
+    reopeningStudy = false;
+  }
+
+  // 11 - 12.
+  if (infoLine) {
+    const QString part = viewport ? viewport->PartName() : QString();
+    ShowOnInfoLine(!lastMessage.isEmpty() ? lastMessage : !part.isEmpty() ? part : QStringLiteral("nothing open"));
+  }
+  NoteKernelRow();
+  NoteToolRow();
+  NoteDocumentState();
+  NoteSubjectNow();
+  RefreshStatus();
+}
+
+void MainWindow::ShowHomePage() {
+  // The first-run page stands for Home only while a first run opens in this window and
+  // no project is open.
+  if (!projectRoot.isEmpty() || firstRunPage.index < 0 || !FirstRun::OpensHere())
+    ShowStartPage(true);
+  else
+    ShowFirstRunPage(true);
+  NoteWhatIsOpen(QString(), QStringLiteral("Home is in front: pick a document tab or open one"));
+  NoteKernelRow();
+  NoteToolRow();
+  NoteSubjectNow();
+  RefreshStatus();
+}
+
+void MainWindow::PutDownResultOfAnotherDocument() {
+  if (viewport && viewport->FieldShown()) return;
+  if (!shownStudyKind.isEmpty() || StudySheetShowing() || ThermalSheetShowing())
+    ForgetTheResult(
+        QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
+}
+
+void MainWindow::PutAwayIdleSketchTab() {
+  if (sketchDock && !SketchOpen()) sketchDock->hide();
+}
