@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
 
 // ---- choosing a control point of the current surface and dragging it by its handle ----
 
@@ -103,50 +105,70 @@ bool ViewportWidget::PolePixel(int row, int column, QPointF& pixel, QString& rea
 
 bool ViewportWidget::ScanPress(QMouseEvent* e) {
   if (!scanDoc || scanDoc->mesh.vertices.empty() || e->button() != Qt::LeftButton) return false;
-  const ScanSurface* surface = CurrentSurface();
-  if (!controlNet || !surface) return false;
   const float px = float(e->position().x()), py = float(e->position().y());
   const Mat4 vp = ViewProjectionNow();
   const float w = float(width()), h = float(height());
-  bool taken = false;
-  if (ChosenPoleIndex() >= 0) {
-    const GizmoAxis arm = Gizmo::Pick(PoleWorld(), PoleGizmoScale(), vp, w, h, px, py);
-    if (arm != GizmoAxis::None) {
-      dragAxis = arm;
-      dragLastPx = e->position().toPoint();
-      taken = true;
+  if (scanTool == ScanTool::CurveOnScan) {
+    // A click beside the scan adds nothing, but it is still the tool's and never turns the view.
+    const Ray ray = Pick::RayThroughPixel(vp, w, h, px, py);
+    const ScanHit hit = scanDoc->index.Ray(ray.origin, ray.direction);
+    if (hit.hit) {
+      scanPicks.append(hit.point);
+      emit ScanPicked(int(scanPicks.size()));
     }
-  }
-  if (!taken) {
-    const NurbsSurface& net = surface->nurbs;
-    int bestU = -1, bestV = -1;
-    float best = kPoleChooseRadiusPx;
-    for (int u = 0; u < net.uCount; ++u) {
-      for (int v = 0; v < net.vCount; ++v) {
-        const size_t index = size_t(u) * size_t(net.vCount) + size_t(v);
-        if (index >= net.poles.size()) break;
-        float x = 0, y = 0;
-        if (!Pick::ToScreenPx(PoleAsVec3(net.poles[index]), vp, w, h, x, y)) continue;
-        const float d = std::hypot(x - px, y - py);
-        if (d < best) {
-          best = d;
-          bestU = u;
-          bestV = v;
-        }
+  } else if (scanTool == ScanTool::FitSurface) {
+    scanRegionDragging = true;
+    scanRegionPress = e->position().toPoint();
+    scanRegion = QRect(scanRegionPress, QSize(0, 0));
+  } else {
+    const ScanSurface* surface = CurrentSurface();
+    if (!controlNet || !surface) return false;
+    bool onArm = false;
+    if (ChosenPoleIndex() >= 0) {
+      const GizmoAxis arm = Gizmo::Pick(PoleWorld(), PoleGizmoScale(), vp, w, h, px, py);
+      if (arm != GizmoAxis::None) {
+        dragAxis = arm;
+        dragLastPx = e->position().toPoint();
+        onArm = true;
       }
     }
-    if (bestU < 0) return false;
-    ChoosePole(bestU, bestV);
+    if (!onArm) {
+      const NurbsSurface& net = surface->nurbs;
+      int bestU = -1, bestV = -1;
+      float best = kPoleChooseRadiusPx;
+      for (int u = 0; u < net.uCount; ++u) {
+        for (int v = 0; v < net.vCount; ++v) {
+          const size_t index = size_t(u) * size_t(net.vCount) + size_t(v);
+          if (index >= net.poles.size()) break;
+          float x = 0, y = 0;
+          if (!Pick::ToScreenPx(PoleAsVec3(net.poles[index]), vp, w, h, x, y)) continue;
+          const float d = std::hypot(x - px, y - py);
+          if (d < best) {
+            best = d;
+            bestU = u;
+            bestV = v;
+          }
+        }
+      }
+      if (bestU < 0) return false;
+      ChoosePole(bestU, bestV);
+    }
   }
-  // The moves that follow belong to the handle or to nothing; they never turn the view.
+  // The moves that follow belong to the scan or to nothing; they never turn the view.
   pressedButton = 0;
   update();
   return true;
 }
 
 bool ViewportWidget::ScanMove(QMouseEvent* e) {
-  if (dragAxis == GizmoAxis::None || ChosenPoleIndex() < 0) return false;
   const QPoint at = e->position().toPoint();
+  if (scanRegionDragging) {
+    // Left as dragged; whoever draws it normalises it.
+    scanRegion = QRect(scanRegionPress, at);
+    update();
+    return true;
+  }
+  if (dragAxis == GizmoAxis::None || ChosenPoleIndex() < 0) return false;
   const float mm =
       Gizmo::DragAlong(dragAxis, PoleWorld(), ViewProjectionNow(), float(width()), float(height()),
                        float(dragLastPx.x()), float(dragLastPx.y()), float(at.x()), float(at.y()));
@@ -161,10 +183,52 @@ bool ViewportWidget::ScanMove(QMouseEvent* e) {
 }
 
 bool ViewportWidget::ScanRelease(QMouseEvent* e) {
-  Q_UNUSED(e);
-  if (dragAxis == GizmoAxis::None) return false;
-  dragAxis = GizmoAxis::None;
-  update();
-  emit PoleMoved(scanCurrent, poleU, poleV);
-  return true;
+  if (scanRegionDragging) {
+    scanRegionDragging = false;
+    scanRegion = QRect(scanRegionPress, e->position().toPoint()).normalized();
+    // A rectangle this thin is a slip of the hand, not a region.
+    if (scanRegion.width() <= 3 || scanRegion.height() <= 3) scanRegion = QRect();
+    update();
+    if (!scanRegion.isNull()) emit ScanRegionDrawn(scanRegion);
+    return true;
+  }
+  if (dragAxis != GizmoAxis::None) {
+    dragAxis = GizmoAxis::None;
+    update();
+    emit PoleMoved(scanCurrent, poleU, poleV);
+    return true;
+  }
+  return scanDoc && !scanDoc->mesh.vertices.empty() && e->button() == Qt::LeftButton &&
+         scanTool == ScanTool::CurveOnScan;
+}
+
+QList<Vec3> ViewportWidget::ScanPointsInRect(const QRect& rect) const {
+  QList<Vec3> out;
+  if (!scanDoc || scanDoc->mesh.vertices.empty()) return out;
+  const Vec3 eye = camera.EyePosition();
+  const Mat4 vp = ViewProjectionNow();
+  const float w = float(width()), h = float(height());
+  // The mesh repeats each shared position once per triangle: a 0.001 mm lattice keeps
+  // one projection and one ray per position.
+  // The products wrap as 64-bit words do, whatever the coordinates.
+  auto lattice = [](float mm) { return std::uint64_t(std::llround(double(mm) / 0.001)); };
+  std::unordered_set<std::uint64_t> seen;
+  for (const Vertex& vertex : scanDoc->mesh.vertices) {
+    const Vec3& p = vertex.position;
+    const std::uint64_t key = (lattice(p.x) * 73856093u) ^ (lattice(p.y) * 19349663u) ^ (lattice(p.z) * 83492791u);
+    if (!seen.insert(key).second) continue;
+    float x = 0, y = 0;
+    if (!Pick::ToScreenPx(p, vp, w, h, x, y)) continue;
+    // Beside the eye a point projects far off screen, past what a pixel number holds.
+    if (!(std::fabs(x) < 1e9f && std::fabs(y) < 1e9f)) continue;
+    if (!rect.contains(QPoint(int(std::trunc(x)), int(std::trunc(y))))) continue;
+    const Vec3 toward = p - eye;
+    const float d = toward.length();
+    if (!(d > 0)) continue;
+    const ScanHit hit = scanDoc->index.Ray(eye, toward * (1 / d));
+    // A point on the front sheet meets itself: the tolerance keeps it.
+    if (hit.hit && hit.distance < d - std::max(0.002f * d, 0.05f)) continue;
+    out.append(p);
+  }
+  return out;
 }
