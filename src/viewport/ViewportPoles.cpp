@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
@@ -24,6 +25,22 @@ Vec3 PoleAxisDirection(GizmoAxis axis) {
 Vec3 PoleAsVec3(const P3& p) {
   return {float(p.x), float(p.y), float(p.z)};
 }
+
+// A scan position on the 0.001 mm lattice.
+struct ScanLatticePoint {
+  std::int64_t x = 0;
+  std::int64_t y = 0;
+  std::int64_t z = 0;
+  bool operator==(const ScanLatticePoint&) const = default;
+};
+
+struct ScanLatticeHash {
+  size_t operator()(const ScanLatticePoint& p) const {
+    // The products wrap as 64-bit words do, whatever the coordinates.
+    return size_t((std::uint64_t(p.x) * 73856093u) ^ (std::uint64_t(p.y) * 19349663u) ^
+                  (std::uint64_t(p.z) * 83492791u));
+  }
+};
 
 }  // namespace
 
@@ -185,7 +202,11 @@ bool ViewportWidget::ScanMove(QMouseEvent* e) {
 bool ViewportWidget::ScanRelease(QMouseEvent* e) {
   if (scanRegionDragging) {
     scanRegionDragging = false;
-    scanRegion = QRect(scanRegionPress, e->position().toPoint()).normalized();
+    // Corner to corner whichever way it was dragged (QRect::normalized would move the
+    // corners of a rectangle dragged up and to the left by a pixel).
+    const QPoint end = e->position().toPoint();
+    scanRegion = QRect(QPoint(std::min(scanRegionPress.x(), end.x()), std::min(scanRegionPress.y(), end.y())),
+                       QPoint(std::max(scanRegionPress.x(), end.x()), std::max(scanRegionPress.y(), end.y())));
     // A rectangle this thin is a slip of the hand, not a region.
     if (scanRegion.width() <= 3 || scanRegion.height() <= 3) scanRegion = QRect();
     update();
@@ -209,14 +230,15 @@ QList<Vec3> ViewportWidget::ScanPointsInRect(const QRect& rect) const {
   const Mat4 vp = ViewProjectionNow();
   const float w = float(width()), h = float(height());
   // The mesh repeats each shared position once per triangle: a 0.001 mm lattice keeps
-  // one projection and one ray per position.
-  // The products wrap as 64-bit words do, whatever the coordinates.
-  auto lattice = [](float mm) { return std::uint64_t(std::llround(double(mm) / 0.001)); };
-  std::unordered_set<std::uint64_t> seen;
+  // one projection and one ray per position. The lattice point itself is the key (the
+  // hash alone makes points mirrored about the origin collide, and one of them would
+  // be lost).
+  auto lattice = [](float mm) { return std::int64_t(std::llround(double(mm) / 0.001)); };
+  std::unordered_set<ScanLatticePoint, ScanLatticeHash> seen;
+  seen.reserve(scanDoc->mesh.vertices.size() / 3);
   for (const Vertex& vertex : scanDoc->mesh.vertices) {
     const Vec3& p = vertex.position;
-    const std::uint64_t key = (lattice(p.x) * 73856093u) ^ (lattice(p.y) * 19349663u) ^ (lattice(p.z) * 83492791u);
-    if (!seen.insert(key).second) continue;
+    if (!seen.insert({lattice(p.x), lattice(p.y), lattice(p.z)}).second) continue;
     float x = 0, y = 0;
     if (!Pick::ToScreenPx(p, vp, w, h, x, y)) continue;
     // Beside the eye a point projects far off screen, past what a pixel number holds.
