@@ -207,12 +207,35 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
   float best = 1e30f;
   int bestTriangle = -1;
   Vec3 bestPoint;
+  // How far p lies outside a box along one axis; the hot loop below is written without
+  // std::min and std::max, which a lightly optimised build leaves as calls.
+  auto beyond = [](float value, float low, float high) {
+    return value < low ? low - value : value > high ? value - high : 0.0f;
+  };
   auto visit = [&](int x, int y, int z) {
+    // A triangle's nearest point lies in a cell the triangle is listed in, so a cell
+    // farther than the best so far holds nothing nearer.
+    const float cx = origin.x + float(x) * cellSize, cy = origin.y + float(y) * cellSize,
+                cz = origin.z + float(z) * cellSize;
+    const float ox = beyond(p.x, cx, cx + cellSize), oy = beyond(p.y, cy, cy + cellSize),
+                oz = beyond(p.z, cz, cz + cellSize);
+    if (ox * ox + oy * oy + oz * oz > best) return;
     const size_t index = size_t(x) + size_t(cellsX) * (size_t(y) + size_t(cellsY) * size_t(z));
     for (int i = cellStart[index]; i < cellStart[index + 1]; ++i) {
       const int t = cellTriangles[size_t(i)];
-      const Vec3 q = ClosestOnTriangle(p, v[size_t(3 * t)].position, v[size_t(3 * t + 1)].position,
-                                       v[size_t(3 * t + 2)].position);
+      const Vec3& a = v[size_t(3 * t)].position;
+      const Vec3& b = v[size_t(3 * t + 1)].position;
+      const Vec3& c = v[size_t(3 * t + 2)].position;
+      // The triangle's box first: most triangles of a cell lie farther than the best.
+      const float lx = a.x < b.x ? (a.x < c.x ? a.x : c.x) : (b.x < c.x ? b.x : c.x);
+      const float hx = a.x > b.x ? (a.x > c.x ? a.x : c.x) : (b.x > c.x ? b.x : c.x);
+      const float ly = a.y < b.y ? (a.y < c.y ? a.y : c.y) : (b.y < c.y ? b.y : c.y);
+      const float hy = a.y > b.y ? (a.y > c.y ? a.y : c.y) : (b.y > c.y ? b.y : c.y);
+      const float lz = a.z < b.z ? (a.z < c.z ? a.z : c.z) : (b.z < c.z ? b.z : c.z);
+      const float hz = a.z > b.z ? (a.z > c.z ? a.z : c.z) : (b.z > c.z ? b.z : c.z);
+      const float tx = beyond(p.x, lx, hx), ty = beyond(p.y, ly, hy), tz = beyond(p.z, lz, hz);
+      if (tx * tx + ty * ty + tz * tz >= best) continue;
+      const Vec3 q = ClosestOnTriangle(p, a, b, c);
       const Vec3 gap = q - p;
       const float squared = gap.dot(gap);
       if (squared < best) {
@@ -222,6 +245,18 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
       }
     }
   };
+  // Shell k holds every triangle nearer than k cells plus the point's own clearance from
+  // its cell's walls; a point near the scan mostly ends in its own cell. A point outside
+  // the grid has no clearance.
+  const float pa[3] = {p.x, p.y, p.z};
+  const float lo[3] = {origin.x, origin.y, origin.z};
+  const int at[3] = {sx, sy, sz};
+  float clearance = cellSize;
+  for (int i = 0; i < 3; ++i) {
+    const float low = lo[i] + float(at[i]) * cellSize;
+    clearance = std::min({clearance, pa[i] - low, low + cellSize - pa[i]});
+  }
+  if (!(clearance > 0)) clearance = 0;
   const int shells = std::max({cellsX, cellsY, cellsZ});
   for (int k = 0; k <= shells; ++k) {
     for (int dz = -k; dz <= k; ++dz) {
@@ -238,7 +273,7 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
         }
       }
     }
-    const float reach = float(k) * cellSize;
+    const float reach = float(k) * cellSize + clearance;
     if (bestTriangle >= 0 && best <= reach * reach) break;
   }
   if (bestTriangle < 0) return hit;
