@@ -15,21 +15,23 @@ int CellOf(float coordinate, float origin, float cellSize, int count) {
   return int(Numeric::TruncClamp((double(coordinate) - origin) / cellSize, 0, count - 1, 0));
 }
 
-// Two-sided Möller-Trumbore; t is 0 when the triangle is missed.
+// Two-sided Möller-Trumbore; t is 0 when the triangle is missed. Written out in scalars:
+// a lightly optimised build leaves Vec3's cross and dot as calls, and rays test many
+// triangles.
 float RayTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c) {
-  const Vec3 e1 = b - a;
-  const Vec3 e2 = c - a;
-  const Vec3 p = d.cross(e2);
-  const float det = e1.dot(p);
+  const float e1x = b.x - a.x, e1y = b.y - a.y, e1z = b.z - a.z;
+  const float e2x = c.x - a.x, e2y = c.y - a.y, e2z = c.z - a.z;
+  const float px = d.y * e2z - d.z * e2y, py = d.z * e2x - d.x * e2z, pz = d.x * e2y - d.y * e2x;
+  const float det = e1x * px + e1y * py + e1z * pz;
   if (std::fabs(det) < 1e-12f) return 0;
   const float inv = 1.0f / det;
-  const Vec3 s = o - a;
-  const float u = s.dot(p) * inv;
+  const float sx = o.x - a.x, sy = o.y - a.y, sz = o.z - a.z;
+  const float u = (sx * px + sy * py + sz * pz) * inv;
   if (u < 0 || u > 1) return 0;
-  const Vec3 q = s.cross(e1);
-  const float v = d.dot(q) * inv;
+  const float qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
+  const float v = (d.x * qx + d.y * qy + d.z * qz) * inv;
   if (v < 0 || u + v > 1) return 0;
-  return e2.dot(q) * inv;
+  return (e2x * qx + e2y * qy + e2z * qz) * inv;
 }
 
 Vec3 ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_set>
+#include <vector>
 
 // ---- choosing a control point of the current surface and dragging it by its handle ----
 
@@ -34,11 +34,64 @@ struct ScanLatticePoint {
   bool operator==(const ScanLatticePoint&) const = default;
 };
 
-struct ScanLatticeHash {
-  size_t operator()(const ScanLatticePoint& p) const {
+// The lattice points met so far, in an open table: a scan of a million vertices puts
+// every one of them through it.
+class ScanLatticeSeen {
+ public:
+  explicit ScanLatticeSeen(size_t expected) {
+    size_t capacity = 64;
+    while (capacity < 2 * expected) capacity *= 2;
+    places.resize(capacity);
+    used.assign(capacity, 0);
+  }
+
+  // True when the point was not met before.
+  bool Insert(const ScanLatticePoint& p) {
+    if (2 * (count + 1) > places.size()) Grow();
+    return Place(p);
+  }
+
+ private:
+  std::vector<ScanLatticePoint> places;
+  std::vector<unsigned char> used;
+  size_t count = 0;
+
+  static size_t Hash(const ScanLatticePoint& p) {
     // The products wrap as 64-bit words do, whatever the coordinates.
-    return size_t((std::uint64_t(p.x) * 73856093u) ^ (std::uint64_t(p.y) * 19349663u) ^
-                  (std::uint64_t(p.z) * 83492791u));
+    const std::uint64_t h = (std::uint64_t(p.x) * 73856093u) ^ (std::uint64_t(p.y) * 19349663u) ^
+                            (std::uint64_t(p.z) * 83492791u);
+    // Lattice steps of a regular mesh leave the low bits, which the table's mask keeps,
+    // in a few patterns: mix every bit into them.
+    std::uint64_t m = h ^ (h >> 33);
+    m *= 0xff51afd7ed558ccdull;
+    m ^= m >> 33;
+    m *= 0xc4ceb9fe1a85ec53ull;
+    return size_t(m ^ (m >> 33));
+  }
+
+  bool Place(const ScanLatticePoint& p) {
+    const size_t mask = places.size() - 1;
+    for (size_t i = Hash(p) & mask;; i = (i + 1) & mask) {
+      if (!used[i]) {
+        used[i] = 1;
+        places[i] = p;
+        ++count;
+        return true;
+      }
+      if (places[i] == p) return false;
+    }
+  }
+
+  void Grow() {
+    std::vector<ScanLatticePoint> old;
+    std::vector<unsigned char> oldUsed;
+    old.swap(places);
+    oldUsed.swap(used);
+    places.resize(old.size() * 2);
+    used.assign(old.size() * 2, 0);
+    count = 0;
+    for (size_t i = 0; i < old.size(); ++i)
+      if (oldUsed[i]) Place(old[i]);
   }
 };
 
@@ -234,11 +287,11 @@ QList<Vec3> ViewportWidget::ScanPointsInRect(const QRect& rect) const {
   // hash alone makes points mirrored about the origin collide, and one of them would
   // be lost).
   auto lattice = [](float mm) { return std::int64_t(std::llround(double(mm) / 0.001)); };
-  std::unordered_set<ScanLatticePoint, ScanLatticeHash> seen;
-  seen.reserve(scanDoc->mesh.vertices.size() / 3);
+  // Most positions are shared by about six triangles.
+  ScanLatticeSeen seen(scanDoc->mesh.vertices.size() / 4);
   for (const Vertex& vertex : scanDoc->mesh.vertices) {
     const Vec3& p = vertex.position;
-    if (!seen.insert({lattice(p.x), lattice(p.y), lattice(p.z)}).second) continue;
+    if (!seen.Insert({lattice(p.x), lattice(p.y), lattice(p.z)})) continue;
     float x = 0, y = 0;
     if (!Pick::ToScreenPx(p, vp, w, h, x, y)) continue;
     // Beside the eye a point projects far off screen, past what a pixel number holds.
