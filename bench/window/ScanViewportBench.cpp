@@ -68,7 +68,8 @@ NurbsSurface ScanBenchNet(double x0, double y0) {
   return net;
 }
 
-// A viewport holding a scan of 2 n^2 triangles, with eight surfaces when asked.
+// A viewport holding a scan of 2 n^2 triangles, with eight overlapping surfaces lying
+// wholly over it when asked.
 struct ScanBenchView {
   QTemporaryDir dir;
   std::unique_ptr<ViewportWidget> view;
@@ -85,7 +86,7 @@ struct ScanBenchView {
       for (int k = 0; k < 8; ++k) {
         ScanSurface surface;
         surface.name = QStringLiteral("Surface %1").arg(k + 1);
-        surface.nurbs = ScanBenchNet(10 + 45.0 * (k % 4), 20 + 90.0 * (k / 4));
+        surface.nurbs = ScanBenchNet(10 + 42.0 * (k % 4), 20 + 90.0 * (k / 4));
         view->ScanDocNow()->surfaces.append(surface);
       }
     }
