@@ -15,21 +15,23 @@ int CellOf(float coordinate, float origin, float cellSize, int count) {
   return int(Numeric::TruncClamp((double(coordinate) - origin) / cellSize, 0, count - 1, 0));
 }
 
-// Two-sided Möller-Trumbore; t is 0 when the triangle is missed.
+// Two-sided Möller-Trumbore; t is 0 when the triangle is missed. Written out in scalars:
+// a lightly optimised build leaves Vec3's cross and dot as calls, and rays test many
+// triangles.
 float RayTriangle(const Vec3& o, const Vec3& d, const Vec3& a, const Vec3& b, const Vec3& c) {
-  const Vec3 e1 = b - a;
-  const Vec3 e2 = c - a;
-  const Vec3 p = d.cross(e2);
-  const float det = e1.dot(p);
+  const float e1x = b.x - a.x, e1y = b.y - a.y, e1z = b.z - a.z;
+  const float e2x = c.x - a.x, e2y = c.y - a.y, e2z = c.z - a.z;
+  const float px = d.y * e2z - d.z * e2y, py = d.z * e2x - d.x * e2z, pz = d.x * e2y - d.y * e2x;
+  const float det = e1x * px + e1y * py + e1z * pz;
   if (std::fabs(det) < 1e-12f) return 0;
   const float inv = 1.0f / det;
-  const Vec3 s = o - a;
-  const float u = s.dot(p) * inv;
+  const float sx = o.x - a.x, sy = o.y - a.y, sz = o.z - a.z;
+  const float u = (sx * px + sy * py + sz * pz) * inv;
   if (u < 0 || u > 1) return 0;
-  const Vec3 q = s.cross(e1);
-  const float v = d.dot(q) * inv;
+  const float qx = sy * e1z - sz * e1y, qy = sz * e1x - sx * e1z, qz = sx * e1y - sy * e1x;
+  const float v = (d.x * qx + d.y * qy + d.z * qz) * inv;
   if (v < 0 || u + v > 1) return 0;
-  return e2.dot(q) * inv;
+  return (e2x * qx + e2y * qy + e2z * qz) * inv;
 }
 
 Vec3 ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c) {
@@ -207,12 +209,35 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
   float best = 1e30f;
   int bestTriangle = -1;
   Vec3 bestPoint;
+  // How far p lies outside a box along one axis; the hot loop below is written without
+  // std::min and std::max, which a lightly optimised build leaves as calls.
+  auto beyond = [](float value, float low, float high) {
+    return value < low ? low - value : value > high ? value - high : 0.0f;
+  };
   auto visit = [&](int x, int y, int z) {
+    // A triangle's nearest point lies in a cell the triangle is listed in, so a cell
+    // farther than the best so far holds nothing nearer.
+    const float cx = origin.x + float(x) * cellSize, cy = origin.y + float(y) * cellSize,
+                cz = origin.z + float(z) * cellSize;
+    const float ox = beyond(p.x, cx, cx + cellSize), oy = beyond(p.y, cy, cy + cellSize),
+                oz = beyond(p.z, cz, cz + cellSize);
+    if (ox * ox + oy * oy + oz * oz > best) return;
     const size_t index = size_t(x) + size_t(cellsX) * (size_t(y) + size_t(cellsY) * size_t(z));
     for (int i = cellStart[index]; i < cellStart[index + 1]; ++i) {
       const int t = cellTriangles[size_t(i)];
-      const Vec3 q = ClosestOnTriangle(p, v[size_t(3 * t)].position, v[size_t(3 * t + 1)].position,
-                                       v[size_t(3 * t + 2)].position);
+      const Vec3& a = v[size_t(3 * t)].position;
+      const Vec3& b = v[size_t(3 * t + 1)].position;
+      const Vec3& c = v[size_t(3 * t + 2)].position;
+      // The triangle's box first: most triangles of a cell lie farther than the best.
+      const float lx = a.x < b.x ? (a.x < c.x ? a.x : c.x) : (b.x < c.x ? b.x : c.x);
+      const float hx = a.x > b.x ? (a.x > c.x ? a.x : c.x) : (b.x > c.x ? b.x : c.x);
+      const float ly = a.y < b.y ? (a.y < c.y ? a.y : c.y) : (b.y < c.y ? b.y : c.y);
+      const float hy = a.y > b.y ? (a.y > c.y ? a.y : c.y) : (b.y > c.y ? b.y : c.y);
+      const float lz = a.z < b.z ? (a.z < c.z ? a.z : c.z) : (b.z < c.z ? b.z : c.z);
+      const float hz = a.z > b.z ? (a.z > c.z ? a.z : c.z) : (b.z > c.z ? b.z : c.z);
+      const float tx = beyond(p.x, lx, hx), ty = beyond(p.y, ly, hy), tz = beyond(p.z, lz, hz);
+      if (tx * tx + ty * ty + tz * tz >= best) continue;
+      const Vec3 q = ClosestOnTriangle(p, a, b, c);
       const Vec3 gap = q - p;
       const float squared = gap.dot(gap);
       if (squared < best) {
@@ -222,6 +247,18 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
       }
     }
   };
+  // Shell k holds every triangle nearer than k cells plus the point's own clearance from
+  // its cell's walls; a point near the scan mostly ends in its own cell. A point outside
+  // the grid has no clearance.
+  const float pa[3] = {p.x, p.y, p.z};
+  const float lo[3] = {origin.x, origin.y, origin.z};
+  const int at[3] = {sx, sy, sz};
+  float clearance = cellSize;
+  for (int i = 0; i < 3; ++i) {
+    const float low = lo[i] + float(at[i]) * cellSize;
+    clearance = std::min({clearance, pa[i] - low, low + cellSize - pa[i]});
+  }
+  if (!(clearance > 0)) clearance = 0;
   const int shells = std::max({cellsX, cellsY, cellsZ});
   for (int k = 0; k <= shells; ++k) {
     for (int dz = -k; dz <= k; ++dz) {
@@ -238,7 +275,7 @@ ScanHit ScanIndex::Nearest(const Vec3& p, float& signedDistance) const {
         }
       }
     }
-    const float reach = float(k) * cellSize;
+    const float reach = float(k) * cellSize + clearance;
     if (bestTriangle >= 0 && best <= reach * reach) break;
   }
   if (bestTriangle < 0) return hit;

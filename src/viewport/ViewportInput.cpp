@@ -105,7 +105,7 @@ void ViewportWidget::mousePressEvent(QMouseEvent* e) {
   handleArrow = 0;
   activePlane = -1;
   if (SketchPressed(e)) return;  // a sketch stroke (ViewportSketchHand)
-  if (ScanPress(e)) return;      // a control point or its handle (ViewportPoles)
+  if (ScanPress(e)) return;      // a pick, rectangle, control point or handle (ViewportPoles)
   if (ModelPress(e)) return;
   if (regionArmed && e->button() == Qt::LeftButton) {
     StartRegionDrag(at);
@@ -173,7 +173,7 @@ void ViewportWidget::mouseMoveEvent(QMouseEvent* e) {
   if (!verdict.canDraw) return;
   SayGroundUnder(e->position());
   if (SketchMoved(e)) return;  // a sketch stroke (ViewportSketchHand)
-  if (ScanMove(e)) return;     // a control point's handle drag (ViewportPoles)
+  if (ScanMove(e)) return;     // a rectangle or a handle drag (ViewportPoles)
   if (regionDragging) {
     ExtendRegionDrag(at);
     return;
@@ -272,7 +272,7 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
     pressedButton = 0;
     return;
   }
-  if (ScanRelease(e)) {  // the end of a control point's handle drag (ViewportPoles)
+  if (ScanRelease(e)) {  // the end of a rectangle or a handle drag (ViewportPoles)
     pressedButton = 0;
     return;
   }

@@ -39,3 +39,22 @@ struct ScanDoc {
   int nextCurve = 1;
   int nextSurface = 1;
 };
+
+// One vertex of the scan's and the surfaces' buffers: position, normal and colour, nine
+// floats back to back (36 bytes; attributes at bytes 0, 12 and 24).
+struct ScanVertex {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+  float nx = 0;
+  float ny = 0;
+  float nz = 0;
+  float r = 0;
+  float g = 0;
+  float b = 0;
+};
+static_assert(sizeof(ScanVertex) == 36, "the scan shader reads nine floats a vertex");
+
+// The scan mesh in every look, and a surface that no look colours.
+inline constexpr Vec3 kScanInk{0.80f, 0.77f, 0.70f};
+inline constexpr Vec3 kSurfaceInk{0.66f, 0.71f, 0.78f};

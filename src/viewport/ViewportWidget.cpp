@@ -365,6 +365,14 @@ void ViewportWidget::ReleaseGl() {
   solverBuffer.destroy();
   solverArray.destroy();
   solverUploadNeeded = true;
+  scanBuffer.destroy();
+  scanArray.destroy();
+  surfaceBuffer.destroy();
+  surfaceArray.destroy();
+  scanVertexCount = 0;
+  surfaceVertexCount = 0;
+  scanNeedsUpload = true;
+  surfacesNeedUpload = true;
   MakePrograms();
   // What the next context draws must be uploaded to it first.
   partsUploadNeeded = true;

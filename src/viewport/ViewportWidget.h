@@ -996,6 +996,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // ---- poles family: the open scan and the surfaces fitted on it, the current
   //      surface's control net and the handle that drags its chosen control point
   //      (ViewportScan.cpp, ViewportScanDraw.cpp, ViewportPoles.cpp) ----
+  // What a left press on the scan does: nothing of the scan's own (the control net may
+  // still take it), add a point for Curve on Scan, or drag a rectangle for Fit Surface.
+  enum class ScanTool : int { None = 0, CurveOnScan = 1, FitSurface = 2 };
+  // How the fitted surfaces are coloured.
+  enum class ScanLook : int { Plain = 0, Deviation = 1, Zebra = 2, Curvature = 3 };
   // Reads a .stl, .obj or .ply scan and makes it the open one; on failure the scan that
   // was open stays and reason says why.
   bool LoadScan(const QString& path, QString& reason);
@@ -1003,7 +1008,41 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The open scan, or null. Whoever changes its curves or surfaces calls ScanChanged.
   ScanDoc* ScanDocNow() { return scanDoc.get(); }
   const ScanDoc* ScanDocNow() const { return scanDoc.get(); }
+  // Samples every surface again, measures it against the scan in the Deviation look, and
+  // marks the surfaces' buffer for the next paint.
   void ScanChanged();
+  // Choosing a tool ends a rectangle; any tool but Curve on Scan drops the picked points.
+  void SetScanTool(ScanTool tool);
+  ScanTool ScanToolNow() const { return scanTool; }
+  void ClearScanPicks();
+  const QList<Vec3>& ScanPicks() const { return scanPicks; }
+  // Kept within 0.05..1.
+  void SetScanOpacity(float opacity);
+  float ScanOpacity() const { return scanOpacity; }
+  // Recomputes at once: deviations are measured only in the Deviation look.
+  void SetScanLook(ScanLook look);
+  ScanLook ScanLookNow() const { return scanLook; }
+  // The Fit Surface rectangle on screen; null when none is drawn.
+  QRect ScanRegion() const { return scanRegion; }
+  // One grid and one deviation per surface, in the surfaces' order; an unsound surface
+  // keeps its place with an empty grid.
+  const QList<SurfaceGrid>& SurfaceGrids() const { return surfaceGrids; }
+  const QList<ScanDeviation>& SurfaceDeviations() const { return surfaceDeviations; }
+  double CurvatureMin() const { return curvatureMin; }
+  double CurvatureMax() const { return curvatureMax; }
+  // The two buffers of the scan drawing, rebuilt at the next paint while their flags
+  // are set; both need this widget's context current.
+  void UploadScan();
+  void UploadSurfaces();
+  int ScanVertexCount() const { return scanVertexCount; }
+  int SurfaceVertexCount() const { return surfaceVertexCount; }
+  bool ScanNeedsUpload() const { return scanNeedsUpload; }
+  bool SurfacesNeedUpload() const { return surfacesNeedUpload; }
+  // What the two buffers hold now, read back from the graphics card; needs the context.
+  std::vector<ScanVertex> ScanBufferNow(bool surfaces);
+  // The scan's points that show inside the screen rectangle, each shared position once,
+  // in mesh order; a point behind a nearer sheet of the scan is left out.
+  QList<Vec3> ScanPointsInRect(const QRect& rect) const;
   // Neither setter recomputes: the caller follows it with ScanChanged.
   void SetControlNet(bool on);
   void SetScanCurrent(int index);
@@ -1044,6 +1083,28 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int poleV = -1;
   GizmoAxis dragAxis = GizmoAxis::None;
   QPoint dragLastPx;
+  ScanTool scanTool = ScanTool::None;
+  ScanLook scanLook = ScanLook::Plain;
+  float scanOpacity = 0.45f;
+  QList<Vec3> scanPicks;
+  // The Fit Surface rectangle's drag (the region selection has its own).
+  bool scanRegionDragging = false;
+  QPoint scanRegionPress;
+  QRect scanRegion;
+  QList<SurfaceGrid> surfaceGrids;
+  QList<ScanDeviation> surfaceDeviations;
+  double curvatureMin = 0;
+  double curvatureMax = 0;
+  int scanVertexCount = 0;
+  int surfaceVertexCount = 0;
+  bool scanNeedsUpload = false;
+  bool surfacesNeedUpload = false;
+  QOpenGLVertexArrayObject scanArray;
+  QOpenGLBuffer scanBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLVertexArrayObject surfaceArray;
+  QOpenGLBuffer surfaceBuffer{QOpenGLBuffer::VertexBuffer};
+  // Makes the array and buffer on first use and fills the buffer with the vertices.
+  void FillScanBuffer(QOpenGLVertexArrayObject& array, QOpenGLBuffer& buffer, const std::vector<ScanVertex>& vertices);
 
  public:
   // ---- end poles ----

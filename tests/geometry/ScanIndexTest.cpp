@@ -153,9 +153,14 @@ class ScanIndexTest : public QObject {
     index.Build(panel);
     const ScanIndex brute = OneCell(panel);
     QRandomGenerator random(78);
-    for (int i = 0; i < 2000; ++i) {
-      const Vec3 p{float(random.bounded(200.0) - 50), float(random.bounded(180.0) - 50),
-                   float(random.bounded(160.0) - 60)};
+    // Points far and wide, and points within half a millimetre of the scan, whose search
+    // mostly ends in their own cell.
+    for (int i = 0; i < 4000; ++i) {
+      Vec3 p{float(random.bounded(200.0) - 50), float(random.bounded(180.0) - 50),
+             float(random.bounded(160.0) - 60)};
+      if (i >= 2000)
+        p = panel.vertices[size_t(random.bounded(int(panel.vertices.size())))].position +
+            Vec3{float(random.bounded(1.0) - 0.5), float(random.bounded(1.0) - 0.5), float(random.bounded(1.0) - 0.5)};
       float signedDistance = 0, expectedSigned = 0;
       const ScanHit hit = index.Nearest(p, signedDistance);
       const ScanHit expected = brute.Nearest(p, expectedSigned);

@@ -109,14 +109,15 @@ class ViewportPolesTest : public QObject {
   }
 
   void aPressChoosesOnlyWithinTwelvePixels_data() {
-    QTest::addColumn<int>("offset");
+    QTest::addColumn<double>("offset");
     QTest::addColumn<bool>("chosen");
-    QTest::newRow("11 px") << 11 << true;
-    QTest::newRow("12 px") << 12 << false;
+    QTest::newRow("11 px") << 11.0 << true;
+    QTest::newRow("11.9 px") << 11.9 << true;
+    QTest::newRow("12 px") << 12.0 << false;
   }
 
   void aPressChoosesOnlyWithinTwelvePixels() {
-    QFETCH(int, offset);
+    QFETCH(double, offset);
     QFETCH(bool, chosen);
     QTemporaryDir dir;
     ViewportWidget view;
@@ -130,9 +131,13 @@ class ViewportPolesTest : public QObject {
     QCOMPARE(corner, QPointF(200, 150));
     QSignalSpy spy(&view, &ViewportWidget::PoleChosen);
     const float yaw = view.CameraNow().yaw;
-    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(200 - offset, 150));
-    PolesPointerTo(view, QPoint(200 - offset + 40, 150));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200 - offset + 40, 150));
+    // The press lies between whole pixels: the distance is measured from where it lies.
+    const QPointF press(200 - offset, 150);
+    QMouseEvent down(QEvent::MouseButtonPress, press, view.mapToGlobal(press), Qt::LeftButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(&view, &down);
+    PolesPointerTo(view, QPoint(200 - int(offset) + 40, 150));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200 - int(offset) + 40, 150));
     QCOMPARE(spy.count(), chosen ? 1 : 0);
     QCOMPARE(view.PoleU(), chosen ? 0 : -1);
     // A press the net does not take goes on to turn the view.
@@ -145,6 +150,7 @@ class ViewportPolesTest : public QObject {
     QTest::newRow("x, towards the tip") << 1 << 30.0f;
     QTest::newRow("y, towards the tip") << 2 << 24.0f;
     QTest::newRow("z, back towards the point") << 3 << -20.0f;
+    QTest::newRow("z, towards the tip") << 3 << 20.0f;
   }
 
   void aDragAlongAnArmMovesThePointAlongItsAxis() {
@@ -199,6 +205,15 @@ class ViewportPolesTest : public QObject {
     // The net itself moved: the surface's record holds the new place.
     const P3& pole = view.ScanDocNow()->surfaces[0].nurbs.poles[size_t(1 * 6 + 2)];
     QCOMPARE((Vec3{float(pole.x), float(pole.y), float(pole.z)}), now);
+    // The surface was sampled again from the moved net.
+    const SurfaceGrid again = Tessellate(view.ScanDocNow()->surfaces[0].nurbs, 56, 56);
+    const SurfaceGrid& held = view.SurfaceGrids().at(0);
+    QCOMPARE(held.points.size(), again.points.size());
+    for (size_t k = 0; k < again.points.size(); ++k) {
+      QCOMPARE(held.points[k].x, again.points[k].x);
+      QCOMPARE(held.points[k].y, again.points[k].y);
+      QCOMPARE(held.points[k].z, again.points[k].z);
+    }
   }
 
   void theQueriesRefuseWithTheirReasons_data() {

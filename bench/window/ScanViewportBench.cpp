@@ -1,0 +1,156 @@
+// The scan in the viewport: ScanChanged with eight surfaces in the Deviation look over a
+// scan of 500,000 triangles (a control point's drag runs it on every pointer move),
+// against sampling the same eight surfaces alone; and the scan points inside a screen
+// rectangle over a scan of a million vertices, against projecting those vertices alone.
+//
+// Runs offscreen or under an X server: neither path draws.
+
+#include "geometry/Pick.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include "BenchApp.h"
+
+namespace {
+
+// The sheet's height at (x, y).
+double ScanBenchHeight(double x, double y) {
+  return 4 * std::sin(x / 20) * std::sin(y / 30);
+}
+
+// A waved sheet of side 200 mm with n x n cells, two triangles each, as a binary STL.
+bool ScanBenchWriteSheet(const QString& path, int n) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QDataStream out(&file);
+  out.setByteOrder(QDataStream::LittleEndian);
+  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
+  const QByteArray header(80, ' ');
+  out.writeRawData(header.constData(), 80);
+  out << quint32(2 * n * n);
+  const float step = 200.0f / float(n);
+  auto at = [&](int i, int j) {
+    const float x = float(i) * step, y = float(j) * step;
+    return Vec3{x, y, float(ScanBenchHeight(x, y))};
+  };
+  auto tri = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 nrm = (b - a).cross(c - a).normalized();
+    out << nrm.x << nrm.y << nrm.z << a.x << a.y << a.z << b.x << b.y << b.z << c.x << c.y << c.z << quint16(0);
+  };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      tri(at(i, j), at(i + 1, j), at(i + 1, j + 1));
+      tri(at(i, j), at(i + 1, j + 1), at(i, j + 1));
+    }
+  return out.status() == QDataStream::Ok;
+}
+
+// A clamped cubic net of 8 by 8 control points over a 60 mm square at (x0, y0), its points
+// on the sheet, as a fit leaves a surface: within a fraction of a millimetre of the scan.
+NurbsSurface ScanBenchNet(double x0, double y0) {
+  NurbsSurface net;
+  net.uDegree = net.vDegree = 3;
+  net.uCount = net.vCount = 8;
+  for (int u = 0; u < 8; ++u)
+    for (int v = 0; v < 8; ++v) {
+      const double x = x0 + 60.0 * u / 7, y = y0 + 60.0 * v / 7;
+      net.poles.push_back({x, y, ScanBenchHeight(x, y)});
+    }
+  net.uKnots = net.vKnots = {0, 1, 2, 3, 4, 5};
+  net.uMults = net.vMults = {4, 1, 1, 1, 1, 4};
+  return net;
+}
+
+// A viewport holding a scan of 2 n^2 triangles, with eight overlapping surfaces lying
+// wholly over it when asked.
+struct ScanBenchView {
+  QTemporaryDir dir;
+  std::unique_ptr<ViewportWidget> view;
+
+  ScanBenchView(int cells, bool surfaces) {
+    BenchApp();
+    const QString path = dir.filePath("scan.stl");
+    if (!ScanBenchWriteSheet(path, cells)) qFatal("the scan could not be written");
+    view = std::make_unique<ViewportWidget>();
+    view->resize(1280, 800);
+    QString reason;
+    if (!view->LoadScan(path, reason)) qFatal("%s", qPrintable(reason));
+    if (surfaces) {
+      for (int k = 0; k < 8; ++k) {
+        ScanSurface surface;
+        surface.name = QStringLiteral("Surface %1").arg(k + 1);
+        surface.nurbs = ScanBenchNet(10 + 42.0 * (k % 4), 20 + 90.0 * (k / 4));
+        view->ScanDocNow()->surfaces.append(surface);
+      }
+    }
+    view->PutEyeOn({0.3f, -1, 1});
+    view->FrameAll();
+  }
+};
+
+ScanBenchView& ScanBenchDeviationScan() {
+  static ScanBenchView scan(500, true);  // 500,000 triangles
+  return scan;
+}
+
+ScanBenchView& ScanBenchMillionVertices() {
+  static ScanBenchView scan(408, false);  // 332,928 triangles, 998,784 vertices
+  return scan;
+}
+
+void BM_ScanChangedDeviationEightSurfaces(benchmark::State& state) {
+  ViewportWidget& view = *ScanBenchDeviationScan().view;
+  view.SetScanLook(ViewportWidget::ScanLook::Deviation);
+  for (auto _ : state) {
+    view.ScanChanged();
+    benchmark::DoNotOptimize(view.SurfaceDeviations().size());
+  }
+  state.counters["triangles"] = double(view.ScanDocNow()->mesh.vertices.size() / 3);
+  state.counters["worstMm"] = view.SurfaceDeviations().isEmpty() ? 0 : view.SurfaceDeviations().first().maxMm;
+}
+BENCHMARK(BM_ScanChangedDeviationEightSurfaces)->Unit(benchmark::kMillisecond);
+
+void BM_TessellateEightSurfaces(benchmark::State& state) {
+  const QList<ScanSurface>& surfaces = ScanBenchDeviationScan().view->ScanDocNow()->surfaces;
+  for (auto _ : state) {
+    for (const ScanSurface& surface : surfaces) benchmark::DoNotOptimize(Tessellate(surface.nurbs, 56, 56).points.data());
+  }
+}
+BENCHMARK(BM_TessellateEightSurfaces)->Unit(benchmark::kMillisecond);
+
+void BM_ScanPointsInRectMillionVertices(benchmark::State& state) {
+  const ViewportWidget& view = *ScanBenchMillionVertices().view;
+  const QRect whole(0, 0, view.width(), view.height());
+  qsizetype kept = 0;
+  for (auto _ : state) {
+    kept = view.ScanPointsInRect(whole).size();
+    benchmark::DoNotOptimize(kept);
+  }
+  state.counters["vertices"] = double(view.ScanDocNow()->mesh.vertices.size());
+  state.counters["kept"] = double(kept);
+}
+BENCHMARK(BM_ScanPointsInRectMillionVertices)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectMillionVertices(benchmark::State& state) {
+  const ViewportWidget& view = *ScanBenchMillionVertices().view;
+  const Mat4 vp = view.ViewProjectionNow();
+  const float w = float(view.width()), h = float(view.height());
+  for (auto _ : state) {
+    int inside = 0;
+    for (const Vertex& v : view.ScanDocNow()->mesh.vertices) {
+      float x = 0, y = 0;
+      if (Pick::ToScreenPx(v.position, vp, w, h, x, y) && x >= 0 && y >= 0 && x < w && y < h) ++inside;
+    }
+    benchmark::DoNotOptimize(inside);
+  }
+}
+BENCHMARK(BM_ProjectMillionVertices)->Unit(benchmark::kMillisecond);
+
+}  // namespace
