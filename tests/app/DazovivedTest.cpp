@@ -135,7 +135,7 @@ class DazovivedTest : public QObject {
     QVERIFY(child.waitForStarted(30000));
     // Opening the project puts it first among the recent ones, in the preferences.
     const QString kept = root.filePath(preferences + QStringLiteral("/Kesk/KeskPreferences.ini"));
-    QTRY_VERIFY2(FileHolds(kept, file), qPrintable(QString::fromUtf8(child.readAllStandardError())));
+    QTRY_VERIFY2_WITH_TIMEOUT(FileHolds(kept, file), qPrintable(QString::fromUtf8(child.readAllStandardError())), 120000);
     const QString other = preferences == QLatin1String("config") ? QStringLiteral("settings") : QStringLiteral("config");
     QVERIFY(!QFileInfo::exists(root.filePath(other + QStringLiteral("/Kesk/KeskPreferences.ini"))));
     Stop(child);

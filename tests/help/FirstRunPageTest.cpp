@@ -41,7 +41,12 @@ class FirstRunPageTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void initTestCase() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The rows are read against a stand-in that names no outside program, whatever this
+    // machine has installed.
+    qputenv("KESK_STANDIN_FFMPEG", "missing");
+  }
   void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
 
   void aNewPageSaysItsSectionsInOrder() {
