@@ -9,6 +9,10 @@ SettingsTree::PickerFn& SettingsPickerHeld() {
 
 }  // namespace
 
+SettingsTree::SettingsTree(QWidget* parent) : QWidget(parent) {
+  BuildSections();
+}
+
 void SettingsTree::SetPicker(const PickerFn& picker) {
   SettingsPickerHeld() = picker;
 }

@@ -1,20 +1,89 @@
 #pragma once
 
-// The Settings window's rows. What is here so far: the one picker the whole process
-// shares, which a row's pick button calls so that a face or edge picked in a main
-// window's view fills the row's field; the window that set it last answers.
+// The Settings window: one page for every engine verb the window can run and every
+// outside tool behind the verbs. Its pages come from one fixed table of sections and
+// rows, written as code so that a mistyped field fails to compile and the window never
+// meets a missing file. Also here: the one picker the whole process shares, which a
+// row's pick button calls so that a face or edge picked in a main window's view fills
+// the row's field; the window that set it last answers.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <QWidget>
 
+#include <cstdint>
 #include <functional>
 
 class QLineEdit;
 
-class SettingsTree {
+class SettingsTree : public QWidget {
+  Q_OBJECT
+
  public:
+  // How a row's value is edited and sent.
+  enum class RowKind : std::int32_t {
+    Text = 0,     // the flag, then the value
+    Integer = 1,  // a whole number in decimal
+    Decimal = 2,  // a number written with a point
+    Switch = 3,   // "true" or "false"; the flag alone
+    Choice = 4,   // one of the row's choices
+  };
+
+  // Where the setting lives on the engine's side; chooses the sentence on its origin.
+  enum class RowOrigin : std::int32_t {
+    SeamOption = 0,      // taken by the engine code that drives the outside tool
+    SpecField = 1,       // a field of the spec document the verb reads
+    VerbOnlyFlag = 2,    // a flag of the verb's own command line alone
+    EngineConstant = 3,  // written into the outside tool's call; never a setting
+  };
+
+  // One setting of a section. A field the table does not give is empty, zero or false;
+  // every member has an initializer so that a table line names only the fields it gives.
+  struct Row {
+    QString key{};    // the section's id, a slash and a field name: "cad.build/out"
+    QString label{};  // shown before the editor
+    RowKind kind = RowKind::Text;
+    RowOrigin origin = RowOrigin::SeamOption;
+    QString defaultValue{};  // the value when nothing is stored; empty for none
+    QStringList choices{};   // a Choice row's values, in the order shown
+    // The editor's range; a maximum not above the minimum leaves the kind's own range.
+    double minimum = 0;
+    double maximum = 0;
+    QString flag{};           // empty when never sent as a flag
+    bool positional = false;  // sent bare after the main argument, when not empty
+    bool alwaysSent = false;  // sent even when the value equals the default
+    bool negated = false;     // a Switch whose flag is sent when the value is not "true"
+    QString note{};           // why the row cannot be set, or what it really is; read-only, never sent
+  };
+
+  // One page of the window, for one verb or one tool.
+  struct Section {
+    QString id{};     // dotted, unique in the table: "cad.build", "about"
+    QString group{};  // first level of the tree: "Project" or "Kesk"
+    QString area{};   // second level: "Part", "Engines", ...
+    QString title{};  // the tree's leaf and the page's title
+    QString blurb{};
+    QStringList verb{};      // the words after the program word; empty runs nothing
+    QString tool{};          // what does the work behind the verb, as the user is told it
+    QString argument{};      // the main argument's label; empty when the verb takes none
+    QString example{};       // taken as the argument when none is stored; may be empty
+    QString argumentFlag{};  // written just before the main argument ("--of")
+    QList<Row> rows{};       // in display order
+  };
+
   // Takes the field that waits for a pick; false with a reason when no pick can come.
   using PickerFn = std::function<bool(QLineEdit* field, QString& reason)>;
 
+  explicit SettingsTree(QWidget* parent);
+
   static void SetPicker(const PickerFn& picker);
   static const PickerFn& Picker();
+
+  // The table, filled once when the window is made and never changed.
+  QList<Section> sections;
+
+ private:
+  // Appends the whole table, in order, to sections.
+  void BuildSections();
 };
