@@ -157,11 +157,11 @@ InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
   auto* bundleButton = new QPushButton(QStringLiteral("Support Bundle..."), bar);
   bundleButton->setObjectName(QStringLiteral("InstallWriteBundle"));
   HandId(bundleButton, QStringLiteral("install.write-a-support-bundle"));
-  connect(bundleButton, &QPushButton::clicked, this, [this] { PressWriteBundle(); });
+  connect(bundleButton, &QPushButton::clicked, this, &InstallPage::PressWriteBundle);
   auto* copyButton = new QPushButton(QStringLiteral("Copy Data..."), bar);
   copyButton->setObjectName(QStringLiteral("InstallCopyData"));
   HandId(copyButton, QStringLiteral("install.copy-my-data"));
-  connect(copyButton, &QPushButton::clicked, this, [this] { PressCopyData(); });
+  connect(copyButton, &QPushButton::clicked, this, &InstallPage::PressCopyData);
   barLayout->addWidget(bundleButton);
   barLayout->addWidget(copyButton);
   barLayout->addStretch(1);

@@ -391,8 +391,9 @@ class InstallPageTest : public QObject {
     QCOMPARE(InstallPageBlock(page, QStringLiteral("Findings"), QStringLiteral("Settings in force")),
              QStringList({"warn   x  a", "m", "f", "info   y  b", "n", "g", "/p"}));
     page.TookTakeout(InstallPageReply(R"({"dest": "/d", "copied": [{"what": "w", "x": 1}, {"what": "v", "x": 2}]})"));
+    page.TookConfig(InstallPageReply(R"([{"key": "a", "note": 1}, {"key": "b", "note": 2}])"));
     QCOMPARE(InstallPageCell(page, QStringLiteral("InstallUnshown"))->text(),
-             QStringLiteral("doctor.check.extra, doctor.engine.extra, takeout.copied[].x"));
+             QStringLiteral("config.note, doctor.check.extra, doctor.engine.extra, takeout.copied[].x"));
     QCOMPARE(InstallPageInk(InstallPageCell(page, QStringLiteral("InstallUnshown"))), SheetRows::kPale.name());
   }
 
