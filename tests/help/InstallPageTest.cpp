@@ -133,15 +133,16 @@ class InstallPageTest : public QObject {
     QCOMPARE(page.Where(Section::Bundle), State::Read);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    InstallPageSettle(page);
+    for (Section section : {Section::SelfCheck, Section::Doctor, Section::Config, Section::Vault})
+      QCOMPARE(page.Where(section), State::Read);
+    // Nothing asked the two acts yet: their rows still say so.
     QString why;
     QVERIFY2(page.FocusControl(QStringLiteral("BundleNothing"), why), qPrintable(why));
     QCOMPARE(why, QStringLiteral("No support bundle yet. Click the button below to create one."));
     QVERIFY2(page.FocusControl(QStringLiteral("TakeoutNothing"), why), qPrintable(why));
     QCOMPARE(why, QStringLiteral("Nothing copied yet. Click the button below to copy everything."));
-
-    InstallPageSettle(page);
-    for (Section section : {Section::SelfCheck, Section::Doctor, Section::Config, Section::Vault})
-      QCOMPARE(page.Where(section), State::Read);
     QVERIFY2(page.FocusControl(QStringLiteral("DoctorExit"), why), qPrintable(why));
     QCOMPARE(why, InstallPage::WHY_DOCTOR_EXIT);
     QCOMPARE(page.InfoLine(), InstallPage::WHY_DOCTOR_EXIT);
