@@ -472,6 +472,28 @@ class InstallPageTest : public QObject {
     QTRY_VERIFY(page.Settled());
   }
 
+  // The engine runs in the project's folder; a relative name is still the file beside
+  // the window that the window reads back.
+  void aRelativeFileIsTheOneWrittenAndRead() {
+    QTemporaryDir here;
+    QTemporaryDir project;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(here.path()));
+    Engine::SetProjectRoot(project.path());
+    InstallPage page(nullptr);
+    InstallPageSettle(page);
+    QString why;
+    QVERIFY(page.WriteBundle(QStringLiteral("rel.json"), why));
+    QTRY_VERIFY(page.Where(Section::Bundle) != State::Asking);
+    Engine::SetProjectRoot(QString());
+    const QString expected = QDir::current().filePath(QStringLiteral("rel.json"));
+    QVERIFY(QDir::setCurrent(before));
+    QCOMPARE(page.Where(Section::Bundle), State::Read);
+    QCOMPARE(InstallPageCell(page, QStringLiteral("=bundle"))->text(), expected);
+    QVERIFY(QFile::exists(expected));
+    QVERIFY(!QFile::exists(QDir(project.path()).filePath(QStringLiteral("rel.json"))));
+  }
+
   // The verb exits 0 without writing; the window reads what the test left in the file.
   void aBundleFileThatCannotBeRead_data() {
     QTest::addColumn<QByteArray>("content");
