@@ -3,6 +3,7 @@
 #include "window/MainWindow.h"
 
 #include "common/HandId.h"
+#include "help/InstallPage.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -64,7 +65,7 @@ void MainWindow::BuildToolsMenu() {
   connect(ToolsMenuPlain(menu, QStringLiteral("Macros..."), QStringLiteral("window.macros")), &QAction::triggered,
           this, [this] { ShowMacrosPage(true); });
   connect(ToolsMenuPlain(menu, QStringLiteral("Installation..."), QStringLiteral("help.this-installation")),
-          &QAction::triggered, this, [this] { RefuseNotBuilt(QStringLiteral("The installation window")); });
+          &QAction::triggered, this, [this] { ShowInstallWindow(this); });
   // The entries that follow what is open start in the state of the window now.
   NoteKernelRow();
   NoteWhatIsOpen(openPath, openPathWhy);

@@ -1,0 +1,687 @@
+#include "help/InstallPage.h"
+
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "common/Sidecar.h"
+#include "engine/Engine.h"
+#include "sheets/SheetRows.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The window's colours by role.
+const QColor& kInstallBright = SheetRows::kPlain;
+const QColor& kInstallDim = SheetRows::kMuted;
+const QColor& kInstallAlarm = SheetRows::kRed;
+const QColor& kInstallListed = SheetRows::kPale;
+
+const QString kInstallNoEngine = QStringLiteral("the Kesk command line is not beside this window");
+
+InstallPage::Waits& InstallWaits() {
+  static InstallPage::Waits waits;
+  return waits;
+}
+
+// A byte count in whole gigabytes of 2^30 bytes, at most one decimal place.
+QString Gigabytes(qint64 bytes) {
+  return QStringLiteral("%1 GB").arg(SheetRows::Trimmed(static_cast<double>(bytes) / 1073741824.0, 1));
+}
+
+void InstallFill(QWidget* widget, const QColor& colour) {
+  QPalette palette = widget->palette();
+  palette.setColor(QPalette::All, QPalette::Window, colour);
+  widget->setPalette(palette);
+  widget->setAutoFillBackground(true);
+}
+
+// The greyed act's tooltip and status tip, empty when it may start.
+void InstallNoteAct(QWidget* button, bool found, bool running, const QString& busy) {
+  const bool enabled = found && !running;
+  button->setEnabled(enabled);
+  const QString tip = enabled ? QString() : found ? busy : kInstallNoEngine;
+  button->setToolTip(tip);
+  button->setStatusTip(tip);
+}
+
+// The name as the engine may take it as one operand, made absolute so that the engine
+// (which runs in the project's folder) and this window name the same place.
+bool InstallOperand(const QString& name, QString& operand, QString& why) {
+  QString safe;
+  if (!Engine::Operand(name, safe, why)) return false;
+  operand = QFileInfo(name).absoluteFilePath();
+  return true;
+}
+
+}  // namespace
+
+const QString InstallPage::WHY_SELF_EXIT = QStringLiteral(
+    "The verdict of a self check is the count of failures, not the exit code: this page's check exits the same way "
+    "whatever it finds. Only the support file differs when a check failed.");
+const QString InstallPage::WHY_SELF = QStringLiteral(
+    "Ten checks this product runs against its own install: the folder it writes into, its event log, git, disk, "
+    "memory, claim extraction, meaning matching, the transcripts it can see, the model registry and the hash chain "
+    "over the log.");
+const QString InstallPage::WHY_DOCTOR_EXIT = QStringLiteral(
+    "Doctor ends with 2 when any finding is an alert and 0 otherwise. It is shown because an alert is the one "
+    "finding that stops work. Reading 2 as a failure would hide a full answer.");
+const QString InstallPage::WHY_SEVERITY = QStringLiteral(
+    "Alert, warn and info are the engine's own three, and only an alert changes how Doctor ends. An alert is "
+    "something that stops work here; a warn is something that will.");
+const QString InstallPage::WHY_ARCHS = QStringLiteral(
+    "The architectures a staged engine was built for, read out of the file's own Mach-O header rather than "
+    "assumed. An arm64 build does not run on an Intel Mac under any translation: Rosetta 2 goes x86_64 to arm64 "
+    "and never back. A dash means this pass said nothing about the file, as for every binary that is not Mach-O. "
+    "That differs from a file that names no architecture (doctor/src/machine:20-38).");
+const QString InstallPage::WHY_ENGINE_PATH = QStringLiteral(
+    "Where the staged engine is on this machine, and the environment variable that overrides the lookup. A dash "
+    "means it was not found at all, and the verbs beside it say so and measure nothing.");
+const QString InstallPage::WHY_UNSHOWN = QStringLiteral(
+    "Fields in these three answers that have no row here, named rather than dropped. Read off each answer's JSON "
+    "keys.");
+
+void InstallPage::SetWaits(const Waits& waits) { InstallWaits() = waits; }
+
+InstallPage::Waits InstallPage::CurrentWaits() { return InstallWaits(); }
+
+InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
+  ask.save = [](QWidget* over, const QString& caption, const QString& start, const QString& filter) {
+    return QFileDialog::getSaveFileName(over, caption, start, filter);
+  };
+  ask.folder = [](QWidget* over, const QString& caption, const QString& start) {
+    return QFileDialog::getExistingDirectory(over, caption, start, QFileDialog::ShowDirsOnly);
+  };
+
+  setObjectName(QStringLiteral("InstallWindow"));
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle(QStringLiteral("Kesk  -  Installation"));
+  resize(1240, 730);
+  InstallFill(this, SheetRows::kPage);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+
+  auto* scroll = new QScrollArea(this);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  content = new QWidget(scroll);
+  InstallFill(content, SheetRows::kPage);
+  auto* columns = new QHBoxLayout(content);
+  columns->setContentsMargins(0, 0, 0, 0);
+  columns->setSpacing(0);
+  leftColumn = new QWidget(content);
+  rightColumn = new QWidget(content);
+  leftRows = new QVBoxLayout(leftColumn);
+  rightRows = new QVBoxLayout(rightColumn);
+  for (QVBoxLayout* column : {leftRows, rightRows}) {
+    column->setContentsMargins(18, 14, 18, 14);
+    column->setSpacing(3);
+  }
+  columns->addWidget(leftColumn, 1);
+  columns->addWidget(rightColumn, 1);
+  scroll->setWidget(content);
+  rows = leftRows;
+  outer->addWidget(scroll, 1);
+
+  auto* strip = new QWidget(this);
+  InstallFill(strip, SheetRows::kStrip);
+  auto* stripLayout = new QVBoxLayout(strip);
+  stripLayout->setContentsMargins(18, 5, 18, 5);
+  info = new QLabel(strip);
+  info->setObjectName(QStringLiteral("InstallInfo"));
+  info->setWordWrap(true);
+  info->setTextFormat(Qt::PlainText);
+  info->setStyleSheet(SheetRows::Ink(kInstallDim));
+  stripLayout->addWidget(info);
+  outer->addWidget(strip, 0);
+
+  auto* bar = new QWidget(this);
+  InstallFill(bar, SheetRows::kBar);
+  auto* barLayout = new QHBoxLayout(bar);
+  barLayout->setContentsMargins(18, 6, 18, 6);
+  barLayout->setSpacing(8);
+  auto* bundleButton = new QPushButton(QStringLiteral("Support Bundle..."), bar);
+  bundleButton->setObjectName(QStringLiteral("InstallWriteBundle"));
+  HandId(bundleButton, QStringLiteral("install.write-a-support-bundle"));
+  connect(bundleButton, &QPushButton::clicked, this, &InstallPage::PressWriteBundle);
+  auto* copyButton = new QPushButton(QStringLiteral("Copy Data..."), bar);
+  copyButton->setObjectName(QStringLiteral("InstallCopyData"));
+  HandId(copyButton, QStringLiteral("install.copy-my-data"));
+  connect(copyButton, &QPushButton::clicked, this, &InstallPage::PressCopyData);
+  barLayout->addWidget(bundleButton);
+  barLayout->addWidget(copyButton);
+  barLayout->addStretch(1);
+  writeBundle = bundleButton;
+  copyData = copyButton;
+  outer->addWidget(bar, 0);
+
+  NoteActs();
+  Redraw();
+
+  AskSelfCheck();
+  AskDoctor();
+  AskConfig();
+  AskVault();
+}
+
+InstallPage::~InstallPage() = default;
+
+InstallPage* ShowInstallWindow(QWidget* parent) {
+  auto* page = new InstallPage(parent);
+  page->show();
+  return page;
+}
+
+// ---- read-out ----
+
+InstallPage::State InstallPage::Where(Section section) const {
+  switch (section) {
+    case Section::SelfCheck:
+      return selfCheckState;
+    case Section::Doctor:
+      return doctorState;
+    case Section::Config:
+      return configState;
+    case Section::Bundle:
+      return bundleState;
+    case Section::Takeout:
+      return takeoutState;
+    case Section::Vault:
+      return vaultState;
+  }
+  return State::Asking;
+}
+
+bool InstallPage::Settled() const {
+  for (State state : {selfCheckState, doctorState, configState, bundleState, takeoutState, vaultState})
+    if (state == State::Asking) return false;
+  return true;
+}
+
+QString InstallPage::InfoLine() const { return info ? info->text() : QString(); }
+
+QString InstallPage::WhatItSays() const { return said.join(QLatin1Char('\n')); }
+
+bool InstallPage::FocusControl(const QString& name, QString& why) {
+  return SheetRows::Reach(this, info, "row", "installation page", name, why);
+}
+
+// ---- row builders ----
+
+void InstallPage::Clear() {
+  said.clear();
+  SheetRows::WipeLayout(leftRows);
+  SheetRows::WipeLayout(rightRows);
+  rows = leftRows;
+  SheetRows::ResetInfo(info);
+}
+
+void InstallPage::Heading(const QString& text) {
+  SheetRows::Heading(rows, rows == leftRows ? leftColumn : rightColumn, said, text, true);
+}
+
+QLabel* InstallPage::Row(const QString& name, const QString& value, const QColor& colour) {
+  return SheetRows::TwoCellRow(rows == leftRows ? leftColumn : rightColumn, rows, said, name, value, colour, true);
+}
+
+QLabel* InstallPage::ReasonedRow(const QString& objectName, const QString& name, const QString& value,
+                                 const QString& reason, const QColor& colour) {
+  QLabel* cell = Row(name, value, colour);
+  SheetRows::MarkReasoned(cell, info, objectName, reason);
+  return cell;
+}
+
+void InstallPage::SayNothing(const QString& objectName, State state, const QString& why) {
+  const SheetRows::NothingRow nothing = SheetRows::SayNothing(static_cast<SheetRows::ReadState>(state), why);
+  if (nothing.shown) ReasonedRow(objectName, nothing.name, nothing.value, nothing.reason, nothing.colour);
+}
+
+void InstallPage::NoteActs() {
+  const bool found = !Engine::Locate().isEmpty();
+  InstallNoteAct(writeBundle, found, bundleState == State::Asking, QStringLiteral("a bundle is being written already"));
+  InstallNoteAct(copyData, found, takeoutState == State::Asking, QStringLiteral("a copy is running already"));
+}
+
+void InstallPage::Redraw() {
+  Clear();
+  DrawSelfCheck();
+  leftRows->addStretch(1);
+  rows = rightRows;
+  DrawDoctor();
+  DrawConfig();
+  DrawBundle();
+  DrawTakeout();
+  DrawNotShown();
+  rightRows->addStretch(1);
+  rows = leftRows;
+}
+
+// ---- the four asks ----
+
+void InstallPage::AskSelfCheck() {
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("selfcheck")}, [this](const EngineReply& reply) { TookSelfCheck(reply); },
+      InstallWaits().selfCheckMs);
+}
+
+void InstallPage::AskDoctor() {
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("doctor")}, [this](const EngineReply& reply) { TookDoctor(reply); },
+      InstallWaits().doctorMs);
+}
+
+void InstallPage::AskConfig() {
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("config"), QStringLiteral("overrides")},
+      [this](const EngineReply& reply) { TookConfig(reply); }, InstallWaits().configMs);
+}
+
+void InstallPage::AskVault() {
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("vault"), QStringLiteral("status")}, [this](const EngineReply& reply) { TookVault(reply); },
+      InstallWaits().vaultMs);
+}
+
+namespace {
+
+// Refused unless the child ran and ended with 0; then the answer may be read.
+bool InstallRanWhole(const EngineReply& reply, InstallPage::State& state, QString& why) {
+  if (!reply.ran) {
+    state = InstallPage::State::Refused;
+    why = reply.reason;
+    return false;
+  }
+  if (reply.exitCode != 0) {
+    state = InstallPage::State::Refused;
+    why = reply.sentence();
+    return false;
+  }
+  return true;
+}
+
+InstallPage::State InstallReadOrNot(bool accepted) {
+  return accepted ? InstallPage::State::Read : InstallPage::State::Unreadable;
+}
+
+}  // namespace
+
+void InstallPage::TookSelfCheck(const EngineReply& reply) {
+  if (InstallRanWhole(reply, selfCheckState, selfCheckWhy)) {
+    if (!reply.json.isObject()) {
+      selfCheckState = State::Unreadable;
+      selfCheckWhy = QStringLiteral("the self check answered with something that is not a JSON object");
+    } else {
+      selfCheckState = InstallReadOrNot(ReadSelfCheckReport(reply.json.object(), selfCheck, selfCheckWhy));
+    }
+  }
+  Redraw();
+}
+
+void InstallPage::TookDoctor(const EngineReply& reply) {
+  doctorExit = reply.exitCode;
+  if (!reply.ran) {
+    doctorState = State::Refused;
+    doctorWhy = reply.reason;
+  } else if (reply.out.trimmed().isEmpty()) {
+    doctorState = State::Refused;
+    doctorWhy = reply.sentence();
+  } else {
+    // The doctor ends with 2 when a finding is an alert, so its answer is read whatever
+    // the exit code, from the output as it came.
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(reply.out.toUtf8(), &error);
+    if (!document.isObject()) {
+      doctorState = State::Unreadable;
+      doctorWhy = QStringLiteral("Doctor exited %1 and answered with something that is not JSON: %2")
+                      .arg(QString::number(reply.exitCode), error.errorString());
+    } else {
+      doctorState = InstallReadOrNot(ReadDoctorReport(document.object(), doctor, doctorWhy));
+    }
+  }
+  Redraw();
+}
+
+void InstallPage::TookConfig(const EngineReply& reply) {
+  if (InstallRanWhole(reply, configState, configWhy))
+    configState = InstallReadOrNot(ReadConfigOverrides(reply.json, overrides, configWhy));
+  Redraw();
+}
+
+void InstallPage::TookVault(const EngineReply& reply) {
+  if (InstallRanWhole(reply, vaultState, vaultWhy)) {
+    const QJsonObject answer = reply.json.isObject() ? reply.json.object() : QJsonObject();
+    vaultState = InstallReadOrNot(ReadVaultAtRest(answer, vault, vaultWhy));
+  }
+  Redraw();
+}
+
+// ---- the two acts ----
+
+void InstallPage::PressWriteBundle() {
+  const QString file = ask.save ? ask.save(this, QStringLiteral("Support Bundle"),
+                                           QDir::home().filePath(QStringLiteral("kesk-diagnostics.json")),
+                                           QStringLiteral("Bundles (*.json)"))
+                                : QString();
+  if (file.isEmpty()) return;
+  QString why;
+  if (WriteBundle(file, why)) return;
+  bundleState = State::Refused;
+  bundleWhy = why;
+  Redraw();
+}
+
+void InstallPage::PressCopyData() {
+  const QString folder = ask.folder ? ask.folder(this, QStringLiteral("Copy Data"), QDir::homePath()) : QString();
+  if (folder.isEmpty()) return;
+  QString why;
+  if (CopyData(folder, why)) return;
+  takeoutState = State::Refused;
+  takeoutWhy = why;
+  Redraw();
+}
+
+bool InstallPage::WriteBundle(const QString& file, QString& why) {
+  if (file.isEmpty()) {
+    why = QStringLiteral("No file name given.");
+    return false;
+  }
+  if (bundleState == State::Asking) {
+    why = QStringLiteral("Bundle already being written.");
+    return false;
+  }
+  QString operand;
+  if (!InstallOperand(file, operand, why)) return false;
+  bundleState = State::Asking;
+  bundle = DiagnosticsBundle();
+  bundle.file = operand;
+  bundleWhy.clear();
+  NoteActs();
+  Redraw();
+  Engine::RunReadableAsync(
+      this, {QStringLiteral("diagnostics"), QStringLiteral("--out"), operand},
+      [this](const EngineReply& reply) { TookBundle(reply); }, InstallWaits().bundleMs);
+  why.clear();
+  return true;
+}
+
+void InstallPage::TookBundle(const EngineReply& reply) {
+  if (InstallRanWhole(reply, bundleState, bundleWhy)) {
+    QJsonObject object;
+    QString reason;
+    if (!Sidecar::OpenObject(bundle.file, object, reason)) {
+      bundleState = State::Unreadable;
+      bundleWhy = reason;
+    } else {
+      bundleState = InstallReadOrNot(ReadDiagnosticsBundle(object, bundle, bundleWhy));
+    }
+  }
+  NoteActs();
+  Redraw();
+}
+
+bool InstallPage::CopyData(const QString& folder, QString& why) {
+  if (folder.isEmpty()) {
+    why = QStringLiteral("No folder given.");
+    return false;
+  }
+  if (takeoutState == State::Asking) {
+    why = QStringLiteral("Copy already running.");
+    return false;
+  }
+  QString operand;
+  if (!InstallOperand(folder, operand, why)) return false;
+  takeoutState = State::Asking;
+  takeout = TakeoutCopy();
+  takeoutWhy.clear();
+  NoteActs();
+  Redraw();
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("takeout"), operand}, [this](const EngineReply& reply) { TookTakeout(reply); },
+      InstallWaits().takeoutMs);
+  why.clear();
+  return true;
+}
+
+void InstallPage::TookTakeout(const EngineReply& reply) {
+  if (InstallRanWhole(reply, takeoutState, takeoutWhy)) {
+    const QJsonObject answer = reply.json.isObject() ? reply.json.object() : QJsonObject();
+    takeoutState = InstallReadOrNot(ReadTakeoutCopy(answer, takeout, takeoutWhy));
+  }
+  NoteActs();
+  Redraw();
+}
+
+// ---- the six draws ----
+
+void InstallPage::DrawSelfCheck() {
+  Heading(QStringLiteral("Self check"));
+  if (selfCheckState != State::Read) {
+    SayNothing(QStringLiteral("SelfCheckSection"), selfCheckState, selfCheckWhy);
+    return;
+  }
+  const SelfCheckReport& s = selfCheck;
+  const QColor& summary = s.fail > 0 ? kInstallAlarm : s.warn > 0 ? kInstallDim : kInstallBright;
+  ReasonedRow(QStringLiteral("SelfSummary"), QStringLiteral("checks"),
+              QStringLiteral("%1 ok   %2 warn   %3 fail   %4 skip")
+                  .arg(QString::number(s.ok), QString::number(s.warn), QString::number(s.fail), QString::number(s.skip)),
+              WHY_SELF_EXIT, summary);
+  Row(QStringLiteral("kesk"), QStringLiteral("%1   built %2").arg(s.kesk, SelfCheckBuildText(s)), kInstallBright);
+  Row(QStringLiteral("generated"), s.generated, kInstallDim);
+  Row(QStringLiteral("machine"),
+      QStringLiteral("%1 %2   %3   %4 cores   %5").arg(s.platform, s.arch, s.cpu, QString::number(s.cores), s.runtime),
+      kInstallBright);
+  Row(QStringLiteral("release"), s.release.isEmpty() ? QStringLiteral("-") : s.release, kInstallDim);
+  ReasonedRow(QStringLiteral("SelfMemory"), QStringLiteral("memory"),
+              QStringLiteral("%1 of %2 GB free").arg(SheetRows::Trimmed(s.freeRamGb, 1), SheetRows::Trimmed(s.ramGb, 1)),
+              WHY_SELF, kInstallBright);
+  ReasonedRow(QStringLiteral("SelfDisk"), QStringLiteral("disk"),
+              s.hasDiskFree ? QStringLiteral("%1 GB free").arg(SheetRows::Trimmed(s.diskFreeGb, 1)) : QStringLiteral("-"),
+              WHY_SELF, s.hasDiskFree ? kInstallBright : kInstallDim);
+  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("gpu"), s.hasGpu ? s.gpu : QStringLiteral("-"),
+              QStringLiteral("GPU name, where detectable."), s.hasGpu ? kInstallBright : kInstallDim);
+  for (const SelfCheckReport::Count& count : s.counts)
+    Row(count.name, count.known ? QString::number(count.value) : QStringLiteral("-"), kInstallDim);
+  for (const SelfCheckRow& check : s.checks) {
+    const QColor& colour = check.state == QLatin1String("ok")     ? kInstallBright
+                           : check.state == QLatin1String("fail") ? kInstallAlarm
+                                                                  : kInstallDim;
+    ReasonedRow(QStringLiteral("SelfCheck_%1").arg(check.id), check.id,
+                QStringLiteral("%1   %2   %3 ms").arg(check.state, check.detail, QString::number(check.ms)), WHY_SELF,
+                colour);
+  }
+}
+
+void InstallPage::DrawDoctor() {
+  Heading(QStringLiteral("Doctor"));
+  if (doctorState != State::Read) {
+    SayNothing(QStringLiteral("DoctorSection"), doctorState, doctorWhy);
+    return;
+  }
+  const DoctorReport& d = doctor;
+  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("exit"), QString::number(doctorExit), WHY_DOCTOR_EXIT,
+              d.alerts > 0 ? kInstallAlarm : kInstallBright);
+  const int recorded = DoctorExitCode(d);
+  if (doctorExit != recorded)
+    ReasonedRow(QStringLiteral("DoctorExitDisagrees"), QStringLiteral("Recorded Exit Code"), QString::number(recorded),
+                WHY_DOCTOR_EXIT, kInstallAlarm);
+  ReasonedRow(QStringLiteral("DoctorFound"), QStringLiteral("found"),
+              QStringLiteral("%1 alert   %2 warn   %3 info")
+                  .arg(QString::number(d.alerts), QString::number(d.warns), QString::number(d.infos)),
+              WHY_SEVERITY, d.alerts > 0 ? kInstallAlarm : d.warns > 0 ? kInstallDim : kInstallBright);
+  Row(QStringLiteral("machine"),
+      QStringLiteral("%1 %2   %3   %4 cores   %5")
+          .arg(d.platform, d.arch, d.cpu, QString::number(d.cores), Gigabytes(d.memoryBytes)),
+      kInstallBright);
+  ReasonedRow(QStringLiteral("DoctorDisk"), QStringLiteral("disk"),
+              d.hasFreeDisk ? QStringLiteral("%1 free").arg(Gigabytes(d.freeDiskBytes)) : QStringLiteral("-"),
+              QStringLiteral("Free space on the volume holding the Kesk folder."),
+              d.hasFreeDisk ? kInstallBright : kInstallDim);
+
+  Heading(QStringLiteral("Engines"));
+  if (d.engines.isEmpty())
+    ReasonedRow(QStringLiteral("DoctorEngines"), QStringLiteral("Solvers"), QStringLiteral("-"),
+                QStringLiteral("No solvers installed."), kInstallDim);
+  for (const DoctorEngine& engine : d.engines) {
+    const QColor& arch = !engine.hasArchs                ? kInstallDim
+                         : engine.archs.contains(d.arch) ? kInstallBright
+                                                         : kInstallAlarm;
+    ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(engine.envVar), engine.name, DoctorArchsText(engine),
+                WHY_ARCHS, arch);
+    ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(engine.envVar), QString(),
+                engine.hasPath ? engine.path : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar),
+                WHY_ENGINE_PATH, kInstallDim);
+  }
+
+  Heading(QStringLiteral("Findings"));
+  if (d.checks.isEmpty())
+    ReasonedRow(QStringLiteral("DoctorFindings"), QStringLiteral("Findings"), QStringLiteral("None"),
+                QStringLiteral("No problems found."), kInstallBright);
+  int n = 0;
+  for (const DoctorFinding& finding : d.checks) {
+    const QString number = QString::number(++n);
+    ReasonedRow(QStringLiteral("DoctorFinding%1").arg(number),
+                QStringLiteral("%1   %2").arg(finding.severity, finding.area), finding.id, WHY_SEVERITY,
+                finding.severity == QLatin1String("alert") ? kInstallAlarm : kInstallDim);
+    ReasonedRow(QStringLiteral("DoctorFindingMessage%1").arg(number), QString(), finding.message,
+                SheetRows::kEngineSentenceUnchanged, kInstallBright);
+    ReasonedRow(QStringLiteral("DoctorFindingFix%1").arg(number), QString(), finding.fix,
+                SheetRows::kEngineSentenceUnchanged, kInstallDim);
+    if (!finding.path.isEmpty()) Row(QString(), finding.path, kInstallDim);
+  }
+}
+
+void InstallPage::DrawConfig() {
+  Heading(QStringLiteral("Settings in force"));
+  if (configState != State::Read) {
+    SayNothing(QStringLiteral("ConfigSection"), configState, configWhy);
+    return;
+  }
+  ReasonedRow(QStringLiteral("ConfigCount"), QStringLiteral("Overrides"), QString::number(overrides.size()),
+              QStringLiteral("Values set for one project or session. Narrower scope wins."),
+              overrides.isEmpty() ? kInstallDim : kInstallBright);
+  int n = 0;
+  for (const ConfigOverride& entry : overrides)
+    ReasonedRow(QStringLiteral("ConfigOverride%1").arg(++n), entry.key,
+                QStringLiteral("%1    %2    %3").arg(entry.value, entry.scope, entry.target),
+                QStringLiteral("Value, scope and project or session."), kInstallBright);
+}
+
+void InstallPage::DrawBundle() {
+  Heading(QStringLiteral("Support Bundle"));
+  if (bundleState == State::Asking) {
+    ReasonedRow(QStringLiteral("BundleAsking"), QStringLiteral("Bundle"), QStringLiteral("-"),
+                QStringLiteral("Creating support bundle..."), kInstallDim);
+    return;
+  }
+  if (bundleState != State::Read) {
+    SayNothing(QStringLiteral("BundleSection"), bundleState, bundleWhy);
+    return;
+  }
+  if (!bundle.read) {
+    ReasonedRow(QStringLiteral("BundleNothing"), QStringLiteral("bundle"), QStringLiteral("-"),
+                QStringLiteral("No support bundle yet. Click the button below to create one."), kInstallDim);
+    return;
+  }
+  const DiagnosticsBundle& b = bundle;
+  Row(QStringLiteral("bundle"), b.file, kInstallBright);
+  Row(QStringLiteral("version"), b.kesk.isEmpty() ? QStringLiteral("-") : b.kesk, kInstallBright);
+  Row(QStringLiteral("record"),
+      b.hasRecord ? QStringLiteral("%1, %2").arg(Count(b.lines, QStringLiteral("line"), QString()),
+                                                 b.intact ? QStringLiteral("intact") : QStringLiteral("broken"))
+                  : QStringLiteral("-"),
+      b.hasRecord && !b.intact ? kInstallDim : kInstallBright);
+  ReasonedRow(QStringLiteral("BundleBrokenAt"), QStringLiteral("Chain Broken At"),
+              b.hasBrokenAt ? QString::number(b.brokenAt) : QStringLiteral("-"),
+              QStringLiteral("Line where the integrity chain first fails. A dash means it never fails."), kInstallDim);
+  Row(QStringLiteral("log"), InstallBytesText(b.eventLogBytes), kInstallBright);
+  Row(QStringLiteral("Scopes"),
+      QStringLiteral("%1 project, %2 session").arg(QString::number(b.projectScopes), QString::number(b.sessionScopes)),
+      kInstallBright);
+  ReasonedRow(QStringLiteral("BundleMatching"), QStringLiteral("Matching"),
+              b.hasMatching
+                  ? QStringLiteral("%1    %2").arg(b.ready ? QStringLiteral("ready") : QStringLiteral("Not ready"), b.how)
+                  : QStringLiteral("-"),
+              QStringLiteral("whether the meaning-matching model is on this machine. It decides how the checker "
+                             "behaves here"),
+              b.hasMatching && b.ready ? kInstallBright : kInstallDim);
+  ReasonedRow(QStringLiteral("BundleRedaction"), QStringLiteral("holds"),
+              b.redactionNote.isEmpty() ? QStringLiteral("-") : b.redactionNote, SheetRows::kEngineSentenceUnchanged,
+              kInstallDim);
+}
+
+void InstallPage::DrawTakeout() {
+  Heading(QStringLiteral("Your data"));
+  if (vaultState == State::Read) {
+    ReasonedRow(QStringLiteral("VaultAtRest"), QStringLiteral("Encryption"),
+                vault.encrypted ? QStringLiteral("Encrypted") : QStringLiteral("Plain text"),
+                QStringLiteral("Whether the memory vault is encrypted on disk. Encryption requires a passphrase "
+                               "entered in a terminal."),
+                vault.encrypted ? kInstallBright : kInstallDim);
+    Row(QStringLiteral("Key File"), vault.keyFile.isEmpty() ? QStringLiteral("-") : vault.keyFile,
+        vault.hasKeyFileBytes ? kInstallBright : kInstallDim);
+    ReasonedRow(QStringLiteral("VaultCreated"), QStringLiteral("Key Created"),
+                vault.hasCreated ? vault.created : QStringLiteral("-"), QStringLiteral("Date the key was created."),
+                vault.hasCreated ? kInstallBright : kInstallDim);
+  } else {
+    SayNothing(QStringLiteral("VaultSection"), vaultState, vaultWhy);
+  }
+
+  if (takeoutState == State::Asking) {
+    ReasonedRow(QStringLiteral("TakeoutAsking"), QStringLiteral("Copy"), QStringLiteral("-"),
+                QStringLiteral("Copying your data..."), kInstallDim);
+    return;
+  }
+  if (takeoutState != State::Read) {
+    SayNothing(QStringLiteral("TakeoutSection"), takeoutState, takeoutWhy);
+    return;
+  }
+  if (!takeout.read) {
+    ReasonedRow(QStringLiteral("TakeoutNothing"), QStringLiteral("copy"), QStringLiteral("-"),
+                QStringLiteral("Nothing copied yet. Click the button below to copy everything."), kInstallDim);
+    return;
+  }
+  Row(QStringLiteral("copied to"), takeout.dest, kInstallBright);
+  for (const TakeoutCopied& item : takeout.copied) Row(item.what, InstallBytesText(item.bytes), kInstallBright);
+  ReasonedRow(QStringLiteral("TakeoutSkipped"), QStringLiteral("skipped"),
+              takeout.skipped.isEmpty() ? QStringLiteral("-") : takeout.skipped.join(QStringLiteral(", ")),
+              QStringLiteral("Items not copied."), kInstallDim);
+}
+
+void InstallPage::DrawNotShown() {
+  Heading(QStringLiteral("Not shown on this page"));
+  QStringList names;
+  auto gather = [&names](const QString& prefix, const QStringList& entries) {
+    for (const QString& entry : entries) names << prefix + entry;
+  };
+  gather(QStringLiteral("diagnostics."), bundle.unshown);
+  gather(QStringLiteral("takeout."), takeout.unshown);
+  gather(QStringLiteral("vault."), vault.unshown);
+  for (const ConfigOverride& entry : overrides) gather(QStringLiteral("config."), entry.unshown);
+  gather(QStringLiteral("selfcheck."), selfCheck.unshown);
+  gather(QStringLiteral("selfcheck.check."), selfCheck.rowUnshown);
+  gather(QStringLiteral("doctor."), doctor.unshown);
+  gather(QStringLiteral("doctor.check."), doctor.findingUnshown);
+  gather(QStringLiteral("doctor.engine."), doctor.engineUnshown);
+  std::sort(names.begin(), names.end());
+  names.erase(std::unique(names.begin(), names.end()), names.end());
+  if (names.isEmpty())
+    ReasonedRow(QStringLiteral("InstallUnshown"), QStringLiteral("Not Shown"), QStringLiteral("None"),
+                QStringLiteral("All fields are shown above."), kInstallBright);
+  else
+    ReasonedRow(QStringLiteral("InstallUnshown"), QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
+                WHY_UNSHOWN, kInstallListed);
+}
