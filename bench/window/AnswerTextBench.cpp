@@ -49,4 +49,18 @@ void AnswerTextMarkdownAlone(benchmark::State& state) {
 }
 BENCHMARK(AnswerTextMarkdownAlone)->Unit(benchmark::kMillisecond);
 
+// Fitting the height needs the whole document laid out at the view's width: that part
+// of the card's cost is the same for any view that shows the answer whole.
+void AnswerTextMarkdownLaidOut(benchmark::State& state) {
+  BenchApp();
+  const QString answer = AnswerBenchMarkdown();
+  for (auto _ : state) {
+    QTextDocument document;
+    document.setMarkdown(answer);
+    document.setTextWidth(420);
+    benchmark::DoNotOptimize(document.size().height());
+  }
+}
+BENCHMARK(AnswerTextMarkdownLaidOut)->Unit(benchmark::kMillisecond);
+
 }  // namespace

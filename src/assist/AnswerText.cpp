@@ -1,6 +1,7 @@
 #include "assist/AnswerText.h"
 
 #include <QFontDatabase>
+#include <QPointer>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -15,7 +16,9 @@ namespace {
 // gives nothing back, so it is told to load nothing as well.
 class AnswerDocument : public QTextDocument {
  public:
-  explicit AnswerDocument(QObject* parent) : QTextDocument(parent) {}
+  explicit AnswerDocument(QObject* parent) : QTextDocument(parent) {
+    setDefaultStyleSheet(QStringLiteral("pre, code { font-family: monospace; }"));
+  }
 
  protected:
   QVariant loadResource(int, const QUrl&) override { return {}; }
@@ -31,13 +34,14 @@ AnswerText::AnswerText(QWidget* parent) : QTextBrowser(parent) {
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-  document()->setDefaultStyleSheet(QStringLiteral("pre, code { font-family: monospace; }"));
 }
 
 AnswerText::~AnswerText() = default;
 
 void AnswerText::Answer(const QString& text) {
-  QTextDocument* doc = document();
+  // A fresh document is filled before the view lays it out: replacing the text of one
+  // already laid out costs many times more on a long answer.
+  auto* doc = new AnswerDocument(this);
   doc->setMarkdown(text);
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   QTextCursor batch(doc);
@@ -52,6 +56,9 @@ void AnswerText::Answer(const QString& text) {
     cursor.mergeCharFormat(code);
   }
   batch.endEditBlock();
+  const QPointer<QTextDocument> old = document();
+  setDocument(doc);
+  if (old && old != doc) delete old;
   Fit();
 }
 

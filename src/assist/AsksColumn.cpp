@@ -423,7 +423,9 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   QString whoTip = e.attached          ? QStringLiteral("This model was added separately.")
                    : !e.rung.isEmpty() ? QStringLiteral("Local tier: %1.").arg(e.rung)
                                        : QStringLiteral("This model has no local tier.");
-  rowLayout->addWidget(whoCell);
+  // An ignored width takes only what a stretch leaves it: the who line takes the free
+  // room itself, so that it is never squeezed away, and still wraps in a narrow column.
+  rowLayout->addWidget(whoCell, 1);
   if (!tags.isEmpty()) {
     if (compact)
       whoTip += u'\n' + tags;
@@ -432,7 +434,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   }
   whoCell->setToolTip(PlainTip(whoTip));
   if (!host.isEmpty()) rowLayout->addWidget(SheetRows::TextCell(row, AsksHostCell(host), kGrey, 0));
-  rowLayout->addStretch(1);
+  rowLayout->addStretch(0);
   QLabel* stateCell = SheetRows::TextCell(row, head, stateColour, 0);
   stateCell->setObjectName(QStringLiteral("AssistAnswerState_%1").arg(n));
   rowLayout->addWidget(stateCell);

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLayoutItem>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 #include <QUrl>
@@ -110,9 +111,11 @@ QToolButton* Expander(QWidget* parent, const QString& title, QWidget* body, bool
   button->setStyleSheet(QStringLiteral("QToolButton { %1 border: 0; padding: 0; }").arg(Style::Ink(kLight, true)));
   button->setText(ExpanderCaption(title, open));
   if (body) body->setVisible(open);
-  QObject::connect(button, &QToolButton::toggled, button, [button, title, body](bool now) {
+  // Guarded, so that a body wiped before its button is never touched again.
+  const QPointer<QWidget> folded(body);
+  QObject::connect(button, &QToolButton::toggled, button, [button, title, folded](bool now) {
     button->setText(ExpanderCaption(title, now));
-    if (body) body->setVisible(now);
+    if (folded) folded->setVisible(now);
   });
   return button;
 }
