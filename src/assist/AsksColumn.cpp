@@ -1,11 +1,16 @@
 #include "assist/AsksColumn.h"
 
+#include "assist/AnswerText.h"
 #include "assist/AskRecord.h"
-#include "assist/AsksColumnCells.h"
+#include "assist/AssistCells.h"
 #include "assist/SlmState.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
 #include "common/Style.h"
 #include "sheets/SheetRows.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -15,12 +20,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSet>
+#include <QPushButton>
+#include <QTimer>
 #include <QTimeZone>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
-using namespace AsksColumnCells;
+using namespace AssistCells;
 
 namespace {
 
@@ -35,6 +43,12 @@ QDateTime AsksWhenOf(const QString& at) {
 QString AsksClockOf(const QString& at) {
   const QDateTime when = AsksWhenOf(at);
   return when.isValid() ? when.toLocalTime().toString(QStringLiteral("HH:mm")) : QStringLiteral("-");
+}
+
+// The whole seconds waited since a time, never below 0.
+QString AsksWaitedFor(const QDateTime& since) {
+  if (!since.isValid()) return QStringLiteral("-");
+  return QStringLiteral("%1 s").arg(std::max<qint64>(0, since.secsTo(QDateTime::currentDateTimeUtc())));
 }
 
 // The sources that were also attachments first, then the others, each once.
@@ -72,6 +86,9 @@ AsksColumn::AsksColumn(SlmState* slm, QLabel* info, QWidget* parent) : QWidget(p
   connect(watcher, &QFileSystemWatcher::directoryChanged, this, [this] { ReadFile(); });
   // The cards show who answered, which the provider list names.
   if (state) connect(state, &SlmState::ProvidersRead, this, [this] { Redraw(); });
+  clock = new QTimer(this);
+  clock->setInterval(1000);
+  connect(clock, &QTimer::timeout, this, [this] { Tick(); });
   Redraw();
 }
 
@@ -90,6 +107,7 @@ void AsksColumn::Read(const QString& folder) {
     cards.clear();
     goalEdits.clear();
     goalEditSaid.clear();
+    openAnswers.clear();
   }
   project = folder;
   const QStringList watched = watcher->files() + watcher->directories();
@@ -210,15 +228,30 @@ QWidget* AsksColumn::CardOf(const QString& goal) const {
   return found == cards.constEnd() ? nullptr : found->data();
 }
 
-QString AsksColumn::DemoWho(const AskExchange& e) const {
+QString AsksColumn::HeadWho(const AskExchange& e, QString& tags, QString& host) const {
+  tags.clear();
+  host.clear();
+  if (state) {
+    for (const SlmProvider& provider : state->Providers()) {
+      if (provider.id != e.provider) continue;
+      tags = provider.tags.join(QStringLiteral("  "));
+      host = AssistCells::HostOf(provider.endpoint);
+    }
+  }
+  if (!e.ranOnHost.isEmpty() && e.ranOnHost != QLatin1String("local")) host = e.ranOnHost;
   const QString who = e.Who();
   if (who.isEmpty()) return QStringLiteral("-");
   return e.rung.isEmpty() ? who : QStringLiteral("%1  %2").arg(e.rung.toUpper(), who);
 }
 
+QString AsksColumn::DemoWho(const AskExchange& e, QString& tags, QString& host) const {
+  return HeadWho(e, tags, host);
+}
+
 void AsksColumn::Redraw() {
   said.clear();
   cards.clear();
+  clocks.clear();
   Wipe(layout);
   Heading(this, layout, said, QStringLiteral("Questions"),
           fileFound ? QStringLiteral("%1  %2").arg(QString::fromLatin1(kAsksFile)).arg(fileAsks.size())
@@ -239,6 +272,7 @@ void AsksColumn::Redraw() {
                             open ? QStringLiteral("%1  lines 0").arg(QString::fromLatin1(kAsksFile))
                                  : QStringLiteral("Project -"));
     layout->addStretch(1);
+    clock->stop();
     return;
   }
   // The newest plan line of each goal carries the goal's card.
@@ -255,6 +289,23 @@ void AsksColumn::Redraw() {
       DrawAnswer(e, n);
   }
   layout->addStretch(1);
+  if (clocks.isEmpty())
+    clock->stop();
+  else if (!clock->isActive())
+    clock->start();
+}
+
+void AsksColumn::Tick() {
+  bool any = false;
+  for (const Clock& entry : std::as_const(clocks)) {
+    if (!entry.label) continue;
+    any = true;
+    entry.label->setText(AsksWaitedFor(entry.since));
+    if (entry.line >= 0 && entry.line < said.size())
+      said[entry.line] = QStringList(said.at(entry.line).split(u'\t').mid(0, 3)).join(u'\t') + u'\t' +
+                         entry.label->text();
+  }
+  if (!any) clock->stop();
 }
 
 void AsksColumn::DrawQuestion(const AskExchange& e, int n) {
@@ -298,36 +349,475 @@ void AsksColumn::DrawQuestion(const AskExchange& e, int n) {
   layout->addWidget(block);
 }
 
-// The short card of an exchange that is not a plan line: who, how it stands, and its
-// text or the sentence why there is none.
+
+namespace {
+
+QString AsksNumber(int n) { return QString::number(n); }
+
+QString AsksSmallFont() { return QStringLiteral(" font-size: %1px;").arg(11); }
+
+// The machine an answer ran on, as a person reads it: this computer for the loopback.
+QString AsksHostCell(const QString& host) {
+  if (host.startsWith(QLatin1String("ssh://"))) return host.mid(6);
+  const QString name = host.section(u':', 0, 0);
+  if (name == QLatin1String("127.0.0.1") || name == QLatin1String("localhost") || host == QLatin1String("::1") ||
+      host.startsWith(QLatin1String("::1:")))
+    return QStringLiteral("this computer");
+  return name;
+}
+
+QColor AsksStateColour(const AskExchange& e) {
+  switch (e.kind) {
+    case AskExchange::Kind::Plan:
+    case AskExchange::Kind::Asking:
+      return kSilver;
+    case AskExchange::Kind::Refused:
+      return kGrey;
+    case AskExchange::Kind::Unreadable:
+      return kRed;
+    default:
+      break;
+  }
+  if (!e.unchecked.isEmpty()) return kGrey;
+  return e.HeadState().endsWith(QLatin1String("not found in the records")) ? kSilver : kGrey;
+}
+
+QColor AsksHopColour(const QString& hopState) {
+  if (hopState == QLatin1String("ok")) return kSilver;
+  if (hopState == QLatin1String("refused")) return kRed;
+  return kGrey;
+}
+
+QLabel* AsksWrapped(QWidget* parent, const QString& text, const QString& style) {
+  auto* label = new QLabel(text, parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setWordWrap(true);
+  label->setStyleSheet(style);
+  return label;
+}
+
+}  // namespace
+
 void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
+  using Kind = AskExchange::Kind;
+  const QString number = AsksNumber(n);
   QVBoxLayout* blockLayout = nullptr;
   QFrame* block = Block(this, QStringLiteral("AssistAnswer_%1").arg(n), blockLayout);
+  const QColor stateColour = AsksStateColour(e);
+  const bool answered = e.kind != Kind::Plan && e.kind != Kind::Refused && e.kind != Kind::Asking &&
+                        e.kind != Kind::Unreadable;
+
+  QString tags;
+  QString host;
+  const QString who = e.acted ? QStringLiteral("applied by you, measured by the kernel") : DemoWho(e, tags, host);
+  const QString head = e.HeadState();
+
   QHBoxLayout* rowLayout = nullptr;
   QWidget* row = Row(block, rowLayout);
-  const QString who = DemoWho(e);
-  const QString head = e.HeadState();
+  row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  rowLayout->addWidget(SheetRows::TextCell(row, AsksClockOf(e.at), kGrey, 40));
   QLabel* whoCell = SheetRows::TextCell(row, who, who == QLatin1String("-") ? kGrey : kWhite, 0);
   whoCell->setObjectName(QStringLiteral("AssistAnswerWho_%1").arg(n));
-  rowLayout->addWidget(whoCell);
-  rowLayout->addStretch(1);
-  const bool unreadable = e.kind == AskExchange::Kind::Unreadable;
-  QLabel* stateCell = SheetRows::TextCell(row, head, unreadable ? kRed : kGrey, 0);
+  whoCell->setWordWrap(true);
+  whoCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  QString whoTip = e.attached          ? QStringLiteral("This model was added separately.")
+                   : !e.rung.isEmpty() ? QStringLiteral("Local tier: %1.").arg(e.rung)
+                                       : QStringLiteral("This model has no local tier.");
+  // An ignored width takes only what a stretch leaves it: the who line takes the free
+  // room itself, so that it is never squeezed away, and still wraps in a narrow column.
+  rowLayout->addWidget(whoCell, 1);
+  if (!tags.isEmpty()) {
+    if (compact)
+      whoTip += u'\n' + tags;
+    else
+      rowLayout->addWidget(SheetRows::TextCell(row, tags, kGrey, 0));
+  }
+  whoCell->setToolTip(PlainTip(whoTip));
+  if (!host.isEmpty()) rowLayout->addWidget(SheetRows::TextCell(row, AsksHostCell(host), kGrey, 0));
+  rowLayout->addStretch(0);
+  QLabel* stateCell = SheetRows::TextCell(row, head, stateColour, 0);
   stateCell->setObjectName(QStringLiteral("AssistAnswerState_%1").arg(n));
   rowLayout->addWidget(stateCell);
-  blockLayout->addWidget(row);
-  said << QStringLiteral("answer\t%1\t%2\t%3\t%4\t%5").arg(QString::number(n), who, QString(), QString(), head);
-  if (!e.answer.isEmpty() || e.kind == AskExchange::Kind::Asking)
-    AsksText(block, blockLayout, e.answer, kSilver, QStringLiteral("AssistAnswerText_%1").arg(n));
-  if (e.kind == AskExchange::Kind::Refused || unreadable) {
-    auto* refusal = new QLabel(e.refusal, block);
-    refusal->setObjectName(QStringLiteral("AssistRefusal_%1").arg(n));
-    refusal->setTextFormat(Qt::PlainText);
-    refusal->setWordWrap(true);
-    refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    refusal->setStyleSheet(Style::Barred(unreadable ? kRed : kGrey));
-    blockLayout->addWidget(refusal);
-    said << QStringLiteral("refusal\t%1\t%2").arg(QString::number(n), e.refusal);
+  QLabel* waiting = nullptr;
+  if (e.kind == Kind::Asking) {
+    const QDateTime since = AsksWhenOf(e.at);
+    waiting = SheetRows::TextCell(row, AsksWaitedFor(since), kGrey, 0);
+    waiting->setObjectName(QStringLiteral("AssistAskingFor_%1").arg(n));
+    waiting->setToolTip(QStringLiteral("Seconds since the question was sent."));
+    rowLayout->addWidget(waiting);
+    // The "waited" line follows the "answer" line, so it takes the index after it.
+    clocks << Clock{waiting, since, said.size() + 1};
   }
+  if (answered && !e.answer.isEmpty()) {
+    auto* copy = new QToolButton(row);
+    copy->setText(QStringLiteral("Copy"));
+    copy->setAutoRaise(true);
+    copy->setToolTip(QStringLiteral("Copy the answer text."));
+    HandId(copy, QStringLiteral("assist.asks.%1.copy").arg(n));
+    const QString text = e.answer;
+    connect(copy, &QToolButton::clicked, copy, [text] { QApplication::clipboard()->setText(text); });
+    rowLayout->addWidget(copy);
+  }
+  blockLayout->addWidget(row);
+  said << QStringLiteral("answer\t%1\t%2\t%3\t%4\t%5").arg(number, who, tags, host, head);
+  if (waiting) said << QStringLiteral("waited\t%1\t%2\t%3").arg(number, who, waiting->text());
+
+  if (!e.answer.isEmpty() || e.kind == Kind::Asking) {
+    auto* text = new AnswerText(block);
+    text->setObjectName(QStringLiteral("AssistAnswerText_%1").arg(n));
+    HandId(text, QStringLiteral("assist.asks.%1.answer").arg(n));
+    blockLayout->addWidget(text);
+    text->Answer(e.answer);
+  }
+  if (answered && !e.actions.isEmpty()) DrawSteps(e, n, block, blockLayout);
+
+  if (e.kind == Kind::Refused || e.kind == Kind::Unreadable) {
+    auto* refusal = AsksWrapped(block, e.refusal, Style::Barred(e.kind == Kind::Unreadable ? kRed : kGrey));
+    refusal->setObjectName(QStringLiteral("AssistRefusal_%1").arg(n));
+    refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    blockLayout->addWidget(refusal);
+    said << QStringLiteral("refusal\t%1\t%2").arg(number, e.refusal);
+    layout->addWidget(block);
+    return;
+  }
+  if (answered) said << QStringLiteral("text\t%1\t%2").arg(number, e.answer);
+
+  QString decided;
+  if (answered && !e.decision.isEmpty()) {
+    const QString how = e.decision.contains(QLatin1String(" chose "))
+                            ? e.decision
+                            : QStringLiteral("Chosen by %1:").arg(e.decision);
+    const QString paid = !e.cost.present ? QStringLiteral("cost not reported.")
+                         : e.cost.spends ? QStringLiteral("a paid call.")
+                                         : QStringLiteral("no paid call.");
+    decided = QStringLiteral("%1 %2").arg(how, paid);
+  }
+  const QList<QPair<QString, QString>> notes = {{QStringLiteral("decided"), decided},
+                                                {QStringLiteral("context"), e.promptNote},
+                                                {QStringLiteral("conversation"), e.carriedSay},
+                                                {QStringLiteral("location"), e.ranOnSay}};
+  for (const auto& note : notes) {
+    if (note.second.isEmpty()) continue;
+    QLabel* label = AsksWrapped(block, note.second, Style::Ink(kGrey, false));
+    HandId(label, QStringLiteral("assist.asks.%1.%2").arg(number, note.first));
+    if (note.first == QLatin1String("decided") && !e.rule.isEmpty()) label->setToolTip(PlainTip(e.rule));
+    blockLayout->addWidget(label);
+    said << QStringLiteral("%1\t%2\t%3").arg(note.first, number, note.second);
+  }
+  if (answered && e.checked.present && e.unchecked.isEmpty()) {
+    auto* scope = new QLabel(QStringLiteral("Source check only. Engineering suitability, load conditions and mesh "
+                                            "convergence are not established by this check."),
+                             block);
+    scope->setWordWrap(true);
+    HandId(scope, QStringLiteral("assist.asks.%1.check-scope").arg(n));
+    blockLayout->addWidget(scope);
+  }
+
+  blockLayout->addSpacing(4);
+  QVBoxLayout* stripLayout = nullptr;
+  QWidget* strip = Strip(block, e.kind == Kind::Asking ? kGrey : stateColour, stripLayout);
+  QToolButton* details = Expander(block, QStringLiteral("Answer Details"), strip, openAnswers.contains(n),
+                                  QStringLiteral("assist.asks.%1.details").arg(n));
+  connect(details, &QToolButton::toggled, this, [this, n](bool open) {
+    if (open)
+      openAnswers.insert(n);
+    else
+      openAnswers.remove(n);
+  });
+  blockLayout->addWidget(details);
+  blockLayout->addWidget(strip);
+
+  QStringList fold;
+  const QString topic = QStringLiteral("strip\t%1").arg(n);
+  if (e.kind == Kind::Asking) {
+    for (const char* key : {"cost", "ground", "checked", "route"})
+      Pairs(strip, stripLayout, fold, topic, QLatin1String(key), {QStringLiteral("-")}, {kGrey}, true);
+    said << fold;
+    layout->addWidget(block);
+    return;
+  }
+
+  // What it cost.
+  QStringList cost;
+  if (!e.cost.present) {
+    cost << QStringLiteral("-");
+  } else if (e.cost.spends) {
+    cost << Usd(e.cost.usd, e.cost.usdIsFloor);
+  } else {
+    const bool subscription = e.provider == QLatin1String("claude-code") || e.provider == QLatin1String("codex") ||
+                              e.provider == QLatin1String("gemini-cli");
+    cost << QStringLiteral("none")
+         << (e.model.endsWith(QLatin1String(":free")) ? QStringLiteral("free pool")
+             : subscription                           ? QStringLiteral("subscription")
+                                                      : QStringLiteral("local"));
+  }
+  if (e.cost.present) cost << QStringLiteral("calls %1").arg(e.cost.calls);
+  if (e.cost.unpricedCalls > 0) cost << QStringLiteral("%1 unpriced").arg(e.cost.unpricedCalls);
+  cost << (e.sentPlan.isEmpty() ? QStringLiteral("-") : QStringLiteral("plan %1").arg(e.sentPlan));
+  SheetRows::MarkReasoned(Pairs(strip, stripLayout, fold, topic, QStringLiteral("cost"), cost, {}, true), infoLine,
+                          QStringLiteral("AssistCost_%1").arg(n),
+                          !e.limitsSay.isEmpty()
+                              ? e.limitsSay
+                              : QStringLiteral("Paid calls: %1.")
+                                    .arg(e.cost.spends ? QStringLiteral("true") : QStringLiteral("false")));
+
+  // The sources it was asked with, and what it read of each.
+  {
+    QHBoxLayout* groundsLayout = nullptr;
+    QWidget* grounds = Row(strip, groundsLayout);
+    grounds->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QLabel* key = SheetRows::TextCell(grounds, QStringLiteral("Sources"), kGrey, 72);
+    key->setStyleSheet(Style::Ink(kGrey, false) + AsksSmallFont());
+    groundsLayout->addWidget(key);
+    const QStringList ordered = AsksOrderedGrounds(e);
+    const QString count =
+        e.grounds.isEmpty()
+            ? QStringLiteral("-")
+            : QStringLiteral("%1 %2").arg(QString::number(e.grounds.size()),
+                                          e.grounds.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"));
+    QLabel* countCell = SheetRows::TextCell(grounds, count, e.grounds.isEmpty() ? kGrey : kSilver, 0);
+    countCell->setStyleSheet(countCell->styleSheet() + AsksSmallFont());
+    groundsLayout->addWidget(countCell);
+    const QDateTime when = AsksWhenOf(e.at);
+    QStringList readout;
+    for (int k = 0; k < ordered.size() && k < 3; ++k) {
+      const QString& path = ordered.at(k);
+      QString name = QFileInfo(path).fileName();
+      QString tip = path;
+      for (const AskAttachment& read : e.attachments) {
+        if (read.ref != path) continue;
+        tip = QStringLiteral("reader %1  pages %2  offered %3 of %4  cut %5  quoted %6  kept %7")
+                  .arg(read.reader.isEmpty() ? QStringLiteral("-") : read.reader,
+                       read.pages < 0 ? QStringLiteral("-") : QString::number(read.pages),
+                       QString::number(read.offered), QString::number(read.chars), QString::number(read.cut),
+                       QString::number(read.quoted.size()), read.kept);
+        if (!read.quoted.isEmpty()) name += QStringLiteral("  %1 quoted").arg(read.quoted.size());
+      }
+      const QFileInfo file(path);
+      const bool exists = file.exists();
+      const bool stale = when.isValid() && exists && file.lastModified() > when;
+      QPushButton* chip = Chip(grounds, stale ? QStringLiteral("%1  stale").arg(name) : name, kGrey,
+                               QStringLiteral("assist.asks.%1.ground.%2").arg(n).arg(k + 1));
+      chip->setToolTip(PlainTip(stale ? QStringLiteral("%1\nResults changed after this answer").arg(tip) : tip));
+      chip->setEnabled(exists || path.startsWith(QLatin1String("http")));
+      connect(chip, &QPushButton::clicked, this, [this, path] { OpenSource(this, path); });
+      groundsLayout->addWidget(chip);
+      readout << (stale ? QStringLiteral("%1 stale").arg(name) : name);
+    }
+    if (ordered.size() > 3) {
+      QLabel* more = SheetRows::TextCell(grounds, QStringLiteral("%1 more").arg(ordered.size() - 3), kGrey, 0);
+      more->setToolTip(PlainTip(ordered.join(u'\n')));
+      groundsLayout->addWidget(more);
+      readout << more->text();
+    }
+    groundsLayout->addStretch(1);
+    stripLayout->addWidget(grounds);
+    fold << QStringLiteral("strip\t%1\tground\t%2\t%3").arg(number, count, readout.join(QStringLiteral("  ")));
+  }
+
+  // How its claims were checked against the sources.
+  const AskChecked& checked = e.checked;
+  const bool wasChecked = checked.present && e.unchecked.isEmpty();
+  QLabel* checkedCell =
+      wasChecked
+          ? Pairs(strip, stripLayout, fold, topic, QStringLiteral("checked"),
+                  {QStringLiteral("%1 %2").arg(QString::number(checked.claims),
+                                               checked.claims == 1 ? QStringLiteral("claim") : QStringLiteral("claims")),
+                   QStringLiteral("%1 supported").arg(checked.supported),
+                   QStringLiteral("%1 not found").arg(checked.weak + checked.unsupported)},
+                  {kSilver, kSilver, kSilver}, true)
+          : Pairs(strip, stripLayout, fold, topic, QStringLiteral("checked"),
+                  {e.unchecked.isEmpty() ? QStringLiteral("-") : QStringLiteral("Not verified  %1").arg(e.unchecked)},
+                  {kGrey}, true);
+  SheetRows::MarkReasoned(checkedCell, infoLine, QStringLiteral("AssistChecked_%1").arg(n),
+                          wasChecked ? QStringLiteral("claims %1  supported %2  weak %3  not found %4")
+                                           .arg(checked.claims)
+                                           .arg(checked.supported)
+                                           .arg(checked.weak)
+                                           .arg(checked.unsupported)
+                                     : QStringLiteral("unchecked"));
+  for (int k = 0; k < checked.details.size(); ++k) {
+    const AskClaim& claim = checked.details.at(k);
+    QLabel* label = AsksWrapped(strip,
+                                QStringLiteral("%1:  %2\nSource: %3\n%4")
+                                    .arg(claim.state, claim.text,
+                                         claim.source.isEmpty() ? QStringLiteral("None") : claim.source, claim.reason),
+                                QString());
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    HandId(label, QStringLiteral("assist.asks.%1.claim.%2").arg(n).arg(k + 1));
+    stripLayout->addWidget(label);
+    fold << QStringLiteral("claim\t%1\t%2\t%3\t%4").arg(number, claim.state, claim.text, claim.source);
+  }
+  if (checked.details.isEmpty()) {
+    for (int k = 0; k < checked.caught.size(); ++k) {
+      auto* caught = new AnswerText(strip);
+      caught->setObjectName(QStringLiteral("AssistCaught_%1_%2").arg(n).arg(k + 1));
+      HandId(caught, QStringLiteral("assist.asks.%1.caught.%2").arg(n).arg(k + 1));
+      caught->setStyleSheet(Style::Ink(kSilver, false) + AsksSmallFont());
+      stripLayout->addWidget(caught);
+      caught->Answer(checked.caught.at(k));
+      fold << QStringLiteral("caught\t%1\t%2").arg(number, checked.caught.at(k));
+    }
+  }
+
+  // Which models it went through.
+  const QString routeHow = !e.decision.isEmpty()     ? e.decision
+                           : !e.sentSource.isEmpty() ? e.sentSource
+                                                     : QStringLiteral("-");
+  SheetRows::MarkReasoned(
+      Pairs(strip, stripLayout, fold, topic, QStringLiteral("route"),
+            {e.routed ? QStringLiteral("%1 %2").arg(QString::number(e.route.size()),
+                                                    e.route.size() == 1 ? QStringLiteral("hop") : QStringLiteral("hops"))
+                      : QStringLiteral("-"),
+             routeHow},
+            {}, true),
+      infoLine, QStringLiteral("AssistRoute_%1").arg(n),
+      e.rule.isEmpty() ? QStringLiteral("No routing reason available.") : e.rule);
+  if (e.routed && !e.route.isEmpty()) {
+    auto* hops = new QWidget(strip);
+    auto* hopsLayout = new QVBoxLayout(hops);
+    hopsLayout->setContentsMargins(0, 0, 0, 0);
+    hopsLayout->setSpacing(0);
+    stripLayout->addWidget(
+        Expander(strip, QStringLiteral("Models Used"), hops, false, QStringLiteral("assist.asks.%1.route").arg(n)));
+    stripLayout->addWidget(hops);
+    for (const SlmHop& hop : e.route) {
+      const QString hopState = hop.State();
+      QLabel* why = Pairs(hops, hopsLayout, fold, QStringLiteral("hop\t%1").arg(n),
+                          QStringLiteral("%1/%2").arg(hop.provider, hop.model), {hopState, hop.why},
+                          {AsksHopColour(hopState), kGrey}, true);
+      why->setToolTip(PlainTip(hop.why));
+    }
+  }
+  if (e.escalated)
+    Pairs(strip, stripLayout, fold, topic, QStringLiteral("escalated"), {QStringLiteral("on a catch")}, {kSilver}, true);
+
+  // What the engine said on the side.
+  QStringList sideSaid;
+  if (!e.blocked.isEmpty()) sideSaid << e.blocked;
+  for (const AskAttachment& read : e.attachments) {
+    if (!read.cutSay.isEmpty()) sideSaid << read.cutSay;
+    if (!read.unseen.isEmpty()) sideSaid << read.unseen;
+  }
+  for (int k = 0; k < sideSaid.size(); ++k) {
+    QLabel* label = AsksWrapped(strip, sideSaid.at(k), Style::Barred(kGrey) + AsksSmallFont());
+    label->setObjectName(QStringLiteral("AssistSaid_%1_%2").arg(n).arg(k + 1));
+    stripLayout->addWidget(label);
+    fold << QStringLiteral("said\t%1\t%2").arg(number, sideSaid.at(k));
+  }
+  if (!e.notDrawn.isEmpty())
+    Pairs(strip, stripLayout, fold, topic, QStringLiteral("Not Shown"), {e.notDrawn.join(QStringLiteral(", "))},
+          {kLight}, true);
+  said << fold;
   layout->addWidget(block);
+}
+
+QHash<QString, int> AsksColumn::QuotedBySha() const {
+  QHash<QString, int> quoted;
+  for (const AskExchange& e : shown)
+    for (const AskAttachment& read : e.attachments) quoted.insert(read.sha256, int(read.quoted.size()));
+  return quoted;
+}
+
+void AsksColumn::DrawSteps(const AskExchange& e, int n, QWidget* block, QVBoxLayout* blockLayout) {
+  QMap<int, AskAction> outcome;
+  if (e.acted) {
+    for (const AskAction& action : e.actions) outcome.insert(action.n, action);
+  } else if (!e.hash.isEmpty()) {
+    for (const AskExchange& other : std::as_const(shown))
+      if (other.acted && other.of == e.hash)
+        for (const AskAction& action : other.actions) outcome.insert(action.n, action);
+  }
+  const QString key = KeyOf(e);
+  const bool applying = applyingKeys.contains(key);
+  const QString question = e.question;
+  const QString number = AsksNumber(n);
+  QList<AskAction> proposed;
+  for (const AskAction& action : e.actions) {
+    const QString s = QString::number(action.n);
+    const auto recorded = outcome.constFind(action.n);
+    const bool known = recorded != outcome.constEnd();
+    QString word;
+    QColor colour = kGrey;
+    const bool unrunnable = action.refused.isEmpty() ? action.ops.isEmpty() : true;
+    if ((e.acted || !unrunnable) && known) {
+      word = recorded->ok ? QStringLiteral("applied") : QStringLiteral("not applied");
+      colour = recorded->ok ? kSilver : kGrey;
+    } else if (e.acted) {
+      word = QStringLiteral("not applied");
+    } else if (unrunnable) {
+      word = QStringLiteral("refused");
+    } else if (applying) {
+      word = QStringLiteral("Running step\u2026");
+      colour = kSilver;
+    } else {
+      word = QStringLiteral("proposed");
+      proposed << action;
+    }
+    const QString line = e.acted                    ? action.step
+                         : !action.refused.isEmpty() ? action.refused
+                         : !action.ops.isEmpty()     ? action.step
+                                                     : QString();
+    QHBoxLayout* rowLayout = nullptr;
+    QWidget* row = Row(block, rowLayout);
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QLabel* text = AsksWrapped(row, QStringLiteral("Step %1  %2").arg(s, line),
+                               Style::Ink(word == QLatin1String("refused") ? kGrey : kWhite, false));
+    text->setObjectName(QStringLiteral("AssistActStep_%1_%2").arg(number, s));
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rowLayout->addWidget(text, 1);
+    QLabel* stateCell = SheetRows::TextCell(row, word, colour, 0);
+    stateCell->setObjectName(QStringLiteral("AssistActState_%1_%2").arg(number, s));
+    rowLayout->addWidget(stateCell);
+    if (word == QLatin1String("proposed")) {
+      auto* apply = new QToolButton(row);
+      apply->setText(QStringLiteral("Apply"));
+      apply->setAutoRaise(true);
+      apply->setToolTip(QStringLiteral("Apply this step to the part. Undo takes it back."));
+      HandId(apply, QStringLiteral("assist.asks.%1.apply.%2").arg(number, s));
+      const AskAction one = action;
+      connect(apply, &QToolButton::clicked, this,
+              [this, question, key, one] { emit ApplyWanted(question, key, {one}); });
+      rowLayout->addWidget(apply);
+    }
+    blockLayout->addWidget(row);
+    said << QStringLiteral("act\t%1\t%2\t%3\t%4").arg(number, s, word, line);
+    if (known && !recorded->ok && !recorded->refused.isEmpty()) {
+      AsksText(block, blockLayout, recorded->refused, kGrey, QStringLiteral("AssistActWhy_%1_%2").arg(number, s));
+      said << QStringLiteral("act-why\t%1\t%2\t%3").arg(number, s, recorded->refused);
+    }
+  }
+  if (proposed.size() > 1) {
+    QHBoxLayout* rowLayout = nullptr;
+    QWidget* row = Row(block, rowLayout);
+    rowLayout->addStretch(1);
+    auto* all = new QToolButton(row);
+    all->setText(QStringLiteral("Apply All"));
+    all->setAutoRaise(true);
+    all->setToolTip(QStringLiteral("Apply every proposed step, in order. Undo takes each back."));
+    HandId(all, QStringLiteral("assist.asks.%1.apply-all").arg(n));
+    connect(all, &QToolButton::clicked, this,
+            [this, question, key, proposed] { emit ApplyWanted(question, key, proposed); });
+    rowLayout->addWidget(all);
+    blockLayout->addWidget(row);
+    said << QStringLiteral("act-all\t%1\t%2").arg(number).arg(proposed.size());
+  }
+  const auto sentence = applyingSaid.constFind(key);
+  if (sentence != applyingSaid.constEnd()) {
+    AsksText(block, blockLayout, *sentence, kGrey, QStringLiteral("AssistActRefused_%1").arg(n));
+    said << QStringLiteral("act-refused\t%1\t%2").arg(number, *sentence);
+  }
+}
+
+void AsksColumn::Applying(const QString& key, bool on, const QString& sentence) {
+  if (on)
+    applyingKeys.insert(key);
+  else
+    applyingKeys.remove(key);
+  if (sentence.isEmpty())
+    applyingSaid.remove(key);
+  else
+    applyingSaid.insert(key, sentence);
+  Redraw();
 }

@@ -7,8 +7,11 @@
 // goal card on which the plan's open questions are answered and saved.
 
 #include "assist/AskExchange.h"
+#include "assist/ModelHand.h"
 #include "goals/GoalRecord.h"
 
+#include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QList>
 #include <QMap>
@@ -20,6 +23,7 @@
 
 class QFileSystemWatcher;
 class QLabel;
+class QTimer;
 class QVBoxLayout;
 class SlmState;
 
@@ -27,6 +31,26 @@ class AsksColumn : public QWidget {
   Q_OBJECT
 
  public:
+  // A question in flight with the route and plan texts the ask box chose for it.
+  struct Sent {
+    QString question;
+    QString route;
+    QString plan;
+  };
+  // A label that shows how long a question in flight has waited, the time it counts
+  // from, and the index in said of the line that carries the same time (any index
+  // outside said means none).
+  struct Clock {
+    QPointer<QLabel> label;
+    QDateTime since;
+    qsizetype line = -1;
+  };
+  // One act of the model's hand and the UTC time it happened.
+  struct Step {
+    HandAct act;
+    QDateTime at;
+  };
+
   AsksColumn(SlmState* state, QLabel* infoLine, QWidget* parent);
   ~AsksColumn() override;
 
@@ -57,6 +81,15 @@ class AsksColumn : public QWidget {
   // The Set door of a goal's card.
   void SaveTyped(const QString& goal);
 
+  // Starts or ends the applying state of an answer's steps, keeps or clears the
+  // sentence said about it, and redraws.
+  void Applying(const QString& key, bool on, const QString& sentence);
+  // Per source digest, the passages quoted by the last exchange shown that read it.
+  QHash<QString, int> QuotedBySha() const;
+  // Who answered, with the provider's tags and host through the out-arguments.
+  QString HeadWho(const AskExchange& e, QString& tags, QString& host) const;
+  QString DemoWho(const AskExchange& e, QString& tags, QString& host) const;
+
   // The key of an exchange: its hash, else "live:" and its question.
   static QString KeyOf(const AskExchange& exchange);
   // The unit shown for a question's field name, or empty.
@@ -67,15 +100,22 @@ class AsksColumn : public QWidget {
   const QList<AskExchange>& Shown() const { return shown; }
   QString Project() const { return project; }
 
+  QSet<QString> applyingKeys;
+  QMap<QString, QString> applyingSaid;
   QLabel* infoLine = nullptr;
   QList<AskExchange> fileAsks;
   QList<AskExchange> liveAsks;
   QList<AskExchange> answeredAwaiting;
   QMap<QString, AskExchange> answeredByHash;
   QSet<QString> hashesAtAsk;
+  QList<Sent> sent;
   bool fileFound = false;
   int unreadableLines = 0;
+  QList<Step> steps;
+  QSet<int> openSteps;
   bool compact = false;
+  QMap<QString, QDateTime> sentAt;
+  QSet<int> openAnswers;
   QMap<QString, GoalShowRead> goalShows;
   QMap<QString, QString> goalRefusals;
   int goalAsksRunning = 0;
@@ -85,23 +125,29 @@ class AsksColumn : public QWidget {
   bool goalEditRunning = false;
   QStringList materials;
   bool materialsAsked = false;
+  QList<Clock> clocks;
+  QTimer* clock = nullptr;
 
  signals:
   void OpenPlan(const QString& goal);
   void PlanAgain(const QString& intent);
   void Grew();
   void Said(const QString& sentence, bool failed);
+  // The person asked to apply an answer's proposed steps: its question, its key and
+  // the steps, in order.
+  void ApplyWanted(const QString& question, const QString& key, const QList<AskAction>& steps);
 
  private:
   void ReadFile();
   void MatchAnswers();
   void Merge();
   void Redraw();
+  void Tick();
   void DrawQuestion(const AskExchange& e, int n);
   void DrawAnswer(const AskExchange& e, int n);
+  void DrawSteps(const AskExchange& e, int n, QWidget* block, QVBoxLayout* blockLayout);
   void DrawPlan(const AskExchange& e, int n, bool newest);
   void DrawCard(const AskExchange& e, const GoalShowRead& show);
-  QString DemoWho(const AskExchange& e) const;
 
   SlmState* state = nullptr;
   QVBoxLayout* layout = nullptr;

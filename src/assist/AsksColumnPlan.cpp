@@ -4,7 +4,7 @@
 
 #include "assist/AsksColumn.h"
 
-#include "assist/AsksColumnCells.h"
+#include "assist/AssistCells.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -23,7 +23,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using namespace AsksColumnCells;
+using namespace AssistCells;
 
 namespace {
 
@@ -184,7 +184,9 @@ void AsksColumn::DrawPlan(const AskExchange& e, int n, bool newest) {
   } else if (goalRefusals.contains(e.goal)) {
     word = SheetRows::SayNothing(SheetRows::ReadState::Refused, QString()).name;
   }
-  const QString who = DemoWho(e);
+  QString tags;
+  QString host;
+  const QString who = DemoWho(e, tags, host);
 
   QHBoxLayout* rowLayout = nullptr;
   QWidget* row = Row(block, rowLayout);

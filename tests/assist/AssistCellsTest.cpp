@@ -2,8 +2,15 @@
 
 #include "assist/AssistCells.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QUrl>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -19,6 +26,17 @@ QString CellsColourOf(const QLabel* label) {
   const qsizetype at = style.indexOf(QLatin1String("color: "));
   return at < 0 ? QString() : style.mid(at + 7, 7);
 }
+
+// Takes the addresses the desktop would open, in place of the browser and file manager.
+class CellsOpened : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> urls;
+
+ public slots:
+  void Open(const QUrl& url) { urls << url; }
+};
 
 }  // namespace
 
@@ -55,6 +73,9 @@ class AssistCellsTest : public QObject {
     QCOMPARE(said, QStringList({"heading\tBudget", "heading\tCost\testimated", "route\tground\ta\t-\tc",
                                 "route\troute\t"}));
 
+    auto* nested = new QHBoxLayout;
+    layout->addLayout(nested);
+    layout->addStretch(1);
     AssistCells::Wipe(layout);
     QCOMPARE(layout->count(), 0);
     QVERIFY(!title->isVisibleTo(&column));
@@ -80,6 +101,70 @@ class AssistCellsTest : public QObject {
     QToolButton* open = AssistCells::Expander(&column, QStringLiteral("Why"), nullptr, true, QStringLiteral("x.why"));
     QVERIFY(open->isChecked());
     QCOMPARE(open->text(), QStringLiteral("Why  \u2039"));
+  }
+
+  void aChipFitsItsCaptionInItsColour() {
+    QWidget parent;
+    QPushButton* chip = AssistCells::Chip(&parent, QStringLiteral("wall.md"), QColor(0x8a, 0x8f, 0x98),
+                                          QStringLiteral("x.ground.1"));
+    QCOMPARE(KeskTest::HandIdOf(chip), QStringLiteral("x.ground.1"));
+    QVERIFY(chip->isFlat());
+    QCOMPARE(chip->minimumWidth(), QFontMetrics(chip->font()).horizontalAdvance(QStringLiteral("wall.md")) + 18);
+    QVERIFY(chip->styleSheet().contains(QLatin1String("color: #8a8f98; border: 1px solid #8a8f98;")));
+  }
+
+  void aSourceOpensOnlyWhenAWebAddressIsAllowed_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("opened");
+    QTest::newRow("a file opens at once") << "/p/wall.md" << "" << "" << "file:///p/wall.md";
+    QTest::newRow("a web address, opened")
+        << "https://docs.example.test/a?b=1" << "open" << "Open docs.example.test in your browser?"
+        << "https://docs.example.test/a?b=1";
+    QTest::newRow("a web address, cancelled")
+        << "http://docs.example.test/a" << "cancel" << "Open docs.example.test in your browser?" << "";
+    QTest::newRow("a web address, closed") << "https://docs.example.test/a" << "close"
+                                           << "Open docs.example.test in your browser?" << "";
+    QTest::newRow("no host") << "https:///a" << "cancel" << "Open this link in your browser?" << "";
+    QTest::newRow("not a valid address") << "http://exa mple.test/" << "" << "" << "";
+    QTest::newRow("the prefix is exact") << "HTTPS://x.test" << "" << "" << "file:HTTPS://x.test";
+  }
+  void aSourceOpensOnlyWhenAWebAddressIsAllowed() {
+    QFETCH(QString, address);
+    QFETCH(QString, answer);
+    QFETCH(QString, opened);
+    CellsOpened catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "Open");
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "Open");
+    QString asked;
+    QString informative;
+    QTimer answering;
+    answering.setInterval(10);
+    connect(&answering, &QTimer::timeout, &answering, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      asked = box->text();
+      informative = box->informativeText();
+      if (answer == QLatin1String("open"))
+        box->button(QMessageBox::Open)->click();
+      else if (answer == QLatin1String("cancel"))
+        box->button(QMessageBox::Cancel)->click();
+      else
+        box->close();
+    });
+    answering.start();
+    QWidget parent;
+    AssistCells::OpenSource(&parent, address);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QTEST(asked, "asked");
+    if (!asked.isEmpty())
+      QCOMPARE(informative, QStringLiteral("The address came from a model's answer:\n") + address);
+    QCOMPARE(catcher.urls.size(), opened.isEmpty() ? 0 : 1);
+    if (!opened.isEmpty()) QCOMPARE(catcher.urls.at(0).toString(), opened);
   }
 
   void hostsAndMoney_data() {
