@@ -148,6 +148,29 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(runs.at(1).mid(0, 3), (QStringList{"cad", "sheet", "b1.sheet.json"}));
   }
 
+  // The menu's Drawing Sheet on a part in hand exports it first and asks the dialog for
+  // the exported file, with its edges.
+  void MenuEntryDrawsThePartInHand() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.nobodyHere = true;
+    QVERIFY(DrawSheetOpenBox(w, folder));
+    QString askedPart;
+    qsizetype askedEdges = -1;
+    w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject&, const QList<SheetEdge>& edges,
+                               const QString&) {
+      askedPart = part;
+      askedEdges = edges.size();
+      return false;
+    };
+    QAction* entry = w.Command(QStringLiteral("part.drawing-sheet"));
+    QVERIFY(entry && entry->isEnabled());
+    entry->trigger();
+    QTRY_VERIFY(!askedPart.isEmpty());
+    QVERIFY2(askedPart.endsWith(".step") && QFileInfo(askedPart).isFile(), qPrintable(askedPart));
+    QCOMPARE(askedEdges, qsizetype(12));
+  }
+
   // With the main window as parent the dialog lights the chosen edge in the viewport and
   // stands at the window's right; with another parent it lights nothing.
   void EdgeLightFollowsTheChosenEdge() {
