@@ -1,6 +1,7 @@
 // `cad sheet --template`: the company's drawing-sheet template, the title block
 // values the engine keeps in its data folder. Read with no further argument; written
-// with "--set key=value" pairs. Empty until something is set.
+// with "--set key=value" pairs. The answer holds only the values set, none until
+// something is set; a reader takes a missing key as empty.
 //
 //   KESK_STANDIN_TEMPLATE_REFUSE  a sentence: the verb says it on standard error and
 //                                 ends with exit code 1, answering nothing
@@ -30,7 +31,8 @@ QJsonObject Kept() {
   if (file.open(QIODevice::ReadOnly) && file.size() < 1024 * 1024)
     kept = QJsonDocument::fromJson(file.readAll()).object();
   QJsonObject cells;
-  for (const QString& key : Keys()) cells.insert(key, kept.value(key).toString());
+  for (const QString& key : Keys())
+    if (!kept.value(key).toString().isEmpty()) cells.insert(key, kept.value(key).toString());
   return cells;
 }
 
@@ -55,7 +57,10 @@ int SheetTemplate(const QStringList& args) {
       Verbs::Say(QStringLiteral("cad sheet --template has no value named %1").arg(key));
       return 2;
     }
-    cells.insert(key, pair.mid(at + 1));
+    if (pair.mid(at + 1).isEmpty())
+      cells.remove(key);
+    else
+      cells.insert(key, pair.mid(at + 1));
     changed = true;
   }
   if (changed) {

@@ -4,7 +4,11 @@
 // run by an asking function that replaces the caller's spec only when the dialog is
 // accepted, and read by one spec writer. Here the small pieces they share.
 
+#include "forms/SheetEdges.h"
+
 #include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
 #include <QString>
 
 class QDialog;
@@ -27,3 +31,9 @@ QWidget* Buttons(QDialog* dialog, const QString& acceptText, const QString& hand
 // decimal separator whatever the person's locale.
 QJsonArray Triple(const QLineEdit* edit);
 
+
+// Runs the Drawing Sheet dialog modally for the part, with its listed edges (empty, with
+// the sentence that says why, when they could not be listed); on "Draw" replaces spec
+// with the drawing sheet spec and returns true, else leaves it and returns false.
+bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
+                        const QString& edgesRefused);

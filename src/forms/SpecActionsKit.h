@@ -22,6 +22,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QTableWidget;
+class QVBoxLayout;
 class QWidget;
 
 // The controls of the Drawing Sheet dialog and the lists it collects. Copied by value
@@ -54,8 +55,8 @@ struct SheetDialog {
   QComboBox* fitAs = nullptr;
   std::shared_ptr<QJsonArray> partsList;
   std::shared_ptr<QJsonArray> balloons;
-  QTableWidget* partsTable = nullptr;   // made with the parts list group
-  QListWidget* balloonList = nullptr;   // made with the parts list group
+  QTableWidget* partsTable = nullptr;
+  QListWidget* balloonList = nullptr;
   QDoubleSpinBox* dimensionX = nullptr;
   QDoubleSpinBox* dimensionY = nullptr;
   QCheckBox* manualPlacement = nullptr;
@@ -78,3 +79,21 @@ struct SheetDialog {
 SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QList<SheetEdge>& edges,
                              const QString& edgesRefused);
 
+
+// The title keys the company template holds, in the order they are saved and filled.
+extern const QStringList kTemplateFields;
+
+// The drawing sheet spec from the dialog's controls as they stand; validates nothing.
+QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath);
+
+// Starts reading the company template into the title block and the projection; asked is
+// false for the silent load when the dialog opens, which keeps a field already typed in.
+// Reports on templateSaid, which owns the run.
+void LoadSheetTemplate(const SheetDialog& record, bool asked);
+
+// Starts writing the company template from the title block and the projection.
+void SaveSheetTemplate(const SheetDialog& record);
+
+// The parts list and balloons group, on page in layout: the bill of materials of the
+// assembly record beside the part, the table, and the balloons placed on its items.
+void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QWidget* page, const QString& partPath);

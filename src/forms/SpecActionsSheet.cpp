@@ -1,13 +1,17 @@
 // The Drawing Sheet dialog: its name, sheet and scale, the views, the section and detail
-// rows, the title block with its revision table, the company template row and the
-// dimensions on the part's listed edges with their tolerances.
+// rows, the title block with its revision table, the company template row, the
+// dimensions on the part's listed edges with their tolerances and the parts list with
+// its balloons; the spec it writes and the asking that runs it.
 #include "forms/SpecActions.h"
 #include "forms/SpecActionsKit.h"
 
 #include "cam/CamWorkspace.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "engine/Engine.h"
 #include "forms/FormParts.h"
+#include "forms/PartsList.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
 #include <QBoxLayout>
@@ -16,6 +20,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -24,12 +29,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTableWidget>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -39,6 +46,21 @@ const QString kScaleTip = QStringLiteral("used when the scale is one I name");
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
 constexpr int kMostRevisionRows = 8;
+constexpr int kTemplateTimeoutMs = 30000;
+constexpr int kBomTimeoutMs = 120000;
+// The number of the latest ask, kept on the object that owns the runs: an answer to an
+// earlier ask that comes late is dropped, so that what is shown is what was asked last.
+const char* const kLatestAsk = "sheetLatestAsk";
+
+int NextAsk(QObject* owner) {
+  const int ask = owner->property(kLatestAsk).toInt() + 1;
+  owner->setProperty(kLatestAsk, ask);
+  return ask;
+}
+
+bool IsLatestAsk(const QObject* owner, int ask) {
+  return owner->property(kLatestAsk).toInt() == ask;
+}
 
 QString SheetHand(const QString& word) {
   return kSheetHand.arg(word);
@@ -191,17 +213,10 @@ void BuildSheetRevisions(SheetDialog& record, QWidget* page, QVBoxLayout* pageLa
 void BuildSheetTemplateRow(SheetDialog& record, QWidget* page, QVBoxLayout* pageLayout) {
   auto* row = new QHBoxLayout;
   row->setContentsMargins(0, 0, 0, 0);
-  // Made here and pressed once the company template is read and written by this window;
-  // until then they say so rather than do nothing.
-  const QString notYet = MainWindow::NotBuiltSentence(QStringLiteral("The company template"));
-  for (const auto& [text, word] : {std::pair{QStringLiteral("Load Company Template"), QStringLiteral("template-load")},
-                                   std::pair{QStringLiteral("Save as Company Template"),
-                                             QStringLiteral("template-save")}}) {
-    QPushButton* button = SheetButton(page, text, word);
-    button->setEnabled(false);
-    button->setToolTip(notYet);
-    row->addWidget(button);
-  }
+  QPushButton* load = SheetButton(page, QStringLiteral("Load Company Template"), QStringLiteral("template-load"));
+  QPushButton* save = SheetButton(page, QStringLiteral("Save as Company Template"), QStringLiteral("template-save"));
+  row->addWidget(load);
+  row->addWidget(save);
   row->addStretch(1);
   pageLayout->addLayout(row);
   record.templateSaid = new QLabel(page);
@@ -209,6 +224,18 @@ void BuildSheetTemplateRow(SheetDialog& record, QWidget* page, QVBoxLayout* page
   record.templateSaid->setTextFormat(Qt::PlainText);
   HandId(record.templateSaid, SheetHand(QStringLiteral("template-said")));
   pageLayout->addWidget(record.templateSaid);
+  // The template reads and writes only the title block, the projection and the label,
+  // which all stand by now.
+  const SheetDialog held = record;
+  QObject::connect(load, &QPushButton::clicked, record.templateSaid, [held] { LoadSheetTemplate(held, true); });
+  QObject::connect(save, &QPushButton::clicked, record.templateSaid, [held] { SaveSheetTemplate(held); });
+}
+
+// What a failed template run says after its opening words: the engine's own words, else
+// why the window did not run it or stopped it.
+QString SheetTemplateWhy(const EngineReply& reply) {
+  const QString err = reply.err.trimmed();
+  return err.isEmpty() ? reply.reason.trimmed() : err;
 }
 
 // ---- the dimensions on listed edges ----
@@ -387,7 +414,285 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   return add;
 }
 
+// ---- the parts list and balloons ----
+
+QString SheetFigure(double value) {
+  return QString::number(value, 'g', 6);
+}
+
+// "Add Balloon" names an item of the parts list: it waits for one.
+void SheetBalloonRule(QComboBox* items, QPushButton* add) {
+  SheetAppliesWhen(add, items->count() > 0, QStringLiteral("Insert the parts list first; a balloon names one of its items"));
+}
+
+void TookSheetBom(const SheetDialog& record, QLabel* said, QComboBox* items, const EngineReply& reply) {
+  if (!reply.ran || reply.exitCode != 0) {
+    said->setText(reply.sentence());
+    return;
+  }
+  *record.partsList = PartsListFromBom(reply.json.object());
+  QTableWidget* table = record.partsTable;
+  table->setRowCount(int(record.partsList->size()));
+  items->clear();
+  for (qsizetype i = 0; i < record.partsList->size(); ++i) {
+    const QJsonObject row = record.partsList->at(i).toObject();
+    const int item = row.value(QLatin1String("item")).toInt();
+    const QStringList cells{QString::number(item), row.value(QLatin1String("number")).toString(),
+                            row.value(QLatin1String("description")).toString(),
+                            row.value(QLatin1String("material")).toString(),
+                            QString::number(row.value(QLatin1String("qty")).toInt())};
+    for (int column = 0; column < int(cells.size()); ++column) {
+      auto* cell = new QTableWidgetItem(cells.at(column));
+      cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
+      table->setItem(int(i), column, cell);
+    }
+    items->addItem(QStringLiteral("%1  %2").arg(QString::number(item), cells.at(2)), item);
+  }
+  said->setText(record.partsList->isEmpty()
+                    ? QStringLiteral("The bill of materials has no level-one rows.")
+                    : QStringLiteral("%1 rows from the bill of materials.").arg(record.partsList->size()));
+}
+
+void InsertSheetPartsList(const SheetDialog& record, QWidget* page, QLabel* said, QComboBox* items,
+                          const QFileInfo& assembly) {
+  QString operand;
+  QString why;
+  if (!Engine::Operand(assembly.fileName(), operand, why)) {
+    said->setText(why);
+    return;
+  }
+  said->setText(QStringLiteral("Asking the engine for the bill of materials..."));
+  const int ask = NextAsk(page);
+  QPointer<QLabel> shown(said);
+  QPointer<QComboBox> offered(items);
+  Engine::RunJsonAsyncIn(
+      page, assembly.absolutePath(), {QStringLiteral("cad"), QStringLiteral("bom"), operand},
+      [record, page, shown, offered, ask](const EngineReply& reply) {
+        if (!shown || !offered || !IsLatestAsk(page, ask)) return;
+        TookSheetBom(record, shown, offered, reply);
+      },
+      kBomTimeoutMs);
+}
+
+void AddSheetBalloon(const SheetDialog& record, QComboBox* items, const QList<QDoubleSpinBox*>& at) {
+  if (items->currentIndex() < 0) return;
+  const int item = items->currentData().toInt();
+  record.balloons->append(QJsonObject{{QStringLiteral("item"), item},
+                                      {QStringLiteral("atMm"), QJsonArray{at[0]->value(), at[1]->value()}},
+                                      {QStringLiteral("toMm"), QJsonArray{at[2]->value(), at[3]->value()}}});
+  record.balloonList->addItem(QStringLiteral("Item %1 at %2, %3 to %4, %5 mm")
+                                  .arg(QString::number(item), SheetFigure(at[0]->value()), SheetFigure(at[1]->value()),
+                                       SheetFigure(at[2]->value()), SheetFigure(at[3]->value())));
+}
+
+// The first two numbers of a line edit: a third one typed is dropped.
+QJsonArray SheetPair(const QLineEdit* edit) {
+  QJsonArray pair = Triple(edit);
+  pair.removeLast();
+  return pair;
+}
+
 }  // namespace
+
+const QStringList kTemplateFields{QStringLiteral("legalOwner"),   QStringLiteral("createdBy"),
+                                  QStringLiteral("checkedBy"),    QStringLiteral("approvedBy"),
+                                  QStringLiteral("documentType"), QStringLiteral("generalTolerances"),
+                                  QStringLiteral("material"),     QStringLiteral("finish")};
+
+void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QWidget* page, const QString& partPath) {
+  const QFileInfo part(partPath);
+  const QFileInfo assembly(part.dir().filePath(part.completeBaseName() + QStringLiteral(".cadasm.json")));
+  const bool isAssembly = assembly.exists();
+
+  QPushButton* insert = SheetButton(page, QStringLiteral("Insert Parts List"), QStringLiteral("insert-parts-list"));
+  layout->addWidget(insert, 0, Qt::AlignLeft);
+  auto* said = new QLabel(page);
+  said->setWordWrap(true);
+  // It shows the engine's own sentences and file names: as they stand.
+  said->setTextFormat(Qt::PlainText);
+  HandId(said, SheetHand(QStringLiteral("parts-list-said")));
+  layout->addWidget(said);
+  record.partsTable = new QTableWidget(0, 5, page);
+  record.partsTable->setHorizontalHeaderLabels({QStringLiteral("Item"), QStringLiteral("Part number"),
+                                                QStringLiteral("Description"), QStringLiteral("Material"),
+                                                QStringLiteral("Qty")});
+  record.partsTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  record.partsTable->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+  record.partsTable->verticalHeader()->hide();
+  record.partsTable->setMaximumHeight(140);
+  HandId(record.partsTable, SheetHand(QStringLiteral("parts-list")));
+  layout->addWidget(record.partsTable);
+
+  auto* form = new QFormLayout;
+  QComboBox* items = SheetCombo(page, QStringLiteral("balloon-item"));
+  form->addRow(QStringLiteral("Balloon item"), items);
+  QList<QDoubleSpinBox*> at;
+  const QStringList labels{QStringLiteral("Balloon X"), QStringLiteral("Balloon Y"), QStringLiteral("Leader to X"),
+                           QStringLiteral("Leader to Y")};
+  const double defaults[4] = {30, 60, 120, 100};
+  for (int i = 0; i < 4; ++i) {
+    at.append(SheetSpin(page, QStringLiteral("balloon-%1").arg(i), 0, 1200, 1, defaults[i], QStringLiteral(" mm")));
+    form->addRow(labels.at(i), at.last());
+  }
+  layout->addLayout(form);
+  QPushButton* add = SheetButton(page, QStringLiteral("Add Balloon"), QStringLiteral("add-balloon"));
+  layout->addWidget(add, 0, Qt::AlignLeft);
+  record.balloonList = new QListWidget(page);
+  record.balloonList->setMaximumHeight(72);
+  HandId(record.balloonList, SheetHand(QStringLiteral("balloons")));
+  layout->addWidget(record.balloonList);
+
+  if (!isAssembly) {
+    const QString notAssembly =
+        QStringLiteral("%1 is a part; a parts list lists the parts of an assembly").arg(part.fileName());
+    insert->setEnabled(false);
+    insert->setToolTip(PlainTip(notAssembly));
+    said->setText(notAssembly);
+  }
+  const SheetDialog held = record;
+  QObject::connect(insert, &QPushButton::clicked, page,
+                   [held, page, said, items, assembly] { InsertSheetPartsList(held, page, said, items, assembly); });
+  QObject::connect(items, &QComboBox::currentIndexChanged, add, [items, add] { SheetBalloonRule(items, add); });
+  QObject::connect(add, &QPushButton::clicked, record.balloonList,
+                   [held, items, at] { AddSheetBalloon(held, items, at); });
+  SheetBalloonRule(items, add);
+}
+
+QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath) {
+  QJsonObject spec;
+  spec.insert(QStringLiteral("name"), record.name->text().trimmed());
+  spec.insert(QStringLiteral("of"), QFileInfo(partPath).fileName());
+  spec.insert(QStringLiteral("sheet"), record.sheet->currentText());
+  spec.insert(QStringLiteral("scale"), record.scale->currentIndex() == 0 ? QJsonValue(QStringLiteral("fit"))
+                                                                          : QJsonValue(record.drawnAt->value()));
+  QJsonArray views;
+  for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
+    if (record.views.at(i)->isChecked()) views.append(record.viewNames.at(i));
+  spec.insert(QStringLiteral("views"), views);
+  QJsonObject title;
+  for (auto field = record.titleFields.cbegin(); field != record.titleFields.cend(); ++field) {
+    const QString text = field.value()->text().trimmed();
+    if (!text.isEmpty()) title.insert(field.key(), text);
+  }
+  spec.insert(QStringLiteral("title"), title);
+  spec.insert(QStringLiteral("projection"), record.projection->currentData().toString());
+  spec.insert(QStringLiteral("template"), true);
+  QJsonArray revisions;
+  const QStringList columns{QStringLiteral("rev"), QStringLiteral("date"), QStringLiteral("description"),
+                            QStringLiteral("by")};
+  for (int row = 0; row < record.revisions->rowCount(); ++row) {
+    QJsonObject revision;
+    bool any = false;
+    for (int column = 0; column < 4; ++column) {
+      const QTableWidgetItem* cell = record.revisions->item(row, column);
+      const QString text = cell ? cell->text().trimmed() : QString();
+      any = any || !text.isEmpty();
+      revision.insert(columns.at(column), text);
+    }
+    if (any) revisions.append(revision);
+  }
+  if (!revisions.isEmpty()) spec.insert(QStringLiteral("revisions"), revisions);
+  spec.insert(QStringLiteral("hiddenLines"), record.hiddenLines->isChecked());
+  spec.insert(QStringLiteral("centreMarks"), record.centreMarks->isChecked());
+  if (record.section->isChecked())
+    spec.insert(QStringLiteral("section"), QJsonObject{{QStringLiteral("atMm"), Triple(record.sectionPoint)},
+                                                       {QStringLiteral("normal"), Triple(record.sectionNormal)},
+                                                       {QStringLiteral("pageAtMm"), SheetPair(record.sectionPage)}});
+  if (record.detail->isChecked())
+    spec.insert(QStringLiteral("detail"), QJsonObject{{QStringLiteral("view"), record.detailView->currentText()},
+                                                      {QStringLiteral("centreMm"), SheetPair(record.detailCentre)},
+                                                      {QStringLiteral("radiusMm"), record.detailRadius->value()},
+                                                      {QStringLiteral("magnification"), record.detailScale->value()},
+                                                      {QStringLiteral("pageAtMm"), SheetPair(record.detailPage)}});
+  if (record.dimensions && !record.dimensions->isEmpty()) {
+    QJsonArray dimensions;
+    for (const QJsonObject& dimension : *record.dimensions) dimensions.append(dimension);
+    spec.insert(QStringLiteral("dimensions"), dimensions);
+  }
+  if (record.partsList && !record.partsList->isEmpty()) spec.insert(QStringLiteral("partsList"), *record.partsList);
+  if (record.balloons && !record.balloons->isEmpty()) spec.insert(QStringLiteral("balloons"), *record.balloons);
+  return spec;
+}
+
+void LoadSheetTemplate(const SheetDialog& record, bool asked) {
+  QLabel* said = record.templateSaid;
+  said->setText(QStringLiteral("Loading the company template..."));
+  const int ask = NextAsk(said);
+  Engine::RunJsonAsync(
+      said, {QStringLiteral("cad"), QStringLiteral("sheet"), QStringLiteral("--template")},
+      [record, asked, ask](const EngineReply& reply) {
+        if (!IsLatestAsk(record.templateSaid, ask)) return;
+        if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
+          record.templateSaid->setText(QStringLiteral("Template not loaded: %1").arg(SheetTemplateWhy(reply)));
+          return;
+        }
+        const QJsonObject kept = reply.json.object().value(QLatin1String("template")).toObject();
+        int count = 0;
+        for (const QString& key : kTemplateFields) {
+          QLineEdit* field = record.titleFields.value(key);
+          const QString value = kept.value(key).toString();
+          if (!field || value.isEmpty()) continue;
+          // The silent load fills what the person has not typed yet; the document type
+          // starts typed ("DRW") and takes the company's.
+          if (!asked && !field->text().trimmed().isEmpty() && key != QLatin1String("documentType")) continue;
+          field->setText(value);
+          ++count;
+        }
+        const int projection = record.projection->findData(kept.value(QLatin1String("projection")).toString(),
+                                                           Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (projection >= 0) record.projection->setCurrentIndex(projection);
+        record.templateSaid->setText(kept.isEmpty()
+                                         ? QStringLiteral("No company template saved yet.")
+                                         : QStringLiteral("Company template loaded: %1 field(s).").arg(count));
+      },
+      kTemplateTimeoutMs);
+}
+
+void SaveSheetTemplate(const SheetDialog& record) {
+  QStringList args{QStringLiteral("cad"), QStringLiteral("sheet"), QStringLiteral("--template")};
+  for (const QString& key : kTemplateFields) {
+    const QLineEdit* field = record.titleFields.value(key);
+    args << QStringLiteral("--set") << QStringLiteral("%1=%2").arg(key, field ? field->text().trimmed() : QString());
+  }
+  args << QStringLiteral("--set")
+       << QStringLiteral("projection=%1").arg(record.projection->currentData().toString());
+  QLabel* said = record.templateSaid;
+  said->setText(QStringLiteral("Saving the company template..."));
+  const int ask = NextAsk(said);
+  Engine::RunJsonAsync(
+      said, args,
+      [said, ask](const EngineReply& reply) {
+        if (!IsLatestAsk(said, ask)) return;
+        if (!reply.ran || reply.exitCode != 0)
+          said->setText(QStringLiteral("Template not saved: %1").arg(SheetTemplateWhy(reply)));
+        else
+          said->setText(QStringLiteral("Company template saved."));
+      },
+      kTemplateTimeoutMs);
+}
+
+bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
+                        const QString& edgesRefused) {
+  const SheetDialog record = BuildSheetDialog(parent, partPath, edges, edgesRefused);
+  // Deleted on both outcomes; a template or bill run still going ends with it unread.
+  const std::unique_ptr<QDialog> owner(record.dialog);
+  LoadSheetTemplate(record, false);
+  if (auto* window = qobject_cast<MainWindow*>(parent)) {
+    const QPointer<MainWindow> held(window);
+    QComboBox* edge = record.dimensionEdge;
+    const auto light = [held, edge, edges] {
+      const int index = edge->currentIndex();
+      if (!held || !held->viewport || index < 0 || index >= edges.size()) return;
+      held->viewport->LightEdge(SheetEdgeInSession(edges.at(index), held->subshapes), {});
+    };
+    QObject::connect(edge, &QComboBox::currentIndexChanged, record.dialog, light);
+    light();
+    record.dialog->move(window->x() + window->width() - record.dialog->width(), window->y() + 40);
+  }
+  if (record.dialog->exec() != QDialog::Accepted) return false;
+  spec = SheetSpecFrom(record, partPath);
+  return true;
+}
 
 SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QList<SheetEdge>& edges,
                              const QString& edgesRefused) {
@@ -472,6 +777,8 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   BuildSheetTemplateRow(record, page, pageLayout);
   QPushButton* remove = nullptr;
   QPushButton* add = BuildSheetDimensions(record, page, pageLayout, partPath, edges, remove);
+  pageLayout->addWidget(DialogNote(page, QStringLiteral("Parts list and balloons")));
+  AddPartsListRows(record, pageLayout, page, partPath);
 
   QString noEdges;
   if (edges.isEmpty()) {

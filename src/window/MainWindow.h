@@ -81,6 +81,7 @@ class JointForm;
 class QLineEdit;
 class BodyNumbers;
 struct Placement;
+struct SheetEdge;  // sheet family
 struct NavPreset;
 class CadCamSheet;
 class CadDraftSheet;
@@ -2046,6 +2047,11 @@ class MainWindow : public QMainWindow {
   void SensitivityOfPartDialog();
   // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runDraftLayoutForm;
+  // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
+  // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
+  std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                     const QString& edgesRefused)>
+      askForDrawingSheet;
   // The answers of the runs that build, section and pattern a part.
   void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document);
   void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,

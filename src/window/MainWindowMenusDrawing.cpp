@@ -14,7 +14,7 @@ void MainWindow::BuildDrawingMenu() {
   const auto sheetWhy = [this] { return WhyNoDrawingSheet(); };
   QAction* sheet = menu->addAction(QStringLiteral("Drawing Sheet..."));
   HandId(sheet, QStringLiteral("part.drawing-sheet"));
-  connect(sheet, &QAction::triggered, this, [this] { DrawSheetDialog(); });
+  connect(sheet, &QAction::triggered, this, [this] { OpenDrawingSheet(); });
   // Kept in the why-not table by hand, as MenuAct would, so that the refreshes grey it.
   whyNots.insert(sheet, sheetWhy);
   connect(sheet, &QObject::destroyed, this, [this, sheet] { whyNots.remove(sheet); });
@@ -24,7 +24,7 @@ void MainWindow::BuildDrawingMenu() {
           [this] { NewDraftLayoutDialog(); }, {});
   for (const QString& label : {QStringLiteral("Section View"), QStringLiteral("Detail View"),
                               QStringLiteral("Hidden Lines"), QStringLiteral("Center Marks")})
-    MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label), [this] { DrawSheetDialog(); },
+    MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label), [this] { OpenDrawingSheet(); },
             sheetWhy);
   menu->addSeparator();
   const QString noExtras = QStringLiteral("Not available: drawings have no parts list or tolerances yet.");

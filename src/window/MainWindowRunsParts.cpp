@@ -12,6 +12,8 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "forms/SheetEdges.h"
+#include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
 
@@ -270,11 +272,10 @@ void MainWindow::PatternDialog() {
 void MainWindow::DrawSheetDialog() {
   if (openPath.isEmpty()) return;
   const QFileInfo part(openPath);
-  const QString title = QStringLiteral("Drawing Sheet");
   QString operand;
   QString why;
   if (!Engine::Operand(part.fileName(), operand, why)) {
-    SayRefused(title, why);
+    SayRefused(QStringLiteral("Drawing Sheet"), why);
     return;
   }
   SayEngine(QStringLiteral("Finding faces of %1").arg(part.fileName()), false);
@@ -282,19 +283,22 @@ void MainWindow::DrawSheetDialog() {
   Engine::RunJsonAsyncIn(
       this, part.absolutePath(),
       {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
-      [self, title](const EngineReply& reply) {
+      [self, path = openPath](const EngineReply& reply) {
         if (!self) return;
+        QList<SheetEdge> edges;
+        QString refused;
         if (reply.ran && reply.exitCode == 0) {
-          int edges = 0;
-          for (const QJsonValue& listed : reply.json.object().value(QLatin1String("listed")).toArray())
-            if (listed.toObject().value(QLatin1String("kind")).toString() == QLatin1String("edge")) ++edges;
-          self->SayEngine(QStringLiteral("edges  %1").arg(edges), false);
+          edges = SheetEdgesFrom(reply.json.object());
+          self->SayEngine(QStringLiteral("edges  %1").arg(edges.size()), false);
         } else {
-          self->SayEngine(reply.sentence(), true);
+          refused = reply.sentence();
+          self->SayEngine(refused, true);
         }
-        // The dialog that takes the edges and writes the sheet's spec comes with the
-        // drawing sheet's own dialogs.
-        self->SayNotBuilt(title, QStringLiteral("The Drawing Sheet dialog"));
+        QJsonObject spec;
+        const bool accepted = self->askForDrawingSheet
+                                  ? self->askForDrawingSheet(self.data(), path, spec, edges, refused)
+                                  : AskForDrawingSheet(self.data(), path, spec, edges, refused);
+        if (accepted && self) self->DrawSheetOfPart(path, spec);
       },
       kFacesTimeoutMs);
 }

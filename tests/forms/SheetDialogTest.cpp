@@ -187,8 +187,8 @@ class SheetDialogTest : public QObject {
     QCOMPARE(r.templateSaid, Hand<QLabel>(r.dialog, "drawing-sheet.template-said"));
     QVERIFY(r.templateSaid->text().isEmpty());
     QVERIFY(r.dimensions && r.dimensions->isEmpty() && r.partsList && r.balloons);
-    QCOMPARE(r.partsTable, nullptr);
-    QCOMPARE(r.balloonList, nullptr);
+    QCOMPARE(r.partsTable, Hand<QTableWidget>(r.dialog, "drawing-sheet.parts-list"));
+    QCOMPARE(r.balloonList, Hand<QListWidget>(r.dialog, "drawing-sheet.balloons"));
     QCOMPARE(SheetDialogItems(r.sheet), (QStringList{"A4", "A3", "A2", "A1", "A0"}));
     QCOMPARE(SheetDialogItems(r.detailView), (QStringList{"front", "top", "right", "back", "left", "bottom"}));
     QCOMPARE(r.projection->itemData(1).toString(), QString("third-angle"));
@@ -304,15 +304,14 @@ class SheetDialogTest : public QObject {
     QCOMPARE(held.record.drawnAt->toolTip(), QString());
   }
 
-  // The company template is read and written by a later part of the window: until then
-  // its buttons say so.
-  void TemplateButtonsSayTheyWait() {
+  // The company template's buttons are there to press.
+  void TemplateButtonsArePressable() {
     SheetDialogHeld held("/p/a.step", SheetDialogEdges());
     for (const char* word : {"template-load", "template-save"}) {
       QPushButton* button = held.Button(word);
       QVERIFY2(button, word);
-      QVERIFY(!button->isEnabled());
-      QCOMPARE(button->toolTip(), QString("The company template is not built in this window yet"));
+      QVERIFY(button->isEnabled());
+      QCOMPARE(button->toolTip(), QString());
     }
   }
 

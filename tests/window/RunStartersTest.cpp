@@ -8,6 +8,7 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "forms/SheetEdges.h"
 #include "records/AssemblyRecord.h"
 #include "records/CadSectionRecord.h"
 #include "records/PartBuildRecord.h"
@@ -122,7 +123,7 @@ class RunStartersTest : public QObject {
         << "kesk stand-in" << QString();
     QTest::newRow("faces for a drawing sheet")
         << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
-        << QString() << "The Drawing Sheet dialog is not built in this window yet" << QString();
+        << QString() << "edges  12" << QString();
   }
   void StartsInItsFolder() {
     QFETCH(QString, starter);
@@ -152,7 +153,14 @@ class RunStartersTest : public QObject {
     if (starter == "pattern") w.PatternPart(QDir(folder).filePath("a.step"), {"--count", "3"});
     if (starter == "assemble") w.Assemble(QDir(folder).filePath("top.json"), true);
     if (starter == "rig") w.RunRig(QDir(folder).filePath("drop.json"), true);
+    int sheetAsked = 0;
     if (starter == "faces") {
+      // The dialog opens with the box's twelve edges and no refusal; declined here.
+      w.askForDrawingSheet = [&sheetAsked](QWidget*, const QString&, QJsonObject&, const QList<SheetEdge>& edges,
+                                           const QString& refused) {
+        if (edges.size() == 12 && refused.isEmpty()) ++sheetAsked;
+        return false;
+      };
       w.openPath = QDir(folder).filePath("a.step");
       w.DrawSheetDialog();
     }
@@ -184,8 +192,7 @@ class RunStartersTest : public QObject {
     QCOMPARE(ArgsOf(runs[0]), args);
     QCOMPARE(runs[0].value("cwd").toString(), QFileInfo(folder).canonicalFilePath());
     if (starter == "standard") QCOMPARE(w.buildsAnswered, 1);
-    // The box's twelve edges are counted before the dialog would take them.
-    if (starter == "faces") QVERIFY2(trail.said.contains("edges  12"), qPrintable(trail.said.join(" | ")));
+    if (starter == "faces") QCOMPARE(sheetAsked, 1);
 
     // What the stand-in wrote reads with the window's own readers.
     if (record.isEmpty()) return;
