@@ -1,9 +1,13 @@
 // The scan in the viewport: ScanChanged with eight surfaces in the Deviation look over a
 // scan of 500,000 triangles (a control point's drag runs it on every pointer move),
 // against sampling the same eight surfaces alone; and the scan points inside a screen
-// rectangle over a scan of a million vertices, against projecting those vertices alone.
+// rectangle over a scan of a million vertices, against projecting those vertices alone;
+// and one whole frame (waited for) of that 500,000-triangle scan with its eight surfaces
+// in the Deviation look and the control net shown, against the same frame with the scan
+// closed.
 //
-// Runs offscreen or under an X server: neither path draws.
+// The frames need an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window;
+// the other paths draw nothing.
 
 #include "geometry/Pick.h"
 #include "viewport/ViewportWidget.h"
@@ -152,5 +156,36 @@ void BM_ProjectMillionVertices(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ProjectMillionVertices)->Unit(benchmark::kMillisecond);
+
+// Orbits the view a little each frame, so that no frame repeats the last.
+void ScanBenchFrames(benchmark::State& state, bool open) {
+  ScanBenchView scan(500, true);
+  ViewportWidget& view = *scan.view;
+  if (!BenchViewShown(view, state)) return;
+  view.SetScanLook(ViewportWidget::ScanLook::Deviation);
+  view.SetControlNet(true);
+  view.SetScanCurrent(0);
+  view.ScanChanged();
+  view.DrawOneFrameMs();  // the uploads
+  if (!open) {
+    view.CloseScan();
+    view.DrawOneFrameMs();  // empties the buffers
+  }
+  for (auto _ : state) {
+    view.CameraNow().Orbit(6, 1);
+    state.SetIterationTime(view.DrawOneFrameMs() / 1000);
+  }
+  state.counters["triangles"] = open ? double(view.ScanVertexCount() / 3) : 0;
+}
+
+void BM_DrawFrameScanDeviationEightSurfaces(benchmark::State& state) {
+  ScanBenchFrames(state, true);
+}
+BENCHMARK(BM_DrawFrameScanDeviationEightSurfaces)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
+
+void BM_DrawFrameScanClosed(benchmark::State& state) {
+  ScanBenchFrames(state, false);
+}
+BENCHMARK(BM_DrawFrameScanClosed)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
 }  // namespace

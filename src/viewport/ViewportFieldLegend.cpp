@@ -41,6 +41,14 @@ void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& t
   painter.drawText(rect, flags, text);
 }
 
+void HaloText(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& colour) {
+  painter.setPen(kDark);
+  for (const QPointF& d : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1)})
+    painter.drawText(baseline + d, text);
+  painter.setPen(colour);
+  painter.drawText(baseline, text);
+}
+
 QStringList ViewportWidget::TwoPeaksSaid(const FieldColumn&) const {
   return QStringList();
 }

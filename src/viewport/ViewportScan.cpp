@@ -167,11 +167,16 @@ void ViewportWidget::UploadScan() {
   scanNeedsUpload = false;
 }
 
-void ViewportWidget::UploadSurfaces() {
-  // One range serves every surface, so that equal colours mean equal distances.
+double ViewportWidget::ScanDeviationRange() const {
   double range = 0.001;
   for (const ScanDeviation& deviation : surfaceDeviations)
     if (deviation.ok) range = std::max({range, std::fabs(deviation.minMm), std::fabs(deviation.maxMm)});
+  return range;
+}
+
+void ViewportWidget::UploadSurfaces() {
+  // One range serves every surface, so that equal colours mean equal distances.
+  const double range = ScanDeviationRange();
   const Vec3 tint = kSurfaceInk + (kScanHighlightBlue - kSurfaceInk) * 0.25f;
   std::vector<ScanVertex> vertices;
   for (qsizetype i = 0; i < surfaceGrids.size(); ++i) {

@@ -373,6 +373,9 @@ void ViewportWidget::ReleaseGl() {
   surfaceVertexCount = 0;
   scanNeedsUpload = true;
   surfacesNeedUpload = true;
+  scanProgram.reset();
+  scanProgramTried = false;
+  scanProgramOk = false;
   MakePrograms();
   // What the next context draws must be uploaded to it first.
   partsUploadNeeded = true;
@@ -415,7 +418,9 @@ ViewportWidget::GlFault ViewportWidget::FaultAsked() {
 QByteArray ViewportWidget::SourceWithFault(const char* vertexSource, const QString& label) {
   QByteArray source(vertexSource);
   static const QByteArray first("#version 330 core\n");
-  if (faultAsked == GlFault::Shader && label == QLatin1String("part") && source.startsWith(first))
+  const bool broken = (faultAsked == GlFault::Shader && label == QLatin1String("part")) ||
+                      (faultAsked == GlFault::ScanShader && label == QLatin1String("scan"));
+  if (broken && source.startsWith(first))
     source = QByteArray("#version 330 core\nthis is not glsl;\n") + source.mid(first.size());
   return source;
 }
@@ -473,7 +478,7 @@ QByteArray ViewportWidget::ScanFragmentSource() {
                                  "    vec3 n = normalize(vNormal);\n"
                                  "    if (!gl_FrontFacing) n = -n;\n"
                                  "    vec3 r = reflect(normalize(vWorld - uEye), n);\n"
-                                 "    float s = sin(acos(clamp(r.z, -1.0, 1.0))) * uStripes;\n"
+                                 "    float s = sin(acos(clamp(r.z, -1.0, 1.0)) * uStripes);\n"
                                  "    float w = max(fwidth(s), 0.0001);\n"
                                  "    float grey = 0.05 + 0.90 * smoothstep(-w, w, s);\n"
                                  "    outColour = vec4(vec3(grey), 1.0);\n"
@@ -1105,7 +1110,7 @@ void ViewportWidget::paintGL() {
     }
     DrawBoxes();
     DrawModelLines();
-    DrawScan();
+    DrawScan(view, projection, ortho);
     if (HandleShown()) DrawGizmo();
     DrawSketch();
     DrawToolpath();

@@ -128,7 +128,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
     std::vector<GridVertex> hoverFaceEdges;
     std::vector<GridVertex> litFaceEdges;
   };
-  enum class GlFault : int { None = 0, Shader = 1, Version = 2 };
+  // ScanShader breaks only the scan's program, which is built at its first paint.
+  enum class GlFault : int { None = 0, Shader = 1, Version = 2, ScanShader = 3 };
   // One straight piece of a toolpath move.
   struct ToolpathPiece {
     Vec3 from;
@@ -438,7 +439,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
 
   // passes that belong to later drawing families; each draws nothing until it is built
   void DrawModelLines();
-  void DrawScan();
+  void DrawScan(const Mat4& view, const Mat4& projection, float ortho);
   void DrawGizmo();
   void DrawScanOverlay();
   bool FaceColoursGiven() const { return !faceColours.isEmpty(); }
@@ -1028,6 +1029,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // keeps its place with an empty grid.
   const QList<SurfaceGrid>& SurfaceGrids() const { return surfaceGrids; }
   const QList<ScanDeviation>& SurfaceDeviations() const { return surfaceDeviations; }
+  // The largest size of any measured deviation, at least 0.001 mm: the surfaces'
+  // colours and the legend's bar span minus to plus this.
+  double ScanDeviationRange() const;
   double CurvatureMin() const { return curvatureMin; }
   double CurvatureMax() const { return curvatureMax; }
   // The two buffers of the scan drawing, rebuilt at the next paint while their flags
@@ -1069,6 +1073,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The two line sets drawn over the scan: the current surface's control net while it
   // is shown, and the chosen point's handle.
   void ControlNetLines(std::vector<GridVertex>& net, std::vector<GridVertex>& handle) const;
+  // The curves as 160 segments each and the picked points joined in order, as drawn.
+  void CurveAndPickLines(std::vector<GridVertex>& lines) const;
+  // The legend of the look as label, tab and value; none without a scan or in Plain.
+  QStringList ScanLegendSaid() const;
 
  private:
   // The current surface while a scan is open and it is valid; null otherwise.
@@ -1103,6 +1111,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QOpenGLBuffer scanBuffer{QOpenGLBuffer::VertexBuffer};
   QOpenGLVertexArrayObject surfaceArray;
   QOpenGLBuffer surfaceBuffer{QOpenGLBuffer::VertexBuffer};
+  // Built at the first paint that has something of the scan to draw, and never again
+  // in the same context, even after a failure.
+  std::unique_ptr<QOpenGLShaderProgram> scanProgram;
+  bool scanProgramTried = false;
+  bool scanProgramOk = false;
   // Makes the array and buffer on first use and fills the buffer with the vertices.
   void FillScanBuffer(QOpenGLVertexArrayObject& array, QOpenGLBuffer& buffer, const std::vector<ScanVertex>& vertices);
 
@@ -1378,6 +1391,8 @@ struct ViewportHeld {
 // Writes text with a dark outline: four times in (21, 21, 21) moved one pixel left,
 // right, up and down, then in the colour; the pen is left at the colour.
 void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour);
+// The same with the text's baseline starting at a point.
+void HaloText(QPainter& painter, const QPointF& baseline, const QString& text, const QColor& colour);
 // The file a record means by a path, by the one rule every record reader of the
 // viewport follows (a regular file below the size cap, inside the record's folder or
 // the project); empty when there is none.

@@ -277,8 +277,9 @@ class ViewportScanBuffersTest : public QObject {
     view.SetScanLook(ScanLook(look));
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QVERIFY(view.ScanNeedsUpload());
-    QVERIFY(view.SurfacesNeedUpload());
+    // The first paint fills both buffers; filling them again gives the same.
+    QTRY_VERIFY(!view.ScanNeedsUpload());
+    QVERIFY(!view.SurfacesNeedUpload());
     view.makeCurrent();
     view.UploadScan();
     view.UploadSurfaces();

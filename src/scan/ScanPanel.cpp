@@ -1,0 +1,296 @@
+#include "scan/ScanPanel.h"
+
+#include "assist/ModelHand.h"
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "viewport/ViewportScan.h"
+
+#include <QColor>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kScanPanelBack(0x2f, 0x2f, 0x2f);
+const QColor kScanPanelBorder(0x38, 0x38, 0x38);
+const QColor kScanPanelTitle(0xc8, 0xc8, 0xc8);
+const QColor kScanPanelCaption(0x8a, 0x8f, 0x98);
+const QColor kScanPanelResult(0xc0, 0xc0, 0xc0);
+
+QStringList ScanPanelRows(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) {
+    const QListWidgetItem* item = list->item(i);
+    out << QStringLiteral("%1 %2").arg(item->checkState() == Qt::Checked ? QStringLiteral("ticked")
+                                                                         : QStringLiteral("open"),
+                                       item->text());
+  }
+  return out;
+}
+
+QListWidgetItem* ScanPanelRow(QListWidget* list, const QString& text, bool ticked, const QString& tip) {
+  auto* item = new QListWidgetItem(text);
+  item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+  item->setCheckState(ticked ? Qt::Checked : Qt::Unchecked);
+  item->setToolTip(PlainTip(tip));
+  list->addItem(item);
+  return item;
+}
+
+void ScanPanelFlip(QListWidgetItem* item) {
+  if (item) item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+}
+
+}  // namespace
+
+const ScanPanel::Command ScanPanel::kCommands[13] = {
+    {"Import Scan", "SCAN", "Import Scan", false},
+    {"Close Scan", "SCAN", "Close Scan", false},
+    {"Curve on Scan", "CURVE", "Curve on Scan", true},
+    {"Section Curve", "CURVE", "Section Curve", false},
+    {"Fit Surface", "SURFACE", "Fit Surface", true},
+    {"Loft", "SURFACE", "Loft", false},
+    {"Sew", "SURFACE", "Sew", false},
+    {"Control Points", "EDIT", "Control Points", true},
+    {"Increase Control Points", "EDIT", "Increase", false},
+    {"Decrease Control Points", "EDIT", "Decrease", false},
+    {"Deviation", "ANALYZE", "Deviation", true},
+    {"Zebra", "ANALYZE", "Zebra", true},
+    {"Curvature", "ANALYZE", "Curvature", true},
+};
+
+ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
+  setObjectName(QStringLiteral("ScanPanel"));
+  setFixedWidth(352);
+  setAttribute(Qt::WA_StyledBackground, true);
+  setStyleSheet(QStringLiteral("QFrame#ScanPanel { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                    .arg(kScanPanelBack.name(), kScanPanelBorder.name()));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(10, 8, 10, 8);
+  layout->setSpacing(4);
+
+  auto* title = new QLabel(QStringLiteral("Scan"), this);
+  title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kScanPanelTitle.name()));
+  layout->addWidget(title);
+
+  // Made now, so that the commands' reasons can point at it; placed last.
+  info = new QLabel(this);
+  info->setWordWrap(true);
+  info->setTextFormat(Qt::PlainText);
+  info->setProperty("idle", QString());
+
+  QList<QHBoxLayout*> rows;
+  QString group;
+  for (const Command& command : kCommands) {
+    const QString name = QString::fromLatin1(command.name);
+    if (rows.isEmpty() || group != QLatin1String(command.group)) {
+      group = QString::fromLatin1(command.group);
+      auto* row = new QHBoxLayout;
+      row->setContentsMargins(0, 0, 0, 0);
+      row->setSpacing(4);
+      QLabel* caption = Caption(group, this);
+      caption->setFixedWidth(56);
+      row->addWidget(caption);
+      layout->addLayout(row);
+      rows.append(row);
+    }
+    auto* button = new QPushButton(QString::fromLatin1(command.label));
+    button->setCheckable(command.checkable);
+    button->setToolTip(name);
+    button->setFixedHeight(24);
+    HandId(button, QStringLiteral("scan-panel.%1").arg(ModelHand::Slug(name)));
+    // A greyed button gets neither the pointer nor the focus: its reason lives on the
+    // cell around it, which takes tab focus.
+    auto* cell = new QWidget(this);
+    auto* cellLayout = new QHBoxLayout(cell);
+    cellLayout->setContentsMargins(0, 0, 0, 0);
+    cellLayout->addWidget(button);
+    TakesTabFocusForItsReason(cell);
+    rows.last()->addWidget(cell, 1);
+    buttons.insert(name, button);
+    cells.insert(name, cell);
+    if (command.checkable)
+      connect(button, &QPushButton::toggled, this, [this, name](bool on) { emit Toggled(name, on); });
+    else
+      connect(button, &QPushButton::clicked, this, [this, name]() { emit Pressed(name); });
+    Note(name, false, QString());
+  }
+  // A row of two buttons keeps them as wide as those of a row of three.
+  for (QHBoxLayout* row : rows)
+    if (row->count() == 3) row->addStretch(1);
+
+  auto* boxes = new QGridLayout;
+  boxes->setContentsMargins(0, 4, 0, 0);
+  boxes->setHorizontalSpacing(6);
+  boxes->setVerticalSpacing(4);
+  tolerance = new QDoubleSpinBox(this);
+  tolerance->setDecimals(3);
+  tolerance->setRange(0.001, 10);
+  tolerance->setSingleStep(0.05);
+  tolerance->setValue(0.1);
+  tolerance->setSuffix(QStringLiteral(" mm"));
+  HandId(tolerance, QStringLiteral("scan-panel.tolerance"));
+  opacity = new QSpinBox(this);
+  opacity->setRange(5, 100);
+  opacity->setValue(45);
+  opacity->setSuffix(QStringLiteral(" %"));
+  HandId(opacity, QStringLiteral("scan-panel.opacity"));
+  connect(opacity, &QSpinBox::valueChanged, this, &ScanPanel::OpacityChanged);
+  axis = new QComboBox(this);
+  for (const QString& word : {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}) axis->addItem(word, word);
+  HandId(axis, QStringLiteral("scan-panel.section-axis"));
+  offset = new QDoubleSpinBox(this);
+  offset->setDecimals(2);
+  offset->setRange(-100000, 100000);
+  offset->setSuffix(QStringLiteral(" mm"));
+  offset->setValue(0);
+  HandId(offset, QStringLiteral("scan-panel.section-offset"));
+  boxes->addWidget(new QLabel(QStringLiteral("Tolerance"), this), 0, 0);
+  boxes->addWidget(tolerance, 0, 1);
+  boxes->addWidget(new QLabel(QStringLiteral("Opacity"), this), 0, 2);
+  boxes->addWidget(opacity, 0, 3);
+  boxes->addWidget(new QLabel(QStringLiteral("Section"), this), 1, 0);
+  boxes->addWidget(axis, 1, 1);
+  boxes->addWidget(new QLabel(QStringLiteral("at"), this), 1, 2);
+  boxes->addWidget(offset, 1, 3);
+  layout->addLayout(boxes);
+
+  auto* lists = new QGridLayout;
+  lists->setContentsMargins(0, 0, 0, 0);
+  lists->setHorizontalSpacing(6);
+  lists->setVerticalSpacing(2);
+  curves = new QListWidget(this);
+  surfaces = new QListWidget(this);
+  curves->setFixedHeight(72);
+  surfaces->setFixedHeight(72);
+  HandId(curves, QStringLiteral("scan-panel.curves"));
+  HandId(surfaces, QStringLiteral("scan-panel.surfaces"));
+  lists->addWidget(Caption(QStringLiteral("CURVES"), this), 0, 0);
+  lists->addWidget(Caption(QStringLiteral("SURFACES"), this), 0, 1);
+  lists->addWidget(curves, 1, 0);
+  lists->addWidget(surfaces, 1, 1);
+  layout->addLayout(lists);
+  connect(curves, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (!filling) emit CurveTicked(curves->row(item), item->checkState() == Qt::Checked);
+  });
+  connect(surfaces, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+    if (!filling) emit SurfaceTicked(surfaces->row(item), item->checkState() == Qt::Checked);
+  });
+  connect(curves, &QListWidget::itemDoubleClicked, this, &ScanPanelFlip);
+  connect(surfaces, &QListWidget::itemDoubleClicked, this, &ScanPanelFlip);
+  connect(surfaces, &QListWidget::currentRowChanged, this, [this](int row) {
+    if (!filling) emit SurfaceChosen(row);
+  });
+
+  result = new QLabel(this);
+  result->setWordWrap(true);
+  // Outcomes quote names of files and of the engine's pieces.
+  result->setTextFormat(Qt::PlainText);
+  result->setStyleSheet(QStringLiteral("color: %1;").arg(kScanPanelResult.name()));
+  HandId(result, QStringLiteral("scan-panel.result"));
+  layout->addWidget(result);
+  info->setStyleSheet(QStringLiteral("color: %1;").arg(kScanPanelCaption.name()));
+  layout->addWidget(info);
+
+  if (parent) parent->installEventFilter(this);
+  Place();
+}
+
+ScanPanel::~ScanPanel() = default;
+
+QLabel* ScanPanel::Caption(const QString& text, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setStyleSheet(QStringLiteral("color: %1; font-size: 10px; font-weight: 600; padding-top: 4px;")
+                           .arg(kScanPanelCaption.name()));
+  return label;
+}
+
+void ScanPanel::Note(const QString& name, bool canAct, const QString& reason) {
+  QPushButton* button = buttons.value(name);
+  QWidget* cell = cells.value(name);
+  if (!button || !cell) return;
+  button->setEnabled(canAct);
+  Explain::For(cell, info, canAct ? QString() : reason);
+}
+
+void ScanPanel::Fill(const ScanDoc* doc, int current) {
+  filling = true;
+  curves->clear();
+  surfaces->clear();
+  if (doc) {
+    for (const ScanCurve& curve : doc->curves)
+      ScanPanelRow(curves, curve.name, curve.ticked,
+                   QStringLiteral("%1, %2 mm, %3 control points")
+                       .arg(curve.madeBy, QString::number(curve.lengthMm, 'f', 1),
+                            QString::number(curve.nurbs.poles.size())));
+    for (const ScanSurface& surface : doc->surfaces)
+      ScanPanelRow(surfaces, surface.name, surface.ticked,
+                   QStringLiteral("%1, %2 by %3 control points")
+                       .arg(surface.madeBy, QString::number(surface.nurbs.uCount),
+                            QString::number(surface.nurbs.vCount)));
+  }
+  if (current >= 0 && current < surfaces->count()) surfaces->setCurrentRow(current);
+  filling = false;
+}
+
+bool ScanPanel::CanAct(const QString& name) const {
+  const QPushButton* button = buttons.value(name);
+  return button && button->isEnabled();
+}
+
+QStringList ScanPanel::Commands() {
+  QStringList names;
+  for (const Command& command : kCommands) names << QString::fromLatin1(command.name);
+  return names;
+}
+
+double ScanPanel::ToleranceMm() const {
+  return tolerance->value();
+}
+
+QString ScanPanel::SectionAxis() const {
+  return axis->currentData().toString();
+}
+
+double ScanPanel::SectionOffsetMm() const {
+  return offset->value();
+}
+
+int ScanPanel::OpacityPercent() const {
+  return opacity->value();
+}
+
+void ScanPanel::Say(const QString& text) {
+  result->setText(text);
+}
+
+QString ScanPanel::Said() const {
+  return result->text();
+}
+
+QStringList ScanPanel::CurveRows() const {
+  return ScanPanelRows(curves);
+}
+
+QStringList ScanPanel::SurfaceRows() const {
+  return ScanPanelRows(surfaces);
+}
+
+void ScanPanel::Place() {
+  if (!parentWidget()) return;
+  adjustSize();
+  move(54, 46);
+}
+
+bool ScanPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == parentWidget() && event->type() == QEvent::Resize) Place();
+  return false;
+}

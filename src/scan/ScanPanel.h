@@ -1,0 +1,83 @@
+#pragma once
+
+// The scan workbench's floating control surface over the viewport's top-left corner:
+// the thirteen scan commands in captioned rows, the fitting tolerance, the scan's
+// opacity, the section plane, the lists of curves and surfaces, a result line and an
+// info line for the reasons of greyed commands. It runs nothing itself: presses,
+// toggles, ticks and choices leave it as signals.
+
+#include <QFrame>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+struct ScanDoc;
+
+class ScanPanel : public QFrame {
+  Q_OBJECT
+
+ public:
+  struct Command {
+    const char* name;   // how the command is pressed, noted and reported; the tool tip
+    const char* group;  // the caption of its row
+    const char* label;  // what its button shows
+    bool checkable;     // a mode that stays pressed
+  };
+  static const Command kCommands[13];
+
+  // Made as a child of the parent, which is the viewport; follows its resizes.
+  explicit ScanPanel(QWidget* parent);
+  ~ScanPanel() override;
+
+  // A small bold caption in the panel's grey.
+  static QLabel* Caption(const QString& text, QWidget* parent);
+
+  // Enables or greys one command and gives its cell the reason; an unknown name does nothing.
+  void Note(const QString& name, bool canAct, const QString& reason);
+  // Rebuilds both lists from the document (none leaves them empty) without a signal.
+  void Fill(const ScanDoc* doc, int current);
+  bool CanAct(const QString& name) const;
+  static QStringList Commands();
+
+  double ToleranceMm() const;
+  QString SectionAxis() const;
+  double SectionOffsetMm() const;
+  int OpacityPercent() const;
+
+  void Say(const QString& text);
+  QString Said() const;
+  // "ticked" or "open", a blank and the row's text, one line per row.
+  QStringList CurveRows() const;
+  QStringList SurfaceRows() const;
+
+  void Place();
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ signals:
+  void Pressed(const QString& name);
+  void Toggled(const QString& name, bool on);
+  void CurveTicked(int index, bool on);
+  void SurfaceTicked(int index, bool on);
+  void SurfaceChosen(int index);
+  void OpacityChanged(int percent);
+
+ private:
+  QHash<QString, QPushButton*> buttons;
+  QHash<QString, QWidget*> cells;
+  QDoubleSpinBox* tolerance = nullptr;
+  QComboBox* axis = nullptr;
+  QDoubleSpinBox* offset = nullptr;
+  QSpinBox* opacity = nullptr;
+  QListWidget* curves = nullptr;
+  QListWidget* surfaces = nullptr;
+  QLabel* info = nullptr;
+  QLabel* result = nullptr;
+  bool filling = false;
+};
