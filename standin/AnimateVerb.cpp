@@ -87,6 +87,8 @@ int Animate(const QStringList& args) {
       video = QJsonObject{{"path", videoName}};
       videoSaid = QString("%1 frames encoded by ffmpeg at 24 frames a second").arg(kAnimateFrames);
     } else {
+      // A video half written is no video; the name was free before the run.
+      QFile::remove(QDir::current().filePath(videoName));
       videoSaid = said.isEmpty() ? QString("ffmpeg exited %1 and wrote no video").arg(code)
                                  : QString("ffmpeg wrote no video: %1").arg(said);
     }

@@ -271,6 +271,22 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY(!window.lastWarning);
   }
 
+  // An ffmpeg that fails leaves the engine's frames and no video, and says so.
+  void cyclesExportWithAFailingFfmpeg() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("beam.stress.field.json");
+    QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(folder, QString(), 1, false).toUtf8());
+    MainWindow window;
+    QVERIFY(OpenResultVideoField(window, path, 0));
+    QString reason;
+    QVERIFY(window.PickExportRenderer("cycles", reason));
+    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QTRY_COMPARE(ExportLineOf(window), QString("Frames  12  video  none: ffmpeg exited 1 and wrote no video"));
+    QVERIFY(!QFileInfo::exists(folder.filePath("beam-grow.mp4")));
+    QCOMPARE(QDir(folder.filePath("beam-grow.frames")).entryList(QDir::Files).size(), 12);
+  }
+
   // A spec that cannot be written is refused with the file system's words.
   void unwritableSpecIsRefused() {
     QTemporaryDir folder;
