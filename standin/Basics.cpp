@@ -46,13 +46,16 @@ QJsonArray StandinBlenderRows() {
   return QJsonArray{blender};
 }
 
-// resultvideo family: ffmpeg as the doctor finds it, KESK_STANDIN_FFMPEG first (a path,
-// or "missing" for none), else on the PATH; empty when there is none.
+}  // namespace
+
+// resultvideo family: ffmpeg as the doctor finds it (Verbs.h).
 QString StandinFfmpeg() {
   const QString named = qEnvironmentVariable("KESK_STANDIN_FFMPEG");
   if (named == "missing") return QString();
   return named.isEmpty() ? QStandardPaths::findExecutable("ffmpeg") : named;
 }
+
+namespace {
 
 // The doctor's reply as the window's reader takes it. Test behaviour: KESK_STANDIN_DOCTOR
 // "nochecks" answers without the list of checks, which the reader refuses; the answer is

@@ -10,8 +10,11 @@
 //                                   are fixed, and its engine names it the stand-in
 //   timelapse <dir> --out <name> --fps <n> [--dry]
 //                                   the frames of a directory (.png, .jpg, .jpeg), their span
-//                                   from the files' modification times and the breaks; only a
-//                                   dry run answers, since the stand-in writes no video
+//                                   from the files' modification times and the breaks; without
+//                                   --dry the frames, in the order of their times, are
+//                                   assembled by ffmpeg into <name> beside the directory (.mp4,
+//                                   .mov or .mkv, never over a file that exists), with its
+//                                   record <name>.timelapse.json beside it
 //
 // Progress goes to standard error a line at a time; the answer is one JSON object.
 #include "Verbs.h"
@@ -24,6 +27,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -32,6 +38,7 @@ namespace {
 const QStringList kMediaAudio{".wav", ".mp3", ".flac", ".ogg"};
 const QStringList kMediaVideo{".mp4", ".m4v", ".mov"};
 const QStringList kMediaImage{".png", ".jpg", ".jpeg"};
+const QStringList kMediaFilmEndings{".mp4", ".mov", ".mkv"};
 
 QString MediaSuffix(const QFileInfo& file) { return "." + file.suffix().toLower(); }
 
@@ -88,6 +95,14 @@ void MediaWavHeader(const QByteArray& head, QJsonObject& answer) {
     }
     at += 8 + size + (size % 2);
   }
+}
+
+QString MediaShaOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return QString();
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  hash.addData(&file);
+  return QString::fromLatin1(hash.result().toHex());
 }
 
 int MediaFormats() {
@@ -169,6 +184,77 @@ int MediaLoudness(const QStringList& args) {
   return 0;
 }
 
+// Assembles the frames, in the order given, into the film at output with ffmpeg, writes
+// the record beside it and answers the dry run's members with what was written.
+int MediaAssemble(const QString& ffmpeg, const QList<QPair<qint64, QFileInfo>>& frames, const QFileInfo& output,
+                  int fps, QJsonObject answer) {
+  const QString suffix = MediaSuffix(frames.first().second) == ".png" ? QString(".png") : QString(".jpg");
+  for (const auto& frame : frames)
+    if ((MediaSuffix(frame.second) == ".png") != (suffix == ".png"))
+      return MediaRefuse("the frames mix PNG and JPEG pictures, and one film is assembled from one kind");
+  // ffmpeg reads a numbered sequence: links to the frames in their order, in a private
+  // folder of the run's own folder that goes with the run.
+  QTemporaryDir sequence(QDir::current().filePath(".timelapse-XXXXXX"));
+  if (!sequence.isValid()) return MediaRefuse("timelapse could not make a private folder for the frame sequence");
+  for (qsizetype i = 0; i < frames.size(); ++i) {
+    const QString link = sequence.filePath(QString("%1%2").arg(i, 6, 10, QChar('0')).arg(suffix));
+    if (!QFile::link(frames[i].second.absoluteFilePath(), link))
+      return MediaRefuse(QString("timelapse could not lay out %1 for ffmpeg").arg(frames[i].second.fileName()));
+  }
+  const QStringList argv{"ffmpeg", "-hide_banner", "-loglevel", "error", "-n", "-framerate", QString::number(fps),
+                         "-i", sequence.filePath("%06d" + suffix), "-an", "-vf", "scale=trunc(iw/2)*2:trunc(ih/2)*2",
+                         "-c:v", "libx264", "-pix_fmt", "yuv420p", output.absoluteFilePath()};
+  Verbs::Say(QString("assembling %1 with ffmpeg").arg(output.fileName()));
+  QString said;
+  const int code = Verbs::RunFfmpeg(ffmpeg, argv.mid(1), said);
+  if (code != 0) {
+    // A film half written is no film; the name was free before the run.
+    QFile::remove(output.absoluteFilePath());
+    return MediaRefuse(said.isEmpty() ? QString("ffmpeg exited %1 and wrote no film").arg(code)
+                                      : QString("ffmpeg wrote no film: %1").arg(said));
+  }
+  const QFileInfo written(output.absoluteFilePath());
+  const QString sha = MediaShaOf(written.absoluteFilePath());
+  QJsonObject measured{{"file", written.fileName()},
+                       {"sha256", sha},
+                       {"bytes", written.size()},
+                       {"family", "video"},
+                       {"format", written.suffix().toLower()},
+                       {"videoCodec", "h264"},
+                       {"frames", int(frames.size())},
+                       {"frameRate", fps},
+                       {"seconds", double(frames.size()) / fps}};
+  if (suffix == ".png") {
+    QFile first(frames.first().second.absoluteFilePath());
+    if (first.open(QIODevice::ReadOnly)) {
+      QJsonObject header;
+      MediaPngHeader(first.read(64), header);
+      // The film's sides are the first frame's, made even for the encoder.
+      if (header.contains("width") && header.contains("height")) {
+        measured.insert("width", header.value("width").toInteger() / 2 * 2);
+        measured.insert("height", header.value("height").toInteger() / 2 * 2);
+      }
+    }
+  }
+  const QString recordPath = written.absoluteFilePath() + ".timelapse.json";
+  answer.insert("output", written.fileName());
+  answer.insert("outputSha256", sha);
+  answer.insert("record", recordPath);
+  answer.insert("engine", QString("stand-in timelapse with ffmpeg at %1").arg(ffmpeg));
+  answer.insert("measured", measured);
+  QJsonArray shownArgv;
+  for (const QString& each : argv) shownArgv.append(each);
+  answer.insert("argv", shownArgv);
+  QSaveFile record(recordPath);
+  const QByteArray bytes = QJsonDocument(answer).toJson(QJsonDocument::Indented);
+  if (!record.open(QIODevice::WriteOnly) || record.write(bytes) != bytes.size() || !record.commit())
+    return MediaRefuse(QString("%1 was written but its record %2 could not be").arg(written.fileName(),
+                                                                                    QFileInfo(recordPath).fileName()));
+  Verbs::Say("assembled");
+  Verbs::PrintJson(answer);
+  return 0;
+}
+
 int MediaTimelapse(const QStringList& args) {
   QStringList operands = Verbs::Operands(args, 1);
   const bool dry = operands.removeAll("--dry") > 0;
@@ -183,19 +269,31 @@ int MediaTimelapse(const QStringList& args) {
   if (name.contains('/') || name.contains('\\')) return MediaRefuse("the film's name is a file name, not a path");
   const QDir dir(QDir::current().filePath(operands[0]));
   if (!dir.exists()) return MediaRefuse(QString("there is no directory %1 in %2").arg(operands[0], QDir::currentPath()));
-  if (!dry) return MediaRefuse("the stand-in has no ffmpeg, so no video was written; a dry run works out the span");
-  QList<qint64> moments;
+  const QString ffmpeg = dry ? QString() : StandinFfmpeg();
+  const QFileInfo output(QFileInfo(dir.absolutePath()).dir().filePath(name));
+  if (!dry) {
+    if (!kMediaFilmEndings.contains(MediaSuffix(output)))
+      return MediaRefuse(QString("timelapse writes %1 films and nothing else, not %2")
+                             .arg(kMediaFilmEndings.join(", "), name));
+    if (output.exists() || output.isSymLink())
+      return MediaRefuse(QString("%1 exists already, and timelapse overwrites nothing").arg(name));
+    if (ffmpeg.isEmpty()) return MediaRefuse("ffmpeg not found, so no film was written; --dry works without it");
+  }
+  QList<QPair<qint64, QFileInfo>> taken;
   int notImages = 0;
   for (const QFileInfo& entry : dir.entryInfoList(QDir::Files, QDir::Name)) {
     if (kMediaImage.contains(MediaSuffix(entry))) {
-      moments.append(entry.lastModified().toMSecsSinceEpoch());
+      taken.append({entry.lastModified().toMSecsSinceEpoch(), entry});
     } else {
       ++notImages;
     }
   }
-  if (moments.isEmpty()) return MediaRefuse(QString("%1 holds no .png, .jpg or .jpeg frames").arg(dir.dirName()));
-  Verbs::Say(QString("collected %1 frames").arg(moments.size()));
-  std::sort(moments.begin(), moments.end());
+  if (taken.isEmpty()) return MediaRefuse(QString("%1 holds no .png, .jpg or .jpeg frames").arg(dir.dirName()));
+  Verbs::Say(QString("collected %1 frames").arg(taken.size()));
+  // The frames are laid in the order of their times, a name breaking a tie.
+  std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<qint64> moments;
+  for (const auto& frame : taken) moments.append(frame.first);
   QList<qint64> steps;
   for (qsizetype i = 1; i < moments.size(); ++i) steps.append(moments[i] - moments[i - 1]);
   QList<qint64> sorted = steps;
@@ -206,17 +304,21 @@ int MediaTimelapse(const QStringList& args) {
     if (ordinary > 0 && steps[i] > 3 * ordinary)
       gaps.append(QJsonObject{{"afterIndex", int(i)}, {"seconds", steps[i] / 1000.0}});
   }
-  Verbs::PrintJson(QJsonObject{{"engine", "stand-in timelapse"},
-                               {"output", name},
-                               {"frames", int(moments.size())},
-                               {"framesNotImages", notImages},
-                               {"fps", fps},
-                               {"spanSeconds", (moments.last() - moments.first()) / 1000.0},
-                               {"playedSeconds", double(moments.size()) / fps},
-                               {"gapsKnown", ordinary > 0},
-                               {"gaps", gaps},
-                               {"momentsFrom", "file-times"}});
-  return 0;
+  QJsonObject answer{{"engine", "stand-in timelapse"},
+                     {"output", name},
+                     {"frames", int(moments.size())},
+                     {"framesNotImages", notImages},
+                     {"fps", fps},
+                     {"spanSeconds", (moments.last() - moments.first()) / 1000.0},
+                     {"playedSeconds", double(moments.size()) / fps},
+                     {"gapsKnown", ordinary > 0},
+                     {"gaps", gaps},
+                     {"momentsFrom", "file-times"}};
+  if (dry) {
+    Verbs::PrintJson(answer);
+    return 0;
+  }
+  return MediaAssemble(ffmpeg, taken, output, fps, answer);
 }
 
 const Verbs::Registration kMedia({"media"}, MediaRoute);
@@ -224,3 +326,22 @@ const Verbs::Registration kAudioLoudness({"audio", "loudness"}, MediaLoudness);
 const Verbs::Registration kTimelapse({"timelapse"}, MediaTimelapse);
 
 }  // namespace
+
+int Verbs::RunFfmpeg(const QString& ffmpeg, const QStringList& args, QString& said) {
+  QProcess child;
+  child.setProcessChannelMode(QProcess::SeparateChannels);
+  child.setStandardInputFile(QProcess::nullDevice());
+  child.setStandardOutputFile(QProcess::nullDevice());
+  child.start(ffmpeg, args);
+  if (!child.waitForStarted()) {
+    said = QString("%1 did not start: %2").arg(ffmpeg, child.errorString());
+    return -1;
+  }
+  child.waitForFinished(-1);
+  said = QString::fromUtf8(child.readAllStandardError()).trimmed();
+  if (child.exitStatus() != QProcess::NormalExit) {
+    if (said.isEmpty()) said = QString("%1 stopped before it finished").arg(ffmpeg);
+    return -1;
+  }
+  return child.exitCode();
+}

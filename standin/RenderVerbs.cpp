@@ -58,34 +58,6 @@ void RenderChunk(QByteArray& png, const char* type, const QByteArray& data) {
   RenderBigEndian(png, RenderCrc(typed));
 }
 
-// An 8-bit RGB (or RGBA for a transparent background) PNG: a vertical grey ramp with
-// a darker block where the subject stands.
-QByteArray RenderPicture(int width, int height, bool alpha) {
-  const int channels = alpha ? 4 : 3;
-  QByteArray raw;
-  raw.reserve(qsizetype(height) * (1 + qsizetype(width) * channels));
-  for (int y = 0; y < height; ++y) {
-    raw.append('\0');
-    const int ramp = 235 - (60 * y) / qMax(1, height - 1);
-    for (int x = 0; x < width; ++x) {
-      const bool block = x > width * 3 / 8 && x < width * 5 / 8 && y > height * 3 / 10 && y < height * 7 / 10;
-      const char grey = char(block ? 96 : ramp);
-      raw.append(grey).append(grey).append(char(block ? 110 : ramp));
-      if (alpha) raw.append(char(block ? 255 : 0));
-    }
-  }
-  QByteArray png("\x89PNG\r\n\x1a\n", 8);
-  QByteArray header;
-  RenderBigEndian(header, quint32(width));
-  RenderBigEndian(header, quint32(height));
-  header.append(char(8)).append(char(alpha ? 6 : 2)).append('\0').append('\0').append('\0');
-  RenderChunk(png, "IHDR", header);
-  // qCompress writes a zlib stream after a four-byte length of its own.
-  RenderChunk(png, "IDAT", qCompress(raw, 6).mid(4));
-  RenderChunk(png, "IEND", QByteArray());
-  return png;
-}
-
 bool RenderWrite(const QString& path, const QByteArray& bytes) {
   QSaveFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
@@ -153,7 +125,7 @@ int Render(const QStringList& args) {
   const bool transparent = spec.value("background").toString() == QLatin1String("transparent");
   QElapsedTimer drawing;
   drawing.start();
-  const QByteArray png = RenderPicture(width, height, transparent);
+  const QByteArray png = Verbs::GreyRampPng(width, height, transparent);
   const double renderSeconds = drawing.nsecsElapsed() / 1e9;
   if (!RenderWrite(pngName, png)) return RenderRefuse(QString("the stand-in could not write %1").arg(pngName));
 
@@ -221,3 +193,32 @@ int Render(const QStringList& args) {
 const Verbs::Registration render({"render"}, Render);
 
 }  // namespace
+
+// An 8-bit RGB (or RGBA for a transparent background) PNG: a vertical grey ramp with
+// a darker block where the subject stands.
+QByteArray Verbs::GreyRampPng(int width, int height, bool alpha) {
+  const int channels = alpha ? 4 : 3;
+  QByteArray raw;
+  raw.reserve(qsizetype(height) * (1 + qsizetype(width) * channels));
+  for (int y = 0; y < height; ++y) {
+    raw.append('\0');
+    const int ramp = 235 - (60 * y) / qMax(1, height - 1);
+    for (int x = 0; x < width; ++x) {
+      const bool block = x > width * 3 / 8 && x < width * 5 / 8 && y > height * 3 / 10 && y < height * 7 / 10;
+      const char grey = char(block ? 96 : ramp);
+      raw.append(grey).append(grey).append(char(block ? 110 : ramp));
+      if (alpha) raw.append(char(block ? 255 : 0));
+    }
+  }
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  QByteArray header;
+  RenderBigEndian(header, quint32(width));
+  RenderBigEndian(header, quint32(height));
+  header.append(char(8)).append(char(alpha ? 6 : 2)).append('\0').append('\0').append('\0');
+  RenderChunk(png, "IHDR", header);
+  // qCompress writes a zlib stream after a four-byte length of its own.
+  RenderChunk(png, "IDAT", qCompress(raw, 6).mid(4));
+  RenderChunk(png, "IEND", QByteArray());
+  return png;
+}
+

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QStringList>
 
 #include <functional>
@@ -68,4 +69,17 @@ bool Pause(int ms);
 // come after a newer one. Nothing when the variable is unset.
 void HoldAnswer(const QString& verb);
 
+// The stand-in's own drawing as an 8-bit RGB (RGBA when alpha) PNG: a vertical grey
+// ramp with a darker block where the subject stands.
+QByteArray GreyRampPng(int width, int height, bool alpha);
+
+// Runs ffmpeg (the program at the path) with the arguments in the current folder and
+// waits for it; returns its exit code, or -1 when it did not start or end, with what it
+// said on standard error (or why it did not run) in said.
+int RunFfmpeg(const QString& ffmpeg, const QStringList& args, QString& said);
+
 }  // namespace Verbs
+
+// ffmpeg as the doctor finds it, KESK_STANDIN_FFMPEG first (a path, or "missing" for
+// none), else on the PATH; empty when there is none.
+QString StandinFfmpeg();

@@ -712,10 +712,21 @@ QString MediaPanel::EngineSaid(const EngineReply& reply) const {
 
 void MediaPanel::SayProgress(const QString& line) {
   progressLines.append(line);
-  progressBlock->setText(progressLines.join(QLatin1Char('\n')));
+  if (progressDrawPending) return;
+  progressDrawPending = true;
+  QTimer::singleShot(0, this, [this] { DrawProgress(); });
+}
+
+void MediaPanel::DrawProgress() {
+  if (!progressDrawPending) return;
+  progressDrawPending = false;
+  // A run started since the lines came has emptied them and said so on the block.
+  if (!progressLines.isEmpty()) progressBlock->setText(progressLines.join(QLatin1Char('\n')));
 }
 
 void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
+  // The lines come before what the settle writes over them.
+  DrawProgress();
   lastOutcome = outcome;
   lastSentence = sentence;
   qualifying = 0;

@@ -121,6 +121,11 @@ class MediaPanel : public QWidget {
   void Settled();
 
  private:
+  // The progress block is redrawn once per turn of the event loop however many lines
+  // came in it, so that a verb's long stream costs one join per turn, not one per line.
+  void DrawProgress();
+  bool progressDrawPending = false;
+
   void BuildForm(QVBoxLayout* form, QVBoxLayout* footer);
   QWidget* Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
                const QString& reason);

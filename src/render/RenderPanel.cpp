@@ -19,6 +19,10 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+const QString RenderPanel::kRenderChooseReason = QStringLiteral(
+    "opens a file chooser for a STEP, an STL or a .cadasm.json assembly record; the part in the tab in front is the "
+    "subject until one is chosen");
+
 namespace {
 
 QComboBox* RenderPanelCombo(const QString& objectName, const QString& handId, const QStringList& items) {
@@ -98,8 +102,7 @@ void RenderPanel::Build() {
   chooseButton = RenderPanelButton(QStringLiteral("Choose File..."), QStringLiteral("render.choose-file"));
   BlenderDoor::Control(
       rows, info, QStringLiteral("RenderChooseFile"), QStringLiteral("Other file"), chooseButton,
-      QStringLiteral("opens a file chooser for a STEP, an STL or a .cadasm.json assembly record; the "
-                     "part in the tab in front is the subject until one is chosen"));
+      kRenderChooseReason);
   renderButton = RenderPanelButton(QStringLiteral("Render"), QStringLiteral("render.render"));
   BlenderDoor::Control(rows, info, QStringLiteral("RenderGo"), QStringLiteral("Picture"), renderButton,
                        QString());

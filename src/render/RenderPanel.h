@@ -86,6 +86,11 @@ class RenderPanel : public QWidget {
   // The engine's Blender facts changed: re-aims Run on until the first settle, then notes.
   void BlenderChanged();
 
+  // Why nothing else starts or is chosen while a render runs.
+  static const QString kRenderOneAtATime;
+  // The Choose File... row's reason while no render runs.
+  static const QString kRenderChooseReason;
+
   // "assembly", "STEP", "STL" or empty for a path.
   static QString Kind(const QString& path);
 

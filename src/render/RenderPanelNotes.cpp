@@ -160,6 +160,9 @@ void RenderPanel::Note() {
     cannotLine->show();
     Explain::For(renderButton->parentWidget(), info, why);
   }
+  // The subject stays fixed while a render runs; the row says so.
+  chooseButton->setEnabled(!running.Alive());
+  Explain::For(chooseButton->parentWidget(), info, running.Alive() ? kRenderOneAtATime : kRenderChooseReason);
   stopButton->setEnabled(running.Alive());
   refreshButton->setEnabled(blender->pending == 0);
 }

@@ -109,6 +109,10 @@ void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& te
       QString why;
       if (ReadRenderRecord(reply, shown.facts, why)) {
         shown.recordPath = recordPath;
+        // A refusal settled while the render ran wrote nothing here, and a good picture
+        // has no failure heading.
+        shown.verdict.clear();
+        shown.reason.clear();
         Settle(2, QStringLiteral("rendered in %1 s on %2")
                       .arg(SheetRows::Trimmed(shown.facts.renderSeconds, 3), shown.facts.ranOnSaid));
       } else {
@@ -158,6 +162,16 @@ void RenderPanel::Settle(int outcome, const QString& text) {
     outcomeLine->setStyleSheet(RenderRunInk(kRenderRunLight));
     Note();
     emit Changed();
+    return;
+  }
+  if (outcome == 3 && running.Alive()) {
+    // A refusal while a render runs (a second start, a refused choice) is said on the
+    // outcome line; the clock, the progress and the shown record stay the running one's.
+    outcomeLine->setText(text);
+    outcomeLine->setStyleSheet(RenderRunInk(kRenderRunSlate));
+    Note();
+    emit Changed();
+    emit Settled();
     return;
   }
   ticker.stop();

@@ -51,9 +51,18 @@ QString RenderPanel::Kind(const QString& path) {
   return QString();
 }
 
+const QString RenderPanel::kRenderOneAtATime =
+    QStringLiteral("One render runs at a time from this panel; Stop in the footer gives up on the one running.");
+
 bool RenderPanel::OnServer() const { return whereBox && whereBox->currentIndex() == 1; }
 
 bool RenderPanel::Choose(const QString& path, QString& why) {
+  // A running render's end writes its facts under the subject and finds its picture in
+  // the subject's folder, so neither may change until it settles.
+  if (running.Alive()) {
+    why = kRenderOneAtATime;
+    return false;
+  }
   const QFileInfo file(path);
   if (!file.isFile()) {
     why = QStringLiteral("%1 is not a file on this machine, so there is nothing to render").arg(file.fileName());
@@ -153,7 +162,7 @@ bool RenderPanel::CanRender(QString& why, QString& title) const {
   }
   if (running.Alive()) {
     title = QStringLiteral("A render is running.");
-    why = QStringLiteral("One render runs at a time from this panel; Stop in the footer gives up on the one running.");
+    why = kRenderOneAtATime;
     return false;
   }
   if (shown.subject.isEmpty()) {

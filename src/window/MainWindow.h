@@ -121,7 +121,7 @@ class EngineSession;
 class History;
 class HandOverlay;
 class MediaPanel;
-class MediaPage;  // mediapage family
+class MediaSheet;  // mediapage family
 class MeshPanel;  // mesh family
 class MeshSheet;  // mesh family
 class ModelHand;
@@ -2502,7 +2502,7 @@ class MainWindow : public QMainWindow {
   // ---- mediapage family: the media page of the centre stack, drawn from the media
   //      panel's state (MainWindowMediaPage.cpp) ----
   // The page's sheet, made with the page table; null before.
-  MediaPage* mediaSheet = nullptr;
+  MediaSheet* mediaSheet = nullptr;
   // Draws the media panel's state on the page; nothing without either of them.
   void ShowMediaShown();
   // ---- end mediapage ----

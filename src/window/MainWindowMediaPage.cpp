@@ -3,7 +3,7 @@
 
 #include "window/MainWindow.h"
 
-#include "media/MediaPage.h"
+#include "media/MediaSheet.h"
 #include "media/MediaPanel.h"
 #include "media/MediaStripMarks.h"
 

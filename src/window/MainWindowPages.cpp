@@ -9,7 +9,7 @@
 #include "assist/SlmHub.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
-#include "media/MediaPage.h"  // mediapage family
+#include "media/MediaSheet.h"  // mediapage family
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
 #include "sheets/DocumentSheet.h"
@@ -210,7 +210,7 @@ void MainWindow::BuildViewport() {
                                    [this] { ShowImportSheet(false); });
 
   // 7. The media sheet (mediapage family): blank until the media panel first changes.
-  QWidget* media = mediaSheet = new MediaPage(centreColumn);
+  QWidget* media = mediaSheet = new MediaSheet(centreColumn);
   HandId(media, QStringLiteral("media-sheet"));
   mediaPage.index = AddRecordPage(media, QStringLiteral("MediaBackButton"), QStringLiteral("media.back-to-the-viewport"),
                                   true, [this] { ShowMediaSheet(false); });

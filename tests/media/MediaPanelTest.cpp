@@ -1,14 +1,17 @@
+#include "FfmpegTestKit.h"
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
 #include "common/Style.h"
 #include "media/MediaPanel.h"
+#include "media/MediaSheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -463,14 +466,15 @@ class MediaPanelTest : public QObject {
     MediaPanel& panel = ready.panel;
     QString reason;
     QVERIFY(panel.OpenFrames(shots, reason));
-    // Without a dry run the stand-in writes no video and says so.
+    // Without a dry run and without ffmpeg the stand-in writes no video and says so.
+    KeskTest::Env noFfmpeg("KESK_STANDIN_FFMPEG", "missing");
     QVERIFY(panel.StartFilm(reason));
     QCOMPARE(panel.outcomeLine->text(), QString("assembling film (shots)"));
     QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
     QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
     QCOMPARE(panel.lastSentence, QString("film not assembled"));
     QCOMPARE(panel.shown.filmRefusal,
-             QString("the stand-in has no ffmpeg, so no video was written; a dry run works out the span"));
+             QString("ffmpeg not found, so no film was written; --dry works without it"));
     QCOMPARE(panel.progressBlock->text(), QString("1 line from the engine, printed in full on the media sheet"));
 
     panel.dry->setChecked(true);
@@ -483,6 +487,99 @@ class MediaPanelTest : public QObject {
     // Dry, one gap, moments from the files' times.
     QCOMPARE(panel.qualifying, 3);
     QCOMPARE(panel.shown.filmRefusal, QString());
+  }
+
+  // Six frames a second apart but for one 30 s break, assembled by the real ffmpeg into
+  // a film the media page shows as written; a dry run beside it writes nothing.
+  void AssemblingAFilmWithFfmpeg() {
+    qunsetenv("KESK_STANDIN_FFMPEG");
+    QTemporaryDir dir;
+    const QString shots = dir.filePath("shots");
+    QVERIFY(QDir(dir.path()).mkdir("shots"));
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-1000);
+    const int moments[] = {0, 1, 2, 32, 33, 34};
+    QImage frame(64, 48, QImage::Format_RGB32);
+    for (int i = 0; i < 6; ++i) {
+      frame.fill(QColor(40 * i, 90, 120));
+      const QString path = QStringLiteral("%1/f%2.png").arg(shots).arg(i);
+      QVERIFY(frame.save(path, "PNG"));
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(start.addSecs(moments[i]), QFileDevice::FileModificationTime));
+    }
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    MediaSheet sheet(nullptr);
+    connect(&panel, &MediaPanel::Changed, &sheet, [&] { sheet.Show(panel.shown); });
+    QString reason;
+    QVERIFY(panel.OpenFrames(shots, reason));
+    QCOMPARE(panel.out->text(), QString("shots.mp4"));
+    QVERIFY(!panel.dry->isChecked());
+    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel.lastOutcome != MediaPanel::Running, 120000);
+    QVERIFY2(panel.lastOutcome == MediaPanel::Done, qPrintable(panel.shown.filmRefusal));
+    QCOMPARE(panel.lastSentence, QString("film assembled (6 frames; 0.5 s played; 34 s real)"));
+
+    const QString video = dir.filePath("shots.mp4");
+    const QJsonArray streams = ProbeVideoStreams(video, reason);
+    QVERIFY2(streams.size() == 1, qPrintable(reason));
+    QCOMPARE(streams[0].toObject().value("nb_read_frames").toString(), QString("6"));
+    const QString sha = Sha256OfFile(video);
+    QVERIFY(!panel.shown.film.dry);
+    QVERIFY(panel.shown.film.measuredRead);
+    QCOMPARE(panel.shown.film.outputSha256, sha);
+    QVERIFY(QFileInfo(video + ".timelapse.json").isFile());
+    const QString said = sheet.WhatItSays();
+    QVERIFY2(said.contains("\nsha256  " + sha + "\n"), qPrintable(said));
+    QCOMPARE(said.count("with nothing recorded"), 1);
+    QVERIFY2(said.contains("after frame 3, 30 s with nothing recorded"), qPrintable(said));
+    QVERIFY2(said.contains("\nmeasured back  64 x 48 px   "), qPrintable(said));
+    QVERIFY(!said.contains("not written"));
+
+    const auto entries = [&dir] {
+      return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    };
+    const QStringList before = entries();
+    panel.dry->setChecked(true);
+    panel.out->setText("dry.mp4");
+    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel.lastOutcome != MediaPanel::Running, 120000);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Done);
+    QVERIFY(panel.shown.film.dry);
+    QCOMPARE(entries(), before);
+    QVERIFY(sheet.WhatItSays().contains("\nvideo  not written\n"));
+  }
+
+  // A film that ffmpeg does not finish, or whose name is taken, leaves no file behind
+  // and settles refused with the engine's words.
+  void AFilmNotWrittenLeavesNothing_data() {
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("ffmpeg fails silently") << false << "ffmpeg exited 1 and wrote no film";
+    QTest::newRow("the name is taken") << true << "shots.mp4 exists already, and timelapse overwrites nothing";
+  }
+  void AFilmNotWrittenLeavesNothing() {
+    QFETCH(bool, taken);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    const QString shots = dir.filePath("shots");
+    QVERIFY(QDir(dir.path()).mkdir("shots"));
+    MediaWrite(shots + "/a.png", "png");
+    MediaWrite(shots + "/b.png", "png");
+    if (taken) MediaWrite(dir.filePath("shots.mp4"), "kept");
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(dir, QString(), 1, false).toUtf8());
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFrames(shots, reason));
+    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
+    // The engine's lines come before its last word.
+    QVERIFY2(panel.shown.filmRefusal.endsWith(refusal), qPrintable(panel.shown.filmRefusal));
+    QFile kept(dir.filePath("shots.mp4"));
+    QCOMPARE(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(), taken ? QByteArray("kept") : QByteArray());
+    QVERIFY(!QFileInfo::exists(dir.filePath("shots.mp4.timelapse.json")));
   }
 };
 

@@ -4,6 +4,7 @@
 #include "render/BlenderDoor.h"
 #include "render/BlenderState.h"
 #include "render/RenderPanel.h"
+#include "render/RenderSheet.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -462,6 +463,57 @@ class RenderPanelTest : public QObject {
              qPrintable(panel.shown.reason));
     QCOMPARE(panel.outcomeLine->text(), QString("stopped"));
     QVERIFY(panel.clockLine->text().startsWith("ended after "));
+  }
+
+  // A running render keeps its subject, and a refused second start neither stops its
+  // clock nor leaves a failure heading over its picture.
+  void ARunningRenderKeepsItsSubjectClockAndPicture() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanelWrite(dir.filePath("q.stl"), "solid q");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    RenderSheet sheet(nullptr);
+    connect(&panel, &RenderPanel::Changed, &sheet, [&] { sheet.Show(panel.shown); });
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    const QString subject = panel.shown.subject;
+    panel.viewBox->setCurrentIndex(1);
+    panel.widthBox->setValue(64);
+    panel.heightBox->setValue(48);
+    KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "3500");
+    QSignalSpy settled(&panel, &RenderPanel::Settled);
+    QVERIFY2(panel.StartRender(why), qPrintable(why));
+    const QString oneAtATime(
+        "One render runs at a time from this panel; Stop in the footer gives up on the one running.");
+
+    QVERIFY(!panel.chooseButton->isEnabled());
+    QCOMPARE(RenderPanelReason(panel, "RenderChooseFile"), oneAtATime);
+    QVERIFY(!panel.Choose(dir.filePath("q.stl"), why));
+    QCOMPARE(why, oneAtATime);
+    QCOMPARE(panel.shown.subject, subject);
+    QCOMPARE(panel.nameBox->text(), QString("p"));
+
+    QVERIFY(!panel.StartRender(why));
+    QCOMPARE(why, oneAtATime);
+    panel.Settle(3, why);
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(panel.outcomeLine->text(), oneAtATime);
+    QVERIFY(panel.shown.verdict.isEmpty());
+    QVERIFY(panel.shown.reason.isEmpty());
+    QTRY_COMPARE(panel.clockLine->text(), QString("Elapsed: 2 s"));
+    QVERIFY(panel.running.Alive());
+
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel.lastOutcome, 2);
+    QVERIFY(panel.shown.verdict.isEmpty());
+    QVERIFY(panel.shown.reason.isEmpty());
+    QVERIFY(panel.clockLine->text().startsWith("finished after "));
+    QVERIFY2(!sheet.said.contains("Not rendered"), qPrintable(sheet.said.join('|')));
+    QVERIFY(sheet.pictureShown);
+    QCOMPARE(sheet.said.value(2), QString("picture drawn: 64 x 48 px"));
+    QVERIFY(panel.chooseButton->isEnabled());
+    QVERIFY(RenderPanelReason(panel, "RenderChooseFile").startsWith("opens a file chooser"));
   }
 
   void AServerFailureOffersToRunLocally() {

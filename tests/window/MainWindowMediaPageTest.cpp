@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
-#include "media/MediaPage.h"
+#include "media/MediaSheet.h"
 #include "media/MediaPanel.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
@@ -16,7 +16,7 @@
 
 namespace {
 
-void MediaPageWrite(const QString& path, const QByteArray& bytes) {
+void MediaSheetWrite(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
   file.write(bytes);
@@ -32,7 +32,7 @@ class MainWindowMediaPageTest : public QObject {
 
   void OpeningAFileShowsItsFactsOnThePage() {
     QTemporaryDir dir;
-    MediaPageWrite(dir.filePath("field_take.wav"), "RIFF0000WAVE");
+    MediaSheetWrite(dir.filePath("field_take.wav"), "RIFF0000WAVE");
     MainWindow w;
     w.NobodyIsHere();
     QVERIFY(w.mediaSheet);
@@ -58,7 +58,7 @@ class MainWindowMediaPageTest : public QObject {
   void APictureShowsWhatItsHeaderStates() {
     QTemporaryDir dir;
     // A PNG signature and its image header: 640 by 480, 8 bits, RGBA (colour type 6).
-    MediaPageWrite(dir.filePath("plate.png"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
+    MediaSheetWrite(dir.filePath("plate.png"), QByteArray("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR"
                                                          "\x00\x00\x02\x80\x00\x00\x01\xe0\x08\x06\x00\x00\x00"
                                                          "\x00\x00\x00\x00",
                                                          33));
@@ -73,7 +73,7 @@ class MainWindowMediaPageTest : public QObject {
 
   void AFileTheReaderRefusesIsShownRefused() {
     QTemporaryDir dir;
-    MediaPageWrite(dir.filePath("notes.xyz"), "text");
+    MediaSheetWrite(dir.filePath("notes.xyz"), "text");
     MainWindow w;
     w.NobodyIsHere();
     w.OpenMediaFile(dir.filePath("notes.xyz"));
@@ -98,7 +98,7 @@ class MainWindowMediaPageTest : public QObject {
 
   void ALoudnessRunLandsOnThePage() {
     QTemporaryDir dir;
-    MediaPageWrite(dir.filePath("take.wav"), "RIFF0000WAVE");
+    MediaSheetWrite(dir.filePath("take.wav"), "RIFF0000WAVE");
     MainWindow w;
     w.NobodyIsHere();
     w.OpenMediaFile(dir.filePath("take.wav"));
@@ -123,9 +123,9 @@ class MainWindowMediaPageTest : public QObject {
   void ADryFilmLandsOnThePage() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("bench"));
-    MediaPageWrite(dir.filePath("bench/a.png"), "png");
-    MediaPageWrite(dir.filePath("bench/b.png"), "png");
-    MediaPageWrite(dir.filePath("bench/readme.txt"), "text");
+    MediaSheetWrite(dir.filePath("bench/a.png"), "png");
+    MediaSheetWrite(dir.filePath("bench/b.png"), "png");
+    MediaSheetWrite(dir.filePath("bench/readme.txt"), "text");
     MainWindow w;
     w.NobodyIsHere();
     QString why;

@@ -238,6 +238,7 @@ class MainWindowResultVideoTest : public QObject {
   // With cycles the spec is written beside the field and the engine's animate runs
   // there; a second export waits for it, and after it a new one starts.
   void cyclesExportRunsTheEngine() {
+    KeskTest::Env noFfmpeg("KESK_STANDIN_FFMPEG", "missing");
     QTemporaryDir folder;
     const QString path = folder.filePath("beam.stress.field.json");
     QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
@@ -265,9 +266,25 @@ class MainWindowResultVideoTest : public QObject {
 
     QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
     QTRY_COMPARE(ExportLineOf(window),
-                 QString("Frames  0  video  none: the stand-in engine draws no frames and encodes no video"));
+                 QString("Frames  12  video  none: ffmpeg not found, so the frames were drawn and no video was encoded"));
     QCOMPARE(window.lastMessage, ExportLineOf(window));
     QVERIFY(!window.lastWarning);
+  }
+
+  // An ffmpeg that fails leaves the engine's frames and no video, and says so.
+  void cyclesExportWithAFailingFfmpeg() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("beam.stress.field.json");
+    QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(folder, QString(), 1, false).toUtf8());
+    MainWindow window;
+    QVERIFY(OpenResultVideoField(window, path, 0));
+    QString reason;
+    QVERIFY(window.PickExportRenderer("cycles", reason));
+    QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
+    QTRY_COMPARE(ExportLineOf(window), QString("Frames  12  video  none: ffmpeg exited 1 and wrote no video"));
+    QVERIFY(!QFileInfo::exists(folder.filePath("beam-grow.mp4")));
+    QCOMPARE(QDir(folder.filePath("beam-grow.frames")).entryList(QDir::Files).size(), 12);
   }
 
   // A spec that cannot be written is refused with the file system's words.
@@ -349,6 +366,7 @@ class MainWindowResultVideoTest : public QObject {
 
   // A field file whose name begins with "-" still reaches the engine as a file.
   void dashedNameReachesTheEngineAsAFile() {
+    KeskTest::Env noFfmpeg("KESK_STANDIN_FFMPEG", "missing");
     QTemporaryDir folder;
     const QString path = folder.filePath("-beam.field.json");
     QVERIFY(WriteResultVideoField(path, {{"vonMisesMPa", ""}}));
@@ -359,7 +377,7 @@ class MainWindowResultVideoTest : public QObject {
     QVERIFY2(window.ExportResultVideo(reason), qPrintable(reason));
     QVERIFY(QFileInfo::exists(folder.filePath("-beam-grow.animatespec.json")));
     QTRY_COMPARE(ExportLineOf(window),
-                 QString("Frames  0  video  none: the stand-in engine draws no frames and encodes no video"));
+                 QString("Frames  12  video  none: ffmpeg not found, so the frames were drawn and no video was encoded"));
   }
 
   // A mode video takes its frequency from the study record the field names, when that

@@ -2,14 +2,14 @@
 // by level and channel by channel, with the settings and tools that shaped it, the
 // record it left and the command that ran.
 
-#include "media/MediaPage.h"
+#include "media/MediaSheet.h"
 
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
 
 #include <QFileInfo>
 
-void MediaPage::DrawLoudness(const MediaShown& shown) {
+void MediaSheet::DrawLoudness(const MediaShown& shown) {
   const MediaLoudness& l = shown.loudness;
   if (shown.loudnessRefusal.isEmpty() && !l.read) return;
   const QColor& light = SheetRows::kPlain;

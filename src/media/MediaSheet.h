@@ -7,8 +7,8 @@
 // answer that it draws no row for. It has no controls: the rows that carry a reason
 // take the keyboard focus, so that Tab and the model's hand reach them.
 //
-// The facts block is drawn here (MediaPage.cpp), the loudness block in
-// MediaPageLoudness.cpp and the film block in MediaPageFilm.cpp.
+// The facts block is drawn here (MediaSheet.cpp), the loudness block in
+// MediaSheetLoudness.cpp and the film block in MediaSheetFilm.cpp.
 
 #include "media/MediaPanel.h"
 
@@ -20,12 +20,12 @@
 class QLabel;
 class QVBoxLayout;
 
-class MediaPage : public QWidget {
+class MediaSheet : public QWidget {
   Q_OBJECT
 
  public:
-  explicit MediaPage(QWidget* parent);
-  ~MediaPage() override;
+  explicit MediaSheet(QWidget* parent);
+  ~MediaSheet() override;
 
   // Rebuilds every heading and row from the panel's state; nothing of it is kept.
   void Show(const MediaShown& shown);

@@ -3,7 +3,7 @@
 // changes hide, where the moments came from, and the video and record it wrote with
 // what a reader measured back from that video.
 
-#include "media/MediaPage.h"
+#include "media/MediaSheet.h"
 
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-void MediaPage::DrawFilm(const MediaShown& shown) {
+void MediaSheet::DrawFilm(const MediaShown& shown) {
   const MediaFilm& film = shown.film;
   if (shown.filmRefusal.isEmpty() && !film.read) return;
   const QColor& light = SheetRows::kPlain;
@@ -83,7 +83,7 @@ void MediaPage::DrawFilm(const MediaShown& shown) {
   DrawFilmWritten(film);
 }
 
-void MediaPage::DrawFilmWritten(const MediaFilm& film) {
+void MediaSheet::DrawFilmWritten(const MediaFilm& film) {
   const QColor& light = SheetRows::kPlain;
   const QColor& slate = SheetRows::kMuted;
   Row(QStringLiteral("video"), film.output.isEmpty() ? RecordFields::kNone : film.output, light);

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "media/MediaPage.h"
+#include "media/MediaSheet.h"
 #include "sheets/SheetRows.h"
 
 #include <QJsonDocument>
@@ -10,7 +10,7 @@
 namespace {
 
 // The media panel's state with the file chosen and the facts read from this answer.
-MediaShown MediaPageFactsOf(const QString& json) {
+MediaShown MediaSheetFactsOf(const QString& json) {
   MediaShown shown;
   shown.file = QStringLiteral("/clips/take.wav");
   shown.folder = QStringLiteral("/clips");
@@ -20,7 +20,7 @@ MediaShown MediaPageFactsOf(const QString& json) {
   return shown;
 }
 
-MediaShown MediaPageLoudnessOf(const QString& json) {
+MediaShown MediaSheetLoudnessOf(const QString& json) {
   MediaShown shown;
   QString why;
   if (!ReadMediaLoudness(QJsonDocument::fromJson(json.toUtf8()).object(), shown.loudness, why))
@@ -28,7 +28,7 @@ MediaShown MediaPageLoudnessOf(const QString& json) {
   return shown;
 }
 
-MediaShown MediaPageFilmOf(const QString& json) {
+MediaShown MediaSheetFilmOf(const QString& json) {
   MediaShown shown;
   shown.frames = QStringLiteral("/shots/bench");
   QString why;
@@ -37,7 +37,7 @@ MediaShown MediaPageFilmOf(const QString& json) {
   return shown;
 }
 
-QString MediaPageInk(const QLabel* cell) {
+QString MediaSheetInk(const QLabel* cell) {
   const QString style = cell->styleSheet();
   if (style.contains(SheetRows::kPlain.name())) return QStringLiteral("light");
   if (style.contains(SheetRows::kMuted.name())) return QStringLiteral("slate");
@@ -46,26 +46,26 @@ QString MediaPageInk(const QLabel* cell) {
 }
 
 // "value | colour" of the named row, or "absent".
-QString MediaPageRowSaid(const MediaPage& page, const QString& name) {
+QString MediaSheetRowSaid(const MediaSheet& page, const QString& name) {
   const QWidget* row = page.findChild<QWidget*>(name);
   if (!row) return QStringLiteral("absent");
   for (const QLabel* cell : row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
     if (cell->property("sheetCell").toString() == QLatin1String("value"))
-      return QStringLiteral("%1 | %2").arg(cell->text(), MediaPageInk(cell));
+      return QStringLiteral("%1 | %2").arg(cell->text(), MediaSheetInk(cell));
   }
   return QStringLiteral("no value cell");
 }
 
-QString MediaPageReasonOf(const MediaPage& page, const QString& name) {
+QString MediaSheetReasonOf(const MediaSheet& page, const QString& name) {
   const QWidget* row = page.findChild<QWidget*>(name);
   return row ? row->toolTip() : QStringLiteral("absent");
 }
 
-const QString kMediaPageBase = QStringLiteral(R"("file":"take.wav","sha256":"ab12","bytes":1024,"format":"wav")");
+const QString kMediaSheetBase = QStringLiteral(R"("file":"take.wav","sha256":"ab12","bytes":1024,"format":"wav")");
 
 }  // namespace
 
-class MediaPageTest : public QObject {
+class MediaSheetTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -86,7 +86,7 @@ class MediaPageTest : public QObject {
     QFETCH(QString, file);
     QFETCH(QString, refusal);
     QFETCH(QString, said);
-    MediaPage page(nullptr);
+    MediaSheet page(nullptr);
     QCOMPARE(page.WhatItSays(), QString());
     MediaShown shown;
     shown.file = file;
@@ -95,10 +95,10 @@ class MediaPageTest : public QObject {
     page.Show(shown);
     QCOMPARE(page.WhatItSays(), said);
     // Nothing was read, so nothing is listed as not shown either.
-    QCOMPARE(MediaPageRowSaid(page, "MediaFactsUnshown"), QString("absent"));
+    QCOMPARE(MediaSheetRowSaid(page, "MediaFactsUnshown"), QString("absent"));
     if (!refusal.isEmpty()) {
-      QCOMPARE(MediaPageRowSaid(page, "MediaFactsRefused"), "the media reader does not read .xyz files | slate");
-      QCOMPARE(MediaPageReasonOf(page, "MediaFactsRefused"), QString("Solver message."));
+      QCOMPARE(MediaSheetRowSaid(page, "MediaFactsRefused"), "the media reader does not read .xyz files | slate");
+      QCOMPARE(MediaSheetReasonOf(page, "MediaFactsRefused"), QString("Solver message."));
     }
   }
 
@@ -172,14 +172,14 @@ class MediaPageTest : public QObject {
     QFETCH(QString, members);
     QFETCH(QString, row);
     QFETCH(QString, expected);
-    MediaPage page(nullptr);
-    page.Show(MediaPageFactsOf(QStringLiteral("{%1,%2}").arg(kMediaPageBase, members)));
-    QCOMPARE(MediaPageRowSaid(page, row), expected);
+    MediaSheet page(nullptr);
+    page.Show(MediaSheetFactsOf(QStringLiteral("{%1,%2}").arg(kMediaSheetBase, members)));
+    QCOMPARE(MediaSheetRowSaid(page, row), expected);
   }
 
   void FactsReadInFull() {
-    MediaPage page(nullptr);
-    const MediaShown shown = MediaPageFactsOf(QStringLiteral(
+    MediaSheet page(nullptr);
+    const MediaShown shown = MediaSheetFactsOf(QStringLiteral(
         R"({"file":"part.stl","sha256":"ff00","bytes":684,"family":"mesh","format":"stl","triangles":12,
             "vertices":8,"watertight":true,"manifold":true,"boundingBox":"10 x 20 x 5 mm","units":"mm",
             "notMeasured":["no colour is stored in binary STL","the units are assumed"],"solid":"box"})"));
@@ -197,10 +197,10 @@ class MediaPageTest : public QObject {
                      "no colour is stored in binary STL\n"
                      "the units are assumed\n"
                      "Not Shown  solid"));
-    QCOMPARE(MediaPageRowSaid(page, "MediaNotMeasured2"), QString("the units are assumed | slate"));
-    QCOMPARE(MediaPageReasonOf(page, "MediaNotMeasured1"),
+    QCOMPARE(MediaSheetRowSaid(page, "MediaNotMeasured2"), QString("the units are assumed | slate"));
+    QCOMPARE(MediaSheetReasonOf(page, "MediaNotMeasured1"),
              QString("the engine's own sentence about a question it did not answer"));
-    QCOMPARE(MediaPageReasonOf(page, "MediaFactsUnshown"),
+    QCOMPARE(MediaSheetReasonOf(page, "MediaFactsUnshown"),
              QString("fields the answer carries that this page draws no row for, named rather than dropped; a "
                      "measurement the reader never sees looks like evidence and is not"));
 
@@ -251,8 +251,8 @@ class MediaPageTest : public QObject {
   void Loudness() {
     QFETCH(QString, json);
     QFETCH(QString, said);
-    MediaPage page(nullptr);
-    page.Show(MediaPageLoudnessOf(json));
+    MediaSheet page(nullptr);
+    page.Show(MediaSheetLoudnessOf(json));
     QCOMPARE(page.WhatItSays().section("\nLoudness\n", 1).prepend("Loudness\n"), said);
   }
 
@@ -294,14 +294,14 @@ class MediaPageTest : public QObject {
     QFETCH(QString, row);
     QFETCH(QString, expected);
     QFETCH(QString, reasonStart);
-    MediaPage page(nullptr);
-    page.Show(MediaPageLoudnessOf(json));
-    QCOMPARE(MediaPageRowSaid(page, row), expected);
-    QVERIFY2(MediaPageReasonOf(page, row).startsWith(reasonStart), qPrintable(MediaPageReasonOf(page, row)));
+    MediaSheet page(nullptr);
+    page.Show(MediaSheetLoudnessOf(json));
+    QCOMPARE(MediaSheetRowSaid(page, row), expected);
+    QVERIFY2(MediaSheetReasonOf(page, row).startsWith(reasonStart), qPrintable(MediaSheetReasonOf(page, row)));
   }
 
   void LoudnessRefusedOrAbsent() {
-    MediaPage page(nullptr);
+    MediaSheet page(nullptr);
     MediaShown shown;
     page.Show(shown);
     QVERIFY(!page.WhatItSays().contains("Loudness"));
@@ -309,8 +309,8 @@ class MediaPageTest : public QObject {
     page.Show(shown);
     QCOMPARE(page.WhatItSays(), QString("Media\nfile  none chosen\nLoudness\nLoudness not measured\n"
                                         "refused  ffmpeg was not found on this machine\nintegrated  -"));
-    QCOMPARE(MediaPageRowSaid(page, "MediaLoudnessNothing"), QString("- | slate"));
-    QCOMPARE(MediaPageRowSaid(page, "MediaLoudnessUnshown"), QString("absent"));
+    QCOMPARE(MediaSheetRowSaid(page, "MediaLoudnessNothing"), QString("- | slate"));
+    QCOMPARE(MediaSheetRowSaid(page, "MediaLoudnessUnshown"), QString("absent"));
   }
 
   void Film_data() {
@@ -371,8 +371,8 @@ class MediaPageTest : public QObject {
   void Film() {
     QFETCH(QString, json);
     QFETCH(QString, said);
-    MediaPage page(nullptr);
-    page.Show(MediaPageFilmOf(json));
+    MediaSheet page(nullptr);
+    page.Show(MediaSheetFilmOf(json));
     QCOMPARE(page.WhatItSays().section("\nFilm\n", 1).prepend("Film\n"), said);
   }
 
@@ -399,24 +399,24 @@ class MediaPageTest : public QObject {
     QFETCH(QString, json);
     QFETCH(QString, row);
     QFETCH(QString, expected);
-    MediaPage page(nullptr);
-    page.Show(MediaPageFilmOf(json));
-    QCOMPARE(MediaPageRowSaid(page, row), expected);
+    MediaSheet page(nullptr);
+    page.Show(MediaSheetFilmOf(json));
+    QCOMPARE(MediaSheetRowSaid(page, row), expected);
   }
 
   void FilmRefusedWithoutFrames() {
-    MediaPage page(nullptr);
+    MediaSheet page(nullptr);
     MediaShown shown;
     shown.filmRefusal = QStringLiteral("no directory of frames has been chosen");
     page.Show(shown);
     QCOMPARE(page.WhatItSays(), QString("Media\nfile  none chosen\nFilm\nframes from  -\nFilm not assembled\n"
                                         "refused  no directory of frames has been chosen"));
-    QCOMPARE(MediaPageRowSaid(page, "MediaFilmUnshown"), QString("absent"));
+    QCOMPARE(MediaSheetRowSaid(page, "MediaFilmUnshown"), QString("absent"));
   }
 
   void ReasonedRowsTakeTheFocus() {
-    MediaPage page(nullptr);
-    page.Show(MediaPageFactsOf(QStringLiteral(R"({%1,"family":"audio","seconds":2})").arg(kMediaPageBase)));
+    MediaSheet page(nullptr);
+    page.Show(MediaSheetFactsOf(QStringLiteral(R"({%1,"family":"audio","seconds":2})").arg(kMediaSheetBase)));
     page.show();
     QVERIFY(QTest::qWaitForWindowActive(&page));
     QString said;
@@ -429,5 +429,5 @@ class MediaPageTest : public QObject {
   }
 };
 
-KESK_TEST(MediaPageTest)
-#include "MediaPageTest.moc"
+KESK_TEST(MediaSheetTest)
+#include "MediaSheetTest.moc"

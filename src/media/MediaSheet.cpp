@@ -1,4 +1,4 @@
-#include "media/MediaPage.h"
+#include "media/MediaSheet.h"
 
 #include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
@@ -11,26 +11,26 @@ namespace {
 
 using RecordFields::kNone;
 
-const QColor& kMediaPageLight = SheetRows::kPlain;
-const QColor& kMediaPageSlate = SheetRows::kMuted;
-const QColor& kMediaPagePale = SheetRows::kPale;
+const QColor& kMediaSheetLight = SheetRows::kPlain;
+const QColor& kMediaSheetSlate = SheetRows::kMuted;
+const QColor& kMediaSheetPale = SheetRows::kPale;
 
-QString MediaPageYesNo(const MediaYesNo& flag) {
+QString MediaSheetYesNo(const MediaYesNo& flag) {
   if (!flag.known) return kNone;
   return flag.value ? QStringLiteral("yes") : QStringLiteral("no");
 }
 
-QString MediaPageOr(const QString& text) { return text.isEmpty() ? kNone : text; }
+QString MediaSheetOr(const QString& text) { return text.isEmpty() ? kNone : text; }
 
 // Pictures carry their bit depth per colour channel, which belongs on the colour row.
-bool MediaPagePictureFamily(const QString& family) {
+bool MediaSheetPictureFamily(const QString& family) {
   return family == QLatin1String("image") || family == QLatin1String("animation") ||
          family == QLatin1String("video");
 }
 
 }  // namespace
 
-MediaPage::MediaPage(QWidget* parent) : QWidget(parent) {
+MediaSheet::MediaSheet(QWidget* parent) : QWidget(parent) {
   const SheetRows::Page page = SheetRows::BuildPage(this, "MediaSheetInfo");
   host = page.body;
   rows = page.rows;
@@ -38,9 +38,9 @@ MediaPage::MediaPage(QWidget* parent) : QWidget(parent) {
   Clear();
 }
 
-MediaPage::~MediaPage() = default;
+MediaSheet::~MediaSheet() = default;
 
-void MediaPage::Show(const MediaShown& shown) {
+void MediaSheet::Show(const MediaShown& shown) {
   Clear();
   DrawFacts(shown);
   DrawLoudness(shown);
@@ -48,24 +48,24 @@ void MediaPage::Show(const MediaShown& shown) {
   rows->addStretch(1);
 }
 
-void MediaPage::Clear() {
+void MediaSheet::Clear() {
   said.clear();
   SheetRows::ClearRows(rows, info);
 }
 
-QString MediaPage::InfoLine() const { return info->text(); }
+QString MediaSheet::InfoLine() const { return info->text(); }
 
-QString MediaPage::WhatItSays() const { return said.join(QLatin1Char('\n')); }
+QString MediaSheet::WhatItSays() const { return said.join(QLatin1Char('\n')); }
 
-bool MediaPage::FocusControl(const QString& name, QString& reason) {
+bool MediaSheet::FocusControl(const QString& name, QString& reason) {
   return SheetRows::Reach(this, info, "row", "media sheet", name, reason);
 }
 
-QString MediaPage::Plural(qint64 n, const QString& one, const QString& many) {
+QString MediaSheet::Plural(qint64 n, const QString& one, const QString& many) {
   return QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? one : many);
 }
 
-QString MediaPage::PerChannel(const MediaChannels& channels, const QString& unit) {
+QString MediaSheet::PerChannel(const MediaChannels& channels, const QString& unit) {
   QStringList parts;
   for (qsizetype i = 0; i < channels.values.size(); ++i) {
     const bool silent = i < channels.silent.size() && channels.silent[i];
@@ -76,75 +76,75 @@ QString MediaPage::PerChannel(const MediaChannels& channels, const QString& unit
   return parts.join(QStringLiteral("   "));
 }
 
-void MediaPage::Heading(const QString& text) { SheetRows::Heading(rows, host, said, text, true); }
+void MediaSheet::Heading(const QString& text) { SheetRows::Heading(rows, host, said, text, true); }
 
-QLabel* MediaPage::Row(const QString& label, const QString& value, const QColor& colour) {
+QLabel* MediaSheet::Row(const QString& label, const QString& value, const QColor& colour) {
   return SheetRows::TwoCellRow(host, rows, said, label, value, colour, true);
 }
 
-QLabel* MediaPage::ReasonedRow(const QString& name, const QString& label, const QString& value,
+QLabel* MediaSheet::ReasonedRow(const QString& name, const QString& label, const QString& value,
                                const QString& reason, const QColor& colour) {
   QLabel* cell = Row(label, value, colour);
   SheetRows::MarkReasoned(cell, info, name, reason);
   return cell;
 }
 
-void MediaPage::Refusal(const QString& name, const QString& heading, const QString& text) {
+void MediaSheet::Refusal(const QString& name, const QString& heading, const QString& text) {
   Heading(heading);
-  ReasonedRow(name, QStringLiteral("refused"), text, QStringLiteral("Solver message."), kMediaPageSlate);
+  ReasonedRow(name, QStringLiteral("refused"), text, QStringLiteral("Solver message."), kMediaSheetSlate);
 }
 
-void MediaPage::Unshown(const QString& name, const QStringList& keys, const QString& what) {
+void MediaSheet::Unshown(const QString& name, const QStringList& keys, const QString& what) {
   if (keys.isEmpty()) {
     ReasonedRow(name, QStringLiteral("Not Shown"), QStringLiteral("nothing"),
-                QStringLiteral("every field this %1 carries has a row above").arg(what), kMediaPageLight);
+                QStringLiteral("every field this %1 carries has a row above").arg(what), kMediaSheetLight);
     return;
   }
   ReasonedRow(name, QStringLiteral("Not Shown"), keys.join(QStringLiteral(", ")),
               QStringLiteral("fields the %1 carries that this page draws no row for, named rather than dropped; a "
                              "measurement the reader never sees looks like evidence and is not")
                   .arg(what),
-              kMediaPagePale);
+              kMediaSheetPale);
 }
 
-void MediaPage::DrawFacts(const MediaShown& shown) {
+void MediaSheet::DrawFacts(const MediaShown& shown) {
   Heading(QStringLiteral("Media"));
   if (shown.file.isEmpty()) {
     ReasonedRow(QStringLiteral("MediaNothingChosen"), QStringLiteral("file"), QStringLiteral("none chosen"),
                 QStringLiteral("no file has been given to the media reader yet. That is not a file read and found "
                                "empty"),
-                kMediaPageSlate);
+                kMediaSheetSlate);
     return;
   }
   if (!shown.factsRefusal.isEmpty() || !shown.facts.read) {
-    Row(QStringLiteral("file"), QFileInfo(shown.file).fileName(), kMediaPageLight);
-    Row(QStringLiteral("folder"), shown.folder, kMediaPageSlate);
+    Row(QStringLiteral("file"), QFileInfo(shown.file).fileName(), kMediaSheetLight);
+    Row(QStringLiteral("folder"), shown.folder, kMediaSheetSlate);
   }
   if (!shown.factsRefusal.isEmpty()) {
     Refusal(QStringLiteral("MediaFactsRefused"), QStringLiteral("Format not read"), shown.factsRefusal);
     ReasonedRow(QStringLiteral("MediaFactsNothing"), QStringLiteral("measured"), QStringLiteral("nothing"),
                 QStringLiteral("the reader refused before it measured anything, so no field on this page is a "
                                "measurement of this file"),
-                kMediaPageSlate);
+                kMediaSheetSlate);
     return;
   }
   if (!shown.facts.read) {
     ReasonedRow(QStringLiteral("MediaFactsWaiting"), QStringLiteral("measured"), QStringLiteral("not yet"),
                 QStringLiteral("the media verb is a child process and has not answered about this file yet"),
-                kMediaPageSlate);
+                kMediaSheetSlate);
     return;
   }
   DrawFactsRead(shown);
 }
 
-void MediaPage::DrawFactsRead(const MediaShown& shown) {
+void MediaSheet::DrawFactsRead(const MediaShown& shown) {
   const MediaFacts& f = shown.facts;
   // The answer's own file text: what the reader says it read, not the panel's path.
   Row(QStringLiteral("file"), QStringLiteral("%1   %2   %3 B").arg(f.file, f.format, QString::number(f.bytes)),
-      kMediaPageLight);
-  Row(QStringLiteral("family"), f.family, kMediaPageLight);
-  Row(QStringLiteral("sha256"), f.sha256, kMediaPageSlate);
-  Row(QStringLiteral("folder"), shown.folder, kMediaPageSlate);
+      kMediaSheetLight);
+  Row(QStringLiteral("family"), f.family, kMediaSheetLight);
+  Row(QStringLiteral("sha256"), f.sha256, kMediaSheetSlate);
+  Row(QStringLiteral("folder"), shown.folder, kMediaSheetSlate);
 
   if (f.sizeKnown || f.displayedSizeKnown) {
     QString size = kNone;
@@ -159,19 +159,19 @@ void MediaPage::DrawFactsRead(const MediaShown& shown) {
     ReasonedRow(QStringLiteral("MediaSize"), QStringLiteral("size"), size,
                 QStringLiteral("read from the format's own header, and a frame larger than the canvas is why media "
                                "carries both sizes"),
-                f.sizeKnown ? kMediaPageLight : kMediaPageSlate);
+                f.sizeKnown ? kMediaSheetLight : kMediaSheetSlate);
   }
 
-  const bool picture = MediaPagePictureFamily(f.family);
+  const bool picture = MediaSheetPictureFamily(f.family);
   const QString bitDepth =
       f.bitDepth.known ? QStringLiteral("%1 bit").arg(QString::number(f.bitDepth.value)) : kNone;
   if (picture && (f.bitDepth.known || f.alpha.known || !f.colourProfile.isEmpty())) {
     ReasonedRow(QStringLiteral("MediaColour"), QStringLiteral("colour"),
                 QStringLiteral("%1   alpha %2   profile %3")
-                    .arg(bitDepth, MediaPageYesNo(f.alpha), MediaPageOr(f.colourProfile)),
+                    .arg(bitDepth, MediaSheetYesNo(f.alpha), MediaSheetOr(f.colourProfile)),
                 QStringLiteral("bits per channel. No colour is transformed here; the profile is what the file "
                                "declares and nothing was converted to it"),
-                kMediaPageLight);
+                kMediaSheetLight);
   }
 
   if (f.seconds.known) {
@@ -181,7 +181,7 @@ void MediaPage::DrawFactsRead(const MediaShown& shown) {
                 f.secondsEstimated ? QStringLiteral("estimated from the header rather than counted off the stream, "
                                                     "which media marks on the field itself")
                                    : QStringLiteral("counted from the container's own header, not from decoding"),
-                f.secondsEstimated ? kMediaPageSlate : kMediaPageLight);
+                f.secondsEstimated ? kMediaSheetSlate : kMediaSheetLight);
   }
 
   if (f.frames.known || f.frameRate.known || !f.videoCodec.isEmpty()) {
@@ -192,16 +192,16 @@ void MediaPage::DrawFactsRead(const MediaShown& shown) {
                  f.frameRate.known
                      ? QStringLiteral("%1 per second").arg(SheetRows::Trimmed(f.frameRate.value, 3))
                      : kNone,
-                 MediaPageOr(f.videoCodec)),
+                 MediaSheetOr(f.videoCodec)),
         QStringLiteral("read from the container's own header; nothing was decoded to produce these"),
-        kMediaPageLight);
+        kMediaSheetLight);
   }
 
   if (f.audioKnown || !f.audioCodec.isEmpty() || f.sampleRate.known) {
     QString sound = QStringLiteral("no track");
     if (!f.audioKnown || f.audio) {
       sound = QStringLiteral("%1   %2   %3   %4   %5")
-                  .arg(MediaPageOr(f.audioCodec),
+                  .arg(MediaSheetOr(f.audioCodec),
                        f.sampleRate.known ? QStringLiteral("%1 Hz").arg(QString::number(f.sampleRate.value)) : kNone,
                        f.channels.known ? Plural(f.channels.value, QStringLiteral("channel"), QStringLiteral("channels"))
                                         : kNone,
@@ -212,27 +212,27 @@ void MediaPage::DrawFactsRead(const MediaShown& shown) {
     ReasonedRow(QStringLiteral("MediaSound"), QStringLiteral("sound"), sound,
                 QStringLiteral("read from the container's own header; nothing was decoded for these. Bit depth here is "
                                "bits per sample, not a picture's bits per channel"),
-                kMediaPageLight);
+                kMediaSheetLight);
   }
 
   if (f.family == QLatin1String("audio") || (f.audioKnown && f.audio)) {
     ReasonedRow(QStringLiteral("MediaLoudnessField"), QStringLiteral("loudness"),
                 QStringLiteral("%1   true peak %2   by %3")
                     .arg(MediaPanel::Level(f.integratedLufs, QStringLiteral("LUFS")),
-                         MediaPanel::Level(f.truePeakDbfs, QStringLiteral("dBFS")), MediaPageOr(f.loudnessBy)),
+                         MediaPanel::Level(f.truePeakDbfs, QStringLiteral("dBFS")), MediaSheetOr(f.loudnessBy)),
                 f.integratedLufs.known
                     ? QStringLiteral("measured from decoded samples by the engine named on this row")
                     : QStringLiteral("opening a media file reads headers only. Only Measure Loudness on the Media "
                                      "panel fills these"),
-                f.integratedLufs.known ? kMediaPageLight : kMediaPageSlate);
+                f.integratedLufs.known ? kMediaSheetLight : kMediaSheetSlate);
   }
 
   if (f.triangles.known || f.vertices.known) {
-    QColor ink = kMediaPageLight;
+    QColor ink = kMediaSheetLight;
     if (f.watertight.known && !f.watertight.value) {
-      ink = kMediaPageSlate;
+      ink = kMediaSheetSlate;
     } else if (f.manifold.known && !f.manifold.value) {
-      ink = kMediaPageSlate;
+      ink = kMediaSheetSlate;
     }
     ReasonedRow(
         QStringLiteral("MediaMesh"), QStringLiteral("mesh"),
@@ -240,25 +240,25 @@ void MediaPage::DrawFactsRead(const MediaShown& shown) {
             .arg(f.triangles.known ? Plural(f.triangles.value, QStringLiteral("triangle"), QStringLiteral("triangles"))
                                    : kNone,
                  f.vertices.known ? Plural(f.vertices.value, QStringLiteral("point"), QStringLiteral("points")) : kNone,
-                 MediaPageYesNo(f.watertight), MediaPageYesNo(f.manifold)),
+                 MediaSheetYesNo(f.watertight), MediaSheetYesNo(f.manifold)),
         QStringLiteral("the edge walk media runs below two million triangles; past that the counts stand and the "
                        "topology is not claimed"),
         ink);
   }
 
-  if (!f.boundingBox.isEmpty()) Row(QStringLiteral("box"), f.boundingBox, kMediaPageLight);
-  if (!f.units.isEmpty()) Row(QStringLiteral("units"), f.units, kMediaPageLight);
+  if (!f.boundingBox.isEmpty()) Row(QStringLiteral("box"), f.boundingBox, kMediaSheetLight);
+  if (!f.units.isEmpty()) Row(QStringLiteral("units"), f.units, kMediaSheetLight);
 
   if (f.notMeasured.isEmpty()) {
     ReasonedRow(QStringLiteral("MediaNotMeasured"), QStringLiteral("Not measured"), QStringLiteral("nothing"),
                 QStringLiteral("the reader answered and its notMeasured list was empty, which is not a file nobody "
                                "checked"),
-                kMediaPageLight);
+                kMediaSheetLight);
   } else {
-    Row(QStringLiteral("Not measured"), QString::number(f.notMeasured.size()), kMediaPagePale);
+    Row(QStringLiteral("Not measured"), QString::number(f.notMeasured.size()), kMediaSheetPale);
     for (qsizetype i = 0; i < f.notMeasured.size(); ++i) {
       ReasonedRow(QStringLiteral("MediaNotMeasured%1").arg(i + 1), QString(), f.notMeasured[i],
-                  QStringLiteral("the engine's own sentence about a question it did not answer"), kMediaPageSlate);
+                  QStringLiteral("the engine's own sentence about a question it did not answer"), kMediaSheetSlate);
     }
   }
 
