@@ -67,7 +67,6 @@ class FirstRunPageTest : public QObject {
 
   void theDoctorRunsOnceAndFillsTheSystemRows() {
     // The doctor names an ffmpeg it finds on the PATH; this one finds none.
-    KeskTest::Env noFfmpeg("KESK_STANDIN_FFMPEG", "missing");
     FirstRunPage page(nullptr);
     page.Ask();
     page.Ask();
