@@ -2,16 +2,24 @@
 
 #include "assist/AiModelsPage.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "common/Style.h"
+#include "settings/PreferencesWindowKit.h"
+#include "viewport/Navigation.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -20,13 +28,29 @@ namespace {
 
 const QColor kPreferencesMuted(0x8a, 0x8f, 0x98);
 const QString kNoWindowToSetOn = QStringLiteral("No window to set it on.");
+const QString kNotBuiltYet = QStringLiteral("%1 is not built in this window yet");
+const QString kPreferencesFilter = QStringLiteral("Preferences (*.ini)");
 
-// The pages this window builds, by id, with their titles, in list order.
-struct PreferencesPageName {
-  const char* id;
-  const char* title;
-};
-constexpr PreferencesPageName kPreferencesPages[] = {{"keyboard", "Keyboard"}, {"ai models", "AI Models"}};
+const QStringList& Titles() {
+  static const QStringList titles{QStringLiteral("General"),   QStringLiteral("Units"),
+                                  QStringLiteral("Graphics"),  QStringLiteral("Simulation"),
+                                  QStringLiteral("Network"),   QStringLiteral("AI Models"),
+                                  QStringLiteral("Keyboard"),  QStringLiteral("Language")};
+  return titles;
+}
+
+// Sections that had pages of their own once, and the pages that hold them now.
+const QHash<QString, QString>& kWas() {
+  static const QHash<QString, QString> was{
+      {QStringLiteral("navigation"), QStringLiteral("general")},
+      {QStringLiteral("files"), QStringLiteral("general")},
+      {QStringLiteral("display"), QStringLiteral("graphics")},
+      {QStringLiteral("engines"), QStringLiteral("simulation")},
+      {QStringLiteral("my server"), QStringLiteral("network")},
+      {QStringLiteral("models"), QStringLiteral("ai models")},
+  };
+  return was;
+}
 
 PreferencesWindow::KeyRowSource& PreferencesKeyRows() {
   static PreferencesWindow::KeyRowSource rows;
@@ -38,7 +62,7 @@ PreferencesWindow::KeySetter& PreferencesKeySetter() {
   return setter;
 }
 
-std::function<void()>& PreferencesSetupOpener() {
+std::function<void()>& SetupOpener() {
   static std::function<void()> opener;
   return opener;
 }
@@ -48,41 +72,227 @@ QPointer<PreferencesWindow>& LivingPreferencesWindow() {
   return living;
 }
 
+void PreferencesWarn(QWidget* parent, const QString& title, const QString& reason) {
+  QMessageBox box(QMessageBox::Warning, title, reason, QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
+}
+
 }  // namespace
 
 PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Preferences"));
-  // Room for the AI Models page's table of model sizes without squeezing its columns.
-  resize(980, 760);
-  auto* outer = new QHBoxLayout(this);
+  HandId(this, QStringLiteral("preferences"));
+  resize(1000, 700);
+
+  auto* outer = new QVBoxLayout(this);
+  outer->setContentsMargins(0, 0, 0, 0);
+  outer->setSpacing(0);
+  auto* body = new QHBoxLayout;
+  body->setContentsMargins(0, 0, 0, 0);
+  body->setSpacing(0);
+  outer->addLayout(body, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->setContentsMargins(12, 8, 12, 10);
+  outer->addLayout(buttons, 0);
+
+  auto* manage = new QPushButton(QStringLiteral("Manage"), this);
+  HandId(manage, QStringLiteral("preferences.manage"));
+  auto* menu = new QMenu(manage);
+  menu->setToolTipsVisible(true);
+  QAction* exporting = menu->addAction(QStringLiteral("Export Preferences..."));
+  HandId(exporting, QStringLiteral("preferences.export"));
+  QAction* importing = menu->addAction(QStringLiteral("Import Preferences..."));
+  HandId(importing, QStringLiteral("preferences.import"));
+  menu->addSeparator();
+  QAction* resetAll = menu->addAction(QStringLiteral("Reset All to Defaults"));
+  HandId(resetAll, QStringLiteral("preferences.reset-all"));
+  resetAll->setToolTip(QStringLiteral("Resets every page except AI Models."));
+  manage->setMenu(menu);
+  connect(exporting, &QAction::triggered, this, [this] { ExportChosen(); });
+  connect(importing, &QAction::triggered, this, [this] { ImportChosen(); });
+  connect(resetAll, &QAction::triggered, this, [this] { ResetEverything(); });
+  buttons->addWidget(manage);
+  buttons->addStretch(1);
+  auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+  HandId(cancel, QStringLiteral("preferences.cancel"));
+  connect(cancel, &QPushButton::clicked, this, [this] { PressCancel(); });
+  buttons->addWidget(cancel);
+  auto* ok = new QPushButton(QStringLiteral("OK"), this);
+  ok->setDefault(true);
+  HandId(ok, QStringLiteral("preferences.close"));
+  ok->setProperty("handIdAlso", QStringLiteral("preferences.ok"));
+  connect(ok, &QPushButton::clicked, this, [this] { PressOk(); });
+  buttons->addWidget(ok);
+
+  auto* escape = new QShortcut(QKeySequence::Cancel, this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, [this] { PressCancel(); });
+
+  auto* search = new QLineEdit(this);
+  search->setPlaceholderText(QStringLiteral("Search all settings"));
+  search->setClearButtonEnabled(true);
+  HandId(search, QStringLiteral("preferences.search"));
+  search->setFixedWidth(172);
+
   pageList = new QListWidget(this);
   HandId(pageList, QStringLiteral("preferences.pages"));
-  pageList->setFixedWidth(180);
+  pageList->setFixedWidth(172);
+  pageList->setStyleSheet(QStringLiteral("QListWidget { background: %1; border: 0; padding-top: 8px; }"
+                                         "QListWidget::item { height: 26px; padding-left: 12px; }")
+                              .arg(QColor(0x24, 0x24, 0x24).name()));
+  pageList->addItems(Titles());
+
   pageStack = new QStackedWidget(this);
-  for (const PreferencesPageName& page : kPreferencesPages) {
-    pageList->addItem(QString::fromLatin1(page.title));
+  for (const QString& id : PageIds()) {
     auto* scroll = new QScrollArea(pageStack);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(QLatin1String(page.id) == QLatin1String("ai models") ? BuildAiModels() : BuildKeyboard());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidget(Build(id));
     pageStack->addWidget(scroll);
   }
-  outer->addWidget(pageList);
-  outer->addWidget(pageStack, 1);
-  connect(pageList, &QListWidget::currentRowChanged, pageStack, &QStackedWidget::setCurrentIndex);
-  connect(pageList, &QListWidget::currentRowChanged, this, [this] { TurnedTo(); });
+
+  auto* left = new QVBoxLayout;
+  left->setContentsMargins(0, 8, 0, 0);
+  left->setSpacing(4);
+  left->addWidget(search, 0);
+  left->addWidget(pageList, 1);
+  body->addLayout(left, 0);
+  body->addWidget(pageStack, 1);
+
+  connect(pageList, &QListWidget::currentRowChanged, this, [this](int row) {
+    pageStack->setCurrentIndex(row);
+    TurnedTo();
+  });
   pageList->setCurrentRow(0);
+
+  connect(Navigation::The(), &Navigation::Changed, this, [this] {
+    if (!rebuilding) Rebuild(QStringLiteral("navigation"));
+  });
 }
 
 PreferencesWindow::~PreferencesWindow() = default;
 
 PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString& page) {
   QPointer<PreferencesWindow>& living = LivingPreferencesWindow();
-  if (!living) living = new PreferencesWindow(parent);
+  if (!living) {
+    living = new PreferencesWindow(parent);
+    // Closing only hides it, so that it opens again at once with its pages.
+    living->setAttribute(Qt::WA_DeleteOnClose, false);
+  }
   living->show();
   living->raise();
   living->activateWindow();
   if (!page.isEmpty()) living->ShowPage(page);
   return living;
+}
+
+QStringList PreferencesWindow::PageIds() {
+  QStringList ids;
+  for (const QString& title : Titles()) ids << title.toLower();
+  return ids;
+}
+
+QString PreferencesWindow::PageOf(const QString& name) {
+  const QString lower = name.toLower();
+  return kWas().value(lower, lower);
+}
+
+QWidget* PreferencesWindow::Build(const QString& pageId) {
+  if (pageId == QLatin1String("general")) {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(BuildNavigation());
+    layout->addWidget(BuildFiles());
+    layout->addStretch(1);
+    return page;
+  }
+  if (pageId == QLatin1String("ai models")) return BuildModels();
+  if (pageId == QLatin1String("keyboard")) return BuildKeyboard();
+  const int at = PageIds().indexOf(pageId);
+  return NotBuilt(at < 0 ? pageId : Titles().at(at));
+}
+
+QWidget* PreferencesWindow::NotBuilt(const QString& title) {
+  PreferencesWindowKit::PageMade made = PreferencesWindowKit::StartPage(title, QString());
+  UnderRow(made.form, kNotBuiltYet.arg(title), true);
+  made.layout->addStretch(1);
+  return made.page;
+}
+
+bool PreferencesWindow::ShowPage(const QString& name) {
+  const int index = PageIds().indexOf(PageOf(name));
+  if (index < 0) return false;
+  if (index == pageList->currentRow()) {
+    // Setting the row it is on already emits no change; turning to it still counts.
+    TurnedTo();
+  } else {
+    pageList->setCurrentRow(index);
+  }
+  return true;
+}
+
+QString PreferencesWindow::PageNow() const {
+  return pageList ? PageIds().value(pageList->currentRow()) : QString();
+}
+
+void PreferencesWindow::Rebuild(const QString& name) {
+  const QString id = PageOf(name);
+  const int index = PageIds().indexOf(id);
+  if (index < 0) return;
+  auto* area = qobject_cast<QScrollArea*>(pageStack->widget(index));
+  if (!area) return;
+  rebuilding = true;
+  QWidget* old = area->takeWidget();
+  if (id == QLatin1String("simulation")) {
+    doctorDone = false;
+    simulationPage = nullptr;
+    doctorStatus = nullptr;
+  }
+  area->setWidget(Build(id));
+  // The rebuild is usually started by a control on the old page, whose handler is
+  // still running: the page goes from the event loop, and the hand no longer finds it.
+  if (old) {
+    DropHandIds(old);
+    old->deleteLater();
+  }
+  rebuilding = false;
+}
+
+void PreferencesWindow::RebuildAll() {
+  for (const QString& id : PageIds()) Rebuild(id);
+}
+
+void PreferencesWindow::PressOk() { close(); }
+
+void PreferencesWindow::PressCancel() { close(); }
+
+void PreferencesWindow::ExportChosen() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Export Preferences"), QDir::home().filePath(QStringLiteral("kesk-preferences.ini")),
+      kPreferencesFilter, nullptr, QFileDialog::DontUseNativeDialog);
+  if (path.isEmpty()) return;
+  QString reason;
+  if (!Preferences::The()->ExportTo(path, reason)) PreferencesWarn(this, QStringLiteral("Export Preferences"), reason);
+}
+
+void PreferencesWindow::ImportChosen() {
+  const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Import Preferences"), QDir::homePath(),
+                                                    kPreferencesFilter, nullptr, QFileDialog::DontUseNativeDialog);
+  if (path.isEmpty()) return;
+  QString reason;
+  if (!Preferences::The()->ImportFrom(path, reason)) {
+    PreferencesWarn(this, QStringLiteral("Import Preferences"), reason);
+    return;
+  }
+  RebuildAll();
+}
+
+void PreferencesWindow::ResetEverything() {
+  Preferences::The()->ResetAll();
+  RebuildAll();
 }
 
 void PreferencesWindow::SetKeyboardSource(KeyRowSource rows, KeySetter setter) {
@@ -96,29 +306,11 @@ QString PreferencesWindow::SetShortcutForCheck(const QString& id, const QKeySequ
   return setter(id, keys);
 }
 
-void PreferencesWindow::SetSetupOpener(std::function<void()> opener) { PreferencesSetupOpener() = std::move(opener); }
+void PreferencesWindow::SetSetupOpener(std::function<void()> opener) { SetupOpener() = std::move(opener); }
 
 void PreferencesWindow::AskSetup() {
-  if (const std::function<void()>& opener = PreferencesSetupOpener()) opener();
+  if (const std::function<void()>& opener = SetupOpener()) opener();
   emit SetupWanted();
-}
-
-bool PreferencesWindow::ShowPage(const QString& page) {
-  const QString id = page.toLower();
-  for (int i = 0; i < int(std::size(kPreferencesPages)); ++i) {
-    if (id != QLatin1String(kPreferencesPages[i].id)) continue;
-    pageList->setCurrentRow(i);
-    // Turning to the page it is on already still counts as turning to it.
-    TurnedTo();
-    return true;
-  }
-  return false;
-}
-
-QString PreferencesWindow::PageNow() const {
-  const int row = pageList ? pageList->currentRow() : -1;
-  if (row < 0 || row >= int(std::size(kPreferencesPages))) return QString();
-  return QString::fromLatin1(kPreferencesPages[row].id);
 }
 
 QWidget* PreferencesWindow::BuildKeyboard() {
@@ -218,7 +410,7 @@ QStringList PreferencesWindow::KeyboardSaid() const {
   return said;
 }
 
-QWidget* PreferencesWindow::BuildAiModels() {
+QWidget* PreferencesWindow::BuildModels() {
   auto* page = new QWidget;
   auto* layout = new QVBoxLayout(page);
   auto* title = new QLabel(QStringLiteral("AI Models"), page);

@@ -1,20 +1,25 @@
 #pragma once
 
-// The preferences window as far as the main window hands it work: the Keyboard page,
-// which lists the window's commands and sets their shortcuts through the two callbacks
-// the main window gives it, the AI Models page, and the opener of the AI setup. The
-// callbacks are kept for the whole process, so a window made later finds them.
+// The preferences window: a list of eight pages beside the pages themselves, a search
+// box above the list and Manage, Cancel and OK below. Every control writes its
+// preference the moment it changes; the window never writes on OK. The Keyboard page
+// lists the window's commands and sets their shortcuts through the two callbacks the
+// main window gives it; those callbacks and the opener of the AI setup are kept for the
+// whole process, so a window made later finds them.
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
 
 class AiModelsPage;
+class QFormLayout;
 class QLabel;
 class QKeySequenceEdit;
 class QLineEdit;
@@ -48,32 +53,63 @@ class PreferencesWindow : public QWidget {
   static QString SetShortcutForCheck(const QString& id, const QKeySequence& keys);
   static void SetSetupOpener(std::function<void()> opener);
 
+  // The page ids in list order: each title in lower case.
+  static QStringList PageIds();
+  // The page id for a page name in any letter case, former section names included.
+  static QString PageOf(const QString& name);
+  // A line under a row of a form, spanning both columns; a reason line says why the
+  // row above is greyed. Pages hosted from other folders use it too.
+  static QLabel* UnderRow(QFormLayout* form, const QString& text, bool isReason);
+
   // The AI setup control: runs the opener when there is one, then says so.
   void AskSetup();
   // The Keyboard page's rows in view: "command\tmenu\tshortcut".
   QStringList KeyboardSaid() const;
   // The page now in front, by its id ("keyboard").
   QString PageNow() const;
-  bool ShowPage(const QString& page);
+  // Turns to the named page; false when no page has that name.
+  bool ShowPage(const QString& name);
+  // Builds the named page again from the store in place of the old one.
+  void Rebuild(const QString& name);
+  // A new page for the id, without a parent: the caller owns it.
+  QWidget* Build(const QString& pageId);
+  void PressOk();
+  void PressCancel();
 
  signals:
   void SetupWanted();
 
- private:
-  QWidget* BuildKeyboard();
-  QWidget* BuildAiModels();
-  void TurnedTo();
-  void FillKeyboard();
-  void ApplyKeys(const QKeySequence& keys);
-
-  QListWidget* pageList = nullptr;
-  QStackedWidget* pageStack = nullptr;
-  QTreeWidget* keyboardTree = nullptr;
-  QLabel* keyboardNote = nullptr;
-  QLineEdit* keyboardSearch = nullptr;
-  QKeySequenceEdit* keyboardKeys = nullptr;
-
  public:
   // The AI Models page's body.
   QPointer<AiModelsPage> aiModels;
+  QHash<QString, QVariant> valueSnapshot;
+  QHash<QString, QKeySequence> shortcutSnapshot;
+  QTreeWidget* keyboardTree = nullptr;
+  QLabel* keyboardNote = nullptr;
+  QListWidget* pageList = nullptr;
+  QStackedWidget* pageStack = nullptr;
+  QWidget* simulationPage = nullptr;
+  QLabel* doctorStatus = nullptr;
+  bool doctorDone = false;
+  qint32 doctorAsks = 0;
+  // Up while a page is rebuilt and while the Navigation section changes the style
+  // itself: a navigation change then leaves the General page alone.
+  bool rebuilding = false;
+
+ private:
+  QWidget* BuildNavigation();
+  QWidget* BuildFiles();
+  QWidget* BuildKeyboard();
+  QWidget* BuildModels();
+  QWidget* NotBuilt(const QString& title);
+  void TurnedTo();
+  void FillKeyboard();
+  void ApplyKeys(const QKeySequence& keys);
+  void RebuildAll();
+  void ExportChosen();
+  void ImportChosen();
+  void ResetEverything();
+
+  QLineEdit* keyboardSearch = nullptr;
+  QKeySequenceEdit* keyboardKeys = nullptr;
 };

@@ -42,9 +42,10 @@ T* KeyboardControl(PreferencesWindow& window, const char* id) {
 }
 
 QLabel* KeyboardNote(PreferencesWindow& window) {
-  // The note is the one word-wrapped plain label under the key row.
+  // The note is the one word-wrapped plain label under the key row, on the Keyboard page.
   QLabel* note = nullptr;
-  for (QLabel* label : window.findChildren<QLabel*>())
+  QWidget* page = KeyboardControl<QTreeWidget>(window, "preferences.keyboard.rows")->parentWidget();
+  for (QLabel* label : page->findChildren<QLabel*>())
     if (label->textFormat() == Qt::PlainText && label->wordWrap()) note = label;
   return note;
 }

@@ -1,0 +1,103 @@
+#include "common/HandId.h"
+#include "common/Preferences.h"
+#include "common/Style.h"
+#include "settings/PreferencesWindow.h"
+#include "settings/PreferencesWindowKit.h"
+#include "viewport/Navigation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString NavigationAsTheStyle(const NavPreset& preset) {
+  return QStringLiteral("As the style (%1)").arg(preset.zoomAtCursor ? QStringLiteral("on") : QStringLiteral("off"));
+}
+
+}  // namespace
+
+QString PreferencesWindowKit::MouseLines(const NavPreset& preset) {
+  QStringList kept;
+  for (const QString& line : Describe(preset, QString()).split(QLatin1Char('\n')))
+    if (!line.endsWith(QLatin1String("convention"))) kept << line;
+  return kept.join(QLatin1Char('\n'));
+}
+
+QWidget* PreferencesWindow::BuildNavigation() {
+  using namespace PreferencesWindowKit;
+  Preferences* store = Preferences::The();
+  Navigation* navigation = Navigation::The();
+  PageMade made = StartPage(QStringLiteral("Navigation"), QString());
+
+  auto* style = new QComboBox;
+  HandId(style, QStringLiteral("preferences.navigation.style"));
+  for (const NavPreset& preset : Navigation::Presets()) {
+    style->addItem(preset.label, preset.id);
+    if (preset.id == navigation->Current()) style->setCurrentIndex(style->count() - 1);
+  }
+  Row(made.form, QStringLiteral("Navigation style"), style, QString());
+
+  auto* buttons = new QLabel(MouseLines(navigation->Now()));
+  buttons->setTextFormat(Qt::PlainText);
+  buttons->setWordWrap(false);
+  buttons->setStyleSheet(Style::Ink(QColor(138, 143, 152), false));
+  buttons->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Row(made.form, QStringLiteral("Buttons"), buttons, QString());
+
+  auto* zoomAt = new QComboBox;
+  HandId(zoomAt, QStringLiteral("preferences.navigation.zoom-at-cursor"));
+  zoomAt->addItem(NavigationAsTheStyle(navigation->Now()), QStringLiteral("style"));
+  zoomAt->addItem(QStringLiteral("On"), QStringLiteral("on"));
+  zoomAt->addItem(QStringLiteral("Off"), QStringLiteral("off"));
+  zoomAt->setCurrentIndex(std::max(0, zoomAt->findData(store->ZoomAtCursorChoice())));
+  Row(made.form, QStringLiteral("Zoom at cursor"), zoomAt, QString());
+
+  auto* invert = new QCheckBox(QStringLiteral("Reverse the wheel"));
+  HandId(invert, QStringLiteral("preferences.navigation.invert-zoom"));
+  invert->setToolTip(QStringLiteral("A pinch is not inverted: fingers apart always bring the part closer."));
+  invert->setChecked(store->InvertZoom());
+  Row(made.form, QStringLiteral("Invert zoom"), invert, QString());
+
+  auto* speed = new QDoubleSpinBox;
+  HandId(speed, QStringLiteral("preferences.navigation.zoom-speed"));
+  speed->setRange(0.25, 4.0);
+  speed->setSingleStep(0.25);
+  speed->setDecimals(2);
+  speed->setSuffix(QStringLiteral(" x"));
+  speed->setToolTip(QStringLiteral("1.00 x changes the distance by 15 per cent per wheel notch."));
+  speed->setValue(store->ZoomSpeed());
+  Row(made.form, QStringLiteral("Zoom speed"), speed, QString());
+
+  QPushButton* reset = ResetButton(made, QStringLiteral("navigation"), QString());
+  HandId(reset, QStringLiteral("preferences.navigation.reset"));
+
+  // The values are in place; only now do the handlers listen, so building writes nothing.
+  connect(style, &QComboBox::currentIndexChanged, this, [this, style, buttons, zoomAt] {
+    // The style changed here must not rebuild the page that holds the list.
+    rebuilding = true;
+    QString ignored;
+    Navigation::The()->Use(style->currentData().toString(), ignored);
+    rebuilding = false;
+    const NavPreset& now = Navigation::The()->Now();
+    buttons->setText(MouseLines(now));
+    zoomAt->setItemText(0, NavigationAsTheStyle(now));
+  });
+  connect(zoomAt, &QComboBox::currentIndexChanged, this,
+          [zoomAt] { Preferences::The()->SetZoomAtCursorChoice(zoomAt->currentData().toString()); });
+  connect(invert, &QCheckBox::toggled, this, [](bool on) { Preferences::The()->SetInvertZoom(on); });
+  connect(speed, &QDoubleSpinBox::valueChanged, this,
+          [](double value) { Preferences::The()->SetZoomSpeed(float(value)); });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    Preferences::The()->Reset(QStringLiteral("navigation"));
+    rebuilding = true;
+    QString ignored;
+    Navigation::The()->Use(QStringLiteral("kesk"), ignored);
+    rebuilding = false;
+    Rebuild(QStringLiteral("navigation"));
+  });
+  return made.page;
+}

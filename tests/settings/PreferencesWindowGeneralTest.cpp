@@ -1,0 +1,308 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "settings/PreferencesWindow.h"
+#include "settings/PreferencesWindowKit.h"
+#include "viewport/Navigation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+template <typename T>
+T* GeneralControl(QWidget& window, const QString& id) {
+  for (T* control : window.findChildren<T*>())
+    if (KeskTest::HandIdOf(control) == id) return control;
+  return nullptr;
+}
+
+QWidget* GeneralPage(PreferencesWindow& window) {
+  return qobject_cast<QScrollArea*>(window.pageStack->widget(0))->widget();
+}
+
+// The reason line under the project folder row: the first reason line of the page.
+QLabel* GeneralFolderReason(PreferencesWindow& window) {
+  for (QLabel* label : GeneralPage(window)->findChildren<QLabel*>())
+    if (label->property("prefReason").toBool()) return label;
+  return nullptr;
+}
+
+QLabel* GeneralButtonsLine(PreferencesWindow& window) {
+  auto* style = GeneralControl<QComboBox>(window, "preferences.navigation.style");
+  for (QLabel* label : style->parentWidget()->findChildren<QLabel*>())
+    if (label->property("prefLabel").toString() == QLatin1String("Buttons")) return label;
+  return nullptr;
+}
+
+void GeneralType(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  emit edit->editingFinished();
+}
+
+// Takes the URLs the desktop would open.
+class GeneralOpener : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<QUrl> opened;
+  QStringList existed;
+
+ public slots:
+  void Open(const QUrl& url) {
+    opened << url;
+    existed << (QFileInfo(url.toLocalFile()).isDir() ? "there" : "missing");
+  }
+};
+
+}  // namespace
+
+class PreferencesWindowGeneralTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Preferences::The()->ResetAll();
+    Preferences::The()->ClearRecent();
+    QString ignored;
+    Navigation::The()->Use(QStringLiteral("kesk"), ignored);
+  }
+
+  void buildingTheWindowWritesNothing() {
+    Preferences* store = Preferences::The();
+    store->SetAutosave(false);
+    store->SetAutosaveMinutes(25);
+    store->SetZoomAtCursorChoice(QStringLiteral("off"));
+    store->SetZoomSpeed(2.5f);
+    store->SetRecentCount(7);
+    QVERIFY(QDir::home().mkpath("Work"));
+    store->SetProjectFolder(QDir::home().filePath("Work"));
+    QString ignored;
+    Navigation::The()->Use(QStringLiteral("blender"), ignored);
+    QSignalSpy changed(store, &Preferences::Changed);
+    QSignalSpy styled(Navigation::The(), &Navigation::Changed);
+    PreferencesWindow window(nullptr);
+    window.Rebuild(QStringLiteral("general"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(styled.count(), 0);
+    QCOMPARE(GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes")->value(), 25);
+    QCOMPARE(GeneralControl<QDoubleSpinBox>(window, "preferences.navigation.zoom-speed")->value(), 2.5);
+    QCOMPARE(GeneralControl<QComboBox>(window, "preferences.navigation.style")->currentData().toString(),
+             QStringLiteral("blender"));
+    QCOMPARE(GeneralControl<QLineEdit>(window, "preferences.files.project-folder")->text(), QStringLiteral("~/Work"));
+  }
+
+  void aProjectFolderIsTakenOnlyWhenItIsThere_data() {
+    QTest::addColumn<QString>("typed");   // "@" stands for the temporary folder, "=" for the home folder
+    QTest::addColumn<QString>("stored");  // empty: the key is gone; "kept": the earlier folder stays
+    QTest::addColumn<QString>("refusal"); // the reason line shown, empty when hidden
+    QTest::newRow("under the home") << "~/Work" << "=/Work" << "";
+    QTest::newRow("blanks around") << "  @/Work  " << "@/Work" << "";
+    QTest::newRow("a file") << "@/notes.txt" << "kept" << "No folder at @/notes.txt (start unchanged)";
+    QTest::newRow("missing") << " ~/Nowhere" << "kept" << "No folder at ~/Nowhere (start unchanged)";
+    QTest::newRow("a lone tilde") << "~" << "kept" << "No folder at ~ (start unchanged)";
+    QTest::newRow("cleared") << "   " << "" << "";
+  }
+  void aProjectFolderIsTakenOnlyWhenItIsThere() {
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    QFETCH(QString, refusal);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("Work"));
+    QVERIFY(QDir::home().mkpath("Work"));
+    QFile file(dir.filePath("notes.txt"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto fill = [&dir](QString text) {
+      return text.replace('@', dir.path()).replace('=', QDir::homePath());
+    };
+    const QString earlier = dir.filePath("Work");
+    Preferences::The()->SetProjectFolder(earlier);
+    PreferencesWindow window(nullptr);
+    window.show();
+    auto* edit = GeneralControl<QLineEdit>(window, "preferences.files.project-folder");
+    QLabel* reason = GeneralFolderReason(window);
+    QVERIFY(reason && reason->isHidden());
+    // A refusal shown before is hidden by any folder taken after it.
+    GeneralType(edit, dir.filePath("gone"));
+    QVERIFY(reason->isVisible());
+    GeneralType(edit, fill(typed));
+    QCOMPARE(edit->text(), fill(typed));
+    QCOMPARE(reason->isVisible(), !refusal.isEmpty());
+    if (!refusal.isEmpty()) QCOMPARE(reason->text(), fill(refusal));
+    const QString want = stored == QLatin1String("kept") ? earlier : fill(stored);
+    QCOMPARE(Preferences::The()->ProjectFolder(), want);
+    QCOMPARE(Preferences::The()->Store().contains("files/projectFolder"), !want.isEmpty());
+  }
+
+  void autosaveOffGreysTheIntervalAndKeepsIt() {
+    Preferences::The()->SetAutosave(false);
+    Preferences::The()->SetAutosaveMinutes(25);
+    PreferencesWindow window(nullptr);
+    window.show();
+    auto* autosave = GeneralControl<QCheckBox>(window, "preferences.files.autosave");
+    auto* minutes = GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes");
+    QLabel* reason = nullptr;
+    for (QLabel* label : GeneralPage(window)->findChildren<QLabel*>())
+      if (label->property("prefReason").toBool() && label->text() == QLatin1String("Autosave is off.")) reason = label;
+    QVERIFY(reason && reason->isVisible());
+    QVERIFY(!minutes->isEnabled());
+    QCOMPARE(minutes->property("handWhy").toString(), QStringLiteral("Autosave is off."));
+    autosave->setChecked(true);
+    QVERIFY(Preferences::The()->Autosave());
+    QVERIFY(minutes->isEnabled());
+    QVERIFY(!reason->isVisible());
+    QVERIFY(!minutes->property("handWhy").isValid());
+    autosave->setChecked(false);
+    QVERIFY(!minutes->isEnabled());
+    QVERIFY(reason->isVisible());
+    QCOMPARE(reason->text(), QStringLiteral("Autosave is off."));
+    QCOMPARE(minutes->value(), 25);
+    QCOMPARE(Preferences::The()->AutosaveMinutes(), 25);
+  }
+
+  void noRecentProjectsEmptiesTheListForGood() {
+    QTemporaryDir dir;
+    for (const char* name : {"a", "b", "c"}) Preferences::The()->NoteRecent(dir.filePath(name));
+    QCOMPARE(Preferences::The()->Recent().size(), 3);
+    PreferencesWindow window(nullptr);
+    auto* recent = GeneralControl<QSpinBox>(window, "preferences.files.recent-count");
+    recent->setValue(0);
+    QCOMPARE(Preferences::The()->Recent(), QStringList());
+    QVERIFY(!Preferences::The()->Store().contains("files/recent"));
+    recent->setValue(4);
+    QCOMPARE(Preferences::The()->RecentCount(), 4);
+    QCOMPARE(Preferences::The()->Recent(), QStringList());
+  }
+
+  void theDataFolderIsShownAndMadeBeforeItIsOpened_data() {
+    QTest::addColumn<QString>("keskHome");  // "=" for the home folder
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("empty") << "" << "=/.kesk" << "~/.kesk";
+    QTest::newRow("under the home") << "=/Data/kesk" << "=/Data/kesk" << "~/Data/kesk";
+  }
+  void theDataFolderIsShownAndMadeBeforeItIsOpened() {
+    QFETCH(QString, keskHome);
+    QFETCH(QString, folder);
+    QFETCH(QString, shown);
+    folder.replace('=', QDir::homePath());
+    KeskTest::Env home("KESK_HOME", keskHome.replace('=', QDir::homePath()).toUtf8());
+    QDir(folder).removeRecursively();
+    PreferencesWindow window(nullptr);
+    QCOMPARE(GeneralControl<QLabel>(window, "preferences.files.data-folder")->text(), shown);
+    GeneralOpener opener;
+    QDesktopServices::setUrlHandler("file", &opener, "Open");
+    GeneralControl<QPushButton>(window, "preferences.files.data-folder.open")->click();
+    QDesktopServices::unsetUrlHandler("file");
+    QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
+    QCOMPARE(opener.existed, QStringList{"there"});
+  }
+
+  void theFilesResetKeepsTheGeneralSwitches() {
+    Preferences* store = Preferences::The();
+    store->SetRecentCount(6);
+    QTemporaryDir dir;
+    for (const char* name : {"f", "e", "d", "c", "b", "a"}) store->NoteRecent(dir.filePath(name));
+    store->SetAutosave(false);
+    store->SetAutosaveMinutes(33);
+    store->SetDeveloperTools(true);
+    store->SetCommandInTooltips(false);
+    PreferencesWindow window(nullptr);
+    QPointer<QWidget> before = GeneralPage(window);
+    GeneralControl<QPushButton>(window, "preferences.files.reset")->click();
+    QVERIFY(GeneralPage(window) != before);
+    QCOMPARE(store->Recent(), (QStringList{dir.filePath("a"), dir.filePath("b"), dir.filePath("c"),
+                                           dir.filePath("d")}));
+    QVERIFY(GeneralControl<QCheckBox>(window, "preferences.files.autosave")->isChecked());
+    QCOMPARE(GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes")->value(), 10);
+    QCOMPARE(GeneralControl<QSpinBox>(window, "preferences.files.recent-count")->value(), 4);
+    QVERIFY(GeneralControl<QCheckBox>(window, "preferences.general.developer-tools")->isChecked());
+    QVERIFY(!GeneralControl<QCheckBox>(window, "preferences.general.command-in-tooltips")->isChecked());
+    QVERIFY(store->DeveloperTools());
+    QVERIFY(!store->CommandInTooltips());
+  }
+
+  void theButtonsLineLeavesOutWhatIsConventional() {
+    for (const NavPreset& preset : Navigation::Presets()) {
+      const QStringList lines = PreferencesWindowKit::MouseLines(preset).split('\n');
+      QStringList expected;
+      for (const QString& line : Describe(preset, QString()).split('\n'))
+        if (!line.endsWith(QLatin1String("convention"))) expected << line;
+      QCOMPARE(lines, expected);
+      QVERIFY2(lines.first().startsWith("orbit"), qPrintable(preset.id));
+      QVERIFY(lines.last().startsWith("frame"));
+    }
+  }
+
+  void aStyleChosenIsStoredAndRedescribedWithoutARebuild() {
+    Preferences::The()->SetZoomAtCursorChoice(QStringLiteral("on"));
+    const NavPreset* other = nullptr;
+    for (const NavPreset& preset : Navigation::Presets())
+      if (preset.zoomAtCursor != Navigation::The()->Now().zoomAtCursor) other = &preset;
+    QVERIFY(other);
+    PreferencesWindow window(nullptr);
+    QPointer<QWidget> page = GeneralPage(window);
+    auto* style = GeneralControl<QComboBox>(window, "preferences.navigation.style");
+    auto* zoomAt = GeneralControl<QComboBox>(window, "preferences.navigation.zoom-at-cursor");
+    QCOMPARE(zoomAt->currentData().toString(), QStringLiteral("on"));
+    style->setCurrentIndex(style->findData(other->id));
+    QCOMPARE(GeneralPage(window), page.data());
+    QCOMPARE(QSettings(QSettings::IniFormat, QSettings::UserScope, "Kesk", "DazoVived").value("navigation/preset"),
+             QVariant(other->id));
+    QCOMPARE(GeneralButtonsLine(window)->text(), PreferencesWindowKit::MouseLines(*other));
+    QCOMPARE(zoomAt->itemText(0),
+             QStringLiteral("As the style (%1)").arg(other->zoomAtCursor ? "on" : "off"));
+    QCOMPARE(zoomAt->currentData().toString(), QStringLiteral("on"));
+    QCOMPARE(Preferences::The()->ZoomAtCursorChoice(), QStringLiteral("on"));
+  }
+
+  void aStoredZoomChoiceOfNoKnownWordShowsTheStyle() {
+    Preferences::The()->Store().setValue("navigation/zoomAtCursor", "sideways");
+    PreferencesWindow window(nullptr);
+    auto* zoomAt = GeneralControl<QComboBox>(window, "preferences.navigation.zoom-at-cursor");
+    QCOMPARE(zoomAt->currentIndex(), 0);
+    QCOMPARE(zoomAt->itemText(0), QStringLiteral("As the style (%1)")
+                                      .arg(Navigation::The()->Now().zoomAtCursor ? "on" : "off"));
+  }
+
+  void theNavigationResetBringsBackTheProgramsOwnStyle() {
+    PreferencesWindow window(nullptr);
+    auto* style = GeneralControl<QComboBox>(window, "preferences.navigation.style");
+    style->setCurrentIndex(style->findData(QStringLiteral("blender")));
+    GeneralControl<QComboBox>(window, "preferences.navigation.zoom-at-cursor")->setCurrentIndex(2);
+    GeneralControl<QCheckBox>(window, "preferences.navigation.invert-zoom")->setChecked(true);
+    GeneralControl<QDoubleSpinBox>(window, "preferences.navigation.zoom-speed")->setValue(2.0);
+    GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes")->setValue(40);
+    QPointer<QWidget> before = GeneralPage(window);
+    GeneralControl<QPushButton>(window, "preferences.navigation.reset")->click();
+    QCOMPARE(Navigation::The()->Current(), QStringLiteral("kesk"));
+    QVERIFY(GeneralPage(window) != before);
+    QCOMPARE(GeneralControl<QComboBox>(window, "preferences.navigation.style")->currentData().toString(),
+             QStringLiteral("kesk"));
+    QCOMPARE(GeneralControl<QComboBox>(window, "preferences.navigation.zoom-at-cursor")->currentIndex(), 0);
+    QVERIFY(!GeneralControl<QCheckBox>(window, "preferences.navigation.invert-zoom")->isChecked());
+    QCOMPARE(GeneralControl<QDoubleSpinBox>(window, "preferences.navigation.zoom-speed")->value(), 1.0);
+    // The Files section is built afresh too, and keeps what is not its reset's.
+    QCOMPARE(GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes")->value(), 40);
+  }
+};
+
+KESK_TEST(PreferencesWindowGeneralTest)
+#include "PreferencesWindowGeneralTest.moc"
