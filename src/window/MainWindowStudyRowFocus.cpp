@@ -60,7 +60,7 @@ void MainWindow::FocusStudyRow(const QString& name) {
                                                    : QStringLiteral("StudyMeshSize");
   }
   const QString headline = QStringLiteral("Showing the %1 rows").arg(row.toLower());
-  QWidget* panel = thermal ? static_cast<QWidget*>(thermalPanel) : static_cast<QWidget*>(studyPanel);
+  QWidget* panel = StudyPanelOf(thermal);
   QWidget* found = panel && !objectName.isEmpty() ? panel->findChild<QWidget*>(objectName) : nullptr;
   if (!found) {
     SayRefused(headline, QStringLiteral("the %1 panel has no %2 row")
@@ -77,7 +77,8 @@ void MainWindow::FocusStudyRow(const QString& name) {
   }
   // The stress panel keeps its rows folded under More Settings; a row asked for is
   // brought out of the fold.
-  if (!thermal && !found->isVisibleTo(panel)) studyPanel->ShowMoreSettings(true);
+  if (auto* stress = qobject_cast<StudyPanel*>(panel); stress && !found->isVisibleTo(panel))
+    stress->ShowMoreSettings(true);
   for (QWidget* up = found->parentWidget(); up; up = up->parentWidget()) {
     if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
       scroll->ensureWidgetVisible(found, 50, 50);
