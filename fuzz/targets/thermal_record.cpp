@@ -23,7 +23,16 @@ KESK_FUZZ_TARGET(thermal_record) {
   KESK_FUZZ_EXPECT(!ThermalLoadCaseSaid(record).isEmpty());
   KESK_FUZZ_EXPECT(ThermalModelSaid(record).startsWith(record.engine));
   ThermalLimitsSaid(record);
-  ThermalPeakQualifier(record.temperature);
+  KESK_FUZZ_EXPECT(ThermalPeakValueText(record.temperature).startsWith(ThermalPeakQualifier(record.temperature)));
+  for (const ThermalTransientPoint& point : record.transientPoints)
+    KESK_FUZZ_EXPECT(!ThermalTransientPointQualifier(point).isEmpty());
+  for (const ThermalBody& body : record.bodies) {
+    KESK_FUZZ_EXPECT(ThermalConductivityByCValueText(body.conductivityByC).endsWith(QStringLiteral("source typed")));
+    for (const ThermalTable* table : {&body.youngsModulusByC, &body.expansionByC, &body.yieldByC})
+      KESK_FUZZ_EXPECT(ThermalMaterialTableValueText(*table, QStringLiteral("MPa")).contains(QStringLiteral("   source ")));
+  }
+  for (const ThermalRadiation& radiation : record.radiations)
+    KESK_FUZZ_EXPECT(ThermalEmissivityValueText(radiation.emissivity).endsWith(QStringLiteral(" (typed)")));
   ThermalConductivityQualification(record);
   ThermalMaterialQualification(record);
   ThermalYieldQualification(record);

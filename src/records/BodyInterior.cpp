@@ -1,8 +1,11 @@
 #include "records/BodyInterior.h"
 
+#include "common/RecordFields.h"
+
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -11,11 +14,12 @@ double BodyDot(const std::array<double, 3>& a, const std::array<double, 3>& b) {
   return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// True when the value is an array of exactly three numbers; the numbers are written one
-// by one and the reading stops at the first that is not a number.
-bool InteriorTriple(const QJsonValue& value, double (&out)[3]) {
+}  // namespace
+
+bool Triple(const QJsonValue& value, double (&out)[3]) {
+  if (!value.isArray()) return false;
   const QJsonArray array = value.toArray();
-  if (!value.isArray() || array.size() != 3) return false;
+  if (array.size() != 3) return false;
   for (int i = 0; i < 3; ++i) {
     if (!array.at(i).isDouble()) return false;
     out[i] = array.at(i).toDouble();
@@ -23,28 +27,22 @@ bool InteriorTriple(const QJsonValue& value, double (&out)[3]) {
   return true;
 }
 
-}  // namespace
-
 QList<BodyFace> ReadBodyFaces(const QJsonArray& listed) {
   QList<BodyFace> faces;
   for (const QJsonValue& entry : listed) {
     const QJsonObject object = entry.toObject();
     if (object.value(QLatin1String("kind")).toString() != QLatin1String("face")) continue;
     BodyFace face;
-    const QJsonValue solid = object.value(QLatin1String("solidIndex"));
-    const double index = solid.toDouble();
     // A solid number that is not whole or does not fit an int names no body.
-    if (solid.isDouble() && index == double(qint64(index)) && index <= std::numeric_limits<int>::max() &&
-        index >= std::numeric_limits<int>::min())
-      face.solidIndex = int(index);
+    face.solidIndex = RecordFields::Int(object, "solidIndex");
     if (face.solidIndex <= 0) continue;
     face.sizeMm = object.value(QLatin1String("sizeMm")).toDouble();
     double centre[3] = {0, 0, 0};
-    if (!InteriorTriple(object.value(QLatin1String("centreMm")), centre)) continue;
+    if (!Triple(object.value(QLatin1String("centreMm")), centre)) continue;
     face.centreMm = {centre[0], centre[1], centre[2]};
     double axis[3] = {0, 0, 0};
     if (object.value(QLatin1String("geometry")).toString() == QLatin1String("Plane") &&
-        InteriorTriple(object.value(QLatin1String("axis")), axis)) {
+        Triple(object.value(QLatin1String("axis")), axis)) {
       face.flat = true;
       face.axis = {axis[0], axis[1], axis[2]};
     }
@@ -82,13 +80,18 @@ QList<BodyInside> InsidePoints(const QList<BodyFace>& faces, int bodies) {
         const std::array<double, 3> apart{other.centreMm[0] - from.centreMm[0], other.centreMm[1] - from.centreMm[1],
                                           other.centreMm[2] - from.centreMm[2]};
         const double t = BodyDot(apart, other.axis) / den;
-        if (!(t > 1e-6)) continue;
+        // Far-off or overflowing figures give no distance to halve.
+        if (!(t > 1e-6) || !std::isfinite(t)) continue;
         if (!any || t < nearest) nearest = t;
         any = true;
       }
       if (!any) continue;
+      std::array<double, 3> point{};
+      for (size_t i = 0; i < 3; ++i) point[i] = from.centreMm[i] + into[i] * nearest * 0.5;
+      // A point out of the range of numbers names no place in the body.
+      if (!std::isfinite(point[0]) || !std::isfinite(point[1]) || !std::isfinite(point[2])) continue;
       inside.found = true;
-      for (size_t i = 0; i < 3; ++i) inside.insideMm[i] = from.centreMm[i] + into[i] * nearest * 0.5;
+      inside.insideMm = point;
     }
     if (!inside.found) {
       inside.reason = count == 0      ? QStringLiteral("%1 has no faces in the listing").arg(inside.name)

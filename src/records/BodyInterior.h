@@ -6,6 +6,7 @@
 // only by such a point.
 
 #include <QJsonArray>
+#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -28,6 +29,10 @@ struct BodyInside {
   std::array<double, 3> insideMm{};
   QString reason;
 };
+
+// True when the value is an array of exactly three numbers. The numbers are written one
+// by one, so a false at a later entry leaves the earlier ones already in out.
+bool Triple(const QJsonValue& value, double (&out)[3]);
 
 // The faces of the listing's "listed" array whose kind is "face", whose solidIndex is
 // above 0 and whose centreMm holds three numbers, in listing order.

@@ -300,6 +300,54 @@ QString ThermalPeakQualifier(const ThermalField& field) {
   return QStringLiteral("interior, solved for");
 }
 
+QString ThermalTransientPointQualifier(const ThermalTransientPoint& point) {
+  ThermalField field;
+  field.peakIsHeld = point.peakIsHeld;
+  field.peakOnPower = point.peakOnPower;
+  return ThermalPeakQualifier(field);
+}
+
+QString ThermalPeakValueText(const ThermalField& field) {
+  return QStringLiteral("%1   %2").arg(ThermalPeakQualifier(field),
+                                       FigureAt(field.peakC, QStringLiteral("C"), 4, Figures::Zeros::Keep));
+}
+
+QString ThermalConductivityByCValueText(const QList<ThermalConductivityPoint>& points) {
+  QStringList texts;
+  for (const ThermalConductivityPoint& point : points)
+    texts << QStringLiteral("%1: %2 W/m/K")
+                 .arg(FigureAt(point.temperatureC, QStringLiteral("C"), 2, Figures::Zeros::Keep),
+                      Figures::Places(point.conductivityWmK, 3, Figures::Zeros::Keep));
+  return QStringLiteral("%1   source typed").arg(texts.join(QStringLiteral("; ")));
+}
+
+namespace {
+
+// The fewest fixed places, 0 to 17, that read back as exactly this double.
+int ThermalTablePlaces(double value) {
+  int places = 0;
+  while (places < 17 && QString::number(value, 'f', places).toDouble() != value) ++places;
+  return places;
+}
+
+}  // namespace
+
+QString ThermalMaterialTableValueText(const ThermalTable& table, const QString& unit) {
+  QStringList texts;
+  for (const ThermalTablePoint& point : table.points)
+    texts << QStringLiteral("%1: %2").arg(
+        FigureAt(point.temperatureC, QStringLiteral("C"), ThermalTablePlaces(point.temperatureC),
+                 Figures::Zeros::Keep),
+        FigureAt(point.value, unit, ThermalTablePlaces(point.value), Figures::Zeros::Keep));
+  return QStringLiteral("%1   source %2")
+      .arg(texts.join(QStringLiteral("; ")),
+           table.source.isEmpty() ? QStringLiteral("not stated in the record") : table.source);
+}
+
+QString ThermalEmissivityValueText(double emissivity) {
+  return QStringLiteral("%1 (typed)").arg(Figures::Places(emissivity, 2, Figures::Zeros::Keep));
+}
+
 QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature& value) {
   return QStringLiteral("%1   %2 yield over %3 at %4")
       .arg(Figures::Places(value.min, 3, Figures::Zeros::Keep),

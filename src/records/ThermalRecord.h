@@ -179,6 +179,14 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
 
 // Where the peak temperature sits, and whether the solver found it or was given it.
 QString ThermalPeakQualifier(const ThermalField& field);
+// A saved time only knows whether its peak was held or on the power.
+QString ThermalTransientPointQualifier(const ThermalTransientPoint& point);
+// The qualifier, three blanks and the peak.
+QString ThermalPeakValueText(const ThermalField& field);
+QString ThermalConductivityByCValueText(const QList<ThermalConductivityPoint>& points);
+// Each point at the fewest places that give back its very double, and the table's source.
+QString ThermalMaterialTableValueText(const ThermalTable& table, const QString& unit);
+QString ThermalEmissivityValueText(double emissivity);
 QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature& value);
 QString ThermalLimitsSaid(const ThermalRecord& record);
 // "engine; steady conduction" or "engine; transient conduction".

@@ -628,6 +628,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool SetDeformation(int choice, QString& reason);
   QString DeformationSaid() const;
   void SetUndeformedShown(bool on);
+  bool UndeformedShown() const { return undeformedShown; }
   double FieldDrawnLargestMoveMm() const;
   bool StartFieldAnimation(QString& reason);
   void StopFieldAnimation();

@@ -2112,6 +2112,14 @@ class MainWindow : public QMainWindow {
   void OnBodyVisibleToggled(bool checked);
   // The tool row's services of this family.
   void WireResults();
+  // Brings a study row before the person: "Strength/<row>" or "Thermal/<row>", the row a
+  // short word or the row's object name (MainWindowStudyRowFocus.cpp).
+  void WireStudyRowFocus();
+  void FocusStudyRow(const QString& name);
+  void UnmarkStudyRow();
+  QString highlightedRow;       // the object name of the row marked now; empty when none
+  QString highlightedRowSheet;  // that row's own style sheet, given back when the mark ends
+  QTimer* highlightTimer = nullptr;
   QString shownStudyKind;  // "Strength", "Thermal" or empty: the kind of the result shown
   QString fieldReason;     // why the window's field did not read
   QString fieldPath;       // the field sidecar read last, absolute

@@ -34,4 +34,5 @@ void MainWindow::WireResults() {
   toolRowServices.insert(QStringLiteral("TakeFaceIntoStudy"), [this](const QStringList& args, QString& why) {
     return TakeFaceIntoStudy(args.value(0), why, args.value(1));
   });
+  WireStudyRowFocus();
 }

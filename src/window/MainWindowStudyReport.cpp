@@ -62,6 +62,9 @@ void StudyReportStressFront(StudyReportSheet& sheet, const QString& context, con
   front.rows.append(ReportRow{QStringLiteral("Study"), QStringLiteral("Study1 (Static Stress)"), QString()});
   if (!context.isEmpty()) front.rows.append(ReportRow{QStringLiteral("Setup"), context, QString()});
   sheet.sections.prepend(front);
+  // The part's section, which lists the bodies' materials, is now the second.
+  const QString first = QStringLiteral(", see section 1");
+  if (sheet.material.endsWith(first)) sheet.material = sheet.material.chopped(1) + QLatin1Char('2');
   if (materialSource.isEmpty()) return;
   for (ReportSection& section : sheet.sections) {
     for (ReportRow& row : section.rows) {

@@ -149,9 +149,58 @@ void MainWindow::BuildToolRow() {
 
 void MainWindow::NoteResultStrip() {
   if (!toolRow) return;
-  // Without a result shown the strip offers only putting it down, which then says why
-  // there is nothing to put down.
-  toolRow->AddPlainInGroup(QStringLiteral("Result"), QStringLiteral("Result/None"), QStringLiteral("None"), true);
+  const QString group = QStringLiteral("Result");
+  toolRow->ClearGroup(group);
+  resultColumns.clear();
+  const FieldColumn* drawn = viewport ? viewport->FieldShown() : nullptr;
+  const int drawnIndex = drawn ? viewport->FieldState().column : -1;
+  for (int i = 0; i < fieldRecord.columns.size(); ++i) {
+    const FieldColumn& column = fieldRecord.columns[i];
+    const QString id = QStringLiteral("Result/") + FieldDisplayTitle(column);
+    // Two columns of one title share an id: the later column is the one it shows.
+    resultColumns[id] = i;
+    toolRow->AddPlainInGroup(group, id, FieldDisplayTitle(column), true);
+    toolRow->SetMemberChecked(id, drawn && drawnIndex == i);
+    if (column.name == QLatin1String("vonMisesMPa"))
+      toolRow->SetMemberTip(id, QStringLiteral("von Mises stress at the surface nodes, carried from the integration "
+                                               "points to the nodes; its largest value is below the record's peak, "
+                                               "which is read at an integration point"));
+  }
+  if (shownStudyKind == QLatin1String("Strength") && fieldRecord.read &&
+      fieldRecord.ColumnNamed(QStringLiteral("vonMisesMPa")) < 0)
+    toolRow->AddGreyedInGroup(group, QStringLiteral("Result/von Mises stress"), QStringLiteral("von Mises stress"),
+                              QStringLiteral("the solve printed stress at integration points, not at nodes"));
+  if (!fieldRecord.read)
+    toolRow->AddGreyedInGroup(group, QStringLiteral("Result/no-field"), QStringLiteral("No field"),
+                              fieldReason.isEmpty() ? QStringLiteral("the record names no field file") : fieldReason);
+  const QString none = QStringLiteral("Result/None");
+  if (drawn || StudySheetShowing() || ThermalSheetShowing()) {
+    toolRow->AddPlainInGroup(group, none, QStringLiteral("None"), true);
+    toolRow->SetMemberChecked(none, false);
+    toolRow->SetMemberTip(none, QStringLiteral("puts this answer down: removes the field from the part, closes the "
+                                               "record page and restores the part's strip and face doors"));
+  } else {
+    toolRow->AddGreyedInGroup(group, none, QStringLiteral("None"),
+                              QStringLiteral("no result is on screen, so there is nothing to put down"));
+  }
+
+  const bool deformable = drawnIndex >= 0 && viewport->FieldState().components[0] >= 0;
+  const QString notDeformed = deformable ? QString()
+                              : drawn    ? FieldWhyNotDeformed(fieldRecord)
+                                         : QStringLiteral("no result is drawn on the part, so there is no shape to deform");
+  int scaleIndex = 0;
+  for (const char* scale : {"Actual", "x10", "x100", "Auto"}) {
+    const QString id = QStringLiteral("Deformation/%1").arg(QLatin1String(scale));
+    toolRow->Note(id, deformable, notDeformed);
+    toolRow->SetMemberChecked(id, deformable && viewport->FieldState().scaleChoice == scaleIndex);
+    ++scaleIndex;
+  }
+  const QString undeformed = QStringLiteral("Deformation/Show Undeformed");
+  toolRow->Note(undeformed, deformable, notDeformed);
+  toolRow->SetMemberChecked(undeformed, deformable && viewport->UndeformedShown());
+  toolRow->Note(QStringLiteral("Probe"), drawn != nullptr, QStringLiteral("No results. Solve the study first."));
+  toolRow->Note(QStringLiteral("Min/Max"), drawn != nullptr,
+                QStringLiteral("no result is drawn on the part, so there are no extremes to mark"));
 }
 
 // ---- The dispatcher ----

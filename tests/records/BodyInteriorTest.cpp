@@ -1,10 +1,14 @@
 #include "KeskTest.h"
 
 #include "records/BodyInterior.h"
+#include "records/StudyMaterials.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -33,15 +37,43 @@ class BodyInteriorTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The first of the two largest faces is tried first; the point lies halfway through
-  // the 10 mm thickness under its centre.
-  void aBoxIsPointedHalfwayThroughItsThickness() {
-    const QList<BodyInside> insides = InsidePoints(ReadBodyFaces(InteriorBox(1)), 1);
+  // The largest flat face that has a plane facing away from it gives the point, halfway
+  // to the nearest such plane; equal sizes keep the listing's order.
+  void theLargestFlatFacePointsInside_data() {
+    QTest::addColumn<QJsonArray>("listed");
+    QTest::addColumn<QList<double>>("inside");
+    QTest::newRow("a box, halfway through its 10 mm") << InteriorBox(1) << QList<double>{50, 20, 5};
+    QTest::newRow("two faces of one size, the first listed")
+        << QJsonArray{InteriorFace(1, "Plane", 50, {0, 0, 8}, {0, 0, 1}),
+                      InteriorFace(1, "Plane", 50, {0, 0, 0}, {0, 0, -1})}
+        << QList<double>{0, 0, 4};
+    // The plane 5e-7 mm under the largest face is passed over for the one 4 mm under it.
+    QTest::newRow("an opposite plane within 1e-6 is passed over")
+        << QJsonArray{InteriorFace(1, "Plane", 90, {0, 0, 0}, {0, 0, 1}),
+                      InteriorFace(1, "Plane", 80, {3, 0, -5e-7}, {0, 0, -1}),
+                      InteriorFace(1, "Plane", 70, {0, 0, -4}, {0, 0, -1}), InteriorFace(1, "Cylinder", 99, {0, 0, 3})}
+        << QList<double>{0, 0, -2};
+  }
+  void theLargestFlatFacePointsInside() {
+    QFETCH(QJsonArray, listed);
+    QFETCH(QList<double>, inside);
+    const QList<BodyInside> insides = InsidePoints(ReadBodyFaces(listed), 1);
     QCOMPARE(insides.size(), 1);
     QCOMPARE(insides[0].name, QString("Solid1"));
     QVERIFY(insides[0].found);
-    QVERIFY((insides[0].insideMm == std::array<double, 3>{50, 20, 5}));
     QVERIFY(insides[0].reason.isEmpty());
+    for (int i = 0; i < 3; ++i) QVERIFY2(std::fabs(insides[0].insideMm[i] - inside[i]) < 1e-12, qPrintable(QString::number(i)));
+  }
+
+  // Each body of a part of two finds its own point.
+  void everyBodyIsPointedByItsOwnFaces() {
+    QJsonArray listed = InteriorBox(2);
+    for (const QJsonValue& face : InteriorBox(1)) listed.append(face);
+    const QList<BodyInside> insides = InsidePoints(ReadBodyFaces(listed), 3);
+    QCOMPARE(insides.size(), 3);
+    QVERIFY(insides[0].found && insides[1].found && !insides[2].found);
+    QCOMPARE(insides[1].name, QString("Solid2"));
+    QCOMPARE(insides[2].reason, QString("Solid3 has no faces in the listing"));
   }
 
   void whyABodyHasNoPoint_data() {
@@ -58,6 +90,10 @@ class BodyInteriorTest : public QObject {
         << "Solid1 has no two flat faces facing apart";
     QTest::newRow("the opposite plane lies on the face")
         << QJsonArray{InteriorFace(1, "Plane", 30, {0, 0, 0}, {0, 0, 1}), InteriorFace(1, "Plane", 30, {5, 0, 0}, {0, 0, -1})}
+        << "Solid1 has no two flat faces facing apart";
+    QTest::newRow("planes farther apart than a number holds")
+        << QJsonArray{InteriorFace(1, "Plane", 30, {1e308, 0, 0}, {1, 0, 0}),
+                      InteriorFace(1, "Plane", 30, {-1e308, 0, 0}, {-1, 0, 0})}
         << "Solid1 has no two flat faces facing apart";
     QTest::newRow("faces of another body") << InteriorBox(2) << "Solid1 has no faces in the listing";
     QTest::newRow("faces without a centre of three numbers")
@@ -88,6 +124,38 @@ class BodyInteriorTest : public QObject {
     QCOMPARE(faces[1].sizeMm, 12.0);
     QVERIFY(InsidePoints(faces, 0).isEmpty());
     QCOMPARE(InsidePoints(faces, 3).size(), 3);
+  }
+
+  // The entries before the first that is not a number are already written.
+  void aTripleStopsAtTheFirstNonNumber() {
+    double out[3] = {9, 9, 9};
+    QVERIFY(!Triple(QJsonArray{1, "two", 3}, out));
+    QCOMPARE(out[0], 1.0);
+    QCOMPARE(out[1], 9.0);
+    QVERIFY(!Triple(QJsonArray{4, 5}, out));
+    QCOMPARE(out[0], 1.0);
+    QVERIFY(Triple(QJsonArray{4, 5, 6}, out));
+    QCOMPARE(out[2], 6.0);
+  }
+
+  // One material for the whole part, or one per body named only by its point inside.
+  void theMaterialsBlockNamesBodiesByTheirPoints() {
+    const QJsonObject steel{{"name", "S355"}, {"E", 210000}};
+    QJsonObject whole{{"material", "replaced"}};
+    WriteStudyMaterials(whole, steel, {});
+    QCOMPARE(whole.value("material").toObject(), steel);
+    QVERIFY(!whole.contains("materials"));
+    BodyMaterial one{"Solid1", {1, 2, 3}, true, "  Al-6061 \t"};
+    BodyMaterial two{"Solid2", {4, 5, 6}, false, "S355"};
+    QJsonObject spec;
+    WriteStudyMaterials(spec, steel, {one, two});
+    QVERIFY(!spec.contains("material"));
+    const QJsonArray materials = spec.value("materials").toArray();
+    QCOMPARE(materials.size(), 2);
+    QCOMPARE(materials[0].toObject(), (QJsonObject{{"insideMm", QJsonArray{1, 2, 3}},
+                                                  {"material", QJsonObject{{"name", "Al-6061"}}}}));
+    QCOMPARE(materials[1].toObject().value("insideMm").toArray(), (QJsonArray{4, 5, 6}));
+    QVERIFY(!QJsonDocument(spec).toJson().contains("Solid"));
   }
 };
 

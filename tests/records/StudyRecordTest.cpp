@@ -37,8 +37,6 @@ QJsonValue Gone() {
   return QStringLiteral("<remove>");
 }
 
-using Triple = StudyTriple;
-
 }  // namespace
 
 class StudyRecordTest : public QObject {
@@ -60,7 +58,7 @@ class StudyRecordTest : public QObject {
 
     QCOMPARE(r.materials.size(), 2);
     QVERIFY(r.materials[0].hasInsideMm);
-    QCOMPARE(r.materials[0].insideMm, (Triple{1, 2, 3}));
+    QCOMPARE(r.materials[0].insideMm, (StudyTriple{1, 2, 3}));
     QCOMPARE(r.materials[0].elements, 1200);
     QCOMPARE(r.materials[0].volumeMm3, 5000.5);
     QCOMPARE(r.materials[0].factorOfSafety, 1.95);
@@ -79,13 +77,13 @@ class StudyRecordTest : public QObject {
 
     QVERIFY(r.hasLoad && r.load.hasPressure && r.load.hasCoupling);
     QCOMPARE(r.load.nodeCount, 25);
-    QCOMPARE(r.load.askedForceN, (Triple{0, 0, -100}));
+    QCOMPARE(r.load.askedForceN, (StudyTriple{0, 0, -100}));
     QCOMPARE(r.load.pressure.faces, 12);
     QCOMPARE(r.load.pressure.named.size(), 1);
     QCOMPARE(r.load.pressure.named[0].ref, QStringLiteral("Face3"));
     QVERIFY(r.load.pressure.named[0].relocated);
     QCOMPARE(r.load.pressure.named[0].surfaceFaces, 12);
-    QCOMPARE(r.load.coupling.momentNmm, (Triple{0, 500, 0}));
+    QCOMPARE(r.load.coupling.momentNmm, (StudyTriple{0, 500, 0}));
     QVERIFY(r.load.coupling.hasTranslationMm && r.load.coupling.hasRotationRad);
     QCOMPARE(r.load.coupling.named[0].nodes, 9);
     QCOMPARE(r.load.coupling.named[0].areaMm2, 0.0);
@@ -107,7 +105,7 @@ class StudyRecordTest : public QObject {
 
     QCOMPARE(r.cases.size(), 2);
     QVERIFY(r.cases[0].hasLoad && r.cases[0].stress.hasPeakAtMm);
-    QCOMPARE(r.cases[0].reactionForceN, (Triple{0, 0, 100}));
+    QCOMPARE(r.cases[0].reactionForceN, (StudyTriple{0, 0, 100}));
     QCOMPARE(r.cases[0].displacement.alongLoadMeanMm, 0.012);
     QVERIFY(!r.cases[1].hasLoad);
     QCOMPARE(r.cases[1].stress.vonMisesMaxMPa, 80.0);
@@ -248,7 +246,7 @@ class StudyRecordTest : public QObject {
     QVERIFY(!ReadStudyRecord(Without(Full(), "load.coupling.forceN"), r, why));
     QVERIFY(r.hasLoad && r.load.hasPressure && !r.load.hasCoupling);
     QCOMPARE(r.load.pressure.pressureMPa, 1.5);
-    QCOMPARE(r.load.coupling.refMm, (Triple{0, 0, 0}));
+    QCOMPARE(r.load.coupling.refMm, (StudyTriple{0, 0, 0}));
     QVERIFY(!r.hasBodyLoads && !r.solved);
     QCOMPARE(r.materials.size(), 2);
 

@@ -176,6 +176,86 @@ class ThermalRecordTest : public QObject {
     QCOMPARE(ThermalPeakQualifier(field), text);
   }
 
+  // A saved time says only whether its peak was held or on the power.
+  void TransientPointQualifier_data() {
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("power");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("held and power") << true << true << QStringLiteral("held, not solved for");
+    QTest::newRow("power") << false << true << QStringLiteral("singular, grows with refinement");
+    QTest::newRow("neither") << false << false << QStringLiteral("interior, solved for");
+  }
+  void TransientPointQualifier() {
+    QFETCH(bool, held);
+    QFETCH(bool, power);
+    QFETCH(QString, text);
+    ThermalTransientPoint point;
+    point.peakIsHeld = held;
+    point.peakOnPower = power;
+    QCOMPARE(ThermalTransientPointQualifier(point), text);
+  }
+
+  // The value cells, in the person's units; table figures at the fewest places that give
+  // back their own double.
+  void ValueCells_data() {
+    QTest::addColumn<bool>("inches");
+    QTest::addColumn<QString>("peak");
+    QTest::addColumn<QString>("conductivity");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("millimetres")
+        << false << QStringLiteral("on a film face, converges   95.5000 \u00B0C")
+        << QStringLiteral("20.00 \u00B0C: 167.000 W/m/K; 100.50 \u00B0C: 1234567.89 W/m/K; 200.00 \u00B0C: - W/m/K"
+                          "   source typed")
+        << QStringLiteral("20 \u00B0C: 2.5 MPa; 100.25 \u00B0C: 0.1 MPa; 300 \u00B0C: 210000 MPa; "
+                          "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
+    QTest::newRow("inches")
+        << true << QStringLiteral("on a film face, converges   203.9000 \u00B0F")
+        << QStringLiteral("68.00 \u00B0F: 167.000 W/m/K; 212.90 \u00B0F: 1234567.89 W/m/K; 392.00 \u00B0F: - W/m/K"
+                          "   source typed")
+        << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "
+                          "752 \u00B0F: 43.5113213 psi   source not stated in the record");
+  }
+  void ValueCells() {
+    QFETCH(bool, inches);
+    QFETCH(QString, peak);
+    QFETCH(QString, conductivity);
+    QFETCH(QString, table);
+    if (inches) Figures::Now().system = Figures::System::Inches;
+    ThermalField field;
+    field.peakC = 95.5;
+    field.peakOnFilm = true;
+    QCOMPARE(ThermalPeakValueText(field), peak);
+    QCOMPARE(ThermalConductivityByCValueText({{20, 167}, {100.5, 1234567.891}, {200, qInf()}}), conductivity);
+    ThermalTable modulus;
+    modulus.present = true;
+    modulus.points = {{20, 2.5}, {100.25, 0.1}, {300, 210000}, {400, 0.1 + 0.2}};
+    QCOMPARE(ThermalMaterialTableValueText(modulus, QStringLiteral("MPa")), table);
+  }
+
+  void EmptyAndSourcedCells() {
+    QCOMPARE(ThermalConductivityByCValueText({}), QStringLiteral("   source typed"));
+    ThermalTable table;
+    table.source = QStringLiteral("typed");
+    QCOMPARE(ThermalMaterialTableValueText(table, QStringLiteral("MPa")), QStringLiteral("   source typed"));
+    table.points = {{-40.125, 1e-5}};
+    QCOMPARE(ThermalMaterialTableValueText(table, QStringLiteral("1/C")),
+             QStringLiteral("-40.125 \u00B0C: 1e-5 1/C   source typed"));
+  }
+
+  void EmissivityCell_data() {
+    QTest::addColumn<double>("emissivity");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("two places") << 0.85 << QStringLiteral("0.85 (typed)");
+    QTest::newRow("trailing zero kept") << 0.9 << QStringLiteral("0.90 (typed)");
+    QTest::newRow("rounded") << 0.126 << QStringLiteral("0.13 (typed)");
+    QTest::newRow("not a number") << qQNaN() << QStringLiteral("- (typed)");
+  }
+  void EmissivityCell() {
+    QFETCH(double, emissivity);
+    QFETCH(QString, text);
+    QCOMPARE(ThermalEmissivityValueText(emissivity), text);
+  }
+
   void SaysTheRecord() {
     ThermalRecord r = ReadThermal(Plate());
     QCOMPARE(ThermalLimitsSaid(r),

@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -147,6 +149,16 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY(lines.contains(
         "Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
         "on the Strength workspace"));
+    // The front section moves the part's materials to the second section, and the title
+    // block says so in the written PDF.
+    QVERIFY2(lines.contains("Material\t2 materials, see section 2"), qPrintable(lines.join('\n')));
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+      QProcess text;
+      text.start("pdftotext", {"-layout", pdf, "-"});
+      QVERIFY(text.waitForFinished(60000));
+      const QString said = QString::fromUtf8(text.readAllStandardOutput());
+      QVERIFY2(said.contains("2 materials, see section 2") && !said.contains("see section 1"), qPrintable(said));
+    }
   }
 
   // A template run that fails still writes the report, and says why as a warning.
@@ -168,8 +180,9 @@ class MainWindowStudyReportTest : public QObject {
                  window.lastMessage.contains("the company template is locked"),
              qPrintable(window.lastMessage));
     QVERIFY(window.lastWarning);
-    // A thermal report has no stress front section.
+    // A thermal report has no stress front section, and its bodies stay in the first.
     QVERIFY(!window.lastReportLines.join('\n').contains("Static Stress"));
+    QVERIFY(window.lastReportLines.contains("Material\t2 bodies, see section 1"));
   }
 
   // The export command asks where; cancelled, nothing is written or said.
