@@ -66,7 +66,6 @@ class FirstRunPageTest : public QObject {
   }
 
   void theDoctorRunsOnceAndFillsTheSystemRows() {
-    // The doctor names an ffmpeg it finds on the PATH; this one finds none.
     FirstRunPage page(nullptr);
     page.Ask();
     page.Ask();
