@@ -229,7 +229,9 @@ class MainWindowSessionTest : public QObject {
   // so once the engine answered it.
   void IdleReviveReloadsTheHoldersPart() {
     QTemporaryDir folder;
-    SessionTestEnv idle("KESK_STANDIN_IDLE_MS", "300");
+    // Long enough that the revived kernel takes its reload before it idles again, even
+    // in a slow build on a loaded machine.
+    SessionTestEnv idle("KESK_STANDIN_IDLE_MS", "3000");
     MainWindow window;
     QVERIFY(window.StartPartSessionIn(folder.path(), "alpha"));
     QPointer<EngineSession> alpha = window.session;
