@@ -1994,6 +1994,8 @@ class MainWindow : public QMainWindow {
   // and menu (MainWindowModellingContext.cpp).
   void ModelContextEntries(QList<ContextEntry>& entries);
   QList<ContextEntry> ContextEntriesFor(const QString& place);
+  // The viewport's entries for the picked part and the parts it hides and shows.
+  void ViewportPartEntries(QList<ContextEntry>& entries);
   static QList<ContextEntry> GroupViewportEntries(const QList<ContextEntry>& entries);
   QMenu* BuildContextMenu(const QString& place, QWidget* parent);
   bool ChooseContextRow(const QString& place, const QString& label);
