@@ -1996,7 +1996,10 @@ class MainWindow : public QMainWindow {
   QList<ContextEntry> ContextEntriesFor(const QString& place);
   // The viewport's entries for the picked part and the parts it hides and shows.
   void ViewportPartEntries(QList<ContextEntry>& entries);
-  static QList<ContextEntry> GroupViewportEntries(const QList<ContextEntry>& entries);
+  // The grid's and the connections' menu actions, kept once the context list found them.
+  QPointer<QAction> contextGrid;
+  QPointer<QAction> contextConnections;
+  static QList<ContextEntry> GroupViewportEntries(QList<ContextEntry> entries);
   QMenu* BuildContextMenu(const QString& place, QWidget* parent);
   bool ChooseContextRow(const QString& place, const QString& label);
   QStringList ContextMenuSaid(const QString& place);

@@ -16,6 +16,7 @@
 #include <QClipboard>
 #include <QDockWidget>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -42,6 +43,13 @@ void ContextActionEntry(QList<ContextEntry>& entries, const QString& label, QAct
     if (held) held->activate(QAction::Trigger);
   };
   entries.append(entry);
+}
+
+// The action of that object name, found once and kept while it lives: the list is made
+// on every right click, and a search of the window's objects costs more than the rest.
+QAction* ContextNamedAction(const MainWindow* window, QPointer<QAction>& kept, const QString& name) {
+  if (!kept || kept->objectName() != name) kept = window->findChild<QAction*>(name);
+  return kept;
 }
 
 // An entry that can always act.
@@ -161,7 +169,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     };
     entries.append(record);
     ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
-    ContextActionEntry(entries, QStringLiteral("Connections"), findChild<QAction*>(QStringLiteral("ConnectionsAction")));
+    ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
     ContextEntry copy;
     copy.label = QStringLiteral("Copy Address");
     copy.enabled = !panel->ChosenAddress().isEmpty();
@@ -216,7 +224,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
         if (tools) tools->PressView(QStringLiteral("Persp"));
       },
       true, !viewport->CameraNow().orthographic);
-  ContextActionEntry(entries, QStringLiteral("Grid"), findChild<QAction*>(QStringLiteral("ShowGrid")));
+  ContextActionEntry(entries, QStringLiteral("Grid"), ContextNamedAction(this, contextGrid, QStringLiteral("ShowGrid")));
   ContextActionEntry(entries, QStringLiteral("Snap to Grid"), MenuItem(QStringLiteral("Snap to Grid")));
   ContextSeparator(entries);
 
@@ -239,11 +247,11 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   ViewportPartEntries(entries);
   ContextSeparator(entries);
   ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
-  ContextActionEntry(entries, QStringLiteral("Connections"), findChild<QAction*>(QStringLiteral("ConnectionsAction")));
+  ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Chamfer"));
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Fillet"));
   ModelContextEntries(entries);
-  return GroupViewportEntries(entries);
+  return GroupViewportEntries(std::move(entries));
 }
 
 void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
@@ -315,20 +323,25 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   entries.append(copy);
 }
 
-QList<ContextEntry> MainWindow::GroupViewportEntries(const QList<ContextEntry>& entries) {
+QList<ContextEntry> MainWindow::GroupViewportEntries(QList<ContextEntry> entries) {
+  // Each entry is placed at most once (the names of the tables below are all different
+  // and the swatches are named in none), so it can be moved rather than copied.
   QList<ContextEntry> grouped;
+  grouped.reserve(entries.size());
   for (const ContextEntry& entry : entries)
     if (entry.label.startsWith(QLatin1String("Done (")) || entry.label == QLatin1String("OK (Move)") ||
         entry.label == QLatin1String("Cancel (Move)"))
       grouped.append(entry);
-  const auto take = [&entries, &grouped](const QString& label, const QString& submenu) {
-    for (const ContextEntry& entry : entries) {
-      if (entry.label != label) continue;
-      ContextEntry placed = entry;
-      placed.submenu = submenu;
-      grouped.append(placed);
-      return;
-    }
+  // The first entry of each label, found once rather than searched for each name.
+  QHash<QString, qsizetype> first;
+  first.reserve(entries.size());
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    if (!entries.at(i).label.isEmpty() && !first.contains(entries.at(i).label)) first.insert(entries.at(i).label, i);
+  const auto take = [&entries, &grouped, &first](const QString& label, const QString& submenu) {
+    const auto found = first.constFind(label);
+    if (found == first.cend()) return;
+    grouped.append(std::move(entries[*found]));
+    grouped.last().submenu = submenu;
   };
   for (const QString& label :
        {QStringLiteral("Fillet"), QStringLiteral("Chamfer"), QStringLiteral("Push/Pull Face"),
@@ -354,11 +367,10 @@ QList<ContextEntry> MainWindow::GroupViewportEntries(const QList<ContextEntry>& 
         QStringLiteral("Standard Part..."), QStringLiteral("Connections")}}};
   for (const auto& [submenu, labels] : submenus) {
     if (submenu == QLatin1String("Colour")) {
-      for (const ContextEntry& entry : entries) {
+      for (ContextEntry& entry : entries) {
         if (!entry.swatch) continue;
-        ContextEntry placed = entry;
-        placed.submenu = submenu;
-        grouped.append(placed);
+        grouped.append(std::move(entry));
+        grouped.last().submenu = submenu;
       }
       continue;
     }
