@@ -1996,6 +1996,8 @@ class MainWindow : public QMainWindow {
   QList<ContextEntry> ContextEntriesFor(const QString& place);
   // The viewport's entries for the picked part and the parts it hides and shows.
   void ViewportPartEntries(QList<ContextEntry>& entries);
+  // What an isolate, hide or show from the menu did, on the info line.
+  void SayFromContextMenu(const QString& sentence);
   // The grid's and the connections' menu actions, kept once the context list found them.
   QPointer<QAction> contextGrid;
   QPointer<QAction> contextConnections;

@@ -254,6 +254,14 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   return GroupViewportEntries(std::move(entries));
 }
 
+void MainWindow::SayFromContextMenu(const QString& sentence) {
+  // Kept as the window's last word, or the next status refresh would put the part's
+  // readout back over it before anyone could read it.
+  lastMessage = sentence;
+  lastWarning = false;
+  ShowOnInfoLine(sentence);
+}
+
 void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   const QString nothing = QStringLiteral("nothing is selected in the viewport");
   const int picked = viewport->SelectedPart();
@@ -284,8 +292,8 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   if (!isolate.enabled) isolate.whyNot = hasPick ? QStringLiteral("Only one part shown.") : nothing;
   isolate.run = [held, view, selection, name] {
     if (!held || !view || !view->IsolateParts(selection)) return;
-    held->ShowOnInfoLine(QStringLiteral("%1 alone; the other %2 hidden, Show All on this menu brings them back")
-                             .arg(name, QString::number(view->HiddenParts())));
+    held->SayFromContextMenu(QStringLiteral("%1 alone; the other %2 hidden, Show All on this menu brings them back")
+                                 .arg(name, QString::number(view->HiddenParts())));
   };
   entries.append(isolate);
 
@@ -297,9 +305,9 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   hide.run = [held, view, selection, name, showing] {
     if (!held || !view) return;
     for (int index : selection) view->SetPartHidden(index, !showing);
-    held->ShowOnInfoLine(showing ? QStringLiteral("%1 shown").arg(name)
-                                 : QStringLiteral("%1 hidden; %2 hidden in all")
-                                       .arg(name, QString::number(view->HiddenParts())));
+    held->SayFromContextMenu(showing ? QStringLiteral("%1 shown").arg(name)
+                                     : QStringLiteral("%1 hidden; %2 hidden in all")
+                                           .arg(name, QString::number(view->HiddenParts())));
   };
   entries.append(hide);
 
@@ -310,7 +318,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   all.run = [held, view] {
     if (!held || !view) return;
     view->ShowAllParts();
-    held->ShowOnInfoLine(QStringLiteral("every part shown"));
+    held->SayFromContextMenu(QStringLiteral("every part shown"));
   };
   entries.append(all);
 

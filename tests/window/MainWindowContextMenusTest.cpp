@@ -148,6 +148,9 @@ class MainWindowContextMenusTest : public QObject {
     QCOMPARE((QList<bool>{view.PartHidden(0), view.PartHidden(1), view.PartHidden(2), view.PartHidden(3)}),
              (QList<bool>{false, true, true, false}));
     QCOMPARE(w.infoLineSaid, QString("nut hidden; 2 hidden in all"));
+    // The status refresh after the next frame leaves the sentence up.
+    w.RefreshStatus();
+    QCOMPARE(w.infoLineSaid, QString("nut hidden; 2 hidden in all"));
     QVERIFY(run("Copy Address"));
     QCOMPARE(QGuiApplication::clipboard()->text(), QString("nut"));
 
