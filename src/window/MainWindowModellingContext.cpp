@@ -42,7 +42,7 @@ void ContextActionEntry(QList<ContextEntry>& entries, const QString& label, QAct
   entry.run = [held] {
     if (held) held->activate(QAction::Trigger);
   };
-  entries.append(entry);
+  entries.append(std::move(entry));
 }
 
 // The action of that object name, found once and kept while it lives: the list is made
@@ -61,7 +61,7 @@ void ContextPlainEntry(QList<ContextEntry>& entries, const QString& label, const
   entry.run = run;
   entry.checkable = checkable;
   entry.checked = checked;
-  entries.append(entry);
+  entries.append(std::move(entry));
 }
 
 // The tool row's entry of that id, pressed from the menu.
@@ -79,7 +79,7 @@ void ContextToolEntry(MainWindow* window, ToolRow* row, QList<ContextEntry>& ent
     if (!tools->Press(id, refused))
       held->SayRefused(QStringLiteral("%1 from the viewport menu").arg(id), refused);
   };
-  entries.append(entry);
+  entries.append(std::move(entry));
 }
 
 // An entry whose run calls op and says its refusal under title.
@@ -167,7 +167,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     record.run = [tree] {
       if (tree) tree->OpenChosen();
     };
-    entries.append(record);
+    entries.append(std::move(record));
     ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
     ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
     ContextEntry copy;
@@ -181,10 +181,11 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
       const QString address = tree->ChosenAddress();
       if (!address.isEmpty()) QGuiApplication::clipboard()->setText(address);
     };
-    entries.append(copy);
+    entries.append(std::move(copy));
     return entries;
   }
   if (place != QLatin1String("viewport") || !viewport || !toolRow) return entries;
+  entries.reserve(64);
   QPointer<MainWindow> held(this);
   QPointer<ToolRow> tools(toolRow);
 
@@ -238,7 +239,7 @@ QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
     QString refused;
     if (!tools->PressSketchFace(refused)) held->SayRefused(QStringLiteral("Opening a sketch on the picked face"), refused);
   };
-  entries.append(sketch);
+  entries.append(std::move(sketch));
   for (const QString& id :
        {QStringLiteral("Force"), QStringLiteral("Pressure"), QStringLiteral("Fixed Support")})
     ContextToolEntry(this, toolRow, entries, id);
@@ -284,7 +285,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
     held->detailsDock->show();
     held->detailsDock->raise();
   };
-  entries.append(properties);
+  entries.append(std::move(properties));
 
   ContextEntry isolate;
   isolate.label = QStringLiteral("Isolate");
@@ -295,7 +296,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
     held->SayFromContextMenu(QStringLiteral("%1 alone; the other %2 hidden, Show All on this menu brings them back")
                                  .arg(name, QString::number(view->HiddenParts())));
   };
-  entries.append(isolate);
+  entries.append(std::move(isolate));
 
   const bool showing = hasPick && viewport->PartHidden(picked);
   ContextEntry hide;
@@ -309,7 +310,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
                                      : QStringLiteral("%1 hidden; %2 hidden in all")
                                            .arg(name, QString::number(view->HiddenParts())));
   };
-  entries.append(hide);
+  entries.append(std::move(hide));
 
   ContextEntry all;
   all.label = QStringLiteral("Show All");
@@ -320,7 +321,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
     view->ShowAllParts();
     held->SayFromContextMenu(QStringLiteral("every part shown"));
   };
-  entries.append(all);
+  entries.append(std::move(all));
 
   ContextEntry copy;
   copy.label = QStringLiteral("Copy Address");
@@ -328,7 +329,7 @@ void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
   copy.enabled = !address.isEmpty();
   if (!copy.enabled) copy.whyNot = nothing;
   copy.run = [address] { QGuiApplication::clipboard()->setText(address); };
-  entries.append(copy);
+  entries.append(std::move(copy));
 }
 
 QList<ContextEntry> MainWindow::GroupViewportEntries(QList<ContextEntry> entries) {
