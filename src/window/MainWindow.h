@@ -1995,7 +1995,14 @@ class MainWindow : public QMainWindow {
   // and menu (MainWindowModellingContext.cpp).
   void ModelContextEntries(QList<ContextEntry>& entries);
   QList<ContextEntry> ContextEntriesFor(const QString& place);
-  static QList<ContextEntry> GroupViewportEntries(const QList<ContextEntry>& entries);
+  // The viewport's entries for the picked part and the parts it hides and shows.
+  void ViewportPartEntries(QList<ContextEntry>& entries);
+  // What an isolate, hide or show from the menu did, on the info line.
+  void SayFromContextMenu(const QString& sentence);
+  // The grid's and the connections' menu actions, kept once the context list found them.
+  QPointer<QAction> contextGrid;
+  QPointer<QAction> contextConnections;
+  static QList<ContextEntry> GroupViewportEntries(QList<ContextEntry> entries);
   QMenu* BuildContextMenu(const QString& place, QWidget* parent);
   bool ChooseContextRow(const QString& place, const QString& label);
   QStringList ContextMenuSaid(const QString& place);

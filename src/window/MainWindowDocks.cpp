@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QStyle>
@@ -85,6 +86,15 @@ void MainWindow::BuildDocks() {
   connect(tree, &OutlinerPanel::OpenRecord, this, [this](const QString& path) {
     QString reason;
     if (!OpenRecordFileByKind(path, reason)) SayEngine(reason, true);
+  });
+  connect(tree, &OutlinerPanel::ContextMenuWanted, this, [this, tree](const QPoint& at) {
+    if (!contextMenuFor) return;
+    QMenu* menu = contextMenuFor(QStringLiteral("tree"), tree);
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // A tree's right click is told in the coordinates of its scrolled area, below the
+    // header, so the menu opens under the pointer only when mapped from there.
+    menu->popup(tree->viewport()->mapToGlobal(at));
   });
   connect(tree, &OutlinerPanel::OpenRefused, this, [this](const QString& reason) { SayEngine(reason, true); });
   connect(tree, &OutlinerPanel::ChosenRowsChanged, this, &MainWindow::RefreshStatus);

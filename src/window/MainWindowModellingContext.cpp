@@ -8,9 +8,15 @@
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "project/OutlinerPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QDockWidget>
+#include <QGuiApplication>
+#include <QHash>
 #include <QMenu>
 #include <QPainter>
 #include <QPixmap>
@@ -20,6 +26,42 @@ namespace {
 
 void ContextSeparator(QList<ContextEntry>& entries) {
   entries.append(ContextEntry());
+}
+
+// A menu action offered under the label given; an action the window does not have is
+// left out.
+void ContextActionEntry(QList<ContextEntry>& entries, const QString& label, QAction* action) {
+  if (!action) return;
+  ContextEntry entry;
+  entry.label = label;
+  entry.enabled = action->isEnabled();
+  if (!entry.enabled) entry.whyNot = action->statusTip();
+  entry.checkable = action->isCheckable();
+  entry.checked = action->isChecked();
+  QPointer<QAction> held(action);
+  entry.run = [held] {
+    if (held) held->activate(QAction::Trigger);
+  };
+  entries.append(std::move(entry));
+}
+
+// The action of that object name, found once and kept while it lives: the list is made
+// on every right click, and a search of the window's objects costs more than the rest.
+QAction* ContextNamedAction(const MainWindow* window, QPointer<QAction>& kept, const QString& name) {
+  if (!kept || kept->objectName() != name) kept = window->findChild<QAction*>(name);
+  return kept;
+}
+
+// An entry that can always act.
+void ContextPlainEntry(QList<ContextEntry>& entries, const QString& label, const std::function<void()>& run,
+                       bool checkable = false, bool checked = false) {
+  ContextEntry entry;
+  entry.label = label;
+  entry.enabled = true;
+  entry.run = run;
+  entry.checkable = checkable;
+  entry.checked = checked;
+  entries.append(std::move(entry));
 }
 
 // The tool row's entry of that id, pressed from the menu.
@@ -37,7 +79,7 @@ void ContextToolEntry(MainWindow* window, ToolRow* row, QList<ContextEntry>& ent
     if (!tools->Press(id, refused))
       held->SayRefused(QStringLiteral("%1 from the viewport menu").arg(id), refused);
   };
-  entries.append(entry);
+  entries.append(std::move(entry));
 }
 
 // An entry whose run calls op and says its refusal under title.
@@ -112,58 +154,203 @@ void MainWindow::ModelContextEntries(QList<ContextEntry>& entries) {
 
 QList<ContextEntry> MainWindow::ContextEntriesFor(const QString& place) {
   QList<ContextEntry> entries;
+  if (place == QLatin1String("tree")) {
+    auto* panel = qobject_cast<OutlinerPanel*>(ModelTree());
+    if (!panel) return entries;
+    ContextActionEntry(entries, QStringLiteral("Frame Selection"), frameSelectionAction);
+    ContextActionEntry(entries, QStringLiteral("Edit Part"), Command(QStringLiteral("part.edit-spec")));
+    QPointer<OutlinerPanel> tree(panel);
+    ContextEntry record;
+    record.label = QStringLiteral("Open Record");
+    record.enabled = !panel->ChosenRecord().isEmpty();
+    if (!record.enabled) record.whyNot = panel->WhyNoRecord();
+    record.run = [tree] {
+      if (tree) tree->OpenChosen();
+    };
+    entries.append(std::move(record));
+    ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
+    ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
+    ContextEntry copy;
+    copy.label = QStringLiteral("Copy Address");
+    copy.enabled = !panel->ChosenAddress().isEmpty();
+    if (!copy.enabled) copy.whyNot = QStringLiteral("no row is chosen in the tree");
+    // The row chosen when the entry is chosen, which a person may have changed since
+    // the menu opened.
+    copy.run = [tree] {
+      if (!tree) return;
+      const QString address = tree->ChosenAddress();
+      if (!address.isEmpty()) QGuiApplication::clipboard()->setText(address);
+    };
+    entries.append(std::move(copy));
+    return entries;
+  }
   if (place != QLatin1String("viewport") || !viewport || !toolRow) return entries;
-  // The modal tool that is on can be ended from here; a sketch and the panel modes have
-  // their own ways out.
-  const QString mode = ModeOn();
-  if (!mode.isEmpty() && mode != QLatin1String("Layout") && mode != QLatin1String("Sketch")) {
-    ContextEntry done;
-    done.label = QStringLiteral("Done (%1)").arg(mode);
-    done.enabled = true;
-    QPointer<MainWindow> held(this);
-    done.run = [held] {
-      if (held) held->EscapeNearest();
-    };
-    entries.append(done);
+  entries.reserve(64);
+  QPointer<MainWindow> held(this);
+  QPointer<ToolRow> tools(toolRow);
+
+  // Leaving the act that is on: an open move form is finished or given up from here;
+  // another modal tool is ended, while a sketch and the panel modes have their own
+  // ways out.
+  if (moveForm) {
+    ContextPlainEntry(entries, QStringLiteral("OK (Move)"), [held] {
+      QString why;
+      if (held && !held->FinishMove(true, why)) held->SayRefused(QStringLiteral("Moving"), why);
+    });
+    ContextPlainEntry(entries, QStringLiteral("Cancel (Move)"), [held] {
+      QString why;
+      if (held) held->FinishMove(false, why);
+    });
+    ContextSeparator(entries);
+  } else {
+    const QString mode = ModeOn();
+    if (!mode.isEmpty() && mode != QLatin1String("Layout") && mode != QLatin1String("Sketch")) {
+      ContextPlainEntry(entries, QStringLiteral("Done (%1)").arg(mode), [held] {
+        if (held) held->EscapeNearest();
+      });
+      ContextSeparator(entries);
+    }
   }
-  for (const QString& view : {QStringLiteral("Fit"), QStringLiteral("Iso"), QStringLiteral("Top"),
-                              QStringLiteral("Front"), QStringLiteral("Right")}) {
-    ContextEntry entry;
-    entry.label = view;
-    entry.enabled = true;
-    QPointer<ToolRow> tools(toolRow);
-    entry.run = [tools, view] {
-      if (tools) tools->PressView(view);
-    };
-    entries.append(entry);
-  }
+
+  for (const QString& name : {QStringLiteral("Fit"), QStringLiteral("Iso"), QStringLiteral("Top"),
+                              QStringLiteral("Front"), QStringLiteral("Right")})
+    ContextPlainEntry(entries, name, [tools, name] {
+      if (tools) tools->PressView(name);
+    });
+  ContextActionEntry(entries, QStringLiteral("Frame Selection"), frameSelectionAction);
   ContextSeparator(entries);
+  ContextPlainEntry(
+      entries, QStringLiteral("Perspective"),
+      [tools] {
+        if (tools) tools->PressView(QStringLiteral("Persp"));
+      },
+      true, !viewport->CameraNow().orthographic);
+  ContextActionEntry(entries, QStringLiteral("Grid"), ContextNamedAction(this, contextGrid, QStringLiteral("ShowGrid")));
+  ContextActionEntry(entries, QStringLiteral("Snap to Grid"), MenuItem(QStringLiteral("Snap to Grid")));
+  ContextSeparator(entries);
+
+  ContextEntry sketch;
+  sketch.label = QStringLiteral("Sketch on Face");
+  QString why;
+  sketch.enabled = toolRow->CanSketchFace(why);
+  if (!sketch.enabled) sketch.whyNot = why;
+  sketch.run = [held, tools] {
+    if (!held || !tools) return;
+    QString refused;
+    if (!tools->PressSketchFace(refused)) held->SayRefused(QStringLiteral("Opening a sketch on the picked face"), refused);
+  };
+  entries.append(std::move(sketch));
   for (const QString& id :
        {QStringLiteral("Force"), QStringLiteral("Pressure"), QStringLiteral("Fixed Support")})
     ContextToolEntry(this, toolRow, entries, id);
   ContextSeparator(entries);
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Measure"));
+  ViewportPartEntries(entries);
   ContextSeparator(entries);
+  ContextActionEntry(entries, QStringLiteral("Standard Part..."), standardPartAction);
+  ContextActionEntry(entries, QStringLiteral("Connections"), ContextNamedAction(this, contextConnections, QStringLiteral("ConnectionsAction")));
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Chamfer"));
   ContextToolEntry(this, toolRow, entries, QStringLiteral("Fillet"));
   ModelContextEntries(entries);
-  return GroupViewportEntries(entries);
+  return GroupViewportEntries(std::move(entries));
 }
 
-QList<ContextEntry> MainWindow::GroupViewportEntries(const QList<ContextEntry>& entries) {
+void MainWindow::SayFromContextMenu(const QString& sentence) {
+  // Kept as the window's last word, or the next status refresh would put the part's
+  // readout back over it before anyone could read it.
+  lastMessage = sentence;
+  lastWarning = false;
+  ShowOnInfoLine(sentence);
+}
+
+void MainWindow::ViewportPartEntries(QList<ContextEntry>& entries) {
+  const QString nothing = QStringLiteral("nothing is selected in the viewport");
+  const int picked = viewport->SelectedPart();
+  const bool hasPick = picked >= 0;
+  const QString group = viewport->SelectedGroupName();
+  const QString name = group.isEmpty() ? viewport->PartName() : group;
+  // Isolate, Hide and Show act on the parts selected when the menu was made, not on
+  // whatever is selected by the time one of them is chosen.
+  const QList<int> selection = viewport->SelectedParts();
+  const QString node = partInHand.nodeAddress;
+  QPointer<MainWindow> held(this);
+  QPointer<ViewportWidget> view(viewport);
+
+  ContextEntry properties;
+  properties.label = QStringLiteral("Properties");
+  properties.enabled = hasPick || !node.isEmpty();
+  if (!properties.enabled) properties.whyNot = nothing;
+  properties.run = [held] {
+    if (!held || !held->detailsDock) return;
+    held->detailsDock->show();
+    held->detailsDock->raise();
+  };
+  entries.append(std::move(properties));
+
+  ContextEntry isolate;
+  isolate.label = QStringLiteral("Isolate");
+  isolate.enabled = hasPick && qsizetype(viewport->Parts().size()) > selection.size();
+  if (!isolate.enabled) isolate.whyNot = hasPick ? QStringLiteral("Only one part shown.") : nothing;
+  isolate.run = [held, view, selection, name] {
+    if (!held || !view || !view->IsolateParts(selection)) return;
+    held->SayFromContextMenu(QStringLiteral("%1 alone; the other %2 hidden, Show All on this menu brings them back")
+                                 .arg(name, QString::number(view->HiddenParts())));
+  };
+  entries.append(std::move(isolate));
+
+  const bool showing = hasPick && viewport->PartHidden(picked);
+  ContextEntry hide;
+  hide.label = showing ? QStringLiteral("Show") : QStringLiteral("Hide");
+  hide.enabled = hasPick;
+  if (!hide.enabled) hide.whyNot = nothing;
+  hide.run = [held, view, selection, name, showing] {
+    if (!held || !view) return;
+    for (int index : selection) view->SetPartHidden(index, !showing);
+    held->SayFromContextMenu(showing ? QStringLiteral("%1 shown").arg(name)
+                                     : QStringLiteral("%1 hidden; %2 hidden in all")
+                                           .arg(name, QString::number(view->HiddenParts())));
+  };
+  entries.append(std::move(hide));
+
+  ContextEntry all;
+  all.label = QStringLiteral("Show All");
+  all.enabled = viewport->HiddenParts() > 0;
+  if (!all.enabled) all.whyNot = QStringLiteral("no part is hidden");
+  all.run = [held, view] {
+    if (!held || !view) return;
+    view->ShowAllParts();
+    held->SayFromContextMenu(QStringLiteral("every part shown"));
+  };
+  entries.append(std::move(all));
+
+  ContextEntry copy;
+  copy.label = QStringLiteral("Copy Address");
+  const QString address = hasPick ? name : node;
+  copy.enabled = !address.isEmpty();
+  if (!copy.enabled) copy.whyNot = nothing;
+  copy.run = [address] { QGuiApplication::clipboard()->setText(address); };
+  entries.append(std::move(copy));
+}
+
+QList<ContextEntry> MainWindow::GroupViewportEntries(QList<ContextEntry> entries) {
+  // Each entry is placed at most once (the names of the tables below are all different
+  // and the swatches are named in none), so it can be moved rather than copied.
   QList<ContextEntry> grouped;
+  grouped.reserve(entries.size());
   for (const ContextEntry& entry : entries)
     if (entry.label.startsWith(QLatin1String("Done (")) || entry.label == QLatin1String("OK (Move)") ||
         entry.label == QLatin1String("Cancel (Move)"))
       grouped.append(entry);
-  const auto take = [&entries, &grouped](const QString& label, const QString& submenu) {
-    for (const ContextEntry& entry : entries) {
-      if (entry.label != label) continue;
-      ContextEntry placed = entry;
-      placed.submenu = submenu;
-      grouped.append(placed);
-      return;
-    }
+  // The first entry of each label, found once rather than searched for each name.
+  QHash<QString, qsizetype> first;
+  first.reserve(entries.size());
+  for (qsizetype i = 0; i < entries.size(); ++i)
+    if (!entries.at(i).label.isEmpty() && !first.contains(entries.at(i).label)) first.insert(entries.at(i).label, i);
+  const auto take = [&entries, &grouped, &first](const QString& label, const QString& submenu) {
+    const auto found = first.constFind(label);
+    if (found == first.cend()) return;
+    grouped.append(std::move(entries[*found]));
+    grouped.last().submenu = submenu;
   };
   for (const QString& label :
        {QStringLiteral("Fillet"), QStringLiteral("Chamfer"), QStringLiteral("Push/Pull Face"),
@@ -189,11 +376,10 @@ QList<ContextEntry> MainWindow::GroupViewportEntries(const QList<ContextEntry>& 
         QStringLiteral("Standard Part..."), QStringLiteral("Connections")}}};
   for (const auto& [submenu, labels] : submenus) {
     if (submenu == QLatin1String("Colour")) {
-      for (const ContextEntry& entry : entries) {
+      for (ContextEntry& entry : entries) {
         if (!entry.swatch) continue;
-        ContextEntry placed = entry;
-        placed.submenu = submenu;
-        grouped.append(placed);
+        grouped.append(std::move(entry));
+        grouped.last().submenu = submenu;
       }
       continue;
     }

@@ -76,10 +76,12 @@ QStringList EscapeAllTheWay(MainWindow& w) {
   return words;
 }
 
+// The viewport menu's entries that leave the act that is on.
 QStringList EscapeDoneEntries(MainWindow& w) {
   QStringList done;
   for (const ContextEntry& entry : w.ContextEntriesFor(QStringLiteral("viewport")))
-    if (entry.label.startsWith(QLatin1String("Done ("))) done << entry.label;
+    if (entry.label.startsWith(QLatin1String("Done (")) || entry.label.endsWith(QLatin1String(" (Move)")))
+      done << entry.label;
   return done;
 }
 
@@ -131,12 +133,13 @@ class MainWindowEscapeTest : public QObject {
     QTest::newRow("sketch over placing") << (kEscapeSketch | kEscapePlace) << "Sketch" << "" << "";
     QTest::newRow("placing over measuring") << (kEscapePlace | kEscapeMeasure) << "Place" << "Done (Place)"
                                             << "Measure";
-    // The entry runs the nearest escape, which ends the move form first.
+    // An open move form is finished or given up from the menu, whatever else is on.
     QTest::newRow("measure over the move form") << (kEscapeMeasure | kEscapeMoveForm) << "Measure"
-                                                << "Done (Measure)" << "Measure";
-    QTest::newRow("region over the move form") << (kEscapeRegion | kEscapeMoveForm) << "Region" << "Done (Region)"
-                                               << "Region";
-    QTest::newRow("move form over rotate") << (kEscapeMoveForm | kEscapeRotate) << "Move" << "Done (Move)" << "Rotate";
+                                                << "OK (Move),Cancel (Move)" << "";
+    QTest::newRow("region over the move form") << (kEscapeRegion | kEscapeMoveForm) << "Region"
+                                               << "OK (Move),Cancel (Move)" << "";
+    QTest::newRow("move form over rotate") << (kEscapeMoveForm | kEscapeRotate) << "Move"
+                                           << "OK (Move),Cancel (Move)" << "";
     QTest::newRow("move tool") << int(kEscapeMoveTool) << "Move" << "Done (Move)" << "";
     QTest::newRow("rotate over panel") << (kEscapeRotate | kEscapePanel) << "Rotate" << "Done (Rotate)" << "Layout";
     QTest::newRow("scale over panel") << (kEscapeScale | kEscapePanel) << "Scale" << "Done (Scale)" << "Layout";
@@ -152,8 +155,8 @@ class MainWindowEscapeTest : public QObject {
     EscapeTurnOn(w, modes);
     QCOMPARE(w.ModeOn(), mode);
     const QStringList entries = EscapeDoneEntries(w);
-    QCOMPARE(entries, done.isEmpty() ? QStringList() : QStringList{done});
-    if (done.isEmpty()) return;
+    QCOMPARE(entries, done.isEmpty() ? QStringList() : done.split(','));
+    if (!done.startsWith("Done (")) return;
     // The entry stands first in the viewport's menu.
     const QList<ContextEntry> grouped = w.ContextEntriesFor(QStringLiteral("viewport"));
     QCOMPARE(grouped.value(0).label, done);

@@ -163,6 +163,33 @@ class MainWindowToolHubTest : public QObject {
     QCOMPARE(w.lastMessage, said);
   }
 
+  // The model's hand reaches every button, in the column's order, and every entry of
+  // the buttons' menus by its own id.
+  void EveryControlHasItsHandId() {
+    MainWindow w;
+    w.NobodyIsHere();
+    QStringList buttons;
+    for (QToolButton* button : w.toolHub->findChildren<QToolButton*>()) buttons << KeskTest::HandIdOf(button);
+    QCOMPARE(buttons, (QStringList{"hub.box", "hub.cylinder", "hub.sphere", "hub.cone", "hub.torus", "hub.push-pull",
+                                   "hub.direct", "hub.fillet", "hub.chamfer", "hub.boolean", "hub.colour",
+                                   "hub.sketch"}));
+    const QList<QPair<QString, QStringList>> menus{
+        {"hub.direct",
+         {"hub.direct.moveface", "hub.direct.offsetface", "hub.direct.deleteface", "hub.direct.blend"}},
+        {"hub.colour",
+         {"hub.colour.red", "hub.colour.orange", "hub.colour.yellow", "hub.colour.green", "hub.colour.teal",
+          "hub.colour.sky", "hub.colour.violet", "hub.colour.pink", "hub.colour.none"}},
+        {"hub.sketch", {"hub.sketch.xy", "hub.sketch.xz", "hub.sketch.yz", "", "hub.sketch.on-face"}}};
+    for (const auto& menu : menus) {
+      QToolButton* button = w.toolHub->Button(menu.first);
+      QVERIFY2(button && button->menu(), qPrintable(menu.first));
+      QStringList ids;
+      for (QAction* entry : button->menu()->actions()) ids << KeskTest::HandIdOf(entry);
+      QCOMPARE(ids, menu.second);
+    }
+    QCOMPARE(HubEntry(w, "hub.sketch.xz")->text(), QString("Sketch on XZ"));
+  }
+
   void NoColourGivesThePartItsOwnGreyAgain() {
     MainWindow w;
     w.NobodyIsHere();
