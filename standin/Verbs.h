@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QJsonArray;
 class QJsonValue;
 
 // The stand-in's verbs. Each source file registers the verbs it answers with a
@@ -67,5 +68,11 @@ bool Pause(int ms);
 // of that name exists (at most 60 s), so that a test can have an older answer of a verb
 // come after a newer one. Nothing when the variable is unset.
 void HoldAnswer(const QString& verb);
+
+// The local model sizes set up in ai-setup.json, as the uninstall plan lists Kesk's
+// models ({"kesk": true, "tag", "bytes"}); and the same sizes taken out of the set-up,
+// their tags returned (empty when none was set up or the file could not be written).
+QJsonArray SetUpLocalModels();
+QJsonArray ForgetLocalModels();
 
 }  // namespace Verbs
