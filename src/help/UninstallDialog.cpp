@@ -124,6 +124,8 @@ UninstallDialog::UninstallDialog(QWidget* parent, std::function<void()> hook)
   program->setTextInteractionFlags(Qt::TextSelectableByMouse);
   HandId(program, QStringLiteral("uninstall.program"));
   resultRows->addWidget(program);
+  // Without failures the two lines stay together at the top of the page.
+  resultRows->addStretch(0);
   pages->addWidget(resultPage);
 
   auto* buttons = new QHBoxLayout();
