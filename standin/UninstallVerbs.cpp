@@ -174,7 +174,9 @@ int DaemonStop(const QStringList&) {
     Verbs::Say("the daemon did not answer the stop and still runs");
     return 1;
   }
-  QFile::remove(QDir(Verbs::DataFolder()).filePath(kUninstallPid));
+  // The daemon's file is taken only from a data folder this run may touch.
+  const QString data = UninstallDataFolder();
+  if (!data.isEmpty()) QFile::remove(QDir(data).filePath(kUninstallPid));
   Verbs::Print("the daemon is stopped");
   return 0;
 }

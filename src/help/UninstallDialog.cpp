@@ -74,7 +74,9 @@ UninstallDialog::UninstallDialog(QWidget* parent, std::function<void()> hook)
   resize(900, 620);
   auto* layout = new QVBoxLayout(this);
 
+  // Every line below may carry the engine's words or its paths: they are shown as they are.
   status = new QLabel(WhyReading(), this);
+  status->setTextFormat(Qt::PlainText);
   status->setWordWrap(true);
   status->setTextInteractionFlags(Qt::TextSelectableByMouse);
   HandId(status, QStringLiteral("uninstall.status"));
@@ -91,6 +93,7 @@ UninstallDialog::UninstallDialog(QWidget* parent, std::function<void()> hook)
                      QStringLiteral("uninstall.remove-list"));
   planRows->addWidget(removeList, 3);
   total = new QLabel(planPage);
+  total->setTextFormat(Qt::PlainText);
   HandId(total, QStringLiteral("uninstall.remove-total"));
   planRows->addWidget(total);
   planRows->addWidget(UninstallHeading(planPage, QStringLiteral("Stays on this machine")));
@@ -103,6 +106,7 @@ UninstallDialog::UninstallDialog(QWidget* parent, std::function<void()> hook)
   HandId(models, QStringLiteral("uninstall.models"));
   planRows->addWidget(models);
   notes = new QLabel(planPage);
+  notes->setTextFormat(Qt::PlainText);
   notes->setWordWrap(true);
   notes->setStyleSheet(QStringLiteral("background: transparent; color: %1;%2").arg(QColor(0x8a, 0x8f, 0x98).name(), QString()));
   notes->hide();
@@ -113,6 +117,7 @@ UninstallDialog::UninstallDialog(QWidget* parent, std::function<void()> hook)
   auto* resultRows = new QVBoxLayout(resultPage);
   resultRows->setContentsMargins(0, 0, 0, 0);
   result = new QLabel(resultPage);
+  result->setTextFormat(Qt::PlainText);
   result->setWordWrap(true);
   HandId(result, QStringLiteral("uninstall.result"));
   resultRows->addWidget(result);
@@ -120,6 +125,7 @@ UninstallDialog::UninstallDialog(QWidget* parent, std::function<void()> hook)
   failedList->setColumnWidth(0, 420);
   resultRows->addWidget(failedList, 1);
   program = new QLabel(resultPage);
+  program->setTextFormat(Qt::PlainText);
   program->setWordWrap(true);
   program->setTextInteractionFlags(Qt::TextSelectableByMouse);
   HandId(program, QStringLiteral("uninstall.program"));
@@ -235,8 +241,8 @@ void UninstallDialog::NoteRemove() {
   if (!planRead) return;
   total->setText(UninstallPlan::TotalLine(plan));
   removeButton->setText(UninstallPlan::RemoveButtonText(plan));
-  removeButton->setEnabled(RemoveCount() > 0 && !copying);
-  removeButton->setToolTip(copying ? kUninstallCopying : UninstallPlan::RemoveTip(plan));
+  removeButton->setEnabled(RemoveCount() > 0 && copying == 0);
+  removeButton->setToolTip(copying > 0 ? kUninstallCopying : UninstallPlan::RemoveTip(plan));
 }
 
 void UninstallDialog::CopyData() {
@@ -250,7 +256,7 @@ void UninstallDialog::CopyData() {
     return;
   }
   status->setText(QStringLiteral("Copying your data to %1").arg(folder));
-  copying = true;
+  ++copying;
   NoteRemove();
   Engine::RunJsonAsync(
       this, {QStringLiteral("takeout"), operand}, [this, folder](const EngineReply& reply) { TookCopy(folder, reply); },
@@ -258,7 +264,7 @@ void UninstallDialog::CopyData() {
 }
 
 void UninstallDialog::TookCopy(const QString& folder, const EngineReply& reply) {
-  copying = false;
+  --copying;
   if (!reply.ran)
     status->setText(reply.reason);
   else if (reply.exitCode != 0)

@@ -88,7 +88,7 @@ class UninstallDialog : public QDialog {
   QLabel* program = nullptr;
   QPushButton* programAct = nullptr;
   QPushButton* quitButton = nullptr;
-  // Removal waits for a running copy: the removal hook would kill the copy of the very
-  // data about to go.
-  bool copying = false;
+  // Removal waits for every running copy: the removal hook would kill the copy of the
+  // very data about to go. Copies may be started one after another before any answers.
+  int copying = 0;
 };

@@ -152,22 +152,32 @@ class UninstallDialogTest : public QObject {
   }
 
   void aRefusedPlanLeavesOnlyClose_data() {
+    QTest::addColumn<QString>("dataFolder");
     QTest::addColumn<QByteArray>("stdoutText");
     QTest::addColumn<QByteArray>("stderrText");
     QTest::addColumn<QByteArray>("exitCode");
     QTest::addColumn<QString>("status");
-    QTest::newRow("no data folder named") << QByteArray() << QByteArray() << QByteArray()
-                                          << "the stand-in removes only a data folder named by KESK_HOME";
-    QTest::newRow("an array") << QByteArray("[1]") << QByteArray() << QByteArray("0") << "[1]";
-    QTest::newRow("exit not 0") << QByteArray("{}") << QByteArray("plan broke") << QByteArray("3") << "plan broke";
+    const QString refused = QStringLiteral("the stand-in removes only a data folder named by KESK_HOME");
+    QTest::newRow("no data folder named") << "unset" << QByteArray() << QByteArray() << QByteArray() << refused;
+    QTest::newRow("an empty one") << "empty" << QByteArray() << QByteArray() << QByteArray() << refused;
+    QTest::newRow("the home folder itself") << "home" << QByteArray() << QByteArray() << QByteArray() << refused;
+    QTest::newRow("the root") << "root" << QByteArray() << QByteArray() << QByteArray() << refused;
+    QTest::newRow("an array") << "own" << QByteArray("[1]") << QByteArray() << QByteArray("0") << "[1]";
+    QTest::newRow("exit not 0") << "own" << QByteArray("{}") << QByteArray("plan broke") << QByteArray("3")
+                                << "plan broke";
   }
   void aRefusedPlanLeavesOnlyClose() {
+    QFETCH(QString, dataFolder);
     QFETCH(QByteArray, stdoutText);
     QFETCH(QByteArray, stderrText);
     QFETCH(QByteArray, exitCode);
     QFETCH(QString, status);
     UninstallHome home;
-    if (exitCode.isEmpty()) qputenv("KESK_HOME", QByteArray());
+    QVERIFY(UninstallPut(home.At("events.jsonl"), 5));
+    if (dataFolder == "unset") qunsetenv("KESK_HOME");
+    if (dataFolder == "empty") qputenv("KESK_HOME", QByteArray());
+    if (dataFolder == "home") qputenv("KESK_HOME", QFile::encodeName(QDir::homePath()));
+    if (dataFolder == "root") qputenv("KESK_HOME", "/");
     // Only the switches a row names are set: the stand-in reads an empty one as given.
     std::vector<std::unique_ptr<KeskTest::Env>> switches;
     if (!stdoutText.isNull()) switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_STDOUT", stdoutText));
@@ -184,6 +194,7 @@ class UninstallDialogTest : public QObject {
     // A refused plan is no plan: nothing recomputes the button from it.
     dialog.NoteRemove();
     QCOMPARE(dialog.Said().value(1), "button\tRemove\tgreyed");
+    QVERIFY(QFile::exists(home.At("events.jsonl")));
   }
 
   void pressRemoveSaysWhyNot() {
