@@ -503,3 +503,33 @@ const Verbs::Registration routeUnset({"route", "unset"}, RouteUnset);
 const Verbs::Registration askModel({"ask"}, AskModel);
 
 }  // namespace
+
+namespace Verbs {
+
+QJsonArray SetUpLocalModels() {
+  QJsonArray models;
+  for (const QString& name : Installed()) {
+    const StandinTier* tier = TierNamed(name);
+    if (tier) models.append(QJsonObject{{"kesk", true}, {"tag", tier->model}, {"bytes", tier->sizeBytes}});
+  }
+  return models;
+}
+
+QJsonArray ForgetLocalModels() {
+  const std::unique_ptr<QLockFile> held = ModelsHold();
+  QJsonObject kept = ModelsKept();
+  QJsonArray gone;
+  QJsonObject local = kept.value("local").toObject();
+  for (const QJsonValue& value : local.value("installed").toArray()) {
+    const StandinTier* tier = TierNamed(value.toString());
+    if (!tier) continue;
+    gone.append(tier->model);
+    RegisterLocal(kept, tier->model, false);
+  }
+  local.insert("installed", QJsonArray());
+  kept.insert("local", local);
+  if (!gone.isEmpty() && !ModelsKeep(kept)) return {};
+  return gone;
+}
+
+}  // namespace Verbs

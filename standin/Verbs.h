@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QJsonArray;
 class QJsonValue;
 
 // The stand-in's verbs. Each source file registers the verbs it answers with a
@@ -77,6 +78,12 @@ QByteArray GreyRampPng(int width, int height, bool alpha);
 // waits for it; returns its exit code, or -1 when it did not start or end, with what it
 // said on standard error (or why it did not run) in said.
 int RunFfmpeg(const QString& ffmpeg, const QStringList& args, QString& said);
+
+// The local model sizes set up in ai-setup.json, as the uninstall plan lists Kesk's
+// models ({"kesk": true, "tag", "bytes"}); and the same sizes taken out of the set-up,
+// their tags returned (empty when none was set up or the file could not be written).
+QJsonArray SetUpLocalModels();
+QJsonArray ForgetLocalModels();
 
 }  // namespace Verbs
 

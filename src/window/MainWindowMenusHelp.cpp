@@ -5,6 +5,7 @@
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
+#include "help/UninstallDialog.h"
 #include "viewport/Navigation.h"
 
 #include <QDialog>
@@ -137,9 +138,13 @@ void MainWindow::StopEverythingForUninstall() {
   Engine::StopAll();
 }
 
-QDialog* MainWindow::OpenUninstall(bool) {
-  // The uninstall window has not joined this window; StopEverythingForUninstall is
-  // what it will be handed.
-  RefuseNotBuilt(QStringLiteral("Uninstall Kesk..."));
+QDialog* MainWindow::OpenUninstall(bool modeless) {
+  auto* dialog = new UninstallDialog(this, [this] { StopEverythingForUninstall(); });
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  if (modeless) {
+    dialog->show();
+    return dialog;
+  }
+  dialog->exec();
   return nullptr;
 }
