@@ -11,6 +11,9 @@
 //   check-silent    check writes nothing on standard output, a sentence on standard
 //                   error, and exits 2
 //   checker-array   checker answers a JSON array instead of an object
+//   harnesses-text  harnesses writes a line that is not JSON and exits 0
+//   checker-text    checker writes a line that is not JSON and exits 0
+//   honesty-text    honesty writes a line that is not JSON and exits 0
 //   rich            every verb answers with rows: two harnesses, a scored tier, a
 //                   measured proof, a check with a catch and one honesty group
 
@@ -26,6 +29,10 @@ bool VerifyBehaves(const QString& word) {
 }
 
 int Harnesses(const QStringList&) {
+  if (VerifyBehaves("harnesses-text")) {
+    Verbs::Print("no harness folder could be listed");
+    return 0;
+  }
   QJsonArray rows;
   if (VerifyBehaves("rich")) {
     rows << QJsonObject{{"harness", "claude"},     {"name", "Claude Code"}, {"present", true},
@@ -64,6 +71,10 @@ QJsonObject VerifyTier() {
 }
 
 int Checker(const QStringList&) {
+  if (VerifyBehaves("checker-text")) {
+    Verbs::Print("checker state unknown");
+    return 0;
+  }
   if (VerifyBehaves("checker-array")) {
     Verbs::PrintJson(QJsonArray{});
     return 0;
@@ -138,6 +149,10 @@ QJsonObject VerifyRate(const QJsonValue& rate, int numerator, int denominator) {
 }
 
 int Honesty(const QStringList&) {
+  if (VerifyBehaves("honesty-text")) {
+    Verbs::Print("no event log to read");
+    return 0;
+  }
   QJsonArray groups;
   if (VerifyBehaves("rich")) {
     QJsonObject windows;

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 KESK_FUZZ_TARGET(review_answer) {
   const QJsonDocument document =
@@ -19,6 +20,9 @@ KESK_FUZZ_TARGET(review_answer) {
     return;
   }
   KESK_FUZZ_EXPECT(record.ok && reason.isEmpty());
+  // The names the read entries and findings carry beyond their cells, each named once.
+  for (const QStringList* names : {&record.readNotShown, &record.findingsNotShown})
+    KESK_FUZZ_EXPECT(QSet<QString>(names->begin(), names->end()).size() == names->size());
   for (const ReviewThreshold& line : record.thresholds) KESK_FUZZ_EXPECT(!ReviewNumberText(line.value).isEmpty());
   for (const ReviewFinding& finding : record.findings) {
     const QString figure = ReviewFigureText(finding);

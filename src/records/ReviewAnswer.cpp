@@ -21,6 +21,13 @@ QString ReviewTrimZeros(QString text) {
   return text;
 }
 
+// Adds each member of an entry that no cell draws, once, in the order the entries are met;
+// the page sorts the joined list itself when it draws it.
+void ReviewNamesMet(QStringList& list, const QJsonObject& entry, const RecordFields::Keys& drawn) {
+  for (auto it = entry.begin(); it != entry.end(); ++it)
+    if (!drawn.contains(it.key()) && !list.contains(it.key())) list << it.key();
+}
+
 }  // namespace
 
 bool ReadReviewRecord(const QJsonObject& object, ReviewRecord& record, QString& reason) {
@@ -50,7 +57,7 @@ bool ReadReviewRecord(const QJsonObject& object, ReviewRecord& record, QString& 
     const QJsonObject entry = value.toObject();
     record.read.append({RecordFields::Text(entry, "file"), RecordFields::Text(entry, "kind"),
                         RecordFields::Text(entry, "sha256")});
-    RecordFields::ExtraAlso(record.readNotShown, entry, readKeys);
+    ReviewNamesMet(record.readNotShown, entry, readKeys);
   }
 
   static const RecordFields::Keys findingKeys{QStringLiteral("kind"),   QStringLiteral("record"),
@@ -68,7 +75,7 @@ bool ReadReviewRecord(const QJsonObject& object, ReviewRecord& record, QString& 
     finding.hasThreshold = RecordFields::MaybeNumber(entry, "threshold", finding.threshold);
     finding.says = RecordFields::Text(entry, "says");
     record.findings.append(finding);
-    RecordFields::ExtraAlso(record.findingsNotShown, entry, findingKeys);
+    ReviewNamesMet(record.findingsNotShown, entry, findingKeys);
   }
 
   const QJsonValue asked = object.value(QLatin1String("asked"));

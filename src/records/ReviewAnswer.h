@@ -45,7 +45,8 @@ struct ReviewRecord {
   QString route;
   int caught = 0;
   bool unchecked = false;
-  // Member names no page draws, without path prefixes (the page adds them).
+  // Member names no page draws, without path prefixes (the page adds them). The findings
+  // and read lists hold each name once in order of first appearance; the others are sorted.
   QStringList notShown;
   QStringList findingsNotShown;
   QStringList readNotShown;

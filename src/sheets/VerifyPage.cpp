@@ -23,6 +23,9 @@ const QString& kVerifyNone = RecordFields::kNone;
 const QColor kVerifyLight = SheetRows::kPlain;
 const QColor kVerifyDim = SheetRows::kMuted;
 constexpr int kVerifyTimeoutMs = 120000;
+// The engine link's exit code for a verb that exited 0 with output that is not JSON: the
+// verb ran and answered, so its section is unreadable rather than refused.
+constexpr int kVerifyNotJson = -2;
 
 const QString kVerifySessions = QStringLiteral(
     "The session files Kesk listed, or a dash where no count could be taken at all: a harness that is not installed has no store to walk. A zero means a store was walked and held nothing, which is what copilot-cli answers on this machine. Where the walk did not reach the end the figure is a floor and is printed as one (observe/src/harness/types:40-43).");
@@ -178,7 +181,7 @@ bool VerifyPage::RanWell(Section section, const EngineReply& reply) {
     Settle(section, State::Refused, reply.reason);
     return false;
   }
-  if (reply.exitCode != 0) {
+  if (reply.exitCode != 0 && reply.exitCode != kVerifyNotJson) {
     Settle(section, State::Refused, reply.sentence());
     return false;
   }

@@ -65,7 +65,8 @@ class VerifyPage : public QWidget {
   void DrawNotShown();
 
   // The shared steps of the harnesses, checker and honesty replies; false when the
-  // section was settled as refused.
+  // section was settled as refused. A reply that is not JSON passes with an empty
+  // document, which each section's reader then finds unreadable in its own words.
   bool RanWell(Section section, const EngineReply& reply);
   // The prove and check replies: their verbs exit non-zero on a failed verdict and
   // still write their answer, so standard output is read whatever the exit code.

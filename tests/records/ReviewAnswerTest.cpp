@@ -108,7 +108,7 @@ class ReviewAnswerTest : public QObject {
     QVERIFY(!record.findings[1].hasThreshold);
     QVERIFY(!record.findings[2].hasFigure);
     QCOMPARE(record.findings[2].kind, QString());
-    QCOMPARE(record.findingsNotShown, (QStringList{"lane", "rule"}));
+    QCOMPARE(record.findingsNotShown, (QStringList{"rule", "lane"}));
 
     QVERIFY(record.asked);
     QCOMPARE(record.answer, QString("fine"));
@@ -117,6 +117,21 @@ class ReviewAnswerTest : public QObject {
     QVERIFY(!record.unchecked);         // not a boolean
     QCOMPARE(record.askedNotShown, QStringList{"cost"});
     QCOMPARE(record.notShown, QStringList{"version"});
+  }
+
+  // The read and findings lists keep the order their names are first met in, each once.
+  void NamesNotDrawnKeepTheOrderMet() {
+    const QJsonObject json = ReviewJson(R"({
+      "name": "n", "from": "f", "thresholds": {"b": "x", "a": "y"},
+      "read": [{"file": "a", "size": 1}, {"file": "b", "mode": "r", "size": 2}, {"mode": "w"}],
+      "findings": [{"kind": "safety", "z": 1}, {"a": 2, "z": 3}, {"a": 4}]
+    })");
+    ReviewRecord record;
+    QString reason;
+    QVERIFY(ReadReviewRecord(json, record, reason));
+    QCOMPARE(record.readNotShown, (QStringList{"size", "mode"}));
+    QCOMPARE(record.findingsNotShown, (QStringList{"z", "a"}));
+    QCOMPARE(record.thresholdsNotNumbers, (QStringList{"a", "b"}));
   }
 
   void AskedThatIsNoObjectIsNoModelFinding() {

@@ -252,6 +252,20 @@ class ReviewPageTest : public QObject {
     QCOMPARE(ReviewTip(page, "ReviewAskedUnchecked"), why);
   }
 
+  // The record keeps the order names are met in; the page's row sorts them all together.
+  void NotShownRowIsSortedWhateverTheRecordOrder() {
+    Env env;
+    env.Set("KESK_STANDIN_RUN_STDOUT",
+            R"({"name": "n", "from": "f", "thresholds": {},
+                "read": [{"file": "a.cadbuild.json", "kind": "cadbuild", "size": 4}, {"mode": "r"}],
+                "findings": [{"kind": "safety", "z": 1}, {"a": 2}]})");
+    QWidget parent;
+    ReviewPage page(&parent);
+    page.Read("out");
+    QVERIFY(ReviewSettled(page));
+    QCOMPARE(ValueOf(page, "ReviewUnshown")->text(), QString("findings[].a, findings[].z, read[].mode, read[].size"));
+  }
+
   // Two reads in a row: whichever child ends first, the page shows the later directory.
   void LaterReadWins() {
     QTemporaryDir first;

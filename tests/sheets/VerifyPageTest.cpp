@@ -169,6 +169,13 @@ class VerifyPageTest : public QObject {
                                   << "check found no change to read";
     QTest::newRow("prove text") << QByteArray("prove-text") << "ProveSection" << 3
                                 << "Proof exited 3 and answered with something that is not JSON: illegal value";
+    // Exiting 0 with text that is not JSON is an answer that cannot be read, not a refusal.
+    QTest::newRow("harnesses text") << QByteArray("harnesses-text") << "HarnessSection" << 3
+                                    << "the harness list answered with something that is not an array of harnesses";
+    QTest::newRow("checker text") << QByteArray("checker-text") << "CheckerSection" << 3
+                                  << "the checker answered with something that is not a JSON object";
+    QTest::newRow("honesty text") << QByteArray("honesty-text") << "HonestySection" << 3
+                                  << "the honesty check answered with something that is not a JSON object";
   }
 
   void SectionsThatFail() {
@@ -180,13 +187,16 @@ class VerifyPageTest : public QObject {
     env.Set("KESK_STANDIN_VERIFY", behaviour);
     VerifyPage page(nullptr);
     QVERIFY(VerifySettles(page));
-    const int section = row == "CheckerSection" ? 1 : row == "ProveSection" ? 2 : 3;
+    static const QStringList sections{"HarnessSection", "CheckerSection", "ProveSection", "CheckSection",
+                                      "HonestySection"};
+    const int section = int(sections.indexOf(row));
     QCOMPARE(int(page.Where(VerifyPage::Section(section))), state);
     QCOMPARE(ValueOf(page, row)->text(), value);
     QCOMPARE(VerifyColourOf(ValueOf(page, row)), VerifyInk(state == 3 ? SheetRows::kRed : SheetRows::kMuted));
     // Only the heading and the section's own row stand for a section without an answer.
     const QStringList said = page.WhatItSays().split('\n');
-    const QString heading = section == 1 ? "Checker" : section == 2 ? "Proof" : "This change";
+    static const QStringList headings{"Harnesses", "Checker", "Proof", "This change", "Honesty"};
+    const QString heading = headings.value(section);
     const qsizetype at = said.indexOf(heading);
     QCOMPARE(said.value(at + 1), QString((state == 3 ? "unreadable  " : "refused  ") + value));
   }
