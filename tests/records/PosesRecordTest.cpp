@@ -58,10 +58,19 @@ class PosesRecordTest : public QObject {
     QVERIFY(record.PoseAt(2, 1, position, rotation));
     QCOMPARE(position[0], 2.0);
     QCOMPARE(position[1], 1.0);
+    // Out of range nothing is written.
+    position[0] = -7;
+    QVERIFY(!record.PoseAt(3, 0, position, rotation));
+    QVERIFY(!record.PoseAt(0, -1, position, rotation));
+    QCOMPARE(position[0], -7.0);
     // Frames fall on steps 5, 15 and 25: the last frame is the run's last step.
     QCOMPARE(PosesSecondsAt(record, 0), 0.01);
     QCOMPARE(PosesSecondsAt(record, 9), 0.05);
+    QCOMPARE(PosesSecondsAt(record, -5), 0.01);
+    QCOMPARE(PosesSecondsAt(record, 10000), 0.05);
     QCOMPARE(PosesFrameText(record, 0), QString("frame  1 of 3"));
+    // The frame text names the frame as asked, not held to the track.
+    QCOMPARE(PosesFrameText(record, 9), QString("frame  10 of 3"));
     QCOMPARE(PosesTimeText(record, 2), QString("t  0.050 s"));
     QCOMPARE(PosesTimeText(PosesRecord(), 0), QString());
   }
@@ -70,13 +79,31 @@ class PosesRecordTest : public QObject {
     QTest::addColumn<QString>("member");
     QTest::addColumn<QJsonValue>("value");
     QTest::addColumn<QString>("why");
+    QJsonArray wordInTrack = Track()["track"].toArray();
+    wordInTrack[9] = "1";
+    QJsonObject longRun = Track()["source"].toObject();
+    longRun["steps"] = 1005;
     QTest::newRow("units") << "unitsMm" << QJsonValue(false) << "unitsMm  false  read as  true";
+    QTest::newRow("units absent") << "unitsMm" << QJsonValue(QJsonValue::Undefined)
+                                  << "unitsMm  absent  read as  true";
+    QTest::newRow("units a word") << "unitsMm" << QJsonValue("true") << "unitsMm  false  read as  true";
+    QTest::newRow("frames absent") << "frames" << QJsonValue(QJsonValue::Undefined) << "frames  absent  least  1";
     QTest::newRow("step") << "stepSeconds" << QJsonValue(0) << "stepSeconds  0  read as  above 0";
     QTest::newRow("frames fraction") << "frames" << QJsonValue(2.5) << "frames  2.5  least  1";
     QTest::newRow("no bodies") << "bodies" << QJsonValue(QJsonArray()) << "bodies  0  least  1";
     QTest::newRow("source") << "bodies"
                             << QJsonValue(QJsonArray{QJsonObject{{"name", "a"}, {"source", "box 1 2"}}})
                             << "bodies[0].source  box 1 2  read as  stl or box";
+    QTest::newRow("capital box") << "bodies"
+                                 << QJsonValue(QJsonArray{QJsonObject{{"name", "a"}, {"source", "Box 1 2 3"}}})
+                                 << "bodies[0].source  Box 1 2 3  read as  stl or box";
+    QTest::newRow("box of a zero size")
+        << "bodies" << QJsonValue(QJsonArray{QJsonObject{{"name", "a"}, {"source", "box 1 0 3"}}})
+        << "bodies[0].source  box 1 0 3  read as  stl or box";
+    QTest::newRow("nameless body") << "bodies" << QJsonValue(QJsonArray{QJsonObject{{"name", 3}, {"source", "a.stl"}}})
+                                   << "bodies[0].name  absent  read as  text";
+    QTest::newRow("word in track") << "track" << QJsonValue(wordInTrack) << "track[9]  absent  read as  number";
+    QTest::newRow("frames rounded up") << "source" << QJsonValue(longRun) << "frames  3  1005 every 10  101";
     QTest::newRow("track length") << "track" << QJsonValue(QJsonArray{1, 2}) << "track  2  3 x 2 x 7  42";
     QTest::newRow("track for fewer frames") << "frames" << QJsonValue(2) << "track  42  2 x 2 x 7  28";
   }
@@ -86,7 +113,10 @@ class PosesRecordTest : public QObject {
     QFETCH(QJsonValue, value);
     QFETCH(QString, why);
     QJsonObject json = Track();
-    json[member] = value;
+    if (value.isUndefined())
+      json.remove(member);
+    else
+      json[member] = value;
     PosesRecord record;
     QString said;
     QVERIFY(!ReadPosesRecord(json, record, said));
@@ -97,10 +127,13 @@ class PosesRecordTest : public QObject {
   void refusesABentQuaternionAndAShortRun() {
     QJsonObject json = Track();
     QJsonArray track = json["track"].toArray();
-    track[7 + 3] = 0.9;  // frame 0, body "arm": w
+    track[3] = 1.000009;  // frame 0, body "base": within the tolerance
     json["track"] = track;
     PosesRecord record;
     QString why;
+    QVERIFY2(ReadPosesRecord(json, record, why), qPrintable(why));
+    track[7 + 3] = 0.9;  // frame 0, body "arm": w
+    json["track"] = track;
     QVERIFY(!ReadPosesRecord(json, record, why));
     QCOMPARE(why, QString("frame 0 arm  0.900000  quaternion length  1 within 1e-5"));
 
@@ -110,6 +143,28 @@ class PosesRecordTest : public QObject {
     json["source"] = source;
     QVERIFY(!ReadPosesRecord(json, record, why));
     QCOMPARE(why, QString("frames  3  31 every 10  4"));
+  }
+
+  // A name no row draws is listed once however many bodies carry it, beside the
+  // source's own, in one sorted list.
+  void listsUnreadInsideOnce() {
+    QJsonObject json = Track();
+    QJsonArray bodies = json["bodies"].toArray();
+    for (qsizetype i = 0; i < bodies.size(); ++i) {
+      QJsonObject body = bodies[i].toObject();
+      body["colour"] = "red";
+      bodies[i] = body;
+    }
+    json["bodies"] = bodies;
+    QJsonObject source = json["source"].toObject();
+    source["note"] = "n";
+    json["source"] = source;
+    PosesRecord record;
+    QString why;
+    QVERIFY2(ReadPosesRecord(json, record, why), qPrintable(why));
+    QCOMPARE(record.unreadInside,
+             (QStringList{"bodies[].colour", "bodies[].tint", "source.note", "source.seed"}));
+    QCOMPARE(record.bodies[1].unread, QStringList{"colour"});
   }
 
   void readsAFile() {
