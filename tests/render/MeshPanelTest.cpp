@@ -125,6 +125,10 @@ class MeshPanelTest : public QObject {
     QTest::newRow("semicolons") << "1; 2; 3" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("a word stops the reading") << "1, x, 2, 3" << false;
+    QTest::newRow("an exponent") << "0.1e1, 2, 3e0" << true;
+    // Not a place: the spec would carry null where a coordinate belongs.
+    QTest::newRow("not a number") << "nan, 2, 3" << false;
+    QTest::newRow("an infinity") << "1, -inf, 3" << false;
   }
 
   void ToolPositions() {
