@@ -127,6 +127,24 @@ class BlenderDoorTest : public QObject {
     QCOMPARE(ending.text, QString());
   }
 
+  void AGoneOwnerIsNeverSettled() {
+    QTemporaryDir folder;
+    DoorEnding gone;
+    {
+      KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+      auto* owner = new QObject;
+      Engine::Running running = DoorRun(owner, folder.path(), gone);
+      QTRY_VERIFY(running.Alive());
+      delete owner;
+    }
+    // A later run that ends shows the event loop has turned past the first one's ending.
+    QObject later;
+    DoorEnding after;
+    DoorRun(&later, folder.path(), after);
+    QTRY_COMPARE(after.calls, 1);
+    QCOMPARE(gone.calls, 0);
+  }
+
   void TheWindowsOwnClockRunsOut() {
     KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
     QTemporaryDir folder;
