@@ -114,13 +114,15 @@ class BlenderDoorTest : public QObject {
   }
 
   void StoppedWinsOverWhatWasPrinted() {
-    KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+    // The object is out first; the line after it says so, and the run then lingers.
     KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", "{\"name\":\"x\"}");
+    KeskTest::Env err("KESK_STANDIN_RUN_STDERR", QByteArray("printed\\n") + QByteArray("\\p").repeated(60));
     QTemporaryDir folder;
     QObject owner;
     DoorEnding ending;
     Engine::Running running = DoorRun(&owner, folder.path(), ending);
-    QTRY_VERIFY(running.Alive());
+    QTRY_COMPARE(ending.lines, QStringList{"printed"});
+    QVERIFY(running.Alive());
     running.Stop();
     QTRY_COMPARE(ending.calls, 1);
     QCOMPARE(ending.outcome, BlenderDoor::Stopped);
