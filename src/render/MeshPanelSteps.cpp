@@ -13,6 +13,8 @@
 #include <QListWidget>
 #include <QSpinBox>
 
+#include <cmath>
+
 const QRegularExpression kEditName(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]{0,31}$"));
 const QRegularExpression kRelPath(QStringLiteral("^[A-Za-z0-9._][A-Za-z0-9._/-]{0,199}$"));
 
@@ -52,7 +54,8 @@ bool MeshToolAt(const QString& text, std::array<double, 3>& at) {
   for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
     bool ok = false;
     const double value = piece.trimmed().toDouble(&ok);
-    if (!ok) break;
+    // "nan" and "inf" read as numbers but name no place, and JSON would write them as null.
+    if (!ok || !std::isfinite(value)) break;
     numbers << value;
   }
   if (numbers.size() != 3) return false;

@@ -4,7 +4,10 @@
 #include "engine/EngineInternal.h"
 #include "render/BlenderDoor.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEnterEvent>
+#include <QFocusEvent>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,17 +114,37 @@ class BlenderDoorTest : public QObject {
   }
 
   void StoppedWinsOverWhatWasPrinted() {
-    KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+    // The object is out first; the line after it says so, and the run then lingers.
     KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", "{\"name\":\"x\"}");
+    KeskTest::Env err("KESK_STANDIN_RUN_STDERR", QByteArray("printed\\n") + QByteArray("\\p").repeated(60));
     QTemporaryDir folder;
     QObject owner;
     DoorEnding ending;
     Engine::Running running = DoorRun(&owner, folder.path(), ending);
-    QTRY_VERIFY(running.Alive());
+    QTRY_COMPARE(ending.lines, QStringList{"printed"});
+    QVERIFY(running.Alive());
     running.Stop();
     QTRY_COMPARE(ending.calls, 1);
     QCOMPARE(ending.outcome, BlenderDoor::Stopped);
     QCOMPARE(ending.text, QString());
+  }
+
+  void AGoneOwnerIsNeverSettled() {
+    QTemporaryDir folder;
+    DoorEnding gone;
+    {
+      KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "30000");
+      auto* owner = new QObject;
+      Engine::Running running = DoorRun(owner, folder.path(), gone);
+      QTRY_VERIFY(running.Alive());
+      delete owner;
+    }
+    // A later run that ends shows the event loop has turned past the first one's ending.
+    QObject later;
+    DoorEnding after;
+    DoorRun(&later, folder.path(), after);
+    QTRY_COMPARE(after.calls, 1);
+    QCOMPARE(gone.calls, 0);
   }
 
   void TheWindowsOwnClockRunsOut() {
@@ -137,14 +160,31 @@ class BlenderDoorTest : public QObject {
 
   void NoCommandLineIsARefusal() {
     QTemporaryDir empty;
+    QTemporaryDir root;
     Engine::Internal::SetProgramFolder(empty.path());
+    Engine::SetProjectRoot(root.path());
     QObject owner;
     DoorEnding ending;
     const Engine::Running running = DoorRun(&owner, empty.path(), ending);
+    // Settled inside the call, before any event loop turns.
+    QCOMPARE(ending.calls, 1);
     QVERIFY(!running.child);
-    QTRY_COMPARE(ending.calls, 1);
     QCOMPARE(ending.outcome, BlenderDoor::Refused);
     QVERIFY2(ending.text.startsWith("the Kesk command line is not beside this window"), qPrintable(ending.text));
+    QCOMPARE(Engine::ProjectRoot(), root.path());
+  }
+
+  void AFolderThatIsGoneIsARefusal() {
+    QTemporaryDir parent;
+    const QString gone = parent.filePath("gone");
+    QObject owner;
+    DoorEnding ending;
+    const Engine::Running running = DoorRun(&owner, gone, ending);
+    QVERIFY(!running.child);
+    QCOMPARE(ending.calls, 0);
+    QTRY_COMPARE(ending.calls, 1);
+    QCOMPARE(ending.outcome, BlenderDoor::Refused);
+    QCOMPARE(ending.text, QString("mesh was not run: the folder it runs in, %1, is not there any more").arg(gone));
   }
 
   void ReasonsOfRows() {
@@ -162,6 +202,34 @@ class BlenderDoorTest : public QObject {
     QCOMPARE(field->parentWidget()->objectName(), QString("DoorField"));
     QVERIFY(field->toolTip().isEmpty());
     QCOMPARE(field->parentWidget()->toolTip(), QString("what the field holds"));
+
+    // The row says its reason on the info line under the pointer, and stops when it leaves.
+    info->setProperty("idle", "pick a row");
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QCoreApplication::sendEvent(field->parentWidget(), &enter);
+    QCOMPARE(info->text(), QString("what the field holds"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(field->parentWidget(), &leave);
+    QCOMPARE(info->text(), QString("pick a row"));
+  }
+
+  void HeadingsAndNotes() {
+    QWidget page;
+    auto* rows = new QVBoxLayout(&page);
+    BlenderDoor::Heading(rows, "Blender");
+    QLabel* note = BlenderDoor::Note(rows, BlenderDoor::kDim);
+    QCOMPARE(rows->count(), 3);
+    QVERIFY(rows->itemAt(0)->spacerItem());
+    auto* heading = qobject_cast<QLabel*>(rows->itemAt(1)->widget());
+    QVERIFY(heading);
+    QCOMPARE(heading->text(), QString("Blender"));
+    QCOMPARE(heading->styleSheet(), QString("background: transparent; color: #ffffff; font-weight: bold;"));
+    QCOMPARE(rows->itemAt(2)->widget(), note);
+    QVERIFY(note->isHidden());
+    QVERIFY(note->wordWrap());
+    QCOMPARE(note->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(note->sizePolicy().verticalPolicy(), QSizePolicy::MinimumExpanding);
+    QCOMPARE(note->styleSheet(), QString("background: transparent; color: #8a8f98;"));
   }
 
   void AFactIsSaidAgainWithOneReason() {
@@ -171,6 +239,10 @@ class BlenderDoorTest : public QObject {
     QLabel* value = BlenderDoor::Fact(rows, info, "DoorFact", "Fact", "not asked yet");
     QCOMPARE(value->text(), QString("-"));
     QVERIFY(value->styleSheet().contains("#8a8f98"));
+    // Before anything is said the row already gives its reason when it takes the focus.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(value->parentWidget(), &focusIn);
+    QCOMPARE(info->text(), QString("not asked yet"));
     BlenderDoor::Say(value, info, "first", BlenderDoor::kLight, "the first reason");
     BlenderDoor::Say(value, info, "second", BlenderDoor::kDim, "the second reason");
     BlenderDoor::Say(nullptr, info, "nowhere", BlenderDoor::kDim, "no row");

@@ -24,6 +24,13 @@ class BlenderStateTest : public QObject {
     QTest::newRow("a row named in lower case")
         << QByteArray("{\"machine\":{\"engines\":[{\"name\":\"blender\",\"path\":\"/opt/blender\"}]}}") << false << false
         << "The engine's doctor answered with no Blender row, so nothing is known about Blender here.";
+    QTest::newRow("a row whose name only begins with Blender")
+        << QByteArray("{\"machine\":{\"engines\":[{\"name\":\"Blender 4.2\",\"path\":\"/opt/blender\"}]}}") << false
+        << false << "The engine's doctor answered with no Blender row, so nothing is known about Blender here.";
+    QTest::newRow("two Blender rows, the last without a path")
+        << QByteArray("{\"machine\":{\"engines\":[{\"name\":\"Blender\",\"path\":\"/opt/blender\"},"
+                      "{\"name\":\"Blender\",\"path\":\"\"}]}}")
+        << true << false << "";
     QTest::newRow("a row without a path")
         << QByteArray("{\"machine\":{\"engines\":[{\"name\":\"Blender\",\"path\":\"\"}]},\"checks\":[{\"message\":\"GPU ok\"}]}")
         << true << false << "";

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,6 +125,10 @@ class MeshPanelTest : public QObject {
     QTest::newRow("semicolons") << "1; 2; 3" << false;
     QTest::newRow("empty") << "" << false;
     QTest::newRow("a word stops the reading") << "1, x, 2, 3" << false;
+    QTest::newRow("an exponent") << "0.1e1, 2, 3e0" << true;
+    // Not a place: the spec would carry null where a coordinate belongs.
+    QTest::newRow("not a number") << "nan, 2, 3" << false;
+    QTest::newRow("an infinity") << "1, -inf, 3" << false;
   }
 
   void ToolPositions() {
@@ -434,6 +439,48 @@ class MeshPanelTest : public QObject {
     QCOMPARE(panel.footer.outcome->text(), QString("clock ran out"));
     QCOMPARE(panel.shown.heading, QString("Clock ran out"));
     QCOMPARE(panel.shown.words, QString("This window gave up after 600 s, its own limit; nothing was kept."));
+  }
+
+  void TheGateTakesTheFirstReasonThatHolds() {
+    MeshReady ready;
+    MeshPanel& panel = ready.panel;
+    BlenderState* blender = BlenderState::The();
+    // A Blender row that names no path, with no check to say why.
+    blender->found = false;
+    blender->check.clear();
+    QString why;
+    QVERIFY(panel.RemoveLast(why));
+    QCOMPARE(panel.cannotNote->text(), QString("No steps."));
+    QCOMPARE(BlenderDoor::ReasonOf(&panel, "MeshGo"),
+             QString("The list of steps is empty; Add Step puts the operation above on it."));
+    QVERIFY(panel.AddStep(why));
+    QCOMPARE(panel.cannotNote->text(), QString("Blender not found. Install Blender."));
+    QCOMPARE(BlenderDoor::ReasonOf(&panel, "MeshGo"), QString("Blender not found. Install Blender."));
+    QVERIFY(!panel.goButton->isEnabled());
+    blender->Ask();
+    QTRY_COMPARE(blender->pending, 0);
+    QVERIFY(panel.goButton->isEnabled());
+  }
+
+  void ASpecThatCannotBeWrittenStartsNothing() {
+    MeshReady ready;
+    MeshPanel& panel = ready.panel;
+    // A folder where the spec would go: the file cannot be put in its place.
+    QVERIFY(QDir(ready.folder.path()).mkdir("bracket.meshspec.json"));
+    QSignalSpy settled(&panel, &MeshPanel::Settled);
+    panel.goButton->click();
+    QCOMPARE(settled.size(), 1);
+    QCOMPARE(panel.lastOutcome, BlenderDoor::Refused);
+    const QString start = "bracket.meshspec.json could not be written beside the STL: ";
+    const QString said = panel.footer.outcome->text();
+    QVERIFY2(said.startsWith(start) && said.size() > start.size(), qPrintable(said));
+    QVERIFY(panel.footer.outcome->styleSheet().contains("#8a8f98"));
+    QCOMPARE(panel.shown.heading, QString("Not edited"));
+    QCOMPARE(panel.shown.words, said);
+    QVERIFY(!panel.Editing());
+    QVERIFY(panel.lastArguments.isEmpty());
+    QVERIFY(QFileInfo(ready.folder.filePath("bracket.meshspec.json")).isDir());
+    QVERIFY(panel.goButton->isEnabled());
   }
 
   void FocusOnAMissingControl() {

@@ -81,9 +81,16 @@ class MeshSheetTest : public QObject {
     // Shown again, the page is drawn anew from its value alone.
     MeshShown again = MeshSheetFixture();
     again.facts.notShown.clear();
+    again.facts.before.closed = false;
     sheet.Show(again);
     QCOMPARE(sheet.said.last(), QString("Not Shown  none"));
     QCOMPARE(sheet.stages, 6);
+    QCOMPARE(sheet.said.at(3), QString("before\t1200\topen\t8000\t2400\t0, 0, 0 to 20, 20, 20"));
+    QLabel* open = nullptr;
+    for (QLabel* cell : sheet.findChild<QWidget*>("MeshSheetStage0")->findChildren<QLabel*>())
+      if (cell->text() == "no") open = cell;
+    QVERIFY(open);
+    QVERIFY(open->styleSheet().contains("#8a8f98"));
   }
 
   void AnEndingOverAnEarlierRecord() {
