@@ -70,11 +70,26 @@ void RelationsSheet::AskAbout(const QString& file) {
   listRefusal_.clear();
   awaitingAffects_ = awaitingNeeds_ = awaitingList_ = true;
 
+  // The open part's name reaches the engine as an operand, never as an option; a name
+  // the engine would read as one is refused in both sections, and the list is still asked.
+  QString operand;
+  QString why;
+  if (!Engine::Operand(file, operand, why)) {
+    awaitingAffects_ = awaitingNeeds_ = false;
+    affectsRefusal_ = needsRefusal_ = why;
+  } else {
+    AskAboutOperand(file, operand);
+  }
+  AskAboutListOf(file);
+  Draw();
+}
+
+// Each answer is matched to the page by the plain name it was asked about, not by the
+// operand handed to the engine: answers about a file the page has since left change nothing.
+void RelationsSheet::AskAboutOperand(const QString& file, const QString& operand) {
   QPointer<RelationsSheet> sheet(this);
-  // Each answer is matched to the page by the file it was asked about: answers about a
-  // file the page has since left change nothing.
   Engine::RunJsonAsync(
-      this, {QStringLiteral("relate"), QStringLiteral("affects"), file},
+      this, {QStringLiteral("relate"), QStringLiteral("affects"), operand},
       [sheet, file](const EngineReply& reply) {
         if (!sheet || sheet->asked_ != file) return;
         sheet->awaitingAffects_ = false;
@@ -86,7 +101,7 @@ void RelationsSheet::AskAbout(const QString& file) {
       },
       kRelationsTimeoutMs);
   Engine::RunJsonAsync(
-      this, {QStringLiteral("relate"), QStringLiteral("needs"), file},
+      this, {QStringLiteral("relate"), QStringLiteral("needs"), operand},
       [sheet, file](const EngineReply& reply) {
         if (!sheet || sheet->asked_ != file) return;
         sheet->awaitingNeeds_ = false;
@@ -97,6 +112,10 @@ void RelationsSheet::AskAbout(const QString& file) {
         sheet->Draw();
       },
       kRelationsTimeoutMs);
+}
+
+void RelationsSheet::AskAboutListOf(const QString& file) {
+  QPointer<RelationsSheet> sheet(this);
   Engine::RunJsonAsync(
       this, {QStringLiteral("relate"), QStringLiteral("list")},
       [sheet, file](const EngineReply& reply) {
@@ -111,7 +130,6 @@ void RelationsSheet::AskAbout(const QString& file) {
         sheet->Draw();
       },
       kRelationsTimeoutMs);
-  Draw();
 }
 
 void RelationsSheet::Draw() {

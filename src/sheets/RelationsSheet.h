@@ -34,6 +34,8 @@ class RelationsSheet : public QWidget {
   bool FocusControl(const QString& name, QString& reason);
 
  private:
+  void AskAboutOperand(const QString& file, const QString& operand);
+  void AskAboutListOf(const QString& file);
   void Heading(const QString& text);
   QLabel* Row(const QString& name, const QString& value, const QColor& colour);
   void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,

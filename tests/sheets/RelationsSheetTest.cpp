@@ -12,6 +12,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 // The machine's record of relations, where the stand-in reads it.
@@ -31,6 +33,23 @@ QString RelationsReasonOf(RelationsSheet& sheet, const char* row) {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   const QWidget* widget = sheet.findChild<QWidget*>(row);
   return widget ? widget->toolTip() : QString("no row %1").arg(row);
+}
+
+// The arguments of each relate run the stand-in logged, without "--json", sorted, since
+// the three runs end in any order.
+QList<QStringList> RelationsRunsLogged(const QString& log) {
+  QList<QStringList> runs;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(log));
+  if (!file.open(QIODevice::ReadOnly)) return runs;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.trimmed().isEmpty()) continue;
+    QStringList args;
+    for (const QJsonValue& arg : QJsonDocument::fromJson(line).object().value("args").toArray()) args << arg.toString();
+    args.removeAll(QStringLiteral("--json"));
+    runs << args;
+  }
+  std::sort(runs.begin(), runs.end());
+  return runs;
 }
 
 bool RelationsSettle(RelationsSheet& sheet) {
@@ -143,6 +162,60 @@ class RelationsSheetTest : public QObject {
                                          "a.json  b.json    directly\na.step  a.json    2 steps away\n"
                                          "a.dxf  a.step    3 steps away\nDepends On\nanswer  -\n"
                                          "Not shown\nkeys  extra, note, edge.note, edge.extra"));
+  }
+
+  // A name that begins with "-" reaches the engine as a file, never as an option; the page
+  // keeps the plain name. A bare word it cannot make safe is refused in both sections,
+  // and the list is still asked.
+  void HandsTheEngineASafeOperand_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QList<QStringList>>("runs");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a file name")
+        << "-x.step"
+        << QList<QStringList>{{"relate", "affects", "./-x.step"}, {"relate", "list"}, {"relate", "needs", "./-x.step"}}
+        << "Joints\npart  -x.step\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\nDepends On\nanswer  -";
+    const QString refused = "refused  -x was not handed to the engine: it begins with \"-\", so the engine would read "
+                            "it as an option";
+    QTest::newRow("a bare option") << "-x" << QList<QStringList>{{"relate", "list"}}
+                                   << "Joints\npart  -x\nrecorded  0 edge(s)\nAffected by a Change\n" + refused +
+                                          "\nDepends On\n" + refused;
+  }
+  void HandsTheEngineASafeOperand() {
+    QFETCH(QString, file);
+    QFETCH(QList<QStringList>, runs);
+    QFETCH(QString, said);
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "relations-operands.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath("relations-operands.log"));
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    sheet.AskAbout(file);
+    QVERIFY(RelationsSettle(sheet));
+    QCOMPARE(sheet.Asked(), file);
+    QCOMPARE(sheet.WhatItSays(), said);
+    QCOMPARE(RelationsRunsLogged("relations-operands.log"), runs);
+  }
+
+  // Asked twice about one file, the page takes the first answers for the second question
+  // and is settled by them; each later answer draws the page again.
+  void TakesEarlierAnswersAboutTheSameFile() {
+    QWidget parent;
+    RelationsSheet sheet(&parent);
+    sheet.AskAbout("a.json");
+    {
+      // The second three runs answer late, after the record has changed.
+      const KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "3000");
+      sheet.AskAbout("a.json");
+    }
+    QVERIFY(QTest::qWaitFor([&sheet] { return sheet.Settled(); }, 20000));
+    QVERIFY(Engine::VerbsRunning() > 0);
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\n"
+                                         "Depends On\nanswer  -"));
+    RecordRelations(kRelationsEdges);
+    QVERIFY(RelationsSettle(sheet));
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\n"
+                                         "a.step  a.json    directly\na.dxf  a.step    2 steps away\nDepends On\n"
+                                         "b.json  a.json    directly\nNot shown\nkeys  note, extra, edge.note, edge.extra"));
   }
 };
 

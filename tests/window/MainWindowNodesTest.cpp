@@ -7,10 +7,18 @@
 #include "window/MainWindow.h"
 #include "window/SelectionModel.h"
 
+#include "engine/Engine.h"
+
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +125,9 @@ class MainWindowNodesTest : public QObject {
     QFETCH(bool, page);
     QFETCH(QString, open);
     QFETCH(QString, why);
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "joints.log");
+    const QString logPath = QDir(qEnvironmentVariable("KESK_HOME")).filePath("joints.log");
+    QFile::remove(logPath);
     MainWindow window;
     QVERIFY(window.relationsSheet);
     if (!page) window.relationsSheet = nullptr;
@@ -128,7 +139,26 @@ class MainWindowNodesTest : public QObject {
     QCOMPARE(window.RelationsSheetShowing(), why.isEmpty());
     QCOMPARE(window.lastMessage, why.isEmpty() ? QString("Reading joints of plate.step") : QString("before"));
     if (page) QCOMPARE(window.relationsSheet->Asked(), why.isEmpty() ? QString("plate.step") : QString());
+
+    // The engine is asked its three questions about the name without its folder.
+    QVERIFY(QTest::qWaitFor([] { return Engine::VerbsRunning() == 0; }, 20000));
+    QList<QStringList> asked;
+    QFile file(logPath);
+    if (file.open(QIODevice::ReadOnly)) {
+      for (const QByteArray& line : file.readAll().split('\n')) {
+        QStringList args;
+        for (const QJsonValue& arg : QJsonDocument::fromJson(line).object().value("args").toArray())
+          args << arg.toString();
+        args.removeAll(QStringLiteral("--json"));
+        if (args.value(0) == QLatin1String("relate")) asked << args;
+      }
+    }
+    std::sort(asked.begin(), asked.end());
+    const QList<QStringList> questions{
+        {"relate", "affects", "plate.step"}, {"relate", "list"}, {"relate", "needs", "plate.step"}};
+    QCOMPARE(asked, why.isEmpty() ? questions : QList<QStringList>());
   }
+
 };
 
 KESK_TEST(MainWindowNodesTest)
