@@ -190,6 +190,9 @@ class MainWindowScreenFitTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(window.studyPanel->LibraryAnswered(), 20000);
       QString why;
       QVERIFY2(window.studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+      // The workspace exports the part for the study on its own; the faces wait for that
+      // file and for the part's listed faces.
+      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
       // Held on one face of the block and pushed on another.
       QString held, loaded;
       for (const PartSubshape& each : window.subshapes) {
