@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -48,7 +49,12 @@ struct FrameDialogs {
     QObject::connect(&timer, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        files->selectFile(path);
+        // The dialog's own selectFile leaves its name box alone while the box has the
+        // keyboard focus, which it has once the dialog is active: the name is typed in.
+        if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+          name->setText(path);
+        else
+          files->selectFile(path);
         QMetaObject::invokeMethod(files, "accept");
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         boxTitle = box->windowTitle();

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -173,7 +174,11 @@ class RecordOpenersTest : public QObject {
         dialog->reject();
         return;
       }
-      dialog->selectFile(choose);
+      // selectFile leaves the name box alone while it has the keyboard focus.
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(choose);
+      else
+        dialog->selectFile(choose);
       static_cast<QDialog*>(dialog)->accept();
     });
     poll.start(10);
