@@ -1,7 +1,7 @@
 #pragma once
 
-// The results pages of the studies in the Results dock: the stress results sheet,
-// and the thermal page's title and plain lines over its info line.
+// The stress results sheet of the Results dock, and the figure both study results
+// sheets write their numbers with.
 
 #include "common/FieldRecord.h"
 #include "records/StudyConverge.h"
@@ -20,36 +20,11 @@ class QPaintEvent;
 class QScrollArea;
 class QVBoxLayout;
 
-// The thermal page's frame: a title, a list of plain lines and an info line.
-class StudyPage : public QWidget {
-  Q_OBJECT
-
- public:
-  StudyPage(const QString& objectName, QWidget* parent);
-
-  void SayNoRecordYet();
-  void SayRefused(const QString& title, const QString& text);
-  void SayStopped(const QString& title, const QString& said, const QStringList& engineLines);
-  QString Title() const;
-  QStringList Lines() const;
-  // True while a record is shown; a refusal, a stop or the empty page holds none.
-  bool HoldsResult() const { return holding; }
-  QString InfoLine() const;
-
- protected:
-  void Fill(const QString& title, const QStringList& lines);
-  // Fill, and the page then holds the record shown.
-  void FillResult(const QString& title, const QStringList& lines);
-  static QStringList FieldLines(const FieldRecord& field, const QString& fieldWhy);
-  QListWidget* LineList() const { return lines; }
-  QLabel* Info() const { return info; }
-
- private:
-  QLabel* title = nullptr;
-  QListWidget* lines = nullptr;
-  QLabel* info = nullptr;
-  bool holding = false;
-};
+// How every number on the study results sheets is written: the value in the preferred
+// unit system, with the preferred decimals or else four significant digits and what
+// the shown unit needs, trailing zeros trimmed, and its unit ("C" and "F" with a
+// degree sign).
+QString FigureSheet(double value, const QString& unit);
 
 // The stress results sheet: the record of a stress study stated line by line, each
 // line or row in one colour of the page's palette, on a dark scrolling page with an
@@ -92,8 +67,7 @@ class StudySheet : public QWidget {
   // True while a stress record is shown.
   bool HoldsResult() const { return showing; }
 
-  // How every number on the page is written, in the preferred unit system.
-  static QString FigureSheet(double value, const QString& unit);
+  // FigureSheet with a unit of the page's own.
   static QString In(double value, const char* unit);
   static QString In3(const StudyTriple& v, const char* unit, int places);
   static QString Vector(const StudyTriple& v, int places);
@@ -150,12 +124,4 @@ class HarmonicPlot : public QWidget {
  private:
   double firstNaturalHz = 0;
   QList<StudyHarmonicPoint> points;  // at least one, in rising frequency
-};
-
-class ThermalSheet : public StudyPage {
-  Q_OBJECT
-
- public:
-  explicit ThermalSheet(QWidget* parent = nullptr);
-  void Show(const ThermalRecord& record, const FieldRecord& field, const QString& fieldWhy);
 };

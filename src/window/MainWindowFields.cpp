@@ -3,6 +3,7 @@
 #include "common/Sidecar.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 

@@ -11,8 +11,11 @@
 #include "project/OutlinerPanel.h"
 #include "records/AssemblyRecord.h"
 #include "records/RouteRecord.h"
+#include "records/ThermalRecord.h"
 #include "sheets/AssemblySheet.h"
 #include "sheets/RouteSheet.h"
+#include "sheets/ThermalSheet.h"
+#include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 
@@ -122,8 +125,31 @@ void MainWindow::OpenChosenRecord(const QString& path) {
 // tree as they were.
 
 void MainWindow::OpenThermalRecordFile(const QString& path) {
-  Q_UNUSED(path);
-  SayNotBuilt(QStringLiteral("Opening thermal results"), QStringLiteral("The thermal sheet"));
+  if (!thermalSheet) return;
+  // The file is read before a document is begun for it, so that one which does not
+  // read leaves the documents and the result on show as they were.
+  QJsonObject object;
+  QString why;
+  ThermalRecord record;
+  if (!Sidecar::OpenObject(path, object, why) || !ReadCadThermalRecord(object, record, why)) {
+    thermalSheet->SayRefused(QStringLiteral("Opening thermal results"), why);
+    ShowThermalSheet(true);
+    return;
+  }
+  if (!BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  shownStudyKind = QStringLiteral("Thermal");
+  const QFileInfo file(path);
+  ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
+  NoteStudyRecordOpen(1, file.absoluteFilePath());
+  if (resultPanel) {
+    resultPanel->ShowThermal(record);
+    resultPanel->NoteRevision(RevisionSaid(record.ofSha256));
+  }
+  ShowResultPanel();
+  thermalSheet->Show(record, fieldRecord, fieldReason);
+  ShowThermalSheet(true);
+  NoteRecordOpen(path);
+  SayEngine(QStringLiteral("Opened %1").arg(DisplayNames::Of(path)), false);
 }
 
 void MainWindow::ThermalDialog() {

@@ -1,7 +1,9 @@
 #include "window/MainWindow.h"
 
 #include "common/Figures.h"
+#include "common/HandId.h"
 #include "records/StudySentences.h"
+#include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
@@ -64,8 +66,29 @@ void MainWindow::BuildStudyPanels() {
     QString why;
     if (!PickFieldColumn(column, why)) SayEngine(why, true);
   });
-  thermalSheet = new ThermalSheet(resultsDock);
-  thermalSheetPage = resultsDock->AddPage(thermalSheet);
+  // The thermal sheet's page, built the same way.
+  auto* thermalPage = new QWidget(resultsDock);
+  auto* thermalLayout = new QVBoxLayout(thermalPage);
+  thermalLayout->setContentsMargins(0, 0, 0, 0);
+  thermalLayout->setSpacing(0);
+  thermalSheet = new ThermalSheet(thermalPage);
+  HandId(thermalSheet, QStringLiteral("thermal-sheet"));
+  thermalLayout->addWidget(thermalSheet, 1);
+  auto* thermalBar = new QWidget(thermalPage);
+  auto* thermalBarLayout = new QHBoxLayout(thermalBar);
+  thermalBarLayout->setContentsMargins(8, 4, 8, 4);
+  if (QWidget* strip = thermalSheet->TakeStrip()) {
+    strip->setParent(thermalBar);
+    thermalBarLayout->addWidget(strip, 1);
+  } else {
+    thermalBarLayout->addStretch(1);
+  }
+  thermalLayout->addWidget(thermalBar, 0);
+  thermalSheetPage = resultsDock->AddPage(thermalPage);
+  connect(thermalSheet, &ThermalSheet::FieldPicked, this, [this](int column) {
+    QString why;
+    if (!PickFieldColumn(column, why)) SayEngine(why, true);
+  });
   if (studyPanel) {
     connect(studyPanel, &StudyPanel::Settled, this, &MainWindow::StudySettled);
     WireStudyLoads();

@@ -6,6 +6,7 @@
 #include "common/FieldRecord.h"
 #include "engine/EngineSession.h"
 #include "sketch/SketchPanel.h"
+#include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -31,7 +32,7 @@ SubjectFacts MainWindow::SubjectFactsNow() const {
   if (StudySheetShowing() && studySheet && studySheet->HoldsResult()) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Strength");
-  } else if (ThermalSheetShowing() && thermalSheet && thermalSheet->HoldsResult()) {
+  } else if (ThermalSheetShowing() && thermalSheet && thermalSheet->recordShown) {
     facts.resultShown = true;
     facts.resultStudy = QStringLiteral("Thermal");
   } else if (const FieldColumn* shown = viewport ? viewport->FieldShown() : nullptr) {

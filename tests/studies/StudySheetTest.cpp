@@ -191,7 +191,7 @@ class StudySheetTest : public QObject {
     const StudySheetUnits units(static_cast<Figures::System>(system));
     const QByteArray latin = unit.toLatin1();
     QString got;
-    if (call == "FigureSheet") got = StudySheet::FigureSheet(a, unit);
+    if (call == "FigureSheet") got = FigureSheet(a, unit);
     if (call == "In") got = StudySheet::In(a, latin.constData());
     if (call == "In3") got = StudySheet::In3({a, b, c}, latin.constData(), places);
     if (call == "Vector") got = StudySheet::Vector({a, b, c}, places);

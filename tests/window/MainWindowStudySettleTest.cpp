@@ -5,6 +5,7 @@
 #include "studies/RecordDock.h"
 #include "window/Workspaces.h"
 #include "studies/StudyPanel.h"
+#include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
@@ -156,8 +157,8 @@ class MainWindowStudySettleTest : public QObject {
     settled.outcome = ThermalPanel::Refused;
     settled.said = "No mesh.";
     window.thermalPanel->Settle(settled);
-    QCOMPARE(window.thermalSheet->Title(), QString("Solve failed"));
-    QCOMPARE(window.thermalSheet->Lines(), QStringList{"No mesh."});
+    QCOMPARE(window.thermalSheet->WhatItSays(), QString("Solve failed\nSolve Failed  No mesh."));
+    QVERIFY(!window.thermalSheet->recordShown);
     QVERIFY(SheetForward(window, window.thermalSheetPage));
     QVERIFY(window.lastWarning);
     // Hiding the stress page leaves the dock on the thermal page.
@@ -168,7 +169,8 @@ class MainWindowStudySettleTest : public QObject {
     settled.runFolder = "/runs/7";
     settled.record.name = "fin";
     window.thermalPanel->Settle(settled);
-    QCOMPARE(window.thermalSheet->Title(), QString("fin"));
+    QVERIFY(window.thermalSheet->recordShown);
+    QVERIFY(window.thermalSheet->WhatItSays().split(u'\n').contains("Name  fin"));
     QCOMPARE(window.shownStudyKind, QString("Thermal"));
     QCOMPARE(window.thermalRecordPath, QString("/runs/7/fin.cadthermal.json"));
     QVERIFY(!window.lastWarning);

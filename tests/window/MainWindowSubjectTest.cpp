@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "sketch/SketchPanel.h"
+#include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"

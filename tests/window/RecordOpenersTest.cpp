@@ -2,6 +2,8 @@
 
 #include "records/RecordsOnDisk.h"
 #include "render/MeshSheet.h"
+#include "sheets/ThermalSheet.h"
+#include "studies/RecordDock.h"
 #include "window/MainWindow.h"
 #include "window/RecordKinds.h"
 
@@ -45,7 +47,7 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("found");
     QTest::addColumn<QString>("said");
-    const QString notBuilt = QStringLiteral("%1 is not built in this window yet");
+    const QString unopened = QStringLiteral("Opening thermal results\nSolve Failed  %1  unopened  because  No such file or directory");
     QTest::newRow("suffix in capitals")
         << "/p/bracket.CADBUILD.json" << false << "bracket.CADBUILD.json cannot be opened here.";
     QTest::newRow("drawing") << "/p/a.caddraw.json" << false
@@ -56,8 +58,8 @@ class RecordOpenersTest : public QObject {
     QTest::newRow("a study spec") << "/q/plate.cadstress.spec.json" << false
                                   << "plate.cadstress.spec.json cannot be opened here.";
     QTest::newRow("thermal, in another folder")
-        << "/elsewhere/deep/loom.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
-    QTest::newRow("thermal") << "t.cadthermal.json" << true << notBuilt.arg("The thermal sheet");
+        << "/elsewhere/deep/loom.cadthermal.json" << true << unopened.arg("loom.cadthermal.json");
+    QTest::newRow("thermal") << "t.cadthermal.json" << true << unopened.arg("t.cadthermal.json");
   }
   void OpensByKind() {
     QFETCH(QString, path);
@@ -69,11 +71,11 @@ class RecordOpenersTest : public QObject {
     QString reason = QStringLiteral("as it was");
     QCOMPARE(w.OpenRecordFileByKind(path, reason), found);
     if (found) {
-      // A kind whose page has not joined the window refuses in words, never silently;
-      // the reason is the opener's to give and stays as it was.
+      // The kind's opener says on its own page why the file did not open; the reason
+      // is the opener's to give and stays as it was.
       QCOMPARE(reason, QStringLiteral("as it was"));
-      QCOMPARE(w.lastMessage, said);
-      QVERIFY(w.lastWarning);
+      QVERIFY(!w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.thermalSheetPage);
+      QCOMPARE(w.thermalSheet->WhatItSays(), said);
     } else {
       QCOMPARE(reason, said);
       QCOMPARE(w.lastMessage, QString());
@@ -85,8 +87,6 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("unknown") << "/p/scene.txt"
                              << "scene.txt cannot be opened here.";
-    QTest::newRow("thermal") << "/p/w.cadthermal.json"
-                             << "The thermal sheet is not built in this window yet";
   }
   void ChosenRecordsAreRefusedUnderOneTitle() {
     QFETCH(QString, path);
@@ -142,8 +142,10 @@ class RecordOpenersTest : public QObject {
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QString>("said");
     QTest::newRow("cancelled") << QString() << "before";
-    QTest::newRow("a thermal record") << "loom.cadthermal.json"
-                                      << "The thermal sheet is not built in this window yet";
+    QTest::newRow("a thermal record")
+        << "loom.cadthermal.json"
+        << "Opening thermal results\nSolve Failed  the thermal record is missing name, of, bodies, mesh, "
+           "temperature, which every record cadthermal.ts writes carries";
     QTest::newRow("a pattern record") << "row.cadpattern.json"
                                       << "row.cadpattern.json is a pattern record and cannot be opened here.";
   }
@@ -187,7 +189,10 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(folder, QDir(project.path()).absolutePath());
     QCOMPARE(filters, MainWindow::OpenRecordFilters());
     QCOMPARE(selected, filters.value(0));
-    QCOMPARE(w.lastMessage, said);
+    if (choose.endsWith(QLatin1String(".cadthermal.json")))
+      QCOMPARE(w.thermalSheet->WhatItSays(), said);
+    else
+      QCOMPARE(w.lastMessage, said);
   }
 
   void DialogEntriesCoverTheKindsOpened() {

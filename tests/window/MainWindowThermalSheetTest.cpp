@@ -1,0 +1,145 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "sheets/ThermalSheet.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The thermal results sheet in the window: its page and strip in the Results dock, the
+// record file opener, and a clicked field row colouring the part.
+
+namespace {
+
+bool ThermalWindowSheetForward(const MainWindow& window) {
+  return window.resultsDock && !window.resultsDock->isHidden() &&
+         window.resultsDock->CurrentPage() == window.thermalSheetPage;
+}
+
+// The plate record beside the field fixture, in folder; its path.
+QString ThermalWindowWritePlate(const QTemporaryDir& folder) {
+  QFile source(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
+  if (!source.open(QIODevice::ReadOnly)) return QString();
+  QJsonObject json = QJsonDocument::fromJson(source.readAll()).object();
+  json[QStringLiteral("field")] = QStringLiteral("plate.field.json");
+  const QString path = folder.filePath(QStringLiteral("plate.cadthermal.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0) return QString();
+  if (!ResultsCopyField(folder.filePath(QStringLiteral("plate.field.json")))) return QString();
+  return path;
+}
+
+bool ThermalWindowWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class MainWindowThermalSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The sheet sits on its own Results page with its info strip in a row below it, and
+  // the hand finds it as "thermal-sheet".
+  void TheSheetHasItsPageAndStrip() {
+    MainWindow window;
+    QVERIFY(window.thermalSheet);
+    QCOMPARE(KeskTest::HandIdOf(window.thermalSheet), QString("thermal-sheet"));
+    auto* info = window.findChild<QLabel*>("ThermalSheetInfo");
+    QVERIFY(info);
+    QWidget* strip = info->parentWidget();
+    QWidget* bar = strip->parentWidget();
+    QVERIFY(bar && bar != window.thermalSheet && !window.thermalSheet->isAncestorOf(strip));
+    auto* row = qobject_cast<QHBoxLayout*>(bar->layout());
+    QVERIFY(row);
+    QCOMPARE(row->contentsMargins(), QMargins(8, 4, 8, 4));
+    QCOMPARE(row->indexOf(strip), 0);
+    QCOMPARE(row->stretch(0), 1);
+    QCOMPARE(bar->parentWidget(), window.thermalSheet->parentWidget());
+    QVERIFY(info->minimumHeight() >= 2 * info->fontMetrics().lineSpacing());
+  }
+
+  void OpensARecordWithItsField() {
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenThermalRecordFile(path);
+    QVERIFY(ThermalWindowSheetForward(window));
+    QVERIFY(window.thermalSheet->recordShown);
+    QCOMPARE(window.shownStudyKind, QString("Thermal"));
+    QCOMPARE(window.thermalRecordPath, QFileInfo(path).absoluteFilePath());
+    QVERIFY(window.fieldRecord.read);
+    const QStringList said = window.thermalSheet->WhatItSays().split(u'\n');
+    QCOMPARE(said.first(), QString("Summary"));
+    QVERIFY(said.contains("field  " + FieldRowText(window.fieldRecord.columns[0])));
+    QCOMPARE(window.lastMessage, QString("Opened Plate"));
+    QVERIFY(!window.lastWarning);
+
+    // A clicked field row colours the part by its column.
+    auto* second = window.thermalSheet->findChild<QWidget*>("ThermalField2");
+    QVERIFY(second);
+    emit window.thermalSheet->FieldPicked(1);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.fieldColumnShown, 1);
+    QCOMPARE(window.viewport->FieldShown()->name, window.fieldRecord.columns[1].name);
+    // A column the field does not have is refused as a warning.
+    window.lastMessage.clear();
+    emit window.thermalSheet->FieldPicked(7);
+    QVERIFY(window.lastWarning);
+    QVERIFY(!window.lastMessage.isEmpty());
+    QCOMPARE(window.fieldColumnShown, 1);
+  }
+
+  // What does not read is said on the sheet, brought forward, with nothing of the record
+  // shown before it left on the page.
+  void RefusesWhatDoesNotRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not an object") << QByteArray("[1, 2]")
+                                   << "Opening thermal results\nSolve Failed  bad.cadthermal.json  not JSON  because  "
+                                      "no error occurred";
+    QTest::newRow("a record without its members")
+        << QByteArray(R"({"name": "bad"})")
+        << "Opening thermal results\nSolve Failed  the thermal record is missing of, bodies, mesh, temperature, which "
+           "every record cadthermal.ts writes carries";
+  }
+  void RefusesWhatDoesNotRead() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString good = ThermalWindowWritePlate(folder);
+    const QString bad = folder.filePath("bad.cadthermal.json");
+    QVERIFY(!good.isEmpty() && ThermalWindowWrite(bad, bytes));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.OpenThermalRecordFile(good);
+    QVERIFY(window.thermalSheet->recordShown);
+    const QStringList panel = window.resultPanel->WhatItSays();
+    window.ShowStudySheet(true);
+    QVERIFY(!ThermalWindowSheetForward(window));
+
+    window.OpenThermalRecordFile(bad);
+    QVERIFY(ThermalWindowSheetForward(window));
+    QVERIFY(!window.thermalSheet->recordShown);
+    QCOMPARE(window.thermalSheet->WhatItSays(), said);
+    QCOMPARE(window.resultPanel->WhatItSays(), panel);
+    QCOMPARE(window.thermalRecordPath, QFileInfo(good).absoluteFilePath());
+  }
+};
+
+KESK_GL_TEST(MainWindowThermalSheetTest)
+#include "MainWindowThermalSheetTest.moc"
