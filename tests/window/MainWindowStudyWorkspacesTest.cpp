@@ -2,6 +2,8 @@
 #include "ResultsTestKit.h"
 
 #include "common/FieldRecord.h"
+#include "common/Sidecar.h"
+#include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -41,6 +43,19 @@ bool StudyWorkspacesShowResult(MainWindow& window, const QTemporaryDir& folder, 
   }
   window.ShowThermalSheet(true);
   return window.ThermalSheetShowing();
+}
+
+// The plate's thermal record put on the result panel, so that the panel has a thermal
+// result to show again.
+bool StudyWorkspacesPanelShowsHeat(MainWindow& window) {
+  QJsonObject json;
+  QString why;
+  ThermalRecord record;
+  if (!Sidecar::OpenObject(KESK_FIXTURES "/studies/plate.cadthermal.json", json, why) ||
+      !ReadCadThermalRecord(json, record, why))
+    return false;
+  window.resultPanel->ShowThermal(record);
+  return true;
 }
 
 bool StudyWorkspacesSheetShowing(const MainWindow& window, const QString& study) {
@@ -137,6 +152,91 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QVERIFY(window.parkedStrength.parked);
     QCOMPARE(window.parkedStrength.column, 0);
     QVERIFY(!window.parkedThermal.parked);
+  }
+
+  // The viewport refusing to draw the kept field again is said as a warning; the sheet
+  // and the result panel come back all the same.
+  void refusedRedrawStillBringsBackSheetAndPanel() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    StudyWorkspacesArriveAt(window, "Thermal");
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Thermal", 1, "spec-A"));
+    QVERIFY(StudyWorkspacesPanelShowsHeat(window));
+    const QStringList said = window.resultPanel->WhatItSays();
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(window.parkedThermal.parked);
+    window.parkedThermal.column = 5;
+    window.lastMessage.clear();
+    window.lastWarning = false;
+
+    StudyWorkspacesArriveAt(window, "Thermal");
+    QVERIFY(window.lastWarning);
+    QCOMPARE(window.lastMessage, QString("column  5  fields  2"));
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(window.ThermalSheetShowing());
+    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QVERIFY(!window.parkedThermal.parked);
+  }
+
+  // Without a viewport only the sheet and the result panel go aside and come back.
+  void withoutAViewportTheSheetAndPanelMove() {
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspaces && window.resultPanel);
+    delete window.viewport.data();
+    QVERIFY(!window.viewport);
+    StudyWorkspacesArriveAt(window, "Thermal");
+    window.ShowThermalSheet(true);
+    QVERIFY(StudyWorkspacesPanelShowsHeat(window));
+    const QStringList said = window.resultPanel->WhatItSays();
+
+    StudyWorkspacesArriveAt(window, "Strength");
+    const MainWindow::ParkedStudy& kept = window.parkedThermal;
+    QVERIFY(kept.parked && kept.sheetShown && !kept.fieldShown);
+    QCOMPARE(kept.column, -1);
+    QVERIFY(!window.ThermalSheetShowing());
+    QCOMPARE(window.resultPanel->WhatItSays().value(1),
+             QString("no stress result open here: the heat answer is kept on the Thermal workspace"));
+
+    StudyWorkspacesArriveAt(window, "Thermal");
+    QVERIFY(window.ThermalSheetShowing());
+    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QVERIFY(!kept.parked);
+  }
+
+  // With nothing to put aside or bring back a study workspace only refreshes what hangs
+  // on the shown result; any other workspace does not even that.
+  void nothingToMoveOnlyRefreshes_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("refreshed");
+    QTest::newRow("Thermal") << "Thermal" << true;
+    QTest::newRow("Strength") << "Strength" << true;
+    QTest::newRow("Assemble") << "Assemble" << false;
+    QTest::newRow("Model") << "Model" << false;
+  }
+  void nothingToMoveOnlyRefreshes() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, refreshed);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspaces && window.viewport && window.resultPanel);
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    QString why;
+    FieldRecord field;
+    QVERIFY(ReadFieldRecordFile(folder.filePath("b.field.json"), field, why));
+    // Taken in without the refreshes, so that only a refresh lists its columns.
+    window.fieldRecord = field;
+    QVERIFY(window.resultColumns.isEmpty());
+    const QStringList said = window.resultPanel->WhatItSays();
+    window.workspaces->current = workspace;
+    window.KeepEachStudyToItsWorkspace();
+    QCOMPARE(!window.resultColumns.isEmpty(), refreshed);
+    QVERIFY(!window.parkedStrength.parked && !window.parkedThermal.parked);
+    QCOMPARE(window.resultPanel->WhatItSays(), said);
+    QVERIFY(window.fieldRecord.read);
   }
 
   // Modelling shows the part itself: arriving at Model puts a drawn field away and keeps
@@ -236,5 +336,5 @@ class MainWindowStudyWorkspacesTest : public QObject {
   }
 };
 
-KESK_TEST(MainWindowStudyWorkspacesTest)
+KESK_GL_TEST(MainWindowStudyWorkspacesTest)
 #include "MainWindowStudyWorkspacesTest.moc"
