@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <cmath>
+
 #include <limits>
 
 namespace {
@@ -254,6 +256,8 @@ class PhysicsRecordTest : public QObject {
         << "they met, and the engine let them overlap to -0.3 mm at 1.5 s   met 0.7 s";
     QTest::newRow("met, though at the reach")
         << 0.05 << true << true << "they met, and the engine let them overlap to 50 mm at 1.5 s   met 0.7 s";
+    // A gap that is not a number is never at or beyond the reach.
+    QTest::newRow("gap not a number") << std::nan("") << false << false << "closest - mm at 1.5 s   met -";
   }
   void WatchedPairs() {
     QFETCH(double, minGapM);

@@ -324,6 +324,19 @@ class SweepSheetTest : public QObject {
     QVERIFY(page.findChild<QWidget*>("SweepRun2147483648"));
   }
 
+  // A run that fell over keeps the fell-over colour though it did not repeat; a run with a
+  // peak speed and no height change states no ending.
+  void FellOverWinsAndNoDropNoEnding() {
+    QJsonObject json = With(Hopper(), "world.runs[2].reproducible", false);
+    json = Without(json, "world.runs[0].dropM");
+    SweepSheet page(nullptr);
+    page.Show(ReadHopper(json));
+    QCOMPARE(InkOf(page, "SweepRun3"), SheetRows::Ink(kSweepTestDim));
+    QCOMPARE(ValueText(page, "SweepRun1"),
+             QString("slope 0, stayed up   leaned 1.5 degrees at worst, peak torque 2.25 Nm through hip, model "
+                     "9d0e77, state aa11"));
+  }
+
   void UnshownNamesSortByCodeUnits() {
     QJsonObject json = With(Hopper(), "Zeta", 1);
     json = With(json, "alpha", 1);
