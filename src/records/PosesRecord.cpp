@@ -203,7 +203,8 @@ double PosesSecondsAt(const PosesRecord& record, int frame) {
 
 QString PosesFrameText(const PosesRecord& record, int frame) {
   if (record.frames < 1) return QString();
-  return QStringLiteral("frame  %1 of %2").arg(frame + 1).arg(record.frames);
+  // Counted in 64 bits: the frame is shown as passed, and the last an int holds has a next.
+  return QStringLiteral("frame  %1 of %2").arg(qint64(frame) + 1).arg(record.frames);
 }
 
 QString PosesTimeText(const PosesRecord& record, int frame) {

@@ -71,6 +71,8 @@ class PosesRecordTest : public QObject {
     QCOMPARE(PosesFrameText(record, 0), QString("frame  1 of 3"));
     // The frame text names the frame as asked, not held to the track.
     QCOMPARE(PosesFrameText(record, 9), QString("frame  10 of 3"));
+    // The frame as passed, even the last an int holds: counted on from it, never wrapped.
+    QCOMPARE(PosesFrameText(record, 2147483647), QString("frame  2147483648 of 3"));
     QCOMPARE(PosesTimeText(record, 2), QString("t  0.050 s"));
     QCOMPARE(PosesTimeText(PosesRecord(), 0), QString());
   }
