@@ -7,6 +7,12 @@ GroundColumn::GroundColumn(QLabel* infoLine, QWidget* parent) : QWidget(parent),
   layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  // The rows' focus border and the menu buttons' look, said once for all of them: a
+  // style sheet of each row's own is parsed again for every row at every redraw.
+  setStyleSheet(QStringLiteral("QWidget[groundRow=\"true\"]:focus { border: 1px solid %1; }"
+                               " QToolButton[groundMenu=\"true\"] { padding: 0 2px; }"
+                               " QToolButton[groundMenu=\"true\"]::menu-indicator { image: none; }")
+                    .arg(QColor(0x00, 0x70, 0xe0).name()));
   Rebuild();
 }
 

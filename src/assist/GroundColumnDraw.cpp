@@ -136,7 +136,7 @@ void GroundColumn::DrawRow(const Item& item) {
   menuButton->setText(QStringLiteral("..."));
   menuButton->setAutoRaise(true);
   menuButton->setPopupMode(QToolButton::InstantPopup);
-  menuButton->setStyleSheet(QStringLiteral("QToolButton { padding: 0 2px; } QToolButton::menu-indicator { image: none; }"));
+  menuButton->setProperty("groundMenu", true);
   menuButton->setFixedHeight(20);
   auto* menu = new QMenu(menuButton);
   menu->setToolTipsVisible(true);
@@ -173,7 +173,7 @@ void GroundColumn::DrawRow(const Item& item) {
   });
   row->setFocusPolicy(Qt::TabFocus);
   row->setAttribute(Qt::WA_StyledBackground, true);
-  row->setStyleSheet(QStringLiteral(".QWidget:focus { border: 1px solid %1; }").arg(AssistCells::kFocus.name()));
+  row->setProperty("groundRow", true);
   Explain::For(row, infoLine, item.reason);
 
   layout->addWidget(row);
