@@ -128,7 +128,11 @@ void GroundColumn::DrawRow(const Item& item) {
   detail->setToolTip(PlainTip(item.reason));
   detail->setMinimumWidth(0);
   detail->setWordWrap(true);
-  detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Keeps the height-for-width that word wrap asks for, so that a long detail grows its
+  // row instead of being cut at one line.
+  QSizePolicy detailPolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  detailPolicy.setHeightForWidth(true);
+  detail->setSizePolicy(detailPolicy);
   rowLayout->addWidget(detail, 2);
 
   auto* menuButton = new QToolButton(row);
