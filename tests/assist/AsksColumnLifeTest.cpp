@@ -4,6 +4,7 @@
 #include "assist/AnswerText.h"
 #include "assist/AskRecord.h"
 #include "assist/AsksColumn.h"
+#include "assist/SlmState.h"
 #include "engine/EngineInternal.h"
 
 #include <QDir>
@@ -415,6 +416,34 @@ class AsksColumnLifeTest : public QObject {
     column.clock->setInterval(1);
     QTRY_COMPARE(waiting->text(), QStringLiteral("7 s"));
     QCOMPARE(LifeLine(column, "waited\t"), QStringLiteral("waited\t1\tm\t7 s"));
+  }
+
+  // The plan block names who planned as an answer card does: the rung before the model,
+  // the provider's tags and host kept for the card's own cells.
+  void thePlanBlockSaysWhoPlanned() {
+    SlmState state;
+    SlmProvider provider;
+    provider.id = QStringLiteral("pool");
+    provider.endpoint = QStringLiteral("http://planner.test:11434");
+    provider.tags = {QStringLiteral("free"), QStringLiteral("long")};
+    state.ShowProviders({provider});
+    AsksColumn column(&state, nullptr, nullptr);
+    AskExchange plan;
+    plan.kind = AskExchange::Kind::Plan;
+    plan.at = QStringLiteral("2026-03-01T10:00:00.000Z");
+    plan.question = QStringLiteral("a shelf");
+    plan.goal = QStringLiteral("shelf");
+    plan.provider = QStringLiteral("pool");
+    plan.model = QStringLiteral("planner");
+    plan.rung = QStringLiteral("mid");
+    column.goalRefusals.insert(QStringLiteral("shelf"), QStringLiteral("no goal"));
+    column.ShowLines({plan}, 0, true);
+    QCOMPARE(LifeLine(column, "plan\t"), QStringLiteral("plan\t1\tshelf\tMID  pool/planner\trefused"));
+    QString tags;
+    QString host;
+    QCOMPARE(column.DemoWho(plan, tags, host), QStringLiteral("MID  pool/planner"));
+    QCOMPARE(tags, QStringLiteral("free  long"));
+    QCOMPARE(host, QStringLiteral("planner.test:11434"));
   }
 };
 
