@@ -104,7 +104,6 @@ class AnswerTextTest : public QObject {
     QCOMPARE(code.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     QVERIFY(code.fixedPitch());
     const QFont prose = AnswerTextFontOf(text.document(), false);
-    QVERIFY(prose.family() != code.family() || !prose.fixedPitch());
     QVERIFY(!prose.fixedPitch());
   }
 
