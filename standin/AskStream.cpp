@@ -3,7 +3,8 @@
 // at a time on standard error as the window reads it: "RESET {model}", "THINK ...",
 // "TOKEN "text"" per word, and "DONE {answer object}". With --dir the exchange is
 // appended to the project's ask history assist/asks.jsonl, and with --conversation
-// to the conversation's file in .kesk/conversations.
+// to the conversation's file in .kesk/conversations; each --attach file is kept as a
+// source of the project (SourceVerbs.cpp).
 //
 // Test behaviour, by KESK_STANDIN_ASK_STREAM: "nodone" ends well without a DONE line;
 // "fail" says "the stand-in was told to refuse the question" and exits 1; "broken"
@@ -14,6 +15,7 @@
 
 #include "AskStream.h"
 
+#include "SourceVerbs.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
@@ -194,6 +196,11 @@ int AskStream(const QStringList& operands) {
                          {"unchecked", unchecked}, {"cost", cost},       {"say", say}};
   AskEvent("DONE", done);
   if (dir.isEmpty()) return 0;
+  // The engine keeps what a question carried, so that the project's kept sources list it.
+  for (const QString& path : AskValuesAfter(operands, "--attach")) {
+    QString unkept;
+    KeepSource(dir, path, unkept);
+  }
   const QString at = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
   const QJsonObject line{{"kind", "ask"},
                          {"at", at},

@@ -63,4 +63,65 @@ void AnswerTextMarkdownLaidOut(benchmark::State& state) {
 }
 BENCHMARK(AnswerTextMarkdownLaidOut)->Unit(benchmark::kMillisecond);
 
+// A streamed answer: the card is handed the whole text so far each time it grows, 2,000
+// times up to 40 KB with a code block every few paragraphs. The floor is reading each
+// of those texts as Markdown alone; the card should stay within half as much again.
+// The last call, on the whole 40 KB, is measured on its own too.
+QStringList AnswerBenchStream() {
+  QString whole;
+  for (int i = 0; whole.size() < 40 * 1024; ++i) {
+    whole += QStringLiteral("Rib %1 carries 340 N; its wall is 3 mm and the stress %2 MPa.\n\n").arg(i).arg(100 + i);
+    if (i % 6 == 0) whole += QStringLiteral("```cpp\nwall[%1] = 3.0;  // mm\n```\n\n").arg(i);
+  }
+  QStringList steps;
+  for (int i = 1; i <= 2000; ++i) steps << whole.left(int(qint64(whole.size()) * i / 2000));
+  return steps;
+}
+
+void AnswerTextStreamed(benchmark::State& state) {
+  BenchApp();
+  const QStringList steps = AnswerBenchStream();
+  AnswerText view(nullptr);
+  view.resize(420, 100);
+  for (auto _ : state)
+    for (const QString& text : steps) view.Answer(text);
+  benchmark::DoNotOptimize(view.height());
+}
+BENCHMARK(AnswerTextStreamed)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void AnswerTextStreamedMarkdownAlone(benchmark::State& state) {
+  BenchApp();
+  const QStringList steps = AnswerBenchStream();
+  QTextDocument document;
+  for (auto _ : state)
+    for (const QString& text : steps) document.setMarkdown(text);
+  benchmark::DoNotOptimize(document.blockCount());
+}
+BENCHMARK(AnswerTextStreamedMarkdownAlone)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same texts read and laid out at the card's width: fitting the height needs that
+// layout at every call, whoever shows the answer.
+void AnswerTextStreamedLaidOut(benchmark::State& state) {
+  BenchApp();
+  const QStringList steps = AnswerBenchStream();
+  for (auto _ : state)
+    for (const QString& text : steps) {
+      QTextDocument document;
+      document.setMarkdown(text);
+      document.setTextWidth(420);
+      benchmark::DoNotOptimize(document.size().height());
+    }
+}
+BENCHMARK(AnswerTextStreamedLaidOut)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void AnswerTextStreamedLastCall(benchmark::State& state) {
+  BenchApp();
+  const QString last = AnswerBenchStream().last();
+  AnswerText view(nullptr);
+  view.resize(420, 100);
+  for (auto _ : state) view.Answer(last);
+  benchmark::DoNotOptimize(view.height());
+}
+BENCHMARK(AnswerTextStreamedLastCall)->Unit(benchmark::kMillisecond);
+
 }  // namespace

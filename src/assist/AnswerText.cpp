@@ -47,12 +47,15 @@ void AnswerText::Answer(const QString& text) {
   QTextCursor batch(doc);
   batch.beginEditBlock();
   for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-    if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence)) continue;
+    const QTextBlockFormat format = block.blockFormat();
+    if (!format.hasProperty(QTextFormat::BlockCodeFence) && !format.hasProperty(QTextFormat::BlockCodeLanguage))
+      continue;
     QTextCursor cursor(block);
     cursor.setPosition(block.position());
     cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
     QTextCharFormat code;
     code.setFont(fixed);
+    code.setFontFixedPitch(true);
     cursor.mergeCharFormat(code);
   }
   batch.endEditBlock();

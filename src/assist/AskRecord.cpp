@@ -461,4 +461,22 @@ bool ReadExplain(const QJsonObject& answer, Explained& explained, QString& why) 
   return true;
 }
 
+QList<AskExchange> ReadRefusals(const QJsonArray& saved) {
+  QList<AskExchange> refusals;
+  for (const QJsonValue& value : saved) {
+    const QJsonObject object = value.toObject();
+    if (!object.value(QLatin1String("question")).isString() || !object.value(QLatin1String("sentence")).isString())
+      continue;
+    AskExchange refused;
+    refused.kind = object.value(QLatin1String("unreadable")).toBool(false) ? AskExchange::Kind::Unreadable
+                                                                           : AskExchange::Kind::Refused;
+    refused.at = object.value(QLatin1String("at")).toString();
+    refused.question = object.value(QLatin1String("question")).toString();
+    refused.answer = object.value(QLatin1String("answer")).toString();
+    refused.refusal = object.value(QLatin1String("sentence")).toString();
+    refusals << refused;
+  }
+  return refusals;
+}
+
 }  // namespace AskRecord

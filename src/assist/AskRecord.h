@@ -9,6 +9,7 @@
 #include "assist/AskExchange.h"
 
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -110,6 +111,10 @@ bool FromLine(const QJsonObject& line, AskExchange& exchange);
 QList<AskExchange> ReadAsks(const QString& text, int& unreadable);
 // The model hops of the "route" array of a final answer or an ask line.
 QList<SlmHop> ReadHops(const QJsonObject& answer);
+// The refusals a project file keeps for the asks column: one exchange of kind Refused,
+// or Unreadable when "unreadable" is true, per object whose "question" and "sentence"
+// are texts, with its at, question, answer and sentence (as refusal); others are skipped.
+QList<AskExchange> ReadRefusals(const QJsonArray& saved);
 // The doctor report's sentence on working without a model; empty when absent.
 QString WithoutModelSay(const QJsonObject& doctor);
 

@@ -32,8 +32,6 @@ using namespace AssistCells;
 
 namespace {
 
-QString AsksNow() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs); }
-
 QDateTime AsksWhenOf(const QString& at) {
   QDateTime when = QDateTime::fromString(at, Qt::ISODateWithMs);
   if (!when.isValid()) when = QDateTime::fromString(at, Qt::ISODate);
@@ -45,10 +43,10 @@ QString AsksClockOf(const QString& at) {
   return when.isValid() ? when.toLocalTime().toString(QStringLiteral("HH:mm")) : QStringLiteral("-");
 }
 
-// The whole seconds waited since a time, never below 0.
-QString AsksWaitedFor(const QDateTime& since) {
+// The whole seconds waited since a time until now, never below 0.
+QString AsksWaitedFor(const QDateTime& since, const QDateTime& now) {
   if (!since.isValid()) return QStringLiteral("-");
-  return QStringLiteral("%1 s").arg(std::max<qint64>(0, since.secsTo(QDateTime::currentDateTimeUtc())));
+  return QStringLiteral("%1 s").arg(std::max<qint64>(0, since.secsTo(now)));
 }
 
 // The sources that were also attachments first, then the others, each once.
@@ -93,6 +91,8 @@ AsksColumn::AsksColumn(SlmState* slm, QLabel* info, QWidget* parent) : QWidget(p
 }
 
 AsksColumn::~AsksColumn() = default;
+
+QString AsksColumn::NowText() const { return now().toUTC().toString(Qt::ISODateWithMs); }
 
 QString AsksColumn::KeyOf(const AskExchange& exchange) {
   return exchange.hash.isEmpty() ? QStringLiteral("live:%1").arg(exchange.question) : exchange.hash;
@@ -189,7 +189,7 @@ void AsksColumn::ShowLines(const QList<AskExchange>& lines, int unreadable, bool
 void AsksColumn::PlanAsking(const QString& intent) {
   AskExchange asking;
   asking.kind = AskExchange::Kind::Asking;
-  asking.at = AsksNow();
+  asking.at = NowText();
   asking.question = intent;
   asking.goal = QStringLiteral("-");
   liveAsks << asking;
@@ -211,7 +211,7 @@ void AsksColumn::PlanAnswered(bool ok, const QString& goal, const QString& sente
     return;
   }
   plan.kind = AskExchange::Kind::Refused;
-  if (plan.at.isEmpty()) plan.at = AsksNow();
+  if (plan.at.isEmpty()) plan.at = NowText();
   plan.refusal = sentence;
   liveAsks << plan;
   Merge();
@@ -264,7 +264,7 @@ void AsksColumn::Redraw() {
                             QStringLiteral("%1: lines that are not an ask or a plan line")
                                 .arg(QString::fromLatin1(kAsksFile)));
   }
-  if (shown.isEmpty()) {
+  if (shown.isEmpty() && steps.isEmpty()) {
     const bool open = !project.isEmpty();
     QLabel* cell = Pairs(this, layout, said, QStringLiteral("asks"), QString(),
                          {open ? QStringLiteral("No questions") : QStringLiteral("No project open")}, {kGrey}, false);
@@ -272,6 +272,7 @@ void AsksColumn::Redraw() {
                             open ? QStringLiteral("%1  lines 0").arg(QString::fromLatin1(kAsksFile))
                                  : QStringLiteral("Project -"));
     layout->addStretch(1);
+    // No question waits in an empty column: its clock has nothing left to count.
     clock->stop();
     return;
   }
@@ -279,15 +280,32 @@ void AsksColumn::Redraw() {
   QMap<QString, qsizetype> newestOf;
   for (qsizetype k = 0; k < shown.size(); ++k)
     if (shown.at(k).kind == AskExchange::Kind::Plan) newestOf.insert(shown.at(k).goal, k);
+  // The hand's steps stand among the questions by their time: those before a question
+  // above it, those while it was in flight or before its answer between it and its card.
+  qsizetype cursor = 0;
+  const auto drawBefore = [this, &cursor](const QDateTime& limit) {
+    while (cursor < steps.size() && (!limit.isValid() || steps.at(cursor).at < limit)) {
+      DrawStep(steps.at(cursor), int(cursor + 1));
+      ++cursor;
+    }
+  };
   for (qsizetype k = 0; k < shown.size(); ++k) {
     const AskExchange& e = shown.at(k);
     const int n = int(k + 1);
+    const QDateTime when = AsksWhenOf(e.at);
+    const QDateTime start = sentAt.contains(e.question) ? sentAt.value(e.question) : when;
+    if (start.isValid()) drawBefore(start);
     DrawQuestion(e, n);
+    if (e.kind == AskExchange::Kind::Asking)
+      drawBefore(k + 1 < shown.size() ? AsksWhenOf(shown.at(k + 1).at) : QDateTime());
+    else if (when.isValid() && when > start)
+      drawBefore(when);
     if (e.kind == AskExchange::Kind::Plan)
       DrawPlan(e, n, newestOf.value(e.goal, -1) == k);
     else
       DrawAnswer(e, n);
   }
+  drawBefore(QDateTime());
   layout->addStretch(1);
   if (clocks.isEmpty())
     clock->stop();
@@ -300,7 +318,7 @@ void AsksColumn::Tick() {
   for (const Clock& entry : std::as_const(clocks)) {
     if (!entry.label) continue;
     any = true;
-    entry.label->setText(AsksWaitedFor(entry.since));
+    entry.label->setText(AsksWaitedFor(entry.since, now()));
     if (entry.line >= 0 && entry.line < said.size())
       said[entry.line] = QStringList(said.at(entry.line).split(u'\t').mid(0, 3)).join(u'\t') + u'\t' +
                          entry.label->text();
@@ -441,7 +459,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   QLabel* waiting = nullptr;
   if (e.kind == Kind::Asking) {
     const QDateTime since = AsksWhenOf(e.at);
-    waiting = SheetRows::TextCell(row, AsksWaitedFor(since), kGrey, 0);
+    waiting = SheetRows::TextCell(row, AsksWaitedFor(since, now()), kGrey, 0);
     waiting->setObjectName(QStringLiteral("AssistAskingFor_%1").arg(n));
     waiting->setToolTip(QStringLiteral("Seconds since the question was sent."));
     rowLayout->addWidget(waiting);

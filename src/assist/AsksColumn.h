@@ -21,6 +21,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class QFileSystemWatcher;
 class QLabel;
 class QTimer;
@@ -60,6 +62,21 @@ class AsksColumn : public QWidget {
   // Points the column at a project folder (empty when none), watches its history file
   // and reads it.
   void Read(const QString& project);
+  // The life of a question of this run: sent (who is "provider/model" or a model alone),
+  // its streamed answer so far, then its answer or its refusal.
+  void Asking(const QString& question, const QList<QString>& grounds, const QString& who, const QString& route,
+              const QString& plan);
+  void Progress(const QString& text, const QString& who);
+  void Answered(const AskExchange& answer);
+  void Refused(const QString& question, const QString& sentence, bool unreadable);
+  // This run's refusals, and the questions still in flight as incomplete ones, as the
+  // project file keeps them.
+  void RestoreRefusals(const QJsonArray& saved);
+  QJsonArray SavedRefusals() const;
+  // One act of the model's hand, at the time its request began; the column keeps the
+  // last 50 in time order and draws them among the questions.
+  void AddStep(const HandAct& act, const QDateTime& began);
+  static constexpr int kStepsKept = 50;
   // A plan was asked for a goal not made yet; then its end, with the new goal's id or
   // the sentence why there is none.
   void PlanAsking(const QString& intent);
@@ -127,6 +144,8 @@ class AsksColumn : public QWidget {
   bool materialsAsked = false;
   QList<Clock> clocks;
   QTimer* clock = nullptr;
+  // The time now, in UTC; tests set a clock of their own.
+  std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 
  signals:
   void OpenPlan(const QString& goal);
@@ -143,6 +162,8 @@ class AsksColumn : public QWidget {
   void Merge();
   void Redraw();
   void Tick();
+  void DrawStep(const Step& step, int n);
+  QString NowText() const;
   void DrawQuestion(const AskExchange& e, int n);
   void DrawAnswer(const AskExchange& e, int n);
   void DrawSteps(const AskExchange& e, int n, QWidget* block, QVBoxLayout* blockLayout);

@@ -123,7 +123,7 @@ QJsonObject AssistPage::SaveState() const {
   saved.insert(QStringLiteral("draft"), question ? question->text() : QString());
   saved.insert(QStringLiteral("ground"), groundChoices);
   saved.insert(QStringLiteral("attachments"), attachments);
-  saved.insert(QStringLiteral("refusals"), refusals);
+  saved.insert(QStringLiteral("refusals"), asks ? asks->SavedRefusals() : QJsonArray());
   return saved;
 }
 
@@ -131,7 +131,7 @@ void AssistPage::RestoreState(const QJsonObject& saved) {
   if (question) question->setText(saved.value(QStringLiteral("draft")).toString());
   attachments = saved.value(QStringLiteral("attachments")).toArray();
   groundChoices = saved.value(QStringLiteral("ground")).toObject();
-  refusals = saved.value(QStringLiteral("refusals")).toArray();
+  if (asks) asks->RestoreRefusals(saved.value(QStringLiteral("refusals")).toArray());
 }
 
 bool AssistPage::HasWork() const {
@@ -195,15 +195,6 @@ void AssistPage::BindHand(ModelHand* hand, History* history) {
   connect(hand, &ModelHand::Came, this, [this](const HandAct& act) {
     // The step stands at the moment the request began, not when its work came back.
     const qint64 took = act.tookMs < 0 ? 0 : act.tookMs;
-    AddHandStep(act, QDateTime::currentDateTimeUtc().addMSecs(-took));
+    if (asks) asks->AddStep(act, QDateTime::currentDateTimeUtc().addMSecs(-took));
   });
-}
-
-void AssistPage::AddHandStep(const HandAct& act, const QDateTime& began) {
-  HandStep step{act, began.toUTC()};
-  // After every later step, so steps of one moment keep the order they came in.
-  qsizetype at = handSteps.size();
-  while (at > 0 && handSteps.at(at - 1).began > step.began) --at;
-  handSteps.insert(at, step);
-  if (handSteps.size() > kHandStepsKept) handSteps.removeFirst();
 }

@@ -3,8 +3,8 @@
 // The page on which the person asks the assistant about the open project. This form
 // of the page holds the question being written and keeps the page's member of the
 // project file: the draft, the source choices, the attachments and the refused
-// questions. Choices, attachments and refusals are kept as the project handed them,
-// so that saving writes back exactly what opening read.
+// questions. Choices and attachments are kept as the project handed them, so that
+// saving writes back exactly what opening read; the refusals are the asks column's.
 
 #include "assist/AssistActs.h"
 #include "assist/ModelHand.h"
@@ -71,17 +71,10 @@ class AssistPage : public QWidget {
   // an empty sentence when they were recorded.
   void StepsApplied(const QString& key, bool ok, const QString& sentence);
 
-  // One act of the model's hand, stamped with the moment its request began.
-  struct HandStep {
-    HandAct act;
-    QDateTime began;
-  };
   // Ties the page to the model's hand and the undo history; either may be null. Every
-  // act the hand reports as come back becomes a step, kept in time order.
+  // act the hand reports as come back becomes a step of the asks column, at the moment
+  // its request began.
   void BindHand(ModelHand* hand, History* history);
-  void AddHandStep(const HandAct& act, const QDateTime& began);
-  const QList<HandStep>& HandSteps() const { return handSteps; }
-  static constexpr int kHandStepsKept = 50;
 
   // Plans asked from the page: the request leaves as PlanAsked and its end comes back
   // through ShowPlanAnswer; the asks column shows both.
@@ -134,12 +127,10 @@ class AssistPage : public QWidget {
   QString project;
   QJsonObject groundChoices;
   QJsonArray attachments;
-  QJsonArray refusals;
   bool docked = false;
   std::function<QString()> partProvider;
   QPointer<ModelHand> boundHand;
   QPointer<History> boundHistory;
-  QList<HandStep> handSteps;
 
   // ---- chat dock: asking handed over to the Assistant panel ----
  public:

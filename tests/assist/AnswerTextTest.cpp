@@ -4,6 +4,8 @@
 
 #include <QFontDatabase>
 #include <QImage>
+#include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -14,6 +16,27 @@
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// Reaches the view's resource loader, as the document would.
+struct AnswerTextProbe : AnswerText {
+  AnswerTextProbe() : AnswerText(nullptr) {}
+  using AnswerText::loadResource;
+};
+
+// The font of the first block that is, or is not, a code block.
+QFont AnswerTextFontOf(const QTextDocument* document, bool code) {
+  for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+    const QTextBlockFormat format = block.blockFormat();
+    const bool isCode = format.hasProperty(QTextFormat::BlockCodeFence) ||
+                        format.hasProperty(QTextFormat::BlockCodeLanguage);
+    if (isCode == code && block.length() > 1) return block.begin().fragment().charFormat().font();
+  }
+  return {};
+}
+
+}  // namespace
 
 class AnswerTextTest : public QObject {
   Q_OBJECT
@@ -64,6 +87,67 @@ class AnswerTextTest : public QObject {
     text.resize(120, text.height());
     QVERIFY(text.height() > wide);
     QCOMPARE(text.height(), int(std::ceil(text.document()->size().height())) + 8);
+  }
+
+  void codeBlocksAreFixedPitch_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::newRow("fenced") << QStringLiteral("The wall:\n\n```\nwall = 3 mm\n```\n\nThat is all.");
+    QTest::newRow("fenced with a language") << QStringLiteral("The wall:\n\n```python\nwall = 3\n```\n\nThat is all.");
+    QTest::newRow("indented") << QStringLiteral("The wall:\n\n    wall = 3 mm\n\nThat is all.");
+  }
+  void codeBlocksAreFixedPitch() {
+    QFETCH(QString, markdown);
+    AnswerText text(nullptr);
+    text.resize(300, 50);
+    text.Answer(markdown);
+    const QFont code = AnswerTextFontOf(text.document(), true);
+    QCOMPARE(code.family(), QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
+    QVERIFY(code.fixedPitch());
+    const QFont prose = AnswerTextFontOf(text.document(), false);
+    QVERIFY(!prose.fixedPitch());
+  }
+
+  void nothingIsLoadedAndLinksAreNotFollowed() {
+    AnswerTextProbe text;
+    for (int type : {int(QTextDocument::ImageResource), int(QTextDocument::StyleSheetResource),
+                     int(QTextDocument::HtmlResource), int(QTextDocument::MarkdownResource)})
+      for (const QUrl& url : {QUrl(QStringLiteral("https://example.test/x.png")), QUrl(QStringLiteral("x.png")),
+                              QUrl::fromLocalFile(QStringLiteral("/etc/hostname"))})
+        QVERIFY(!text.loadResource(type, url).isValid());
+    QVERIFY(!text.openLinks());
+    QVERIFY(!text.openExternalLinks());
+    QCOMPARE(text.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(text.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(text.sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+    QCOMPARE(text.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+
+    text.resize(300, 50);
+    text.show();
+    text.Answer(QStringLiteral("[the spec](other.md) and more"));
+    const QString before = text.toMarkdown();
+    QSignalSpy clicked(&text, &QTextBrowser::anchorClicked);
+    const QRect first = text.cursorRect(QTextCursor(text.document()));
+    QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, first.center() + QPoint(4, 0));
+    QCOMPARE(clicked.count(), 1);
+    QCOMPARE(clicked.at(0).at(0).toUrl(), QUrl(QStringLiteral("other.md")));
+    QCOMPARE(text.toMarkdown(), before);
+    QVERIFY(text.source().isEmpty());
+  }
+
+  void answeringTwiceIsAnsweringOnce() {
+    const QString markdown = QStringLiteral("# Wall\n\nThe wall is *3 mm*.\n\n```\nwall = 3\n```\n");
+    AnswerText once(nullptr);
+    AnswerText twice(nullptr);
+    for (AnswerText* text : {&once, &twice}) {
+      text->resize(260, 50);
+      text->show();
+    }
+    once.Answer(markdown);
+    twice.Answer(markdown);
+    twice.Answer(markdown);
+    QCOMPARE(twice.toHtml(), once.toHtml());
+    QCOMPARE(twice.height(), once.height());
+    QVERIFY(!twice.verticalScrollBar()->isVisible());
   }
 };
 

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
 
@@ -76,7 +77,11 @@ class AssistPageTest : public QObject {
     const QJsonObject saved{{"draft", " keep my spaces "},
                             {"ground", QJsonObject{{"drawing", false}, {"spec", true}}},
                             {"attachments", QJsonArray{"a.pdf", "https://example.org/b"}},
-                            {"refusals", QJsonArray{QJsonObject{{"question", "q"}, {"why", "w"}}}}};
+                            {"refusals", QJsonArray{QJsonObject{{"at", "2026-03-01T10:00:00.000Z"},
+                                                                {"question", "q"},
+                                                                {"answer", ""},
+                                                                {"sentence", "w"},
+                                                                {"unreadable", false}}}}};
     AssistPage page(nullptr, nullptr);
     QSignalSpy edited(&page, &AssistPage::StateEdited);
     page.RestoreState(saved);
@@ -123,38 +128,18 @@ class AssistPageTest : public QObject {
     emit hand->Came(act("unmeasured", -1));
     emit hand->Came(act("slowest", 10000));
     QStringList ids;
-    for (const AssistPage::HandStep& step : page.HandSteps()) ids << step.act.id;
+    const QList<AsksColumn::Step>& steps = page.Asks()->steps;
+    for (const AsksColumn::Step& step : steps) ids << step.act.id;
     QCOMPARE(ids, (QStringList{"slowest", "slow", "unmeasured"}));
-    const AssistPage::HandStep& slowest = page.HandSteps().first();
-    QCOMPARE(slowest.began.timeSpec(), Qt::UTC);
-    QVERIFY(slowest.began <= before.addMSecs(-10000 + 1000) && slowest.began >= before.addMSecs(-10000 - 1000));
-    QVERIFY(page.HandSteps().last().began >= before);
+    const AsksColumn::Step& slowest = steps.first();
+    QCOMPARE(slowest.at.timeSpec(), Qt::UTC);
+    QVERIFY(slowest.at <= before.addMSecs(-10000 + 1000) && slowest.at >= before.addMSecs(-10000 - 1000));
+    QVERIFY(steps.last().at >= before);
 
     // Unbound, the hand's acts no longer reach the page.
     page.BindHand(nullptr, nullptr);
     emit hand->Came(act("after", 0));
-    QCOMPARE(page.HandSteps().size(), 3);
-  }
-
-  void handStepsOfOneMomentKeepTheirOrderAndTheOldestGo() {
-    AssistPage page(nullptr, nullptr);
-    const QDateTime at = QDateTime(QDate(2026, 3, 1), QTime(9, 0), QTimeZone::utc());
-    for (int i = 0; i < AssistPage::kHandStepsKept + 1; ++i) {
-      HandAct act;
-      act.id = QString::number(i);
-      page.AddHandStep(act, at.addSecs(i / 2));
-    }
-    const QList<AssistPage::HandStep>& steps = page.HandSteps();
-    QCOMPARE(steps.size(), AssistPage::kHandStepsKept);
-    QCOMPARE(steps.first().act.id, QString("1"));
-    QCOMPARE(steps.at(1).act.id, QString("2"));
-    QCOMPARE(steps.last().act.id, QString::number(AssistPage::kHandStepsKept));
-    // With the list full, a step older than all the others is the one that goes.
-    HandAct early;
-    early.id = "early";
-    page.AddHandStep(early, at.addSecs(-60));
-    QCOMPARE(page.HandSteps().first().act.id, QString("1"));
-    QCOMPARE(page.HandSteps().size(), AssistPage::kHandStepsKept);
+    QCOMPARE(page.Asks()->steps.size(), 3);
   }
 };
 

@@ -61,7 +61,11 @@ QJsonObject SomeAssistWork() {
   return QJsonObject{{"draft", "  a bracket, please "},
                      {"ground", QJsonObject{{"drawing", false}}},
                      {"attachments", QJsonArray{"notes.txt"}},
-                     {"refusals", QJsonArray{QJsonObject{{"question", "why"}}}}};
+                     {"refusals", QJsonArray{QJsonObject{{"at", "2026-03-01T10:00:00.000Z"},
+                                                         {"question", "why"},
+                                                         {"answer", ""},
+                                                         {"sentence", "no model answers"},
+                                                         {"unreadable", false}}}}};
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+// The life of a question of this run in the asks column: sent, streamed, answered or
+// refused, and the refusals the project file keeps.
+
+#include "assist/AsksColumn.h"
+
+#include "assist/AnswerText.h"
+#include "assist/AskRecord.h"
+
+#include <QJsonObject>
+#include <QLabel>
+
+namespace {
+
+using AsksKind = AskExchange::Kind;
+
+// A plan request in flight is also asking, with the goal "-"; a question's events never
+// reach it.
+bool AsksQuestionInFlight(const AskExchange& e) {
+  return e.kind == AsksKind::Asking && e.goal != QLatin1String("-");
+}
+
+void AsksSplitWho(const QString& who, QString& provider, QString& model) {
+  const qsizetype slash = who.indexOf(u'/');
+  provider = slash < 0 ? QString() : who.left(slash);
+  model = slash < 0 ? who : who.mid(slash + 1);
+}
+
+// The widget of that name the last redraw made: those of earlier redraws are still
+// children until the event loop deletes them, and stand before it.
+template <typename T>
+T* AsksNewest(const QWidget* column, const QString& name) {
+  const QList<T*> found = column->findChildren<T*>(name);
+  return found.isEmpty() ? nullptr : found.last();
+}
+
+}  // namespace
+
+void AsksColumn::Asking(const QString& question, const QList<QString>& grounds, const QString& who,
+                        const QString& route, const QString& plan) {
+  hashesAtAsk.clear();
+  for (const AskExchange& line : std::as_const(fileAsks)) hashesAtAsk.insert(line.hash);
+  AskExchange asking;
+  asking.kind = AsksKind::Asking;
+  asking.at = NowText();
+  asking.question = question;
+  asking.grounds = grounds;
+  AsksSplitWho(who, asking.provider, asking.model);
+  asking.sentSource = route;
+  asking.sentPlan = plan;
+  sentAt.insert(question, now().toUTC());
+  liveAsks << asking;
+  sent << Sent{question, route, plan};
+  Merge();
+}
+
+void AsksColumn::Progress(const QString& text, const QString& who) {
+  qsizetype live = liveAsks.size() - 1;
+  while (live >= 0 && !AsksQuestionInFlight(liveAsks.at(live))) --live;
+  if (live < 0) return;
+  AskExchange& asking = liveAsks[live];
+  asking.answer = text;
+  if (!who.isEmpty()) AsksSplitWho(who, asking.provider, asking.model);
+  qsizetype k = shown.size() - 1;
+  while (k >= 0 && !AsksQuestionInFlight(shown.at(k))) --k;
+  if (k < 0) return;
+  AskExchange& drawn = shown[k];
+  drawn.answer = text;
+  const QString n = QString::number(k + 1);
+  const QString stateWord = drawn.HeadState();
+  if (auto* stateLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerState_%1").arg(n))) stateLabel->setText(stateWord);
+  const QString head = QStringLiteral("answer\t%1\t").arg(n);
+  for (QString& line : said) {
+    if (!line.startsWith(head)) continue;
+    line = QStringList(line.split(u'\t').mid(0, 5)).join(u'\t') + u'\t' + stateWord;
+  }
+  if (!who.isEmpty()) {
+    drawn.provider = asking.provider;
+    drawn.model = asking.model;
+    if (auto* whoLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerWho_%1").arg(n))) whoLabel->setText(who);
+  }
+  if (auto* view = AsksNewest<QTextBrowser>(this, QStringLiteral("AssistAnswerText_%1").arg(n)))
+    static_cast<AnswerText*>(view)->Answer(text);
+}
+
+void AsksColumn::Answered(const AskExchange& answer) {
+  AskExchange taken = answer;
+  for (qsizetype i = sent.size() - 1; i >= 0; --i) {
+    if (sent.at(i).question != answer.question) continue;
+    taken.sentSource = sent.at(i).route;
+    taken.sentPlan = sent.at(i).plan;
+    sent.removeAt(i);
+    break;
+  }
+  for (qsizetype i = liveAsks.size() - 1; i >= 0; --i) {
+    if (!AsksQuestionInFlight(liveAsks.at(i)) || liveAsks.at(i).question != answer.question) continue;
+    liveAsks.removeAt(i);
+    break;
+  }
+  answeredAwaiting << taken;
+  ReadFile();
+}
+
+void AsksColumn::Refused(const QString& question, const QString& sentence, bool unreadable) {
+  AskExchange refused;
+  for (qsizetype i = liveAsks.size() - 1; i >= 0; --i) {
+    if (!AsksQuestionInFlight(liveAsks.at(i)) || liveAsks.at(i).question != question) continue;
+    refused = liveAsks.takeAt(i);
+    break;
+  }
+  refused.kind = unreadable ? AsksKind::Unreadable : AsksKind::Refused;
+  if (refused.at.isEmpty()) refused.at = NowText();
+  refused.question = question;
+  refused.refusal = sentence;
+  refused.provider.clear();
+  refused.model.clear();
+  liveAsks << refused;
+  Merge();
+}
+
+void AsksColumn::RestoreRefusals(const QJsonArray& saved) {
+  liveAsks = AskRecord::ReadRefusals(saved);
+  Merge();
+}
+
+QJsonArray AsksColumn::SavedRefusals() const {
+  QJsonArray saved;
+  for (const AskExchange& e : liveAsks) {
+    if (e.kind != AsksKind::Refused && e.kind != AsksKind::Asking && e.kind != AsksKind::Unreadable) continue;
+    saved.append(QJsonObject{
+        {"at", e.at},
+        {"question", e.question},
+        {"answer", e.answer},
+        {"sentence", e.kind == AsksKind::Asking
+                         ? QStringLiteral("Answer incomplete: the window closed before it finished.")
+                         : e.refusal},
+        {"unreadable", e.kind == AsksKind::Unreadable}});
+  }
+  return saved;
+}
