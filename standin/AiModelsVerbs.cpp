@@ -24,6 +24,9 @@
 #include <memory>
 #include <QStandardPaths>
 
+// A question about a line of a file, from the Settings window (SettingsVerbs.cpp).
+bool SettingsAskAboutLine(const QStringList& operands);
+
 namespace {
 
 const QString kOllamaEndpoint = "http://127.0.0.1:11434";
@@ -479,6 +482,7 @@ int AskActed(const QStringList& operands) {
 
 int AskModel(const QStringList& args) {
   const QStringList operands = ModelsOperands(args, 1);
+  if (SettingsAskAboutLine(operands)) return 0;
   if (operands.contains("--acted")) return AskActed(operands);
   if (operands.contains("--stream")) return AskStream(operands);
   const QString ref = operands.value(operands.indexOf("--model") + 1);
