@@ -166,11 +166,16 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
   }
   stack->addWidget(lineWidget);
   if (!settable) {
-    auto* note = new QLabel(row.note, container);
+    // The program's style sheet sets the margins of styled labels, so the note stands
+    // indented under the editor through a holder of its own.
+    auto* holder = new QWidget(container);
+    auto* indent = new QVBoxLayout(holder);
+    indent->setContentsMargins(200, 0, 8, 6);
+    auto* note = new QLabel(row.note, holder);
     note->setWordWrap(true);
-    note->setContentsMargins(200, 0, 8, 6);
     note->setStyleSheet(SettingsRowInk("#8a8f98"));
-    stack->addWidget(note);
+    indent->addWidget(note);
+    stack->addWidget(holder);
   }
   layout->addWidget(container);
   rowWidgets << container;
