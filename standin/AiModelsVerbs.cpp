@@ -24,6 +24,9 @@
 #include <memory>
 #include <QStandardPaths>
 
+// A question about a line of a file, from the Settings window (SettingsVerbs.cpp).
+bool SettingsAskAboutLine(const QStringList& operands);
+
 namespace {
 
 const QString kOllamaEndpoint = "http://127.0.0.1:11434";
@@ -380,6 +383,21 @@ int ModelsFree(const QStringList&) {
   return 0;
 }
 
+// What each of the engine's job sites does, and the task class it asks for.
+QString ModelsJobWhat(const QString& site) {
+  if (site == "verifier") return "checking an answer";
+  if (site == "marathon") return "a long run";
+  if (site == "nightshift") return "work done overnight";
+  if (site == "ask") return "a question on the Assist page";
+  return site;
+}
+
+QString ModelsJobTask(const QString& site) {
+  if (site == "verifier" || site == "marathon") return "smart";
+  if (site == "nightshift") return "cheap";
+  return "smart";
+}
+
 // route: the pinned routes of the engine's job sites.
 int RouteList(const QStringList& args) {
   if (qEnvironmentVariableIsSet("KESK_STANDIN_ROUTE_REFUSE")) {
@@ -395,10 +413,17 @@ int RouteList(const QStringList& args) {
   for (auto it = kept.begin(); it != kept.end(); ++it) {
     const QString ref = it.value().toString();
     const int slash = ref.indexOf('/');
+    const QString provider = slash < 0 ? ref : ref.left(slash);
     routes.append(QJsonObject{{"callsite", it.key()},
+                              {"what", ModelsJobWhat(it.key())},
+                              {"task", ModelsJobTask(it.key())},
                               {"pinFrom", "person"},
-                              {"provider", slash < 0 ? ref : ref.left(slash)},
-                              {"model", slash < 0 ? QString() : ref.mid(slash + 1)}});
+                              {"source", "pin"},
+                              {"why", QString("%1 is pinned to %2 with route set.").arg(ref, it.key())},
+                              {"provider", provider},
+                              {"model", slash < 0 ? QString() : ref.mid(slash + 1)},
+                              {"plan", QJsonObject{{"id", ModelsKept().value("plans").toObject().value(provider)
+                                                              .toString("metered")}}}});
   }
   Verbs::PrintJson(routes);
   return 0;
@@ -457,6 +482,7 @@ int AskActed(const QStringList& operands) {
 
 int AskModel(const QStringList& args) {
   const QStringList operands = ModelsOperands(args, 1);
+  if (SettingsAskAboutLine(operands)) return 0;
   if (operands.contains("--acted")) return AskActed(operands);
   if (operands.contains("--stream")) return AskStream(operands);
   const QString ref = operands.value(operands.indexOf("--model") + 1);

@@ -74,11 +74,76 @@ QStringList AiSetupOperands(const QStringList& args, int words) {
   return operands;
 }
 
-// A provider as the engine lists it: whether its key is present is seen afresh.
+// A provider as the engine lists it: whether its key is present is seen afresh; its
+// name, whether it needs a key and its tags are said as the engine says them.
 QJsonObject AiSetupListed(QJsonObject provider) {
   const QString keyEnv = provider.value("keyEnv").toString();
   if (!keyEnv.isEmpty()) provider.insert("keyPresent", !qEnvironmentVariable(keyEnv.toUtf8().constData()).isEmpty());
+  if (!provider.contains("name")) provider.insert("name", provider.value("id"));
+  provider.insert("needsKey", !keyEnv.isEmpty());
+  const QString kind = provider.value("kind").toString();
+  const bool local = kind == "ollama";
+  provider.insert("tags", QJsonArray{local ? "local" : "cloud", kind});
   return provider;
+}
+
+// models prices: the price of each model of the kept providers, a local one free.
+int ModelsPrices(const QStringList& args) {
+  QJsonArray prices;
+  for (const QJsonValue& value : AiSetupKept().value("providers").toArray()) {
+    const QJsonObject provider = value.toObject();
+    const bool local = provider.value("kind").toString() == "ollama";
+    for (const QJsonValue& model : provider.value("models").toArray()) {
+      prices.append(QJsonObject{{"provider", provider.value("id")},
+                                {"model", model},
+                                {"inPer1M", local ? 0.0 : 3.0},
+                                {"outPer1M", local ? 0.0 : 15.0}});
+    }
+  }
+  if (!AiSetupOperands(args, 2).isEmpty()) {
+    Verbs::Say(QString("models prices does not know %1").arg(AiSetupOperands(args, 2).first()));
+    return 2;
+  }
+  Verbs::PrintJson(QJsonObject{{"catalog", QJsonObject{{"present", true}, {"ageHours", 5.25}}}, {"prices", prices}});
+  return 0;
+}
+
+// models remove ID: the kept provider is forgotten.
+int ModelsRemove(const QStringList& args) {
+  const QStringList operands = AiSetupOperands(args, 2);
+  if (operands.size() != 1) {
+    Verbs::Say("models remove takes one provider id");
+    return 2;
+  }
+  const std::unique_ptr<QLockFile> held = AiSetupHold();
+  QJsonObject kept = AiSetupKept();
+  QJsonArray providers;
+  bool found = false;
+  for (const QJsonValue& value : kept.value("providers").toArray()) {
+    if (value.toObject().value("id").toString() == operands[0]) {
+      found = true;
+      continue;
+    }
+    providers.append(value);
+  }
+  if (!found) {
+    Verbs::Say(QString("no provider called %1 is registered").arg(operands[0]));
+    return 1;
+  }
+  kept.insert("providers", providers);
+  if (!AiSetupKeep(kept)) return 1;
+  Verbs::Print(QString("removed %1").arg(operands[0]));
+  return 0;
+}
+
+// route plan list: the plans route plan add keeps, each with its provider.
+int PlanList(const QStringList&) {
+  QJsonArray plans;
+  const QJsonObject kept = AiSetupKept().value("plans").toObject();
+  for (auto it = kept.begin(); it != kept.end(); ++it)
+    plans.append(QJsonObject{{"id", it.value().toString()}, {"provider", it.key()}});
+  Verbs::PrintJson(QJsonObject{{"plans", plans}});
+  return 0;
 }
 
 int ModelsList(const QStringList& args) {
@@ -269,6 +334,9 @@ const Verbs::Registration planAdd({"route", "plan", "add"}, PlanAdd);
 const Verbs::Registration routeSet({"route", "set"}, RouteSet);
 const Verbs::Registration modelsList({"models"}, ModelsList);
 const Verbs::Registration modelsAdd({"models", "add"}, ModelsAdd);
+const Verbs::Registration modelsPrices({"models", "prices"}, ModelsPrices);
+const Verbs::Registration modelsRemove({"models", "remove"}, ModelsRemove);
+const Verbs::Registration planList({"route", "plan", "list"}, PlanList);
 const Verbs::Registration autonomy({"autonomy"}, Autonomy);
 
 }  // namespace

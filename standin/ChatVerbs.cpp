@@ -190,16 +190,10 @@ int ChatBudget(const QStringList&) {
   return 0;
 }
 
-int ChatPlanList(const QStringList&) {
-  Verbs::PrintJson(QJsonObject{{"plans", QJsonArray()}});
-  return 0;
-}
-
 const Verbs::Registration chatDesignStart({"design", "start"}, ChatDesignStart);
 const Verbs::Registration chatDesignApprove({"design", "approve"}, ChatDesignApprove);
 const Verbs::Registration chatDesignSendBack({"design", "send-back"}, ChatDesignSendBack);
 const Verbs::Registration chatDesignStatus({"design", "status"}, ChatDesignShow);
 const Verbs::Registration chatBudget({"budget"}, ChatBudget);
-const Verbs::Registration chatPlanList({"route", "plan", "list"}, ChatPlanList);
 
 }  // namespace

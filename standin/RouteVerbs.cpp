@@ -4,8 +4,10 @@
 // ai-setup.json: its providers are the candidates and a route pinned for "ask" wins.
 // The stand-in calls no model, so its statistics are a fixed, plausible table.
 //
-// KESK_STANDIN_EXPLAIN: "nomodel" names no model in the choice; "refuse" refuses (exit
-// code 1); "list" answers a JSON array in place of the object.
+// The job sites verifier, nightshift, marathon and ask are explained alike.
+// KESK_STANDIN_EXPLAIN: "nomodel" names no model in the choice; "refusedtext" says the
+// pick is refused in a sentence; "refuse" refuses (exit code 1); "list" answers a JSON
+// array in place of the object.
 // KESK_STANDIN_STATS: "object" answers a JSON object in place of the list; "refuse"
 // refuses (exit code 1); "empty" answers an empty list.
 // Both verbs hold their answer by KESK_STANDIN_HOLD (Verbs.h) after they have read.
@@ -87,6 +89,13 @@ QList<RouteCandidate> RouteCandidates(const QJsonArray& providers, bool privatel
   return candidates;
 }
 
+QString RouteSiteWhat(const QString& site) {
+  if (site == "verifier") return "checking an answer";
+  if (site == "marathon") return "a long run";
+  if (site == "nightshift") return "work done overnight";
+  return "a question on the Assist page";
+}
+
 int RouteExplain(const QStringList& args) {
   QStringList operands = Verbs::Operands(args, 2);
   operands.removeAll("--json");
@@ -95,17 +104,19 @@ int RouteExplain(const QStringList& args) {
     Verbs::Say("the stand-in was told to refuse the route explanation");
     return 1;
   }
-  if (operands.isEmpty() || operands[0] != "ask") {
-    Verbs::Say("route explain takes the job site ask");
+  static const QStringList sites{"verifier", "nightshift", "marathon", "ask"};
+  if (operands.isEmpty() || !sites.contains(operands[0])) {
+    Verbs::Say("route explain takes the job site verifier, nightshift, marathon or ask");
     return 2;
   }
+  const QString site = operands[0];
   const bool privately = operands.indexOf("--task") >= 0 && operands.value(operands.indexOf("--task") + 1) == "private";
   const QString task = privately ? "private" : "smart";
   const QJsonObject kept = RouteKept();
-  const QString pinned = kept.value("routes").toObject().value("ask").toString();
+  const QString pinned = kept.value("routes").toObject().value(site).toString();
   QList<RouteCandidate> candidates = RouteCandidates(kept.value("providers").toArray(), privately);
 
-  QJsonObject pick{{"callsite", "ask"}, {"what", "a question on the Assist page"}, {"task", task},
+  QJsonObject pick{{"callsite", site}, {"what", RouteSiteWhat(site)}, {"task", task},
                    {"taskFrom", privately ? "--task" : "the job site's default"}};
   int picked = -1;
   if (!pinned.isEmpty()) {
@@ -113,13 +124,14 @@ int RouteExplain(const QStringList& args) {
       if (QString("%1/%2").arg(candidates[i].provider.value("id").toString(), candidates[i].model) == pinned) picked = i;
     pick.insert("source", "pin");
     pick.insert("pinFrom", "route set");
-    pick.insert("why", QString("%1 is pinned to ask with route set.").arg(pinned));
+    pick.insert("why", QString("%1 is pinned to %2 with route set.").arg(pinned, site));
   } else {
     for (int i = 0; i < candidates.size() && picked < 0; ++i)
       if (!candidates[i].blocked) picked = i;
     pick.insert("source", "default");
     pick.insert("why", privately ? "Private questions stay on this machine; the first local model answers."
-                                 : "No rule or pin names a model for ask; the first model that may answer does.");
+                                 : QString("No rule or pin names a model for %1; the first model that may answer does.")
+                                       .arg(site));
   }
   if (switched == "nomodel") picked = -1;
   if (picked >= 0) {
@@ -144,6 +156,7 @@ int RouteExplain(const QStringList& args) {
     pick.insert("refused", candidates.isEmpty() ? "No model provider is registered here."
                                                 : "Every registered model is blocked for this question.");
   }
+  if (switched == "refusedtext") pick.insert("refused", "The stand-in was told to say the pick is refused.");
   const QString cap = Verbs::ConfigValue("models.budgetCapUsd");
   if (!cap.isEmpty()) {
     pick.insert("budgetUsd", cap.toDouble());

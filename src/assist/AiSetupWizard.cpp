@@ -1,5 +1,6 @@
 #include "assist/AiSetupWizard.h"
 
+#include "assist/AiModelsPage.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWizardPage>
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kAiSetupAskMs = 120000;
 constexpr int kAiSetupVerbMs = 30000;
+constexpr int kSourcesPage = 0;
 
 QWizardPage* AiSetupPage(QWizard* wizard, const QString& title, const QString& subtitle) {
   auto* page = new QWizardPage(wizard);
@@ -92,6 +95,21 @@ AiSetupWizard::AiSetupWizard(QWidget* parent, const QString& project) : QWizard(
   HandId(this, QStringLiteral("ai-setup"));
   setOption(QWizard::NoCancelButtonOnLastPage, false);
   resize(860, 640);
+
+  // Sources: the AI models page itself, whose privacy section speaks of this wizard's
+  // project, so that a choice made here never lands on a project opened earlier.
+  AiModelsPage::SetProject(project);
+  QWizardPage* sourcesPage =
+      AiSetupPage(this, QStringLiteral("Sources"),
+                  QStringLiteral("What this machine can use. Add what you want Kesk to use and press Test on it."));
+  auto* sourcesLayout = new QVBoxLayout(sourcesPage);
+  auto* scroll = new QScrollArea(sourcesPage);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidgetResizable(true);
+  sources = new AiModelsPage(scroll);
+  scroll->setWidget(sources);
+  sourcesLayout->addWidget(scroll);
+  addPage(sourcesPage);
 
   // Plans and limits.
   QWizardPage* planPage = AiSetupPage(this, QStringLiteral("Plans and limits"),
@@ -186,6 +204,11 @@ AiSetupWizard::AiSetupWizard(QWidget* parent, const QString& project) : QWizard(
 
   keeper = new AiSetupKeeper(this);
   connect(this, &QDialog::accepted, this, &AiSetupWizard::Apply);
+  // The sources are read when their page first shows and whenever it is turned to
+  // again before all six answers are in; a page that has read them is not read again.
+  connect(this, &QWizard::currentIdChanged, this, [this](int id) {
+    if (id == kSourcesPage && sources->answered != 6) sources->Refresh();
+  });
   FillFromEngine();
 }
 

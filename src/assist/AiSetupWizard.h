@@ -1,6 +1,7 @@
 #pragma once
 
-// The AI setup: the dialog in which a person says, once, which plan each coding tool
+// The AI setup: the dialog in which a person says, once, which model sources this
+// machine has (the AI models page itself, first), which plan each coding tool
 // runs on, the most the engine may spend in money each month, where prompts may go,
 // which model the verifier and long runs think with, and how often a long job stops
 // for them. Finish stores the privacy choices and the setup-done mark in the
@@ -13,6 +14,7 @@
 #include <QStringList>
 #include <QWizard>
 
+class AiModelsPage;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -48,6 +50,7 @@ class AiSetupWizard : public QWizard {
   void ChoosePrivacy(const QString& level);
 
   QString project;
+  AiModelsPage* sources = nullptr;          // the Sources page
   QMap<QString, QComboBox*> plans;          // by tool id
   QMap<QString, QString> toolProviders;     // tool id to the engine's provider id
   QDoubleSpinBox* ceiling = nullptr;

@@ -7,6 +7,7 @@
 // row's pick button calls so that a face or edge picked in a main window's view fills
 // the row's field; the window that set it last answers.
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -15,7 +16,16 @@
 #include <cstdint>
 #include <functional>
 
+class QDockWidget;
+class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QVBoxLayout;
 
 class SettingsTree : public QWidget {
   Q_OBJECT
@@ -77,13 +87,72 @@ class SettingsTree : public QWidget {
 
   explicit SettingsTree(QWidget* parent);
 
+  // The one Settings window, made on the first call, shown at a section (when given)
+  // with a text in its search box (when given).
+  static QWidget* OpenWindow(QWidget* parent, const QString& sectionId, const QString& findText);
+  // A dock titled "Settings" holding a new window of its own.
+  static QDockWidget* Dock(QWidget* parent);
+
+  void OpenAt(const QString& id);
+  void FindOnPage(const QString& text);
+  void ShowSection(const QString& id);
+  const Section* Current() const;
+  QString Value(const Row& row) const;
+  void Keep(const QString& key, const QString& text);
+  void Filter(const QString& text);
+  void BuildTree();
+
+  // The lines of a page: a row with its editor, a fact, and where a row's setting lives.
+  void AddRow(QVBoxLayout* layout, const Section& section, const Row& row);
+  void AddFact(QVBoxLayout* layout, const QString& label, const QString& value, bool flagged);
+  static QString Provenance(const Section& section, const Row& row);
+
   static void SetPicker(const PickerFn& picker);
   static const PickerFn& Picker();
 
+  // The command line the page's values make, and running it.
+  void Refresh();
+  void RunSection();
+  void ShowPrinted(const QString& text);
+  // For tests: the waiting line's tick (1000 ms by default).
+  void SetTickMs(int milliseconds);
+
   // The table, filled once when the window is made and never changed.
   QList<Section> sections;
+  QString currentId;
+  QTreeWidget* tree = nullptr;
+  QScrollArea* scroll = nullptr;
+  QWidget* page = nullptr;
+  QLabel* titleLabel = nullptr;
+  QLabel* blurbLabel = nullptr;
+  QLineEdit* searchBox = nullptr;
+  QLineEdit* subjectBox = nullptr;
+  QLabel* commandLabel = nullptr;
+  QToolButton* commandToggle = nullptr;
+  QPushButton* runButton = nullptr;
+  QLabel* answerLabel = nullptr;
+  QElapsedTimer runClock;
+  QTimer* runTicker = nullptr;
+  QPlainTextEdit* printedBox = nullptr;
+  QLabel* printedCount = nullptr;
+  QLabel* subjectLabel = nullptr;
+  QWidget* subjectRow = nullptr;
+  QStringList commandArguments;
+  QList<QWidget*> rowWidgets;
+  QStringList rowTexts;
+  // Why the page's command line cannot run, when one of its operands is refused.
+  QString operandWhy;
+  // The latest run: an answer of an earlier run, still out when Run was pressed again,
+  // is dropped, so the ticker, Run and the answer follow the latest run only.
+  int runTurn = 0;
 
  private:
   // Appends the whole table, in order, to sections.
   void BuildSections();
+  // The pages of their own.
+  void AddAboutPage(QVBoxLayout* layout);
+  void AddNavigationPage(QVBoxLayout* layout);
+  void AddModelsPage(QVBoxLayout* layout);
+  void AddRenderServerPage(QVBoxLayout* layout);
+  int tickMs = 1000;
 };

@@ -27,10 +27,6 @@ bool MainWindow::PressScan(const QString&, QString& why) {
   return false;
 }
 
-void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
-  RefuseNotBuilt(QStringLiteral("The settings window"));
-}
-
 // Targets of the Render and Media menus.
 
 // Targets of the Drawing and CAM menus.

@@ -9,6 +9,7 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "settings/PreferencesWindow.h"
+#include "settings/SettingsTree.h"
 
 #include "viewport/ViewportWidget.h"
 #include "window/Workspaces.h"
@@ -412,3 +413,7 @@ QString MainWindow::SetCommandShortcut(const QString& id, const QKeySequence& se
 }
 
 void MainWindow::OpenPreferencesWindow() { PreferencesWindow::OpenWindow(this, QString()); }
+
+void MainWindow::OpenSettingsWindow(const QString& section, const QString& find) {
+  SettingsTree::OpenWindow(this, section, find);
+}

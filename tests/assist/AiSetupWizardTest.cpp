@@ -1,7 +1,10 @@
 #include "KeskTest.h"
 
+#include "AiModelsTestKit.h"
+#include "assist/AiModelsPage.h"
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
+#include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 
 #include <QAbstractButton>
@@ -10,10 +13,15 @@
 #include <QDoubleSpinBox>
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QWizardPage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -36,13 +44,101 @@ QString AiSetupChecked(const QButtonGroup* group, const char* property) {
   return checked ? checked->property(property).toString() : QString();
 }
 
+// The runs the stand-in logged, sorted, each as its arguments without the "--json"
+// that the engine link ends a JSON run with.
+QStringList AiSetupRuns(const QString& log) {
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(log));
+  QStringList runs;
+  if (!file.open(QIODevice::ReadOnly)) return runs;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    QStringList args = QJsonDocument::fromJson(line).object().value("args").toVariant().toStringList();
+    if (args.endsWith(QStringLiteral("--json"))) args.removeLast();
+    runs << args.join(u' ');
+  }
+  runs.sort();
+  return runs;
+}
+
+// The wizard's own two questions, the local model report and the six reads of the sources.
+QStringList AiSetupFirstRuns() {
+  QStringList runs{"route plan catalog", "models",       "models local", "models tiers",
+                   "models survey",      "models",       "models budget", "route",
+                   "models free"};
+  runs.sort();
+  return runs;
+}
+
 }  // namespace
 
 class AiSetupWizardTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The embedded sources page asks the key store on every draw.
+  void initTestCase() { qputenv("KESK_KEYSTORE", "memory"); }
+
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // The sources come first, inside a scroll area; they are read when their page first
+  // shows, and not again on coming back once all six answers are in.
+  void SourcesComeFirstAndAreReadOnce() {
+    const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "sources.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("sources.log")));
+    AiSetupWizard wizard(nullptr, QString());
+    QCOMPARE(wizard.pageIds(), (QList<int>{0, 1, 2, 3, 4}));
+    QWizardPage* first = wizard.page(0);
+    QCOMPARE(first->title(), QStringLiteral("Sources"));
+    QCOMPARE(first->subTitle(),
+             QStringLiteral("What this machine can use. Add what you want Kesk to use and press Test on it."));
+    QCOMPARE(wizard.page(1)->title(), QStringLiteral("Plans and limits"));
+    auto* area = first->findChild<QScrollArea*>();
+    QVERIFY(area);
+    QCOMPARE(area->widget(), static_cast<QWidget*>(wizard.sources));
+    QVERIFY(area->widgetResizable());
+    QCOMPARE(area->frameShape(), QFrame::NoFrame);
+    QCOMPARE(wizard.sources->answered, 0);
+    QVERIFY(!wizard.sources->refreshing);
+
+    wizard.show();
+    QCOMPARE(wizard.currentId(), 0);
+    QVERIFY(wizard.sources->refreshing);
+    QTRY_VERIFY(AiModelsTestKit::Read(*wizard.sources));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(AiSetupRuns(QStringLiteral("sources.log")), AiSetupFirstRuns());
+    wizard.next();
+    QCOMPARE(wizard.currentId(), 1);
+    wizard.back();
+    QCOMPARE(wizard.currentId(), 0);
+    QVERIFY(!wizard.sources->refreshing);
+    QCOMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(AiSetupRuns(QStringLiteral("sources.log")), AiSetupFirstRuns());
+    // Its Refresh button still reads at any time.
+    AiModelsTestKit::Control<QPushButton>(QStringLiteral("ai-models.refresh"))->click();
+    QTRY_VERIFY(AiModelsTestKit::Read(*wizard.sources));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    // The six reads and the local model report once more.
+    QCOMPARE(AiSetupRuns(QStringLiteral("sources.log")).size(), AiSetupFirstRuns().size() + 7);
+  }
+
+  // The privacy section of the embedded page speaks of the wizard's project, not of a
+  // project some page was opened for earlier.
+  void SourcesSpeakOfTheWizardsProject() {
+    QTemporaryDir earlier;
+    QTemporaryDir project;
+    Preferences::The()->SetAiPrivacy(QStringLiteral("local"), QString());
+    AiModelsPage::SetProject(earlier.path());
+    AiSetupWizard wizard(nullptr, project.path());
+    QCOMPARE(AiModelsPage::Project(), project.path());
+    auto* chooser = AiModelsTestKit::Control<QComboBox>(QStringLiteral("ai-models.privacy"));
+    QVERIFY(chooser);
+    QVERIFY(wizard.sources->isAncestorOf(chooser));
+    emit chooser->activated(2);
+    QCOMPARE(Preferences::The()->AiPrivacy(project.path()), QStringLiteral("any"));
+    QCOMPARE(Preferences::The()->AiPrivacy(earlier.path()), QStringLiteral("local"));
+    QCOMPARE(Preferences::The()->AiPrivacy(QString()), QStringLiteral("local"));
+    AiModelsPage::SetProject(QString());
+  }
 
   void VerbsOfTheChoices_data() {
     QTest::addColumn<QStringList>("plans");      // tool=plan

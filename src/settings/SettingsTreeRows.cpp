@@ -1,0 +1,205 @@
+// The lines of a Settings page: a row with its editor, caption and note; a fact; and
+// the sentence on where a row's setting lives on the engine's side.
+
+#include "assist/ModelHand.h"
+#include "common/HandId.h"
+#include "settings/SettingsTree.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <climits>
+#include <cmath>
+
+namespace {
+
+QString SettingsRowInk(const char* colour) { return QStringLiteral("color: %1;").arg(QLatin1String(colour)); }
+
+// A Decimal row's value as the engine reads it: like printf's %g, six significant digits.
+QString SettingsDecimalText(double value) { return QString::asprintf("%g", value); }
+
+}  // namespace
+
+QString SettingsTree::Provenance(const Section& section, const Row& row) {
+  const QString command =
+      section.verb.isEmpty() ? QString() : QStringLiteral("kesk %1").arg(section.verb.join(QLatin1Char(' ')));
+  const QString tool = section.tool.isEmpty() ? QStringLiteral("the engine") : section.tool;
+  switch (row.origin) {
+    case RowOrigin::SeamOption:
+      return command.isEmpty()
+                 ? QStringLiteral("A setting the %1 seam takes; no verb reaches that seam.").arg(section.title)
+                 : QStringLiteral("A setting the seam behind %1 takes.").arg(command);
+    case RowOrigin::SpecField:
+      return command.isEmpty() ? QStringLiteral("A field of the document the %1 seam reads.").arg(section.title)
+                               : QStringLiteral("A field of the document %1 reads.").arg(command);
+    case RowOrigin::VerbOnlyFlag:
+      return QStringLiteral("A flag of %1's own command line, with no seam field behind it.")
+          .arg(command.isEmpty() ? section.title : command);
+    case RowOrigin::EngineConstant:
+      return command.isEmpty()
+                 ? QStringLiteral("A constant this product writes into %1's own call; not a setting.").arg(tool)
+                 : QStringLiteral("A constant the seam behind %1 writes into %2's own call; not a setting.")
+                       .arg(command, tool);
+  }
+  return QString();
+}
+
+void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row& row) {
+  const QString tip = Provenance(section, row);
+  const bool settable = row.note.isEmpty();
+  auto* container = new QWidget(page);
+  auto* stack = new QVBoxLayout(container);
+  stack->setContentsMargins(0, 0, 0, 0);
+  stack->setSpacing(0);
+  auto* lineWidget = new QWidget(container);
+  auto* line = new QHBoxLayout(lineWidget);
+  line->setContentsMargins(0, 1, 0, 1);
+  line->setSpacing(8);
+
+  auto* label = new QLabel(row.label, lineWidget);
+  label->setFixedWidth(192);
+  label->setToolTip(tip);
+  label->setStyleSheet(SettingsRowInk(settable ? "#c0c0c0" : "#808080"));
+  line->addWidget(label);
+
+  const QString handId = QStringLiteral("settings.row.%1").arg(ModelHand::Slug(row.key));
+  const QString value = Value(row);
+  // Each editor shows its value before its handler is connected, so building a page
+  // stores nothing; each change stores at once and prints the command line again.
+  auto stored = [this, key = row.key](const QString& text) {
+    Keep(key, text);
+    answerLabel->clear();
+    Refresh();
+  };
+  QWidget* editor = nullptr;
+  QLineEdit* pickBox = nullptr;
+  const bool numeric = row.kind == RowKind::Integer || row.kind == RowKind::Decimal;
+  if (!settable && numeric && row.defaultValue.isEmpty()) {
+    auto* box = new QLineEdit(lineWidget);
+    box->setPlaceholderText(QStringLiteral("required"));
+    editor = box;
+  } else if (row.kind == RowKind::Integer) {
+    auto* spin = new QSpinBox(lineWidget);
+    if (row.maximum > row.minimum)
+      spin->setRange(int(std::trunc(row.minimum)), int(std::trunc(row.maximum)));
+    else
+      spin->setRange(-2147483647, 2147483647);
+    bool whole = false;
+    const int number = value.toInt(&whole, 10);
+    spin->setValue(whole ? number : 0);
+    connect(spin, &QSpinBox::valueChanged, this, [stored](int v) { stored(QString::number(v)); });
+    editor = spin;
+  } else if (row.kind == RowKind::Decimal) {
+    auto* spin = new QDoubleSpinBox(lineWidget);
+    spin->setDecimals(3);
+    spin->setSingleStep(0.1);
+    if (row.maximum > row.minimum)
+      spin->setRange(row.minimum, row.maximum);
+    else
+      spin->setRange(-1000000000, 1000000000);
+    bool number = false;
+    const double read = value.toDouble(&number);
+    spin->setValue(number ? read : 0);
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [stored](double v) { stored(SettingsDecimalText(v)); });
+    editor = spin;
+  } else if (row.kind == RowKind::Switch) {
+    auto* box = new QCheckBox(lineWidget);
+    box->setChecked(value == QLatin1String("true"));
+    connect(box, &QCheckBox::toggled, this,
+            [stored](bool on) { stored(on ? QStringLiteral("true") : QStringLiteral("false")); });
+    editor = box;
+  } else if (row.kind == RowKind::Choice) {
+    auto* list = new QComboBox(lineWidget);
+    list->addItems(row.choices);
+    const int at = int(row.choices.indexOf(value));
+    if (at >= 0) list->setCurrentIndex(at);
+    connect(list, &QComboBox::currentTextChanged, this, stored);
+    editor = list;
+  } else {
+    auto* box = new QLineEdit(lineWidget);
+    box->setText(value);
+    if (!row.defaultValue.isEmpty()) box->setPlaceholderText(row.defaultValue);
+    connect(box, &QLineEdit::textChanged, this, stored);
+    editor = box;
+    pickBox = box;
+  }
+  HandId(editor, handId);
+  editor->setFixedWidth(170);
+  editor->setEnabled(settable);
+  editor->setToolTip(tip);
+  editor->setObjectName(row.key);
+  if (!settable) editor->setProperty("handWhy", row.note);
+  line->addWidget(editor);
+
+  const bool picks = settable && row.kind == RowKind::Text && pickBox &&
+                     (row.label.contains(QLatin1String("face"), Qt::CaseInsensitive) ||
+                      row.label.contains(QLatin1String("edge"), Qt::CaseInsensitive));
+  if (picks) {
+    if (row.defaultValue.isEmpty()) pickBox->setPlaceholderText(QStringLiteral("Select in the view"));
+    auto* select = new QPushButton(QStringLiteral("Select"), lineWidget);
+    select->setToolTip(QStringLiteral("Picks a face or edge in the view and puts its name here."));
+    HandId(select, handId + QStringLiteral(".select"));
+    connect(select, &QPushButton::clicked, this, [this, pickBox] {
+      QString reason;
+      const PickerFn& picker = Picker();
+      if (picker && picker(pickBox, reason)) return;
+      answerLabel->setText(reason.isEmpty() ? QStringLiteral("Open a part to select from the view.") : reason);
+    });
+    line->addWidget(select);
+  }
+  if (!settable) {
+    line->addStretch(1);
+  } else {
+    auto* caption = new QLabel(!row.flag.isEmpty() || row.positional ? QStringLiteral("sent with each run")
+                                                                      : QStringLiteral("kept here, sent with nothing"),
+                               lineWidget);
+    caption->setStyleSheet(SettingsRowInk("#808080"));
+    line->addWidget(caption, 1);
+  }
+  stack->addWidget(lineWidget);
+  if (!settable) {
+    // The program's style sheet sets the margins of styled labels, so the note stands
+    // indented under the editor through a holder of its own.
+    auto* holder = new QWidget(container);
+    auto* indent = new QVBoxLayout(holder);
+    indent->setContentsMargins(200, 0, 8, 6);
+    auto* note = new QLabel(row.note, holder);
+    note->setWordWrap(true);
+    note->setStyleSheet(SettingsRowInk("#8a8f98"));
+    indent->addWidget(note);
+    stack->addWidget(holder);
+  }
+  layout->addWidget(container);
+  rowWidgets << container;
+  rowTexts << QStringLiteral("%1 %2 %3 %4").arg(row.label, row.note, row.flag, tip).toLower();
+}
+
+void SettingsTree::AddFact(QVBoxLayout* layout, const QString& label, const QString& value, bool flagged) {
+  auto* lineWidget = new QWidget(page);
+  auto* line = new QHBoxLayout(lineWidget);
+  line->setContentsMargins(0, 2, 0, 2);
+  auto* name = new QLabel(label, lineWidget);
+  name->setFixedWidth(192);
+  name->setStyleSheet(SettingsRowInk("#c8c8c8"));
+  line->addWidget(name);
+  auto* shown = new QLabel(value, lineWidget);
+  shown->setWordWrap(true);
+  shown->setTextFormat(Qt::PlainText);
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(11);
+  shown->setFont(fixed);
+  shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  shown->setStyleSheet(SettingsRowInk(flagged ? "#8a8f98" : "#c0c0c0"));
+  line->addWidget(shown, 1);
+  layout->addWidget(lineWidget);
+  rowWidgets << lineWidget;
+  rowTexts << QStringLiteral("%1 %2").arg(label, value).toLower();
+}

@@ -1,0 +1,467 @@
+#include "KeskTest.h"
+
+#include "SettingsTreeTestKit.h"
+#include "assist/ModelsPage.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "settings/SettingsTree.h"
+#include "viewport/Navigation.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+// The window's one command settings file.
+QSettings& SettingsTreeStore();
+
+namespace {
+
+void SettingsWipeStore() {
+  SettingsTreeStore().clear();
+  SettingsTreeStore().sync();
+}
+
+QWidget* SettingsRowEditor(const SettingsTree& window, const QString& key) {
+  return window.page ? window.page->findChild<QWidget*>(key) : nullptr;
+}
+
+// The labels of the page's lines that are not hidden, each the first label of its line.
+QStringList SettingsShownLines(const SettingsTree& window) {
+  QStringList shown;
+  for (QWidget* line : window.rowWidgets) {
+    if (line->isHidden()) continue;
+    QString name;
+    for (QLabel* label : line->findChildren<QLabel*>())
+      if (name.isEmpty() && label->maximumWidth() == 192) name = label->text();
+    shown << name;
+  }
+  return shown;
+}
+
+// The facts of a page as "label=value", flagged ones marked with "!".
+QStringList SettingsFacts(const SettingsTree& window) {
+  QStringList facts;
+  for (QWidget* line : window.rowWidgets) {
+    const QList<QLabel*> labels = line->findChildren<QLabel*>();
+    if (labels.size() != 2) continue;
+    const bool flagged = labels[1]->styleSheet().contains(QLatin1String("#8a8f98"));
+    facts << QStringLiteral("%1=%2%3").arg(labels[0]->text(), flagged ? QStringLiteral("!") : QString(), labels[1]->text());
+  }
+  return facts;
+}
+
+QTreeWidgetItem* SettingsLeaf(const SettingsTree& window, const QString& id) {
+  for (QTreeWidgetItemIterator it(window.tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toString() == id) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+class SettingsTreeTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir noEngine;
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    SettingsWipeStore();
+    Preferences::The()->SetDeveloperTools(false);
+  }
+
+  // A first start shows the Build page; showing stores no argument, typing does.
+  void FirstStart() {
+    SettingsTree window(nullptr);
+    QCOMPARE(window.currentId, QStringLiteral("cad.build"));
+    QCOMPARE(window.titleLabel->text(), QStringLiteral("Project > Part > Build"));
+    QCOMPARE(window.tree->currentItem()->text(0), QStringLiteral("Build"));
+    QCOMPARE(window.subjectBox->text(), QStringLiteral("Content/Assembly/arm.json"));
+    QCOMPARE(window.subjectBox->placeholderText(), QStringLiteral("Content/Assembly/arm.json"));
+    QVERIFY(!SettingsTreeStore().contains(QStringLiteral("cad.build/#subject")));
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("shell/settingsSection")).toString(), QStringLiteral("cad.build"));
+    QCOMPARE(window.commandLabel->text(), QStringLiteral("kesk cad build Content/Assembly/arm.json"));
+    QVERIFY(window.runButton->isEnabled());
+    QCOMPARE(window.rowWidgets.size(), 4);
+    QVERIFY(!SettingsTreeStore().contains(QStringLiteral("cad.build/out")));
+    window.subjectBox->setText(QStringLiteral("plate.json"));
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.build/#subject")).toString(), QStringLiteral("plate.json"));
+    QCOMPARE(window.commandLabel->text(), QStringLiteral("kesk cad build plate.json"));
+
+    // A group or an area chosen in the tree leaves the page as it was.
+    QWidget* page = window.page;
+    window.tree->setCurrentItem(window.tree->topLevelItem(0));
+    window.tree->setCurrentItem(window.tree->topLevelItem(0)->child(0));
+    QCOMPARE(window.currentId, QStringLiteral("cad.build"));
+    QCOMPARE(window.page, page);
+    // The section in hand survives into the next window.
+    window.ShowSection(QStringLiteral("cad.measure"));
+    SettingsTree next(nullptr);
+    QCOMPARE(next.currentId, QStringLiteral("cad.measure"));
+  }
+
+  void TreeOrderAndReadOnlyLeaves() {
+    SettingsTree window(nullptr);
+    QStringList groups;
+    for (int i = 0; i < window.tree->topLevelItemCount(); ++i) groups << window.tree->topLevelItem(i)->text(0);
+    QCOMPARE(groups, (QStringList{"Project", "Kesk"}));
+    QCOMPARE(window.tree->topLevelItem(0)->child(0)->text(0), QStringLiteral("Part"));
+    QCOMPARE(window.tree->topLevelItem(0)->child(0)->child(0)->text(0), QStringLiteral("Build"));
+    QStringList readOnly;
+    for (QTreeWidgetItemIterator it(window.tree); *it; ++it) {
+      if (!(*it)->text(0).endsWith(QLatin1String("  (read only)"))) continue;
+      readOnly << (*it)->text(0).chopped(13);
+      QCOMPARE((*it)->foreground(0).color(), QColor(0x80, 0x80, 0x80));
+      QVERIFY((*it)->toolTip(0).startsWith(QLatin1String("nothing on this page is set from here: ")));
+    }
+    for (const char* title : {"FreeCAD", "gmsh", "CalculiX", "MuJoCo", "ffmpeg", "Kernel Measurement", "Timelapse"})
+      QVERIFY2(readOnly.contains(QLatin1String(title)), title);
+    QCOMPARE(SettingsLeaf(window, QStringLiteral("cad.build"))->text(0), QStringLiteral("Build"));
+  }
+
+  // One window, brought back at another section with another find text.
+  void OpenWindowTwice() {
+    QWidget* first = SettingsTree::OpenWindow(nullptr, QStringLiteral("cad.stress"), QStringLiteral("algorithm"));
+    auto* settings = first->findChild<SettingsTree*>();
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->windowTitle(), QStringLiteral("Settings"));
+    QCOMPARE(settings->currentId, QStringLiteral("cad.stress"));
+    const QStringList shown = SettingsShownLines(*settings);
+    QVERIFY(!shown.isEmpty() && shown.size() < settings->rowWidgets.size());
+    for (int i = 0; i < settings->rowWidgets.size(); ++i)
+      QCOMPARE(!settings->rowWidgets[i]->isHidden(), settings->rowTexts[i].contains(QLatin1String("algorithm")));
+    QWidget* second = SettingsTree::OpenWindow(nullptr, QStringLiteral("models"), QStringLiteral("local"));
+    QCOMPARE(second, first);
+    QCOMPARE(settings->currentId, QStringLiteral("models"));
+    QCOMPARE(settings->searchBox->text(), QStringLiteral("local"));
+    QVERIFY(settings->rowWidgets.isEmpty());
+    auto* models = settings->page->findChild<ModelsPage*>();
+    QVERIFY(models);
+    QVERIFY(!models->isHidden());
+    QVERIFY(settings->runButton->isVisible() && !settings->runButton->isEnabled());
+    QCOMPARE(settings->answerLabel->text(), QStringLiteral("Nothing to run or save"));
+    QCOMPARE(SettingsTree::OpenWindow(nullptr, QString(), QString()), first);
+    QCOMPARE(settings->currentId, QStringLiteral("models"));
+    first->close();
+  }
+
+  void FilterAndReset() {
+    SettingsTree window(nullptr);
+    window.FindOnPage(QStringLiteral("  TIMEOUT "));
+    QCOMPARE(SettingsShownLines(window), QStringList{"Kernel timeout, ms"});
+    window.searchBox->clear();
+    QCOMPARE(SettingsShownLines(window).size(), 4);
+    // Found through a flag, and through a note.
+    window.FindOnPage(QStringLiteral("--out"));
+    QCOMPARE(SettingsShownLines(window), QStringList{"Export directory"});
+    window.FindOnPage(QStringLiteral("see engines"));
+    QCOMPARE(SettingsShownLines(window), QStringList{"FreeCAD executable"});
+    window.searchBox->clear();
+
+    qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.build/out"))->setText(QStringLiteral("exports"));
+    qobject_cast<QCheckBox*>(SettingsRowEditor(window, "cad.build/force"))->setChecked(true);
+    window.subjectBox->setText(QStringLiteral("kept.json"));
+    SettingsTreeStore().setValue(QStringLiteral("navigation/preset"), QStringLiteral("another owner's"));
+    QCOMPARE(window.commandLabel->text(), QStringLiteral("kesk cad build kept.json --out exports --force"));
+    window.findChild<QPushButton*>(QString(), Qt::FindChildrenRecursively);
+    for (QPushButton* button : window.findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("Reset Page")) button->click();
+    QVERIFY(!SettingsTreeStore().contains(QStringLiteral("cad.build/out")));
+    QVERIFY(!SettingsTreeStore().contains(QStringLiteral("cad.build/force")));
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.build/#subject")).toString(), QStringLiteral("kept.json"));
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("navigation/preset")).toString(), QStringLiteral("another owner's"));
+    QCOMPARE(qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.build/out"))->text(), QString());
+    QCOMPARE(window.commandLabel->text(), QStringLiteral("kesk cad build kept.json"));
+  }
+
+  void Rows_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("editor");  // class name
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("shown");  // the text, number or state the editor shows
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("placeholder");
+    QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << "sent with each run"
+                                 << "A setting the seam behind kesk cad build takes." << "" << "";
+    QTest::newRow("read-only integer with a default")
+        << "cad.build/timeout" << "QSpinBox" << false << "120000" << ""
+        << "A setting the seam behind kesk cad build takes."
+        << "Not settable from this window. The engine's own default is 120000 ms." << "";
+    QTest::newRow("read-only decimal without a default")
+        << "cad.stress/mesh" << "QLineEdit" << false << "" << "" << "A field of the document kesk cad stress reads."
+        << "Set in the study spec. Required." << "required";
+    QTest::newRow("a face to pick") << "cad.measure/a" << "QLineEdit" << true << "" << "sent with each run"
+                                    << "A flag of kesk cad measure's own command line, with no seam field behind it."
+                                    << ""
+                                    << "Select in the view";
+    QTest::newRow("positional without a flag")
+        << "cad.compare/b" << "QLineEdit" << true << "" << "sent with each run"
+        << "A flag of kesk cad compare's own command line, with no seam field behind it." << "" << "";
+    QTest::newRow("an engine constant without a verb")
+        << "eng.gmsh/options" << "QLineEdit" << false << "*" << ""
+        << "A constant this product writes into gmsh's own call; not a setting." << "*" << "*";
+    QTest::newRow("a seam no verb reaches") << "media.timelapse/fps" << "*" << false << "*" << ""
+                                            << "A setting the Timelapse seam takes; no verb reaches that seam." << "*"
+                                            << "*";
+    QTest::newRow("a constant behind a verb")
+        << "cad.section/deflection" << "QDoubleSpinBox" << false << "0.01" << ""
+        << "A constant the seam behind kesk cad section writes into FreeCAD's own call; not a setting." << "*" << "";
+  }
+
+  void Rows() {
+    QFETCH(QString, key);
+    QFETCH(QString, editor);
+    QFETCH(bool, enabled);
+    QFETCH(QString, shown);
+    QFETCH(QString, caption);
+    QFETCH(QString, tip);
+    QFETCH(QString, why);
+    QFETCH(QString, placeholder);
+    SettingsTree window(nullptr);
+    window.ShowSection(key.section(u'/', 0, 0));
+    QWidget* edit = SettingsRowEditor(window, key);
+    QVERIFY2(edit, qPrintable(key));
+    if (editor != QLatin1String("*")) QCOMPARE(QString::fromLatin1(edit->metaObject()->className()), editor);
+    QCOMPARE(edit->isEnabled(), enabled);
+    QCOMPARE(edit->toolTip(), tip);
+    QString slug = key;
+    slug.replace(u'.', u'-').replace(u'/', u'-');
+    QCOMPARE(KeskTest::HandIdOf(edit), QStringLiteral("settings.row.%1").arg(slug.toLower()));
+    if (why != QLatin1String("*")) QCOMPARE(edit->property("handWhy").toString(), why);
+    if (enabled) QVERIFY(!edit->property("handWhy").isValid());
+    if (auto* box = qobject_cast<QLineEdit*>(edit)) {
+      if (shown != QLatin1String("*")) QCOMPARE(box->text(), shown);
+      if (placeholder != QLatin1String("*")) QCOMPARE(box->placeholderText(), placeholder);
+    } else if (auto* spin = qobject_cast<QSpinBox*>(edit)) {
+      if (shown != QLatin1String("*")) QCOMPARE(QString::number(spin->value()), shown);
+    } else if (auto* spin = qobject_cast<QDoubleSpinBox*>(edit)) {
+      if (shown != QLatin1String("*")) QCOMPARE(spin->value(), shown.toDouble());
+    }
+    QStringList captions;
+    for (QLabel* label : edit->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      if (label->text() == QLatin1String("sent with each run") || label->text().startsWith(QLatin1String("kept here")))
+        captions << label->text();
+    QCOMPARE(captions, caption.isEmpty() ? QStringList() : QStringList{caption});
+    // A settable Text row about a face or edge picks in the view.
+    auto* select = edit->parentWidget()->findChild<QPushButton*>();
+    QCOMPARE(select != nullptr, placeholder == QLatin1String("Select in the view"));
+    if (select) QCOMPARE(KeskTest::HandIdOf(select), KeskTest::HandIdOf(edit) + QStringLiteral(".select"));
+    QVERIFY(!SettingsTreeStore().contains(key));
+  }
+
+  // Numbers are stored as the engine reads them; one that is no number shows 0.
+  void DecimalsAndIntegers() {
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("cad.measure"));
+    auto* expect = qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, "cad.measure/expect"));
+    QVERIFY(expect);
+    QCOMPARE(expect->decimals(), 3);
+    QCOMPARE(expect->maximum(), 1e9);
+    expect->setValue(1234567);
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.measure/expect")).toString(), QStringLiteral("1.23457e+06"));
+    expect->setValue(2.5);
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.measure/expect")).toString(), QStringLiteral("2.5"));
+    window.Keep(QStringLiteral("cad.measure/expect"), QStringLiteral("lots"));
+    window.ShowSection(QStringLiteral("cad.measure"));
+    QCOMPARE(qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, "cad.measure/expect"))->value(), 0.0);
+    // The stored text stays until the editor changes, and the command line sends it.
+    QVERIFY(window.commandLabel->text().contains(QLatin1String("--expect lots")));
+    window.ShowSection(QStringLiteral("cad.stress"));
+    auto* minsize = qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, "cad.stress/minsize"));
+    QCOMPARE(minsize->maximum(), 1000.0);
+  }
+
+  void Select() {
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("cad.measure"));
+    auto* select = window.page->findChild<QPushButton*>();
+    auto* box = qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.measure/a"));
+    SettingsTree::SetPicker({});
+    select->click();
+    QCOMPARE(window.answerLabel->text(), QStringLiteral("Open a part to select from the view."));
+    SettingsTree::SetPicker([](QLineEdit*, QString& reason) {
+      reason = QStringLiteral("Open the part first.");
+      return false;
+    });
+    select->click();
+    QCOMPARE(window.answerLabel->text(), QStringLiteral("Open the part first."));
+    SettingsTree::SetPicker([](QLineEdit* field, QString&) {
+      field->setText(QStringLiteral("Body.Face3"));
+      return true;
+    });
+    window.answerLabel->clear();
+    select->click();
+    QCOMPARE(box->text(), QStringLiteral("Body.Face3"));
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.measure/a")).toString(), QStringLiteral("Body.Face3"));
+    QVERIFY(window.commandLabel->text().contains(QLatin1String("--a Body.Face3")));
+    SettingsTree::SetPicker({});
+  }
+
+  void Printed_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("subject");  // "*" keeps the stored or example text
+    QTest::addColumn<QStringList>("stored");  // key=value
+    QTest::addColumn<bool>("engine");
+    QTest::addColumn<QString>("printed");
+    QTest::addColumn<QString>("reason");  // empty: Run enabled
+    const QString nothing = QStringLiteral("nothing to run: nothing in this window reaches this");
+    QTest::newRow("build, empty store") << "cad.build" << "*" << QStringList{} << true
+                                        << "kesk cad build Content/Assembly/arm.json" << "";
+    QTest::newRow("build, out and force")
+        << "cad.build" << "*" << QStringList{"cad.build/out=exports", "cad.build/force=true"} << true
+        << "kesk cad build Content/Assembly/arm.json --out exports --force" << "";
+    QTest::newRow("build, force unchecked") << "cad.build" << "*" << QStringList{"cad.build/force=false"} << true
+                                            << "kesk cad build Content/Assembly/arm.json" << "";
+    QTest::newRow("assemble, not recorded") << "cad.assemble" << "*" << QStringList{"cad.assemble/register=false"}
+                                            << true << "kesk cad assemble Content/Assembly/gantry-asm.json --no-register"
+                                            << "";
+    QTest::newRow("assemble, recorded") << "cad.assemble" << "*" << QStringList{"cad.assemble/register=true"} << true
+                                        << "kesk cad assemble Content/Assembly/gantry-asm.json" << "";
+    QTest::newRow("measure: the argument's flag, a default always sent")
+        << "cad.measure" << "plate.step" << QStringList{} << true << "kesk cad measure --of plate.step --what distance"
+        << "";
+    QTest::newRow("compare: a positional value")
+        << "cad.compare" << "plate.step" << QStringList{"cad.compare/b=other.step"} << true
+        << "kesk cad compare plate.step other.step" << "";
+    QTest::newRow("stress: a choice back at its default")
+        << "cad.stress" << "s.json" << QStringList{"cad.stress/order=2"} << true << "kesk cad stress s.json" << "";
+    QTest::newRow("an empty argument") << "cad.build" << "" << QStringList{} << true << "kesk cad build"
+                                       << "No part spec: choose one";
+    QTest::newRow("no example") << "media.video" << "*" << QStringList{} << true << "kesk video probe"
+                                << "No video file: choose one";
+    QTest::newRow("no verb") << "cad.measuresolids" << "*" << QStringList{} << true << nothing
+                             << "Nothing to run or save";
+    QTest::newRow("an argument beginning with a dash becomes a path")
+        << "cad.build" << "-arm.json" << QStringList{} << true << "kesk cad build ./-arm.json" << "";
+    QTest::newRow("an argument that reads as an option is refused")
+        << "cad.build" << "--arm" << QStringList{} << true << "kesk cad build"
+        << "--arm was not handed to the engine: it begins with \"-\", so the engine would read it as an option";
+    QTest::newRow("a positional value that reads as an option is refused")
+        << "cad.compare" << "plate.step" << QStringList{"cad.compare/b=--force"} << true
+        << "kesk cad compare plate.step"
+        << "--force was not handed to the engine: it begins with \"-\", so the engine would read it as an option";
+    QTest::newRow("no command line")
+        << "cad.build" << "*" << QStringList{} << false << "kesk cad build Content/Assembly/arm.json"
+        << "the Kesk command line is not beside this window or in a source tree above it. This cannot run from here";
+  }
+
+  void Printed() {
+    QFETCH(QString, section);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, stored);
+    QFETCH(bool, engine);
+    QFETCH(QString, printed);
+    QFETCH(QString, reason);
+    for (const QString& pair : stored) SettingsTreeStore().setValue(pair.section(u'=', 0, 0), pair.section(u'=', 1));
+    if (!engine) Engine::Internal::SetProgramFolder(noEngine.path());
+    SettingsTree window(nullptr);
+    window.ShowSection(section);
+    if (subject != QLatin1String("*")) window.subjectBox->setText(subject);
+    QCOMPARE(window.commandLabel->text(), printed);
+    QCOMPARE(window.runButton->isEnabled(), reason.isEmpty());
+    QVERIFY(!window.runButton->isHidden());
+    QCOMPARE(window.answerLabel->text(), reason);
+  }
+
+  void RunHiddenOnAboutAndRenderServer() {
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("about"));
+    QVERIFY(window.runButton->isHidden());
+    QCOMPARE(window.commandLabel->text(), QStringLiteral("no command line: this page runs nothing"));
+    window.ShowSection(QStringLiteral("render.server"));
+    QVERIFY(window.runButton->isHidden());
+    QCOMPARE(SettingsFacts(window), QStringList{"Render server=!The render server page is not built in this window yet"});
+  }
+
+  void About_data() {
+    QTest::addColumn<bool>("developer");
+    QTest::addColumn<bool>("writable");
+    QTest::addColumn<QStringList>("before");  // the facts before the five counts
+    QTest::newRow("developer tools off") << false << true << QStringList{};
+    QTest::newRow("developer tools on") << true << true
+                                        << QStringList{"Settings file", "Written=yes, on every change", "Engine command",
+                                                       "Runs in"};
+    QTest::newRow("a file that cannot be written") << false << false
+                                                   << QStringList{"Written=!NO, this file cannot be written"};
+  }
+
+  void About() {
+    QFETCH(bool, developer);
+    QFETCH(bool, writable);
+    QFETCH(QStringList, before);
+    Preferences::The()->SetDeveloperTools(developer);
+    SettingsTree window(nullptr);
+    const QString file = SettingsTreeStore().fileName();
+    if (!writable) {
+      // A folder where the file should be: no write can reach it.
+      QFile::remove(file);
+      QVERIFY(QDir().mkpath(file));
+    }
+    window.ShowSection(QStringLiteral("about"));
+    if (!writable) QVERIFY(QDir().rmdir(file));
+    QStringList facts = SettingsFacts(window);
+    const QStringList counts{"Seam options=99  (66 on an *Options interface, 33 read from a spec document)",
+                             "Reachable=52  (set by a command line flag)",
+                             "Not reachable=!47  (greyed above, each saying which field and which verb)",
+                             "Verb-only flags=43  (only at the command line)",
+                             "Engine constants=!19  (a constant the seam pins into the engine's own call)"};
+    QCOMPARE(facts.mid(facts.size() - 5), counts);
+    QStringList head = facts.mid(0, facts.size() - 5);
+    if (developer) {
+      QCOMPARE(head.value(0), QStringLiteral("Settings file=%1").arg(file));
+      QCOMPARE(head.value(2), QStringLiteral("Engine command=%1").arg(Engine::Locate()));
+      QVERIFY(head.value(3).startsWith(QLatin1String("Runs in=")));
+      for (QString& fact : head) fact = fact.section(u'=', 0, 0) == QLatin1String("Written") ? fact : fact.section(u'=', 0, 0);
+    }
+    QCOMPARE(head, before);
+    window.FindOnPage(QStringLiteral("reach"));
+    QCOMPARE(SettingsShownLines(window), (QStringList{"Reachable", "Not reachable"}));
+  }
+
+  void AboutWithoutTheCommandLine() {
+    Engine::Internal::SetProgramFolder(noEngine.path());
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("about"));
+    QCOMPARE(SettingsFacts(window).first(),
+             QStringLiteral("Engine command=!not found beside this window and not in a source tree above it, so nothing "
+                            "here can run"));
+  }
+
+  // The label under the list follows every change of style; the Style fact does not.
+  void Navigation() {
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("viewport.navigation"));
+    auto* list = window.page->findChild<QComboBox*>();
+    QVERIFY(list);
+    QCOMPARE(KeskTest::HandIdOf(list), QStringLiteral("settings.navigation"));
+    QCOMPARE(list->count(), Navigation::Presets().size());
+    QCOMPARE(list->currentData().toString(), Navigation::The()->Now().id);
+    const QString before = Navigation::The()->Now().note;
+    QLabel* says = nullptr;
+    for (QLabel* label : window.page->findChildren<QLabel*>())
+      if (KeskTest::HandIdOf(label) == QLatin1String("settings.navigation-says")) says = label;
+    QVERIFY(says);
+    const int other = list->currentIndex() == 0 ? 1 : 0;
+    list->setCurrentIndex(other);
+    QCOMPARE(Navigation::The()->Now().id, list->itemData(other).toString());
+    QCOMPARE(says->text(), Describe(Navigation::The()->Now(), QString()));
+    QVERIFY(SettingsFacts(window).contains(QStringLiteral("Style=%1").arg(before)));
+    QCOMPARE(window.answerLabel->text(), QStringLiteral("Nothing to run or save"));
+  }
+};
+
+KESK_TEST(SettingsTreeTest)
+#include "SettingsTreeTest.moc"
