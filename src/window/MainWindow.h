@@ -99,6 +99,7 @@ class ViewportVideo;  // resultvideo family
 class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
+class StandardPartChooser;
 class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
@@ -617,6 +618,13 @@ class MainWindow : public QMainWindow {
   void SectionDialog();
   void PatternPart(const QString& partPath, const QStringList& extra);
   void PatternDialog();
+  // Run the Section and Pattern dialogs (parent, part, arguments out); true when
+  // accepted. Null asks AskForSectionPlane and AskForPatternRule; a test answers here.
+  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForSectionPlane;
+  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForPatternRule;
+  // Runs the Standard Part dialog; true when accepted. Null runs it modally; a test
+  // drives the dialog here.
+  std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
   // Solves an assembly spec, streamed, one at a time; rig asks for its rig as well.
   void Assemble(const QString& specPath, bool rig);
   void AssembleDialog();
