@@ -274,6 +274,7 @@ int CadPattern(const QStringList& args) {
       {"name", name},
       {"engine", "kesk stand-in"},
       {"kind", circular ? "circular" : "linear"},
+      {"count", count},
       {"of", QJsonObject{{"path", QFileInfo(part).fileName()}}},
       {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(solid)}}},
       {"measured", QJsonObject{{"solids", count}, {"volumeMm3", count * size[0] * size[1] * size[2]}}},
