@@ -100,6 +100,7 @@ class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
 class StandardPartChooser;
+struct SpecPartBounds;
 class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
@@ -2062,6 +2063,11 @@ class MainWindow : public QMainWindow {
   void SensitivityOfPartDialog();
   // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runDraftLayoutForm;
+  // Run the Sheet Metal and Sensitivity dialogs (spec out); true when accepted. Null asks
+  // AskForSheetMetal and AskForSensitivity; a test puts its own answer here.
+  std::function<bool(QWidget* parent, QJsonObject& spec)> askForSheetMetal;
+  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec)>
+      askForSensitivity;
   // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
   // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
   std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
