@@ -23,11 +23,6 @@ namespace {
 
 constexpr int kShelfTimeoutMs = 120000;
 
-const QColor kShelfLight = SheetRows::kPlain;
-const QColor kShelfPale = SheetRows::kPale;
-const QColor kShelfWhite = SheetRows::kWhite;
-const QColor kShelfGrey = SheetRows::kMuted;
-
 bool ShelfAnswered(const EngineReply& reply) {
   return reply.ran && reply.exitCode == 0;
 }
@@ -40,7 +35,7 @@ StandardPartChooser::StandardPartChooser(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   auto* note = new QLabel(QStringLiteral("ISO standard part, built from the standard's own tables."), this);
   note->setWordWrap(true);
-  note->setStyleSheet(QStringLiteral("color: %1;").arg(kShelfPale.name()));
+  note->setStyleSheet(QStringLiteral("color: %1;").arg(SheetRows::kPale.name()));
   layout->addWidget(note);
 
   auto* form = new QFormLayout;
@@ -64,7 +59,7 @@ StandardPartChooser::StandardPartChooser(QWidget* parent) : QDialog(parent) {
   designationLabel = new QLabel(QStringLiteral("-"), this);
   designationLabel->setObjectName(QStringLiteral("StandardPartDesignation"));
   designationLabel->setTextFormat(Qt::PlainText);
-  designationLabel->setStyleSheet(SheetRows::Ink(kShelfWhite));
+  designationLabel->setStyleSheet(SheetRows::Ink(SheetRows::kWhite));
   form->addRow(QStringLiteral("Family"), familyBox);
   form->addRow(QStringLiteral("Size"), sizeBox);
   form->addRow(QStringLiteral("Length, mm"), lengthBox);
@@ -362,14 +357,14 @@ void StandardPartChooser::DrawFigures() {
   Heading(QStringLiteral("The figures"));
   if (!shelfReason.isEmpty())
     ReasonedRow(QStringLiteral("StandardPartShelfRefused"), QStringLiteral("shelf"), shelfReason, unchanged,
-                kShelfGrey);
+                SheetRows::kMuted);
   else if (!sizesReason.isEmpty())
     ReasonedRow(QStringLiteral("StandardPartSizesRefused"), QStringLiteral("sizes"), sizesReason, unchanged,
-                kShelfGrey);
+                SheetRows::kMuted);
   if (figures.read) {
-    Row(QStringLiteral("designation"), figures.designation, kShelfWhite);
-    Row(QStringLiteral("title"), figures.title, kShelfLight);
-    Row(QStringLiteral("standard"), figures.standard, kShelfPale);
+    Row(QStringLiteral("designation"), figures.designation, SheetRows::kWhite);
+    Row(QStringLiteral("title"), figures.title, SheetRows::kPlain);
+    Row(QStringLiteral("standard"), figures.standard, SheetRows::kPale);
     for (const PartBuildDimension& dimension : figures.dimensions)
       ReasonedRow(QStringLiteral("StandardPartFigure%1").arg(dimension.symbol), dimension.symbol,
                   PartDimensionText(dimension),
@@ -377,37 +372,37 @@ void StandardPartChooser::DrawFigures() {
                       ? QStringLiteral("the figure, the limit it is and the standard it belongs to")
                       : QStringLiteral("the figure, the limit it is and the standard it belongs to; no clause "
                                        "number is claimed, because no copy of the standard was read"),
-                  kShelfLight);
+                  SheetRows::kPlain);
     Heading(QStringLiteral("Asked For"));
     ReasonedRow(QStringLiteral("StandardPartExpectSolids"), QStringLiteral("solids"),
                 figures.hasExpect ? QString::number(figures.solids) : RecordFields::kNone,
                 QStringLiteral("what the build holds the kernel's own answer against, out of the standard's figures"),
-                kShelfLight);
+                SheetRows::kPlain);
     Row(QStringLiteral("size"),
         figures.hasSize ? FigureJoined3(figures.sizeMm[0], figures.sizeMm[1], figures.sizeMm[2], QStringLiteral(" x "),
                                         QStringLiteral("mm"), 6, Figures::Zeros::Trim)
                         : RecordFields::kNone,
-        kShelfLight);
+        SheetRows::kPlain);
     Row(QStringLiteral("volume"),
         figures.hasVolume ? FigureAt(figures.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim)
                           : RecordFields::kNone,
-        kShelfLight);
+        SheetRows::kPlain);
     Heading(QStringLiteral("Limits"));
     ReasonedRow(QStringLiteral("StandardPartGeometryIs"), QStringLiteral("geometry"), figures.geometryIs, unchanged,
-                kShelfLight);
+                SheetRows::kPlain);
     for (qsizetype i = 0; i < figures.geometryIsNot.size(); ++i)
       ReasonedRow(QStringLiteral("StandardPartNot%1").arg(i + 1), QStringLiteral("not"), figures.geometryIsNot.at(i),
-                  unchanged, kShelfGrey);
+                  unchanged, SheetRows::kMuted);
     if (!figures.extra.isEmpty() || !figures.dimensionsExtra.isEmpty()) {
       Heading(QStringLiteral("Not shown"));
-      Row(QStringLiteral("keys"), (figures.extra + figures.dimensionsExtra).join(QStringLiteral(", ")), kShelfGrey);
+      Row(QStringLiteral("keys"), (figures.extra + figures.dimensionsExtra).join(QStringLiteral(", ")), SheetRows::kMuted);
     }
   } else if (!figuresReason.isEmpty()) {
     ReasonedRow(QStringLiteral("StandardPartFiguresRefused"), QStringLiteral("refused"), figuresReason, unchanged,
-                kShelfGrey);
+                SheetRows::kMuted);
   } else {
     ReasonedRow(QStringLiteral("StandardPartNothingChosen"), QStringLiteral("figures"), RecordFields::kNone,
-                askingFigures ? kAsking : (familyBox->count() > 0 ? kNoSize : kNoFamily), kShelfGrey);
+                askingFigures ? kAsking : (familyBox->count() > 0 ? kNoSize : kNoFamily), SheetRows::kMuted);
   }
   Heading(QStringLiteral("Standard Tables"));
   if (check.read) {
@@ -416,13 +411,13 @@ void StandardPartChooser::DrawFigures() {
                 QStringLiteral("%1 of %2").arg(QString::number(agreed), QString::number(check.checks.size())),
                 QStringLiteral("every figure of this library held against FreeCAD's own transcription of the same "
                                "standards, on this machine"),
-                agreed == check.checks.size() ? kShelfLight : kShelfGrey);
+                agreed == check.checks.size() ? SheetRows::kPlain : SheetRows::kMuted);
     for (const StandardPartAgreement& entry : check.checks)
       if (!entry.agreed)
-        ReasonedRow(QStringLiteral("StandardPartDisagreed"), entry.what, entry.detail, unchanged, kShelfGrey);
+        ReasonedRow(QStringLiteral("StandardPartDisagreed"), entry.what, entry.detail, unchanged, SheetRows::kMuted);
   } else {
     ReasonedRow(QStringLiteral("StandardPartTablesRefused"), QStringLiteral("agreed"), RecordFields::kNone,
-                askingTables || tablesReason.isEmpty() ? kAsking : tablesReason, kShelfGrey);
+                askingTables || tablesReason.isEmpty() ? kAsking : tablesReason, SheetRows::kMuted);
   }
   rows->addStretch(1);
 }
