@@ -1,5 +1,6 @@
 #include "forms/StandardParts.h"
 
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -331,7 +332,8 @@ void StandardPartChooser::NoteReadiness() {
   QString reason;
   const bool can = CanBuild(reason);
   build->setEnabled(can);
-  build->setToolTip(can ? QString() : reason);
+  // The reason may be the engine's own sentence: a tool tip shows it as typed.
+  build->setToolTip(can ? QString() : PlainTip(reason));
   build->setStatusTip(can ? QString() : reason);
 }
 

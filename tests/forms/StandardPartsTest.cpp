@@ -354,6 +354,22 @@ class StandardPartsTest : public QObject {
     if (word == "families") QCOMPARE(chooser.findChild<QComboBox*>("StandardPartFamily")->count(), 0);
   }
 
+  // The engine's sentence is shown as it was written, markup and all.
+  void ShelfSentenceStaysPlain() {
+    const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "parts families");
+    const KeskTest::Env said("KESK_STANDIN_RUN_STDERR", "<b>no shelf</b> here");
+    const KeskTest::Env exit("KESK_STANDIN_RUN_EXIT", "1");
+    StandardPartChooser chooser(nullptr);
+    QTRY_VERIFY(chooser.Settled());
+    QString reason;
+    QVERIFY(!chooser.CanBuild(reason));
+    QCOMPARE(reason, QString("<b>no shelf</b> here"));
+    QVERIFY(chooser.Said().contains("shelf  <b>no shelf</b> here"));
+    QVERIFY2(ShelfBuildTip(chooser).contains("&lt;b&gt;no shelf&lt;/b&gt; here"), qPrintable(ShelfBuildTip(chooser)));
+    auto* cell = chooser.findChild<QWidget*>("StandardPartShelfRefused")->findChildren<QLabel*>().last();
+    QCOMPARE(cell->textFormat(), Qt::PlainText);
+  }
+
   // Closed with its asks on their way, the dialog takes its runs with it.
   void ClosedWithRunsOnTheirWay() {
     qputenv("KESK_STANDIN_RUN_ONLY", "parts families");
