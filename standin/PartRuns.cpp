@@ -8,8 +8,11 @@
 //   cad section PART [--plane AXIS=MM | --at X,Y,Z --normal X,Y,Z] [--name NAME] [--json]
 //       the section of a box part the stand-in wrote: NAME.cadsection.json (NAME the
 //       part's base name unless given) and the outline as NAME.svg; the record with --json.
-//   cad pattern PART --count N (--step X,Y,Z | --axis ... ) [--name NAME] [--json]
-//       N copies of the part along the step: NAME.cadpattern.json and NAME.step.
+//   cad pattern PART --count N (--step X,Y,Z | --axis X,Y,Z --about X,Y,Z [--step-deg D |
+//       --angle D]) [--name NAME] [--json]
+//       N copies of the part along the step, or turned about the axis (a full circle
+//       unless a step or a spread is given): NAME.cadpattern.json and NAME.step; the
+//       arguments after the part are the record's "askedFor".
 //   simulate SPEC [--host local] [--json]
 //       one run of a rig spec, writing nothing: {"run"} on standard output.
 //   cad assemble SPEC [--rig] [--json]
@@ -34,6 +37,9 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 #include <QSaveFile>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -210,14 +216,50 @@ int CadPattern(const QStringList& args) {
     Verbs::Say(QStringLiteral("%1 is not a name for a pattern").arg(name));
     return 2;
   }
-  double step[3] = {size[0] * 2, 0, 0};
-  const QStringList given = Value(operands, QStringLiteral("--step")).split(',');
-  if (given.size() == 3)
-    for (int i = 0; i < 3; ++i) step[i] = given.at(i).toDouble();
+  const bool circular = operands.contains(QStringLiteral("--axis"));
   QJsonArray copies;
-  for (int i = 0; i < count; ++i) {
-    const double offset[3] = {i * step[0], i * step[1], i * step[2]};
-    copies.append(QJsonObject{{"index", i + 1}, {"offsetMm", Numbers(offset)}, {"turnedDeg", 0.0}});
+  const double centre[3] = {size[0] / 2, size[1] / 2, size[2] / 2};
+  if (circular) {
+    // Copies turned about the axis through the given point: each copy's centre of mass
+    // and its turn, as the kernel reports a circular pattern.
+    double axis[3] = {0, 0, 1};
+    double about[3] = {0, 0, 0};
+    const QStringList a = Value(operands, QStringLiteral("--axis")).split(',');
+    const QStringList p = Value(operands, QStringLiteral("--about")).split(',');
+    if (a.size() == 3)
+      for (int i = 0; i < 3; ++i) axis[i] = a.at(i).toDouble();
+    if (p.size() == 3)
+      for (int i = 0; i < 3; ++i) about[i] = p.at(i).toDouble();
+    const double length = std::sqrt(axis[0] * axis[0] + axis[1] * axis[1] + axis[2] * axis[2]);
+    if (!(length > 0)) {
+      Verbs::Say(QStringLiteral("a pattern about an axis needs an axis that is not zero"));
+      return 2;
+    }
+    for (double& v : axis) v /= length;
+    double stepDeg = 360.0 / count;
+    if (operands.contains(QStringLiteral("--step-deg"))) stepDeg = Value(operands, QStringLiteral("--step-deg")).toDouble();
+    if (operands.contains(QStringLiteral("--angle")))
+      stepDeg = Value(operands, QStringLiteral("--angle")).toDouble() / std::max(1, count - 1);
+    for (int i = 0; i < count; ++i) {
+      const double turn = i * stepDeg * M_PI / 180.0;
+      const double c = std::cos(turn), s = std::sin(turn);
+      const double v[3] = {centre[0] - about[0], centre[1] - about[1], centre[2] - about[2]};
+      const double dot = axis[0] * v[0] + axis[1] * v[1] + axis[2] * v[2];
+      const double cross[3] = {axis[1] * v[2] - axis[2] * v[1], axis[2] * v[0] - axis[0] * v[2],
+                               axis[0] * v[1] - axis[1] * v[0]};
+      double at[3];
+      for (int k = 0; k < 3; ++k) at[k] = about[k] + v[k] * c + cross[k] * s + axis[k] * dot * (1 - c);
+      copies.append(QJsonObject{{"index", i + 1}, {"centreOfMassMm", Numbers(at)}, {"turnedDeg", i * stepDeg}});
+    }
+  } else {
+    double step[3] = {size[0] * 2, 0, 0};
+    const QStringList given = Value(operands, QStringLiteral("--step")).split(',');
+    if (given.size() == 3)
+      for (int i = 0; i < 3; ++i) step[i] = given.at(i).toDouble();
+    for (int i = 0; i < count; ++i) {
+      const double offset[3] = {i * step[0], i * step[1], i * step[2]};
+      copies.append(QJsonObject{{"index", i + 1}, {"offsetMm", Numbers(offset)}, {"turnedDeg", 0.0}});
+    }
   }
   const QByteArray solid = QStringLiteral(
                                "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: %1 copies of a box "
@@ -228,14 +270,18 @@ int CadPattern(const QStringList& args) {
                                .arg(size[2])
                                .toUtf8();
   if (!SaveAs(name + QStringLiteral(".step"), solid)) return 1;
-  const QJsonObject record{
+  QJsonObject record{
       {"name", name},
       {"engine", "kesk stand-in"},
-      {"kind", "linear"},
+      {"kind", circular ? "circular" : "linear"},
+      {"count", count},
       {"of", QJsonObject{{"path", QFileInfo(part).fileName()}}},
       {"step", QJsonObject{{"path", name + QStringLiteral(".step")}, {"sha256", ShaOf(solid)}}},
       {"measured", QJsonObject{{"solids", count}, {"volumeMm3", count * size[0] * size[1] * size[2]}}},
-      {"copies", copies}};
+      {"copies", copies},
+      {"askedFor", QJsonArray::fromStringList(operands.mid(1))}};
+  // Turned copies stand at their centres of mass, drawn from the seed's.
+  if (circular) record.insert("seed", QJsonObject{{"centreOfMassMm", Numbers(centre)}});
   if (!SaveAs(name + QStringLiteral(".cadpattern.json"), QJsonDocument(record).toJson())) return 1;
   if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
   return 0;

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <array>
+
 class QDialog;
 class QLabel;
 class QLineEdit;
@@ -37,3 +39,29 @@ QJsonArray Triple(const QLineEdit* edit);
 // with the drawing sheet spec and returns true, else leaves it and returns false.
 bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
                         const QString& edgesRefused);
+
+// Runs the Sheet Metal dialog modally; on "Fold" replaces spec with the sheet metal spec
+// and returns true, else leaves it and returns false.
+bool AskForSheetMetal(QWidget* parent, QJsonObject& spec);
+
+// The box that holds what the viewport shows, in millimetres in its world frame; known
+// is false when nothing was measured, and the corners then mean nothing.
+struct SpecPartBounds {
+  bool known = false;
+  std::array<double, 3> minimum{};
+  std::array<double, 3> maximum{};
+};
+
+// Runs the Sensitivity dialog modally for the part, its default planes at the two ends
+// of the bounds along X; on "Solve" replaces spec with the sensitivity spec and returns
+// true, else leaves it and returns false.
+bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec);
+
+// For pictures of the dialogs taken without a person: the dialog of the kind ("sheet",
+// "sensitivity" or "sheetmetal", compared with case) built unshown as a child of parent,
+// its slots live, for the caller to delete; null for any other word. The drawing sheet
+// is built with no edges, without its template load and without its edge light.
+QDialog* SpecDialogForShot(QWidget* parent, const QString& kind, const QString& part, const SpecPartBounds& bounds);
+
+// The spec the kind's untouched dialog gives; an empty object for any other word.
+QJsonObject SpecFromDialogForShot(const QString& kind, const QString& part, const SpecPartBounds& bounds);

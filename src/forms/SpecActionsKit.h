@@ -4,6 +4,7 @@
 // tests only: the window reaches the dialogs through SpecActions.h.
 
 #include "forms/SheetEdges.h"
+#include "forms/SpecActions.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -97,3 +98,49 @@ void SaveSheetTemplate(const SheetDialog& record);
 // The parts list and balloons group, on page in layout: the bill of materials of the
 // assembly record beside the part, the table, and the balloons placed on its items.
 void AddPartsListRows(SheetDialog& record, QVBoxLayout* layout, QWidget* page, const QString& partPath);
+
+
+// The controls of the Sheet Metal dialog, owned by dialog.
+struct SheetMetalDialogParts {
+  QDialog* dialog = nullptr;
+  QLineEdit* name = nullptr;
+  QDoubleSpinBox* thickness = nullptr;
+  QDoubleSpinBox* width = nullptr;
+  QDoubleSpinBox* bendRadius = nullptr;
+  QCheckBox* nameTheKFactor = nullptr;
+  QDoubleSpinBox* kFactor = nullptr;
+  QLineEdit* legs = nullptr;
+  QLineEdit* bendAngles = nullptr;
+  QComboBox* bendDirection = nullptr;
+};
+
+// Builds the Sheet Metal dialog, hidden, as a child of parent (which may be null).
+SheetMetalDialogParts BuildSheetMetalDialog(QWidget* parent);
+
+// The sheet metal spec from the controls as they stand; validates nothing.
+QJsonObject SheetMetalSpecFrom(const SheetMetalDialogParts& parts);
+
+// The controls of the Sensitivity dialog, owned by dialog.
+struct SensitivityDialogParts {
+  QDialog* dialog = nullptr;
+  QLineEdit* name = nullptr;
+  QComboBox* objective = nullptr;
+  QDoubleSpinBox* youngs = nullptr;
+  QDoubleSpinBox* poisson = nullptr;
+  QDoubleSpinBox* density = nullptr;
+  QLineEdit* heldPlane = nullptr;
+  QLineEdit* heldPlaneNormal = nullptr;
+  QLineEdit* loadPlane = nullptr;
+  QLineEdit* loadPlaneNormal = nullptr;
+  QLineEdit* force = nullptr;
+  QDoubleSpinBox* meshSize = nullptr;
+  QComboBox* elementOrder = nullptr;
+  QDoubleSpinBox* filterRadius = nullptr;
+  QDoubleSpinBox* trialStep = nullptr;
+};
+
+// Builds the Sensitivity dialog for the part, hidden, as a child of parent.
+SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& part, const SpecPartBounds& bounds);
+
+// The sensitivity spec from the controls as they stand, "of" the part's file name.
+QJsonObject SensitivitySpecFrom(const SensitivityDialogParts& parts, const QString& part);

@@ -99,6 +99,8 @@ class ViewportVideo;  // resultvideo family
 class VideoCutSheet;
 class VideoStillSheet;
 class PartBuildSheet;
+class StandardPartChooser;
+struct SpecPartBounds;
 class SensitivityPage;
 class DocumentSheet;
 class ImportSheet;
@@ -617,6 +619,13 @@ class MainWindow : public QMainWindow {
   void SectionDialog();
   void PatternPart(const QString& partPath, const QStringList& extra);
   void PatternDialog();
+  // Run the Section and Pattern dialogs (parent, part, arguments out); true when
+  // accepted. Null asks AskForSectionPlane and AskForPatternRule; a test answers here.
+  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForSectionPlane;
+  std::function<bool(QWidget* parent, const QString& part, QList<QString>& args)> askForPatternRule;
+  // Runs the Standard Part dialog; true when accepted. Null runs it modally; a test
+  // drives the dialog here.
+  std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
   // Solves an assembly spec, streamed, one at a time; rig asks for its rig as well.
   void Assemble(const QString& specPath, bool rig);
   void AssembleDialog();
@@ -2054,6 +2063,11 @@ class MainWindow : public QMainWindow {
   void SensitivityOfPartDialog();
   // Runs the New Draft Layout form; true when accepted. A test puts its own answer here.
   std::function<bool(QDialog* form)> runDraftLayoutForm;
+  // Run the Sheet Metal and Sensitivity dialogs (spec out); true when accepted. Null asks
+  // AskForSheetMetal and AskForSensitivity; a test puts its own answer here.
+  std::function<bool(QWidget* parent, QJsonObject& spec)> askForSheetMetal;
+  std::function<bool(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec)>
+      askForSensitivity;
   // Runs the Drawing Sheet dialog (parent, part, spec out, edges, why no edges); true
   // when accepted. Null asks AskForDrawingSheet; a test puts its own answer here.
   std::function<bool(QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,

@@ -18,9 +18,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
   SayRefused(what, NotBuiltSentence(what));
 }
 
-// Declared with the offers family, which defines it when it lands.
-void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
-
 // Targets of the Surface, Mesh, Assembly and Motion menus.
 bool MainWindow::PressScan(const QString&, QString& why) {
   why = NotBuiltSentence(QStringLiteral("The scan workbench"));

@@ -13,7 +13,9 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "forms/SheetEdges.h"
+#include "forms/PartActions.h"
 #include "forms/SpecActions.h"
+#include "forms/StandardParts.h"
 #include "viewport/ViewportWidget.h"
 #include "window/RunReplies.h"
 
@@ -132,7 +134,10 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
 }
 
 void MainWindow::StandardPartDialog() {
-  SayNotBuilt(QStringLiteral("Standard Part"), QStringLiteral("The Standard Part dialog"));
+  StandardPartChooser chooser(this);
+  const bool accepted =
+      runStandardPartChooser ? runStandardPartChooser(&chooser) : chooser.exec() == QDialog::Accepted;
+  if (accepted) BuildStandardPart(chooser.Designation(), chooser.NameForFile());
 }
 
 // ---- Section and pattern ----
@@ -259,12 +264,19 @@ void MainWindow::PatternPart(const QString& partPath, const QStringList& extra) 
 
 void MainWindow::SectionDialog() {
   if (openPath.isEmpty()) return;
-  SayNotBuilt(QStringLiteral("Section"), QStringLiteral("The Section dialog"));
+  const QString part = openPath;
+  QList<QString> args;
+  const bool accepted =
+      askForSectionPlane ? askForSectionPlane(this, part, args) : AskForSectionPlane(this, part, args);
+  if (accepted) SectionPart(part, args);
 }
 
 void MainWindow::PatternDialog() {
   if (openPath.isEmpty()) return;
-  SayNotBuilt(QStringLiteral("Pattern"), QStringLiteral("The Pattern dialog"));
+  const QString part = openPath;
+  QList<QString> args;
+  const bool accepted = askForPatternRule ? askForPatternRule(this, part, args) : AskForPatternRule(this, part, args);
+  if (accepted) PatternPart(part, args);
 }
 
 // ---- The drawing sheet's faces and the material names ----

@@ -8,6 +8,8 @@
 #include "common/FileNames.h"
 #include "engine/Engine.h"
 #include "forms/DraftLayoutForm.h"
+#include "forms/SpecActions.h"
+#include "window/MeasureWords.h"
 #include "window/RunReplies.h"
 
 #include <QCoreApplication>
@@ -173,6 +175,23 @@ void MainWindow::NewDraftLayoutDialog() {
 
 void MainWindow::SensitivityOfPartDialog() {
   if (openPath.isEmpty()) return;
-  // The sensitivity dialog comes with the part dialogs; the run above takes its spec.
-  RefuseNotBuilt(QStringLiteral("Sensitivity..."));
+  const QString part = openPath;
+  // The measure already leaves a box without extent, or no viewport, unknown.
+  const MeasuredBounds measured = MeasuredBoundsOfWhatIsOpen();
+  SpecPartBounds bounds;
+  bounds.known = measured.found;
+  bounds.minimum = measured.lowMm;
+  bounds.maximum = measured.highMm;
+  QJsonObject spec;
+  const bool accepted = askForSensitivity ? askForSensitivity(this, part, bounds, spec)
+                                          : AskForSensitivity(this, part, bounds, spec);
+  if (accepted) SensitivityOfPart(part, spec);
+}
+
+void MainWindow::SheetMetalNewDialog() {
+  QJsonObject spec;
+  const bool accepted = askForSheetMetal ? askForSheetMetal(this, spec) : AskForSheetMetal(this, spec);
+  if (!accepted) return;
+  // The folder is chosen once the dialog has closed: a project opened meanwhile counts.
+  FoldSheetMetal(WhereNewThingsGo(), spec);
 }

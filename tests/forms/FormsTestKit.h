@@ -2,12 +2,17 @@
 
 // Small readers shared by the dialog tests.
 
+#include <QApplication>
+#include <QDialog>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QListWidget>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 namespace FormsTestKit {
 
@@ -29,6 +34,17 @@ inline QJsonObject Json(const char* text) { return QJsonDocument::fromJson(QByte
 
 inline QString Compact(const QJsonObject& object) {
   return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// Acts on the next modal dialog once it runs (a modal dialog's exec holds the test
+// until the act closes it); polls with zero-delay timers until it is up.
+inline void WhenModal(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, qApp, [act] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      act(dialog);
+    else
+      WhenModal(act);
+  });
 }
 
 }  // namespace FormsTestKit

@@ -1,0 +1,272 @@
+#include "FormsTestKit.h"
+#include "KeskTest.h"
+
+#include "forms/SpecActions.h"
+#include "forms/SpecActionsKit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+using FormsTestKit::Compact;
+using FormsTestKit::Hand;
+using FormsTestKit::Json;
+using FormsTestKit::WhenModal;
+
+namespace {
+
+const char* const kSpecPartsSheetMetal =
+    R"({"name": "strip", "thicknessMm": 2, "widthMm": 40, "bendRadiusMm": 3, "legsMm": [30, 40, 30],
+        "bends": [{"angleDeg": 90, "direction": "up"}, {"angleDeg": 90, "direction": "up"}]})";
+
+const char* const kSpecPartsSensitivity =
+    R"({"name": "bracketsens", "of": "bracket.json", "objective": "compliance",
+        "material": {"youngsModulusMPa": 210000, "poissonsRatio": 0.3, "densityKgM3": 7850},
+        "restraint": {"atMm": [0, 0, 0], "normal": [1, 0, 0]},
+        "load": {"atMm": [0, 0, 0], "normal": [1, 0, 0], "forceN": [0, 0, -100]},
+        "meshSizeMm": 4, "elementOrder": 2, "filterRadiusMm": 8, "trialStepMm": 0.1})";
+
+SpecPartBounds SpecPartsBounds(std::array<double, 3> low, std::array<double, 3> high) {
+  SpecPartBounds bounds;
+  bounds.known = true;
+  bounds.minimum = low;
+  bounds.maximum = high;
+  return bounds;
+}
+
+// The last DialogNote of the dialog: the Sensitivity dialog's note under its form.
+QString SpecPartsLowerNote(QDialog* dialog) {
+  QString note;
+  for (QLabel* label : dialog->findChildren<QLabel*>())
+    if (label->styleSheet() == QLatin1String("color: #c8c8c8;")) note = label->text();
+  return note;
+}
+
+}  // namespace
+
+class SpecPartsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The untouched dialogs by kind word, and the words that name none.
+  void ShotSpecs_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QString>("spec");  // the whole spec, or for "sheet" the members checked
+    QTest::newRow("sheet metal") << "sheetmetal" << false << Compact(Json(kSpecPartsSheetMetal));
+    QTest::newRow("sensitivity, bounds unknown") << "sensitivity" << false << Compact(Json(kSpecPartsSensitivity));
+    QJsonObject known = Json(kSpecPartsSensitivity);
+    known["restraint"] = QJsonObject{{"atMm", QJsonArray{-10, -5, 0}}, {"normal", QJsonArray{1, 0, 0}}};
+    known["load"] = QJsonObject{
+        {"atMm", QJsonArray{90, -5, 0}}, {"normal", QJsonArray{1, 0, 0}}, {"forceN", QJsonArray{0, 0, -100}}};
+    QTest::newRow("sensitivity, bounds known") << "sensitivity" << true << Compact(known);
+    QTest::newRow("drawing sheet") << "sheet" << false
+                                   << Compact(Json(R"({"name": "bracketsheet", "of": "bracket.json", "sheet": "A3"})"));
+    QTest::newRow("another case") << "SheetMetal" << false << "{}";
+    QTest::newRow("another word") << "sheets" << false << "{}";
+    QTest::newRow("no word") << "" << true << "{}";
+  }
+  void ShotSpecs() {
+    QFETCH(QString, kind);
+    QFETCH(bool, known);
+    QFETCH(QString, spec);
+    const SpecPartBounds bounds =
+        known ? SpecPartsBounds({-10, -5, 0}, {90, 5, 20}) : SpecPartBounds();
+    QJsonObject read = SpecFromDialogForShot(kind, "/p/parts/bracket.json", bounds);
+    if (kind == "sheet") {
+      // Built with no edges: no dimension.
+      QVERIFY(read.value("dimensions").toArray().isEmpty());
+      for (const QString& key : read.keys())
+        if (key != "name" && key != "of" && key != "sheet") read.remove(key);
+    }
+    QCOMPARE(Compact(read), spec);
+    std::unique_ptr<QDialog> dialog(SpecDialogForShot(nullptr, kind, "/p/parts/bracket.json", bounds));
+    QCOMPARE(dialog == nullptr, spec == "{}");
+    if (dialog) QVERIFY(!dialog->isVisible());
+  }
+
+  // The K-factor is named only while its box is checked, and says when it is used.
+  void KFactorFollowsItsCheckBox() {
+    const SheetMetalDialogParts parts = BuildSheetMetalDialog(nullptr);
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    QVERIFY(!parts.kFactor->isEnabled());
+    QCOMPARE(parts.kFactor->toolTip(), QString("used when Name the k-factor is on"));
+    QVERIFY(!SheetMetalSpecFrom(parts).contains("kFactor"));
+    Hand<QCheckBox>(parts.dialog, "sheet-metal.name-the-k-factor")->click();
+    QVERIFY(parts.kFactor->isEnabled());
+    QCOMPARE(parts.kFactor->toolTip(), QString());
+    QCOMPARE(SheetMetalSpecFrom(parts).value("kFactor").toDouble(), 0.44);
+    parts.kFactor->setValue(0.375);
+    QCOMPARE(SheetMetalSpecFrom(parts).value("kFactor").toDouble(), 0.375);
+    parts.nameTheKFactor->click();
+    QVERIFY(!parts.kFactor->isEnabled());
+    QCOMPARE(parts.kFactor->toolTip(), QString("used when Name the k-factor is on"));
+    QVERIFY(!SheetMetalSpecFrom(parts).contains("kFactor"));
+    for (QDoubleSpinBox* spin : parts.dialog->findChildren<QDoubleSpinBox*>()) QCOMPARE(spin->suffix(), QString());
+  }
+
+  // The comma lists keep the order typed, skip empty pieces and read a word as 0,
+  // whatever the person's locale; every bend takes the one direction.
+  void SheetMetalLists_data() {
+    QTest::addColumn<QString>("legs");
+    QTest::addColumn<QString>("angles");
+    QTest::addColumn<int>("direction");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("read");  // legsMm, then the bends and the name
+    QTest::newRow("an empty piece skipped") << "30,,40" << "90" << 0 << "strip" << R"([30,40] [[90,"up"]] strip)";
+    QTest::newRow("a word reads as 0") << "30, x" << " 45 , -90 ,, " << 0 << "strip"
+                                       << R"([30,0] [[45,"up"],[-90,"up"]] strip)";
+    QTest::newRow("empty lists") << "" << " , " << 0 << "strip" << "[] [] strip";
+    QTest::newRow("down on every bend") << "10, 20.5, 10, 5" << "90, 45, 135" << 1 << "  tray "
+                                        << R"([10,20.5,10,5] [[90,"down"],[45,"down"],[135,"down"]] tray)";
+    QTest::newRow("a blank name is written") << "30" << "" << 0 << "   " << "[30] [] ";
+  }
+  void SheetMetalLists() {
+    QFETCH(QString, legs);
+    QFETCH(QString, angles);
+    QFETCH(int, direction);
+    QFETCH(QString, name);
+    QFETCH(QString, read);
+    const QLocale was;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const SheetMetalDialogParts parts = BuildSheetMetalDialog(nullptr);
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    parts.legs->setText(legs);
+    parts.bendAngles->setText(angles);
+    Hand<QComboBox>(parts.dialog, "sheet-metal.bend-direction")->setCurrentIndex(direction);
+    parts.name->setText(name);
+    const QJsonObject spec = SheetMetalSpecFrom(parts);
+    QLocale::setDefault(was);
+    QStringList bends;
+    for (const QJsonValue& bend : spec.value("bends").toArray())
+      bends << QString("[%1,\"%2\"]")
+                   .arg(bend.toObject().value("angleDeg").toDouble())
+                   .arg(bend.toObject().value("direction").toString());
+    const QString said =
+        QString::fromUtf8(QJsonDocument(spec.value("legsMm").toArray()).toJson(QJsonDocument::Compact)) + " [" +
+        bends.join(',') + "] " + spec.value("name").toString();
+    QCOMPARE(said, read);
+    QVERIFY(spec.value("name").isString());
+  }
+
+  // The default planes at the two ends of the bounds along X, in six digits.
+  void SensitivityPlanesFollowTheBounds_data() {
+    QTest::addColumn<bool>("known");
+    QTest::addColumn<QList<double>>("box");  // low x, y, z, high x, y, z
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("a box about the origin") << true << QList<double>{-10, -5, 0, 90, 5, 20} << "-10,-5,0" << "90,-5,0"
+                                            << "Default planes: X = -10 mm and X = 90 mm. Mass needs a density.";
+    QTest::newRow("six digits") << true << QList<double>{12.3456789, 0.5, -1e-7, 100, 2, 3}
+                                << "12.3457,0.5,-1e-07" << "100,0.5,-1e-07"
+                                << "Default planes: X = 12.3457 mm and X = 100 mm. Mass needs a density.";
+    QTest::newRow("unknown") << false << QList<double>{1, 2, 3, 4, 5, 6} << "0,0,0" << "0,0,0"
+                             << "Default planes at the origin. Mass needs a density.";
+  }
+  void SensitivityPlanesFollowTheBounds() {
+    QFETCH(bool, known);
+    QFETCH(QList<double>, box);
+    QFETCH(QString, held);
+    QFETCH(QString, load);
+    QFETCH(QString, note);
+    SpecPartBounds bounds = SpecPartsBounds({box[0], box[1], box[2]}, {box[3], box[4], box[5]});
+    bounds.known = known;
+    const SensitivityDialogParts parts = BuildSensitivityDialog(nullptr, "/p/bracket.json", bounds);
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    QCOMPARE(Hand<QLineEdit>(parts.dialog, "sensitivity.held-plane")->text(), held);
+    QCOMPARE(Hand<QLineEdit>(parts.dialog, "sensitivity.load-plane")->text(), load);
+    QCOMPARE(SpecPartsLowerNote(parts.dialog), note);
+    QCOMPARE(parts.heldPlaneNormal->text(), QString("1,0,0"));
+    QCOMPARE(parts.loadPlaneNormal->text(), QString("1,0,0"));
+  }
+
+  // The force read as three numbers; density 0 leaves the density out; the element
+  // order is a whole number, not a text; "of" is the part's file name alone.
+  void SensitivitySpecFromTheControls_data() {
+    QTest::addColumn<QString>("force");
+    QTest::addColumn<double>("density");
+    QTest::addColumn<QString>("order");
+    QTest::addColumn<QString>("members");  // forceN and material as compact JSON
+    QTest::newRow("one number") << "5" << 7850.0 << "1"
+                                << R"([5,0,0] {"densityKgM3":7850,"poissonsRatio":0.3,"youngsModulusMPa":210000})";
+    QTest::newRow("a fourth ignored, no density") << "1,2,3,4" << 0.0 << "2"
+                                                  << R"([1,2,3] {"poissonsRatio":0.3,"youngsModulusMPa":210000})";
+    QTest::newRow("an empty piece") << "1,,3" << 2700.5 << "1"
+                                    << R"([1,0,3] {"densityKgM3":2700.5,"poissonsRatio":0.3,"youngsModulusMPa":210000})";
+    QTest::newRow("a word") << "1,down,-3.5" << 7850.0 << "2"
+                            << R"([1,0,-3.5] {"densityKgM3":7850,"poissonsRatio":0.3,"youngsModulusMPa":210000})";
+  }
+  void SensitivitySpecFromTheControls() {
+    QFETCH(QString, force);
+    QFETCH(double, density);
+    QFETCH(QString, order);
+    QFETCH(QString, members);
+    const SensitivityDialogParts parts = BuildSensitivityDialog(nullptr, "/p/parts/bracket.json", SpecPartBounds());
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    parts.force->setText(force);
+    parts.density->setValue(density);
+    parts.elementOrder->setCurrentText(order);
+    const QJsonObject spec = SensitivitySpecFrom(parts, "/p/parts/bracket.json");
+    const QJsonArray forceN = spec.value("load").toObject().value("forceN").toArray();
+    QCOMPARE(QString::fromUtf8(QJsonDocument(forceN).toJson(QJsonDocument::Compact)) + " " +
+                 Compact(spec.value("material").toObject()),
+             members);
+    QVERIFY(spec.value("elementOrder").isDouble());
+    QCOMPARE(spec.value("elementOrder").toInt(), order.toInt());
+    QCOMPARE(spec.value("of").toString(), QString("bracket.json"));
+    QCOMPARE(spec.size(), 10);
+    for (QDoubleSpinBox* spin : parts.dialog->findChildren<QDoubleSpinBox*>()) QCOMPARE(spin->suffix(), QString());
+  }
+
+  // Run modally: accepted, the spec is replaced; cancelled, the caller's is left.
+  void AskedWhileModal_data() {
+    QTest::addColumn<bool>("sheetMetal");
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("sheet metal folded") << true << true;
+    QTest::newRow("sheet metal cancelled") << true << false;
+    QTest::newRow("sensitivity solved") << false << true;
+    QTest::newRow("sensitivity cancelled") << false << false;
+  }
+  void AskedWhileModal() {
+    QFETCH(bool, sheetMetal);
+    QFETCH(bool, accept);
+    const QString prefix = sheetMetal ? "sheet-metal" : "sensitivity";
+    QString okText;
+    QPointer<QDialog> seen;
+    WhenModal([&okText, &seen, prefix, accept](QDialog* dialog) {
+      seen = dialog;
+      okText = Hand<QPushButton>(dialog, prefix + ".ok")->text();
+      Hand<QLineEdit>(dialog, prefix + ".name")->setText(" typed ");
+      Hand<QPushButton>(dialog, prefix + (accept ? ".ok" : ".cancel"))->click();
+    });
+    QWidget parent;
+    QJsonObject spec{{"kept", true}};
+    const bool accepted = sheetMetal ? AskForSheetMetal(&parent, spec)
+                                     : AskForSensitivity(&parent, "/p/bracket.json", SpecPartBounds(), spec);
+    QCOMPARE(accepted, accept);
+    QCOMPARE(okText, QString(sheetMetal ? "Fold" : "Solve"));
+    QVERIFY(seen.isNull());
+    if (!accept) {
+      QCOMPARE(spec, (QJsonObject{{"kept", true}}));
+      return;
+    }
+    QJsonObject expected = Json(sheetMetal ? kSpecPartsSheetMetal : kSpecPartsSensitivity);
+    expected["name"] = "typed";
+    QCOMPARE(Compact(spec), Compact(expected));
+  }
+};
+
+KESK_TEST(SpecPartsTest)
+#include "SpecPartsTest.moc"

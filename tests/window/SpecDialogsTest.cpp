@@ -1,0 +1,156 @@
+#include "RunAnswersTestKit.h"
+
+#include "forms/SpecActions.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+template <class T>
+T* SpecDialogsHand(QObject* root, const QString& id) {
+  for (T* object : root->findChildren<T*>())
+    if (object->property("handId").toString() == id) return object;
+  return nullptr;
+}
+
+// Acts on the next modal dialog once it runs.
+void SpecDialogsWhenModal(std::function<void(QDialog*)> act) {
+  QTimer::singleShot(0, qApp, [act] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+      act(dialog);
+    else
+      SpecDialogsWhenModal(act);
+  });
+}
+
+QJsonObject SpecDialogsFile(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+}  // namespace
+
+class SpecDialogsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  void cleanup() {
+    qunsetenv("KESK_STANDIN_RUN_LOG");
+    Engine::SetProjectRoot(QString());
+  }
+
+  // Part > New Sheet Metal Part...: folded where new things go once the dialog has
+  // closed (a project opened meanwhile is where it goes), and its record opened.
+  void SheetMetalFoldsWhereNewThingsGo_data() {
+    QTest::addColumn<bool>("accept");
+    QTest::newRow("folded") << true;
+    QTest::newRow("cancelled") << false;
+  }
+  void SheetMetalFoldsWhereNewThingsGo() {
+    QFETCH(bool, accept);
+    QTemporaryDir root;
+    MainWindow w;
+    w.nobodyHere = true;
+    QAction* entry = SpecDialogsHand<QAction>(&w, "file.new-sheet-metal-part");
+    QVERIFY(entry && entry->isEnabled());
+    SpecDialogsWhenModal([&w, &root, accept](QDialog* dialog) {
+      w.projectRoot = root.path();
+      SpecDialogsHand<QLineEdit>(dialog, "sheet-metal.name")->setText("tray");
+      SpecDialogsHand<QLineEdit>(dialog, "sheet-metal.legs")->setText("20, 50, 20");
+      SpecDialogsHand<QPushButton>(dialog, accept ? "sheet-metal.ok" : "sheet-metal.cancel")->click();
+    });
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    entry->trigger();
+    if (!accept) {
+      QCoreApplication::processEvents();
+      QVERIFY(RunsOf("cad").isEmpty());
+      QCOMPARE(QDir(root.path()).entryList(QDir::Files), QStringList());
+      return;
+    }
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sheetmetal", "tray.sheetmetal.json", "--json"}}));
+    const QJsonObject spec = SpecDialogsFile(root.filePath("tray.sheetmetal.json"));
+    QCOMPARE(spec.value("legsMm").toArray(), (QJsonArray{20, 50, 20}));
+    QCOMPARE(spec.value("bends").toArray().size(), 2);
+    QVERIFY(QFileInfo::exists(root.filePath("tray.cadsheetmetal.json")));
+    QVERIFY(w.SheetMetalPageShowing());
+  }
+
+  // Analysis > Sensitivity... hands the dialog the viewport's box, whose ends along X
+  // become the default planes, and opens the study's record.
+  void SensitivityTakesTheViewportsBounds() {
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("bracket.step"), "ISO-10303-21;\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    ViewportPart part;
+    part.name = "bracket";
+    part.hasBox = true;
+    part.boxMin = {-10, -5, 0};
+    part.boxMax = {90, 5, 20};
+    std::vector<ViewportPart> parts;
+    parts.push_back(part);
+    w.viewport->TakeParts(std::move(parts));
+    QVERIFY(w.sensitivityAction && w.sensitivityAction->isEnabled());
+    QStringList planes;
+    SpecDialogsWhenModal([&planes](QDialog* dialog) {
+      planes << SpecDialogsHand<QLineEdit>(dialog, "sensitivity.held-plane")->text()
+             << SpecDialogsHand<QLineEdit>(dialog, "sensitivity.load-plane")->text();
+      SpecDialogsHand<QPushButton>(dialog, "sensitivity.ok")->click();
+    });
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.sensitivityAction->trigger();
+    QCOMPARE(planes, (QStringList{"-10,-5,0", "90,-5,0"}));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sensitivity", "bracketsens.sensitivity.json", "--json"}}));
+    const QJsonObject spec = SpecDialogsFile(root.filePath("bracketsens.sensitivity.json"));
+    QCOMPARE(spec.value("of").toString(), QString("bracket.step"));
+    QCOMPARE(spec.value("restraint").toObject().value("atMm").toArray(), (QJsonArray{-10, -5, 0}));
+    QCOMPARE(spec.value("load").toObject().value("atMm").toArray(), (QJsonArray{90, -5, 0}));
+    QVERIFY(w.SensitivityPageShowing());
+  }
+
+  // With nothing open the dialog is not shown and nothing is said; the bounds of an
+  // empty viewport are unknown.
+  void SensitivityWithNothingOpen() {
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("bracket.step"), "ISO-10303-21;\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    int asked = 0;
+    bool known = true;
+    w.askForSensitivity = [&asked, &known](QWidget*, const QString&, const SpecPartBounds& bounds, QJsonObject&) {
+      ++asked;
+      known = bounds.known;
+      return false;
+    };
+    w.lastMessage.clear();
+    w.SensitivityOfPartDialog();
+    QCOMPARE(asked, 0);
+    QCOMPARE(w.lastMessage, QString());
+    w.NoteWhatIsOpen(root.filePath("bracket.step"), QString());
+    w.SensitivityOfPartDialog();
+    QCOMPARE(asked, 1);
+    QVERIFY(!known);
+    QCoreApplication::processEvents();
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+};
+
+KESK_TEST(SpecDialogsTest)
+#include "SpecDialogsTest.moc"
