@@ -7,6 +7,7 @@
 #include "engine/Engine.h"
 #include "help/Notices.h"
 #include "help/UninstallDialog.h"
+#include "help/VersionsWindow.h"
 #include "viewport/Navigation.h"
 
 #include <QDialog>
@@ -71,9 +72,7 @@ void MainWindow::BuildHelpMenu() {
           [this] { ShowSeamsWindow(this, false); }, {});
   MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
           [this] { ShowNoticesWindow(this); }, {});
-  QAction* versions = menu->addAction(QStringLiteral("Versions..."));
-  HandId(versions, QStringLiteral("help.versions"));
-  connect(versions, &QAction::triggered, this, [this] { RefuseNotBuilt(QStringLiteral("Versions...")); });
+  MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(this); }, {});
   MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
   menu->addSeparator();
   QAction* uninstall = menu->addAction(QStringLiteral("Uninstall Kesk..."));

@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
@@ -18,7 +19,7 @@ using MenusTestKit::EntryById;
 
 namespace {
 
-// The Engines windows open over the window, newest last.
+// The windows of one kind open over the window, oldest first.
 QList<QWidget*> EnginesWindowsOf(MainWindow& w, const QString& name) {
   QList<QWidget*> found;
   for (QWidget* child : w.findChildren<QWidget*>(name, Qt::FindDirectChildrenOnly)) found << child;
@@ -32,7 +33,7 @@ QTreeWidgetItem* EnginesDriverRow(QWidget* window) {
 
 }  // namespace
 
-class MainWindowEnginesTest : public QObject {
+class MainWindowHelpWindowsTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -96,6 +97,8 @@ class MainWindowEnginesTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::newRow("Engines...") << "help.what-this-window-is-talking-to" << "SeamsWindow";
     QTest::newRow("Third-Party Notices...") << "help.third-party-notices" << "NoticesWindow";
+    QTest::newRow("Versions...") << "help.versions" << "VersionsWindow";
+    QTest::newRow("Release Notes") << "help.release-notes" << "VersionsWindow";
   }
 
   void EachPressOpensANewWindow() {
@@ -118,9 +121,15 @@ class MainWindowEnginesTest : public QObject {
         QTRY_VERIFY(body->toPlainText().contains(QStringLiteral("carries no other maker's software")));
       }
     }
+    if (name == QLatin1String("VersionsWindow")) {
+      for (QWidget* window : windows) {
+        auto* status = window->findChild<QLabel*>();
+        QTRY_COMPARE(status->text(), QStringLiteral("No signed release list yet"));
+      }
+    }
   }
 };
 
-KESK_GL_TEST(MainWindowEnginesTest)
+KESK_GL_TEST(MainWindowHelpWindowsTest)
 
-#include "MainWindowEnginesTest.moc"
+#include "MainWindowHelpWindowsTest.moc"
