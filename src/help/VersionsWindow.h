@@ -16,6 +16,8 @@ class QPushButton;
 class QTableWidget;
 
 class VersionsWindow : public QWidget {
+  Q_OBJECT
+
  public:
   explicit VersionsWindow(QWidget* parent);
 
