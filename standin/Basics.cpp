@@ -23,6 +23,16 @@ int Version(const QStringList& args) {
   return 0;
 }
 
+// The notices of other makers' software, as readable text: the stand-in carries none.
+int Notices(const QStringList&) {
+  Verbs::Print(QString("Third-party notices of the %1 %2").arg(kName, kVersion));
+  Verbs::Print(QString());
+  Verbs::Print("The stand-in carries no other maker's software: it is built from the workbench's own sources");
+  Verbs::Print("and links only Qt Core, which the workbench loads as well and whose notices come with Qt.");
+  Verbs::Print("Licence: the stand-in is under the workbench's own licence, the one it is shipped with.");
+  return 0;
+}
+
 // mesh family: the stand-in plays Blender for the mesh verb (it writes the mesh
 // unchanged), so the doctor lists it as the Blender row; KESK_STANDIN_BLENDER "missing"
 // gives the row no path and adds the check that says Blender is not found.
@@ -172,6 +182,7 @@ int ConfigSet(const QStringList& args) {
 }
 
 const Verbs::Registration version({"version"}, Version);
+const Verbs::Registration notices({"notices"}, Notices);
 const Verbs::Registration doctor({"doctor"}, Doctor);
 const Verbs::Registration configSet({"config", "set"}, ConfigSet);
 

@@ -13,12 +13,14 @@
 //       N copies of the part along the step, or turned about the axis (a full circle
 //       unless a step or a spread is given): NAME.cadpattern.json and NAME.step; the
 //       arguments after the part are the record's "askedFor".
-//   simulate SPEC [--host local] [--json]
-//       one run of a rig spec, writing nothing: {"run"} on standard output.
+//   simulate SPEC [--poses] [--host local] [--json]
+//       one run of a rig spec: {"run"} on standard output; with --poses the physics
+//       record and pose track of the run are written beside the spec.
 //   cad assemble SPEC [--rig] [--json]
 //       solves an assembly spec ({"parts": [{"name", "path", "atMm"}], "joints": [...]}),
 //       one progress line per part on standard error, then the assembly record
-//       (NAME.cadasm.json, NAME the spec's base name) on one line of standard output.
+//       (NAME.cadasm.json, NAME the spec's base name less a trailing "-asm") on one line
+//       of standard output.
 //
 // Test behaviour, unset by default:
 //   KESK_STANDIN_SIMULATE_SKIP   "1": the run is skipped because a remote host failed,
@@ -289,6 +291,67 @@ int CadPattern(const QStringList& args) {
 
 // ---- simulate ----
 
+// With --poses the run is recorded beside the rig spec: NAME.physics.json, the physics
+// record of the run, and NAME.poses.json, a short pose track of the rig's parts standing
+// still; NAME is the rig's own name, else the spec's base name without ".rig".
+bool SimulatePoses(const QString& specPath, const QJsonObject& run) {
+  QFile file(specPath);
+  if (!file.open(QIODevice::ReadOnly)) {
+    Verbs::Say(QStringLiteral("%1 could not be read: %2").arg(specPath, file.errorString()));
+    return false;
+  }
+  const QByteArray specBytes = file.read(4 << 20);
+  const QJsonObject rig = QJsonDocument::fromJson(specBytes).object().value("rig").toObject();
+  QString name = rig.value("name").toString();
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_-]*$"));
+  if (!plain.match(name).hasMatch()) {
+    name = QFileInfo(specPath).completeBaseName();
+    if (name.endsWith(QLatin1String(".rig"))) name.chop(4);
+  }
+  if (!plain.match(name).hasMatch()) {
+    Verbs::Say(QStringLiteral("the rig has no name that can be a file name"));
+    return false;
+  }
+  const QJsonArray parts = rig.value("parts").toArray();
+  QJsonArray bodies;
+  QJsonArray track;
+  const int frames = 3;
+  for (int frame = 0; frame < frames; ++frame)
+    for (int i = 0; i < parts.size(); ++i)
+      for (const double value : {0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0}) track.append(value);
+  for (const QJsonValue& part : parts)
+    bodies.append(QJsonObject{{"name", part.toObject().value("name").toString()},
+                              {"source", part.toObject().value("path").toString()},
+                              {"colour", "#808080"}});
+  const QString posesName = name + QStringLiteral(".poses.json");
+  const QString recordName = name + QStringLiteral(".physics.json");
+  const QJsonObject poses{{"kind", "poses"},
+                          {"protocol", 1},
+                          {"unitsMm", true},
+                          {"stepSeconds", run.value("timestepMs").toDouble() / 1000},
+                          {"frames", frames},
+                          {"bodies", bodies},
+                          {"track", track},
+                          {"source", QJsonObject{{"record", recordName}, {"engine", "kesk stand-in"},
+                                                 {"frameEvery", 1}, {"steps", frames}}}};
+  QJsonObject worldRun = run;
+  worldRun.insert("modelDigest", ShaOf(specBytes).left(8));
+  const QJsonObject record{
+      {"kind", "physics"},
+      {"name", name},
+      {"specSha256", ShaOf(specBytes)},
+      {"engine", "kesk stand-in"},
+      {"rig", QJsonObject{{"base", rig.value("base").toString()},
+                          {"parts", int(parts.size())},
+                          {"joints", int(rig.value("joints").toArray().size())},
+                          {"spec", QFileInfo(specPath).fileName()}}},
+      {"world", QJsonObject{{"air", false}, {"run", worldRun}}},
+      {"askedFor", QJsonArray{QStringLiteral("a pose track of %1 frames").arg(frames)}},
+      {"mismatches", QJsonArray{"the stand-in moves nothing: every part stands where the rig put it"}},
+      {"poses", posesName}};
+  return SaveAs(posesName, QJsonDocument(poses).toJson()) && SaveAs(recordName, QJsonDocument(record).toJson());
+}
+
 int Simulate(const QStringList& args) {
   if (RunRefused()) return 1;
   const QStringList operands = Verbs::Operands(args, 1);
@@ -323,6 +386,7 @@ int Simulate(const QStringList& args) {
                         {"drives", QJsonArray()},
                         {"host", local ? "local" : "default"},
                         {"engine", "kesk stand-in"}};
+  if (operands.contains(QStringLiteral("--poses")) && !SimulatePoses(spec, run)) return 1;
   if (Verbs::WantsJson(args)) Verbs::PrintJson(QJsonObject{{"run", run}});
   return 0;
 }
@@ -347,6 +411,8 @@ int CadAssemble(const QStringList& args) {
   }
   QString name = QFileInfo(specPath).completeBaseName();
   while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
+  // An assembly spec named "<name>-asm" records the assembly as <name>.
+  if (name.endsWith(QLatin1String("-asm")) && name.size() > 4) name.chop(4);
   if (name.isEmpty()) name = QStringLiteral("assembly");
   QJsonArray parts;
   double volume = 0;

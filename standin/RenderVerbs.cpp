@@ -5,8 +5,9 @@
 //                    picture of its own (a shaded backdrop with the subject's place
 //                    marked; the stand-in has no Blender and models no scene), writes
 //                    <name>.render.png and <name>.render.json beside the spec and answers
-//                    with the record. Without --host local it would send the render to
-//                    render.host, which the stand-in cannot reach: it refuses.
+//                    with the record. Without --host it sends the render to the
+//                    render.host of config.yaml; anywhere but local the stand-in cannot
+//                    reach, and it refuses.
 //
 // One progress line goes to standard error; the answer is one JSON object.
 #include "Verbs.h"
@@ -89,6 +90,8 @@ int Render(const QStringList& args) {
     }
   }
   if (specName.isEmpty()) return RenderRefuse("render needs a render spec");
+  // Without --host the render goes where config.yaml's render.host says.
+  if (host.isEmpty()) host = Verbs::ConfigValue(QStringLiteral("render.host"));
   if (host != QLatin1String("local"))
     return RenderRefuse(
         "the stand-in engine reaches no render host: it renders on this machine only, with --host local");

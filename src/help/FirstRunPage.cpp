@@ -15,6 +15,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "assist/LocalModelSetup.h"
+#include "assist/LocalModelStep.h"
 #include "assist/ModelHand.h"
 #include "common/Explain.h"
 #include "common/FlowLayout.h"
@@ -40,6 +42,8 @@ FirstRunPage::FirstRunPage(QWidget* parent) : QWidget(parent) {
   body = page.body;
   rowsLayout = page.rows;
   info = page.info;
+  step = new LocalModelStep(LocalModelSetup::Instance(), LocalModelStep::Shape::Facts,
+                            QStringLiteral("first-run.local-model"), info, body);
   Redraw();
 }
 
@@ -47,6 +51,14 @@ FirstRunPage::~FirstRunPage() = default;
 
 void FirstRunPage::Redraw() {
   said.clear();
+  // Clearing the rows deletes the System box and every child of it: the card is taken
+  // out of the box first and kept, to be put into the new box.
+  if (step) {
+    QWidget* holder = step->parentWidget();
+    if (holder && holder->layout()) holder->layout()->removeWidget(step);
+    if (holder != body) step->setParent(body);
+    step->hide();
+  }
   SheetRows::ClearRows(rowsLayout, info);
   engineFound = !Engine::Locate().isEmpty();
   FirstRunPlaces places;
@@ -173,20 +185,8 @@ void FirstRunPage::DrawHome() {
 
 void FirstRunPage::DrawSamples() {
   SheetRows::Heading(rowsLayout, body, said, QStringLiteral("Samples"), true);
-  bool anyShipped = false;
-  for (const Sample& sample : Samples::Shown()) anyShipped = anyShipped || Samples::Shipped(sample);
-  if (!anyShipped) {
-    // A row of greyed cards would be a wall of dead buttons: one row says why there are
-    // no samples here and points at the ways to start that do work.
-    QLabel* cell = SheetRows::TwoCellRow(body, rowsLayout, said, QStringLiteral("Samples"),
-                                         QStringLiteral("Not installed"), SheetRows::kMuted, false);
-    SheetRows::MarkReasoned(
-        cell, info, QStringLiteral("FirstRunSamplesMissing"),
-        QStringLiteral("No sample ships beside this window, at %1. Start with New Part or Sketch a Part, or open a "
-                       "project or a part of your own.")
-            .arg(QDir::cleanPath(Samples::Root())));
-    return;
-  }
+  // Every card stands, a greyed one saying why, so that each keeps its hand id and the
+  // reason the model's hand reads.
   // The cards wrap onto more rows rather than run past the page's edge.
   auto* strip = new QWidget(body);
   auto* stripLayout = new FlowLayout(strip, 6);
@@ -264,6 +264,11 @@ void FirstRunPage::DrawSystem() {
     QLabel* cell = SheetRows::TwoCellRow(box, boxLayout, said, row.name, row.value, colour, false);
     SheetRows::MarkReasoned(cell, info, row.id, row.reason);
   }
+  if (step) {
+    SheetRows::Heading(boxLayout, box, said, QStringLiteral("Local Model"), true);
+    boxLayout->addWidget(step);
+    step->show();
+  }
 }
 
 void FirstRunPage::Ask() {
@@ -276,6 +281,8 @@ void FirstRunPage::Ask() {
         if (self) self->TakeDoctorReply(reply);
       },
       120000);
+  // The card's own setup reads the local model report and redraws the card itself.
+  if (step && step->setup) step->setup->Ask();
 }
 
 void FirstRunPage::TakeDoctorReply(const EngineReply& reply) {
@@ -300,7 +307,11 @@ void FirstRunPage::TakeDoctorReply(const EngineReply& reply) {
   Redraw();
 }
 
-QString FirstRunPage::WhatItSays() const { return said.join(QLatin1Char('\n')); }
+QString FirstRunPage::WhatItSays() const {
+  QStringList lines = said;
+  if (step) lines << step->said;
+  return lines.join(QLatin1Char('\n'));
+}
 
 bool FirstRunPage::FocusControl(const QString& name, QString& shown) {
   return SheetRows::Reach(this, info, "row", "first run page", name, shown);

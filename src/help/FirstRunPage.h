@@ -16,6 +16,7 @@
 #include "help/TenMinutes.h"
 #include "sheets/SheetRows.h"
 
+class LocalModelStep;
 class QLabel;
 class QScrollArea;
 class QToolButton;
@@ -33,7 +34,7 @@ class FirstRunPage : public QWidget {
   // The ten-minute tour's facts changed; nothing drawn depends on them, so the page
   // is drawn again as a whole.
   void NoteTenMinutes(const TenMinutesFacts& facts);
-  // Runs the doctor, the first time only.
+  // Runs the doctor and asks the local model setup, the first time only.
   void Ask();
   QString WhatItSays() const;
   bool FocusControl(const QString& name, QString& shown);
@@ -65,6 +66,9 @@ class FirstRunPage : public QWidget {
   QWidget* body = nullptr;
   QVBoxLayout* rowsLayout = nullptr;
   QLabel* info = nullptr;
+  // The local model card, made once and moved into each new System box; the page
+  // never makes it again.
+  QPointer<LocalModelStep> step;
   SheetRows::ReadState doctorState = SheetRows::ReadState::Asking;
   QString doctorReason;
   DoctorReport doctor;

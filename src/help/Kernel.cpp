@@ -7,6 +7,13 @@
 #include <QFileInfo>
 
 namespace Kernel {
+
+const QStringList kKnownPlaces{QStringLiteral("/Applications/FreeCAD.app/Contents/Resources/bin/freecadcmd"),
+                               QStringLiteral("/usr/lib/freecad/bin/FreeCADCmd"),
+                               QStringLiteral("/usr/local/bin/freecadcmd"),
+                               QStringLiteral("/opt/homebrew/bin/freecadcmd"),
+                               QStringLiteral("/usr/bin/freecadcmd")};
+
 namespace {
 
 Said& Remembered() {
@@ -14,7 +21,42 @@ Said& Remembered() {
   return said;
 }
 
+Drawing& RememberedDrawing() {
+  static Drawing drawing;
+  return drawing;
+}
+
+QStringList& PlacesInstead() {
+  static QStringList places;
+  return places;
+}
+
+QString& ProgramFolderInstead() {
+  static QString folder;
+  return folder;
+}
+
+bool KernelIsRegularFile(const QString& path) {
+  const QFileInfo info(path);
+  return info.exists() && info.isFile();
+}
+
 }  // namespace
+
+KernelNote Now() {
+  KernelNote note;
+  note.pointedAt = qEnvironmentVariable("KESK_FREECAD").trimmed();
+  note.pointed = !note.pointedAt.isEmpty();
+  note.pointedIsFile = note.pointed && KernelIsRegularFile(note.pointedAt);
+  note.places = PlacesInstead().isEmpty() ? kKnownPlaces : PlacesInstead();
+  for (const QString& place : note.places)
+    if (KernelIsRegularFile(place)) note.placesHere << place;
+  const Said& said = Remembered();
+  note.engineSaid = said.engineSaid;
+  note.fromRecord = said.fromRecord;
+  note.byVerb = said.byVerb;
+  return note;
+}
 
 void NoteAnswer(const QString& said, const QString& record, const QString& verb) {
   const QString trimmed = said.trimmed();
@@ -27,14 +69,60 @@ void NoteAnswer(const QString& said, const QString& record, const QString& verb)
 
 Said LastSaid() { return Remembered(); }
 
+void NoteDrawing(const QString& said, const QString& refusal) {
+  RememberedDrawing() = Drawing{said.trimmed(), refusal.trimmed()};
+}
+
+Drawing LastDrawing() { return RememberedDrawing(); }
+
+namespace Internal {
+void SetPlaces(const QStringList& places) { PlacesInstead() = places; }
+void SetProgramFolder(const QString& folder) { ProgramFolderInstead() = folder; }
+}  // namespace Internal
+
 }  // namespace Kernel
+
+QString KernelNote::Headline(const QString& name) const {
+  if (pointed)
+    return QStringLiteral("kernel  %1, from KESK_FREECAD%2")
+        .arg(name, pointedIsFile ? QString() : QStringLiteral(", and there is no file there"));
+  if (!placesHere.isEmpty()) return QStringLiteral("kernel  %1, found by the engine's own lookup").arg(name);
+  return QStringLiteral("kernel  none found");
+}
+
+QString KernelNote::Say() const {
+  QString said;
+  if (pointed && !pointedIsFile)
+    said = QStringLiteral(
+               "KESK_FREECAD is set to %1, and that is not a file on this machine. The engine refuses a kernel "
+               "path it cannot find and does not look elsewhere. CAD verbs will say so and build nothing.")
+               .arg(pointedAt);
+  else if (pointed)
+    said = QStringLiteral("KESK_FREECAD is set in this window's environment, so every verb uses %1.").arg(pointedAt);
+  else if (!placesHere.isEmpty())
+    said = QStringLiteral(
+               "Nothing points this window at a CAD kernel, so the engine looks one up itself: freecadcmd on "
+               "PATH first, then its own list, of which %1 is on this machine.")
+               .arg(placesHere.first());
+  else
+    said = QStringLiteral(
+        "No CAD kernel is set, and none was found where the engine looks. A CAD verb here will say FreeCAD is "
+        "not installed and build nothing.");
+  if (engineSaid.isEmpty())
+    return said + QStringLiteral(" No cad verb has run in this window yet, so no kernel has said what it is.");
+  if (fromRecord.isEmpty())
+    return said + QStringLiteral(" The last one that ran, %1, wrote no record and said: %2.").arg(byVerb, engineSaid);
+  return said + QStringLiteral(" The last one that ran, %1, signed its record %2 with: %3.")
+                    .arg(byVerb, QFileInfo(fromRecord).fileName(), engineSaid);
+}
 
 namespace {
 
 // The folder above the running program (itself and at most four above) that holds
-// "packages/cli"; empty when none does.
+// "packages/cli"; empty when none does. Both evidence functions mask the same one.
 QString EvidenceSourceTree() {
-  QDir at(QCoreApplication::applicationDirPath());
+  const QString& instead = Kernel::ProgramFolderInstead();
+  QDir at(instead.isEmpty() ? QCoreApplication::applicationDirPath() : instead);
   for (int looked = 0; looked < 5; ++looked) {
     if (QFileInfo::exists(at.filePath(QStringLiteral("packages/cli")))) return at.absolutePath();
     if (!at.cdUp()) break;
@@ -55,4 +143,13 @@ QString PathForEvidence(const QString& path) {
   if (!home.isEmpty() && path.startsWith(home + u'/'))
     return QStringLiteral("%1 (somewhere under this machine's home directory)").arg(QFileInfo(path).fileName());
   return path;
+}
+
+QString TextForEvidence(const QString& text) {
+  QString masked = text;
+  const QString tree = EvidenceSourceTree();
+  if (!tree.isEmpty()) masked.replace(tree, QStringLiteral("<source tree>"));
+  const QString home = QDir::homePath();
+  if (!home.isEmpty()) masked.replace(home, QStringLiteral("<home>"));
+  return masked;
 }

@@ -1,11 +1,34 @@
 #pragma once
 
-// What the engine last said about the CAD kernel that ran, remembered for the
-// Engines window. One set per process, kept until it ends; GUI thread only.
+// Which CAD kernel the engine will use, read from the same inputs the engine reads
+// (KESK_FREECAD and its list of known places) without running anything, and what the
+// engine and the viewport last said about the kernel that ran and the graphics driver.
+// The remembered texts are one set per process, kept until it ends; GUI thread only.
 
 #include <QString>
+#include <QStringList>
+
+// A snapshot made by Kernel::Now; later notes leave it as it is.
+struct KernelNote {
+  bool pointed = false;        // KESK_FREECAD holds something other than blanks
+  QString pointedAt;           // KESK_FREECAD trimmed
+  bool pointedIsFile = false;  // pointedAt is a regular file
+  QStringList places;          // every known place, in order
+  QStringList placesHere;      // the known places that are regular files here, in order
+  QString engineSaid;
+  QString fromRecord;
+  QString byVerb;
+
+  // "kernel  ..." naming the kernel by name, which the caller chooses.
+  QString Headline(const QString& name) const;
+  // What decides the kernel, then what the last kernel that ran said of itself.
+  QString Say() const;
+};
 
 namespace Kernel {
+
+// Where the engine looks for the kernel program when nothing points it at one.
+extern const QStringList kKnownPlaces;
 
 struct Said {
   QString engineSaid;  // the engine's own words naming the kernel, trimmed
@@ -13,10 +36,32 @@ struct Said {
   QString byVerb;      // the verb or act that produced them
 };
 
+struct Drawing {
+  QString said;     // the graphics context the viewport was granted, trimmed
+  QString refusal;  // why that context cannot draw; empty when it can
+};
+
+// Made afresh at each call: reads KESK_FREECAD, probes it and the known places on
+// disk and copies the remembered kernel texts.
+KernelNote Now();
+
 // Remembers what the engine said; nothing changes when said is blank. An empty verb
 // is remembered as "a cad verb".
 void NoteAnswer(const QString& said, const QString& record, const QString& verb);
 Said LastSaid();
+
+// Remembers the viewport's verdict on its context, both texts trimmed, always.
+void NoteDrawing(const QString& said, const QString& refusal);
+Drawing LastDrawing();
+
+namespace Internal {
+// The places probed in place of the known ones; an empty list puts them back. No check
+// can make a file at the known places.
+void SetPlaces(const QStringList& places);
+// The folder the source tree is looked for from in place of the program's own; empty
+// puts the program's folder back.
+void SetProgramFolder(const QString& folder);
+}  // namespace Internal
 
 }  // namespace Kernel
 
@@ -24,3 +69,6 @@ Said LastSaid();
 // tree as "<source tree>/...", under the home folder as its file name alone, "none"
 // when empty, else unchanged.
 QString PathForEvidence(const QString& path);
+
+// The text with every occurrence of the source tree and then of the home folder masked.
+QString TextForEvidence(const QString& text);

@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "engine/EngineSession.h"
+#include "help/Kernel.h"
 #include "project/History.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
@@ -150,8 +151,11 @@ void MainWindow::RefreshWindowMenu() {
 void MainWindow::ViewportVerdictArrived(bool canDraw) {
   SayReady(readySentence);
   NoteWhatCanBeDrawn();
-  if (canDraw || !viewport) return;
+  if (!viewport) return;
   const GlVerdict& verdict = viewport->verdict;
+  // The Engines window reads the context granted and, when it cannot draw, why.
+  Kernel::NoteDrawing(viewport->drawingSaid, canDraw ? QString() : verdict.Say());
+  if (canDraw) return;
   if (infoLine) infoLine->setProperty("idle", verdict.headline);
   ShowOnInfoLine(verdict.headline);
   Explain::For(viewport, infoLine, verdict.Say().simplified());

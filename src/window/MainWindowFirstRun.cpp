@@ -13,6 +13,7 @@ QWidget* MainWindow::BuildFirstRunPage(QWidget* parent) {
     if (!NewSketch(QStringLiteral("XY"), why)) SayRefused(QStringLiteral("Starting a sketch"), why);
   });
   connect(page, &FirstRunPage::DescribeWanted, this, &MainWindow::DescribeAPart);
+  connect(page, &FirstRunPage::FirstPartWanted, this, &MainWindow::FirstPartGuided);
   connect(page, &FirstRunPage::OpenProjectWanted, this, &MainWindow::OpenProjectDialog);
   connect(page, &FirstRunPage::OpenPartWanted, this, &MainWindow::OpenPartDialog);
   connect(page, &FirstRunPage::SampleWanted, this, &MainWindow::TakeSampleDialog);

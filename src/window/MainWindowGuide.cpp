@@ -6,6 +6,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "help/Manual.h"
+#include "help/VersionsWindow.h"
 #include "project/NextStep.h"
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -228,10 +229,9 @@ void MainWindow::BuildGuideHelpEntries() {
   };
   add(QStringLiteral("Getting Started"), QStringLiteral("help.getting-started"),
       QStringLiteral("A new part with the Model, Study and Report steps marked"), [this] { FirstPartGuided(); });
-  // The versions window is not in this build: its entry says so when pressed.
+  // Every version and what changed in it are the Versions window's rows.
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
-      QStringLiteral("Every published version and what changed in it"),
-      [this] { RefuseNotBuilt(QStringLiteral("Release Notes")); });
+      QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(this); });
   add(QStringLiteral("Report a Problem..."), QStringLiteral("help.report-a-problem"), QString(),
       [this] { ShowReportProblem(); });
   add(QStringLiteral("Save System Info..."), QStringLiteral("help.save-system-info"),

@@ -5,7 +5,9 @@
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
+#include "help/Notices.h"
 #include "help/UninstallDialog.h"
+#include "help/VersionsWindow.h"
 #include "viewport/Navigation.h"
 
 #include <QDialog>
@@ -65,16 +67,12 @@ void MainWindow::BuildHelpMenu() {
     SayRefused(QStringLiteral("Navigation: %1").arg(preset.label), MouseControlsText(preset));
   });
   menu->addSeparator();
-  static const QList<QPair<QString, QString>> kWindows{
-      {QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to")},
-      {QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices")},
-      {QStringLiteral("Versions..."), QStringLiteral("help.versions")}};
-  for (const auto& [label, id] : kWindows) {
-    QAction* action = menu->addAction(label);
-    HandId(action, id);
-    const QString what = label;
-    connect(action, &QAction::triggered, this, [this, what] { RefuseNotBuilt(what); });
-  }
+  // Each press makes a new window; the ones already open stay as they were.
+  MenuAct(menu, QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to"),
+          [this] { ShowSeamsWindow(this, false); }, {});
+  MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
+          [this] { ShowNoticesWindow(this); }, {});
+  MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(this); }, {});
   MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
   menu->addSeparator();
   QAction* uninstall = menu->addAction(QStringLiteral("Uninstall Kesk..."));

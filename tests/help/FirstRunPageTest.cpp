@@ -3,11 +3,21 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "assist/LocalModelStep.h"
 #include "help/FirstRunPage.h"
+#include "help/Samples.h"
+#include "assist/ModelHand.h"
 #include "viewport/Navigation.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonArray>
+#include <QPointer>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -35,6 +45,25 @@ T* FirstRunPageHand(const QWidget& page, const QString& hand) {
   return nullptr;
 }
 
+// The verbs the stand-in logged in the data folder, as their first words.
+QStringList FirstRunPageRuns() {
+  QStringList runs;
+  QFile log(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("first-run-runs.log")));
+  if (!log.open(QIODevice::ReadOnly)) return runs;
+  for (const QByteArray& line : log.readAll().split('\n')) {
+    if (line.isEmpty()) continue;
+    QStringList words;
+    for (const QJsonValue& arg : QJsonDocument::fromJson(line).object().value("args").toArray())
+      if (arg.toString() != QLatin1String("--json")) words << arg.toString();
+    runs << words.join(u' ');
+  }
+  return runs;
+}
+
+LocalModelStep* FirstRunPageCard(const QWidget& page) {
+  return page.findChild<LocalModelStep*>(QStringLiteral("LocalModel_first-run.local-model"));
+}
+
 }  // namespace
 
 class FirstRunPageTest : public QObject {
@@ -58,8 +87,8 @@ class FirstRunPageTest : public QObject {
                           "Describe a Part  Describe a Part  enabled", "open a project  Open Project...  enabled"}));
     QCOMPARE(lines[9], QStringLiteral("open a part  Open Part...  enabled"));
     QCOMPARE(lines[10], QStringLiteral("Samples"));
-    // No sample ships beside the test program: the page says so instead of a row of dead cards.
-    QCOMPARE(lines[11], QStringLiteral("Samples  Not installed"));
+    // No listed sample ships beside the test program: each card stands greyed.
+    QCOMPARE(lines[11], QStringLiteral("V6 Engine  Open  greyed"));
     QVERIFY(!page.Settled());
     QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
     QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));
@@ -175,6 +204,116 @@ class FirstRunPageTest : public QObject {
     QCOMPARE(shown, QStringLiteral("FirstRunEngine_gmsh is not on screen, so the info line was not filled by it"));
     QVERIFY(!page.FocusControl(QStringLiteral("Nothing"), shown));
     QCOMPARE(shown, QStringLiteral("there is no row called Nothing on the first run page"));
+  }
+
+  // The local model card is made once and moved into each new System box, below the
+  // engine rows and its heading; asking twice asks the doctor and the card's setup once.
+  void theLocalModelCardLivesThroughTheRedraws() {
+    KeskTest::Env log("KESK_STANDIN_RUN_LOG", "first-run-runs.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("first-run-runs.log")));
+    FirstRunPage page(nullptr);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QPointer<LocalModelStep> card = FirstRunPageCard(page);
+    QVERIFY(card);
+    QCOMPARE(card->shape, LocalModelStep::Shape::Facts);
+    QCOMPARE(KeskTest::HandIdOf(card), QStringLiteral("first-run.local-model"));
+    // Folded, the card is hidden with its box.
+    QVERIFY(!card->isVisibleTo(&page));
+    FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
+    QVERIFY(card->isVisibleTo(&page));
+    page.Ask();
+    page.Ask();
+    QTRY_VERIFY(page.Settled());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QVERIFY(card);
+    QCOMPARE(FirstRunPageCard(page), card.data());
+    QVERIFY(card->isVisibleTo(&page));
+    QCOMPARE(page.findChildren<LocalModelStep*>().size(), 1);
+    // The card sits in the new box beside the engine rows, after the heading.
+    QWidget* box = card->parentWidget();
+    QVERIFY(box && box->isAncestorOf(page.findChild<QWidget*>("FirstRunEngine_gmsh")));
+    auto* boxLayout = box->layout();
+    const int at = boxLayout->indexOf(card);
+    QVERIFY(at > 0);
+    auto* heading = qobject_cast<QLabel*>(boxLayout->itemAt(at - 1)->widget());
+    QVERIFY(heading);
+    QCOMPARE(heading->text(), QStringLiteral("Local Model"));
+    QCOMPARE(FirstRunPageRuns(), (QStringList{"doctor", "models local"}));
+    // The page's lines end with the heading and the card's own lines.
+    const QStringList lines = page.WhatItSays().split('\n');
+    const int headingAt = lines.indexOf(QStringLiteral("Local Model"));
+    QVERIFY(headingAt > 0);
+    QVERIFY2(lines[headingAt - 1].startsWith(QLatin1String("physics Python  ")), qPrintable(lines[headingAt - 1]));
+    QCOMPARE(lines.mid(headingAt + 1), card->said);
+    QVERIFY(!card->said.isEmpty());
+    for (const QString& line : card->said) QVERIFY2(line.startsWith(QLatin1String("local\t")), qPrintable(line));
+    // A later redraw keeps the fold and the card.
+    page.NoteTenMinutes(TenMinutesFacts());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(FirstRunPageCard(page), card.data());
+    QVERIFY(card->isVisibleTo(&page));
+  }
+
+  void withoutACommandLineTheCardSaysSoAndNothingRuns() {
+    KeskTest::Env log("KESK_STANDIN_RUN_LOG", "first-run-runs.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("first-run-runs.log")));
+    QTemporaryDir empty;
+    Engine::Internal::SetProgramFolder(empty.path());
+    FirstRunPage page(nullptr);
+    page.Ask();
+    QCOMPARE(Engine::VerbsRunning(), 0);
+    QTRY_VERIFY(page.Settled());
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    QVERIFY(FirstRunPageRuns().isEmpty());
+    QVERIFY2(FirstRunPageCard(page)->said.contains(QStringLiteral("local\tsays\tThe Kesk engine is missing, so this "
+                                                                   "operation cannot run.")),
+             qPrintable(FirstRunPageCard(page)->said.join('\n')));
+    QVERIFY(page.WhatItSays().endsWith(FirstRunPageCard(page)->said.join('\n')));
+    QVERIFY(FirstRunPageHand<QPushButton>(page, "first-run.open-a-project")->isEnabled());
+  }
+
+  // Every listed sample has its card, greyed with its sentence when it is not shipped.
+  void theSampleCardsStandWhateverIsShipped_data() {
+    QTest::addColumn<QString>("shipped");
+    QTest::newRow("nothing shipped") << "";
+    QTest::newRow("the connecting rod shipped") << "con-rod";
+  }
+
+  void theSampleCardsStandWhateverIsShipped() {
+    QFETCH(QString, shipped);
+    QTemporaryDir app;
+    const QString program = app.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(program));
+    if (!shipped.isEmpty()) {
+      const Sample* sample = Samples::Find(shipped);
+      const QString folder = app.filePath(QStringLiteral("Content/Samples/") + shipped);
+      QVERIFY(QDir().mkpath(folder));
+      for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
+        QFile file(QDir(folder).filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+      }
+    }
+    Samples::Internal::SetProgramFolder(program);
+    FirstRunPage page(nullptr);
+    Samples::Internal::SetProgramFolder(QString());
+    QVERIFY(!page.findChild<QWidget*>(QStringLiteral("FirstRunSamplesMissing")));
+    const QList<Sample> shown = Samples::Shown();
+    QCOMPARE(shown.size(), 4);
+    for (const Sample& sample : shown) {
+      auto* button = FirstRunPageHand<QToolButton>(page, QStringLiteral("first-run.") + ModelHand::Slug(sample.title));
+      QVERIFY2(button, qPrintable(sample.id));
+      QVERIFY(page.findChild<QWidget*>(QStringLiteral("Sample_") + sample.id));
+      const bool here = sample.id == shipped;
+      QCOMPARE(button->isEnabled(), here);
+      QCOMPARE(page.WhatItSays().split('\n').contains(sample.title + (here ? "  Open  enabled" : "  Open  greyed")), true);
+      if (!here) {
+        QCOMPARE(button->property("handWhy").toString(),
+                 QStringLiteral("%1 sample not found. Reinstall Kesk.").arg(sample.title));
+        QCOMPARE(button->toolTip(), button->property("handWhy").toString());
+      }
+    }
   }
 
   void theSetUpChoicesFollowAndChangeThePreferences() {

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "help/Samples.h"
 #include "help/TenMinutes.h"
 
 #include <QDateTime>
@@ -89,9 +90,14 @@ class TenMinutesTest : public QObject {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("layout.ini"), QSettings::IniFormat);
     const QString parent = dir.filePath("Kesk Samples");
+    // A program folder of its own: the checkout's fixture bracket is not beside it.
+    Samples::Internal::SetProgramFolder(dir.filePath("bin"));
     TenMinutesFacts facts = TenMinutes::NowIn(settings, parent + "/");
+    Samples::Internal::SetProgramFolder(QString());
     QCOMPARE(facts.copy, parent + "/bracket");
     QVERIFY(!facts.shipped && !facts.built && !facts.answered && !facts.answerRead && !facts.engineFound);
+    // From the build's program folder the checkout's fixture bracket is shipped.
+    QVERIFY(TenMinutes::NowIn(settings, parent).shipped);
 
     TourWrite(parent + "/bracket/bracket.cadbuild.json", "{}");
     const QString answer = parent + "/bracket/bracket-side-load.cadstress.json";

@@ -3,9 +3,11 @@
 #include "engine/EngineInternal.h"
 #include "help/FirstRunPage.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
 #include <QSettings>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 class MainWindowFirstRunTest : public QObject {
@@ -35,6 +37,25 @@ class MainWindowFirstRunTest : public QObject {
     QCOMPARE(stack->currentWidget(), page);
     QVERIFY(page->WhatItSays().startsWith(QStringLiteral("Set Up\nUnits  mm\n")));
     QTRY_VERIFY_WITH_TIMEOUT(page->Settled(), 30000);
+  }
+
+  // The page's own wish for a guided first part reaches the window's Getting Started.
+  void theFirstPartWishStartsTheGuide() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = dir.path();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(window.workspaces->started);
+    window.workspaces->SwitchTo(QStringLiteral("Strength"));
+    window.guideWanted = false;
+    emit window.firstRun->FirstPartWanted();
+    QVERIFY(window.guideWanted);
+    QVERIFY(!window.partInHand.name.isEmpty());
+    QCOMPARE(window.CurrentWorkspace(), QStringLiteral("Model"));
+    window.ShowViewportPage();
+    window.NoteGuide();
+    QVERIFY(!window.guideStrip->isHidden());
   }
 };
 

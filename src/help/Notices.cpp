@@ -1,0 +1,196 @@
+#include "help/Notices.h"
+
+#include "common/Explain.h"
+#include "common/HandId.h"
+#include "engine/Engine.h"
+#include "help/Kernel.h"
+
+#include <QColor>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kSeamMuted(0x8a, 0x8f, 0x98);
+const QColor kSeamAlarm(0xef, 0x35, 0x35);
+const QColor kSeamLight(0xc0, 0xc0, 0xc0);
+const QColor kHeadingGrey(0xc8, 0xc8, 0xc8);
+constexpr int kNoticesDefaultMs = 30000;
+
+int& NoticesWaitMs() {
+  static int ms = kNoticesDefaultMs;
+  return ms;
+}
+
+QWidget* NewHelpWindow(QWidget* parent, const QString& objectName, const QString& title, int width, int height) {
+  auto* window = new QWidget(parent, Qt::Window);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->setObjectName(objectName);
+  window->setWindowTitle(title);
+  window->resize(width, height);
+  auto* layout = new QVBoxLayout(window);
+  layout->setContentsMargins(12, 12, 12, 12);
+  layout->setSpacing(8);
+  return window;
+}
+
+// One seam: the value and decided-by cells carry their text again as a tooltip, so a
+// long one can be read in full; only the decided-by text is coloured by its kind.
+void Row(QTreeWidget* tree, const QString& seam, const QString& value, const QString& decidedBy,
+         const QColor& colour) {
+  auto* item = new QTreeWidgetItem(tree, QStringList{seam, value, decidedBy});
+  item->setToolTip(1, PlainTip(value));
+  item->setToolTip(2, PlainTip(decidedBy));
+  item->setForeground(2, colour);
+}
+
+}  // namespace
+
+namespace Notices::Internal {
+void SetWaitMs(int ms) { NoticesWaitMs() = ms > 0 ? ms : kNoticesDefaultMs; }
+}  // namespace Notices::Internal
+
+QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
+  QWidget* window = NewHelpWindow(parent, QStringLiteral("SeamsWindow"), QStringLiteral("Kesk  -  Engines"), 1040, 480);
+  auto* layout = static_cast<QVBoxLayout*>(window->layout());
+  const KernelNote note = Kernel::Now();
+  const auto shown = [forEvidence](const QString& path) { return forEvidence ? PathForEvidence(path) : path; };
+
+  QString kernelName;
+  if (note.pointed)
+    kernelName = note.pointedAt;
+  else if (!note.placesHere.isEmpty())
+    kernelName = note.placesHere.first();
+  if (!kernelName.isEmpty()) kernelName = shown(kernelName);
+  auto* heading = new QLabel(note.Headline(kernelName), window);
+  heading->setObjectName(QStringLiteral("SeamsHeading"));
+  heading->setTextFormat(Qt::PlainText);
+  heading->setWordWrap(true);
+  heading->setStyleSheet(QStringLiteral("color: %1;").arg(kHeadingGrey.name()));
+  layout->addWidget(heading);
+
+  auto* tree = new QTreeWidget(window);
+  tree->setObjectName(QStringLiteral("SeamsList"));
+  HandId(tree, QStringLiteral("seams.rows"));
+  tree->setColumnCount(3);
+  tree->setHeaderLabels({QStringLiteral("Seam"), QStringLiteral("Value"), QStringLiteral("Decided by")});
+  tree->setAlternatingRowColors(true);
+  tree->setRootIsDecorated(false);
+  layout->addWidget(tree, 1);
+
+  const QString cli = Engine::Locate();
+  if (!cli.isEmpty())
+    Row(tree, QStringLiteral("the Kesk command line"), shown(cli),
+        QStringLiteral("beside this binary first, then the source tree above it; Engine::Locate"), kSeamMuted);
+  else
+    Row(tree, QStringLiteral("the Kesk command line"), QStringLiteral("Not found"),
+        QStringLiteral("beside this binary, then a source tree above it; neither had one, so no verb runs"), kSeamAlarm);
+
+  const QString root = Engine::ProjectRoot();
+  if (!root.isEmpty())
+    Row(tree, QStringLiteral("the folder verbs run in"), shown(root), QStringLiteral("the open project's own directory"),
+        kSeamMuted);
+  else
+    Row(tree, QStringLiteral("the folder verbs run in"), QStringLiteral("None"),
+        QStringLiteral("no project open; a verb would run in this window's own start folder"), kSeamMuted);
+
+  const QString pointedSeam = QStringLiteral("the CAD kernel, pointed at");
+  if (note.pointed && note.pointedIsFile)
+    Row(tree, pointedSeam, shown(note.pointedAt),
+        QStringLiteral("KESK_FREECAD is set in this window's environment and this window passes it through"), kSeamMuted);
+  else if (note.pointed)
+    Row(tree, pointedSeam, shown(note.pointedAt),
+        QStringLiteral("KESK_FREECAD is set here and there is no file there; the engine refuses a kernel it cannot find"),
+        kSeamAlarm);
+  else
+    Row(tree, pointedSeam, QStringLiteral("nothing"),
+        QStringLiteral("KESK_FREECAD is not set here and this window does not set it; the engine uses its own lookup"),
+        kSeamMuted);
+
+  // The places are shown as they are even for evidence: they are the engine's fixed list.
+  for (const QString& place : note.places) {
+    if (note.placesHere.contains(place))
+      Row(tree, QStringLiteral("a place the engine looks"), place,
+          QStringLiteral("on this machine. cadkernel tries freecadcmd on PATH first, then this list in order"), kSeamLight);
+    else
+      Row(tree, QStringLiteral("a place the engine looks"), place, QStringLiteral("not on this machine"), kSeamMuted);
+  }
+
+  const QString ranSeam = QStringLiteral("the kernel that ran");
+  if (note.engineSaid.isEmpty())
+    Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
+        QStringLiteral("no cad verb has run here, so no kernel has signed anything"), kSeamMuted);
+  else if (!note.fromRecord.isEmpty())
+    Row(tree, ranSeam, note.engineSaid,
+        QStringLiteral("the engine's own words, out of the record %1 that %2 wrote")
+            .arg(QFileInfo(note.fromRecord).fileName(), note.byVerb),
+        kSeamLight);
+  else
+    Row(tree, ranSeam, note.engineSaid,
+        QStringLiteral("the engine's own words out of what %1 printed; that verb writes no record").arg(note.byVerb),
+        kSeamLight);
+
+  // Read now, not from the note: the viewport may have painted since the note's inputs.
+  const Kernel::Drawing drawing = Kernel::LastDrawing();
+  const QString driverSeam = QStringLiteral("the graphics driver");
+  if (drawing.said.isEmpty())
+    Row(tree, driverSeam, QStringLiteral("not measured yet"),
+        QStringLiteral("the viewport has not painted yet, so nothing has been asked; empty is not an answer of nothing"),
+        kSeamMuted);
+  else if (!drawing.refusal.isEmpty())
+    Row(tree, driverSeam, drawing.said, drawing.refusal, kSeamAlarm);
+  else
+    Row(tree, driverSeam, drawing.said,
+        QStringLiteral("read off the context granted at the viewport's first paint, not what was asked for"), kSeamLight);
+
+  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+  tree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
+  tree->header()->setStretchLastSection(true);
+
+  window->show();
+  return window;
+}
+
+QWidget* ShowNoticesWindow(QWidget* parent) {
+  QWidget* window = NewHelpWindow(parent, QStringLiteral("NoticesWindow"), QStringLiteral("Kesk  -  Third-Party Notices"),
+                                  860, 640);
+  auto* layout = static_cast<QVBoxLayout*>(window->layout());
+  auto* heading = new QLabel(QStringLiteral("Third-Party Software"), window);
+  heading->setStyleSheet(QStringLiteral("color: %1;").arg(kHeadingGrey.name()));
+  layout->addWidget(heading);
+
+  auto* body = new QPlainTextEdit(window);
+  body->setObjectName(QStringLiteral("NoticesBody"));
+  HandId(body, QStringLiteral("notices.text"));
+  body->setReadOnly(true);
+  QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  fixed.setPointSize(11);
+  body->setFont(fixed);
+  body->setLineWrapMode(QPlainTextEdit::NoWrap);
+  body->setPlainText(QStringLiteral("reading the notices..."));
+  layout->addWidget(body, 1);
+
+  // The window owns the run: closing it kills the child and the reply never comes.
+  QPointer<QPlainTextEdit> shownIn(body);
+  Engine::RunReadableAsync(
+      window, {QStringLiteral("notices")},
+      [shownIn](const EngineReply& reply) {
+        if (!shownIn) return;
+        if (!reply.ran)
+          shownIn->setPlainText(reply.reason.isEmpty() ? reply.sentence() : reply.reason);
+        else if (reply.exitCode != 0)
+          shownIn->setPlainText(reply.sentence());
+        else
+          shownIn->setPlainText(reply.out.trimmed());
+      },
+      NoticesWaitMs());
+  window->show();
+  return window;
+}

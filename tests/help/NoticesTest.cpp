@@ -1,0 +1,294 @@
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "help/Kernel.h"
+#include "help/Notices.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+const QString kSeamsMuted = QStringLiteral("#8a8f98");
+const QString kSeamsAlarm = QStringLiteral("#ef3535");
+const QString kSeamsLight = QStringLiteral("#c0c0c0");
+
+// Each row of the Engines window as "seam | value | decided by | colour".
+QStringList SeamsRows(QWidget* window) {
+  QStringList rows;
+  auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
+  if (!tree) return rows;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = tree->topLevelItem(i);
+    rows << QStringList{item->text(0), item->text(1), item->text(2), item->foreground(2).color().name()}.join(" | ");
+  }
+  return rows;
+}
+
+QString SeamsHeading(QWidget* window) {
+  auto* heading = window->findChild<QLabel*>(QStringLiteral("SeamsHeading"));
+  return heading ? heading->text() : QStringLiteral("(no heading)");
+}
+
+QPlainTextEdit* NoticesBody(QWidget* window) { return window->findChild<QPlainTextEdit*>(QStringLiteral("NoticesBody")); }
+
+// Five known places in a folder of the test's, none of them there until made.
+struct SeamsPlaces {
+  QTemporaryDir dir;
+  QStringList places;
+  SeamsPlaces() {
+    for (int i = 1; i <= 5; ++i) places << dir.filePath(QStringLiteral("place%1/freecadcmd").arg(i));
+    Kernel::Internal::SetPlaces(places);
+  }
+  ~SeamsPlaces() { Kernel::Internal::SetPlaces({}); }
+  void Make(int index) {
+    QDir().mkpath(QFileInfo(places[index]).absolutePath());
+    QFile file(places[index]);
+    file.open(QIODevice::WriteOnly);
+  }
+};
+
+}  // namespace
+
+class NoticesTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir noEngine;
+  std::unique_ptr<QWidget> parent;
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Engine::SetProjectRoot(QString());
+    parent = std::make_unique<QWidget>();
+  }
+  void cleanup() {
+    parent.reset();
+    for (const char* name : {"KESK_FREECAD", "KESK_STANDIN_RUN_EXIT", "KESK_STANDIN_RUN_STDERR",
+                             "KESK_STANDIN_RUN_SLEEP_MS"})
+      qunsetenv(name);
+    Notices::Internal::SetWaitMs(0);
+    Engine::SetProjectRoot(QString());
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+  }
+
+  // Nothing known yet: no command line, no project, no kernel, no place, no run, no paint.
+  // Runs first: no other case of the class has noted a kernel's words yet.
+  void EnginesWithNothingKnown() {
+    SeamsPlaces at;
+    Engine::Internal::SetProgramFolder(noEngine.path());
+    Kernel::NoteDrawing(QString(), QString());
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QCOMPARE(window->parent(), parent.get());
+    QVERIFY(window->isWindow() && window->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(window->objectName(), QStringLiteral("SeamsWindow"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kesk  -  Engines"));
+    QCOMPARE(window->size(), QSize(1040, 480));
+    QCOMPARE(window->layout()->contentsMargins(), QMargins(12, 12, 12, 12));
+    QCOMPARE(window->layout()->spacing(), 8);
+    QCOMPARE(SeamsHeading(window), QStringLiteral("kernel  none found"));
+    QCOMPARE(window->findChild<QLabel*>(QStringLiteral("SeamsHeading"))->styleSheet(), QStringLiteral("color: #c8c8c8;"));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
+    QCOMPARE(KeskTest::HandIdOf(tree), QStringLiteral("seams.rows"));
+    QCOMPARE(tree->headerItem()->text(0) + "|" + tree->headerItem()->text(1) + "|" + tree->headerItem()->text(2),
+             QStringLiteral("Seam|Value|Decided by"));
+    QCOMPARE(tree->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+    QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
+    QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
+    QStringList expected{
+        "the Kesk command line | Not found | beside this binary, then a source tree above it; neither had one, so no "
+        "verb runs | " + kSeamsAlarm,
+        "the folder verbs run in | None | no project open; a verb would run in this window's own start folder | " +
+            kSeamsMuted,
+        "the CAD kernel, pointed at | nothing | KESK_FREECAD is not set here and this window does not set it; the "
+        "engine uses its own lookup | " + kSeamsMuted};
+    for (const QString& place : at.places)
+      expected << "a place the engine looks | " + place + " | not on this machine | " + kSeamsMuted;
+    expected << "the kernel that ran | nothing has run yet | no cad verb has run here, so no kernel has signed "
+                "anything | " + kSeamsMuted
+             << "the graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
+                "empty is not an answer of nothing | " + kSeamsMuted;
+    QCOMPARE(SeamsRows(window), expected);
+    // Only the decided-by text is coloured.
+    QCOMPARE(tree->topLevelItem(0)->foreground(1), QBrush());
+  }
+
+  // What is known colours its row: the engine beside the tests, a project, a kernel file,
+  // two places here, the engine's words out of a record and a refused context.
+  void EnginesWithAllKnown() {
+    SeamsPlaces at;
+    at.Make(1);
+    at.Make(3);
+    QTemporaryDir project;
+    Engine::SetProjectRoot(project.path());
+    qputenv("KESK_FREECAD", QFile::encodeName(at.places[3]));
+    Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.0.2"), project.filePath("parts/bracket.cadpart.json"),
+                       QStringLiteral("cad build"));
+    const QString refusal = QStringLiteral("The viewport cannot draw: OpenGL 2.1 was granted, and it needs 3.3 core. "
+                                           "Update the graphics driver, or start the window on a machine that has it.");
+    Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"), refusal);
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QCOMPARE(SeamsHeading(window), "kernel  " + at.places[3] + ", from KESK_FREECAD");
+    const QStringList rows = SeamsRows(window);
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows[0], "the Kesk command line | " + Engine::Locate() +
+                          " | beside this binary first, then the source tree above it; Engine::Locate | " + kSeamsMuted);
+    QVERIFY(!Engine::Locate().isEmpty());
+    QCOMPARE(rows[1], "the folder verbs run in | " + project.path() + " | the open project's own directory | " + kSeamsMuted);
+    QCOMPARE(rows[2], "the CAD kernel, pointed at | " + at.places[3] +
+                          " | KESK_FREECAD is set in this window's environment and this window passes it through | " +
+                          kSeamsMuted);
+    for (int i = 0; i < 5; ++i) {
+      const bool here = i == 1 || i == 3;
+      QCOMPARE(rows[3 + i], "a place the engine looks | " + at.places[i] + " | " +
+                                (here ? "on this machine. cadkernel tries freecadcmd on PATH first, then this list in "
+                                        "order | " + kSeamsLight
+                                      : "not on this machine | " + kSeamsMuted));
+    }
+    QCOMPARE(rows[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words, out of the record "
+                      "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
+    QCOMPARE(rows[9], "the graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm);
+    // A long reason is read in full from its tooltip, as is the value beside it.
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
+    QCOMPARE(tree->topLevelItem(9)->toolTip(2), refusal);
+    QCOMPARE(tree->topLevelItem(9)->toolTip(1), QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"));
+    QCOMPARE(tree->topLevelItem(9)->toolTip(0), QString());
+
+    // Words the engine printed without a record, and a context that draws.
+    Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.0.2"), QString(), QStringLiteral("the part open on the kernel"));
+    Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 4.5 core"), QString());
+    qunsetenv("KESK_FREECAD");
+    QWidget* again = ShowSeamsWindow(parent.get(), false);
+    QVERIFY(again != window);
+    QCOMPARE(SeamsHeading(again), "kernel  " + at.places[1] + ", found by the engine's own lookup");
+    const QStringList later = SeamsRows(again);
+    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words out of what the part open on "
+                       "the kernel printed; that verb writes no record | " + kSeamsLight);
+    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read off the context "
+                       "granted at the viewport's first paint, not what was asked for | " + kSeamsLight);
+    // The first window is a snapshot and stays as it was.
+    QCOMPARE(SeamsRows(window), rows);
+  }
+
+  void EnginesPointedAtAFolder() {
+    SeamsPlaces at;
+    QTemporaryDir folder;
+    qputenv("KESK_FREECAD", QFile::encodeName(folder.path()));
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QCOMPARE(SeamsHeading(window), "kernel  " + folder.path() + ", from KESK_FREECAD, and there is no file there");
+    QCOMPARE(SeamsRows(window)[2], "the CAD kernel, pointed at | " + folder.path() +
+                                       " | KESK_FREECAD is set here and there is no file there; the engine refuses a "
+                                       "kernel it cannot find | " + kSeamsAlarm);
+  }
+
+  // For evidence, the command line inside the open project is shown relative to it, the
+  // project and pointed kernel through the same rule; the places stay full paths.
+  void EnginesForEvidence() {
+    SeamsPlaces at;
+    at.Make(0);
+    QTemporaryDir project;
+    QVERIFY(QDir().mkpath(project.filePath("Engine")));
+    QVERIFY(QFile::copy(Engine::Locate(), project.filePath("Engine/kesk")));
+    QFile(project.filePath("Engine/kesk")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Engine::Internal::SetProgramFolder(project.path());
+    Engine::SetProjectRoot(project.path());
+    const QString pointed = QDir::homePath() + QStringLiteral("/FreeCAD/bin/freecadcmd");
+    qputenv("KESK_FREECAD", QFile::encodeName(pointed));
+    QWidget* window = ShowSeamsWindow(parent.get(), true);
+    const QString home = QStringLiteral("freecadcmd (somewhere under this machine's home directory)");
+    QCOMPARE(SeamsHeading(window), "kernel  " + home + ", from KESK_FREECAD, and there is no file there");
+    const QStringList rows = SeamsRows(window);
+    QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine/kesk | ")), qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith("the folder verbs run in | " + project.path() + " | "), qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith("the CAD kernel, pointed at | " + home + " | "), qPrintable(rows[2]));
+    QVERIFY2(rows[3].startsWith("a place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
+  }
+
+  // The notices as the engine prints them, or the one sentence of why not.
+  void NoticesShowTheEngineText_data() {
+    QTest::addColumn<bool>("engine");
+    QTest::addColumn<QByteArray>("exitCode");
+    QTest::addColumn<QByteArray>("stderrText");
+    QTest::addColumn<QString>("expected");  // "=stand-in" for the stand-in's own text
+    QTest::newRow("the stand-in") << true << QByteArray() << QByteArray() << "=stand-in";
+    QTest::newRow("exit 3 with an error only") << true << QByteArray("3") << QByteArray("  notices are locked \\n")
+                                               << "notices are locked";
+    QTest::newRow("nothing printed") << true << QByteArray("0") << QByteArray() << "";
+  }
+
+  void NoticesShowTheEngineText() {
+    QFETCH(bool, engine);
+    QFETCH(QByteArray, exitCode);
+    QFETCH(QByteArray, stderrText);
+    QFETCH(QString, expected);
+    if (!engine) Engine::Internal::SetProgramFolder(noEngine.path());
+    if (!exitCode.isEmpty()) qputenv("KESK_STANDIN_RUN_EXIT", exitCode);
+    if (!stderrText.isEmpty()) qputenv("KESK_STANDIN_RUN_STDERR", stderrText);
+    QWidget* window = ShowNoticesWindow(parent.get());
+    QCOMPARE(window->objectName(), QStringLiteral("NoticesWindow"));
+    QCOMPARE(window->windowTitle(), QStringLiteral("Kesk  -  Third-Party Notices"));
+    QCOMPARE(window->size(), QSize(860, 640));
+    QPlainTextEdit* body = NoticesBody(window);
+    QVERIFY(body && body->isReadOnly());
+    QCOMPARE(KeskTest::HandIdOf(body), QStringLiteral("notices.text"));
+    QCOMPARE(body->lineWrapMode(), QPlainTextEdit::NoWrap);
+    QCOMPARE(body->font().pointSize(), 11);
+    QCOMPARE(body->toPlainText(), QStringLiteral("reading the notices..."));
+    QTRY_VERIFY(body->toPlainText() != QLatin1String("reading the notices..."));
+    if (expected == QLatin1String("=stand-in")) {
+      const EngineReply direct = Engine::Run({QStringLiteral("notices")}, 30000);
+      QCOMPARE(direct.exitCode, 0);
+      expected = direct.out.trimmed();
+      QVERIFY2(expected.contains(QStringLiteral("carries no other maker's software")), qPrintable(expected));
+    }
+    QCOMPARE(body->toPlainText(), expected);
+  }
+
+  // Without a command line, or past the wait, the box holds the engine link's reason.
+  void NoticesSayWhyNothingRan() {
+    QObject owner;
+    QString direct;
+    Engine::Internal::SetProgramFolder(noEngine.path());
+    Engine::RunReadableAsync(&owner, {QStringLiteral("notices")}, [&direct](const EngineReply& r) { direct = r.reason; },
+                             30000);
+    QWidget* window = ShowNoticesWindow(parent.get());
+    QTRY_VERIFY(!direct.isEmpty());
+    QTRY_COMPARE(NoticesBody(window)->toPlainText(), direct);
+    QVERIFY2(direct.startsWith(QStringLiteral("the Kesk command line is not")), qPrintable(direct));
+
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
+    Notices::Internal::SetWaitMs(300);
+    direct.clear();
+    Engine::RunReadableAsync(&owner, {QStringLiteral("notices")}, [&direct](const EngineReply& r) { direct = r.reason; },
+                             300);
+    QWidget* late = ShowNoticesWindow(parent.get());
+    QTRY_VERIFY(!direct.isEmpty());
+    QTRY_COMPARE(NoticesBody(late)->toPlainText(), direct);
+  }
+
+  void NoticesClosedWhileReadingLeaveNoChild() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
+    QPointer<QWidget> window = ShowNoticesWindow(parent.get());
+    QTRY_COMPARE(Engine::VerbsRunning(), 1);
+    window->close();
+    QTRY_VERIFY(!window);
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(Engine::ChildrenHeld(), 0);
+  }
+};
+
+KESK_TEST(NoticesTest)
+
+#include "NoticesTest.moc"
