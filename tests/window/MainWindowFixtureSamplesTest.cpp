@@ -88,10 +88,7 @@ class MainWindowFixtureSamplesTest : public QObject {
     QTRY_VERIFY(!w.session || w.session->waiting.isEmpty());
     w.refusalMessage.clear();
     w.ReadSampleAnswer(id);
-    // The heat study's record opens on the thermal sheet, which this window may not have.
-    const bool noThermalSheet = w.refusalMessage == QLatin1String("The thermal sheet is not built in this window yet");
-    QVERIFY2(w.refusalMessage.isEmpty() || (id == QLatin1String("heatsink") && noThermalSheet),
-             qPrintable(w.refusalMessage));
+    QVERIFY2(w.refusalMessage.isEmpty(), qPrintable(w.refusalMessage));
   }
 };
 
