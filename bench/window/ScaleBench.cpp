@@ -36,6 +36,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <malloc.h>
+#include <unistd.h>
 #include <memory>
 #include <vector>
 
@@ -306,11 +308,20 @@ QString ScaleSphereFile() {
   return path;
 }
 
+double ScaleResidentBytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() < 2 ? -1 : fields[1].toDouble() * double(sysconf(_SC_PAGESIZE));
+}
+
 void ScaleOpenOurs(benchmark::State& state) {
   BenchApp();
   const QString path = ScaleSphereFile();
   ViewportWidget view;
   if (!BenchViewShown(view, state)) return;
+  view.DrawOneFrameMs();
+  const double before = ScaleResidentBytes();
   for (auto _ : state) {
     QElapsedTimer timer;
     timer.start();
@@ -322,6 +333,9 @@ void ScaleOpenOurs(benchmark::State& state) {
     view.DrawOneFrameMs();
     state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
   }
+  // What the shown sphere holds, the drawing's buffers in Mesa's memory included.
+  malloc_trim(0);
+  state.counters["bytes_per_triangle"] = (ScaleResidentBytes() - before) / double(view.TriangleCount());
   state.counters["triangles"] = double(view.TriangleCount());
 }
 

@@ -481,6 +481,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QOpenGLVertexArrayObject edgeArray;
   QOpenGLBuffer edgeBuffer{QOpenGLBuffer::VertexBuffer};
   QOpenGLBuffer turningBuffer{QOpenGLBuffer::VertexBuffer};
+  // The turning edges of the frame being drawn; kept, with the buffer's room, so that an
+  // orbit allocates nothing frame by frame.
+  std::vector<float> turningPoints;
+  int turningBufferBytes = 0;
 
   // drawing verdict
   bool drawingChecked = false;
