@@ -60,7 +60,8 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
     int first;
     int count;
   };
-  std::vector<float> turning;
+  std::vector<float>& turning = turningPoints;
+  turning.clear();
   std::vector<Range> ranges;
   for (size_t i = 0; i < parts.size(); ++i) {
     const ViewportPart& part = parts[i];
@@ -81,7 +82,12 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
   edgeArray.bind();
   glEnableVertexAttribArray(0);
   turningBuffer.bind();
-  turningBuffer.allocate(turning.data(), int(turning.size() * sizeof(float)));
+  const int bytes = int(turning.size() * sizeof(float));
+  if (bytes > turningBufferBytes || turningBuffer.size() != turningBufferBytes) {
+    turningBufferBytes = std::max(bytes, 2 * turningBufferBytes);
+    turningBuffer.allocate(turningBufferBytes);
+  }
+  if (bytes > 0) turningBuffer.write(0, turning.data(), bytes);
   const bool somethingHovered = preselectedFace >= 1 || preselectedEdge >= 1;
   const Mat3 identity;
   for (const Range& range : ranges) {

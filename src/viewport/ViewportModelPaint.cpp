@@ -65,7 +65,7 @@ QList<ViewportWidget::ColourRun> ViewportWidget::FaceColourRuns(const Vec3& base
 void ViewportWidget::DrawFaceColours(const Vec3& baseColour, int firstVertex, int colourLocation) {
   for (const ColourRun& run : FaceColourRuns(baseColour, firstVertex)) {
     glUniform3f(colourLocation, run.colour.x, run.colour.y, run.colour.z);
-    glDrawArrays(GL_TRIANGLES, run.first, run.count);
+    DrawPartCorners(run.first, run.count);
   }
   glUniform3f(colourLocation, baseColour.x, baseColour.y, baseColour.z);
 }

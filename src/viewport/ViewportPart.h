@@ -2,6 +2,7 @@
 
 #include "geometry/Mesh.h"
 #include "geometry/Silhouette.h"
+#include "viewport/CornerWeld.h"
 #include "viewport/HandModelling.h"
 
 #include <QString>
@@ -33,6 +34,7 @@ struct ViewportPart {
   Vec3 boxMax;
   MeshEdges edges;
   QString why;  // why it is drawn as a box or not at all; notes on what was not applied
+  // Corners, three a triangle, in the index buffer the parts are drawn from.
   int firstVertex = 0;
   int vertexCount = 0;
   int firstEdge = 0;  // in edges of two points each
@@ -52,4 +54,6 @@ struct ViewportPart {
   Mat3 turn;  // applied when drawing and transforming, never baked by a reader
   bool turned = false;
   int holder = -1;  // the earlier part whose mesh and edges this one draws; -1: its own
+  // The shared vertices mesh was last drawn with; checked against mesh at each upload.
+  std::shared_ptr<const CornerWeld> weld;
 };

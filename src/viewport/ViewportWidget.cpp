@@ -350,6 +350,7 @@ void ViewportWidget::ReleaseGl() {
   deepMade = false;
   deepComplete = false;
   partBuffer.destroy();
+  partIndexBuffer.destroy();
   partArray.destroy();
   fieldBuffer.destroy();
   fieldArray.destroy();
@@ -597,6 +598,7 @@ GlVerdict ViewportWidget::MakeObjects() {
                        {"grid vertex buffer", gridBuffer.create()},
                        {"part vertex array object", partArray.create()},
                        {"part vertex buffer", partBuffer.create()},
+                       {"part index buffer", partIndexBuffer.create()},
                        {"field vertex array object", fieldArray.create()},
                        {"field vertex buffer", fieldBuffer.create()},
                        {"handle vertex array object", handleArray.create()},
@@ -845,11 +847,21 @@ void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
 }
 
 void ViewportWidget::UploadParts() {
+  // Each mesh goes up once as its shared vertices and an index per corner: a third or
+  // less of the vertices to shade and to hold than three of their own a triangle.
+  size_t shared = 0;
+  size_t corners = 0;
+  for (ViewportPart& part : parts) {
+    if (part.holder >= 0) continue;
+    if (!part.weld || !WeldStillHolds(*part.weld, part.mesh.vertices))
+      part.weld = std::make_shared<const CornerWeld>(WeldCorners(part.mesh.vertices));
+    shared += part.weld->first.size();
+    corners += part.weld->shared.size();
+  }
   std::vector<Vertex> all;
-  size_t total = 0;
-  for (const ViewportPart& part : parts)
-    if (part.holder < 0) total += part.mesh.vertices.size();
-  all.reserve(total);
+  std::vector<quint32> indices;
+  all.reserve(shared);
+  indices.reserve(corners);
   for (size_t i = 0; i < parts.size(); ++i) {
     ViewportPart& part = parts[i];
     if (part.holder >= 0 && size_t(part.holder) < i) {
@@ -857,14 +869,19 @@ void ViewportWidget::UploadParts() {
       part.vertexCount = parts[size_t(part.holder)].vertexCount;
       continue;
     }
-    part.firstVertex = int(all.size());
+    part.firstVertex = int(indices.size());
     part.vertexCount = int(part.mesh.vertices.size());
-    all.insert(all.end(), part.mesh.vertices.begin(), part.mesh.vertices.end());
+    if (!part.weld) continue;
+    const quint32 base = quint32(all.size());
+    for (const std::uint32_t c : part.weld->first) all.push_back(part.mesh.vertices[c]);
+    for (const std::uint32_t u : part.weld->shared) indices.push_back(base + u);
   }
-  partVertexCount = int(all.size());
+  partVertexCount = int(indices.size());
   partArray.bind();
   partBuffer.bind();
   partBuffer.allocate(all.data(), int(all.size() * sizeof(Vertex)));
+  partIndexBuffer.bind();
+  partIndexBuffer.allocate(indices.data(), int(indices.size() * sizeof(quint32)));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
   glEnableVertexAttribArray(1);
@@ -873,6 +890,10 @@ void ViewportWidget::UploadParts() {
   partBuffer.release();
   UploadEdges();
   partsUploadNeeded = false;
+}
+
+void ViewportWidget::DrawPartCorners(int first, int count) {
+  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(first) * sizeof(quint32)));
 }
 
 void ViewportWidget::DrawSky() {
@@ -960,7 +981,7 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
     if (i == 0 && FaceColoursGiven() && drawStyle >= 3)
       DrawFaceColours(tint, part.firstVertex, partProgram->uniformLocation("uTint"));
     else
-      glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
+      DrawPartCorners(part.firstVertex, part.vertexCount);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (underField) partProgram->setUniformValue("uDepthNudge", 1.0f);
   }
@@ -1001,7 +1022,7 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
         const int first = part.firstVertex + 3 * run.firstTriangle;
         const int count = 3 * run.triangleCount;
         if (run.firstTriangle < 0 || count <= 0 || 3 * run.firstTriangle + count > part.vertexCount) continue;
-        glDrawArrays(GL_TRIANGLES, first, count);
+        DrawPartCorners(first, count);
       }
       partProgram->setUniformValue("uDepthNudge", 1.0f);
     }
@@ -1019,7 +1040,7 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
       if (i == 0 && FieldDeformed()) continue;
       SetVec(*partProgram, "uOffset", part.atMm);
       SetOrient(this, *partProgram, part.turned ? part.turn : identity);
-      glDrawArrays(GL_TRIANGLES, part.firstVertex, part.vertexCount);
+      DrawPartCorners(part.firstVertex, part.vertexCount);
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     partProgram->setUniformValue("uDepthNudge", 1.0f);

@@ -418,6 +418,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawSky();
   void SetLightingOn(QOpenGLShaderProgram& program, float ortho);
   void UploadParts();
+  // Draws count corners of the part index buffer from corner first, with the part array bound.
+  void DrawPartCorners(int first, int count);
   void DrawParts(const Mat4& view, const Mat4& projection, float ortho);
   Vec3 PartColour(const ViewportPart& part) const;
 
@@ -467,6 +469,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   std::unique_ptr<QOpenGLShaderProgram> edgeProgram;
   QOpenGLVertexArrayObject partArray;
   QOpenGLBuffer partBuffer{QOpenGLBuffer::VertexBuffer};
+  QOpenGLBuffer partIndexBuffer{QOpenGLBuffer::IndexBuffer};
   QOpenGLVertexArrayObject fieldArray;
   QOpenGLBuffer fieldBuffer{QOpenGLBuffer::VertexBuffer};
   QOpenGLVertexArrayObject gridArray;
@@ -478,6 +481,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QOpenGLVertexArrayObject edgeArray;
   QOpenGLBuffer edgeBuffer{QOpenGLBuffer::VertexBuffer};
   QOpenGLBuffer turningBuffer{QOpenGLBuffer::VertexBuffer};
+  // The turning edges of the frame being drawn; kept, with the buffer's room, so that an
+  // orbit allocates nothing frame by frame.
+  std::vector<float> turningPoints;
+  int turningBufferBytes = 0;
 
   // drawing verdict
   bool drawingChecked = false;
@@ -504,7 +511,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   float markLineWidthPx = 2;
 
   // frame
-  int partVertexCount = 0;
+  int partVertexCount = 0;  // corners in the part index buffer
   double frameMs = 0;
   // One monotonic clock for every time the viewport keeps: the wall clock may step back.
   QElapsedTimer clock;

@@ -1,0 +1,147 @@
+// window_soak: the real window, with the stand-in engine beside it, runs the main road
+// again and again (a new part, a rectangle sketched and extruded, the part measured,
+// every workspace in turn, the measure sheet opened and shut, every step undone, the
+// part closed) and says its resident memory after each round. What grows from round to
+// round is what a day of work would pile up.
+//
+// Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
+//   --benchmark_filter=window_soak
+
+#include "forms/ExtrudeDialog.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <unistd.h>
+#include <vector>
+
+#include "BenchApp.h"
+
+namespace {
+
+double SoakResidentMb() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return -1;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  if (fields.size() < 2) return -1;
+  return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+bool SoakWaitFor(const std::function<bool()>& done, int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > ms) return false;
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
+  return true;
+}
+
+void SoakSettle(int ms) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+  QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QJsonArray SoakSize(const MainWindow& w) {
+  return w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray();
+}
+
+ExtrudeDialog* SoakExtrudeShown(MainWindow& w) {
+  return w.taskPanel && !w.taskPanel->isHidden() ? qobject_cast<ExtrudeDialog*>(w.taskPanel->widget()) : nullptr;
+}
+
+// One round of the main road; false with the step that failed.
+bool SoakRound(MainWindow& w, QString& why) {
+  QTemporaryDir folder;
+  w.extrudePreviewWaitMs = 1;
+  w.OpenEmptySession(folder.path(), QStringLiteral("Soak"));
+  if (!SoakWaitFor([&w] { return w.session && w.session->alive; }, 20000)) {
+    why = "the part session did not start";
+    return false;
+  }
+  if (!w.NewSketch(QStringLiteral("XY"), why)) return false;
+  const double corners[5][2] = {{0, 0}, {40, 0}, {40, 20}, {0, 20}, {0, 0}};
+  for (int i = 0; i < 4; ++i)
+    w.viewport->SketchNow().AddLine(SketchPointMm{corners[i][0], corners[i][1]},
+                                    SketchPointMm{corners[i + 1][0], corners[i + 1][1]});
+  w.viewport->SketchTouched();
+  if (!w.ExtrudeFromSketch(false, why)) return false;
+  if (!SoakWaitFor([&w] { return SoakSize(w) == QJsonArray{40, 20, 10}; }, 20000)) {
+    why = "the extrusion's preview did not come";
+    return false;
+  }
+  ExtrudeDialog* dialog = SoakExtrudeShown(w);
+  if (!dialog) {
+    why = "the extrude dialog is not shown";
+    return false;
+  }
+  dialog->ok->click();
+  SoakSettle(200);
+  w.MeasureDialog();
+  SoakSettle(100);
+  for (const QString& name : w.workspaces->Names()) {
+    w.workspaces->SwitchTo(name);
+    SoakSettle(30);
+  }
+  w.workspaces->SwitchTo(QStringLiteral("Model"));
+  if (w.MeasureSheetShowing()) w.MeasureDialog();
+  for (int undo = 0; undo < 20; ++undo) {
+    QString refused;
+    if (!w.UndoOne(refused)) break;
+    SoakSettle(50);
+  }
+  if (w.CurrentDocument() > 0 && !w.CloseDocument(w.CurrentDocument(), why, true)) return false;
+  SoakSettle(200);
+  return true;
+}
+
+void WindowSoak(benchmark::State& state) {
+  BenchApp();
+  const int rounds = int(state.range(0));
+  QTemporaryDir home;
+  qputenv("HOME", home.filePath("home").toUtf8());
+  qputenv("KESK_HOME", home.filePath("kesk").toUtf8());
+  qputenv("KESK_SETTINGS_DIR", home.filePath("settings").toUtf8());
+  qputenv("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+  for (auto _ : state) {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    SoakSettle(500);
+    std::vector<double> resident;
+    for (int round = 0; round < rounds; ++round) {
+      QString why;
+      if (!SoakRound(w, why)) {
+        state.SkipWithError(QStringLiteral("round %1: %2").arg(round + 1).arg(why).toStdString().c_str());
+        return;
+      }
+      resident.push_back(SoakResidentMb());
+      std::fprintf(stderr, "window_soak round %d: %.1f MB\n", round + 1, resident.back());
+    }
+    const size_t tenth = std::min<size_t>(9, resident.size() - 1);
+    const size_t half = resident.size() / 2;
+    const double growth = resident.back() - resident[std::max(half, tenth)];
+    state.counters["after_round_10_mb"] = resident[tenth];
+    state.counters["last_mb"] = resident.back();
+    state.counters["growth_last_half_pct"] = 100 * growth / resident[tenth];
+    state.counters["per_round_kb"] = 1024 * growth / double(std::max<size_t>(1, resident.size() - 1 - std::max(half, tenth)));
+  }
+}
+
+}  // namespace
+
+BENCHMARK(WindowSoak)->Name("window_soak")->Arg(100)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();

@@ -1,0 +1,239 @@
+#include "KeskTest.h"
+#include "ViewportFixtures.h"
+
+#include "geometry/SmoothAndEdge.h"
+#include "viewport/CornerWeld.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QSurfaceFormat>
+#include <QTest>
+
+#include <cmath>
+#include <cstring>
+#include <set>
+
+using namespace ViewportFixtures;
+
+namespace {
+
+// A sphere's upper half closed by a flat disc: smooth over the dome, one crease all
+// round where the disc meets it.
+Mesh DomeOnDisc(int slices, int stacks, float radius) {
+  Mesh mesh;
+  auto at = [&](int i, int j) {
+    const float theta = 1.5707963f * float(j) / float(stacks);
+    const float phi = 6.2831853f * float(i % slices) / float(slices);
+    return Vec3{radius * std::sin(theta) * std::cos(phi), radius * std::sin(theta) * std::sin(phi),
+                radius * std::cos(theta)};
+  };
+  auto triangle = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 n = (b - a).cross(c - a).normalized();
+    for (const Vec3& p : {a, b, c}) {
+      mesh.vertices.push_back({p, n});
+      GrowBox(mesh.boxMin, mesh.boxMax, p);
+    }
+  };
+  for (int j = 0; j < stacks; ++j)
+    for (int i = 0; i < slices; ++i) {
+      const Vec3 a = at(i, j), b = at(i, j + 1), c = at(i + 1, j + 1), d = at(i + 1, j);
+      if (j > 0) triangle(a, b, d);
+      triangle(d, b, c);
+    }
+  for (int i = 0; i < slices; ++i) triangle(Vec3{}, at(i + 1, stacks), at(i, stacks));
+  return mesh;
+}
+
+// The square sheet's grid of 2 x 2 cells: open all round its rim.
+Mesh OpenSheet() {
+  return GenerateBenchmarkPlane(2, 2, 40);
+}
+
+struct SharedCase {
+  Mesh mesh;
+  int shared = -1;  // -1: not counted by hand
+};
+
+SharedCase CaseNamed(const QByteArray& name) {
+  SharedCase c;
+  if (name == "cube") {
+    c.mesh = BoxMesh({-10, -10, -10}, {10, 10, 10});
+    c.shared = 24;  // each corner of the box once for each of its three sides
+  } else if (name == "dome on a disc") {
+    c.mesh = DomeOnDisc(24, 8, 20);
+  } else {
+    c.mesh = OpenSheet();
+    c.shared = 9;
+  }
+  SmoothAndEdge(c.mesh, 25, 1e-4f);
+  return c;
+}
+
+ViewportPart SharedPartOf(const Mesh& mesh) {
+  ViewportPart part;
+  part.name = "shape";
+  Mesh copy = mesh;
+  part.edges = SmoothAndEdge(copy, 25, 1e-4f);
+  part.mesh = copy;
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.boxMin = copy.boxMin;
+  part.boxMax = copy.boxMax;
+  return part;
+}
+
+// The weld of three corners a triangle, each its own vertex: the form the view drew
+// before it shared any.
+std::shared_ptr<const CornerWeld> UnsharedWeld(size_t corners) {
+  auto weld = std::make_shared<CornerWeld>();
+  for (size_t c = 0; c < corners; ++c) {
+    weld->shared.push_back(std::uint32_t(c));
+    weld->first.push_back(std::uint32_t(c));
+  }
+  return weld;
+}
+
+// The share of pixels that differ by more than within in any channel.
+double DifferingShare(const QImage& a, const QImage& b, int within) {
+  if (a.size() != b.size()) return 1;
+  qint64 differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+      if (std::abs(p.red() - q.red()) > within || std::abs(p.green() - q.green()) > within ||
+          std::abs(p.blue() - q.blue()) > within)
+        ++differing;
+    }
+  return double(differing) / double(a.width() * a.height());
+}
+
+void SharedCases() {
+  QTest::addColumn<QByteArray>("name");
+  QTest::newRow("cube") << QByteArray("cube");
+  QTest::newRow("dome on a disc") << QByteArray("dome on a disc");
+  QTest::newRow("open sheet") << QByteArray("open sheet");
+}
+
+}  // namespace
+
+// Meshes drawn as shared vertices and an index per corner.
+class ViewportSharedCornersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setSamples(0);
+    QSurfaceFormat::setDefaultFormat(format);
+  }
+
+  // Every corner is drawn as a vertex equal to it, and no two shared vertices
+  // are equal: creases split, smooth regions and flat sides share.
+  void sharesWhatIsEqualAndSplitsWhatIsNot_data() { SharedCases(); }
+  void sharesWhatIsEqualAndSplitsWhatIsNot() {
+    QFETCH(QByteArray, name);
+    const SharedCase c = CaseNamed(name);
+    const CornerWeld weld = WeldCorners(c.mesh.vertices);
+    QCOMPARE(weld.shared.size(), c.mesh.vertices.size());
+    QVERIFY(WeldStillHolds(weld, c.mesh.vertices));
+    std::set<std::vector<float>> distinct;
+    for (const std::uint32_t first : weld.first) {
+      const Vertex& v = c.mesh.vertices[first];
+      distinct.insert({v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z});
+    }
+    QCOMPARE(distinct.size(), weld.first.size());
+    if (c.shared >= 0) QCOMPARE(int(weld.first.size()), c.shared);
+    QVERIFY(weld.first.size() < c.mesh.vertices.size());
+    if (name == "dome on a disc") {
+      // The rim's corners stand once on the dome's side and once on the disc's.
+      int rimOnDisc = 0;
+      for (const std::uint32_t first : weld.first) {
+        const Vertex& v = c.mesh.vertices[first];
+        if (std::abs(v.position.z) < 1e-4f && std::abs(v.normal.normalized().z) > 0.99f) ++rimOnDisc;
+      }
+      QCOMPARE(rimOnDisc, 24 + 1);  // the rim and the disc's centre
+    }
+  }
+
+  void aWeldHoldsThroughAWholeTurnButNotAnEditedCorner() {
+    Mesh mesh = CaseNamed("dome on a disc").mesh;
+    const CornerWeld weld = WeldCorners(mesh.vertices);
+    for (Vertex& v : mesh.vertices) {
+      v.position = {v.position.y * 2 + 5, -v.position.x, v.position.z};
+      v.normal = {v.normal.y, -v.normal.x, v.normal.z};
+    }
+    QVERIFY(WeldStillHolds(weld, mesh.vertices));
+    mesh.vertices[7].position.x += 1;
+    QVERIFY(!WeldStillHolds(weld, mesh.vertices));
+    mesh.vertices.resize(mesh.vertices.size() - 3);
+    QVERIFY(!WeldStillHolds(weld, mesh.vertices));
+  }
+
+  // The shared form draws the pixels the unshared one drew, the lit face included, and a
+  // part whose corners changed under a kept weld is drawn from its new corners.
+  void drawsTheSamePixelsAsThreeCornersATriangle_data() { SharedCases(); }
+  void drawsTheSamePixelsAsThreeCornersATriangle() {
+    QFETCH(QByteArray, name);
+    const SharedCase c = CaseNamed(name);
+    ViewportWidget view;
+    view.resize(320, 240);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+    view.showGrid = false;
+    const int triangles = int(c.mesh.vertices.size() / 3);
+    const QList<PartFaceRun> runs{{1, 0, triangles / 2}, {2, triangles / 2, triangles - triangles / 2}};
+    const Mesh& drawn = c.mesh;
+    auto frame = [&view, &drawn, &runs](std::shared_ptr<const CornerWeld> weld) {
+      std::vector<ViewportPart> parts;
+      parts.push_back(SharedPartOf(drawn));
+      parts.back().weld = std::move(weld);
+      view.TakeParts(std::move(parts));
+      view.TakeFaceRuns(runs);
+      view.LightFace(2);
+      view.PutEyeOn({1, -2, 1.5f});
+      return view.grabFramebuffer();
+    };
+    const QImage unshared = frame(UnsharedWeld(c.mesh.vertices.size()));
+    const QImage shared = frame(nullptr);
+    QVERIFY(view.Parts().front().weld);
+    QVERIFY(view.Parts().front().weld->first.size() < c.mesh.vertices.size());
+    QVERIFY2(DifferingShare(unshared, shared, 2) < 0.001, qPrintable(QString::number(DifferingShare(unshared, shared, 2))));
+    // A kept weld that no longer fits its corners is made again, not drawn stale.
+    std::shared_ptr<const CornerWeld> stale = std::make_shared<CornerWeld>(WeldCorners(c.mesh.vertices));
+    const QImage before = frame(stale);
+    Mesh moved = c.mesh;
+    for (size_t k = 0; k < moved.vertices.size(); k += 2) moved.vertices[k].position.z += 3;
+    std::vector<ViewportPart> parts;
+    parts.push_back(SharedPartOf(c.mesh));
+    parts.back().mesh = moved;
+    parts.back().weld = stale;
+    view.TakeParts(std::move(parts));
+    view.TakeFaceRuns(runs);
+    view.LightFace(2);
+    view.PutEyeOn({1, -2, 1.5f});
+    const QImage edited = view.grabFramebuffer();
+    QVERIFY(view.Parts().front().weld != stale);
+    std::vector<ViewportPart> plain;
+    plain.push_back(SharedPartOf(c.mesh));
+    plain.back().mesh = moved;
+    plain.back().weld = UnsharedWeld(moved.vertices.size());
+    view.TakeParts(std::move(plain));
+    view.TakeFaceRuns(runs);
+    view.LightFace(2);
+    view.PutEyeOn({1, -2, 1.5f});
+    QVERIFY(DifferingShare(edited, view.grabFramebuffer(), 2) < 0.001);
+    QVERIFY(DifferingShare(before, edited, 2) > 0.001);
+  }
+};
+
+KESK_GL_TEST(ViewportSharedCornersTest)
+
+#include "ViewportSharedCornersTest.moc"
