@@ -1,4 +1,4 @@
-#include "media/MediaRecords.h"
+#include "records/MediaRecords.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
