@@ -42,8 +42,11 @@ MediaCount MediaCountOf(const QJsonObject& answer, const QString& name) {
   MediaCount count;
   const QJsonValue value = answer.value(name);
   if (!value.isDouble()) return count;
+  // A count beyond what a 64-bit integer holds is no count this window can show.
+  const double number = value.toDouble();
+  if (!(number >= -9.2e18 && number <= 9.2e18)) return count;
   count.known = true;
-  count.value = qint64(value.toDouble());
+  count.value = qint64(number);
   return count;
 }
 

@@ -48,6 +48,19 @@ class MediaRecordsTest : public QObject {
              said.trimmed());
   }
 
+  // A count is known only when a 64-bit integer holds it.
+  void CountsBeyondAnInteger() {
+    MediaFacts facts;
+    QString why;
+    QVERIFY(ReadMediaFacts(MediaJson(R"({"file":"a.mp4","sha256":"ab","bytes":10,"family":"video","format":"mp4",
+                                         "frames":6.7e119,"bitDepth":-1e300,"channels":2})"),
+                           facts, why));
+    QVERIFY(!facts.frames.known);
+    QVERIFY(!facts.bitDepth.known);
+    QVERIFY(facts.channels.known);
+    QCOMPARE(facts.channels.value, qint64(2));
+  }
+
   void LoudnessLevels() {
     MediaLoudness loudness;
     QString why;
