@@ -138,9 +138,19 @@ int ConfigSet(const QStringList& args) {
   }
   const QString key = operands[0];
   const QString value = operands[1];
-  if (key != "privacy" && key != "models.budgetCapUsd") {
+  // The render, compute and model server settings are kept as typed; an empty value is
+  // kept as set to nothing.
+  static const QStringList kept{"privacy",        "models.budgetCapUsd", "models.host",  "render.host",
+                                "render.blender", "render.device",       "render.gpu",   "compute.host",
+                                "compute.gmsh",   "compute.ccx",         "compute.python"};
+  if (!kept.contains(key)) {
     Verbs::Say(QString("the stand-in engine keeps no setting called %1").arg(key));
     return 2;
+  }
+  if (!qEnvironmentVariable("KESK_STANDIN_CONFIG_REFUSE").isEmpty() &&
+      qEnvironmentVariable("KESK_STANDIN_CONFIG_REFUSE") == key) {
+    Verbs::Say(QString("%1: nothing was set, the stand-in does not take that value").arg(key));
+    return 1;
   }
   if (key == "privacy" && value != "local" && value != "public" && value != "any") {
     Verbs::Say(QString("privacy is local, public or any, not %1").arg(value));

@@ -7,7 +7,10 @@
 //                    <name>.render.png and <name>.render.json beside the spec and answers
 //                    with the record. Without --host it sends the render to the
 //                    render.host of config.yaml; anywhere but local the stand-in cannot
-//                    reach, and it refuses.
+//                    reach, and it refuses, unless KESK_STANDIN_SERVER is "reach": then
+//                    it renders here as if on the far machine and says so in "ranOn". A
+//                    spec without a camera gets the one the stand-in stands at for the
+//                    named views.
 //
 // One progress line goes to standard error; the answer is one JSON object.
 #include "Verbs.h"
@@ -92,7 +95,8 @@ int Render(const QStringList& args) {
   if (specName.isEmpty()) return RenderRefuse("render needs a render spec");
   // Without --host the render goes where config.yaml's render.host says.
   if (host.isEmpty()) host = Verbs::ConfigValue(QStringLiteral("render.host"));
-  if (host != QLatin1String("local"))
+  const bool far = host != QLatin1String("local");
+  if (far && qgetenv("KESK_STANDIN_SERVER") != "reach")
     return RenderRefuse(
         "the stand-in engine reaches no render host: it renders on this machine only, with --host local");
   QFile specFile(specName);
@@ -134,12 +138,10 @@ int Render(const QStringList& args) {
 
   const QJsonObject camera = spec.value("camera").toObject();
   QJsonObject cameraOut;
-  if (camera.contains("view")) {
+  if (camera.contains("view") || !spec.contains("camera")) {
     // The stand-in fits no view to a box: it stands at one place for every named view.
-    cameraOut = QJsonObject{{"view", camera.value("view")},
-                            {"atMm", RenderThree(300, -300, 300)},
-                            {"lookAtMm", RenderThree(0, 0, 0)},
-                            {"lensMm", 50}};
+    cameraOut = QJsonObject{{"atMm", RenderThree(300, -300, 300)}, {"lookAtMm", RenderThree(0, 0, 0)}, {"lensMm", 50}};
+    if (camera.contains("view")) cameraOut.insert("view", camera.value("view"));
   } else {
     cameraOut = QJsonObject{
         {"atMm", camera.value("atMm")}, {"lookAtMm", camera.value("lookAtMm")}, {"lensMm", camera.value("lensMm")}};
@@ -186,6 +188,15 @@ int Render(const QStringList& args) {
       {"adaptiveSampling", false},
       {"onlineAccess", false}};
   if (step) record.insert("tessellatedWith", "nothing: the stand-in meshes no STEP");
+  if (far) {
+    const QString named = host.isEmpty() ? Verbs::ConfigValue("render.host") : host;
+    record.insert("ranOn", QJsonObject{{"where", "ssh"},
+                                       {"said", QString("the stand-in on this machine, in place of %1").arg(named)},
+                                       {"from", host.isEmpty() ? "render.host" : "--host"}});
+    record.insert("engine", "Blender 4.2.0 (stand-in)");
+    record.insert("sameImageWhen",
+                  "the stand-in reached no far machine: the same size and background give the same picture here");
+  }
   if (!RenderWrite(recordName, QJsonDocument(record).toJson()))
     return RenderRefuse(QString("the stand-in could not write %1").arg(recordName));
   Verbs::PrintJson(record);

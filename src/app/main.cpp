@@ -6,6 +6,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
+#include "media/RunViewportVideo.h"
 #include "viewport/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -69,6 +70,20 @@ int main(int argc, char** argv) {
   // 12. Whether a project's prompts must stay on this machine is the person's choice,
   // kept per project.
   Engine::SetPrivateWhen([](const QString& folder) { return Preferences::The()->AiPromptsStayHere(folder); });
+
+  // "--video <spec> [<output>]": the viewport video of a spec, made without the main
+  // window; its result is the program's exit code.
+  for (int i = 1; i < argc; ++i) {
+    if (QString::fromUtf8(argv[i]) != QLatin1String("--video")) continue;
+    if (i + 1 >= argc) {
+      std::fprintf(stderr, "--video needs a video spec\n");
+      return 2;
+    }
+    const QString output =
+        i + 2 < argc && !QString::fromLocal8Bit(argv[i + 2]).startsWith(QLatin1String("--")) ? QString::fromLocal8Bit(argv[i + 2])
+                                                                                              : QString();
+    return RunViewportVideo(QString::fromLocal8Bit(argv[i + 1]), output);
+  }
 
   // 13. A navigation preset asked for on the command line, before any window.
   const QString nav = ArgAfter(argc, argv, "--nav");

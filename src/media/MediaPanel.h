@@ -7,7 +7,7 @@
 // the control can or cannot act now.
 
 #include "engine/Engine.h"
-#include "media/MediaRecords.h"
+#include "records/MediaRecords.h"
 
 #include <QElapsedTimer>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
-#include "media/MediaRecords.h"
+#include "records/MediaRecords.h"
 
 namespace {
 

@@ -131,6 +131,21 @@ double ViewportVideo::PhaseOf(const QString& animation, int frame, int frames, i
   return (double(frame) + 0.5) / double(frames);
 }
 
+int ViewportVideo::PoseFrameOf(int frame, double fps, double stepSeconds, int trackFrames) {
+  if (trackFrames <= 0 || fps <= 0 || stepSeconds <= 0) return 0;
+  // std::llround rounds halves away from zero.
+  const long long shown = std::llround(double(frame) / fps / stepSeconds);
+  return int(std::clamp<long long>(shown, 0, trackFrames - 1));
+}
+
+int ViewportVideo::PoseVideoFrames(double fps, double stepSeconds, int trackFrames) {
+  if (trackFrames <= 1) return trackFrames == 1 ? 1 : 0;
+  if (fps <= 0 || stepSeconds <= 0) return 1;
+  // The small allowance keeps a span that is a whole number of frames from losing its
+  // last frame to rounding (10 steps of 0.1 s at 30 fps is 30 frames, not 29.999...).
+  return int(std::floor(double(trackFrames - 1) * stepSeconds * fps + 1e-9)) + 1;
+}
+
 double ViewportVideo::JsHypot3(double x, double y, double z) {
   const double magnitudes[3] = {std::fabs(x), std::fabs(y), std::fabs(z)};
   for (double m : magnitudes)
@@ -267,6 +282,12 @@ void ViewportVideo::StartEncoder(const QStringList& encoderArgs) {
   args << encoderArgs;
   args << QStringLiteral("-pix_fmt") << QStringLiteral("yuv420p") << QStringLiteral("-movflags")
        << QStringLiteral("+faststart") << ask.videoPath;
+  // A file that appeared since Start's check is someone else's: ffmpeg's "-n" would
+  // refuse it, and this run must not then remove it as its own partial video.
+  if (QFileInfo::exists(ask.videoPath)) {
+    Fail(QStringLiteral("%1 is already there, and a video is never written over").arg(QFileInfo(ask.videoPath).fileName()));
+    return;
+  }
   auto* child = new QProcess(this);
   encoderChild = child;
   connect(child, &QProcess::readyReadStandardError, this,
@@ -331,6 +352,28 @@ void ViewportVideo::NextFrame() {
 
 void ViewportVideo::DrawFrame(int frame, QJsonObject& entry) {
   entry.insert(QStringLiteral("index"), frame);
+  QStringList figures;
+  if (ask.animation == QLatin1String("poses")) {
+    const int shownFrame = PoseFrameOf(frame, ask.fps, ask.poseStepSeconds, viewport->PoseTrackFrames());
+    viewport->ShowPoseFrame(shownFrame);
+    const double at = shownFrame * ask.poseStepSeconds;
+    entry.insert(QStringLiteral("trackFrame"), shownFrame);
+    entry.insert(QStringLiteral("at"), at);
+    QJsonArray bodies;
+    for (int body = 0; body < viewport->PosedBodies(); ++body) {
+      const Vec3 point = viewport->PoseDrawnAt(body);
+      bodies.append(QJsonArray{double(point.x), double(point.y), double(point.z)});
+    }
+    entry.insert(QStringLiteral("bodiesDrawnAtMm"), bodies);
+    figures << QStringLiteral("t %1 s").arg(Sig4(at));
+  } else {
+    DrawFieldFrame(frame, entry, figures);
+  }
+  entry.insert(QStringLiteral("figures"), ViewportVideoFigures(figures));
+  SendFrame(frame, figures);
+}
+
+void ViewportVideo::DrawFieldFrame(int frame, QJsonObject& entry, QStringList& figures) {
   const double phase = PhaseOf(ask.animation, frame, ask.frames, ask.cycles);
   viewport->FieldAnimationAt(phase);
   const FieldColumn* shown = viewport->FieldShown();
@@ -342,7 +385,6 @@ void ViewportVideo::DrawFrame(int frame, QJsonObject& entry) {
   entry.insert(QStringLiteral("deformScale"), shown ? viewport->FieldAnimationFactor() : 0.0);
   entry.insert(QStringLiteral("peak"), peak);
   entry.insert(QStringLiteral("drawnMoveMm"), drawn);
-  QStringList figures;
   if (ask.animation == QLatin1String("grow")) {
     entry.insert(QStringLiteral("at"), phase);
     entry.insert(QStringLiteral("peakDisplacementMm"), largest * phase);
@@ -363,8 +405,9 @@ void ViewportVideo::DrawFrame(int frame, QJsonObject& entry) {
     figures << QStringLiteral("t %1").arg(caseText)
             << QStringLiteral("hottest %1 %2").arg(Sig4(peak), shown ? shown->unit : QString());
   }
-  entry.insert(QStringLiteral("figures"), ViewportVideoFigures(figures));
+}
 
+void ViewportVideo::SendFrame(int frame, const QStringList& figures) {
   QImage image = viewport->grabFramebuffer();
   if (image.size() != ask.size) {
     if (frame == 0)
@@ -400,7 +443,9 @@ void ViewportVideo::Fail(const QString& reason) {
     encoderChild->kill();
     encoderChild->waitForFinished(2000);
   }
-  if (encoderStarted && (written < ask.frames || !QFileInfo::exists(ask.recordPath))) QFile::remove(ask.videoPath);
+  // The encoder started only when no file was at videoPath, so whatever is there now is
+  // this run's unfinished video, whatever record a past run left at recordPath.
+  if (encoderStarted) QFile::remove(ask.videoPath);
   if (done) done(false, reason, QJsonObject());
 }
 

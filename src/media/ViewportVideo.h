@@ -23,17 +23,17 @@ class ViewportWidget;
 
 // What to draw and where: copied whole into the writer.
 struct ViewportVideoAsk {
-  QString animation;  // "grow", "mode" or "steps"; any other text is drawn as steps
+  QString animation;  // "grow", "mode", "steps" or "poses"; any other text is drawn as steps
   int frames = 48;
   double fps = 24;
   int cycles = 2;  // oscillations over the whole video (mode)
   int mode = 1;    // the mode shown, from 1
   QSize size{1920, 1080};
   double frequencyHz = -1;  // negative: none
-  double poseStepSeconds = 0;
+  double poseStepSeconds = 0;  // seconds between two frames of the pose track (poses)
   double largestMm = -1;  // negative: the viewport's own largest move
   QString name;
-  QString of;      // the file animated (the field sidecar)
+  QString of;      // the file animated (the field sidecar or the poses record)
   QString record;  // the record the file belongs to; empty when none
   QString videoPath;
   QString recordPath;
@@ -65,6 +65,10 @@ class ViewportVideo : public QObject {
   static QStringList EncoderArgs(const QString& listing, const QSize& size, double fps, QString& encoder,
                                  bool& repeatable);
   static double PhaseOf(const QString& animation, int frame, int frames, int cycles);
+  // The pose track's frame shown in video frame `frame`, and the video frames that show
+  // a whole track of trackFrames frames.
+  static int PoseFrameOf(int frame, double fps, double stepSeconds, int trackFrames);
+  static int PoseVideoFrames(double fps, double stepSeconds, int trackFrames);
   static double JsHypot3(double x, double y, double z);
   static double LargestDisplacementOf(const FieldRecord& field, int column);
   // Four significant figures, as the frames and the summary show numbers.
@@ -80,6 +84,9 @@ class ViewportVideo : public QObject {
   void StartEncoder(const QStringList& encoderArgs);
   void NextFrame();
   void DrawFrame(int frame, QJsonObject& entry);
+  void DrawFieldFrame(int frame, QJsonObject& entry, QStringList& figures);
+  // Reads the frame back, paints its figure lines and writes it into ffmpeg's pipe.
+  void SendFrame(int frame, const QStringList& figures);
   void Fail(const QString& reason);
   void Finish(int exitCode);
 

@@ -71,8 +71,12 @@ void VideoCutSheet::DrawEngineSays(const VideoCutRecord& r) {
   frame_.DrawList(SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim,
                             QStringLiteral("Solver message."), QStringLiteral("Mismatches"),
                             QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
-                            QStringLiteral("the clip was read back and matches the ask to the millisecond, as "
-                                           "happens when the ask falls on a keyframe")},
+                            // Only a clip that was measured can be said to match the ask.
+                            r.hasMeasured
+                                ? QStringLiteral("the clip was read back and matches the ask to the millisecond, as "
+                                                 "happens when the ask falls on a keyframe")
+                                : QStringLiteral("the record lists no mismatches; it did not measure the clip, so "
+                                                 "nothing here says it matches the ask")},
                   r.mismatches);
   frame_.DrawList(SheetList{QStringLiteral("asked for"), QStringLiteral("AskedFor"), kInkValue,
                             SheetRows::kEngineSentenceUnchanged, QStringLiteral("AskedFor"),

@@ -699,6 +699,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void ShowPoseFrame(int frame);
   void HidePoses();
   int PoseFrame() const { return poseFrame; }
+  // The frames of the track played and the bodies it poses; 0 when none is played.
+  int PoseTrackFrames() const { return poseBodies.isEmpty() ? 0 : poses.frames; }
+  int PosedBodies() const { return int(poseBodies.size()); }
   Vec3 PoseDrawnAt(int body) const;
   void PoseDrawnQuat(int body, float* wxyz) const;
   Vec3 PoseDrawnCentre(int body) const;

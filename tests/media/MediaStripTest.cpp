@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "media/MediaRecords.h"
+#include "records/MediaRecords.h"
 #include "media/MediaStrip.h"
 #include "media/MediaStripMarks.h"
 #include "records/StripRecord.h"

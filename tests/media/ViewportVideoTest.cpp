@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -37,6 +38,52 @@ FieldRecord ViewportVideoField() {
   field.columns = {stress};
   field.read = true;
   return field;
+}
+
+// A track of two boxes, the first moving along x by 10 mm a frame, the second standing.
+PosesRecord ViewportVideoTrack(int frames) {
+  PosesRecord track;
+  track.frames = frames;
+  track.stepSeconds = 0.1;
+  for (int i = 0; i < 2; ++i) {
+    PoseBody body;
+    body.name = QStringLiteral("body%1").arg(i);
+    body.source = "box 4 4 4";
+    for (int k = 0; k < 3; ++k) body.box[k] = 4;
+    track.bodies << body;
+  }
+  for (int f = 0; f < frames; ++f) {
+    track.track << 10.0 * f << 0 << 0 << 1 << 0 << 0 << 0;
+    track.track << 0 << 20 << 0 << 1 << 0 << 0 << 0;
+  }
+  track.read = true;
+  return track;
+}
+
+// A viewport that never shows on screen, at the given size, animating a field or
+// playing a track.
+ViewportWidget* ViewportVideoView(const QSize& size) {
+  auto* viewport = new ViewportWidget();
+  viewport->setAttribute(Qt::WA_DontShowOnScreen);
+  viewport->resize(size);
+  return viewport;
+}
+
+// A stand-in ffmpeg whose encoder listing also puts a file at the video's place, as
+// another program might between the writer's first look and its encoder's start.
+QString ViewportVideoFfmpegThatPlantsAFile(const QTemporaryDir& folder, const QString& video) {
+  const QString path = folder.filePath("ffmpeg-plants");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write(QStringLiteral("#!/bin/sh\n"
+                            "if [ \"$2\" = \"-encoders\" ]; then echo theirs > '%1'; echo ' V....D libx264  x264'; exit 0; fi\n"
+                            "for last; do :; done\n"
+                            "cat > /dev/null; echo ours > \"$last\"; exit 1\n")
+                 .arg(video)
+                 .toUtf8());
+  file.close();
+  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+  return path;
 }
 
 }  // namespace
@@ -97,6 +144,105 @@ class ViewportVideoTest : public QObject {
     QCOMPARE(ViewportVideo::JsHypot3(3, 4, 12), 13.0);
     QCOMPARE(ViewportVideo::JsHypot3(0, 0, 0), 0.0);
     QVERIFY(std::isinf(ViewportVideo::JsHypot3(1, -std::numeric_limits<double>::infinity(), std::nan(""))));
+  }
+
+  void poseFrames_data() {
+    QTest::addColumn<int>("frame");
+    QTest::addColumn<double>("fps");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<int>("track");
+    QTest::addColumn<int>("shown");
+    QTest::addColumn<int>("videoFrames");
+    QTest::newRow("clamped to the track") << 40 << 30.0 << 0.1 << 11 << 10 << 31;
+    QTest::newRow("a half rounds up") << 3 << 30.0 << 0.2 << 11 << 1 << 61;
+    QTest::newRow("below a half rounds down") << 4 << 30.0 << 0.1 << 11 << 1 << 31;
+    QTest::newRow("every fifth step of 0.01 s") << 299 << 30.0 << 0.05 << 201 << 199 << 301;
+    QTest::newRow("one track frame") << 5 << 30.0 << 0.1 << 1 << 0 << 1;
+    QTest::newRow("no track") << 5 << 30.0 << 0.1 << 0 << 0 << 0;
+    QTest::newRow("no step") << 5 << 30.0 << 0.0 << 11 << 0 << 1;
+    QTest::newRow("no rate") << 5 << 0.0 << 0.1 << 11 << 0 << 1;
+  }
+  void poseFrames() {
+    QFETCH(int, frame);
+    QFETCH(double, fps);
+    QFETCH(double, step);
+    QFETCH(int, track);
+    QFETCH(int, shown);
+    QFETCH(int, videoFrames);
+    QCOMPARE(ViewportVideo::PoseFrameOf(frame, fps, step, track), shown);
+    QCOMPARE(ViewportVideo::PoseVideoFrames(fps, step, track), videoFrames);
+  }
+
+  // Videos encoded by the real ffmpeg and read back by ffprobe: a track of two bodies and
+  // a grow animation of a four-node field.
+  void realFfmpegVideos_data() {
+    QTest::addColumn<QString>("animation");
+    QTest::newRow("poses") << "poses";
+    QTest::newRow("grow") << "grow";
+  }
+  void realFfmpegVideos() {
+    QFETCH(QString, animation);
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    QVERIFY2(!ffmpeg.isEmpty(), "ffmpeg is not on the PATH; ./dev installs it");
+    QTemporaryDir folder;
+    ViewportWidget* viewport = ViewportVideoView(QSize(64, 64));
+    QString reason;
+    ViewportVideoAsk ask;
+    ask.animation = animation;
+    ask.size = QSize(64, 64);
+    if (animation == "poses") {
+      QVERIFY2(viewport->PlayPoses(ViewportVideoTrack(4), QString(), reason), qPrintable(reason));
+      viewport->show();
+      ask.fps = 30;
+      ask.poseStepSeconds = 0.1;
+      ask.frames = ViewportVideo::PoseVideoFrames(ask.fps, ask.poseStepSeconds, viewport->PoseTrackFrames());
+      QCOMPARE(ask.frames, 10);
+    } else {
+      QVERIFY(viewport->ShowField(ViewportVideoField(), 0, reason));
+      viewport->show();
+      QVERIFY2(viewport->StartFieldAnimation(reason), qPrintable(reason));
+      viewport->HoldFieldAnimationClock();
+      ask.frames = 6;
+    }
+    ask.name = "clip";
+    ask.of = folder.filePath("clip.json");
+    ask.videoPath = folder.filePath("clip.viewport.mp4");
+    ask.recordPath = folder.filePath("clip.viewportvideo.json");
+    ask.ffmpeg = ffmpeg;
+    ViewportVideoRun run;
+    ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+      run = {true, ok, sentence, record};
+    });
+    writer.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.called, 60000);
+    QVERIFY2(run.ok, qPrintable(run.sentence));
+    const QJsonArray streams = ProbeVideoStreams(ask.videoPath, reason);
+    QVERIFY2(streams.size() == 1, qPrintable(reason));
+    const QJsonObject stream = streams.first().toObject();
+    QCOMPARE(stream.value("width").toInt(), 64);
+    QCOMPARE(stream.value("height").toInt(), 64);
+    QCOMPARE(stream.value("nb_read_frames").toString(), QString::number(ask.frames));
+    QCOMPARE(stream.value("avg_frame_rate").toString(), animation == "poses" ? QString("30/1") : QString("24/1"));
+    QCOMPARE(run.record.value("video").toObject().value("sha256").toString(), Sha256OfFile(ask.videoPath));
+    const QJsonArray frames = run.record.value("frames").toArray();
+    QCOMPARE(frames.size(), ask.frames);
+    if (animation == "poses") {
+      QVERIFY(!run.record.contains("autoScale"));
+      QVERIFY(!run.record.contains("largestMm"));
+      // Frame 4 at 30 fps is 0.133 s into a track of 0.1 s steps: its frame 1.
+      const QJsonObject fourth = frames[4].toObject();
+      QCOMPARE(fourth.value("trackFrame").toInt(), 1);
+      QCOMPARE(fourth.value("at").toDouble(), 0.1);
+      QCOMPARE(fourth.value("figures").toArray(), QJsonArray{"t 0.1 s"});
+      QCOMPARE(fourth.value("bodiesDrawnAtMm").toArray(), (QJsonArray{QJsonArray{10, 0, 0}, QJsonArray{0, 20, 0}}));
+      for (const char* field : {"peak", "deformScale", "drawnMoveMm"}) QVERIFY(!fourth.contains(field));
+      QCOMPARE(frames.last().toObject().value("trackFrame").toInt(), 3);
+    } else {
+      QVERIFY(run.record.contains("autoScale"));
+      QVERIFY(run.record.contains("largestMm"));
+      QCOMPARE(frames.last().toObject().value("at").toDouble(), 1.0);
+      QVERIFY(!frames.first().toObject().contains("trackFrame"));
+    }
   }
 
   // Only the three components of the column's own case count, the last of each name.
@@ -217,7 +363,8 @@ class ViewportVideoTest : public QObject {
   // is never touched.
   void failuresKeepNoPartialVideo() {
     QTemporaryDir folder;
-    for (const bool existing : {false, true}) {
+    for (const QString& before : {QString(), QString("video"), QString("stale record")}) {
+      const bool existing = before == "video";
       auto* viewport = new ViewportWidget();
       viewport->setAttribute(Qt::WA_DontShowOnScreen);
       viewport->resize(32, 32);
@@ -233,8 +380,8 @@ class ViewportVideoTest : public QObject {
       ask.videoPath = folder.filePath("v.viewport.mp4");
       ask.recordPath = folder.filePath("v.viewportvideo.json");
       ask.ffmpeg = WriteTestFfmpeg(folder, " V....D mpeg4  m4", 1, true);
-      if (existing) {
-        QFile there(ask.videoPath);
+      if (!before.isEmpty()) {
+        QFile there(existing ? ask.videoPath : ask.recordPath);
         QVERIFY(there.open(QIODevice::WriteOnly));
         there.write("kept");
       }
@@ -254,9 +401,40 @@ class ViewportVideoTest : public QObject {
       } else {
         QCOMPARE(run.sentence, QString("ffmpeg stopped with code 1 after 2 of 2 frames: it said nothing"));
         QVERIFY(!QFileInfo::exists(ask.videoPath));
-        QVERIFY(!QFileInfo::exists(ask.recordPath));
+        QCOMPARE(QFileInfo::exists(ask.recordPath), !before.isEmpty());
       }
+      QFile::remove(ask.videoPath);
+      QFile::remove(ask.recordPath);
     }
+  }
+
+  // A file that appears after Start looked is left as it is, and the run says so.
+  void aVideoThatAppearsBeforeTheEncoderIsLeftAlone() {
+    QTemporaryDir folder;
+    ViewportWidget* viewport = ViewportVideoView(QSize(32, 32));
+    QString reason;
+    QVERIFY(viewport->ShowField(ViewportVideoField(), 0, reason));
+    viewport->show();
+    QVERIFY(viewport->StartFieldAnimation(reason));
+    viewport->HoldFieldAnimationClock();
+    ViewportVideoAsk ask;
+    ask.animation = "grow";
+    ask.frames = 2;
+    ask.size = QSize(32, 32);
+    ask.videoPath = folder.filePath("v.viewport.mp4");
+    ask.recordPath = folder.filePath("v.viewportvideo.json");
+    ask.ffmpeg = ViewportVideoFfmpegThatPlantsAFile(folder, ask.videoPath);
+    ViewportVideoRun run;
+    ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+      run = {true, ok, sentence, record};
+    });
+    writer.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
+    QVERIFY(!run.ok);
+    QCOMPARE(run.sentence, QString("v.viewport.mp4 is already there, and a video is never written over"));
+    QFile there(ask.videoPath);
+    QVERIFY(there.open(QIODevice::ReadOnly));
+    QCOMPARE(there.readAll(), QByteArray("theirs\n"));
   }
 };
 

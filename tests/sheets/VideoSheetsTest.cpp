@@ -116,6 +116,29 @@ class VideoSheetsTest : public QObject {
                             "field written as null and not a clip of nought seconds"));
   }
 
+  // "No problems" says the clip matches the ask only when the record measured the clip.
+  void CutWithoutMismatchesSaysWhetherItWasMeasured_data() {
+    QTest::addColumn<bool>("measured");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("measured") << true
+                              << "the clip was read back and matches the ask to the millisecond, as happens when "
+                                 "the ask falls on a keyframe";
+    QTest::newRow("not measured") << false
+                                  << "the record lists no mismatches; it did not measure the clip, so nothing here "
+                                     "says it matches the ask";
+  }
+  void CutWithoutMismatchesSaysWhetherItWasMeasured() {
+    QFETCH(bool, measured);
+    QFETCH(QString, reason);
+    QJsonObject json = With(VideoSheetCutJson(), "mismatches", QJsonArray{});
+    if (!measured) json = With(With(json, "measuredSeconds", QJsonValue()), "offBySeconds", QJsonValue());
+    VideoCutSheet page(nullptr);
+    page.Show(VideoSheetCut(json));
+    QWidget* row = page.findChild<QWidget*>("VideoCutMismatches");
+    QVERIFY(row);
+    QCOMPARE(row->toolTip(), reason);
+  }
+
   void StillSaysTheWholeRecordInOrder() {
     QJsonObject json = With(VideoSheetStillJson(), "output.width", 640);
     json = With(json, "output.height", QJsonValue());

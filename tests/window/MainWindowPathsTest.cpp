@@ -219,8 +219,11 @@ const QRegularExpression& PathsStart() {
 
 // The Settings window's table names two paths that lead through other windows than the
 // menu bar: the General page of the Preferences window, and a row of the Settings
-// window's own table. They are its fixed texts, so they are known here by name.
+// window's own table. They are its fixed texts, so they are known here by name. The
+// viewport video run without a window names the Display page of the Preferences window.
 bool PathsInOtherWindow(const QString& where, const QString& gone) {
+  if (where.startsWith(QStringLiteral("src/media/RunViewportVideo")))
+    return gone.startsWith(QStringLiteral("Preferences > Display "));
   if (!where.startsWith(QStringLiteral("src/settings/SettingsTreeSections"))) return false;
   return gone == QStringLiteral("Preferences > General") ||
          gone.startsWith(QStringLiteral("Physics > Film > Frames per second"));

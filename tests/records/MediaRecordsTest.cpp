@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "media/MediaRecords.h"
+#include "records/MediaRecords.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -48,6 +48,21 @@ class MediaRecordsTest : public QObject {
              said.trimmed());
   }
 
+  // Any number gives a count; only a whole one within 32 bits is kept.
+  void CountsThatAreNotWhole() {
+    MediaFacts facts;
+    QString why;
+    QVERIFY(ReadMediaFacts(MediaJson(R"({"file":"a.mp4","sha256":"ab","bytes":10.7,"family":"video","format":"mp4",
+                                         "frames":6.7e119,"bitDepth":2.5,"channels":2,"sampleRate":"48000"})"),
+                           facts, why));
+    QVERIFY(facts.frames.known && facts.bitDepth.known && facts.channels.known);
+    QCOMPARE(facts.frames.value, qint64(0));
+    QCOMPARE(facts.bitDepth.value, qint64(0));
+    QCOMPARE(facts.channels.value, qint64(2));
+    QVERIFY(!facts.sampleRate.known);
+    QCOMPARE(facts.bytes, qint64(10));
+  }
+
   void LoudnessLevels() {
     MediaLoudness loudness;
     QString why;
@@ -90,6 +105,12 @@ class MediaRecordsTest : public QObject {
     QCOMPARE(film.framesRead, 5);
     QVERIFY(film.measuredRead);
     QCOMPARE(film.measured.format, QString("mp4"));
+    // A frames-read count that is not a number is the frame count; empty texts are a dry run.
+    const char* empties = R"({"frames":4,"framesRead":"5","fps":12,"spanSeconds":100,"playedSeconds":0.333,
+                              "gapsKnown":false,"outputSha256":"","record":""})";
+    QVERIFY(ReadMediaFilm(MediaJson(empties), film, why));
+    QCOMPARE(film.framesRead, 4);
+    QVERIFY(film.dry);
   }
 
   void FormatsAndTheirFilter_data() {
@@ -97,8 +118,9 @@ class MediaRecordsTest : public QObject {
     QTest::addColumn<bool>("listed");
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("filter");
-    QTest::newRow("listed") << R"({"read":[".wav",".mp4"],"refused":[{"extension":".avi","is":"x"}]})" << true << ""
-                            << "Media (*.wav *.mp4);;All Files (*)";
+    QTest::newRow("listed") << R"({"read":[".wav",".mp4"],"refused":[{"extension":".avi","is":"x"},{"is":"y"},
+                                                                     {"extension":"","is":"z"}]})"
+                            << true << "" << "Media (*.wav *.mp4);;All Files (*)";
     QTest::newRow("no read array")
         << R"({"formats":[".wav"]})" << false
         << "the formats answer carries no \"read\" array, so this window has no list of what the readers take"
@@ -120,6 +142,9 @@ class MediaRecordsTest : public QObject {
     QCOMPARE(formats.listed, listed);
     QCOMPARE(reason, why);
     QCOMPARE(MediaOpenFilter(formats), filter);
+    // Only refused entries that name their extension are kept.
+    for (const auto& refused : formats.refused) QVERIFY(!refused.first.isEmpty());
+    QCOMPARE(formats.refused.size(), listed ? 1 : 0);
   }
 };
 

@@ -1,8 +1,10 @@
-#include "media/MediaRecords.h"
+#include "records/MediaRecords.h"
 
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QSet>
+
+#include <cmath>
 
 namespace {
 
@@ -42,8 +44,12 @@ MediaCount MediaCountOf(const QJsonObject& answer, const QString& name) {
   MediaCount count;
   const QJsonValue value = answer.value(name);
   if (!value.isDouble()) return count;
+  // Given by any number; only a whole one within 32 bits is kept, so that a huge one is
+  // never cast out of range.
+  const double number = value.toDouble();
   count.known = true;
-  count.value = qint64(value.toDouble());
+  const bool whole = std::floor(number) == number && number >= -2147483648.0 && number <= 2147483647.0;
+  count.value = whole ? qint64(number) : 0;
   return count;
 }
 
@@ -104,7 +110,9 @@ bool ReadMediaFacts(const QJsonObject& answer, MediaFacts& facts, QString& why) 
   facts.loudnessBy = answer.value(QStringLiteral("loudnessBy")).toString();
   facts.boundingBox = answer.value(QStringLiteral("boundingBox")).toString();
   facts.units = answer.value(QStringLiteral("units")).toString();
-  facts.bytes = answer.value(QStringLiteral("bytes")).toInteger();
+  // Truncated toward zero; a number beyond 64 bits is no size at all.
+  const double bytes = answer.value(QStringLiteral("bytes")).toDouble();
+  facts.bytes = bytes > -9.2e18 && bytes < 9.2e18 ? qint64(std::trunc(bytes)) : 0;
   const MediaCount width = MediaCountOf(answer, QStringLiteral("width"));
   const MediaCount height = MediaCountOf(answer, QStringLiteral("height"));
   facts.sizeKnown = width.known && height.known;
@@ -202,8 +210,9 @@ bool ReadMediaFilm(const QJsonObject& answer, MediaFilm& film, QString& why) {
   film.record = answer.value(QStringLiteral("record")).toString();
   film.momentsFrom = answer.value(QStringLiteral("momentsFrom")).toString();
   film.frames = answer.value(QStringLiteral("frames")).toInt();
-  film.framesRead = answer.contains(QStringLiteral("framesRead")) ? answer.value(QStringLiteral("framesRead")).toInt()
-                                                                   : film.frames;
+  film.framesRead = answer.value(QStringLiteral("framesRead")).isDouble()
+                        ? answer.value(QStringLiteral("framesRead")).toInt()
+                        : film.frames;
   film.framesNotImages = answer.value(QStringLiteral("framesNotImages")).toInt(0);
   film.fps = answer.value(QStringLiteral("fps")).toDouble();
   film.spanSeconds = answer.value(QStringLiteral("spanSeconds")).toDouble();
@@ -222,7 +231,7 @@ bool ReadMediaFilm(const QJsonObject& answer, MediaFilm& film, QString& why) {
                                         "playedSeconds", "gapsKnown", "gaps",          "measured",        "argv",
                                         "inputSha256", "recordedAt"};
   film.unshown = MediaUnshown(answer, kFilmKnown);
-  film.dry = !answer.value(QStringLiteral("outputSha256")).isString() && !answer.value(QStringLiteral("record")).isString();
+  film.dry = film.outputSha256.isEmpty() && film.record.isEmpty();
   film.read = true;
   return true;
 }
@@ -244,7 +253,9 @@ bool ReadMediaFormats(const QJsonObject& answer, MediaFormats& formats, QString&
   formats.read = read;
   for (const QJsonValue& item : answer.value(QStringLiteral("refused")).toArray()) {
     const QJsonObject pair = item.toObject();
-    formats.refused.append({pair.value(QStringLiteral("extension")).toString(), pair.value(QStringLiteral("is")).toString()});
+    const QString extension = pair.value(QStringLiteral("extension")).toString();
+    if (extension.isEmpty()) continue;
+    formats.refused.append({extension, pair.value(QStringLiteral("is")).toString()});
   }
   formats.listed = true;
   return true;

@@ -1,0 +1,41 @@
+#pragma once
+
+// Films the window while the model's hand works in it: numbered PNG frames of the
+// whole window, each with the time it stays on screen, a play list in the form of
+// ffmpeg's concat demuxer ("frames.txt") and the hand acts marked on the film's clock
+// ("marks.json"). It makes no video itself. The PNGs are written by tasks on the global
+// thread pool, so a frame costs the GUI thread only the drawing.
+
+#include <QJsonArray>
+#include <QString>
+#include <QStringList>
+
+class MainWindow;
+struct HandAct;
+
+class HandFilm {
+ public:
+  explicit HandFilm(MainWindow* window) : window(window) {}
+
+  bool Start(const QString& folder, QString& reason);
+  void Frame(int ms);
+  void Hold(int ms);
+  void Orbit(double dx, double dy, int ms);
+  void Zoom(double amount, int ms);
+  void Mark(const HandAct& act);
+  void Stop();
+
+  MainWindow* window = nullptr;
+  QString folder;
+  bool filming = false;
+  qint64 clock = 0;
+  int frameCount = 0;
+  QStringList lines;
+  QJsonArray marks;
+
+ private:
+  // One smooth camera move of ms, 30 frames to the second of film time; step gets the
+  // eased fractions of the step before and of this one.
+  template <typename Step>
+  void Move(int ms, Step step);
+};
