@@ -3,6 +3,7 @@
 // Models holds the models page; Render Server holds the render server's place.
 
 #include "assist/ModelsPage.h"
+#include "render/RenderServerPage.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -120,8 +121,4 @@ void SettingsTree::AddNavigationPage(QVBoxLayout* layout) {
 
 void SettingsTree::AddModelsPage(QVBoxLayout* layout) { layout->addWidget(new ModelsPage(page)); }
 
-void SettingsTree::AddRenderServerPage(QVBoxLayout* layout) {
-  // The render server page takes this place when it is built.
-  AddFact(layout, QStringLiteral("Render server"), QStringLiteral("The render server page is not built in this window yet"),
-          true);
-}
+void SettingsTree::AddRenderServerPage(QVBoxLayout* layout) { layout->addWidget(new RenderServerPage(page)); }

@@ -5,6 +5,7 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
+#include "render/RenderServerPage.h"
 #include "settings/SettingsTree.h"
 #include "viewport/Navigation.h"
 
@@ -383,7 +384,8 @@ class SettingsTreeTest : public QObject {
     QCOMPARE(window.commandLabel->text(), QStringLiteral("no command line: this page runs nothing"));
     window.ShowSection(QStringLiteral("render.server"));
     QVERIFY(window.runButton->isHidden());
-    QCOMPARE(SettingsFacts(window), QStringList{"Render server=!The render server page is not built in this window yet"});
+    QVERIFY(SettingsFacts(window).isEmpty());
+    QVERIFY(window.findChild<RenderServerPage*>());
   }
 
   void About_data() {
