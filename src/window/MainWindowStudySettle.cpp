@@ -237,14 +237,14 @@ void MainWindow::NoteStudyAnswerInTree(const StudyRecord& record) {
     PickFieldColumn(nodal, refused);
   }
   NoteResultStrip();
-  steps->SetResultChosen([this](const QString& title) {
+  steps->picked = [this](const QString& title) {
     for (int i = 0; i < fieldRecord.columns.size(); ++i) {
       if (FieldDisplayName(fieldRecord.columns[i].name) != title) continue;
       QString reason;
       if (!PickFieldColumn(i, reason)) SayRefused(title, reason);
       return;
     }
-  });
+  };
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = partSpec;
