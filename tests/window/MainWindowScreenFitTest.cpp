@@ -202,8 +202,13 @@ class MainWindowScreenFitTest : public QObject {
       }
       QVERIFY2(window.studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
       QVERIFY2(window.studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+    } else {
+      // A heat study needs a conductivity; its boundaries stand on two sides by default.
+      QString why;
+      QVERIFY2(window.thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(window.studyPanel->CannotWhy()), 20000);
+    // The holder of Solve says why it cannot run.
+    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 20000);
     button->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settled->isEmpty(), 20000);
     QTRY_COMPARE(ScreenFitFault(window), QString());
