@@ -44,11 +44,10 @@ void OpenNowCommand(QAction* action, const QString& text, const QString& reason)
 void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   openPath = path;
   openPathWhy = path.isEmpty() ? whyNone : QString();
-  // The stress panel studies what is open while it can be seen (and measures it then);
-  // the thermal panel takes it at once.
+  // Each study panel studies what is open while it can be seen, and measures it then.
   const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();
   if (studyPanel && studyDock && studyDock->isVisible()) studyPanel->SetSubject(path, subjectWhy);
-  if (thermalPanel) thermalPanel->SetSubject(path, subjectWhy);
+  if (thermalPanel && thermalDock && thermalDock->isVisible()) thermalPanel->SetSubject(path, subjectWhy);
   QAction* section = Command(QStringLiteral("part.section"));
   QAction* pattern = Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;

@@ -79,6 +79,13 @@ void MainWindow::BuildStudyPanels() {
     connect(studyPanel, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
   }
   if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
+  if (thermalPanel && thermalDock) {
+    connect(thermalDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+    });
+    // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
+    connect(thermalPanel, &ThermalPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
+  }
 }
 
 void MainWindow::NoteStudyRecordOpen(int kind, const QString& path) {
