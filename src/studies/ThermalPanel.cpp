@@ -53,6 +53,7 @@ void ThermalPanel::Settle(const Settlement& settled) {
 
 QStringList ThermalPanel::UsableMaterials() const {
   QStringList usable;
+  // The greyed reading or failure item carries no card name.
   for (int i = 1; i < material->count(); ++i) {
     const QString data = material->itemData(i).toString();
     if (!data.isEmpty()) usable.append(data);

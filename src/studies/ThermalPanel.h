@@ -7,6 +7,7 @@
 // which the window reads after Settled.
 
 #include "common/FieldRecord.h"
+#include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
 #include "records/ThermalRecord.h"
@@ -205,7 +206,9 @@ class ThermalPanel : public QWidget {
   bool libraryAsked = false;
   bool libraryAnswered = false;
   QString libraryRefusal;
-  QStringList libraryCards;
+  QList<MaterialEntry> library;
+  // The library and each card are asked for again later; only the latest ask's answer
+  // is read.
   int libraryAsk = 0;
   bool sidesNamed = false;
   QList<QString> sideFaces[6];

@@ -218,7 +218,6 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   materialLine->setFocusPolicy(Qt::TabFocus);
   material = ThermalChooser(page, QStringLiteral("thermal.material"));
   materialModel = qobject_cast<QStandardItemModel*>(material->model());
-  NoteMaterialChoice();
   bodies = new BodyMaterials(page, info, material, QStringLiteral("thermal"), this);
   Row(form, QStringLiteral("ThermalMaterialBody"), QStringLiteral("Body"), bodies->BodyBox(),
       QStringLiteral("One body: the material is for the whole part"));

@@ -12,6 +12,7 @@
 #include "common/MaterialsRecord.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
+#include "studies/MaterialShelf.h"
 #include "studies/PanelControls.h"
 #include "studies/PartSides.h"
 
@@ -29,11 +30,8 @@ namespace {
 
 const char* const kThermalRoles[5] = {"hold", "power", "flux", "radiate", "film"};
 
-bool ThermalCardConducts(const MaterialEntry& entry) {
-  for (const MaterialFieldValue& field : entry.fields)
-    if (field.key == QLatin1String("ThermalConductivity")) return true;
-  return false;
-}
+// The typed flag of a material chooser's item: the values below are the study's own.
+constexpr int kThermalTypedRole = Qt::UserRole + 1;
 
 }  // namespace
 
@@ -301,11 +299,11 @@ void ThermalPanel::showEvent(QShowEvent* event) {
   Engine::RunJsonAsync(
       this, {QStringLiteral("materials"), QStringLiteral("list")},
       [this, number](const EngineReply& reply) {
-        if (number != libraryAsk) return;
-        QStringList cards;
+        if (number != libraryAsk || !reply.ran || reply.exitCode != 0) return;
+        QList<MaterialEntry> read;
         QString refused;
-        if (!PanelControls::ReadLibraryCards(reply, ThermalCardConducts, cards, refused)) return;
-        libraryCards = cards;
+        if (!ReadMaterialEntries(reply.json, read, refused)) return;
+        library = read;
         NoteMaterialChoice();
       },
       120000);
@@ -315,6 +313,7 @@ void ThermalPanel::AskTheMaterialLibrary() {
   libraryAsked = true;
   libraryAnswered = false;
   libraryRefusal.clear();
+  NoteMaterialChoice();
   const int number = ++libraryAsk;
   Engine::RunJsonAsync(
       this, {QStringLiteral("materials"), QStringLiteral("list")},
@@ -322,48 +321,134 @@ void ThermalPanel::AskTheMaterialLibrary() {
         // Only the latest ask answers for the library as it is now.
         if (number != libraryAsk) return;
         libraryAnswered = true;
-        PanelControls::ReadLibraryCards(reply, ThermalCardConducts, libraryCards, libraryRefusal);
+        QList<MaterialEntry> read;
+        QString refused;
+        if (!reply.ran)
+          libraryRefusal = reply.reason;
+        else if (reply.exitCode != 0)
+          libraryRefusal = reply.sentence();
+        else if (!ReadMaterialEntries(reply.json, read, refused))
+          libraryRefusal = refused;
+        else
+          library = read;
         NoteMaterialChoice();
-        Refresh();
+        NoteTheCost();
+        NoteWhatCanBeRun();
       },
       120000);
-  NoteWhatCanBeRun();
 }
 
 void ThermalPanel::NoteMaterialChoice() {
-  PanelControls::FillMaterialChooser(material, libraryCards);
-  // The first item is the typed material: the values below are the study's own.
-  material->setItemData(0, true, Qt::UserRole + 1);
+  if (!material) return;
+  const QString kept = material->currentData().toString();
+  const bool wasTyped = material->count() > 0 && material->currentIndex() == 0;
+  const QSignalBlocker quiet(material);
+  material->clear();
+  material->addItem(QStringLiteral("Custom"), QString());
+  material->setItemData(0, true, kThermalTypedRole);
+  int chosen = -1;
+  MaterialShelf shelf;
+  const bool read = libraryAnswered && libraryRefusal.isEmpty();
+  if (read) {
+    shelf = ShelfFor(library, StudyNeeds::Thermal);
+    for (const MaterialEntry& card : shelf.usable) {
+      material->addItem(card.name, card.name);
+      const int at = material->count() - 1;
+      material->setItemData(at, false, kThermalTypedRole);
+      for (const MaterialFieldValue& field : card.fields) {
+        if (field.key != QLatin1String("ThermalConductivity")) continue;
+        material->setItemData(
+            at, PlainTip(QStringLiteral("conductivity %1 %2, %3").arg(Figures::Shortest(field.value), field.unit, card.family)),
+            Qt::ToolTipRole);
+        break;
+      }
+      if (card.name == kept) chosen = at;
+    }
+  } else if (libraryAsked) {
+    material->addItem(libraryAnswered ? QStringLiteral("(no material library: %1)").arg(libraryRefusal)
+                                      : QStringLiteral("(reading the material library...)"));
+    if (materialModel) materialModel->item(1)->setEnabled(false);
+  }
+  // A card the library no longer offers leaves nothing chosen; the refill picks nothing.
+  material->setCurrentIndex(wasTyped ? 0 : chosen);
+  material->setPlaceholderText(QStringLiteral("Select material..."));
+  material->setToolTip(read ? PlainTip(shelf.Said()) : QString());
+  const QString line = !libraryAsked      ? materialLine->text()
+                       : !libraryAnswered ? QStringLiteral("Reading materials...")
+                       : !libraryRefusal.isEmpty() ? QStringLiteral("Materials not read: %1").arg(libraryRefusal)
+                                                   : QString();
+  materialLine->setText(line);
+  materialLine->setVisible(!line.isEmpty());
+  Explain::For(materialLine, info, line);
 }
 
 void ThermalPanel::MaterialPicked() {
-  const QString card = material->currentData().toString();
-  conductivity->setEnabled(card.isEmpty());
-  materialName->setText(card);
-  if (bodies && bodies->BodyCount() > 1) bodies->TakeCard(card);
-  const int number = ++cardAsk;
+  if (!material) return;
+  const bool typed = material->currentIndex() < 0 || material->currentData(kThermalTypedRole).toBool();
   cardWhy.clear();
-  if (card.isEmpty()) {
-    reading = false;
+  // Any pick makes an answer for an earlier card stale.
+  const int number = ++cardAsk;
+  QWidget* nameRow = materialName->parentWidget();
+  QWidget* conductivityRow = conductivity->parentWidget();
+  if (typed) {
+    if (bodies) bodies->TakeCard(QString());
     cardBeingRead.clear();
-    Refresh();
+    reading = false;
+    materialName->clear();
+    materialName->setEnabled(false);
+    Explain::For(nameRow, info,
+                 QStringLiteral("empty: a typed conductivity has no card name. An invented name would send the engine "
+                                "looking for a card that does not exist: the card path and the typed path are one or "
+                                "the other)"));
+    conductivity->setEnabled(true);
+    Explain::For(conductivityRow, info,
+                 QStringLiteral("typed; this is the conductivity the study carries, since a typed material has no card "
+                                "behind it to read one off"));
+    NoteTheCost();
+    NoteWhatCanBeRun();
     return;
   }
-  // The card's conductivity is this window's preview; the engine reads the card itself.
+  const QString card = material->currentData().toString();
+  if (bodies) bodies->TakeCard(card);
+  materialName->setText(card);
+  materialName->setEnabled(false);
+  Explain::For(nameRow, info,
+               QStringLiteral("this name is what reaches the spec; the heat study reads %1's conductivity off the card "
+                              "by this name at run time, on the machine running it")
+                   .arg(card));
+  conductivity->setEnabled(false);
+  Explain::For(conductivityRow, info,
+               QStringLiteral("this window's own preview of %1's card, read by the card reader; the number never "
+                              "reaches the spec. The card is written by name, and the engine reads its conductivity "
+                              "from it at run time")
+                   .arg(card));
   cardBeingRead = card;
   reading = true;
+  NoteWhatCanBeRun();
   Engine::RunJsonAsync(
       this, {QStringLiteral("materials"), QStringLiteral("show"), card},
-      [this, number](const EngineReply& reply) {
+      [this, number, card](const EngineReply& reply) {
         // A card picked after this one is the one being read now.
-        if (number != cardAsk) return;
+        if (number != cardAsk || card != cardBeingRead) return;
         reading = false;
-        if (reply.ran && reply.exitCode == 0 && reply.json.isObject())
-          conductivity->setValue(reply.json.object().value(QStringLiteral("thermalConductivityWmK")).toDouble());
-        Refresh();
+        if (!reply.ran)
+          cardWhy = reply.reason;
+        else if (reply.exitCode != 0 || !reply.json.isObject())
+          cardWhy = reply.sentence();
+        if (cardWhy.isEmpty()) {
+          const QJsonValue conducts = reply.json.object().value(QStringLiteral("thermalConductivityWmK"));
+          if (conducts.isDouble())
+            conductivity->setValue(conducts.toDouble());
+          else
+            cardWhy = QStringLiteral("%1's card carries no thermalConductivityWmK, though the survey said it answers "
+                                     "thermal")
+                          .arg(card);
+        }
+        if (!cardWhy.isEmpty()) conductivity->setValue(0);
+        NoteTheCost();
+        NoteWhatCanBeRun();
       },
       120000);
-  Refresh();
 }
 
 bool ThermalPanel::SetControl(const QString& name, const QString& value, QString& reason) {
@@ -438,15 +523,14 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
 
 bool ThermalPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {
   if (solids > 1 && !bodies->PickByName(body, reason)) return false;
-  const int at = card.isEmpty() ? -1 : material->findData(card);
-  if (at < 1) {
-    reason = libraryAnswered ? QStringLiteral("%1 has no thermal conductivity. Choose another material.").arg(card)
-                             : QStringLiteral("Loading material library...");
-    return false;
+  for (int i = 0; i < material->count(); ++i) {
+    if (material->itemData(i).toString() != card || (i > 0 && card.isEmpty())) continue;
+    material->setCurrentIndex(i);
+    return true;
   }
-  material->setCurrentIndex(at);
-  if (solids > 1) bodies->TakeCard(card);
-  return true;
+  reason = libraryAnswered ? QStringLiteral("%1 has no thermal conductivity. Choose another material.").arg(card)
+                           : QStringLiteral("Loading material library...");
+  return false;
 }
 
 bool ThermalPanel::Start(QString& why) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -128,7 +129,8 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(items("thermal.fixes"), QString("normal, all @ normal"));
     QCOMPARE(items("thermal.load-kind"), QString("nothing, a force, a pressure @ nothing"));
     QCOMPARE(items("thermal.element-order"), QString("1, 2 @ 2"));
-    QCOMPARE(items("thermal.material"), QString("Custom @ Custom"));
+    // The library is asked for once the panel is shown or given a part.
+    QCOMPARE(items("thermal.material"), QString(" @ "));
     QCOMPARE(ThermalRowOf(panel, "ThermalBoundary1Kind")->toolTip(),
              QString("a prescribed temperature or convection; the heat study refuses a study with neither (the heat "
                      "study: \"one hold and no power is a part at one temperature, which is arithmetic and not a "
@@ -246,7 +248,9 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(tip("ThermalPowerFace"), QString("Not used: no heat source."));
     QCOMPARE(tip("ThermalLoadFace"), QString("Not used: thermal stress is off."));
     QCOMPARE(tip("ThermalFixes"), QString("Not used: thermal stress is off."));
-    QVERIFY(on("thermal.density"));
+    // With no typed item chosen the material is a card's, whose values are its own.
+    QVERIFY(!on("thermal.density"));
+    QCOMPARE(tip("ThermalDensityRow"), QString("Not used: the material defines this value."));
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
     QCOMPARE(tip("ThermalPowerFace"), QString("Face side or the face selected in the viewport."));
     StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(true);
@@ -312,6 +316,9 @@ class ThermalPanelFormTest : public QObject {
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
     emit StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.kind")->activated(0);
     QString why;
+    QCOMPARE(facts.material, QString());
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
+    QVERIFY(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.density")->isEnabled());
     QVERIFY(panel.SetControl("ThermalConductivity", "0.25", why));
     facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.material, QString("typed, conductivity 0.25 W/m/K"));
@@ -346,6 +353,51 @@ class ThermalPanelFormTest : public QObject {
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("40 x 10 x 5 mm, 1 solid"));
+  }
+
+  // The face choosers filled from the sides the engine named: a side without faces is
+  // greyed with why, and a boundary standing on it keeps the study from running.
+  void choosersFilledFromTheSides_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("first");  // the first boundary's item 0 and its tooltip
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("cannot");
+    QTest::newRow("named sides") << "plate.step" << "the -x side, 1 face at x = 0 mm" << true
+                                 << "Cannot solve: no conductivity is stated";
+    QTest::newRow("an empty -x side")
+        << "plate-empty-x.step" << "the -x side, no face" << false << "Cannot solve: a side with no face";
+    QTest::newRow("no sides named") << "plate-no-sides.step" << "the -x side" << false
+                                    << "Cannot solve: a side with no face";
+  }
+  void choosersFilledFromTheSides() {
+    QFETCH(QString, file);
+    QFETCH(QString, first);
+    QFETCH(bool, enabled);
+    QFETCH(QString, cannot);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath(file)));
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.on");
+    QCOMPARE(chooser->count(), 6);
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(chooser->itemText(0), first);
+    auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
+    QCOMPARE(model->item(0)->isEnabled(), enabled);
+    QCOMPARE(chooser->itemData(0, Qt::UserRole + 2).toStringList(), enabled ? QStringList{"face:f5"} : QStringList());
+    if (!enabled)
+      QCOMPARE(chooser->itemData(0, Qt::ToolTipRole).toString(),
+               file.contains("no-sides") ? QString("the engine named no faces for the part's sides, so this side cannot "
+                                                   "be chosen; pick a face in the viewport and take it with Fixed "
+                                                   "Support or Force")
+                                         : QString("no face of this part reaches this side and faces it, so there is "
+                                                   "nothing here to hold or push"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on")->currentIndex(), 1);
+    QCOMPARE(ThermalCannot(panel), cannot);
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->toolTip(),
+             QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
+    if (!enabled)
+      QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
   }
 
   // Faces taken by token: the refusals, and which role takes the face.
