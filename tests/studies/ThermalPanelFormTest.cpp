@@ -331,6 +331,32 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(stages.size(), 2);
   }
 
+  // Where the plan puts a condition that stands on a side: the engine's plane of that
+  // side, the positive axis at both ends, the side's faces; and the faces line on a
+  // held face meeting the heat flow face.
+  void placesOnTheSides() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(2);
+    const ThermalPlan plan = panel.PlanNow();
+    QVERIFY((plan.boundaries[0].atMm == std::array<double, 3>{0, 0, 0}));
+    QVERIFY((plan.boundaries[0].normal == std::array<double, 3>{1, 0, 0}));
+    QCOMPARE(plan.boundaries[0].faces, QStringList{"face:f5"});
+    QVERIFY((plan.boundaries[1].atMm == std::array<double, 3>{20, 0, 0}));
+    QVERIFY((plan.boundaries[1].normal == std::array<double, 3>{1, 0, 0}));
+    QCOMPARE(plan.boundaries[1].faces, QStringList{"face:f6"});
+    QCOMPARE(plan.boundaries[1].kind, 2);
+    auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
+    QCOMPARE(line->text(), QString("no power is put in, so there is no heat flow face for a held one to meet"));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
+    QCOMPARE(line->text(), QString("Fixed temperature and heat source faces are the same face (x = 0 mm)."));
+    QVERIFY(line->styleSheet().contains("border-left"));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->setCurrentIndex(1);
+    QCOMPARE(line->text(), QString("Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."));
+    QVERIFY(!line->styleSheet().contains("border-left"));
+  }
+
   // A part measured again under the same path answers for the file as it is now: the
   // older measuring's answer, arriving last, is dropped. The slow run reads the file
   // only after its wait, so the file is changed once more before it wakes: taking its
