@@ -40,11 +40,20 @@ class ThermalPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // The numbers a solve settles with, as the stress panel's; any other settles nothing.
-  enum Outcome { Solving = 1, Solved = 2, SolveFailed = 3, Refused = 4, Stopped = 5, TimedOut = 6, Unreadable = 7 };
+  // How the last solve ended, in the numbers the stress panel settles with too.
+  enum Outcome {
+    NotRun = 0,
+    Solving = 1,
+    Solved = 2,
+    Failed = 3,
+    Refused = 4,
+    Stopped = 5,
+    TimedOut = 6,
+    Unreadable = 7
+  };
 
   struct Settlement {
-    int outcome = 0;
+    int outcome = NotRun;
     QString said;
     QStringList engineLines;
     ThermalRecord record;

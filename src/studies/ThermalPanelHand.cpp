@@ -571,7 +571,7 @@ void ThermalPanel::Stop() {
 }
 
 // The solve's end is settled by the helper both study panels share, in its numbering.
-static_assert(ThermalPanel::Solved == PanelControls::kSolved && ThermalPanel::SolveFailed == PanelControls::kNotSolved &&
+static_assert(ThermalPanel::Solved == PanelControls::kSolved && ThermalPanel::Failed == PanelControls::kNotSolved &&
               ThermalPanel::Refused == PanelControls::kRefused && ThermalPanel::Stopped == PanelControls::kStopped &&
               ThermalPanel::TimedOut == PanelControls::kTimedOut && ThermalPanel::Unreadable == PanelControls::kUnreadable);
 

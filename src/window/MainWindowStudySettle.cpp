@@ -149,7 +149,7 @@ void MainWindow::ThermalStudySettled() {
     return;
   }
   const ThermalRecord& record = settled.record;
-  if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::SolveFailed) {
+  if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
     shownStudyKind = QStringLiteral("Thermal");
     ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
@@ -160,7 +160,7 @@ void MainWindow::ThermalStudySettled() {
     }
     ShowResultPanel();
     thermalSheet->Show(record, fieldRecord, fieldReason);
-    if (outcome == ThermalPanel::SolveFailed) ShowThermalSheet(true);
+    if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
   } else {
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
