@@ -11,6 +11,8 @@
 //   KESK_STANDIN_FACES_TOKENS  "figures": each box face's token is written as the part session
 //                              writes one (kind:geometry:area:centre:axis:-:index), so that a
 //                              face can be found again by its figures on a revised part
+//   KESK_STANDIN_FACES_LONE    a body number: that body is listed with its top face alone,
+//                              so that no two of its flat faces face apart
 //   KESK_STANDIN_FACES_REFUSE  a sentence: the listing says it and exits 1
 //   KESK_STANDIN_FACES_SLEEP_MS  waits this many ms after reading the part, then answers
 
@@ -66,10 +68,14 @@ int CadFaces(const QStringList& args) {
     return 1;
   }
   const bool figures = qEnvironmentVariable("KESK_STANDIN_FACES_TOKENS") == QLatin1String("figures");
+  const int lone = qEnvironmentVariableIntValue("KESK_STANDIN_FACES_LONE");
   QJsonArray listed;
   for (qsizetype b = 0; b < boxes.size(); ++b) {
-    for (const QJsonValue& value : DescribedBoxes::FacesOf(boxes[b], int(b) + 1)) {
-      QJsonObject face = value.toObject();
+    const QJsonArray faces = DescribedBoxes::FacesOf(boxes[b], int(b) + 1);
+    for (qsizetype f = 0; f < faces.size(); ++f) {
+      // FacesOf lists -z first and +z second.
+      if (int(b) + 1 == lone && f != 1) continue;
+      QJsonObject face = faces.at(f).toObject();
       if (figures) face.insert("token", FacesFigureToken(face, int(listed.size()) + 1));
       listed.append(face);
     }

@@ -7,6 +7,10 @@
 //
 //   KESK_STANDIN_IMPORT_NO_SIZE  "1": the answer carries no "sizeMm" and no "atMm"
 //   KESK_STANDIN_IMPORT_MS       waits this many ms after reading the file (answers late)
+//
+// A part file whose name holds "no-sides" is answered without "sides", and one whose
+// name holds "empty-x" with no face on its -x side, as an engine that names fewer faces
+// would answer.
 #include "DescribedBoxes.h"
 #include "Verbs.h"
 
@@ -488,6 +492,17 @@ int Import(const QStringList& args) {
                                  .arg(suffix.toUpper())});
   } else {
     answer = BrepAnswer(bytes, suffix, answer);
+  }
+  if (info.fileName().contains(QLatin1String("no-sides"))) answer.remove(QStringLiteral("sides"));
+  if (info.fileName().contains(QLatin1String("empty-x"))) {
+    QJsonArray sides = answer.value(QStringLiteral("sides")).toArray();
+    for (qsizetype i = 0; i < sides.size(); ++i) {
+      QJsonObject side = sides.at(i).toObject();
+      if (side.value(QStringLiteral("side")).toString() != QLatin1String("-x")) continue;
+      side.insert(QStringLiteral("faces"), QJsonArray());
+      sides.replace(i, side);
+    }
+    answer.insert(QStringLiteral("sides"), sides);
   }
   if (qEnvironmentVariable("KESK_STANDIN_IMPORT_NO_SIZE") == QLatin1String("1")) {
     answer.remove(QStringLiteral("sizeMm"));

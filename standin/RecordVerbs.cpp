@@ -301,6 +301,10 @@ int MaterialsShow(const QStringList& args) {
   }
   QJsonObject answer;
   if (MaterialsOwn::Show(name, answer) || MaterialsShelf::Show(name, answer)) {
+    // KESK_STANDIN_MATERIALS_SHOW_TEXT, a card name: that card's conductivity is answered
+    // as a text, as a card written by hand may hold it.
+    if (name == qEnvironmentVariable("KESK_STANDIN_MATERIALS_SHOW_TEXT"))
+      answer.insert(QStringLiteral("thermalConductivityWmK"), QStringLiteral("high"));
     if (Verbs::WantsJson(args))
       Verbs::PrintJson(answer);
     else

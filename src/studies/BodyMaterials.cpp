@@ -40,6 +40,7 @@ void BodyMaterials::Reset() {
   listing = false;
   reason.clear();
   part.clear();
+  ++asked;
   Note();
 }
 
@@ -49,6 +50,7 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
   bodyCount = bodies;
   part = path;
   listing = bodies > 1;
+  const int number = ++asked;
   Note();
   if (!listing) return;
   const QFileInfo file(path);
@@ -58,9 +60,10 @@ void BodyMaterials::Ask(const QString& path, int bodies, int faces) {
   if (Engine::Operand(file.fileName(), operand, refused))
     args = {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand, QStringLiteral("--limit"),
             QString::number(faces > 0 ? faces : 1)};
-  const auto answered = [this, path](const EngineReply& reply) {
-    // A listing of a part that is no longer the subject says nothing of this one.
-    if (path != part) return;
+  const auto answered = [this, path, number](const EngineReply& reply) {
+    // A listing asked before the latest one, or of a part that is no longer the subject,
+    // says nothing of the bodies held now.
+    if (number != asked || path != part) return;
     listing = false;
     if (!reply.ran)
       reason = reply.reason;

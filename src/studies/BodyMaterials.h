@@ -71,6 +71,9 @@ class BodyMaterials : public QObject {
   bool listing = false;
   QString reason;
   QString part;
+  // Each listing is numbered; only the latest one's answer is read, so a part revised
+  // while its first listing ran never gets the older bodies back.
+  int asked = 0;
   QComboBox* bodyBox = nullptr;
   QPointer<QComboBox> materialBox;
   QLabel* bodiesLabel = nullptr;

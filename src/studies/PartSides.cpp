@@ -10,16 +10,15 @@
 
 namespace {
 
-// Three finite numbers, or nothing is written.
+// Exactly three elements, or nothing is written; an element that is no finite number
+// reads 0.
 bool SidesTriple(const QJsonValue& value, std::array<double, 3>& out) {
   const QJsonArray array = value.toArray();
   if (array.size() != 3) return false;
-  std::array<double, 3> read{};
   for (int i = 0; i < 3; ++i) {
-    if (!array.at(i).isDouble() || !std::isfinite(array.at(i).toDouble())) return false;
-    read[size_t(i)] = array.at(i).toDouble();
+    const double number = array.at(i).toDouble();
+    out[size_t(i)] = std::isfinite(number) ? number : 0;
   }
-  out = read;
   return true;
 }
 
@@ -56,7 +55,7 @@ void ReadSides(const QJsonObject& answer, bool& named, QList<QString> (&faces)[6
     const QJsonObject side = element.toObject();
     const QString which = side.value(QLatin1String("side")).toString();
     for (int s = 0; s < 6; ++s) {
-      if (which != QLatin1String(kPartSides[s])) continue;
+      if (which != QLatin1String(kSides[s])) continue;
       const QJsonValue at = side.value(QLatin1String("atMm"));
       atMm[s] = at.isDouble() && std::isfinite(at.toDouble()) ? at.toDouble() : 0;
       for (const QJsonValue& face : side.value(QLatin1String("faces")).toArray()) faces[s].append(face.toString());
@@ -66,7 +65,7 @@ void ReadSides(const QJsonObject& answer, bool& named, QList<QString> (&faces)[6
 
 QString SideText(int side, bool named, const QList<QString>& faces, double atMm) {
   if (side < 0 || side > 5) return QString();
-  const QString name = QLatin1String(kPartSides[side]);
+  const QString name = QLatin1String(kSides[side]);
   if (!named) return QStringLiteral("the %1 side").arg(name);
   if (faces.isEmpty()) return QStringLiteral("the %1 side, no face").arg(name);
   return QStringLiteral("the %1 side, %2 face%3 at %4 = %5")

@@ -15,7 +15,7 @@ class QLabel;
 
 // The six sides in chooser order: side s lies on axis s / 2 (x, y, z), an even s at the
 // low end, an odd s at the high end.
-inline constexpr const char* kPartSides[6] = {"-x", "+x", "-y", "+y", "-z", "+z"};
+inline constexpr const char* kSides[6] = {"-x", "+x", "-y", "+y", "-z", "+z"};
 
 struct MeasuredBox {
   std::array<double, 3> sizeMm{};
@@ -25,9 +25,9 @@ struct MeasuredBox {
   QString engine;
 };
 
-// True when "sizeMm" and "atMm" each hold exactly three finite numbers; then also reads
-// "solids", "faces" (0 when missing) and "engine". A box that does not read is left as
-// it was.
+// True when "sizeMm" and "atMm" each hold exactly three elements (one that is no number
+// reads 0); then also reads "solids", "faces" (0 when missing) and "engine". A box that
+// does not read is left as it was.
 bool ReadMeasuredBox(const QJsonObject& answer, MeasuredBox& box);
 
 // The six sides from the answer's "sides": named says the engine named sides at all

@@ -23,7 +23,6 @@
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QTimer>
-#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -214,21 +213,6 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     outer->insertWidget(0, setupScroll, 1);
     for (int i = 0; i < outer->count(); ++i)
       if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
-    // The steps are as tall as the rows they show: while the steps and the summary fit in
-    // the area the summary would otherwise squeeze them to a sliver, and once they do not
-    // the steps would stand at a list's height with empty rows under them.
-    const auto fitSteps = [this] {
-      int rows = 0;
-      for (QTreeWidgetItemIterator it(steps); *it; ++it) ++rows;
-      const int each = std::max(steps->sizeHintForRow(0), steps->fontMetrics().height() + 4);
-      const QMargins margins = steps->contentsMargins();
-      steps->setFixedHeight(rows * each + 2 * steps->frameWidth() + margins.top() + margins.bottom());
-    };
-    // A long value is elided in its column; a horizontal bar would cover the last row.
-    steps->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(steps->model(), &QAbstractItemModel::rowsInserted, this, fitSteps);
-    connect(steps->model(), &QAbstractItemModel::rowsRemoved, this, fitSteps);
-    fitSteps();
     connect(setup, &StudySetup::BodyChosen, this, [this](int body) {
       if (solids > 1 && bodies) bodies->SelectRow(body);
       emit BodyChosenInPanel(BodyPicked());

@@ -23,49 +23,81 @@ StudyStep StepsChoice(const QString& title, const QString& value, bool chosen, c
 
 }  // namespace
 
+namespace {
+
+StudyStep StepsPart(const QString& part, const QString& whyNoPart) {
+  if (!part.isEmpty()) {
+    const QString base = QFileInfo(part).completeBaseName();
+    return {QStringLiteral("Part"), StudyStep::Done, base.isEmpty() ? part : base, QString()};
+  }
+  return {QStringLiteral("Part"), StudyStep::Needed, whyNoPart.isEmpty() ? QStringLiteral("No part open") : whyNoPart,
+          QString()};
+}
+
+StudyStep StepsMesh(double elementSizeMm, const QString& order, const QString& meshSaid, const QString& meshMadeWith,
+                    bool meshStale, bool meshing) {
+  const QString described =
+      QStringLiteral("%1 elements, order %2").arg(Figures::Shortest(elementSizeMm) + QStringLiteral(" mm"), order);
+  const QString mesh = QStringLiteral("Mesh");
+  if (!(elementSizeMm > 0)) return {mesh, StudyStep::Needed, QStringLiteral("No element size"), QString()};
+  if (meshing) return {mesh, StudyStep::Running, QStringLiteral("%1; meshing now").arg(described), QString()};
+  if (meshSaid.isEmpty())
+    return {mesh, StudyStep::Optional, QStringLiteral("Default, %1").arg(described),
+            QStringLiteral("Created when Solve runs")};
+  if (!meshStale) return {mesh, StudyStep::Done, QStringLiteral("%2 (%1)").arg(described, meshSaid), QString()};
+  return {mesh, StudyStep::Optional, QStringLiteral("%1. Mesh is out of date (made with %2).").arg(described, meshMadeWith),
+          QString()};
+}
+
+StudyStep StepsSolve(const QList<StudyStep>& before, const QString& blocked, bool solving) {
+  if (solving) return {QStringLiteral("Solve"), StudyStep::Running, QString(), QString()};
+  const auto needed = std::find_if(before.cbegin(), before.cend(),
+                                   [](const StudyStep& step) { return step.state == StudyStep::Needed; });
+  if (needed != before.cend())
+    return {QStringLiteral("Solve"), StudyStep::Needed, QStringLiteral("Needs %1").arg(needed->title), QString()};
+  if (!blocked.isEmpty()) return {QStringLiteral("Solve"), StudyStep::Needed, blocked, QString()};
+  return {QStringLiteral("Solve"), StudyStep::Ready, QStringLiteral("Ready"), QString()};
+}
+
+}  // namespace
+
 QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts) {
   QList<StudyStep> steps;
-  if (!facts.part.isEmpty()) {
-    const QString base = QFileInfo(facts.part).completeBaseName();
-    steps.append({QStringLiteral("Part"), StudyStep::Done, base.isEmpty() ? facts.part : base, QString()});
-  } else {
-    steps.append({QStringLiteral("Part"), StudyStep::Needed,
-                  facts.whyNoPart.isEmpty() ? QStringLiteral("No part open") : facts.whyNoPart, QString()});
-  }
+  steps.append(StepsPart(facts.part, facts.whyNoPart));
   steps.append(StepsChoice(QStringLiteral("Material"), facts.material, facts.materialChosen,
                            QStringLiteral("Not assigned"), QStringLiteral("Required: Material")));
   steps.append(StepsChoice(QStringLiteral("Fixed"), facts.fixed, facts.fixedChosen, QStringLiteral("Not set"),
                            QStringLiteral("Required: Fixed Support face")));
   steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
                            QStringLiteral("Required: Force or Pressure face")));
-  const QString described =
-      QStringLiteral("%1 elements, order %2").arg(Figures::Shortest(facts.elementSizeMm) + QStringLiteral(" mm"), facts.order);
-  const QString mesh = QStringLiteral("Mesh");
-  if (!(facts.elementSizeMm > 0))
-    steps.append({mesh, StudyStep::Needed, QStringLiteral("No element size"), QString()});
-  else if (facts.meshing)
-    steps.append({mesh, StudyStep::Running, QStringLiteral("%1; meshing now").arg(described), QString()});
-  else if (facts.meshSaid.isEmpty())
-    steps.append({mesh, StudyStep::Optional, QStringLiteral("Default, %1").arg(described),
-                  QStringLiteral("Created when Solve runs")});
-  else if (!facts.meshStale)
-    steps.append({mesh, StudyStep::Done, QStringLiteral("%2 (%1)").arg(described, facts.meshSaid), QString()});
+  steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
+                         facts.meshing));
+  steps.append(StepsSolve(steps, facts.blocked, facts.solving));
+  return steps;
+}
+
+QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
+  QList<StudyStep> steps;
+  steps.append(StepsPart(facts.part, facts.whyNoPart));
+  if (!facts.material.isEmpty())
+    steps.append({QStringLiteral("Material"), StudyStep::Done, facts.material, QString()});
   else
-    steps.append({mesh, StudyStep::Optional,
-                  QStringLiteral("%1. Mesh is out of date (made with %2).").arg(described, facts.meshMadeWith),
-                  QString()});
-  StudyStep solve{QStringLiteral("Solve"), StudyStep::Ready, QStringLiteral("Ready"), QString()};
-  if (facts.solving) {
-    solve = {QStringLiteral("Solve"), StudyStep::Running, QString(), QString()};
-  } else {
-    const auto needed = std::find_if(steps.cbegin(), steps.cend(),
-                                     [](const StudyStep& step) { return step.state == StudyStep::Needed; });
-    if (needed != steps.cend())
-      solve = {QStringLiteral("Solve"), StudyStep::Needed, QStringLiteral("Needs %1").arg(needed->title), QString()};
-    else if (!facts.blocked.isEmpty())
-      solve = {QStringLiteral("Solve"), StudyStep::Needed, facts.blocked, QString()};
-  }
-  steps.append(solve);
+    steps.append({QStringLiteral("Material"), StudyStep::Needed, QStringLiteral("Not assigned"),
+                  QStringLiteral("Required: Material")});
+  const QString boundaries = QStringLiteral("Thermal Boundary Conditions");
+  if (!facts.boundaries.isEmpty())
+    steps.append({boundaries, StudyStep::Done, facts.boundaries.join(QStringLiteral("; ")), QString()});
+  else
+    steps.append({boundaries, StudyStep::Needed, QStringLiteral("Not set"),
+                  QStringLiteral("Required: Temperature or Convection face")});
+  const QString loads = QStringLiteral("Thermal Loads");
+  if (!facts.loads.isEmpty())
+    steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString()});
+  else
+    steps.append({loads, StudyStep::Optional, QStringLiteral("None"), QStringLiteral("Heat Source or Heat Flux face")});
+  steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
+                         facts.meshing));
+  steps.append(StepsSolve(steps, facts.blocked, facts.solving));
   return steps;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class QDoubleSpinBox;
 class QLabel;
@@ -36,6 +37,26 @@ struct StrengthStepFacts {
 
 // Part, Material, Fixed, Load, Mesh and Solve.
 QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts);
+
+// What the Thermal steps list shows of a heat study.
+struct ThermalStepFacts {
+  QString part;       // the part's file name; empty when there is none
+  QString whyNoPart;  // why there is no part
+  QString material;   // empty when none is usable
+  QStringList boundaries;  // one sentence per boundary row that names a face
+  QStringList loads;       // the heat source and the heat flux, each only when set
+  double elementSizeMm = 0;
+  QString order;
+  QString meshSaid;
+  QString meshMadeWith;
+  bool meshStale = false;
+  bool meshing = false;
+  QString blocked;
+  bool solving = false;
+};
+
+// Part, Material, Thermal Boundary Conditions, Thermal Loads, Mesh and Solve.
+QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts);
 
 // The element size proposed for a box of a by b by c mm, taken up to one significant
 // digit; 0 when any side is not above 0.

@@ -2,14 +2,63 @@
 
 #include "common/HandId.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QPainter>
+#include <QPointer>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 const QColor kStepsLight(192, 192, 192);
 const QColor kStepsSlate(138, 143, 152);
+
+// Column 1 of the steps tree: values wrap at the width left beside column 0, so that a
+// long list of faces or a long reason grows its row instead of being cut off.
+class WrapDelegate : public QStyledItemDelegate {
+ public:
+  explicit WrapDelegate(QTreeWidget* owner) : QStyledItemDelegate(owner), tree(owner) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem shown(option);
+    initStyleOption(&shown, index);
+    int width = 160;
+    if (tree) {
+      const int left = tree->viewport()->width() - tree->columnWidth(0) - 8;
+      if (left > 40) width = left;
+    }
+    const QRect measured =
+        shown.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
+                                       shown.text);
+    return QSize(shown.rect.width(), std::max(22, measured.height() + 8));
+  }
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem shown(option);
+    initStyleOption(&shown, index);
+    const QString text = shown.text;
+    shown.text.clear();
+    QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+    painter->save();
+    painter->setFont(shown.font);
+    const QVariant ink = index.data(Qt::ForegroundRole);
+    painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
+    painter->drawText(shown.rect.adjusted(2, 4, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    painter->restore();
+  }
+
+ private:
+  QPointer<QTreeWidget> tree;
+};
 
 const StudyStep* FirstStepTitled(const QList<StudyStep>& steps, const QString& title) {
   for (const StudyStep& step : steps)
@@ -32,9 +81,9 @@ QString StepStateWord(int state) {
   }
 }
 
-QTreeWidgetItem* StepRow(QTreeWidgetItem* root, const QString& title, const QString& value, const QColor& ink,
+QTreeWidgetItem* StepRow(QTreeWidgetItem* parent, const QString& title, const QString& value, const QColor& ink,
                          const QString& tip, const QString& valueTip) {
-  auto* row = new QTreeWidgetItem(root, QStringList{title, value});
+  auto* row = new QTreeWidgetItem(parent, QStringList{title, value});
   row->setData(0, Qt::UserRole, title);
   row->setForeground(1, QBrush(ink));
   row->setToolTip(0, tip);
@@ -48,25 +97,34 @@ QString StudyStepText(int n, const StudyStep& step) {
   return QStringLiteral("%1  %2  %3  %4").arg(QString::number(n), step.title, StepStateWord(step.state), step.detail).trimmed();
 }
 
-StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QTreeWidget(parent), kind(kindWord) {
+StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QWidget(parent), kind(kindWord) {
   setObjectName(QStringLiteral("StudyStepsView"));
   HandId(this, QStringLiteral("%1.steps").arg(kind));
-  setColumnCount(2);
-  setHeaderHidden(true);
-  setRootIsDecorated(true);
-  setIndentation(14);
-  header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
-  header()->setStretchLastSection(true);
-  connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item, int) {
-    if (item && item->parent() && item->parent()->data(0, Qt::UserRole).toString() == QLatin1String("Results"))
-      ChooseResult(item->text(0));
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  tree = new QTreeWidget(this);
+  tree->setColumnCount(2);
+  tree->setHeaderHidden(true);
+  tree->setRootIsDecorated(true);
+  tree->setIndentation(14);
+  tree->setUniformRowHeights(false);
+  tree->setItemDelegateForColumn(1, new WrapDelegate(tree));
+  tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  tree->header()->setStretchLastSection(true);
+  tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree->setFrameShape(QFrame::NoFrame);
+  HandId(tree, QStringLiteral("%1.tree").arg(kind));
+  layout->addWidget(tree);
+  connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+    if (item && picked) picked(item->data(0, Qt::UserRole).toString());
   });
-  Draw();
 }
 
+StudyStepsView::~StudyStepsView() = default;
+
 void StudyStepsView::Show(const QList<StudyStep>& shown) {
-  // The panels show their steps after every change; the same steps draw the same tree.
-  if (shown == steps && topLevelItemCount() > 0) return;
   steps = shown;
   Draw();
 }
@@ -74,6 +132,13 @@ void StudyStepsView::Show(const QList<StudyStep>& shown) {
 QStringList StudyStepsView::Said() const {
   QStringList lines;
   for (qsizetype i = 0; i < steps.size(); ++i) lines.append(StudyStepText(int(i) + 1, steps[i]));
+  return lines;
+}
+
+QStringList StudyStepsView::TreeSaid() const {
+  QStringList lines;
+  for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
+    lines.append((*it)->text(0) + QLatin1Char('\t') + (*it)->text(1));
   return lines;
 }
 
@@ -88,21 +153,15 @@ void StudyStepsView::SetOutOfDate(bool stale) {
   Draw();
 }
 
-void StudyStepsView::SetResultChosen(std::function<void(const QString&)> handler) { chosen = std::move(handler); }
-
-void StudyStepsView::ChooseResult(const QString& title) {
-  if (chosen) chosen(title);
-}
-
 void StudyStepsView::Draw() {
-  clear();
-  auto* root = new QTreeWidgetItem(this, QStringList{kind == QLatin1String("thermal") ? QStringLiteral("Study1 (Thermal)")
-                                                                                      : QStringLiteral("Study1 (Static Stress)")});
+  tree->clear();
+  const bool thermal = kind == QLatin1String("thermal");
+  auto* root = new QTreeWidgetItem(tree, QStringList{thermal ? QStringLiteral("Study1 (Thermal)")
+                                                             : QStringLiteral("Study1 (Static Stress)")});
   root->setData(0, Qt::UserRole, QStringLiteral("Study"));
   QFont bold = root->font(0);
   bold.setWeight(QFont::DemiBold);
   root->setFont(0, bold);
-  const bool thermal = kind == QLatin1String("thermal");
   const QString rows[3][2] = {{QStringLiteral("Materials"), QStringLiteral("Material")},
                               {QStringLiteral("Constraints"), thermal ? QStringLiteral("Thermal Boundary Conditions")
                                                                       : QStringLiteral("Fixed")},
@@ -146,5 +205,24 @@ void StudyStepsView::Draw() {
               QString(), QString());
     }
   }
-  expandAll();
+  tree->expandAll();
+  FitHeight();
+  // The rows' final heights are known only once the tree has laid itself out.
+  QTimer::singleShot(0, this, &StudyStepsView::FitHeight);
+}
+
+void StudyStepsView::FitHeight() {
+  if (!tree) return;
+  tree->doItemsLayout();
+  int height = 4;
+  for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
+    height += std::max(18, tree->visualItemRect(*it).height());
+  tree->setFixedHeight(height);
+}
+
+void StudyStepsView::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitHeight();
+  // A new width wraps column 1 anew.
+  QTimer::singleShot(0, this, &StudyStepsView::FitHeight);
 }

@@ -3,14 +3,17 @@
 // The study's steps tree at the top of a study panel: where the study stands row by
 // row (its material, constraints, loads and mesh, each with a one-line value coloured
 // by whether it is settled), and under Results the result lines ("title<TAB>value")
-// of the last result shown, with a chosen result row handed to the window.
+// of the last result shown. The view never scrolls: it sets its tree's height to fit
+// every row, so that the panel below moves down as values wrap.
 
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QWidget>
 
 #include <functional>
+
+class QTreeWidget;
 
 // One step of a study's setup, as the steps list shows it.
 struct StudyStep {
@@ -26,35 +29,45 @@ struct StudyStep {
 // "%1  %2  %3  %4": the number, the title, the state's word and the detail, trimmed.
 QString StudyStepText(int n, const StudyStep& step);
 
-class StudyStepsView : public QTreeWidget {
+class StudyStepsView : public QWidget {
   Q_OBJECT
 
  public:
-  // kind is "study" for the strength panel; it prefixes the hand id ("%1.steps").
+  // kind is "study" for the strength panel and "thermal" for the thermal one; it
+  // prefixes the hand ids ("%1.steps", "%1.tree").
   explicit StudyStepsView(const QString& kind, QWidget* parent = nullptr);
+  ~StudyStepsView() override;
 
   // Keeps the steps and redraws.
   void Show(const QList<StudyStep>& steps);
-  QList<StudyStep> Steps() const { return steps; }
-  // One line per step, numbered from 1.
-  QStringList Said() const;
-
   // One row per line, the title and the value split at the tab.
   void SetResults(const QStringList& lines);
-  QStringList Results() const { return results; }
-  // Marks the result rows as made on an older part, or fit again.
+  // Marks the result rows as made on an older setup; the same value again draws nothing.
   void SetOutOfDate(bool outOfDate);
+  void Draw();
+  // Sets the tree's fixed height to its rows.
+  void FitHeight();
+
+  // One line per step, numbered from 1.
+  QStringList Said() const;
+  // One line per tree row in pre-order: column 0, a tab, column 1.
+  QStringList TreeSaid() const;
+
+  QList<StudyStep> Steps() const { return steps; }
+  QStringList Results() const { return results; }
   bool OutOfDate() const { return outOfDate; }
-  // Called with a result row's title when the person chooses it.
-  void SetResultChosen(std::function<void(const QString& title)> handler);
-  void ChooseResult(const QString& title);
+  QTreeWidget* Tree() const { return tree; }
+
+  // Called with the key of a clicked row; empty until the owner sets it.
+  std::function<void(const QString&)> picked;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void Draw();
-
   QString kind;
   QList<StudyStep> steps;
   QStringList results;
   bool outOfDate = false;
-  std::function<void(const QString&)> chosen;
+  QTreeWidget* tree = nullptr;
 };

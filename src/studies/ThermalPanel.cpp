@@ -1,39 +1,48 @@
 #include "studies/ThermalPanel.h"
 
-#include "common/HandId.h"
+#include "common/Style.h"
+#include "studies/BodyMaterials.h"
+#include "studies/ConditionCarry.h"
 
 #include <QFileInfo>
-#include <QFormLayout>
-
-ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
-  setObjectName(QStringLiteral("ThermalPanel"));
-  auto* form = new QFormLayout(this);
-  partLine = new QLabel(QStringLiteral("No part open."), this);
-  partLine->setObjectName(QStringLiteral("ThermalPartLine"));
-  partLine->setTextFormat(Qt::PlainText);
-  form->addRow(QStringLiteral("Part"), partLine);
-  // Without the engine's material library the chooser offers typed figures only.
-  material = new QComboBox(this);
-  HandId(material, QStringLiteral("thermal.material"));
-  material->addItem(QStringLiteral("Custom"), QString());
-  Row(form, QStringLiteral("ThermalMaterialChoice"), QStringLiteral("Material"), material);
-  BuildStudyRows(form);
-}
+#include <QSpinBox>
 
 void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
+  if (!partPath.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
   // The same unchanged file, measured or being measured, is still the subject.
-  if (!partPath.isEmpty() && partPath == subjectPath && note == subjectNote && FileStamp(partPath) == subjectStamp &&
-      (measured || measuring))
-    return;
+  if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
+  stamp = FileStamp(partPath);
   // Faces taken on another part name nothing on this one.
   for (PickedFace& face : picked)
     if (!face.token.isEmpty() && face.part != partPath) face = PickedFace();
   subjectPath = partPath;
   subjectNote = note;
-  subjectStamp = FileStamp(partPath);
-  partLine->setText(partPath.isEmpty() ? (note.isEmpty() ? QStringLiteral("No part open.") : note) : partPath);
-  if (!partPath.isEmpty())
-    named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("thermalstudy")));
+  measured = false;
+  solids = 0;
+  faceCount = 0;
+  bodies->Reset();
+  measureWhy.clear();
+  measuring = false;
+  // A measuring still under way answers for a subject that is gone.
+  ++measuredAsk;
+  if (partPath.isEmpty()) {
+    partLine->setText(note.isEmpty() ? QStringLiteral("No part open") : QStringLiteral("No part: %1").arg(note));
+    partLine->setStyleSheet(Style::Ink(QColor(138, 143, 152), false));
+  } else {
+    partLine->setText(QFileInfo(partPath).completeBaseName());
+    partLine->setStyleSheet(Style::Ink(QColor(192, 192, 192), false));
+  }
+  for (BoundaryRow& boundary : boundaries) {
+    const QSignalBlocker quiet(boundary.face);
+    boundary.face->clear();
+  }
+  if (partPath.isEmpty()) {
+    measuredLine->setText(QStringLiteral("Nothing selected"));
+    NoteTheCost();
+    NoteWhatCanBeRun();
+    return;
+  }
+  named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("thermalstudy")));
   MeasureSubject();
 }
 
@@ -44,9 +53,17 @@ void ThermalPanel::Settle(const Settlement& settled) {
 
 QStringList ThermalPanel::UsableMaterials() const {
   QStringList usable;
+  // The greyed reading or failure item carries no card name.
   for (int i = 1; i < material->count(); ++i) {
     const QString data = material->itemData(i).toString();
     if (!data.isEmpty()) usable.append(data);
   }
   return usable;
+}
+
+bool ThermalPanel::ListingBodies() const { return bodies && bodies->Listing(); }
+
+void ThermalPanel::SetGivesUpAfterForTest(int secondsAllowed) {
+  givesUpAt->setMinimum(1);
+  givesUpAt->setValue(secondsAllowed);
 }

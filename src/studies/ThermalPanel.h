@@ -1,14 +1,18 @@
 #pragma once
 
-// The thermal study panel of the Thermal dock: the part it studies, its material
-// chooser, the first boundary, the mesh settings, and the outcome a solve settled with,
+// The thermal study panel of the Thermal dock: the part it studies and its measured
+// box, its material (one card for the part or one per body, or typed values), two
+// boundaries, a heat source, a heat flux and a radiating face, an optional transient
+// and thermal-stress step, the mesh, what a run costs, and the run with its outcome,
 // which the window reads after Settled.
 
 #include "common/FieldRecord.h"
+#include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
 #include "records/ThermalRecord.h"
 #include "studies/MeshAnswer.h"
+#include "studies/StudySteps.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -21,25 +25,53 @@
 
 #include <array>
 
-class QFormLayout;
+class BodyMaterials;
+class QCheckBox;
+class QElapsedTimer;
 class QShowEvent;
+class QSpinBox;
+class QStandardItemModel;
+class QTimer;
+class QVBoxLayout;
+class StudyStageBox;
+class StudyStepsView;
 
 class ThermalPanel : public QWidget {
   Q_OBJECT
 
  public:
-  // The numbers a solve settles with, as the stress panel's; any other settles nothing.
-  enum Outcome { Solving = 1, Solved = 2, SolveFailed = 3, Refused = 4, Stopped = 5, TimedOut = 6, Unreadable = 7 };
+  // How the last solve ended, in the numbers the stress panel settles with too.
+  enum Outcome {
+    NotRun = 0,
+    Solving = 1,
+    Solved = 2,
+    Failed = 3,
+    Refused = 4,
+    Stopped = 5,
+    TimedOut = 6,
+    Unreadable = 7
+  };
 
   struct Settlement {
-    int outcome = 0;
+    int outcome = NotRun;
     QString said;
     QStringList engineLines;
     ThermalRecord record;
     QString runFolder;
   };
 
+  // One face taken for a role by token: the engine finds it again on the mesh.
+  struct PickedFace {
+    QString token;
+    QString name;
+    std::array<double, 3> point{};
+    std::array<double, 3> normal{0, 0, 1};
+    bool selectOnFill = false;
+    QString part;
+  };
+
   explicit ThermalPanel(QWidget* parent = nullptr);
+  ~ThermalPanel() override;
 
   void SetSubject(const QString& partPath, const QString& note);
   QString SubjectPath() const { return subjectPath; }
@@ -77,27 +109,33 @@ class ThermalPanel : public QWidget {
   bool Measured() const { return measured; }
   bool ReadingCard() const { return reading; }
   int SolidCount() const { return solids; }
-  // Bodies are listed for a part of several solids by the per-body chooser, which this
-  // panel does not hold: nothing is ever being listed.
-  bool ListingBodies() const { return false; }
+  bool ListingBodies() const;
   bool LibraryAnswered() const { return libraryAnswered; }
   bool BoundarySet(int boundary) const { return boundary == 0 || boundary == 1 ? boundarySet[size_t(boundary)] : false; }
   void AskTheMaterialLibrary();
   bool Start(QString& why);
   void Stop();
-
-  // One face taken for a role by token: the engine finds it again on the mesh.
-  struct PickedFace {
-    QString token;
-    QString name;
-    std::array<double, 3> point{};
-    std::array<double, 3> normal{0, 0, 1};
-    bool selectOnFill = false;
-    QString part;
-  };
   PickedFace PickedFor(int role) const { return role >= 0 && role < 5 ? picked[size_t(role)] : PickedFace(); }
 
+  // Readiness, rows out of use and cost (ThermalPanelReady.cpp).
+  void NoteWhatCanBeRun();
+  void NoteTheBlocks();
+  void NoteTheCost();
+  void Reason(const QString& objectName, const QString& text);
+  ThermalStepFacts StepFactsNow(const QString& blocked, bool solving) const;
+  void UpdateStage();
+  QString Stage() const { return stage; }
+  StudyStepsView* StepsView() const { return stepsView; }
+  // Why a condition cannot stand where it is (a side without faces), or empty.
+  QString SideNotNamed() const;
+  static QString HeldAndPoweredSentence(int held, int powered, const double* corner, const double* size);
+  // Shortens the window's own time limit for a solve, for tests that outwait it.
+  void SetGivesUpAfterForTest(int seconds);
+
  signals:
+  void StageChanged(const QString& stage);
+  void MaterialsWanted();
+  void BodiesChanged();
   void Settled();
   // A mesh run ended and its answer was taken.
   void MeshMade();
@@ -106,45 +144,92 @@ class ThermalPanel : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void BuildStudyRows(QFormLayout* form);
+  // One boundary's six controls and the six rows that carry them.
+  struct BoundaryRow {
+    QComboBox* kind = nullptr;
+    QComboBox* face = nullptr;
+    QDoubleSpinBox* within = nullptr;
+    QDoubleSpinBox* at = nullptr;
+    QDoubleSpinBox* film = nullptr;
+    QDoubleSpinBox* ambient = nullptr;
+    QWidget* kindRow = nullptr;
+    QWidget* faceRow = nullptr;
+    QWidget* withinRow = nullptr;
+    QWidget* atRow = nullptr;
+    QWidget* filmRow = nullptr;
+    QWidget* ambientRow = nullptr;
+  };
+
+  // The form (ThermalPanelForm.cpp).
+  void BuildForm(QVBoxLayout* form, QVBoxLayout* runner);
+  QWidget* Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
+               const QString& reason);
+  QWidget* Fact(QVBoxLayout* layout, const QString& objectName, const QString& label, QLabel*& value);
+  void Heading(QVBoxLayout* form, const QString& title, const QString& reason);
+  QLabel* FormLine(QVBoxLayout* form, const QColor& colour);
+  QLabel* RunnerLine(QVBoxLayout* runner, const QColor& colour);
+  void Refresh();
+  void BoundaryChosenByPerson(int boundary);
+
   void SayProgress(const QString& line);
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
-  // Hand and assistant (ThermalPanelHand.cpp).
-  void BuildHandRows(QFormLayout* form);
-  QWidget* Row(QFormLayout* form, const QString& objectName, const QString& label, QWidget* control);
+  // Faces and roles (ThermalPanelHand.cpp).
   QComboBox* ChooserFor(int role) const;
   void FillFaceChoosers();
-  void FillFaceChooser(QComboBox* chooser, PickedFace& face);
+  void FillFaceChooser(QComboBox* chooser, PickedFace* face);
   void PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const;
+  void PlaneFromFace(int side, std::array<double, 3>& point, std::array<double, 3>& normal) const;
+  void PersonSetRole(int role);
+  void NoteTheFaces();
+  void NoteBoundary(int boundary);
   void MeasureSubject();
   void NoteMaterialChoice();
   void MaterialPicked();
   void ReadWhatCameBack(const EngineReply& reply, const QString& folder);
   void SettleWith(int outcome, const QString& text);
 
+  std::array<PickedFace, 5> picked{};
+  QString stamp;
+  QString carriedSentence;
+  std::array<bool, 5> lost{};
+  std::array<bool, 2> boundarySet{};
+  QLabel* carriedLine = nullptr;
+  QWidget* carriedRow = nullptr;
+
+  // The subject and its measured box.
   QString subjectPath;
   QString subjectNote;
-  QString subjectStamp;
-  Settlement settlement;
-  QLabel* partLine = nullptr;
-  QComboBox* material = nullptr;
-  QDoubleSpinBox* conductivity = nullptr;
-  QComboBox* boundaryKind = nullptr;
-  QDoubleSpinBox* heldWithin = nullptr;
-  QDoubleSpinBox* heldAt = nullptr;
-  QDoubleSpinBox* film = nullptr;
-  QDoubleSpinBox* ambient = nullptr;
-  QDoubleSpinBox* elementSize = nullptr;
-  QComboBox* elementOrder = nullptr;
-  QPushButton* meshButton = nullptr;
-  QLabel* progress = nullptr;
-  QLabel* info = nullptr;
-  QLineEdit* named = nullptr;
+  bool measured = false;
+  std::array<double, 3> boxCorner{};
+  std::array<double, 3> boxSize{};
+  int solids = 0;
+  int faceCount = 0;
+  QString measureWhy;
+  BodyMaterials* bodies = nullptr;
+  bool measuring = false;
+  // Each measuring is numbered: only the latest one's answer is read, since a revised
+  // part is measured again under the same path.
+  int measuredAsk = 0;
 
-  // The mesh run and what it left.
-  Engine::Running solveRun;  // the solve's handle, once the panel starts its own solves
+  // The material library and the chosen card.
+  bool libraryAsked = false;
+  bool libraryAnswered = false;
+  QString libraryRefusal;
+  QList<MaterialEntry> library;
+  // The library and each card are asked for again later; only the latest ask's answer
+  // is read.
+  int libraryAsk = 0;
+  bool sidesNamed = false;
+  QList<QString> sideFaces[6];
+  double sidePositions[6] = {0, 0, 0, 0, 0, 0};
+  QString cardBeingRead;
+  bool reading = false;
+  QString cardWhy;
+  int cardAsk = 0;
+
+  // The runs and what they left.
+  Engine::Running solveRun;
   Engine::Running meshRun;
-  QStringList progressLines;
   FieldRecord meshField;
   QString meshSaid;
   QString meshWhy;
@@ -152,31 +237,68 @@ class ThermalPanel : public QWidget {
   int meshOrderUsed = 0;
   QString meshKey;
   qint64 meshStarted = 0;
+  QElapsedTimer* runClock = nullptr;
+  QTimer* tick = nullptr;
+  QStringList progressLines;
+  StudyStageBox* stageBox = nullptr;
+  QString stage;
+  Settlement settlement;
+  qint64 solveStarted = 0;
 
-  // Hand and assistant state.
-  std::array<PickedFace, 5> picked{};
-  std::array<bool, 2> boundarySet{};
-  bool measuring = false;
-  bool measured = false;
-  int solids = 0;
-  bool libraryAsked = false;
-  bool libraryAnswered = false;
-  QString libraryRefusal;
-  QStringList libraryCards;
-  bool reading = false;
-  QString cardBeingRead;
-  QComboBox* firstFace = nullptr;
-  QComboBox* secondKind = nullptr;
-  QComboBox* secondFace = nullptr;
-  QDoubleSpinBox* secondWithin = nullptr;
-  QDoubleSpinBox* secondAt = nullptr;
-  QDoubleSpinBox* secondFilm = nullptr;
-  QDoubleSpinBox* secondAmbient = nullptr;
-  QDoubleSpinBox* power = nullptr;
+  // The form's widgets.
+  QLabel* info = nullptr;
+  QLabel* partLine = nullptr;
+  QLabel* measuredLine = nullptr;
+  QLabel* facesLine = nullptr;
+  QComboBox* material = nullptr;
+  QStandardItemModel* materialModel = nullptr;
+  QLabel* materialLine = nullptr;
+  QLineEdit* materialName = nullptr;
+  QDoubleSpinBox* conductivity = nullptr;
+  QDoubleSpinBox* density = nullptr;
+  QDoubleSpinBox* specificHeat = nullptr;
+  QDoubleSpinBox* youngs = nullptr;
+  QDoubleSpinBox* poisson = nullptr;
+  QDoubleSpinBox* expansion = nullptr;
+  std::array<BoundaryRow, 2> boundaries{};
   QComboBox* powerFace = nullptr;
-  class QSpinBox* givesUpAt = nullptr;
+  QDoubleSpinBox* power = nullptr;
+  QComboBox* fluxFace = nullptr;
+  QDoubleSpinBox* flux = nullptr;
+  QComboBox* radiatesFace = nullptr;
+  QDoubleSpinBox* emissivity = nullptr;
+  QDoubleSpinBox* surround = nullptr;
+  QCheckBox* transient = nullptr;
+  QDoubleSpinBox* seconds = nullptr;
+  QDoubleSpinBox* stepSeconds = nullptr;
+  QDoubleSpinBox* initialC = nullptr;
+  QLineEdit* strainedAt = nullptr;
+  QCheckBox* thermalStress = nullptr;
+  QComboBox* heldFace = nullptr;
+  QComboBox* fixes = nullptr;
+  QDoubleSpinBox* stressFree = nullptr;
+  QComboBox* loadKind = nullptr;
+  QComboBox* pushedFace = nullptr;
+  std::array<QDoubleSpinBox*, 3> force{};
+  QDoubleSpinBox* pressure = nullptr;
+  QDoubleSpinBox* elementSize = nullptr;
+  bool sizeTyped = false;
+  bool sizeBeingSet = false;
+  QComboBox* elementOrder = nullptr;
+  QLineEdit* named = nullptr;
+  QSpinBox* givesUpAt = nullptr;
+  std::array<QLabel*, 4> costValues{};
+  std::array<QWidget*, 4> costRows{};
+  QLabel* cannotLine = nullptr;
+  QLabel* outcomeLine = nullptr;
+  QPushButton* runHereButton = nullptr;
+  bool runHere = false;
+  QLabel* elapsedLine = nullptr;
+  QLabel* progress = nullptr;
+  QPushButton* meshButton = nullptr;
   QPushButton* solveButton = nullptr;
   QPushButton* stopButton = nullptr;
-  QLabel* outcomeLine = nullptr;
-  qint64 solveStarted = 0;
+  QWidget* solveHolder = nullptr;
+  QWidget* stopHolder = nullptr;
+  StudyStepsView* stepsView = nullptr;
 };

@@ -7,118 +7,33 @@
 
 #include "common/EngineWords.h"
 #include "common/Explain.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
+#include "common/Style.h"
+#include "studies/BodyMaterials.h"
+#include "studies/MaterialShelf.h"
 #include "studies/PanelControls.h"
+#include "studies/PartSides.h"
 
 #include <QDateTime>
 #include <QFileInfo>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardItemModel>
 
+#include <algorithm>
+
 namespace {
 
-const QString kThermalSideTexts[6] = {QStringLiteral("-x"), QStringLiteral("+x"), QStringLiteral("-y"),
-                                      QStringLiteral("+y"), QStringLiteral("-z"), QStringLiteral("+z")};
 const char* const kThermalRoles[5] = {"hold", "power", "flux", "radiate", "film"};
 
-bool ThermalCardConducts(const MaterialEntry& entry) {
-  for (const MaterialFieldValue& field : entry.fields)
-    if (field.key == QLatin1String("ThermalConductivity")) return true;
-  return false;
-}
+// The typed flag of a material chooser's item: the values below are the study's own.
+constexpr int kThermalTypedRole = Qt::UserRole + 1;
 
 }  // namespace
-
-QWidget* ThermalPanel::Row(QFormLayout* form, const QString& objectName, const QString& label, QWidget* control) {
-  auto* row = new QWidget(this);
-  row->setObjectName(objectName);
-  auto* layout = new QHBoxLayout(row);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(6);
-  control->setParent(row);
-  layout->addWidget(control, 1);
-  form->addRow(label, row);
-  return row;
-}
-
-void ThermalPanel::BuildHandRows(QFormLayout* form) {
-  firstFace = new QComboBox(this);
-  HandId(firstFace, QStringLiteral("thermal.boundary-1.on"));
-  Row(form, QStringLiteral("ThermalBoundary1Face"), QStringLiteral("On"), firstFace);
-
-  secondKind = new QComboBox(this);
-  HandId(secondKind, QStringLiteral("thermal.boundary-2.kind"));
-  secondKind->addItems({QStringLiteral("None"), QStringLiteral("Temperature"), QStringLiteral("Convection")});
-  Row(form, QStringLiteral("ThermalBoundary2Kind"), QStringLiteral("Kind"), secondKind);
-  secondFace = new QComboBox(this);
-  HandId(secondFace, QStringLiteral("thermal.boundary-2.on"));
-  Row(form, QStringLiteral("ThermalBoundary2Face"), QStringLiteral("On"), secondFace);
-  secondWithin = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.held-within"), 0.0001, 100, 4, 0.01);
-  Row(form, QStringLiteral("ThermalBoundary2Tolerance"), QStringLiteral("Selection tolerance, mm"), secondWithin);
-  secondAt = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.held-at"), -273.15, 100000, 4, 20);
-  Row(form, QStringLiteral("ThermalBoundary2Temperature"), QStringLiteral("Temperature, C"), secondAt);
-  secondFilm = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.film"), 0.001, 1000000, 4, 500);
-  Row(form, QStringLiteral("ThermalBoundary2Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"), secondFilm);
-  secondAmbient = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-2.ambient"), -273.15, 100000, 4, 20);
-  Row(form, QStringLiteral("ThermalBoundary2Ambient"), QStringLiteral("Ambient, C"), secondAmbient);
-
-  power = PanelControls::NumberBox(this, QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0);
-  power->setObjectName(QStringLiteral("ThermalPowerW"));
-  Row(form, QStringLiteral("ThermalPower"), QStringLiteral("Heat Flow, W"), power);
-  powerFace = new QComboBox(this);
-  HandId(powerFace, QStringLiteral("thermal.power-on"));
-  Row(form, QStringLiteral("ThermalPowerFace"), QStringLiteral("Heat Source face"), powerFace);
-
-  givesUpAt = new QSpinBox(this);
-  HandId(givesUpAt, QStringLiteral("thermal.window-gives-up-at"));
-  givesUpAt->setRange(10, 7200);
-  givesUpAt->setSuffix(QStringLiteral(" s"));
-  givesUpAt->setValue(900);
-  Row(form, QStringLiteral("ThermalGiveUpAfter"), QStringLiteral("Solver time limit"), givesUpAt)->hide();
-
-  auto* bar = new QWidget(this);
-  auto* barLayout = new QHBoxLayout(bar);
-  barLayout->setContentsMargins(0, 0, 0, 0);
-  barLayout->setSpacing(6);
-  auto* runHolder = new QWidget(bar);
-  runHolder->setObjectName(QStringLiteral("ThermalRun"));
-  auto* runLayout = new QHBoxLayout(runHolder);
-  runLayout->setContentsMargins(0, 0, 0, 0);
-  solveButton = new QPushButton(QStringLiteral("Solve"), runHolder);
-  HandId(solveButton, QStringLiteral("thermal.run"));
-  solveButton->setProperty("primary", true);
-  runLayout->addWidget(solveButton);
-  auto* stopHolder = new QWidget(bar);
-  stopHolder->setObjectName(QStringLiteral("ThermalStop"));
-  auto* stopLayout = new QHBoxLayout(stopHolder);
-  stopLayout->setContentsMargins(0, 0, 0, 0);
-  stopButton = new QPushButton(QStringLiteral("Stop"), stopHolder);
-  HandId(stopButton, QStringLiteral("thermal.give-up"));
-  stopLayout->addWidget(stopButton);
-  barLayout->addWidget(runHolder, 1);
-  barLayout->addWidget(stopHolder);
-  form->addRow(bar);
-  outcomeLine = new QLabel(QStringLiteral("Last run  None"), this);
-  HandId(outcomeLine, QStringLiteral("thermal.outcome"));
-  outcomeLine->setTextFormat(Qt::PlainText);
-  outcomeLine->setWordWrap(true);
-  form->addRow(outcomeLine);
-
-  FillFaceChoosers();
-  connect(boundaryKind, &QComboBox::activated, this, [this] { boundarySet[0] = true; });
-  connect(secondKind, &QComboBox::activated, this, [this] { boundarySet[1] = true; });
-  connect(material, &QComboBox::currentIndexChanged, this, &ThermalPanel::MaterialPicked);
-  connect(solveButton, &QPushButton::clicked, this, [this] {
-    QString why;
-    if (!Start(why)) SettleWith(Refused, why);
-  });
-  connect(stopButton, &QPushButton::clicked, this, &ThermalPanel::Stop);
-}
 
 int ThermalPanel::RoleIndex(const QString& role) {
   for (int i = 0; i < 5; ++i)
@@ -128,9 +43,11 @@ int ThermalPanel::RoleIndex(const QString& role) {
 
 QComboBox* ThermalPanel::ChooserFor(int role) const {
   switch (role) {
-    case 0: return firstFace;
+    case 0: return boundaries[0].face;
     case 1: return powerFace;
-    case 4: return secondFace;
+    case 2: return fluxFace;
+    case 3: return radiatesFace;
+    case 4: return boundaries[1].face;
     default: return nullptr;
   }
 }
@@ -141,121 +58,395 @@ QString ThermalPanel::FaceHeldFor(const QString& role) const {
 }
 
 void ThermalPanel::FillFaceChoosers() {
-  FillFaceChooser(firstFace, picked[0]);
-  FillFaceChooser(secondFace, picked[4]);
-  FillFaceChooser(powerFace, picked[1]);
+  FillFaceChooser(boundaries[0].face, &picked[0]);
+  FillFaceChooser(boundaries[1].face, &picked[4]);
+  FillFaceChooser(powerFace, &picked[1]);
+  FillFaceChooser(fluxFace, &picked[2]);
+  FillFaceChooser(radiatesFace, &picked[3]);
+  NoteTheFaces();
+  FillFaceChooser(heldFace, nullptr);
+  FillFaceChooser(pushedFace, nullptr);
 }
 
-void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace& face) {
+void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
   if (!chooser) return;
   const int before = chooser->count() > 0 ? chooser->currentIndex() : -1;
   const QSignalBlocker quiet(chooser);
   chooser->clear();
-  // The engine names no sides to this panel, so the sides are offered greyed with the reason.
-  for (const QString& side : kThermalSideTexts) {
-    chooser->addItem(side, QString());
-    const int at = chooser->count() - 1;
-    chooser->setItemData(at, QStringList(), Qt::UserRole + 2);
-    chooser->setItemData(at, QStringLiteral("the engine did not name the faces on this side of the part"),
-                         Qt::ToolTipRole);
-    if (auto* model = qobject_cast<QStandardItemModel*>(chooser->model())) model->item(at)->setEnabled(false);
+  auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
+  for (int side = 0; side < 6; ++side) {
+    chooser->addItem(SideText(side, sidesNamed, sideFaces[side], sidePositions[side]));
+    chooser->setItemData(side, QStringList(sideFaces[side]), Qt::UserRole + 2);
+    if (!sidesNamed || sideFaces[side].isEmpty()) {
+      chooser->setItemData(side, SideWhy(sidesNamed), Qt::ToolTipRole);
+      if (model) model->item(side)->setEnabled(false);
+    }
   }
-  if (!face.token.isEmpty()) chooser->addItem(QStringLiteral("Selected face, %1").arg(face.name), face.token);
-  if (face.selectOnFill && chooser->count() > 6) {
+  if (face && !face->token.isEmpty()) chooser->addItem(QStringLiteral("Selected face, %1").arg(face->name), face->token);
+  if (face && face->selectOnFill && chooser->count() > 6) {
     chooser->setCurrentIndex(6);
-    face.selectOnFill = false;
+    face->selectOnFill = false;
   } else {
     chooser->setCurrentIndex(before >= 0 && before < chooser->count() ? before : 0);
   }
 }
 
+void ThermalPanel::PlaneFromFace(int side, std::array<double, 3>& point, std::array<double, 3>& normal) const {
+  point = boxCorner;
+  normal = {0, 0, 0};
+  const int axis = side / 2;
+  if (axis < 0 || axis > 2) return;
+  // Both ends of an axis take its positive direction: the engine finds the nodes on the
+  // plane, whichever way it faces.
+  if (side % 2 == 1) point[size_t(axis)] = boxCorner[size_t(axis)] + boxSize[size_t(axis)];
+  normal[size_t(axis)] = 1;
+}
+
 void ThermalPanel::PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const {
   place.face.clear();
   place.faces.clear();
-  place.atMm = {0, 0, 0};
-  place.normal = {1, 0, 0};
-  if (!chooser || chooser->currentIndex() != 6 || role < 0 || role > 4) return;
-  const PickedFace& face = picked[size_t(role)];
-  if (face.token.isEmpty()) return;
-  place.atMm = face.point;
-  place.normal = face.normal;
-  const QStringList parts = face.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-  if (parts.size() < 2)
-    place.face = face.token;
-  else
-    place.faces = parts;
+  const int index = chooser ? chooser->currentIndex() : -1;
+  if (index < 0) {
+    PlaneFromFace(0, place.atMm, place.normal);
+    return;
+  }
+  if (index == 6 && role >= 0 && role < 5 && !picked[size_t(role)].token.isEmpty()) {
+    const PickedFace& face = picked[size_t(role)];
+    place.atMm = face.point;
+    place.normal = face.normal;
+    const QStringList parts = face.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (parts.size() < 2)
+      place.face = face.token;
+    else
+      place.faces = parts;
+    return;
+  }
+  if (index >= 6) {
+    PlaneFromFace(5, place.atMm, place.normal);
+    return;
+  }
+  PlaneFromFace(index, place.atMm, place.normal);
+  place.faces = chooser->itemData(index, Qt::UserRole + 2).toStringList();
+  // The engine's position of the side stands, not the box's.
+  place.atMm[size_t(index / 2)] = sidePositions[index];
+}
+
+void ThermalPanel::PersonSetRole(int role) {
+  if (role < 0 || role > 4 || !lost[size_t(role)]) return;
+  lost[size_t(role)] = false;
+  if (std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; }) && !carriedSentence.isEmpty())
+    carriedSentence.clear();
+  NoteWhatCanBeRun();
+}
+
+QString ThermalPanel::HeldAndPoweredSentence(int held, int powered, const double* corner, const double* size) {
+  const auto sideAt = [corner, size](int i) {
+    const int axis = i / 2;
+    const double at = corner[axis] + (i % 2 == 1 ? size[axis] : 0);
+    return QStringLiteral("%1 = %2").arg(QLatin1String(kSides[i]).mid(1),
+                                         FigureAt(at, QStringLiteral("mm"), 4, Figures::Zeros::Trim));
+  };
+  if (powered < 0) return QStringLiteral("no power is put in, so there is no heat flow face for a held one to meet");
+  if (held < 0)
+    return QStringLiteral(
+        "no boundary holds a temperature, so no powered node is a held one and the engine has nothing to refuse");
+  if (held > 5 || powered > 5)
+    return QStringLiteral("%1, whose edges this panel does not know from the box, so the mesh is what counts the "
+                          "nodes: the heat study refuses the study and says how many of them were both, and nothing "
+                          "is drawn")
+        .arg(held > 5 && powered > 5 ? QStringLiteral("both faces are picked faces")
+             : held > 5              ? QStringLiteral("the temperature boundary face is a picked face")
+                                     : QStringLiteral("the heat flow face is a picked face"));
+  if (held == powered)
+    return QStringLiteral("Fixed temperature and heat source faces are the same face (%1).").arg(sideAt(powered));
+  if (held / 2 == powered / 2)
+    return QStringLiteral("Fixed temperature face (%1) and heat source face (%2) are opposite.")
+        .arg(sideAt(held), sideAt(powered));
+  return QStringLiteral("Fixed temperature face (%1) and heat source face (%2) share an edge (%1, %2).")
+      .arg(sideAt(held), sideAt(powered));
+}
+
+void ThermalPanel::NoteTheFaces() {
+  if (!facesLine || !powerFace) return;
+  const QColor light(192, 192, 192);
+  if (!measured || powerFace->count() == 0) {
+    facesLine->setText(QStringLiteral("-"));
+    facesLine->setStyleSheet(Style::Ink(light, false));
+    return;
+  }
+  int held = -1;
+  for (const BoundaryRow& boundary : boundaries) {
+    if (!boundary.kind || !boundary.face) continue;
+    const int temperature = boundary.kind->count() == 3 ? 1 : 0;
+    if (boundary.kind->currentIndex() == temperature) {
+      held = boundary.face->currentIndex();
+      break;
+    }
+  }
+  const int powered = power && power->value() != 0 ? powerFace->currentIndex() : -1;
+  facesLine->setText(HeldAndPoweredSentence(held, powered, boxCorner.data(), boxSize.data()));
+  const bool plain = held < 0 || powered < 0 || (held <= 5 && powered <= 5 && held / 2 == powered / 2 && held != powered);
+  facesLine->setStyleSheet(plain ? Style::Ink(light, false) : Style::Barred(QColor(138, 143, 152)));
+}
+
+void ThermalPanel::NoteBoundary(int b) {
+  if (b < 0 || b > 1 || !boundaries[size_t(b)].kind) return;
+  BoundaryRow& boundary = boundaries[size_t(b)];
+  const int n = boundary.kind->count();
+  const int i = boundary.kind->currentIndex();
+  const int t = n == 3 ? 1 : 0;
+  const int c = n == 3 ? 2 : 1;
+  const bool active = n != 3 || i != 0;
+  boundary.face->setEnabled(active);
+  boundary.within->setEnabled(active);
+  boundary.at->setEnabled(i == t);
+  boundary.film->setEnabled(i == c);
+  boundary.ambient->setEnabled(i == c);
+  const QString none = QStringLiteral("this boundary is None, so nothing here reaches the spec");
+  Explain::For(boundary.faceRow, info,
+               active ? QStringLiteral("which side of the part, or which picked face, this boundary stands on") : none);
+  Explain::For(boundary.withinRow, info,
+               active ? QStringLiteral("how far from this face a node may be and still count") : none);
+  Explain::For(boundary.atRow, info,
+               i == t ? QStringLiteral("the temperature this face is held at")
+                      : QStringLiteral("this boundary is %1, so a prescribed temperature is not written")
+                            .arg(active ? QStringLiteral("Convection") : QStringLiteral("None")));
+  const QString other = active ? QStringLiteral("Temperature") : QStringLiteral("None");
+  Explain::For(boundary.filmRow, info,
+               i == c ? QStringLiteral("how readily this face gives heat to the fluid around it")
+                      : QStringLiteral("this boundary is %1, so a heat transfer coefficient is not written").arg(other));
+  Explain::For(boundary.ambientRow, info,
+               i == c ? QStringLiteral("the temperature of the fluid convection transfers heat to")
+                      : QStringLiteral("this boundary is %1, so an ambient temperature is not written").arg(other));
+  NoteTheCost();
+  NoteTheFaces();
+  NoteWhatCanBeRun();
+}
+
+QString ThermalPanel::SideNotNamed() const {
+  const std::pair<const QComboBox*, const char*> choosers[7] = {
+      {boundaries[0].face, "First boundary"}, {boundaries[1].face, "Second boundary"}, {powerFace, "Power on"},
+      {fluxFace, "Heat Flux face"},           {radiatesFace, "Radiation face"},        {heldFace, "Fixed Temperature face"},
+      {pushedFace, "Force face"}};
+  for (const auto& chooser : choosers) {
+    const QComboBox* box = chooser.first;
+    if (!box || !box->isEnabled()) continue;
+    const int index = box->currentIndex();
+    if (index < 0 || index > 5) continue;
+    if (box->itemData(index, Qt::UserRole + 2).toStringList().isEmpty())
+      return QStringLiteral("%1: %2").arg(QLatin1String(chooser.second), SideWhy(sidesNamed));
+  }
+  return QString();
 }
 
 void ThermalPanel::MeasureSubject() {
-  measured = false;
-  solids = 0;
-  measuring = !subjectPath.isEmpty();
-  if (!measuring) return;
-  if (!libraryAsked) AskTheMaterialLibrary();
+  measuring = true;
   const QFileInfo part(subjectPath);
+  measuredLine->setText(QStringLiteral("Measuring %1...").arg(part.fileName()));
+  NoteWhatCanBeRun();
   const QString path = subjectPath;
+  const int number = measuredAsk;
   Engine::RunJsonAsyncIn(
       this, part.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), part.fileName()},
-      [this, path](const EngineReply& reply) {
-        // A reply for a part that is no longer the subject says nothing about this one.
-        if (path != subjectPath) return;
+      [this, path, number](const EngineReply& reply) {
+        // A measuring asked before the latest one, of this path or another, says nothing
+        // of the part as it is now.
+        if (number != measuredAsk || path != subjectPath) return;
         measuring = false;
         if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
-          info->setText(QStringLiteral("the part could not be measured: %1").arg(reply.sentence()));
+          measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
+          measuredLine->setText(measureWhy);
+          NoteTheCost();
+          NoteWhatCanBeRun();
           return;
         }
-        const QJsonObject box = reply.json.object();
-        if (box.value(QStringLiteral("sizeMm")).toArray().size() != 3) {
-          info->setText(QStringLiteral(
-              "the part was measured without a size, so there are no faces of this part to hold or cool"));
-          return;
+        const QJsonObject answer = reply.json.object();
+        MeasuredBox box;
+        if (!ReadMeasuredBox(answer, box)) {
+          measureWhy =
+              QStringLiteral("the part was measured without a size, so there are no faces of this part to hold or cool");
+          measuredLine->setText(measureWhy);
+        } else {
+          boxCorner = box.atMm;
+          boxSize = box.sizeMm;
+          solids = box.solids;
+          faceCount = box.faces;
+          if (solids > 1) bodies->Ask(path, solids, faceCount);
+          measured = true;
+          ReadSides(answer, sidesNamed, sideFaces, sidePositions);
+          ShowMeasuredBox(measuredLine, box);
+          FillFaceChoosers();
+          if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
+          if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
         }
-        measured = true;
-        solids = box.value(QStringLiteral("solids")).toInt();
-        FillFaceChoosers();
+        NoteTheCost();
+        NoteWhatCanBeRun();
       },
       120000);
+  NoteTheCost();
 }
 
 void ThermalPanel::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
-  if (!libraryAsked) AskTheMaterialLibrary();
+  if (!libraryAsked) {
+    AskTheMaterialLibrary();
+    return;
+  }
+  if (!libraryAnswered || !libraryRefusal.isEmpty()) return;
+  // A later show reads the library again, so that a card added meanwhile is offered;
+  // a read that fails leaves the library as it was.
+  const int number = ++libraryAsk;
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("materials"), QStringLiteral("list")},
+      [this, number](const EngineReply& reply) {
+        if (number != libraryAsk || !reply.ran || reply.exitCode != 0) return;
+        QList<MaterialEntry> read;
+        QString refused;
+        if (!ReadMaterialEntries(reply.json, read, refused)) return;
+        library = read;
+        NoteMaterialChoice();
+      },
+      120000);
 }
 
 void ThermalPanel::AskTheMaterialLibrary() {
   libraryAsked = true;
   libraryAnswered = false;
   libraryRefusal.clear();
+  NoteMaterialChoice();
+  const int number = ++libraryAsk;
   Engine::RunJsonAsync(
       this, {QStringLiteral("materials"), QStringLiteral("list")},
-      [this](const EngineReply& reply) {
+      [this, number](const EngineReply& reply) {
+        // Only the latest ask answers for the library as it is now.
+        if (number != libraryAsk) return;
         libraryAnswered = true;
-        PanelControls::ReadLibraryCards(reply, ThermalCardConducts, libraryCards, libraryRefusal);
+        QList<MaterialEntry> read;
+        QString refused;
+        if (!reply.ran)
+          libraryRefusal = reply.reason;
+        else if (reply.exitCode != 0)
+          libraryRefusal = reply.sentence();
+        else if (!ReadMaterialEntries(reply.json, read, refused))
+          libraryRefusal = refused;
+        else
+          library = read;
         NoteMaterialChoice();
+        NoteTheCost();
+        NoteWhatCanBeRun();
       },
       120000);
 }
 
-void ThermalPanel::NoteMaterialChoice() { PanelControls::FillMaterialChooser(material, libraryCards); }
+void ThermalPanel::NoteMaterialChoice() {
+  if (!material) return;
+  const QString kept = material->currentData().toString();
+  const bool wasTyped = material->count() > 0 && material->currentIndex() == 0;
+  const QSignalBlocker quiet(material);
+  material->clear();
+  material->addItem(QStringLiteral("Custom"), QString());
+  material->setItemData(0, true, kThermalTypedRole);
+  int chosen = -1;
+  MaterialShelf shelf;
+  const bool read = libraryAnswered && libraryRefusal.isEmpty();
+  if (read) {
+    shelf = ShelfFor(library, StudyNeeds::Thermal);
+    for (const MaterialEntry& card : shelf.usable) {
+      material->addItem(card.name, card.name);
+      const int at = material->count() - 1;
+      material->setItemData(at, false, kThermalTypedRole);
+      for (const MaterialFieldValue& field : card.fields) {
+        if (field.key != QLatin1String("ThermalConductivity")) continue;
+        material->setItemData(
+            at, PlainTip(QStringLiteral("conductivity %1 %2, %3").arg(Figures::Shortest(field.value), field.unit, card.family)),
+            Qt::ToolTipRole);
+        break;
+      }
+      if (card.name == kept) chosen = at;
+    }
+  } else if (libraryAsked) {
+    material->addItem(libraryAnswered ? QStringLiteral("(no material library: %1)").arg(libraryRefusal)
+                                      : QStringLiteral("(reading the material library...)"));
+    if (materialModel) materialModel->item(1)->setEnabled(false);
+  }
+  // A card the library no longer offers leaves nothing chosen; the refill picks nothing.
+  material->setCurrentIndex(wasTyped ? 0 : chosen);
+  material->setPlaceholderText(QStringLiteral("Select material..."));
+  material->setToolTip(read ? PlainTip(shelf.Said()) : QString());
+  const QString line = !libraryAsked      ? materialLine->text()
+                       : !libraryAnswered ? QStringLiteral("Reading materials...")
+                       : !libraryRefusal.isEmpty() ? QStringLiteral("Materials not read: %1").arg(libraryRefusal)
+                                                   : QString();
+  materialLine->setText(line);
+  materialLine->setVisible(!line.isEmpty());
+  Explain::For(materialLine, info, line);
+}
 
 void ThermalPanel::MaterialPicked() {
-  const QString card = material->currentData().toString();
-  conductivity->setEnabled(card.isEmpty());
-  if (card.isEmpty()) {
-    reading = false;
+  if (!material) return;
+  const bool typed = material->currentIndex() < 0 || material->currentData(kThermalTypedRole).toBool();
+  cardWhy.clear();
+  // Any pick makes an answer for an earlier card stale.
+  const int number = ++cardAsk;
+  QWidget* nameRow = materialName->parentWidget();
+  QWidget* conductivityRow = conductivity->parentWidget();
+  if (typed) {
+    if (bodies) bodies->TakeCard(QString());
     cardBeingRead.clear();
+    reading = false;
+    materialName->clear();
+    materialName->setEnabled(false);
+    Explain::For(nameRow, info,
+                 QStringLiteral("empty: a typed conductivity has no card name. An invented name would send the engine "
+                                "looking for a card that does not exist: the card path and the typed path are one or "
+                                "the other)"));
+    conductivity->setEnabled(true);
+    Explain::For(conductivityRow, info,
+                 QStringLiteral("typed; this is the conductivity the study carries, since a typed material has no card "
+                                "behind it to read one off"));
+    NoteTheCost();
+    NoteWhatCanBeRun();
     return;
   }
-  // The card's conductivity is this window's preview; the engine reads the card itself.
+  const QString card = material->currentData().toString();
+  if (bodies) bodies->TakeCard(card);
+  materialName->setText(card);
+  materialName->setEnabled(false);
+  Explain::For(nameRow, info,
+               QStringLiteral("this name is what reaches the spec; the heat study reads %1's conductivity off the card "
+                              "by this name at run time, on the machine running it")
+                   .arg(card));
+  conductivity->setEnabled(false);
+  Explain::For(conductivityRow, info,
+               QStringLiteral("this window's own preview of %1's card, read by the card reader; the number never "
+                              "reaches the spec. The card is written by name, and the engine reads its conductivity "
+                              "from it at run time")
+                   .arg(card));
   cardBeingRead = card;
   reading = true;
+  NoteWhatCanBeRun();
   Engine::RunJsonAsync(
       this, {QStringLiteral("materials"), QStringLiteral("show"), card},
-      [this, card](const EngineReply& reply) {
-        if (card != cardBeingRead) return;
+      [this, number, card](const EngineReply& reply) {
+        // A card picked after this one is the one being read now.
+        if (number != cardAsk || card != cardBeingRead) return;
         reading = false;
-        if (reply.ran && reply.exitCode == 0 && reply.json.isObject())
-          conductivity->setValue(reply.json.object().value(QStringLiteral("thermalConductivityWmK")).toDouble());
+        if (!reply.ran)
+          cardWhy = reply.reason;
+        else if (reply.exitCode != 0 || !reply.json.isObject())
+          cardWhy = reply.sentence();
+        if (cardWhy.isEmpty()) {
+          const QJsonValue conducts = reply.json.object().value(QStringLiteral("thermalConductivityWmK"));
+          if (conducts.isDouble())
+            conductivity->setValue(conducts.toDouble());
+          else
+            cardWhy = QStringLiteral("%1's card carries no thermalConductivityWmK, though the survey said it answers "
+                                     "thermal")
+                          .arg(card);
+        }
+        if (!cardWhy.isEmpty()) conductivity->setValue(0);
+        NoteTheCost();
+        NoteWhatCanBeRun();
       },
       120000);
 }
@@ -295,13 +486,13 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
     return picked[size_t(at)].token == token && picked[size_t(at)].part == subjectPath;
   };
   if (r == 1) {
-    if ((heldHere(0) && boundaryKind->currentText() == QLatin1String("Temperature")) ||
-        (heldHere(4) && secondKind->currentText() == QLatin1String("Temperature"))) {
+    if ((heldHere(0) && boundaries[0].kind->currentText() == QLatin1String("Temperature")) ||
+        (heldHere(4) && boundaries[1].kind->currentText() == QLatin1String("Temperature"))) {
       reason = QStringLiteral("%1 is held at a Temperature, and a Heat Flow there would be discarded").arg(name);
       return false;
     }
   }
-  if (r == 0 && heldHere(1) && power->value() != 0) {
+  if (r == 0 && heldHere(1) && power && power->value() != 0) {
     reason = QStringLiteral("%1 carries the Heat Flow, and a Temperature held there would discard it").arg(name);
     return false;
   }
@@ -318,28 +509,28 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
   face.selectOnFill = true;
   face.part = subjectPath;
   if (measured) FillFaceChoosers();
-  if (s == 0) boundaryKind->setCurrentIndex(0);
-  if (s == 4) secondKind->setCurrentIndex(role == QLatin1String("film") ? 2 : 1);
+  PersonSetRole(s);
+  QComboBox* kind = boundaries[s == 4 ? 1 : 0].kind;
+  const int offset = kind->count() == 3 ? 1 : 0;
+  if (s == 0) kind->setCurrentIndex(0);
+  if (s == 4) kind->setCurrentIndex(offset + (role == QLatin1String("film") ? 1 : 0));
+  NoteBoundary(s == 4 ? 1 : 0);
+  NoteTheBlocks();
+  NoteTheCost();
+  NoteWhatCanBeRun();
   return true;
 }
 
 bool ThermalPanel::SetBodyMaterial(const QString& body, const QString& card, QString& reason) {
-  if (solids > 1) {
-    bool numbered = false;
-    const int n = body.startsWith(QLatin1String("Solid")) ? body.mid(5).toInt(&numbered) : 0;
-    if (!numbered || n < 1 || n > solids) {
-      reason = QStringLiteral("the part has %1 bodies and %2 is none of them").arg(QString::number(solids), body);
-      return false;
-    }
+  if (solids > 1 && !bodies->PickByName(body, reason)) return false;
+  for (int i = 0; i < material->count(); ++i) {
+    if (material->itemData(i).toString() != card || (i > 0 && card.isEmpty())) continue;
+    material->setCurrentIndex(i);
+    return true;
   }
-  const int at = card.isEmpty() ? -1 : material->findData(card);
-  if (at < 1) {
-    reason = libraryAnswered ? QStringLiteral("%1 has no thermal conductivity. Choose another material.").arg(card)
-                             : QStringLiteral("Loading material library...");
-    return false;
-  }
-  material->setCurrentIndex(at);
-  return true;
+  reason = libraryAnswered ? QStringLiteral("%1 has no thermal conductivity. Choose another material.").arg(card)
+                           : QStringLiteral("Loading material library...");
+  return false;
 }
 
 bool ThermalPanel::Start(QString& why) {
@@ -370,6 +561,7 @@ bool ThermalPanel::Start(QString& why) {
       this, folder, {QStringLiteral("cad"), QStringLiteral("thermal"), operand, QStringLiteral("--json")},
       [this](const QString& line) { SayProgress(line); },
       [this, folder](const EngineReply& reply) { ReadWhatCameBack(reply, folder); }, givesUpAt->value() * 1000);
+  NoteWhatCanBeRun();
   return true;
 }
 
@@ -379,7 +571,7 @@ void ThermalPanel::Stop() {
 }
 
 // The solve's end is settled by the helper both study panels share, in its numbering.
-static_assert(ThermalPanel::Solved == PanelControls::kSolved && ThermalPanel::SolveFailed == PanelControls::kNotSolved &&
+static_assert(ThermalPanel::Solved == PanelControls::kSolved && ThermalPanel::Failed == PanelControls::kNotSolved &&
               ThermalPanel::Refused == PanelControls::kRefused && ThermalPanel::Stopped == PanelControls::kStopped &&
               ThermalPanel::TimedOut == PanelControls::kTimedOut && ThermalPanel::Unreadable == PanelControls::kUnreadable);
 
@@ -411,5 +603,6 @@ void ThermalPanel::SettleWith(int outcome, const QString& text) {
   }
   outcomeLine->setText(WindowWords(text));
   outcomeLine->setToolTip(PlainTip(WindowWords(text)));
+  NoteWhatCanBeRun();
   emit Settled();
 }

@@ -3,6 +3,8 @@
 // size, order and part stamp it was made for.
 
 #include "studies/ThermalPanel.h"
+
+#include "studies/BodyMaterials.h"
 #include "studies/PanelControls.h"
 
 #include "common/HandId.h"
@@ -11,7 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
+#include <QCheckBox>
 #include <QJsonDocument>
 
 namespace {
@@ -19,56 +21,6 @@ namespace {
 constexpr int kThermalMeshLimitMs = 330000;
 
 }  // namespace
-
-void ThermalPanel::BuildStudyRows(QFormLayout* form) {
-  conductivity = PanelControls::NumberBox(this, QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0);
-  form->addRow(QStringLiteral("Conductivity, W/m/K"), conductivity);
-  // The first boundary; with no face chooser yet it sits on the plan's plane.
-  boundaryKind = new QComboBox(this);
-  HandId(boundaryKind, QStringLiteral("thermal.boundary-1.kind"));
-  boundaryKind->addItems({QStringLiteral("Temperature"), QStringLiteral("Convection")});
-  Row(form, QStringLiteral("ThermalBoundary1Kind"), QStringLiteral("Kind"), boundaryKind);
-  heldWithin = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.held-within"), 0.0001, 100, 4, 0.01);
-  Row(form, QStringLiteral("ThermalBoundary1Tolerance"), QStringLiteral("Selection tolerance, mm"), heldWithin);
-  heldAt = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.held-at"), -273.15, 100000, 4, 20);
-  Row(form, QStringLiteral("ThermalBoundary1Temperature"), QStringLiteral("Temperature, C"), heldAt);
-  film = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.film"), 0.001, 1000000, 4, 500);
-  Row(form, QStringLiteral("ThermalBoundary1Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"), film);
-  ambient = PanelControls::NumberBox(this, QStringLiteral("thermal.boundary-1.ambient"), -273.15, 100000, 4, 20);
-  Row(form, QStringLiteral("ThermalBoundary1Ambient"), QStringLiteral("Ambient, C"), ambient);
-  BuildHandRows(form);
-
-  elementSize = PanelControls::NumberBox(this, QStringLiteral("thermal.element-size"), 0.01, 1000, 3, 4);
-  Row(form, QStringLiteral("ThermalMeshSize"), QStringLiteral("Element size, mm"), elementSize);
-  elementOrder = new QComboBox(this);
-  HandId(elementOrder, QStringLiteral("thermal.element-order"));
-  elementOrder->addItems({QStringLiteral("1"), QStringLiteral("2")});
-  elementOrder->setCurrentIndex(1);
-  form->addRow(QStringLiteral("Element order"), elementOrder);
-  meshButton = new QPushButton(QStringLiteral("Mesh"), this);
-  HandId(meshButton, QStringLiteral("thermal.mesh"));
-  meshButton->setObjectName(QStringLiteral("ThermalMeshNow"));
-  form->addRow(QStringLiteral("Mesh first"), meshButton);
-  progress = new QLabel(this);
-  HandId(progress, QStringLiteral("thermal.progress"));
-  progress->setTextFormat(Qt::PlainText);
-  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  form->addRow(progress);
-  named = new QLineEdit(QStringLiteral("thermalstudy"), this);
-  HandId(named, QStringLiteral("thermal.named"));
-  named->setObjectName(QStringLiteral("ThermalName"));
-  form->addRow(QStringLiteral("Name"), named);
-  info = new QLabel(this);
-  info->setObjectName(QStringLiteral("ThermalInfo"));
-  info->setTextFormat(Qt::PlainText);
-  info->setWordWrap(true);
-  form->addRow(info);
-
-  connect(meshButton, &QPushButton::clicked, this, [this] {
-    QString why;
-    if (!StartMesh(why)) info->setText(QStringLiteral("Mesh: %1").arg(why));
-  });
-}
 
 QString ThermalPanel::InfoLine() const {
   return info->text();
@@ -82,32 +34,48 @@ ThermalPlan ThermalPanel::PlanNow() const {
   plan.fromCard = !card.isEmpty();
   plan.card = card;
   plan.conductivityWmK = conductivity->value();
-  ThermalBoundary& first = plan.boundaries[0];
-  first.kind = boundaryKind->currentIndex() == 0 ? 1 : 2;
-  first.toleranceMm = heldWithin->value();
-  first.temperatureC = heldAt->value();
-  first.filmWm2K = film->value();
-  first.ambientC = ambient->value();
-  ThermalPlaceOn place;
-  PlaceFrom(firstFace, 0, place);
-  first.atMm = place.atMm;
-  first.normal = place.normal;
-  first.face = place.face;
-  first.faces = place.faces;
-  // The second boundary's kind chooser offers None first.
-  ThermalBoundary& second = plan.boundaries[1];
-  second.kind = secondKind->currentIndex();
-  second.toleranceMm = secondWithin->value();
-  second.temperatureC = secondAt->value();
-  second.filmWm2K = secondFilm->value();
-  second.ambientC = secondAmbient->value();
-  PlaceFrom(secondFace, 4, place);
-  second.atMm = place.atMm;
-  second.normal = place.normal;
-  second.face = place.face;
-  second.faces = place.faces;
+  if (solids > 1) plan.bodies = bodies->Plan();
+  plan.densityKgM3 = density->value();
+  plan.specificHeatJkgK = specificHeat->value();
+  plan.youngsModulusMPa = youngs->value();
+  plan.poissonsRatio = poisson->value();
+  plan.thermalExpansionPerK = expansion->value();
+  for (int b = 0; b < 2; ++b) {
+    const BoundaryRow& row = boundaries[size_t(b)];
+    ThermalBoundary& boundary = plan.boundaries[size_t(b)];
+    // The second boundary's kind chooser offers None first.
+    boundary.kind = b == 0 ? row.kind->currentIndex() + 1 : row.kind->currentIndex();
+    boundary.toleranceMm = row.within->value();
+    boundary.temperatureC = row.at->value();
+    boundary.filmWm2K = row.film->value();
+    boundary.ambientC = row.ambient->value();
+    ThermalPlaceOn place;
+    PlaceFrom(row.face, b == 0 ? 0 : 4, place);
+    boundary.atMm = place.atMm;
+    boundary.normal = place.normal;
+    boundary.face = place.face;
+    boundary.faces = place.faces;
+  }
   plan.powerW = power->value();
   PlaceFrom(powerFace, 1, plan.powerOn);
+  plan.fluxWm2 = flux->value();
+  PlaceFrom(fluxFace, 2, plan.fluxOn);
+  plan.emissivity = emissivity->value();
+  plan.surroundC = surround->value();
+  PlaceFrom(radiatesFace, 3, plan.radiationOn);
+  plan.transient = transient->isChecked();
+  plan.seconds = seconds->value();
+  plan.stepSeconds = stepSeconds->value();
+  plan.initialC = initialC->value();
+  plan.thermalStress = thermalStress->isChecked();
+  PlaceFrom(heldFace, -1, plan.restraintOn);
+  plan.fixes = fixes->currentText();
+  plan.stressFreeC = stressFree->value();
+  const int kind = loadKind->currentIndex();
+  plan.load = kind == 1 ? QStringLiteral("force") : kind == 2 ? QStringLiteral("pressure") : QStringLiteral("none");
+  PlaceFrom(pushedFace, -1, plan.loadOn);
+  for (int i = 0; i < 3; ++i) plan.forceN[size_t(i)] = force[size_t(i)]->value();
+  plan.pressureMPa = pressure->value();
   plan.meshSizeMm = elementSize->value();
   plan.elementOrder = elementOrder->currentIndex() + 1;
   return plan;
@@ -139,7 +107,7 @@ bool ThermalPanel::StartMesh(QString& why) {
   progress->setText(QStringLiteral("Meshing %1...").arg(QFileInfo(subjectPath).fileName()));
   const double size = elementSize->value();
   const int order = elementOrder->currentIndex() + 1;
-  const QString key = subjectPath + QLatin1Char('|') + subjectStamp;
+  const QString key = subjectPath + QLatin1Char('|') + stamp;
   meshStarted = QDateTime::currentMSecsSinceEpoch();
   // The run goes in the part's folder; the window's project root stays where it is, so
   // a verb started meanwhile does not land in this folder.
@@ -153,18 +121,21 @@ bool ThermalPanel::StartMesh(QString& why) {
         ReadTheMesh(reply, folder);
       },
       kThermalMeshLimitMs);
+  NoteWhatCanBeRun();
   return true;
 }
 
 void ThermalPanel::SayProgress(const QString& line) {
   progressLines.append(line);
   progress->setText(progressLines.mid(qMax(0, int(progressLines.size()) - 4)).join(QLatin1Char('\n')));
+  UpdateStage();
 }
 
 void ThermalPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {
   const bool read =
       TakeMeshReply(reply, progressLines, meshStarted, folder, meshOrderUsed, meshField, meshSaid, meshWhy);
   info->setText(QStringLiteral("Mesh: %1").arg(read ? meshSaid : meshWhy));
+  NoteWhatCanBeRun();
   emit MeshMade();
 }
 
@@ -172,7 +143,7 @@ bool ThermalPanel::MeshStale() const {
   if (meshSaid.isEmpty()) return false;
   if (!elementSize) return true;
   if (elementSize->value() != meshSizeUsed || elementOrder->currentIndex() + 1 != meshOrderUsed) return true;
-  return subjectPath + QLatin1Char('|') + subjectStamp != meshKey;
+  return subjectPath + QLatin1Char('|') + stamp != meshKey;
 }
 
 FieldRecord ThermalPanel::MeshDrawn() const {

@@ -2117,6 +2117,9 @@ class MainWindow : public QMainWindow {
   bool AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind);
   bool OpenStudyFaceTask(const QString& task, QString& reason);
   bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
+  // Puts the picked faces into the thermal study under a role word ("hold", "film",
+  // "power", "flux", "radiate") once the part is exported; false when it cannot start.
+  bool TakeFaceIntoThermal(const QString& role, QString& why);
   // The facts of what the window shows now, for the subject and the tool row.
   SubjectFacts SubjectFactsNow() const;
   // The assistant's subject follows the model tree's current row.

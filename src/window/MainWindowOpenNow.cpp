@@ -11,6 +11,7 @@
 #include "project/OutlinerPanel.h"
 #include "project/SpecEditor.h"
 #include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>
@@ -43,10 +44,10 @@ void OpenNowCommand(QAction* action, const QString& text, const QString& reason)
 void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   openPath = path;
   openPathWhy = path.isEmpty() ? whyNone : QString();
-  // The stress panel studies what is open while it can be seen (and measures it then);
-  // the thermal panel takes it once it is part of this window.
-  if (studyPanel && studyDock && studyDock->isVisible())
-    studyPanel->SetSubject(path, path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString());
+  // Each study panel studies what is open while it can be seen, and measures it then.
+  const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();
+  if (studyPanel && studyDock && studyDock->isVisible()) studyPanel->SetSubject(path, subjectWhy);
+  if (thermalPanel && thermalDock && thermalDock->isVisible()) thermalPanel->SetSubject(path, subjectWhy);
   QAction* section = Command(QStringLiteral("part.section"));
   QAction* pattern = Command(QStringLiteral("part.pattern"));
   if (!section || !pattern) return;

@@ -34,5 +34,8 @@ void MainWindow::WireResults() {
   toolRowServices.insert(QStringLiteral("TakeFaceIntoStudy"), [this](const QStringList& args, QString& why) {
     return TakeFaceIntoStudy(args.value(0), why, args.value(1));
   });
+  toolRowServices.insert(QStringLiteral("TakeFaceIntoThermal"), [this](const QStringList& args, QString& why) {
+    return TakeFaceIntoThermal(args.value(0), why);
+  });
   WireStudyRowFocus();
 }

@@ -133,3 +133,30 @@ bool MainWindow::OpenStudyFaceTask(const QString& task, QString& reason) {
 bool MainWindow::TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind) {
   return AddPickedFacesToStudy(task, reason, kind);
 }
+
+bool MainWindow::TakeFaceIntoThermal(const QString& role, QString& why) {
+  why = WhyNoThermalFaceDoor(role);
+  if (!why.isEmpty()) return false;
+  QString label;
+  QString tokens;
+  const PartSubshape* face = PickedFacesForDoor(label, tokens, why);
+  if (!face) return false;
+  const std::array<double, 3> point = face->centreMm;
+  const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
+  if (workspaces && CurrentWorkspace() != QLatin1String("Thermal")) workspaces->SwitchTo(QStringLiteral("Thermal"));
+  // The face goes to the study once the part as it now stands is exported, so that the
+  // study's part and its face tokens agree.
+  ExportHandPart([this, role, label, tokens, point, normal](const QString&) {
+    if (!thermalPanel) return;
+    QString reason;
+    if (!thermalPanel->TakeFace(role, tokens, label, point, normal, reason)) {
+      SayRefused(QStringLiteral("Taking the picked face as the %1").arg(role), reason);
+      return;
+    }
+    FocusStudyRow(QStringLiteral("Thermal/%1").arg(role.left(1).toUpper() + role.mid(1)));
+    lastMessage = QStringLiteral("%1  %2  in the Thermal panel").arg(ThermalRoleTitle(role), label);
+    ShowOnInfoLine(lastMessage);
+    NoteToolRow();
+  });
+  return true;
+}

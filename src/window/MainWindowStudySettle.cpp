@@ -102,6 +102,13 @@ void MainWindow::BuildStudyPanels() {
     connect(studyPanel, &StudyPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
   }
   if (thermalPanel) connect(thermalPanel, &ThermalPanel::Settled, this, &MainWindow::ThermalStudySettled);
+  if (thermalPanel && thermalDock) {
+    connect(thermalDock, &QDockWidget::visibilityChanged, this, [this](bool shown) {
+      if (shown) NoteWhatIsOpen(openPath, openPathWhy);
+    });
+    // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
+    connect(thermalPanel, &ThermalPanel::MaterialsWanted, this, [this] { ShowMaterialsSheet(true); });
+  }
 }
 
 void MainWindow::NoteStudyRecordOpen(int kind, const QString& path) {
@@ -165,7 +172,7 @@ void MainWindow::ThermalStudySettled() {
     return;
   }
   const ThermalRecord& record = settled.record;
-  if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::SolveFailed) {
+  if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
     shownStudyKind = QStringLiteral("Thermal");
     ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
@@ -176,7 +183,7 @@ void MainWindow::ThermalStudySettled() {
     }
     ShowResultPanel();
     thermalSheet->Show(record, fieldRecord, fieldReason);
-    if (outcome == ThermalPanel::SolveFailed) ShowThermalSheet(true);
+    if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
   } else {
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
@@ -260,14 +267,14 @@ void MainWindow::NoteStudyAnswerInTree(const StudyRecord& record) {
     PickFieldColumn(nodal, refused);
   }
   NoteResultStrip();
-  steps->SetResultChosen([this](const QString& title) {
+  steps->picked = [this](const QString& title) {
     for (int i = 0; i < fieldRecord.columns.size(); ++i) {
       if (FieldDisplayName(fieldRecord.columns[i].name) != title) continue;
       QString reason;
       if (!PickFieldColumn(i, reason)) SayRefused(title, reason);
       return;
     }
-  });
+  };
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = partSpec;

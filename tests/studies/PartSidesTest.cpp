@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "studies/PartSides.h"
 
 #include <QJsonArray>
@@ -26,7 +27,8 @@ class PartSidesTest : public QObject {
     QTest::newRow("a whole box") << R"({"sizeMm":[120,80,20],"atMm":[-1,0,2],"solids":1,"faces":6,"engine":"E"})" << true;
     QTest::newRow("no counts") << R"({"sizeMm":[120,80,20],"atMm":[-1,0,2]})" << true;
     QTest::newRow("two sizes") << R"({"sizeMm":[120,80],"atMm":[-1,0,2],"solids":1})" << false;
-    QTest::newRow("a size that is no number") << R"({"sizeMm":[120,"80",20],"atMm":[-1,0,2]})" << false;
+    QTest::newRow("a size that is no number reads 0") << R"({"sizeMm":[120,"80",20],"atMm":[-1,0,2]})" << true;
+    QTest::newRow("four corners") << R"({"sizeMm":[120,80,20],"atMm":[-1,0,2,3],"solids":1})" << false;
     QTest::newRow("no corner") << R"({"sizeMm":[120,80,20]})" << false;
   }
   void theBoxReadsOnlyWithThreeNumbersEach() {
@@ -39,7 +41,9 @@ class PartSidesTest : public QObject {
       QCOMPARE(box.engine, QString("before"));
       return;
     }
-    QVERIFY((box.sizeMm == std::array<double, 3>{120, 80, 20}));
+    QCOMPARE(box.sizeMm[0], 120.0);
+    QCOMPARE(box.sizeMm[1], answer.contains("\"80\"") ? 0.0 : 80.0);
+    QCOMPARE(box.sizeMm[2], 20.0);
     QVERIFY((box.atMm == std::array<double, 3>{-1, 0, 2}));
   }
 
@@ -52,6 +56,16 @@ class PartSidesTest : public QObject {
                                                    "the -z side", "the +z side"}
                                     << "the engine named no faces for the part's sides, so this side cannot be "
                                        "chosen; pick a face in the viewport and take it with Fixed Support or Force";
+    QTest::newRow("sides that are no array")
+        << R"({"sides":{"side":"-x","faces":["f1"]}})"
+        << QStringList{"the -x side", "the +x side", "the -y side", "the +y side", "the -z side", "the +z side"}
+        << "the engine named no faces for the part's sides, so this side cannot be "
+           "chosen; pick a face in the viewport and take it with Fixed Support or Force";
+    QTest::newRow("an empty sides array")
+        << R"({"sides":[]})"
+        << QStringList{"the -x side, no face", "the +x side, no face", "the -y side, no face", "the +y side, no face",
+                       "the -z side, no face", "the +z side, no face"}
+        << "no face of this part reaches this side and faces it, so there is nothing here to hold or push";
     QTest::newRow("faces counted, a side added up, a wrong name ignored")
         << R"({"sides":[{"side":"+x","atMm":120,"faces":["f1","f2"]},{"side":"-y","faces":["f3"]},
                         {"side":"+X","atMm":9,"faces":["f4"]},{"side":"-y","atMm":-4.5,"faces":["f5"]}]})"
@@ -93,6 +107,21 @@ class PartSidesTest : public QObject {
     ShowMeasuredBox(&line, box);
     QCOMPARE(line.text(), QString("120 x 80 x 20.5 mm, 0 solids"));
     ShowMeasuredBox(nullptr, box);
+  }
+
+  void theBoxInInches() {
+    const Figures::System before = Figures::Now().system;
+    Figures::Now().system = Figures::System::Inches;
+    QLabel line;
+    MeasuredBox box;
+    box.sizeMm = {25.4, 50.8, 12.7};
+    box.atMm = {-25.4, 0, 1.27};
+    box.solids = 2;
+    box.engine = "Kesk";
+    ShowMeasuredBox(&line, box);
+    Figures::Now().system = before;
+    QCOMPARE(line.text(), QString("1 x 2 x 0.5 in, 2 solids"));
+    QCOMPARE(line.toolTip(), QString("near corner at -1, 0, 0.05 in, measured by Kesk"));
   }
 };
 

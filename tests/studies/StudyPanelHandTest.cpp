@@ -258,7 +258,7 @@ class StudyPanelHandTest : public QObject {
     QVERIFY(!stress.TakeFace("restraint", "f1", "Face1", {0, 0, 0}, reason));
     QCOMPARE(reason, QString("No part open"));
     QVERIFY(!heat.TakeFace("hold", "f1", "Face1", {0, 0, 0}, {0, 0, 1}, reason));
-    QCOMPARE(reason, QString("No part open."));
+    QCOMPARE(reason, QString("nothing with a solid behind it is open"));
     // A refused hold still counts as the person setting the first boundary.
     QVERIFY(heat.BoundarySet(0));
 

@@ -117,16 +117,17 @@ class StudyPanelMeshTest : public QObject {
     QCOMPARE(panel.InfoLine(), "Mesh: " + panel.MeshWhy());
   }
 
-  // The stress panel greys Mesh with its reason; the thermal one says its refusal on the
-  // info line.
+  // Both panels grey Mesh while the study cannot run, and a refused start says why.
   void theMeshButtonsSayWhyNot() {
     StudyPanel stress;
     QVERIFY(!StudiesKit::ByHand<QPushButton>(stress, "study.mesh")->isEnabled());
     QCOMPARE(stress.findChild<QWidget*>("StudyMeshNow")->toolTip(), QString("Cannot mesh: No part open"));
     ThermalPanel thermal;
     thermal.SetSubject(QString(), "Two parts are selected");
-    StudiesKit::ByHand<QPushButton>(thermal, "thermal.mesh")->click();
-    QCOMPARE(thermal.InfoLine(), QString("Mesh: Two parts are selected; Mesh meshes the selection"));
+    QVERIFY(!StudiesKit::ByHand<QPushButton>(thermal, "thermal.mesh")->isEnabled());
+    QString why;
+    QVERIFY(!thermal.StartMesh(why));
+    QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));
   }
 
   void aSolveRunningRefusesTheMesh() {

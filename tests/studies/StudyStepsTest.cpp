@@ -34,6 +34,75 @@ class StudyStepsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The Thermal steps from the thermal panel's facts: a boundary or load joined, none of
+  // them, a mesh made and out of date, and a solve running over needed steps.
+  void thermalSteps_data() {
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a boundary, no loads, no mesh yet")
+        << 0
+        << QStringList{"1  Part  done  plate", "2  Material  done  Copper",
+                       "3  Thermal Boundary Conditions  done  Default: Temperature 20 C on the -x side",
+                       "4  Thermal Loads  optional  None / Heat Source or Heat Flux face",
+                       "5  Mesh  optional  Default, 0.25 mm elements, order 2 / Created when Solve runs",
+                       "6  Solve  ready  Ready"};
+    QTest::newRow("two boundaries, two loads, a mesh held")
+        << 1
+        << QStringList{"1  Part  done  plate", "2  Material  done  Copper",
+                       "3  Thermal Boundary Conditions  done  Default: Temperature 20 C on the -x side; Convection: "
+                       "ambient temperature 20 C, heat transfer coefficient 500 W/m2/K, on the +x side",
+                       "4  Thermal Loads  done  -5 W into the +z side; 100 W/m2 through the -z side",
+                       "5  Mesh  done  1,200 nodes (0.25 mm elements, order 2)", "6  Solve  needed  the study has no name"};
+    QTest::newRow("nothing set, the mesh out of date")
+        << 2
+        << QStringList{"1  Part  done  plate", "2  Material  needed  Not assigned / Required: Material",
+                       "3  Thermal Boundary Conditions  needed  Not set / Required: Temperature or Convection face",
+                       "4  Thermal Loads  optional  None / Heat Source or Heat Flux face",
+                       "5  Mesh  optional  0.25 mm elements, order 2. Mesh is out of date (made with 4 mm, order 1).",
+                       "6  Solve  needed  Needs Material"};
+    QTest::newRow("no part, solving") << 3
+                                      << QStringList{"1  Part  needed  nothing with a solid behind it is open",
+                                                     "2  Material  needed  Not assigned / Required: Material",
+                                                     "3  Thermal Boundary Conditions  needed  Not set / Required: "
+                                                     "Temperature or Convection face",
+                                                     "4  Thermal Loads  optional  None / Heat Source or Heat Flux face",
+                                                     "5  Mesh  running  0.25 mm elements, order 2; meshing now",
+                                                     "6  Solve  running"};
+  }
+  void thermalSteps() {
+    QFETCH(int, change);
+    QFETCH(QStringList, said);
+    ThermalStepFacts facts;
+    facts.part = "plate.step";
+    facts.material = "Copper";
+    facts.boundaries = {"Default: Temperature 20 C on the -x side"};
+    facts.elementSizeMm = 0.25;
+    facts.order = "2";
+    if (change == 1) {
+      facts.boundaries.append(
+          "Convection: ambient temperature 20 C, heat transfer coefficient 500 W/m2/K, on the +x side");
+      facts.loads = {"-5 W into the +z side", "100 W/m2 through the -z side"};
+      facts.meshSaid = "1,200 nodes";
+      facts.blocked = "the study has no name";
+    }
+    if (change == 2) {
+      facts.material.clear();
+      facts.boundaries.clear();
+      facts.meshSaid = "1,200 nodes";
+      facts.meshMadeWith = "4 mm, order 1";
+      facts.meshStale = true;
+    }
+    if (change == 3) {
+      facts.part.clear();
+      facts.whyNoPart = "nothing with a solid behind it is open";
+      facts.material.clear();
+      facts.boundaries.clear();
+      facts.meshing = true;
+      facts.solving = true;
+    }
+    QCOMPARE(StepsSaidOf(ThermalSteps(facts)), said);
+  }
+
   void strengthSteps_data() {
     QTest::addColumn<int>("change");
     QTest::addColumn<QStringList>("said");

@@ -88,10 +88,9 @@ class MainWindowMenusAnalysisTest : public QObject {
   // Without its panel a row is refused under "Showing <label>" with the missing row.
   void RowsRefusedWithoutPanels() {
     MainWindow w;
-    w.lastMessage.clear();
-    EntryById(&w, "analysis.thermal.transient")->trigger();
-    QCOMPARE(w.lastMessage, QString("the Thermal panel has no ThermalTransientOn row"));
     QString why;
+    QVERIFY(!w.OpenStudyRow(true, "ThermalSpinRow", true, why));
+    QCOMPARE(why, QString("the Thermal panel has no ThermalSpinRow row"));
     QVERIFY(!w.OpenStudyRow(false, "StudySpinRow", true, why));
     QCOMPARE(why, QString("the Strength panel has no StudySpinRow row"));
   }

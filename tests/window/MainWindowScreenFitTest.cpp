@@ -202,8 +202,18 @@ class MainWindowScreenFitTest : public QObject {
       }
       QVERIFY2(window.studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
       QVERIFY2(window.studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+    } else {
+      // The part the workspace exported becomes the thermal subject once its dock shows,
+      // and is measured; a heat study then needs a conductivity, its boundaries standing
+      // on two sides by default.
+      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.thermalPanel->SubjectPath(), window.openPath, 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
+      QString why;
+      QVERIFY2(window.thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
     }
-    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(window.studyPanel->CannotWhy()), 20000);
+    // The holder of Solve says why it cannot run.
+    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 20000);
     button->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settled->isEmpty(), 20000);
     QTRY_COMPARE(ScreenFitFault(window), QString());

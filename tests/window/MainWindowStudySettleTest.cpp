@@ -132,7 +132,7 @@ class MainWindowStudySettleTest : public QObject {
     // Noting the same result again finds the column there.
     window.NoteStudyAnswerInTree(settled.record);
     QCOMPARE(window.fieldRecord.columns.size(), 3);
-    window.studyPanel->StepsView()->ChooseResult("Displacement");
+    window.studyPanel->StepsView()->picked("Displacement");
     QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
 
     // The result made on another spec is out of date.

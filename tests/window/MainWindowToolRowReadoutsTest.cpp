@@ -72,8 +72,10 @@ class MainWindowToolRowReadoutsTest : public QObject {
                            ToolRowReadoutsGreyed("Report", "No results. Solve a study or open a result file."),
                            ToolRowReadoutsAble("Material"),
                            ToolRowReadoutsAble("Mesh"),
-                           ToolRowReadoutsAble("Solve"),
-                           ToolRowReadoutsAble("Stop"),
+                           ToolRowReadoutsGreyed("Solve", "Cannot solve: nothing with a solid behind it is open; a "
+                                                          "study is set up on the selection, never on a typed file "
+                                                          "name."),
+                           ToolRowReadoutsGreyed("Stop", "nothing is running, so there is nothing to stop"),
                            ToolRowReadoutsAble("Results"),
                            ToolRowReadoutsGreyed("Report", "No results. Solve a study or open a result file.")};
     // An assembly with no space lies in Assemble: the entries of Test are left out.

@@ -1,0 +1,246 @@
+// Whether the thermal study can run, and why not in a short and a long reason; the
+// rows its choices leave out of use; what a run costs; the step list and the stage.
+
+#include "studies/ThermalPanel.h"
+
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "studies/BodyMaterials.h"
+#include "studies/StudyStageBox.h"
+#include "studies/StudyStepsView.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QSpinBox>
+
+#include <algorithm>
+
+namespace {
+
+// The engine's own limits, stated for the person and never enforced here.
+constexpr int kEngineCeilingS = 600;
+constexpr int kEngineEachS = 300;
+constexpr int kEngineNodes = 200000;
+
+}  // namespace
+
+void ThermalPanel::Reason(const QString& objectName, const QString& text) {
+  if (QWidget* widget = findChild<QWidget*>(objectName)) Explain::For(widget, info, text);
+}
+
+void ThermalPanel::NoteWhatCanBeRun() {
+  if (!solveButton || !stopButton) return;
+  const bool running = solveRun.Alive();
+  stopButton->setEnabled(running);
+  if (measured) {
+    const double extents[3] = {boxSize[0], boxSize[1], boxSize[2]};
+    FitElementSizeToPart(elementSize, extents, sizeTyped, sizeBeingSet);
+  }
+  Reason(QStringLiteral("ThermalStop"), running ? QStringLiteral("kills the engine where it stands; a study given up on "
+                                                                 "halfway has no peak and no verdict")
+                                                : QStringLiteral("nothing is running, so there is nothing to stop"));
+  const QString partName = QFileInfo(subjectPath).fileName();
+  QString shortReason;
+  QString longReason;
+  if (running) {
+    shortReason = QStringLiteral("a study is running");
+    longReason = QStringLiteral("a study is running here");
+  } else if (Engine::Locate().isEmpty()) {
+    shortReason = QStringLiteral("the engine is not beside this window");
+    longReason = QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no "
+                                "verb runs");
+  } else if (subjectPath.isEmpty()) {
+    shortReason = QStringLiteral("nothing is selected");
+    longReason = subjectNote.isEmpty()
+                     ? QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection")
+                     : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(subjectNote);
+  } else if (measuring) {
+    shortReason = QStringLiteral("the part is being measured");
+    longReason = QStringLiteral("%1 is being measured; until it answers there are no faces to hold or cool").arg(partName);
+  } else if (!measured) {
+    shortReason = QStringLiteral("the part was not measured");
+    longReason = measureWhy.isEmpty()
+                     ? QStringLiteral("this part has not been measured, so it has no faces to hold or cool")
+                     : measureWhy;
+  } else if (const QString side = SideNotNamed(); !side.isEmpty()) {
+    shortReason = QStringLiteral("a side with no face");
+    longReason = side;
+  } else if (!carriedSentence.isEmpty()) {
+    shortReason = std::any_of(lost.begin(), lost.end(), [](bool gone) { return gone; })
+                      ? QStringLiteral("a condition was not kept in the edit")
+                      : QStringLiteral("finding the picked faces again");
+    longReason = carriedSentence;
+  } else if (solids > 1 && bodies->RowCount() == 0) {
+    shortReason = bodies->Listing() ? QStringLiteral("listing the bodies") : QStringLiteral("the bodies were not listed");
+    longReason = bodies->Blocking(partName);
+  } else if (!libraryAnswered) {
+    shortReason = QStringLiteral("the material library is still being read");
+    longReason = QStringLiteral("the material shelf is still running; the chooser above has only the typed option until "
+                                "it answers");
+  } else if (reading) {
+    shortReason = QStringLiteral("reading the chosen card");
+    longReason = QStringLiteral("%1's card is still being read").arg(cardBeingRead);
+  } else if (!cardWhy.isEmpty()) {
+    shortReason = QStringLiteral("the chosen card carries no conductivity");
+    longReason = cardWhy;
+  } else {
+    longReason = PlanNow().WhyItCannotBeWritten();
+    shortReason = longReason.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0);
+  }
+  const bool meshAlive = meshRun.Alive();
+  solveButton->setEnabled(longReason.isEmpty() && !meshAlive);
+  if (meshButton) meshButton->setEnabled(longReason.isEmpty() && !meshAlive);
+  Reason(QStringLiteral("ThermalRun"), longReason.isEmpty()
+                                           ? QStringLiteral("writes the study beside the part and solves it")
+                                           : QStringLiteral("Cannot solve: %1.").arg(longReason));
+  solveButton->setText(QStringLiteral("Solve"));
+  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason);
+  if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
+  UpdateStage();
+}
+
+void ThermalPanel::NoteTheBlocks() {
+  if (!transient || !thermalStress || !loadKind || !density) return;
+  const bool typed = material->count() > 0 && material->currentData(Qt::UserRole + 1).toBool();
+  for (QDoubleSpinBox* box : {density, specificHeat, youngs, poisson, expansion}) box->setEnabled(typed);
+  if (!typed)
+    for (const char* row :
+         {"ThermalDensityRow", "ThermalSpecificHeatRow", "ThermalYoungsRow", "ThermalPoissonRow", "ThermalExpansionRow"})
+      Reason(QLatin1String(row), QStringLiteral("Not used: the material defines this value."));
+  const QString faceWhy = QStringLiteral("Face side or the face selected in the viewport.");
+  const bool powered = power->value() != 0;
+  powerFace->setEnabled(powered);
+  Reason(QStringLiteral("ThermalPowerFace"), powered ? faceWhy : QStringLiteral("Not used: no heat source."));
+  const bool fluxed = flux->value() != 0;
+  fluxFace->setEnabled(fluxed);
+  Reason(QStringLiteral("ThermalFluxFace"), fluxed ? faceWhy : QStringLiteral("Not used: no heat flux."));
+  const bool radiates = emissivity->value() > 0;
+  surround->setEnabled(radiates);
+  radiatesFace->setEnabled(radiates);
+  const QString cold = QStringLiteral("Not used: emissivity is zero.");
+  Reason(QStringLiteral("ThermalSurround"), radiates ? QStringLiteral("Ambient temperature for radiation.") : cold);
+  Reason(QStringLiteral("ThermalRadiatesFace"), radiates ? faceWhy : cold);
+  const bool inTime = transient->isChecked();
+  const bool strained = thermalStress->isChecked();
+  for (QDoubleSpinBox* box : {seconds, stepSeconds, initialC}) box->setEnabled(inTime);
+  const QString steady = QStringLiteral("Not used: steady-state study.");
+  if (!inTime)
+    for (const char* row : {"ThermalSeconds", "ThermalStepSeconds", "ThermalInitialC"}) Reason(QLatin1String(row), steady);
+  strainedAt->setEnabled(inTime && strained);
+  Reason(QStringLiteral("ThermalStrainedAt"),
+         inTime && strained ? QStringLiteral("One to four increasing times, each a whole number of steps. Empty means "
+                                             "the end time.")
+         : inTime           ? QStringLiteral("Not used: no fixed face.")
+                            : steady);
+  heldFace->setEnabled(strained);
+  fixes->setEnabled(strained);
+  stressFree->setEnabled(strained);
+  loadKind->setEnabled(strained);
+  const QString off = QStringLiteral("Not used: thermal stress is off.");
+  if (!strained)
+    for (const char* row : {"ThermalHeldFace", "ThermalFixes", "ThermalStressFree", "ThermalLoadKind"})
+      Reason(QLatin1String(row), off);
+  const int kind = loadKind->currentIndex();
+  const bool pushed = strained && (kind == 1 || kind == 2);
+  const bool forced = strained && kind == 1;
+  const bool pressed = strained && kind == 2;
+  const QString unloaded = strained ? QStringLiteral("Not used: no structural load.") : off;
+  pushedFace->setEnabled(pushed);
+  Reason(QStringLiteral("ThermalLoadFace"), pushed ? faceWhy : unloaded);
+  for (QDoubleSpinBox* box : force) box->setEnabled(forced);
+  Reason(QStringLiteral("ThermalLoadForce"),
+         forced ? QStringLiteral("Total force in X, Y, Z, in N, over the selected nodes.") : unloaded);
+  pressure->setEnabled(pressed);
+  Reason(QStringLiteral("ThermalLoadPressure"), pressed ? QStringLiteral("Pressure on the selected faces.") : unloaded);
+}
+
+void ThermalPanel::NoteTheCost() {
+  NoteTheBlocks();
+  if (!costValues[0] || !elementSize) return;
+  const ThermalPlan plan = PlanNow();
+  costValues[0]->setText(QStringLiteral("1, at %1 elements, order %2")
+                             .arg(FigureAt(plan.meshSizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim),
+                                  QString::number(plan.elementOrder)));
+  Reason(QStringLiteral("ThermalCostSolves"), QStringLiteral("One mesh, solved once. No convergence check."));
+  costValues[1]->setText(QStringLiteral("%1 s").arg(kEngineCeilingS));
+  Reason(QStringLiteral("ThermalCostEngineCeiling"),
+         QStringLiteral("%1 s meshing, then %1 s solving. Fixed limit.").arg(kEngineEachS));
+  costValues[2]->setText(QStringLiteral("%1 nodes").arg(kEngineNodes));
+  Reason(QStringLiteral("ThermalCostRefusedPast"),
+         QStringLiteral("%1 nodes maximum for a structural or thermal study.").arg(kEngineNodes));
+  const bool part = !subjectPath.isEmpty();
+  costValues[3]->setText(part ? QStringLiteral("Results saved with the part") : QStringLiteral("No part selected"));
+  Reason(QStringLiteral("ThermalCostWrites"),
+         part ? QStringLiteral("Results are saved with the part.") : QStringLiteral("No part selected."));
+  const int limit = givesUpAt ? givesUpAt->value() : 700;
+  Reason(QStringLiteral("ThermalGiveUpAfter"),
+         limit >= kEngineCeilingS
+             ? QStringLiteral("%1 s here against the engine's %2 s, so nothing this window does cuts a study short")
+                   .arg(QString::number(limit), QString::number(kEngineCeilingS))
+             : QStringLiteral("shorter than the engine's %1 s, so a study that needs longer is stopped here and comes "
+                              "back with nothing")
+                   .arg(kEngineCeilingS));
+}
+
+ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving) const {
+  ThermalStepFacts facts;
+  if (!subjectPath.isEmpty()) facts.part = QFileInfo(subjectPath).fileName();
+  facts.whyNoPart = subjectNote;
+  if (material->count() > 0 && material->currentData(Qt::UserRole + 1).toBool()) {
+    if (conductivity->value() > 0)
+      facts.material = QStringLiteral("typed, conductivity %1 W/m/K").arg(Figures::Shortest(conductivity->value()));
+  } else if (material->currentIndex() >= 0 && !reading && cardWhy.isEmpty()) {
+    facts.material = material->currentText();
+  }
+  if (solids > 1) facts.material = bodies->StepText();
+  for (int b = 0; b < 2; ++b) {
+    const BoundaryRow& boundary = boundaries[size_t(b)];
+    if (!boundary.kind || !boundary.face || boundary.face->currentText().isEmpty()) continue;
+    const QString prefix = boundarySet[size_t(b)] ? QString() : QStringLiteral("Default: ");
+    const QString kind = boundary.kind->currentText();
+    if (kind == QLatin1String("Temperature"))
+      facts.boundaries.append(prefix + QStringLiteral("Temperature %1 C on %2")
+                                           .arg(Figures::Shortest(boundary.at->value()), boundary.face->currentText()));
+    else if (kind == QLatin1String("Convection"))
+      facts.boundaries.append(prefix + QStringLiteral("Convection: ambient temperature %1 C, heat transfer coefficient "
+                                                      "%2 W/m2/K, on %3")
+                                           .arg(Figures::Shortest(boundary.ambient->value()),
+                                                Figures::Shortest(boundary.film->value()), boundary.face->currentText()));
+  }
+  if (power->value() != 0 && !powerFace->currentText().isEmpty())
+    facts.loads.append(
+        QStringLiteral("%1 W into %2").arg(Figures::Shortest(power->value()), powerFace->currentText()));
+  if (flux->value() != 0 && !fluxFace->currentText().isEmpty())
+    facts.loads.append(
+        QStringLiteral("%1 W/m2 through %2").arg(Figures::Shortest(flux->value()), fluxFace->currentText()));
+  facts.elementSizeMm = elementSize ? elementSize->value() : 0;
+  facts.order = elementOrder ? elementOrder->currentText() : QString();
+  facts.meshSaid = meshSaid;
+  facts.meshMadeWith = QStringLiteral("%1, order %2")
+                           .arg(Figures::Shortest(meshSizeUsed) + QStringLiteral(" mm"), QString::number(meshOrderUsed));
+  facts.meshStale = MeshStale();
+  facts.meshing = meshRun.Alive();
+  facts.blocked = blocked;
+  facts.solving = solving;
+  return facts;
+}
+
+void ThermalPanel::UpdateStage() {
+  QString now;
+  if (meshRun.Alive()) {
+    now = QStringLiteral("Meshing");
+  } else if (solveRun.Alive()) {
+    // The engine meshes first inside a solve; its nodes say the mesh is made.
+    const bool meshed = !meshSaid.isEmpty() ||
+                        std::any_of(progressLines.cbegin(), progressLines.cend(), [](const QString& line) {
+                          return line.contains(QLatin1String("nodes"), Qt::CaseInsensitive);
+                        });
+    now = meshed ? QStringLiteral("Solving") : QStringLiteral("Meshing");
+  } else if (measuring || reading) {
+    now = QStringLiteral("Opening");
+  }
+  if (now == stage) return;
+  stage = now;
+  if (stageBox) stageBox->Set(stage);
+  emit StageChanged(stage);
+}

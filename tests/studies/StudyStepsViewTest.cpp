@@ -1,0 +1,220 @@
+#include "KeskTest.h"
+
+#include "studies/StudyStepsView.h"
+
+#include <QAbstractItemModel>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+
+Q_DECLARE_METATYPE(StudyStep)
+
+namespace {
+
+// Each row as column 0, column 1 and the ink of column 1 ("light", "slate" or "" for a
+// row that sets none), in pre-order.
+QStringList StepsViewRows(const StudyStepsView& view) {
+  QStringList rows;
+  for (QTreeWidgetItemIterator it(view.Tree(), QTreeWidgetItemIterator::All); *it; ++it) {
+    const QVariant ink = (*it)->data(1, Qt::ForegroundRole);
+    const QColor colour = ink.isValid() ? ink.value<QBrush>().color() : QColor();
+    const QString word = !colour.isValid()                  ? QString()
+                         : colour == QColor(192, 192, 192)  ? QStringLiteral("light")
+                         : colour == QColor(138, 143, 152)  ? QStringLiteral("slate")
+                                                            : colour.name();
+    rows.append((*it)->text(0) + " | " + (*it)->text(1) + " | " + word);
+  }
+  return rows;
+}
+
+QTreeWidgetItem* StepsViewRowKeyed(const StudyStepsView& view, const QString& key) {
+  for (QTreeWidgetItemIterator it(view.Tree(), QTreeWidgetItemIterator::All); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toString() == key) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+// The steps tree at the top of both study panels: its rows and their colours, its
+// readouts, the height it fits itself to and the clicks it hands on.
+class StudyStepsViewTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theRowsDrawn_data() {
+    using S = StudyStep;
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<StudyStep>>("steps");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<bool>("outOfDate");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("nothing shown yet")
+        << "study" << QList<StudyStep>{} << QStringList{} << false
+        << QStringList{"Study1 (Static Stress) |  | ", "Results | Not solved | slate"};
+    QTest::newRow("strength, each state")
+        << "study"
+        << QList<StudyStep>{{"Part", S::Done, "plate.step", ""},
+                            {"Material", S::Done, "Steel", ""},
+                            {"Material", S::Needed, "", "Required: Material"},
+                            {"Fixed", S::Needed, "Not set", "Required: Fixed"},
+                            {"Load", S::Ready, "Face2", ""},
+                            {"Mesh", S::Needed, "No element size", ""},
+                            {"Solve", S::Needed, "", ""}}
+        << QStringList{} << false
+        << QStringList{"Study1 (Static Stress) |  | ",   "Materials | Steel | light",
+                       "Constraints | Not set | slate",  "Loads | Face2 | slate",
+                       "Mesh | No element size | light", "Results | Not solved | slate"};
+    QTest::newRow("thermal, optional and running")
+        << "thermal"
+        << QList<StudyStep>{{"Material", S::Running, "Steel", ""},
+                            {"Thermal Boundary Conditions", S::Optional, "the -x side", ""},
+                            {"Thermal Loads", S::Optional, "None", ""},
+                            {"Mesh", S::Running, "Default, 2 mm", ""},
+                            {"Solve", S::Ready, "Ready", ""}}
+        << QStringList{} << false
+        << QStringList{"Study1 (Thermal) |  | ",          "Materials | Steel | light",
+                       "Constraints | the -x side | light", "Loads | Not set | light",
+                       "Mesh | Generating... | light",     "Results | Not solved | slate"};
+    QTest::newRow("a mesh's order left out, results with a line without a tab")
+        << "study"
+        << QList<StudyStep>{{"Mesh", S::Optional, "120 elements, order 2", ""}, {"Solve", S::Done, "", ""}}
+        << QStringList{"Displacement\tmax 1 mm", "Nodes"} << false
+        << QStringList{"Study1 (Static Stress) |  | ", "Mesh | 120 elements | light", "Results |  | light",
+                       "Displacement | max 1 mm | light", "Nodes |  | light"};
+    QTest::newRow("a generated mesh, results out of date")
+        << "study" << QList<StudyStep>{{"Mesh", S::Done, "120 elements, order 2", ""}}
+        << QStringList{"Displacement\tmax 1 mm"} << true
+        << QStringList{"Study1 (Static Stress) |  | ", "Mesh | Generated | light",
+                       "Results | Out of date - Solve again | light", "Displacement | max 1 mm | slate"};
+    QTest::newRow("out of date without results")
+        << "study" << QList<StudyStep>{} << QStringList{} << true
+        << QStringList{"Study1 (Static Stress) |  | ", "Results | Out of date - Solve again | slate"};
+    QTest::newRow("solving hides the results")
+        << "study" << QList<StudyStep>{{"Solve", S::Running, "", ""}} << QStringList{"Displacement\tmax 1 mm"} << true
+        << QStringList{"Study1 (Static Stress) |  | ", "Results | Solving... | light"};
+  }
+  void theRowsDrawn() {
+    QFETCH(QString, kind);
+    QFETCH(QList<StudyStep>, steps);
+    QFETCH(QStringList, results);
+    QFETCH(bool, outOfDate);
+    QFETCH(QStringList, rows);
+    StudyStepsView view(kind);
+    view.SetResults(results);
+    view.SetOutOfDate(outOfDate);
+    view.Show(steps);
+    QCOMPARE(StepsViewRows(view), rows);
+    QStringList said;
+    for (const QString& row : rows) said.append(row.section(" | ", 0, 0) + "\t" + row.section(" | ", 1, 1));
+    QCOMPARE(view.TreeSaid(), said);
+  }
+
+  // The keys, the tooltips, the bold root, and the result rows back once Solve stops.
+  void keysTipsAndResultsBack() {
+    StudyStepsView view("thermal");
+    QCOMPARE(KeskTest::HandIdOf(&view), QString("thermal.steps"));
+    QCOMPARE(KeskTest::HandIdOf(view.Tree()), QString("thermal.tree"));
+    QCOMPARE(view.Tree()->topLevelItemCount(), 0);
+    view.SetResults({"Peak\t90 °C"});
+    view.Show({{"Thermal Loads", StudyStep::Needed, "Not set", "Required: a heat load"},
+               {"Mesh", StudyStep::Needed, "No element size", ""},
+               {"Solve", StudyStep::Running, "", ""}});
+    QCOMPARE(view.Tree()->topLevelItem(0)->font(0).weight(), QFont::DemiBold);
+    const QTreeWidgetItem* loads = StepsViewRowKeyed(view, "Loads");
+    QVERIFY(loads);
+    QCOMPARE(loads->toolTip(0), QString("Required: a heat load"));
+    QCOMPARE(loads->toolTip(1), QString("Required: a heat load"));
+    QCOMPARE(StepsViewRowKeyed(view, "Mesh")->toolTip(0), QString("No element size"));
+    QCOMPARE(StepsViewRowKeyed(view, "Results")->toolTip(1), QString("Solving..."));
+    QVERIFY(!StepsViewRowKeyed(view, "Peak"));
+    view.Show({{"Solve", StudyStep::Done, "", ""}});
+    QVERIFY(StepsViewRowKeyed(view, "Peak"));
+    QCOMPARE(StepsViewRowKeyed(view, "Study")->text(0), QString("Study1 (Thermal)"));
+  }
+
+  void theSameOutOfDateDrawsNothing() {
+    StudyStepsView view("study");
+    view.Show({});
+    QSignalSpy drawn(view.Tree()->model(), &QAbstractItemModel::rowsInserted);
+    view.SetOutOfDate(true);
+    const qsizetype once = drawn.size();
+    QVERIFY(once > 0);
+    view.SetOutOfDate(true);
+    QCOMPARE(drawn.size(), once);
+  }
+
+  void theStepsSaid() {
+    StudyStepsView view("study");
+    view.Show({{"Part", StudyStep::Done, "plate.step", "ignored"},
+               {"Material", StudyStep::Needed, "", ""},
+               {"Fixed", StudyStep::Needed, "Not set", ""},
+               {"Load", 7, "Face2", ""},
+               {"Solve", StudyStep::Ready, "Ready", ""}});
+    QCOMPARE(view.Said(), (QStringList{"1  Part  done  plate.step", "2  Material  needed", "3  Fixed  needed  Not set",
+                                       "4  Load  optional  Face2", "5  Solve  ready  Ready"}));
+  }
+
+  // The tree is as tall as its rows, at least 18 px each, and a long value wraps at the
+  // width beside column 0, or at 160 px when that is too narrow to read.
+  void theHeightFitsTheRows_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("wide") << 420;
+    QTest::newRow("narrow") << 90;
+  }
+  void theHeightFitsTheRows() {
+    QFETCH(int, width);
+    QWidget holder;
+    holder.resize(width, 600);
+    StudyStepsView view("study", &holder);
+    view.setGeometry(0, 0, width, 400);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    const QString longValue = "the -x side, the +x side, the -y side, the +y side, the -z side and Face12 Plane 200 mm2";
+    view.Show({{"Material", StudyStep::Done, "Steel", ""},
+               {"Fixed", StudyStep::Done, longValue, ""},
+               {"Mesh", StudyStep::Optional, "Default, 2 mm", ""}});
+    QTreeWidget* tree = view.Tree();
+    const auto fitted = [tree] {
+      int sum = 4;
+      for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
+        sum += std::max(18, tree->visualItemRect(*it).height());
+      return sum;
+    };
+    QTRY_COMPARE(tree->height(), fitted());
+    QVERIFY(tree->height() >= 4 + 18 * 5);
+    const int left = tree->viewport()->width() - tree->columnWidth(0) - 8;
+    const int wrapAt = left > 40 ? left : 160;
+    if (width < 200) QCOMPARE(wrapAt, 160);
+    const QRect measured = tree->fontMetrics().boundingRect(QRect(0, 0, wrapAt, 10000),
+                                                            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, longValue);
+    QTRY_COMPARE(tree->visualItemRect(StepsViewRowKeyed(view, "Constraints")).height(),
+                 std::max(22, measured.height() + 8));
+  }
+
+  void aClickHandsItsKey() {
+    StudyStepsView view("study");
+    view.resize(400, 300);
+    view.Show({{"Mesh", StudyStep::Done, "120 elements", ""}});
+    view.SetResults({"Displacement\tmax 1 mm"});
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTreeWidget* tree = view.Tree();
+    // Nothing is handed before the owner asks for clicks.
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(StepsViewRowKeyed(view, "Mesh")).center());
+    QStringList keys;
+    view.picked = [&keys](const QString& key) { keys.append(key); };
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(StepsViewRowKeyed(view, "Displacement")).center());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      tree->visualItemRect(StepsViewRowKeyed(view, "Mesh")).center());
+    QCOMPARE(keys, (QStringList{"Displacement", "Mesh"}));
+  }
+};
+
+KESK_TEST(StudyStepsViewTest)
+#include "StudyStepsViewTest.moc"

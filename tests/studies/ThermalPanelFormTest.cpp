@@ -1,0 +1,499 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "engine/Engine.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+QWidget* ThermalRowOf(const ThermalPanel& panel, const QString& name) { return panel.findChild<QWidget*>(name); }
+
+// A panel whose part the stand-in measured as a box of 20 x 10 x 5 mm.
+bool ThermalMeasured(ThermalPanel& panel, const QString& part) {
+  if (!StudiesKit::WriteBoxPart(part)) return false;
+  panel.SetSubject(part, QString());
+  return QTest::qWaitFor([&panel] { return panel.Measured() && panel.LibraryAnswered(); }, 30000);
+}
+
+QString ThermalCannot(const ThermalPanel& panel) {
+  return StudiesKit::ByHand<QLabel>(panel, "thermal.cannot")->text();
+}
+
+}  // namespace
+
+// The thermal panel's form, what its edits set going, and whether its study can run.
+class ThermalPanelFormTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Every number box of the form: its row, hand id, range, decimals, first value and,
+  // where the row gives one of its own, the row's reason.
+  void theNumberBoxes_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("conductivity") << "ThermalConductivity" << "thermal.conductivity" << 0.0 << 10000.0 << 4 << 0.0
+                                  << "the engine takes 0.0001 to 10000 W/m/K and zero here means no number has been "
+                                     "given yet";
+    QTest::newRow("density") << "ThermalDensityRow" << "thermal.density" << 0.0 << 30000.0 << 3 << 0.0 << "";
+    QTest::newRow("specific heat") << "ThermalSpecificHeatRow" << "thermal.specific-heat" << 0.0 << 100000.0 << 3
+                                   << 0.0 << "";
+    QTest::newRow("young's modulus") << "ThermalYoungsRow" << "thermal.youngs" << 0.0 << 10000000.0 << 1 << 0.0 << "";
+    QTest::newRow("poisson") << "ThermalPoissonRow" << "thermal.poisson" << 0.0 << 0.49 << 3 << 0.0 << "";
+    QTest::newRow("expansion") << "ThermalExpansionRow" << "thermal.expansion" << 0.0 << 1.0 << 9 << 0.0 << "";
+    QTest::newRow("first tolerance") << "ThermalBoundary1Tolerance" << "thermal.boundary-1.held-within" << 0.0001
+                                     << 100.0 << 4 << 0.01 << "how far from this face a node may be and still count";
+    QTest::newRow("first temperature") << "ThermalBoundary1Temperature" << "thermal.boundary-1.held-at" << -273.15
+                                       << 100000.0 << 4 << 20.0 << "the temperature this face is held at";
+    QTest::newRow("first film") << "ThermalBoundary1Film" << "thermal.boundary-1.film" << 0.001 << 1000000.0 << 4
+                                << 500.0 << "this boundary is Temperature, so a heat transfer coefficient is not written";
+    QTest::newRow("second ambient") << "ThermalBoundary2Ambient" << "thermal.boundary-2.ambient" << -273.15
+                                    << 100000.0 << 4 << 20.0
+                                    << "this boundary is None, so an ambient temperature is not written";
+    QTest::newRow("heat flow") << "ThermalPower" << "thermal.power" << -1e9 << 1e9 << 3 << 0.0
+                               << "a total divided evenly over the nodes its plane picks; zero writes no power at all, "
+                                  "and a peak sitting on a power plane is singular by construction";
+    QTest::newRow("heat flux") << "ThermalFlux" << "thermal.flux" << -1e9 << 1e9 << 3 << 0.0
+                               << "on the surface faces of the chosen face, positive into the part; zero writes none";
+    QTest::newRow("emissivity") << "ThermalEmissivity" << "thermal.emissivity" << 0.0 << 1.0 << 3 << 0.0
+                                << "typed: no card in the library carries one; zero writes no radiating face at all";
+    QTest::newRow("surround") << "ThermalSurround" << "thermal.surround" << -273.15 << 100000.0 << 3 << 20.0
+                              << "Not used: emissivity is zero.";
+    QTest::newRow("seconds") << "ThermalSeconds" << "thermal.seconds" << 0.001 << 1000000.0 << 3 << 60.0
+                             << "Not used: steady-state study.";
+    QTest::newRow("step") << "ThermalStepSeconds" << "thermal.step-seconds" << 0.0001 << 1000000.0 << 4 << 1.0
+                          << "Not used: steady-state study.";
+    QTest::newRow("initial") << "ThermalInitialC" << "thermal.starts-at" << -273.15 << 100000.0 << 3 << 20.0
+                             << "Not used: steady-state study.";
+    QTest::newRow("stress free") << "ThermalStressFree" << "thermal.stress-free-at" << -273.15 << 100000.0 << 3
+                                 << 20.0 << "Not used: thermal stress is off.";
+    QTest::newRow("force x") << "ThermalLoadForce" << "thermal.load-fx" << -1e8 << 1e8 << 1 << 0.0
+                             << "Not used: thermal stress is off.";
+    QTest::newRow("pressure") << "ThermalLoadPressure" << "thermal.load-pressure" << 0.0 << 1000000.0 << 4 << 0.0
+                              << "Not used: thermal stress is off.";
+    QTest::newRow("element size") << "ThermalMeshSize" << "thermal.element-size" << 0.01 << 1000.0 << 3 << 4.0
+                                  << "the mesher's element size, required and never guessed";
+  }
+  void theNumberBoxes() {
+    QFETCH(QString, row);
+    QFETCH(QString, id);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(int, decimals);
+    QFETCH(double, value);
+    QFETCH(QString, reason);
+    ThermalPanel panel;
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id);
+    QVERIFY(box);
+    QWidget* holder = ThermalRowOf(panel, row);
+    QVERIFY(holder);
+    QVERIFY(holder->isAncestorOf(box));
+    QCOMPARE(box->minimum(), low);
+    QCOMPARE(box->maximum(), high);
+    QCOMPARE(box->decimals(), decimals);
+    QCOMPARE(box->value(), value);
+    if (!reason.isEmpty()) QCOMPARE(holder->toolTip(), reason);
+  }
+
+  // The choosers and the other controls: their items, first choice and row.
+  void theChoosersAndTheRest() {
+    ThermalPanel panel;
+    const auto items = [&panel](const QString& id) {
+      QStringList shown;
+      auto* box = StudiesKit::ByHand<QComboBox>(panel, id);
+      for (int i = 0; box && i < box->count(); ++i) shown.append(box->itemText(i));
+      return shown.join(", ") + " @ " + (box ? box->currentText() : QString("none"));
+    };
+    QCOMPARE(items("thermal.boundary-1.kind"), QString("Temperature, Convection @ Temperature"));
+    QCOMPARE(items("thermal.boundary-2.kind"), QString("None, Temperature, Convection @ None"));
+    QCOMPARE(items("thermal.fixes"), QString("normal, all @ normal"));
+    QCOMPARE(items("thermal.load-kind"), QString("nothing, a force, a pressure @ nothing"));
+    QCOMPARE(items("thermal.element-order"), QString("1, 2 @ 2"));
+    // The library is asked for once the panel is shown or given a part.
+    QCOMPARE(items("thermal.material"), QString(" @ "));
+    QCOMPARE(ThermalRowOf(panel, "ThermalBoundary1Kind")->toolTip(),
+             QString("a prescribed temperature or convection; the heat study refuses a study with neither (the heat "
+                     "study: \"one hold and no power is a part at one temperature, which is arithmetic and not a "
+                     "solve\")"));
+    auto* limit = StudiesKit::ByHand<QSpinBox>(panel, "thermal.window-gives-up-at");
+    QVERIFY(limit);
+    QCOMPARE(limit->minimum(), 10);
+    QCOMPARE(limit->maximum(), 7200);
+    QCOMPARE(limit->value(), 700);
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.named")->text(), QString("thermalstudy"));
+    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "thermal.outcome")->text(), QString("Last run  None"));
+    QVERIFY(StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient"));
+    QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "thermal.run-here")->isHidden());
+    QVERIFY(ThermalRowOf(panel, "ThermalCarried")->isHidden());
+    QVERIFY(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->placeholderText() == "none");
+    QCOMPARE(KeskTest::HandIdOf(panel.StepsView()->Tree()), QString("thermal.tree"));
+    // Nothing is subject yet, and the steps say so.
+    QCOMPARE(panel.StepsView()->Said().first(), QString("1  Part  needed  nothing with a solid behind it is open"));
+    QCOMPARE(ThermalCannot(panel), QString("Cannot solve: nothing is selected"));
+  }
+
+  // A boundary counts as set by a person's choice or edit, never by a value set from code;
+  // a size counts as typed unless the panel fits it.
+  void editsAndWhatTheySet_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<bool>("first");
+    QTest::addColumn<bool>("second");
+    QTest::newRow("a kind set from code") << "kind code" << false << false;
+    QTest::newRow("a kind chosen") << "kind chosen" << true << false;
+    QTest::newRow("a face chosen") << "face chosen" << true << false;
+    QTest::newRow("a temperature typed") << "temperature typed" << true << false;
+    QTest::newRow("a temperature set from code") << "temperature code" << false << false;
+    QTest::newRow("the second film typed") << "film typed" << false << true;
+    QTest::newRow("seconds changed") << "seconds" << false << false;
+  }
+  void editsAndWhatTheySet() {
+    QFETCH(QString, edit);
+    QFETCH(bool, first);
+    QFETCH(bool, second);
+    ThermalPanel panel;
+    auto* kind = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.kind");
+    auto* at = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
+    if (edit == "kind code") kind->setCurrentIndex(1);
+    if (edit == "kind chosen") emit kind->activated(1);
+    if (edit == "face chosen") emit StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.on")->activated(0);
+    if (edit == "temperature typed") emit at->editingFinished();
+    if (edit == "temperature code") at->setValue(80);
+    if (edit == "film typed") emit StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-2.film")->editingFinished();
+    if (edit == "seconds") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.seconds")->setValue(30);
+    QCOMPARE(panel.BoundarySet(0), first);
+    QCOMPARE(panel.BoundarySet(1), second);
+  }
+
+  // Each row of the block table the panel can reach here, with Solve's state.
+  void whyTheStudyCannotRun_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("cannot");
+    QTest::addColumn<QString>("holder");
+    QTest::addColumn<bool>("solve");
+    QTest::newRow("nothing open") << "none" << "Cannot solve: nothing is selected"
+                                  << "Cannot solve: Two parts are selected; a study is set up on the selection, never "
+                                     "on a typed file name."
+                                  << false;
+    QTest::newRow("being measured") << "measuring" << "" << "Cannot solve: plate.step is being measured; until it "
+                                                            "answers there are no faces to hold or cool."
+                                    << false;
+    QTest::newRow("not measured") << "refused" << "Cannot solve: the part was not measured"
+                                  << "Cannot solve: the part could not be measured: the part is locked." << false;
+    QTest::newRow("no conductivity") << "measured"
+                                     << "Cannot solve: no conductivity is stated"
+                                     << "Cannot solve: no conductivity is stated; pick a card that carries one or type "
+                                        "one by hand."
+                                     << false;
+    QTest::newRow("ready") << "typed" << "Ready to solve" << "writes the study beside the part and solves it" << true;
+  }
+  void whyTheStudyCannotRun() {
+    QFETCH(QString, state);
+    QFETCH(QString, cannot);
+    QFETCH(QString, holder);
+    QFETCH(bool, solve);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    // A set switch acts even when empty, so only the state's own switches are set.
+    std::vector<std::unique_ptr<KeskTest::Env>> switches;
+    switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_ONLY", "cad import"));
+    if (state == "measuring") switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_SLEEP_MS", "60000"));
+    if (state == "refused") {
+      switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_STDERR", "the part is locked"));
+      switches.push_back(std::make_unique<KeskTest::Env>("KESK_STANDIN_RUN_EXIT", "1"));
+    }
+    ThermalPanel panel;
+    if (state == "none") {
+      panel.SetSubject(QString(), "Two parts are selected");
+    } else {
+      panel.SetSubject(part, QString());
+      if (state != "measuring") QTRY_VERIFY(!panel.ReadingSubject());
+      if (state == "measured" || state == "typed") QTRY_VERIFY(panel.LibraryAnswered());
+    }
+    QString why;
+    if (state == "typed") QVERIFY2(panel.SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    QCOMPARE(ThermalCannot(panel), cannot);
+    QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), holder);
+    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run")->isEnabled(), solve);
+    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.mesh")->isEnabled(), solve);
+    QVERIFY(!StudiesKit::ByHand<QPushButton>(panel, "thermal.give-up")->isEnabled());
+    QCOMPARE(ThermalRowOf(panel, "ThermalStop")->toolTip(), QString("nothing is running, so there is nothing to stop"));
+  }
+
+  // The rows the choices leave out of use, each with why.
+  void rowsOutOfUse() {
+    ThermalPanel panel;
+    const auto tip = [&panel](const char* row) { return ThermalRowOf(panel, row)->toolTip(); };
+    const auto on = [&panel](const char* id) { return StudiesKit::ByHand<QWidget>(panel, id)->isEnabled(); };
+    QCOMPARE(tip("ThermalPowerFace"), QString("Not used: no heat source."));
+    QCOMPARE(tip("ThermalLoadFace"), QString("Not used: thermal stress is off."));
+    QCOMPARE(tip("ThermalFixes"), QString("Not used: thermal stress is off."));
+    // With no typed item chosen the material is a card's, whose values are its own.
+    QVERIFY(!on("thermal.density"));
+    QCOMPARE(tip("ThermalDensityRow"), QString("Not used: the material defines this value."));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
+    QCOMPARE(tip("ThermalPowerFace"), QString("Face side or the face selected in the viewport."));
+    StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(true);
+    QCOMPARE(tip("ThermalStrainedAt"), QString("Not used: no fixed face."));
+    QVERIFY(on("thermal.seconds"));
+    QVERIFY(!on("thermal.strained-at"));
+    StudiesKit::ByHand<QCheckBox>(panel, "thermal.strain-it")->setChecked(true);
+    QCOMPARE(tip("ThermalStrainedAt"),
+             QString("One to four increasing times, each a whole number of steps. Empty means the end time."));
+    QCOMPARE(tip("ThermalLoadFace"), QString("Not used: no structural load."));
+    QCOMPARE(tip("ThermalLoadPressure"), QString("Not used: no structural load."));
+    QVERIFY(on("thermal.fixes"));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.load-kind")->setCurrentIndex(1);
+    QCOMPARE(tip("ThermalLoadForce"), QString("Total force in X, Y, Z, in N, over the selected nodes."));
+    QVERIFY(on("thermal.load-fz"));
+    QVERIFY(!on("thermal.load-pressure"));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.emissivity")->setValue(0.8);
+    QCOMPARE(tip("ThermalSurround"), QString("Ambient temperature for radiation."));
+  }
+
+  // The cost facts, and the time limit's reason either side of the engine's 600 s.
+  void theCost_data() {
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("599 s") << 599
+                           << "shorter than the engine's 600 s, so a study that needs longer is stopped here and comes "
+                              "back with nothing";
+    QTest::newRow("600 s") << 600 << "600 s here against the engine's 600 s, so nothing this window does cuts a study short";
+  }
+  void theCost() {
+    QFETCH(int, limit);
+    QFETCH(QString, reason);
+    ThermalPanel panel;
+    StudiesKit::ByHand<QSpinBox>(panel, "thermal.window-gives-up-at")->setValue(limit);
+    QCOMPARE(ThermalRowOf(panel, "ThermalGiveUpAfter")->toolTip(), reason);
+    const auto fact = [&panel](const char* row) { return ThermalRowOf(panel, row)->findChildren<QLabel*>().last()->text(); };
+    QCOMPARE(fact("ThermalCostSolves"), QString("1, at 4 mm elements, order 2"));
+    QCOMPARE(fact("ThermalCostEngineCeiling"), QString("600 s"));
+    QCOMPARE(fact("ThermalCostRefusedPast"), QString("200000 nodes"));
+    QCOMPARE(fact("ThermalCostWrites"), QString("No part selected"));
+    QCOMPARE(ThermalRowOf(panel, "ThermalCostEngineCeiling")->toolTip(),
+             QString("300 s meshing, then 300 s solving. Fixed limit."));
+  }
+
+  // The steps of a measured box: the sides the boundaries stand on by default, a load of
+  // -5 W counted and none of 0, the prefix gone once the person sets the row, and the
+  // element size fitted to the box until the person types one.
+  void theStepsOfAMeasuredBox() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QSignalSpy stages(&panel, &ThermalPanel::StageChanged);
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    QCOMPARE(stages.size(), 2);
+    QCOMPARE(stages[0][0].toString(), QString("Opening"));
+    QCOMPARE(stages[1][0].toString(), QString());
+    auto* size = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size");
+    QCOMPARE(size->value(), 2.0);
+    ThermalStepFacts facts = panel.StepFactsNow(QString(), false);
+    QCOMPARE(facts.part, QString("plate.step"));
+    QCOMPARE(facts.material, QString());
+    QCOMPARE(facts.boundaries, QStringList{"Default: Temperature 20 C on the -x side, 1 face at x = 0 mm"});
+    QVERIFY(facts.loads.isEmpty());
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
+    emit StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.kind")->activated(0);
+    QString why;
+    QCOMPARE(facts.material, QString());
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
+    QVERIFY(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.density")->isEnabled());
+    QVERIFY(panel.SetControl("ThermalConductivity", "0.25", why));
+    facts = panel.StepFactsNow(QString(), false);
+    QCOMPARE(facts.material, QString("typed, conductivity 0.25 W/m/K"));
+    QCOMPARE(facts.boundaries, QStringList{"Temperature 20 C on the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.loads, QStringList{"-5 W into the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.elementSizeMm, 2.0);
+    size->setValue(3);
+    QVERIFY(panel.SetControl("ThermalConductivity", "0.5", why));
+    QCOMPARE(size->value(), 3.0);
+    QCOMPARE(stages.size(), 2);
+  }
+
+  // Where the plan puts a condition that stands on a side: the engine's plane of that
+  // side, the positive axis at both ends, the side's faces; and the faces line on a
+  // held face meeting the heat flow face.
+  void placesOnTheSides() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(2);
+    const ThermalPlan plan = panel.PlanNow();
+    QVERIFY((plan.boundaries[0].atMm == std::array<double, 3>{0, 0, 0}));
+    QVERIFY((plan.boundaries[0].normal == std::array<double, 3>{1, 0, 0}));
+    QCOMPARE(plan.boundaries[0].faces, QStringList{"face:f5"});
+    QVERIFY((plan.boundaries[1].atMm == std::array<double, 3>{20, 0, 0}));
+    QVERIFY((plan.boundaries[1].normal == std::array<double, 3>{1, 0, 0}));
+    QCOMPARE(plan.boundaries[1].faces, QStringList{"face:f6"});
+    QCOMPARE(plan.boundaries[1].kind, 2);
+    auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
+    QCOMPARE(line->text(), QString("no power is put in, so there is no heat flow face for a held one to meet"));
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
+    QCOMPARE(line->text(), QString("Fixed temperature and heat source faces are the same face (x = 0 mm)."));
+    QVERIFY(line->styleSheet().contains("border-left"));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->setCurrentIndex(1);
+    QCOMPARE(line->text(), QString("Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."));
+    QVERIFY(!line->styleSheet().contains("border-left"));
+  }
+
+  // A part measured again under the same path answers for the file as it is now: the
+  // older measuring's answer, arriving last, is dropped. The slow run reads the file
+  // only after its wait, so the file is changed once more before it wakes: taking its
+  // answer would show that third box.
+  void anOlderMeasuringIsDropped() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "20 x 10 x 5"));
+    ThermalPanel panel;
+    {
+      const KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "4000");
+      const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad import");
+      panel.SetSubject(part, QString());
+    }
+    // The file is revised (its stamp differs), so it is measured again.
+    QVERIFY(StudiesKit::WriteBoxPart(part, "40 x 10 x 5.0"));
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QVERIFY(StudiesKit::WriteBoxPart(part, "60 x 10 x 5.00"));
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("40 x 10 x 5 mm, 1 solid"));
+  }
+
+  // The face choosers filled from the sides the engine named: a side without faces is
+  // greyed with why, and a boundary standing on it keeps the study from running.
+  void choosersFilledFromTheSides_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("first");  // the first boundary's item 0 and its tooltip
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("cannot");
+    QTest::newRow("named sides") << "plate.step" << "the -x side, 1 face at x = 0 mm" << true
+                                 << "Cannot solve: no conductivity is stated";
+    QTest::newRow("an empty -x side")
+        << "plate-empty-x.step" << "the -x side, no face" << false << "Cannot solve: a side with no face";
+    QTest::newRow("no sides named") << "plate-no-sides.step" << "the -x side" << false
+                                    << "Cannot solve: a side with no face";
+  }
+  void choosersFilledFromTheSides() {
+    QFETCH(QString, file);
+    QFETCH(QString, first);
+    QFETCH(bool, enabled);
+    QFETCH(QString, cannot);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath(file)));
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.on");
+    QCOMPARE(chooser->count(), 6);
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(chooser->itemText(0), first);
+    auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
+    QCOMPARE(model->item(0)->isEnabled(), enabled);
+    QCOMPARE(chooser->itemData(0, Qt::UserRole + 2).toStringList(), enabled ? QStringList{"face:f5"} : QStringList());
+    if (!enabled)
+      QCOMPARE(chooser->itemData(0, Qt::ToolTipRole).toString(),
+               file.contains("no-sides") ? QString("the engine named no faces for the part's sides, so this side cannot "
+                                                   "be chosen; pick a face in the viewport and take it with Fixed "
+                                                   "Support or Force")
+                                         : QString("no face of this part reaches this side and faces it, so there is "
+                                                   "nothing here to hold or push"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on")->currentIndex(), 1);
+    QCOMPARE(ThermalCannot(panel), cannot);
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->toolTip(),
+             QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
+    if (!enabled)
+      QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
+  }
+
+  // Faces taken by token: the refusals, and which role takes the face.
+  void facesTaken_data() {
+    QTest::addColumn<QStringList>("takes");  // role:token pairs taken in order, the last one checked
+    QTest::addColumn<QString>("reason");     // empty when the last take is accepted
+    QTest::addColumn<int>("role");           // the role holding the last token
+    QTest::newRow("an empty token") << QStringList{"hold:"} << "Selected face cannot be used." << -1;
+    QTest::newRow("an unknown role") << QStringList{"cool:f1"}
+                                     << "Face role \"cool\" is not valid. Use Temperature, Convection, Heat Source, "
+                                        "Heat Flux or Radiation."
+                                     << -1;
+    QTest::newRow("hold first") << QStringList{"hold:f1"} << "" << 0;
+    QTest::newRow("a second hold goes to the second boundary") << QStringList{"hold:f1", "hold:f2"} << "" << 4;
+    QTest::newRow("the same hold again stays first") << QStringList{"hold:f1", "hold:f1"} << "" << 0;
+    QTest::newRow("power on a held face") << QStringList{"hold:f1", "power:f1"}
+                                          << "Face1 is held at a Temperature, and a Heat Flow there would be discarded"
+                                          << 0;
+    QTest::newRow("flux") << QStringList{"flux:f3"} << "" << 2;
+  }
+  void facesTaken() {
+    QFETCH(QStringList, takes);
+    QFETCH(QString, reason);
+    QFETCH(int, role);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    QString why;
+    bool taken = false;
+    QString token;
+    for (const QString& take : takes) {
+      const QString word = take.section(':', 0, 0);
+      token = take.section(':', 1);
+      why.clear();
+      taken = panel.TakeFace(word, token, "Face" + token.mid(1), {1, 2, 3}, {0, 0, 1}, why);
+    }
+    QCOMPARE(why, reason);
+    QCOMPARE(taken, reason.isEmpty());
+    if (role < 0) return;
+    QCOMPARE(panel.PickedFor(role).token, token);
+    QCOMPARE(panel.FaceHeldFor(QStringList{"hold", "power", "flux", "radiate", "film"}[role]), token);
+  }
+
+  void theHeldAndPoweredSentence_data() {
+    QTest::addColumn<int>("held");
+    QTest::addColumn<int>("powered");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("no power") << 0 << -1 << "no power is put in, so there is no heat flow face for a held one to meet";
+    QTest::newRow("nothing held") << -1 << 1
+                                  << "no boundary holds a temperature, so no powered node is a held one and the engine "
+                                     "has nothing to refuse";
+    QTest::newRow("the same side") << 1 << 1 << "Fixed temperature and heat source faces are the same face (x = 20 mm).";
+    QTest::newRow("opposite") << 0 << 1 << "Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite.";
+    QTest::newRow("an edge") << 0 << 5
+                             << "Fixed temperature face (x = 0 mm) and heat source face (z = 5 mm) share an edge (x = 0 "
+                                "mm, z = 5 mm).";
+    QTest::newRow("a picked face") << 6 << 2
+                                   << "the temperature boundary face is a picked face, whose edges this panel does not "
+                                      "know from the box, so the mesh is what counts the nodes: the heat study refuses "
+                                      "the study and says how many of them were both, and nothing is drawn";
+  }
+  void theHeldAndPoweredSentence() {
+    QFETCH(int, held);
+    QFETCH(int, powered);
+    QFETCH(QString, sentence);
+    const double corner[3] = {0, 0, 0};
+    const double size[3] = {20, 10, 5};
+    QCOMPARE(ThermalPanel::HeldAndPoweredSentence(held, powered, corner, size), sentence);
+  }
+};
+
+KESK_TEST(ThermalPanelFormTest)
+#include "ThermalPanelFormTest.moc"

@@ -1,0 +1,135 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "engine/Engine.h"
+#include "studies/BodyMaterials.h"
+#include "studies/ThermalPanel.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// The chooser's items, a greyed one marked "(off)", and the chosen one after "@".
+QString MaterialsItems(const ThermalPanel& panel) {
+  auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+  auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
+  QStringList items;
+  for (int i = 0; i < chooser->count(); ++i)
+    items.append(chooser->itemText(i) + (model && !model->item(i)->isEnabled() ? " (off)" : ""));
+  return items.join(", ") + " @ " + chooser->currentText();
+}
+
+// An own card in the stand-in's data folder, which "materials list" reads.
+bool MaterialsOwnCard(const QString& name, const QString& json) {
+  const QString folder = QDir(qEnvironmentVariable("KESK_HOME")).filePath("materials");
+  if (!QDir().mkpath(folder)) return false;
+  QFile file(QDir(folder).filePath(name + ".json"));
+  return file.open(QIODevice::WriteOnly) && file.write(json.toUtf8()) > 0;
+}
+
+}  // namespace
+
+// The thermal panel's material: the library sorted for a heat study, a card's preview,
+// and cards given body by body.
+class ThermalPanelMaterialsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theLibraryOnTheChooser() {
+    QVERIFY(MaterialsOwnCard("Felt", R"({"name": "Felt", "family": "Textile/Wool", "description": "mine"})"));
+    ThermalPanel panel;
+    panel.AskTheMaterialLibrary();
+    QCOMPARE(MaterialsItems(panel), QString("Custom, (reading the material library...) (off) @ "));
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMaterialLine")->text(), QString("Reading materials..."));
+    QVERIFY(panel.UsableMaterials().isEmpty());
+    QTRY_VERIFY(panel.LibraryAnswered());
+    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel-S235, Stainless-304, Aluminium-6061-T6, Titanium-Ti6Al4V, "
+                                            "ABS, PLA @ "));
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    QCOMPARE(chooser->placeholderText(), QString("Select material..."));
+    QCOMPARE(chooser->toolTip(), QString("6 materials shown; 2 left out: 1 hold no engineering data (Textile), 1 lack a "
+                                         "conductivity; Edit Material adds one"));
+    QCOMPARE(chooser->itemData(3, Qt::ToolTipRole).toString(), QString("conductivity 167 W/m/K, Aluminium"));
+    QVERIFY(panel.findChild<QLabel*>("ThermalMaterialLine")->isHidden());
+    QCOMPARE(panel.UsableMaterials().size(), 6);
+  }
+
+  void aLibraryThatFails() {
+    const KeskTest::Env fail("KESK_STANDIN_MATERIALS_LIST_FAIL", "the shelf is locked");
+    ThermalPanel panel;
+    panel.AskTheMaterialLibrary();
+    QTRY_VERIFY(panel.LibraryAnswered());
+    QCOMPARE(MaterialsItems(panel), QString("Custom, (no material library: the shelf is locked) (off) @ "));
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMaterialLine")->text(), QString("Materials not read: the shelf is locked"));
+    QVERIFY(panel.UsableMaterials().isEmpty());
+  }
+
+  // A card's conductivity read for the preview, a late answer for a card given up
+  // dropped, and a card whose conductivity is no number.
+  void theCardsPreview() {
+    const KeskTest::Env text("KESK_STANDIN_MATERIALS_SHOW_TEXT", "ABS");
+    ThermalPanel panel;
+    panel.AskTheMaterialLibrary();
+    QTRY_VERIFY(panel.LibraryAnswered());
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    auto* conductivity = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity");
+    auto* name = StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name");
+    chooser->setCurrentIndex(0);
+    conductivity->setValue(5);
+    chooser->setCurrentIndex(chooser->findData("Aluminium-6061-T6"));
+    QVERIFY(panel.ReadingCard());
+    QVERIFY(!conductivity->isEnabled());
+    QCOMPARE(name->text(), QString("Aluminium-6061-T6"));
+    QTRY_VERIFY(!panel.ReadingCard());
+    QCOMPARE(conductivity->value(), 167.0);
+    // Picked, then given up for Custom before the card answers.
+    chooser->setCurrentIndex(chooser->findData("Steel-S235"));
+    chooser->setCurrentIndex(0);
+    conductivity->setValue(5);
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(conductivity->value(), 5.0);
+    QVERIFY(conductivity->isEnabled());
+    QCOMPARE(name->text(), QString());
+    chooser->setCurrentIndex(chooser->findData("ABS"));
+    QTRY_VERIFY(!panel.ReadingCard());
+    QCOMPARE(conductivity->value(), 0.0);
+    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "thermal.cannot")->text(), QString("Cannot solve: nothing is selected"));
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString());
+  }
+
+  // Cards given to the bodies of a two-body part from outside the panel.
+  void cardsForTwoBodies() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("pair.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part, "20 x 10 x 5 mm a box of 10 x 10 x 10"));
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured() && panel.LibraryAnswered() && !panel.ListingBodies());
+    QCOMPARE(panel.SolidCount(), 2);
+    QString why;
+    QVERIFY(!panel.SetBodyMaterial("Solid2", "Oak", why));
+    QCOMPARE(why, QString("Oak has no thermal conductivity. Choose another material."));
+    QVERIFY(!panel.SetBodyMaterial("Body1", "PLA", why));
+    QCOMPARE(why, QString("Body1 is not a body name; a body is Solid<n>"));
+    QVERIFY2(panel.SetBodyMaterial("Solid2", "PLA", why), qPrintable(why));
+    QVERIFY2(panel.SetBodyMaterial("Solid1", "ABS", why), qPrintable(why));
+    QTRY_VERIFY(!panel.ReadingCard());
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Solid1 ABS, Solid2 PLA"));
+    QCOMPARE(panel.findChild<QLabel*>("ThermalBodiesLine")->text(), QString("Solid1   ABS\nSolid2   PLA"));
+    QVERIFY(panel.SetBodyMaterial("Solid2", "", why));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->currentText(), QString("Custom"));
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString());
+  }
+};
+
+KESK_TEST(ThermalPanelMaterialsTest)
+#include "ThermalPanelMaterialsTest.moc"
