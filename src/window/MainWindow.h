@@ -131,6 +131,7 @@ class MacrosPage;   // macros family
 class NavCube;
 class CommandPalette;
 class PlanDock;
+class CamWorkspace;  // cam family
 class SampleDock;  // samples family
 class ManualDock;  // samples family
 struct TenMinutesFacts;  // samples family
@@ -1776,6 +1777,25 @@ class MainWindow : public QMainWindow {
   // are greyed with its reason.
   QPointer<QAction> openCamJobAction;
   QString WhyNoCamJob() const;
+  // ---- cam family: the CAM dock and milling runs (MainWindowCam.cpp) ----
+  // The workspace in the CAM dock, the dock itself and the Open CAM Job entry, built
+  // once while the CAM menu is built.
+  void BuildCamDock(QMenu* menu);
+  void NoteCamPart(const QString& part, const QString& why);
+  bool OpenCamProgram(const QString& record);
+  void RunCamSpec(const QString& part, const QJsonObject& spec);
+  void TakeCamPick();
+  void FollowCamArrangement();
+  CamWorkspace* camWorkspace = nullptr;
+  // The arrangement the CAM job was last opened in, and whether a switch away from it
+  // hid the dock.
+  QString camArrangement;
+  bool camHiddenBySwitch = false;
+  bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
+  // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
+  // a cancelled dialog.
+  std::function<bool(const QString&, QJsonObject&)> askToolpath;
+  // ---- end cam ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
   // The Assist page's widget in the centre stack; null before it is added.

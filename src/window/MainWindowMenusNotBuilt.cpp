@@ -33,6 +33,3 @@ void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
 
 // Targets of the Render and Media menus.
 
-// Targets of the Drawing and CAM menus.
-void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
-void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }

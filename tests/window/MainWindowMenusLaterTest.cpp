@@ -83,7 +83,8 @@ class MainWindowMenusLaterTest : public QObject {
     QTest::addColumn<bool>("gap");
     QTest::addColumn<QString>("why");
     const QString scan = QStringLiteral("the scan panel is not built yet");
-    const QString noCam = QStringLiteral("the CAM dock is not built");
+    // The CAM entries are greyed with the Open CAM Job entry's reason.
+    const QString noCam = QStringLiteral("No solid part is open");
     const QString noPoses = QStringLiteral("no run with poses beside it is open");
     const QString noSolid = QStringLiteral("No solid part is open");
     QTest::newRow("filling") << "file.new-surface" << "Filling..." << "" << false << "";
