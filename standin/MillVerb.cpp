@@ -201,10 +201,13 @@ int MillVerb(const QStringList& args) {
   const QString of = spec.value(QStringLiteral("of")).toString();
   MillPoint lo{0, 0, 0};
   MillPoint size{100, 50, 10};
+  QString ofSha256;
   if (!of.isEmpty() && !of.contains('/')) {
     QFile part(of);
     if (part.open(QIODevice::ReadOnly)) {
-      const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(part.read(4096));
+      const QByteArray bytes = part.read(64 << 20);
+      ofSha256 = QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+      const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
       if (!boxes.isEmpty()) {
         lo = boxes.first().lo;
         size = boxes.first().size;
@@ -318,7 +321,7 @@ int MillVerb(const QStringList& args) {
       {"engine", engine},
       {"recordedAt", "2026-12-01T10:00:00Z"},
       {"operation", kind},
-      {"of", QJsonObject{{"path", of}, {"sha256", ""}}},
+      {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"gcode", QJsonObject{{"path", programName}, {"sha256", digest}, {"lines", int(p.lines.size())}, {"post", post}}},
       {"tool", QJsonObject{{"diameterMm", diameter}, {"radiusMm", radius}}},
       {"stockMm", MillBox({lo[0] - 1, lo[1] - 1, lo[2]}, {hi[0] + 1, hi[1] + 1, hi[2]})},
