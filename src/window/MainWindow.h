@@ -132,6 +132,7 @@ class NavCube;
 class CommandPalette;
 class PlanDock;
 class CamWorkspace;  // cam family
+class ScanPanel;     // scan family
 class SampleDock;  // samples family
 class ManualDock;  // samples family
 struct TenMinutesFacts;  // samples family
@@ -1796,6 +1797,18 @@ class MainWindow : public QMainWindow {
   // a cancelled dialog.
   std::function<bool(const QString&, QJsonObject&)> askToolpath;
   // ---- end cam ----
+  // ---- scan family: the scan verb (MainWindowScan.cpp) ----
+  // One request of the scan verb, run in a private folder (in the folder for new
+  // things when asked); taken is called with the answer object of a run that
+  // succeeded for the scan that is still open.
+  void RunScanVerb(const QJsonObject& request, const QString& label, bool inNewThingsFolder,
+                   std::function<void(const QJsonObject&)> taken);
+  void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
+  void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
+  QPointer<ScanPanel> scanPanel;
+  int scanRunsInFlight = 0;
+  int sewNumber = 0;
+  // ---- end scan ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
   // The Assist page's widget in the centre stack; null before it is added.

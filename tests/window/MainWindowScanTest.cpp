@@ -1,0 +1,274 @@
+#include "RunAnswersTestKit.h"
+
+#include "common/Figures.h"
+#include "scan/ScanModel.h"
+#include "scan/ScanPanel.h"
+#include "sheets/SectionView.h"
+#include "viewport/ViewportScan.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+// A flat square scan of two triangles, 40 mm a side, at height 0.
+QString WriteScanVerbSquare(const QTemporaryDir& dir, const QString& name) {
+  const QString path = dir.filePath(name);
+  WriteFileForRun(path,
+                  "solid square\n"
+                  "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\nendloop\nendfacet\n"
+                  "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 40 0\nvertex 0 40 0\nendloop\nendfacet\n"
+                  "endsolid square\n");
+  return path;
+}
+
+// The requests the stand-in read, one object a line.
+QList<QJsonObject> ScanVerbRequests() {
+  QList<QJsonObject> requests;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath("scan-requests.log"));
+  if (!file.open(QIODevice::ReadOnly)) return requests;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) requests << QJsonDocument::fromJson(line).object();
+  return requests;
+}
+
+QJsonObject ScanVerbCurveRequest() {
+  QJsonArray points;
+  for (int i = 0; i < 6; ++i) points.append(QJsonArray{2.0 * i, 10.0, 0.0});
+  return QJsonObject{{"op", "curve"}, {"name", "curve-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}};
+}
+
+// A window with the square scan open and a scan panel over its viewport.
+struct ScanVerbWindow {
+  QTemporaryDir dir;
+  MainWindow w;
+  ScanVerbWindow() {
+    w.nobodyHere = true;
+    QString why;
+    if (!w.viewport->LoadScan(WriteScanVerbSquare(dir, "square.stl"), why)) qFatal("%s", qPrintable(why));
+    w.scanPanel = new ScanPanel(w.viewport);
+  }
+  ScanDoc* Doc() { return w.viewport->ScanDocNow(); }
+  // Runs the request and takes its answer as the commands do.
+  void Run(const QJsonObject& request, const QString& label, int index = -1) {
+    const QString op = request.value("op").toString();
+    MainWindow* window = &w;
+    w.RunScanVerb(request, label, false, [window, op, label, index](const QJsonObject& answer) {
+      if (op == QLatin1String("curve"))
+        window->TakeScanCurve(answer, label);
+      else
+        window->TakeScanSurface(answer, label, index);
+    });
+  }
+};
+
+}  // namespace
+
+class MainWindowScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    UseStandIn();
+    qputenv("KESK_STANDIN_SCAN_LOG", "scan-requests.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath("scan-requests.log"));
+  }
+  void cleanup() {
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SCAN_LOG", "KESK_STANDIN_SCAN_SHORT_POLE",
+                             "KESK_STANDIN_SCAN_ARRAY", "KESK_STANDIN_RUN_STDERR", "KESK_STANDIN_RUN_EXIT",
+                             "KESK_STANDIN_RUN_ONLY", "KESK_STANDIN_RUN_SLEEP_MS"})
+      qunsetenv(name);
+  }
+
+  // A curve request goes as it was asked, from a private folder that is gone after the
+  // reply, and its answer becomes the scan's first curve.
+  void ACurveAnswerBecomesTheScansCurve() {
+    ScanVerbWindow s;
+    const QJsonObject request = ScanVerbCurveRequest();
+    s.Run(request, "Curve on Scan");
+    QCOMPARE(s.w.scanRunsInFlight, 1);
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+
+    QCOMPARE(ScanVerbRequests(), QList<QJsonObject>{request});
+    const QList<QStringList> runs = RunsOf("cad");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().mid(0, 2), (QStringList{"cad", "scan"}));
+    const QString requestFile = runs.first().value(2);
+    QVERIFY(QFileInfo(requestFile).isAbsolute());
+    QCOMPARE(QFileInfo(requestFile).fileName(), QStringLiteral("scan.json"));
+    QCOMPARE(runs.first().mid(3), QStringList{"--json"});
+    QVERIFY(!QFileInfo::exists(QFileInfo(requestFile).absolutePath()));
+
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    const ScanCurve& curve = s.Doc()->curves.first();
+    QCOMPARE(curve.name, QStringLiteral("Curve 1"));
+    QCOMPARE(s.Doc()->nextCurve, 2);
+    QCOMPARE(curve.madeBy, QStringLiteral("Curve on Scan"));
+    QVERIFY(curve.ticked);
+    QCOMPARE(curve.nurbs.poles.size(), size_t(6));
+    QVERIFY(curve.kernelGapMm >= 0 && curve.kernelGapMm < 1e-9);
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  Curve 1  6 control points  %1  max %2  tol %3 met")
+                                        .arg(Figure(10, "mm", 4), Figure(0, "mm", 4), Figure(0.1, "mm", 4)));
+    QCOMPARE(s.w.scanPanel->CurveRows(), QStringList{"ticked Curve 1"});
+  }
+
+  // Surfaces: a new one is numbered and appended, a rebuild keeps the name and tick of
+  // the one it replaces, and the outcome line holds only the parts the answer gives.
+  void SurfaceAnswersAreAddedOrPutInPlace_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("surfaces");  // after the answer
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tail");  // what follows the area
+    QTest::newRow("fit") << "fit" << "Fit Surface" << -1 << 2 << "Surface 2"
+                         << QStringLiteral("  max %1  mean %1  tol %2 met  G2 inside the one patch")
+                                .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4));
+    QTest::newRow("loft") << "loft" << "Loft" << -1 << 2 << "Surface 2" << "";
+    QTest::newRow("rebuild in place") << "rebuild" << "Increase Control Points" << 0 << 1 << "Surface 1"
+                                      << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
+                                             .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4));
+    QTest::newRow("rebuild past the list") << "rebuild" << "Increase Control Points" << 7 << 2 << "Surface 2"
+                                           << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
+                                                  .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4));
+  }
+  void SurfaceAnswersAreAddedOrPutInPlace() {
+    QFETCH(QString, op);
+    QFETCH(QString, label);
+    QFETCH(int, index);
+    QFETCH(int, surfaces);
+    QFETCH(QString, name);
+    QFETCH(QString, tail);
+    ScanVerbWindow s;
+    // A first surface, unticked, to fit over and to rebuild.
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    s.Doc()->surfaces[0].ticked = false;
+
+    QJsonObject request{{"op", op}, {"name", "surface-2"}};
+    if (op == "fit") request.insert("pointsMm", points);
+    if (op == "fit" || op == "rebuild") request.insert("toleranceMm", 0.1);
+    if (op == "loft")
+      request.insert("curves", QJsonArray{QJsonObject{{"poles", QJsonArray{QJsonArray{0, 0, 0}, QJsonArray{30, 0, 0}}}},
+                                          QJsonObject{{"poles", QJsonArray{QJsonArray{0, 30, 0}, QJsonArray{30, 30, 0}}}}});
+    if (op == "rebuild") {
+      request.insert("surface", ScanModel::SurfaceToJson(s.Doc()->surfaces[0].nurbs));
+      request.insert("change", "increase");
+    }
+    s.Run(request, label, index);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(int(s.Doc()->surfaces.size()), surfaces);
+    const int at = index == 0 ? 0 : surfaces - 1;
+    const ScanSurface& made = s.Doc()->surfaces.at(at);
+    QCOMPARE(made.name, name);
+    QCOMPARE(made.madeBy, label);
+    QCOMPARE(made.ticked, index != 0);
+    QCOMPARE(s.w.viewport->ScanCurrent(), at);
+    QVERIFY(made.kernelGapMm >= 0 && made.kernelGapMm < 1e-9);
+    const int each = op == "rebuild" ? 3 : 2;
+    QCOMPARE(made.nurbs.uCount, each);
+    QCOMPARE(s.Doc()->nextSurface, surfaces + 1);
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("%1  %2  %3x%3 control points  area %4")
+                                            .arg(label, name, QString::number(each), Figure(900, "mm2", 4)) +
+                                        tail);
+  }
+
+  // The two ways the engine refuses, and a curve that cannot be read: said under the
+  // command, with nothing added and no number used.
+  void RefusedAnswersAddNothing_data() {
+    QTest::addColumn<QByteArray>("variables");  // NAME=value;...
+    QTest::addColumn<QString>("said");
+    QTest::newRow("exit 2 with a sentence")
+        << QByteArray("KESK_STANDIN_RUN_ONLY=cad scan;KESK_STANDIN_RUN_STDERR=the points lie on one line;"
+                      "KESK_STANDIN_RUN_EXIT=2")
+        << "Curve on Scan  refused: the points lie on one line";
+    QTest::newRow("an array") << QByteArray("KESK_STANDIN_SCAN_ARRAY=1")
+                              << "Curve on Scan  refused: cad scan answered with something that is not an object";
+    QTest::newRow("a pole of two numbers")
+        << QByteArray("KESK_STANDIN_SCAN_SHORT_POLE=1")
+        << "Curve on Scan  a control point of the curve is not three numbers";
+  }
+  void RefusedAnswersAddNothing() {
+    QFETCH(QByteArray, variables);
+    QFETCH(QString, said);
+    for (const QByteArray& each : variables.split(';'))
+      qputenv(each.left(each.indexOf('=')).constData(), each.mid(each.indexOf('=') + 1));
+    ScanVerbWindow s;
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scanPanel->Said(), said);
+    QVERIFY(s.Doc()->curves.isEmpty());
+    QCOMPARE(s.Doc()->nextCurve, 1);
+    if (said.contains("refused: ")) {
+      QCOMPARE(s.w.lastMessage, said.section("refused: ", 1));
+      QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
+    }
+  }
+
+  void NoFolderNoRun() {
+    QTemporaryDir dir;
+    WriteFileForRun(dir.filePath("not-a-folder"), "x");
+    ScanVerbWindow s;
+    const QByteArray kept = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath("not-a-folder").toUtf8());
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    qputenv("TMPDIR", kept);
+    QCOMPARE(s.w.lastMessage, QStringLiteral("this window could not make a folder for the request"));
+    QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
+    QCOMPARE(s.w.scanRunsInFlight, 0);
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  void TwoRunsAreCountedUntilBothAreAnswered() {
+    ScanVerbWindow s;
+    QList<int> countsAtAnswers;
+    MainWindow* window = &s.w;
+    for (int run = 0; run < 2; ++run)
+      s.w.RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false, [window, &countsAtAnswers](const QJsonObject&) {
+        countsAtAnswers << window->scanRunsInFlight;
+      });
+    QCOMPARE(s.w.scanRunsInFlight, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(countsAtAnswers.size(), 2, 30000);
+    QCOMPARE(countsAtAnswers, (QList<int>{1, 0}));
+  }
+
+  // An answer asked for one scan is never put into another: closed, or replaced by a
+  // new import of the same file, the scan takes nothing and nothing is said.
+  void AnAnswerForAScanNoLongerOpenIsDropped_data() {
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("closed") << false;
+    QTest::newRow("replaced by another import") << true;
+  }
+  void AnAnswerForAScanNoLongerOpenIsDropped() {
+    QFETCH(bool, reopen);
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    ScanVerbWindow s;
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    s.w.viewport->CloseScan();
+    QString why;
+    if (reopen) QVERIFY(s.w.viewport->LoadScan(s.dir.filePath("square.stl"), why));
+    s.w.lastMessage.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
+    QCOMPARE(s.w.lastMessage, QString());
+    if (reopen) {
+      QVERIFY(s.Doc()->curves.isEmpty());
+      QCOMPARE(s.Doc()->nextCurve, 1);
+    } else {
+      QVERIFY(!s.Doc());
+    }
+  }
+};
+
+KESK_TEST(MainWindowScanTest)
+#include "MainWindowScanTest.moc"
