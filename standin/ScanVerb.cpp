@@ -7,6 +7,8 @@
 //   "rebuild"  the surface asked with one control point more ("increase") or fewer
 //              ("decrease") each way, the same flat patch, and "movedMm" 0
 //   "poles"    the surface back as it stands, with its area and samples
+//   "sew"      writes "<name>.sewn.step" and "<name>.cadscan.json" in the folder it runs
+//              in and answers "sewn": one open shell of the surfaces asked, no solid
 //
 //   KESK_STANDIN_SCAN_LOG          a file in the data folder: each request read is
 //                                  appended as one compact line
@@ -15,6 +17,7 @@
 
 #include "Verbs.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -183,6 +186,31 @@ QJsonObject ScanSurfaceAnswer(const QJsonObject& request, const QString& op) {
   return answer;
 }
 
+QJsonObject ScanSewAnswer(const QJsonObject& request) {
+  const QString name = request.value("name").toString();
+  if (name.isEmpty() || name.contains('/') || name.startsWith('.') || name.startsWith('-')) return {};
+  const int faces = int(request.value("surfaces").toArray().size());
+  const QString stepName = name + QStringLiteral(".sewn.step");
+  const QByteArray step = QStringLiteral("ISO-10303-21;\nHEADER;\nFILE_NAME('%1');\nENDSEC;\nDATA;\nENDSEC;\n"
+                                         "END-ISO-10303-21;\n")
+                              .arg(name)
+                              .toUtf8();
+  QFile stepFile(stepName);
+  if (!stepFile.open(QIODevice::WriteOnly) || stepFile.write(step) != step.size()) return {};
+  stepFile.close();
+  const QJsonObject sewn{
+      {"step", QJsonObject{{"path", stepName},
+                           {"sha256", QString::fromLatin1(QCryptographicHash::hash(step, QCryptographicHash::Sha256).toHex())}}},
+      {"built", QJsonObject{{"faces", faces}, {"shells", 1}, {"solids", 0}, {"volumeMm3", QJsonValue()}, {"areaMm2", 900.0 * faces}}},
+      {"exported", QJsonObject{{"faces", faces}, {"solids", 0}}},
+      {"freeEdges", 4},
+      {"solid", false}};
+  QFile record(name + QStringLiteral(".cadscan.json"));
+  if (!record.open(QIODevice::WriteOnly)) return {};
+  record.write(QJsonDocument(QJsonObject{{"name", name}, {"sewn", sewn}}).toJson(QJsonDocument::Indented));
+  return QJsonObject{{"sewn", sewn}, {"engine", "stand-in cad scan"}};
+}
+
 int ScanVerb(const QStringList& args) {
   QStringList operands = Verbs::Operands(args, 2);
   operands.removeAll(QStringLiteral("--json"));
@@ -211,6 +239,8 @@ int ScanVerb(const QStringList& args) {
   QJsonObject answer;
   if (op == QLatin1String("curve"))
     answer = ScanCurveAnswer(request);
+  else if (op == QLatin1String("sew"))
+    answer = ScanSewAnswer(request);
   else if (op == QLatin1String("fit") || op == QLatin1String("loft") || op == QLatin1String("rebuild") ||
            op == QLatin1String("poles"))
     answer = ScanSurfaceAnswer(request, op);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -244,6 +245,13 @@ void ScanPanel::Fill(const ScanDoc* doc, int current) {
 bool ScanPanel::CanAct(const QString& name) const {
   const QPushButton* button = buttons.value(name);
   return button && button->isEnabled();
+}
+
+void ScanPanel::UncheckQuietly(const QString& name) {
+  QPushButton* button = buttons.value(name);
+  if (!button) return;
+  const QSignalBlocker blocker(button);
+  button->setChecked(false);
 }
 
 QStringList ScanPanel::Commands() {

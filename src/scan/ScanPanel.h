@@ -44,6 +44,8 @@ class ScanPanel : public QFrame {
   // Rebuilds both lists from the document (none leaves them empty) without a signal.
   void Fill(const ScanDoc* doc, int current);
   bool CanAct(const QString& name) const;
+  // Unchecks a mode without announcing it; an unknown name does nothing.
+  void UncheckQuietly(const QString& name);
   static QStringList Commands();
 
   double ToleranceMm() const;

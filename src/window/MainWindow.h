@@ -1805,6 +1805,18 @@ class MainWindow : public QMainWindow {
                    std::function<void(const QJsonObject&)> taken);
   void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
   void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
+  // The commands that ask the engine, each under its title.
+  void FinishCurveOnScan();
+  void SectionCurveNow();
+  void SendScanCurve(const QString& title, const QList<Vec3>& points);
+  void FitRegion(QRect rect);
+  void FitTickedCurves();
+  void LoftTickedCurves();
+  void RebuildCurrent(bool increase);
+  void SendMovedNet(int surface);
+  void SewTickedSurfaces();
+  // The first free sew body name for the scan's file in the folder; every try counts.
+  QString SewBodyName(const QString& scanFile, const QString& folder);
   QPointer<ScanPanel> scanPanel;
   int scanRunsInFlight = 0;
   int sewNumber = 0;

@@ -5,6 +5,8 @@
 #include "window/MainWindow.h"
 
 #include "common/Figures.h"
+#include "geometry/ScanIndex.h"
+#include "geometry/Section.h"
 #include "engine/Engine.h"
 #include "scan/ScanModel.h"
 #include "scan/ScanPanel.h"
@@ -14,15 +16,21 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr int kScanVerbTimeoutMs = 300000;
+// The longest piece of a picked polyline laid onto the scan, and the most characters of
+// a sew body name.
+constexpr float kCurveOnScanStepMm = 2.0f;
+constexpr qsizetype kSewNameMost = 32;
 
 QString ScanMm(double value) {
   return Figure(value, QStringLiteral("mm"), 4);
@@ -150,4 +158,230 @@ void MainWindow::TakeScanSurface(const QJsonObject& answer, const QString& madeB
     scanPanel->Fill(doc, index);
     scanPanel->Say(line);
   }
+}
+
+// ---- The commands that ask the engine ----
+
+namespace {
+
+// How a surface's name is sent: lower case, blanks as "-" ("Surface 3" as surface-3).
+QString ScanSentName(const QString& name) {
+  return name.toLower().replace(QLatin1Char(' '), QLatin1Char('-'));
+}
+
+QJsonArray ScanTickedCurves(const ScanDoc& doc) {
+  QJsonArray curves;
+  for (const ScanCurve& curve : doc.curves)
+    if (curve.ticked) curves.append(ScanModel::CurveToJson(curve.nurbs));
+  return curves;
+}
+
+// The characters a sew body name keeps: ASCII letters, digits, "_" and "-", and letters
+// and numbers beyond ASCII; every other one becomes "-".
+QString ScanBodyWord(const QString& text) {
+  QString out;
+  for (const QChar c : text) {
+    const ushort u = c.unicode();
+    const bool ascii = (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' ||
+                       u == '-';
+    out += ascii || (u >= 128 && c.isLetterOrNumber()) ? c : QLatin1Char('-');
+  }
+  return out;
+}
+
+}  // namespace
+
+QString MainWindow::SewBodyName(const QString& scanFile, const QString& folder) {
+  const QString base = ScanBodyWord(QFileInfo(scanFile).completeBaseName());
+  const QDir in(folder);
+  for (;;) {
+    ++sewNumber;
+    // The base is cut, not the whole name, so that "-body-" and the number always fit
+    // and every try is a name of its own.
+    const QString tail = QStringLiteral("-body-%1").arg(sewNumber);
+    const QString name = base.left(std::max<qsizetype>(0, kSewNameMost - tail.size())) + tail;
+    if (!in.exists(name + QStringLiteral(".sewn.step")) && !in.exists(name + QStringLiteral(".cadscan.json")))
+      return name;
+  }
+}
+
+void MainWindow::FinishCurveOnScan() {
+  if (!viewport) return;
+  const QList<Vec3> picks = viewport->ScanPicks();
+  viewport->SetScanTool(ViewportWidget::ScanTool::None);
+  const QString title = QStringLiteral("Curve on Scan");
+  if (picks.size() < 2) {
+    if (scanPanel)
+      scanPanel->Say(QStringLiteral("%1  %2 point%3 picked; a curve takes two or more")
+                         .arg(title, QString::number(picks.size()),
+                              picks.size() == 1 ? QString() : QStringLiteral("s")));
+    return;
+  }
+  const ScanDoc* doc = viewport->ScanDocNow();
+  if (!doc) return;
+  const std::vector<Vec3> laid =
+      LayOntoScan(doc->index, std::vector<Vec3>(picks.begin(), picks.end()), kCurveOnScanStepMm);
+  const QList<Vec3> points = ScanModel::Thin(QList<Vec3>(laid.begin(), laid.end()), 4000);
+  SendScanCurve(title, points);
+}
+
+void MainWindow::SectionCurveNow() {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc || !scanPanel) return;
+  const QString axis = scanPanel->SectionAxis();
+  const float d = float(scanPanel->SectionOffsetMm());
+  Vec3 point{0, 0, d};
+  Vec3 normal{0, 0, 1};
+  if (axis == QLatin1String("X")) {
+    point = {d, 0, 0};
+    normal = {1, 0, 0};
+  } else if (axis == QLatin1String("Y")) {
+    point = {0, d, 0};
+    normal = {0, 1, 0};
+  }
+  const std::vector<std::vector<Vec3>> cut = SectionMesh(doc->mesh, point, normal);
+  const QString title = QStringLiteral("Section Curve");
+  if (cut.empty() || cut.front().size() < 2) {
+    const QString reason = QStringLiteral("the plane %1 = %2 does not cut the scan")
+                               .arg(axis.toLower(), Figure(double(d), QStringLiteral("mm"), 4));
+    scanPanel->Say(QStringLiteral("%1  %2").arg(title, reason));
+    SayRefused(title, reason);
+    return;
+  }
+  SendScanCurve(title, ScanModel::Thin(QList<Vec3>(cut.front().begin(), cut.front().end()), 400));
+}
+
+void MainWindow::SendScanCurve(const QString& title, const QList<Vec3>& points) {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc) return;
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("curve")},
+                            {QStringLiteral("name"), QStringLiteral("curve-%1").arg(doc->nextCurve)},
+                            {QStringLiteral("pointsMm"), ScanModel::PointsJson(points)},
+                            {QStringLiteral("toleranceMm"), scanPanel ? scanPanel->ToleranceMm() : 0.1}};
+  RunScanVerb(request, title, false, [this, title](const QJsonObject& answer) { TakeScanCurve(answer, title); });
+}
+
+void MainWindow::FitRegion(QRect rect) {
+  if (!viewport) return;
+  if (scanPanel) scanPanel->UncheckQuietly(QStringLiteral("Fit Surface"));
+  viewport->SetScanTool(ViewportWidget::ScanTool::None);
+  const ScanDoc* doc = viewport->ScanDocNow();
+  if (!doc) return;
+  const QList<Vec3> inside = viewport->ScanPointsInRect(rect);
+  const QString title = QStringLiteral("Fit Surface");
+  if (inside.size() <= 15) {
+    const QString reason =
+        QStringLiteral("the rectangle holds %1 points of the scan, and a surface is fitted to 16 or more")
+            .arg(inside.size());
+    if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(title, reason));
+    SayRefused(title, reason);
+    return;
+  }
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("fit")},
+                            {QStringLiteral("name"), QStringLiteral("surface-%1").arg(doc->nextSurface)},
+                            {QStringLiteral("pointsMm"), ScanModel::PointsJson(ScanModel::Thin(inside, 6000))},
+                            {QStringLiteral("toleranceMm"), scanPanel ? scanPanel->ToleranceMm() : 0.1}};
+  RunScanVerb(request, title, false, [this, title](const QJsonObject& answer) { TakeScanSurface(answer, title, -1); });
+}
+
+void MainWindow::FitTickedCurves() {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc) return;
+  const QString title = QStringLiteral("Fit Surface");
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("fit")},
+                            {QStringLiteral("name"), QStringLiteral("surface-%1").arg(doc->nextSurface)},
+                            {QStringLiteral("curves"), ScanTickedCurves(*doc)},
+                            {QStringLiteral("toleranceMm"), scanPanel ? scanPanel->ToleranceMm() : 0.1}};
+  RunScanVerb(request, title, false, [this, title](const QJsonObject& answer) { TakeScanSurface(answer, title, -1); });
+}
+
+void MainWindow::LoftTickedCurves() {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc) return;
+  const QString title = QStringLiteral("Loft");
+  // A loft goes through the curves as they are: it has no tolerance.
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("loft")},
+                            {QStringLiteral("name"), QStringLiteral("surface-%1").arg(doc->nextSurface)},
+                            {QStringLiteral("curves"), ScanTickedCurves(*doc)}};
+  RunScanVerb(request, title, false, [this, title](const QJsonObject& answer) { TakeScanSurface(answer, title, -1); });
+}
+
+void MainWindow::RebuildCurrent(bool increase) {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  const int index = viewport ? viewport->ScanCurrent() : -1;
+  if (!doc || index < 0 || index >= doc->surfaces.size()) return;
+  const ScanSurface& surface = doc->surfaces.at(index);
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("rebuild")},
+                            {QStringLiteral("name"), ScanSentName(surface.name)},
+                            {QStringLiteral("surface"), ScanModel::SurfaceToJson(surface.nurbs)},
+                            {QStringLiteral("change"), increase ? QStringLiteral("increase") : QStringLiteral("decrease")}};
+  RunScanVerb(request, increase ? QStringLiteral("Increase Control Points") : QStringLiteral("Decrease Control Points"),
+              false, [this, index](const QJsonObject& answer) {
+                TakeScanSurface(answer, QStringLiteral("Rebuild"), index);
+              });
+}
+
+void MainWindow::SendMovedNet(int surface) {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc || surface < 0 || surface >= doc->surfaces.size()) return;
+  const NurbsSurface sent = doc->surfaces.at(surface).nurbs;
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("poles")},
+                            {QStringLiteral("name"), ScanSentName(doc->surfaces.at(surface).name)},
+                            {QStringLiteral("surface"), ScanModel::SurfaceToJson(sent)}};
+  RunScanVerb(request, QStringLiteral("Control Points"), false, [this, surface, sent](const QJsonObject& answer) {
+    ScanDoc* open = viewport ? viewport->ScanDocNow() : nullptr;
+    if (!open || surface >= open->surfaces.size()) return;
+    NurbsSurface scratch;
+    if (!ScanModel::SurfaceFromJson(answer.value(QLatin1String("surface")).toObject(), scratch).isEmpty()) return;
+    // The engine's surface only checks the moved net: the net stays as the person left it.
+    ScanSurface& kept = open->surfaces[surface];
+    kept.kernelGapMm = ScanModel::SurfaceKernelGapMm(sent, answer.value(QLatin1String("samples")).toObject());
+    kept.areaMm2 = answer.value(QLatin1String("areaMm2")).toDouble(0);
+    if (scanPanel)
+      scanPanel->Say(QStringLiteral("Control Points  %1  valid face  area %2  kernel gap %3")
+                         .arg(kept.name, Figure(kept.areaMm2, QStringLiteral("mm2"), 4),
+                              Figure(kept.kernelGapMm, QStringLiteral("mm"), 3)));
+  });
+}
+
+void MainWindow::SewTickedSurfaces() {
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc) return;
+  QJsonArray surfaces;
+  for (const ScanSurface& surface : doc->surfaces)
+    if (surface.ticked) surfaces.append(ScanModel::SurfaceToJson(surface.nurbs));
+  const QString folder = WhereNewThingsGo();
+  const QString body = SewBodyName(doc->name, folder);
+  const QJsonObject request{{QStringLiteral("op"), QStringLiteral("sew")},
+                            {QStringLiteral("name"), body},
+                            {QStringLiteral("surfaces"), surfaces},
+                            {QStringLiteral("toleranceMm"), scanPanel ? scanPanel->ToleranceMm() : 0.1}};
+  RunScanVerb(request, QStringLiteral("Sew"), true, [this, folder](const QJsonObject& answer) {
+    ScanDoc* open = viewport ? viewport->ScanDocNow() : nullptr;
+    if (!open) return;
+    const QJsonObject sewn = answer.value(QLatin1String("sewn")).toObject();
+    const QJsonObject step = sewn.value(QLatin1String("step")).toObject();
+    const QJsonObject built = sewn.value(QLatin1String("built")).toObject();
+    const QJsonObject exported = sewn.value(QLatin1String("exported")).toObject();
+    open->sewn = true;
+    open->sewnStepPath = QDir(folder).filePath(step.value(QLatin1String("path")).toString());
+    open->sewnStepSha256 = step.value(QLatin1String("sha256")).toString();
+    open->sewnFaces = built.value(QLatin1String("faces")).toInt(0);
+    open->sewnShells = built.value(QLatin1String("shells")).toInt(0);
+    open->sewnSolids = built.value(QLatin1String("solids")).toInt(0);
+    const QJsonValue volume = built.value(QLatin1String("volumeMm3"));
+    open->volumeMm3 = volume.isDouble() ? volume.toDouble() : -1;
+    open->areaMm2 = built.value(QLatin1String("areaMm2")).toDouble(0);
+    open->exportedSolids = exported.value(QLatin1String("solids")).toInt(0);
+    open->exportedFaces = exported.value(QLatin1String("faces")).toInt(0);
+    open->freeEdges = sewn.value(QLatin1String("freeEdges")).toInt(0);
+    open->solid = sewn.value(QLatin1String("solid")).toBool(false);
+    if (scanPanel)
+      scanPanel->Say(QStringLiteral("Sew  %1 faces  %2 shell%3  %4 free edges  %5  STEP %6")
+                         .arg(QString::number(open->sewnFaces), QString::number(open->sewnShells),
+                              open->sewnShells == 1 ? QString() : QStringLiteral("s"), QString::number(open->freeEdges),
+                              open->solid ? QStringLiteral("solid %1").arg(Figure(open->volumeMm3, QStringLiteral("mm3"), 4))
+                                          : QStringLiteral("open, no solid"),
+                              QFileInfo(open->sewnStepPath).fileName()));
+  });
 }

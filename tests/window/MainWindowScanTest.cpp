@@ -8,6 +8,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -267,6 +269,199 @@ class MainWindowScanTest : public QObject {
     } else {
       QVERIFY(!s.Doc());
     }
+  }
+
+  // Curve on Scan takes the picks away first, so a refused one loses them.
+  void CurveOnScanNeedsTwoPicks() {
+    ScanVerbWindow s;
+    s.w.viewport->SetScanTool(ViewportWidget::ScanTool::CurveOnScan);
+    s.w.FinishCurveOnScan();
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Curve on Scan  0 points picked; a curve takes two or more"));
+    QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QCOMPARE(s.w.scanRunsInFlight, 0);
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A section through the scan sends its longest polyline; one that misses is refused
+  // with the axis in lower case.
+  void SectionCurveCutsTheScanOrSaysItMisses_data() {
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<QString>("said");  // empty: sent
+    QTest::newRow("through the scan") << 20.0 << "";
+    QTest::newRow("past the scan") << 100.0
+                                   << QStringLiteral("Section Curve  the plane x = %1 does not cut the scan")
+                                          .arg(Figure(100, "mm", 4));
+  }
+  void SectionCurveCutsTheScanOrSaysItMisses() {
+    QFETCH(double, offset);
+    QFETCH(QString, said);
+    ScanVerbWindow s;
+    auto* axis = s.w.scanPanel->findChild<QComboBox*>();
+    QVERIFY(axis);
+    axis->setCurrentText("X");
+    QCOMPARE(s.w.scanPanel->SectionAxis(), QStringLiteral("X"));
+    for (QDoubleSpinBox* box : s.w.scanPanel->findChildren<QDoubleSpinBox*>())
+      if (box->suffix() == QLatin1String(" mm") && box->decimals() == 2) box->setValue(offset);
+    QCOMPARE(s.w.scanPanel->SectionOffsetMm(), offset);
+    s.w.SectionCurveNow();
+    if (!said.isEmpty()) {
+      QCOMPARE(s.w.scanPanel->Said(), said);
+      QCOMPARE(s.w.lastMessage, said.section("  ", 1));
+      QVERIFY(RunsOf("cad").isEmpty());
+      return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    const QList<QJsonObject> requests = ScanVerbRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().value("name").toString(), QStringLiteral("curve-1"));
+    for (const QJsonValue& point : requests.first().value("pointsMm").toArray())
+      QCOMPARE(point.toArray().at(0).toDouble(), 20.0);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    QCOMPARE(s.Doc()->curves.first().madeBy, QStringLiteral("Section Curve"));
+  }
+
+  void AFitRectangleWithFewPointsIsRefused() {
+    ScanVerbWindow s;
+    s.w.viewport->SetScanTool(ViewportWidget::ScanTool::FitSurface);
+    const QRect everything(-100000, -100000, 200000, 200000);
+    const int inside = int(s.w.viewport->ScanPointsInRect(everything).size());
+    QVERIFY(inside <= 15);
+    s.w.FitRegion(everything);
+    const QString reason =
+        QStringLiteral("the rectangle holds %1 points of the scan, and a surface is fitted to 16 or more").arg(inside);
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Fit Surface  ") + reason);
+    QCOMPARE(s.w.lastMessage, reason);
+    QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // Loft and Fit Surface from curves send the ticked curves in list order; only the fit
+  // carries a tolerance.
+  void TickedCurvesAreSentInListOrder_data() {
+    QTest::addColumn<bool>("loft");
+    QTest::newRow("loft") << true;
+    QTest::newRow("fit") << false;
+  }
+  void TickedCurvesAreSentInListOrder() {
+    QFETCH(bool, loft);
+    ScanVerbWindow s;
+    for (int i = 0; i < 5; ++i) {
+      ScanCurve curve;
+      curve.name = QStringLiteral("Curve %1").arg(i + 1);
+      curve.nurbs.degree = 1;
+      curve.nurbs.poles = {P3{0, 10.0 * i, 0}, P3{30, 10.0 * i, 0}};
+      curve.nurbs.knots = {0, 1};
+      curve.nurbs.mults = {2, 2};
+      curve.ticked = i != 1 && i != 3;
+      s.Doc()->curves.append(curve);
+    }
+    if (loft)
+      s.w.LoftTickedCurves();
+    else
+      s.w.FitTickedCurves();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    const QJsonObject request = ScanVerbRequests().value(0);
+    QCOMPARE(request.value("op").toString(), loft ? QStringLiteral("loft") : QStringLiteral("fit"));
+    QCOMPARE(request.value("name").toString(), QStringLiteral("surface-1"));
+    QCOMPARE(request.contains("toleranceMm"), !loft);
+    QJsonArray wanted;
+    for (int i : {0, 2, 4}) wanted.append(ScanModel::CurveToJson(s.Doc()->curves.at(i).nurbs));
+    QCOMPARE(request.value("curves").toArray(), wanted);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    QCOMPARE(s.Doc()->surfaces.first().madeBy, loft ? QStringLiteral("Loft") : QStringLiteral("Fit Surface"));
+  }
+
+  // A rebuild is sent by the surface's name as the engine knows it and put back where
+  // it was; the moved net's answer only checks the net.
+  void RebuildAndMovedNet() {
+    ScanVerbWindow s;
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    s.Doc()->surfaces[0].name = QStringLiteral("Surface 12");
+    s.w.viewport->SetScanCurrent(-1);
+    s.w.RebuildCurrent(true);
+    QCOMPARE(s.w.scanRunsInFlight, 0);
+    s.w.viewport->SetScanCurrent(0);
+    s.w.RebuildCurrent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QJsonObject sent = ScanVerbRequests().last();
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
+    QCOMPARE(sent.value("change").toString(), QStringLiteral("increase"));
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    QCOMPARE(s.Doc()->surfaces[0].name, QStringLiteral("Surface 12"));
+    QCOMPARE(s.Doc()->surfaces[0].madeBy, QStringLiteral("Rebuild"));
+    QCOMPARE(s.Doc()->surfaces[0].nurbs.uCount, 3);
+
+    // A control point lifted by hand stays lifted whatever the engine answers.
+    s.Doc()->surfaces[0].nurbs.poles[4].z = 5;
+    s.Doc()->surfaces[0].areaMm2 = 1;
+    s.w.SendMovedNet(0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    sent = ScanVerbRequests().last();
+    QCOMPARE(sent.value("op").toString(), QStringLiteral("poles"));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
+    const ScanSurface& moved = s.Doc()->surfaces[0];
+    QCOMPARE(moved.nurbs.poles[4].z, 5.0);
+    QCOMPARE(moved.areaMm2, 900.0);
+    QVERIFY(moved.kernelGapMm > 0);
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Control Points  Surface 12  valid face  area %1  kernel gap %2")
+                                        .arg(Figure(900, "mm2", 4), Figure(moved.kernelGapMm, "mm", 3)));
+  }
+
+  // Sew body names: characters a file name should not hold become "-", a taken name
+  // moves on to the next number, and the number always shows within 32 characters.
+  void SewBodyNames_data() {
+    QTest::addColumn<QString>("scan");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::newRow("blanks and brackets") << "part A (rev).stl" << QStringList() << "part-A--rev--body-1" << 1;
+    QTest::newRow("taken by a step") << "part A (rev).stl" << QStringList{"part-A--rev--body-1.sewn.step"}
+                                     << "part-A--rev--body-2" << 2;
+    QTest::newRow("taken by a record") << "p.stl" << QStringList{"p-body-1.cadscan.json", "p-body-2.sewn.step"}
+                                       << "p-body-3" << 3;
+    QTest::newRow("forty letters") << QString(40, QLatin1Char('a')) + ".stl" << QStringList()
+                                   << QString(25, QLatin1Char('a')) + "-body-1" << 1;
+    QTest::newRow("a base that fills the name")
+        << QString(26, QLatin1Char('b')) + ".ply" << QStringList{QString(25, QLatin1Char('b')) + "-body-1.sewn.step"}
+        << QString(25, QLatin1Char('b')) + "-body-2" << 2;
+  }
+  void SewBodyNames() {
+    QFETCH(QString, scan);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QTemporaryDir folder;
+    for (const QString& file : taken) WriteFileForRun(folder.filePath(file), "x");
+    MainWindow w;
+    QCOMPARE(w.SewBodyName(scan, folder.path()), name);
+    QVERIFY(name.size() <= 32);
+    QCOMPARE(w.sewNumber, number);
+  }
+
+  void SewWritesTheBodyInTheFolderForNewThings() {
+    ScanVerbWindow s;
+    QTemporaryDir project;
+    s.w.projectRoot = project.path();
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    s.w.SewTickedSurfaces();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    const QJsonObject sent = ScanVerbRequests().last();
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("square-body-1"));
+    QCOMPARE(sent.value("surfaces").toArray().size(), 1);
+    QVERIFY(QFileInfo(project.filePath("square-body-1.sewn.step")).isFile());
+    QVERIFY(QFileInfo(project.filePath("square-body-1.cadscan.json")).isFile());
+    QVERIFY(s.Doc()->sewn);
+    QCOMPARE(s.Doc()->sewnStepPath, project.filePath("square-body-1.sewn.step"));
+    QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Sew  1 faces  1 shell  4 free edges  open, no solid  STEP "
+                                                   "square-body-1.sewn.step"));
   }
 };
 
