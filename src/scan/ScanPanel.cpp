@@ -219,6 +219,7 @@ void ScanPanel::Note(const QString& name, bool canAct, const QString& reason) {
   QWidget* cell = cells.value(name);
   if (!button || !cell) return;
   button->setEnabled(canAct);
+  reasons.insert(name, canAct ? QString() : reason);
   Explain::For(cell, info, canAct ? QString() : reason);
 }
 
@@ -252,6 +253,14 @@ void ScanPanel::UncheckQuietly(const QString& name) {
   if (!button) return;
   const QSignalBlocker blocker(button);
   button->setChecked(false);
+}
+
+QString ScanPanel::ReasonOf(const QString& name) const {
+  return reasons.value(name);
+}
+
+void ScanPanel::Click(const QString& name) {
+  if (QPushButton* button = buttons.value(name)) button->click();
 }
 
 QStringList ScanPanel::Commands() {

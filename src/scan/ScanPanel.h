@@ -46,6 +46,10 @@ class ScanPanel : public QFrame {
   bool CanAct(const QString& name) const;
   // Unchecks a mode without announcing it; an unknown name does nothing.
   void UncheckQuietly(const QString& name);
+  // The reason last noted on the command's cell; empty for an unknown name.
+  QString ReasonOf(const QString& name) const;
+  // Clicks the command's button as a person would; an unknown name does nothing.
+  void Click(const QString& name);
   static QStringList Commands();
 
   double ToleranceMm() const;
@@ -73,6 +77,7 @@ class ScanPanel : public QFrame {
  private:
   QHash<QString, QPushButton*> buttons;
   QHash<QString, QWidget*> cells;
+  QHash<QString, QString> reasons;  // as last noted, before any markup of the tool tip
   QDoubleSpinBox* tolerance = nullptr;
   QComboBox* axis = nullptr;
   QDoubleSpinBox* offset = nullptr;

@@ -1817,9 +1817,20 @@ class MainWindow : public QMainWindow {
   void SewTickedSurfaces();
   // The first free sew body name for the scan's file in the folder; every try counts.
   QString SewBodyName(const QString& scanFile, const QString& folder);
+  // The panel over the viewport and what the window does with it.
+  void BuildScanPanel();
+  void NoteScanPanel();
+  void PutScanRows();
+  void ImportScanDialog();
+  bool ImportScanFile(const QString& path, QString& why);
+  void ScanPressed(const QString& name);
+  void ScanToggled(const QString& name, bool on);
+  QString ScanSaid() const;
   QPointer<ScanPanel> scanPanel;
   int scanRunsInFlight = 0;
   int sewNumber = 0;
+  bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
+  bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
   // ---- end scan ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();

@@ -22,10 +22,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 void MainWindow::SheetMetalNewDialog() { RefuseNotBuilt(QStringLiteral("New Sheet Metal Part...")); }
 
 // Targets of the Surface, Mesh, Assembly and Motion menus.
-bool MainWindow::PressScan(const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("The scan workbench"));
-  return false;
-}
 
 void MainWindow::OpenSettingsWindow(const QString&, const QString&) {
   RefuseNotBuilt(QStringLiteral("The settings window"));

@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "geometry/ScanIndex.h"
 #include "geometry/Section.h"
@@ -13,13 +14,17 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QAbstractItemModel>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QFileDialog>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <memory>
@@ -31,6 +36,8 @@ constexpr int kScanVerbTimeoutMs = 300000;
 // a sew body name.
 constexpr float kCurveOnScanStepMm = 2.0f;
 constexpr qsizetype kSewNameMost = 32;
+// The mark by which the scan's rows are found again among the model tree's.
+constexpr int kScanRowMark = Qt::UserRole + 42;
 
 QString ScanMm(double value) {
   return Figure(value, QStringLiteral("mm"), 4);
@@ -56,6 +63,7 @@ void MainWindow::RunScanVerb(const QJsonObject& request, const QString& label, b
   file.close();
 
   ++scanRunsInFlight;
+  NoteScanPanel();
   if (scanPanel) scanPanel->Say(QStringLiteral("%1  asking the kernel").arg(label));
   // The answer belongs to the scan open now; one closed or replaced meanwhile takes
   // nothing of it.
@@ -73,14 +81,19 @@ void MainWindow::RunScanVerb(const QJsonObject& request, const QString& label, b
         const bool stillOpen = open && open->serial == serial && serial > 0;
         if (reply.ran && reply.exitCode == 0 && reply.json.isObject()) {
           if (stillOpen && taken) taken(reply.json.object());
+          window->NoteScanPanel();
           return;
         }
-        if (!stillOpen) return;
+        if (!stillOpen) {
+          window->NoteScanPanel();
+          return;
+        }
         const QString reason = !reply.ran || reply.exitCode != 0
                                    ? reply.sentence()
                                    : EngineReply::NotShaped(QStringLiteral("cad scan"), QStringLiteral("an object"));
         if (window->scanPanel) window->scanPanel->Say(QStringLiteral("%1  refused: %2").arg(label, reason));
         window->SayRefused(label, reason);
+        window->NoteScanPanel();
       },
       kScanVerbTimeoutMs);
 }
@@ -111,6 +124,7 @@ void MainWindow::TakeScanCurve(const QJsonObject& answer, const QString& madeBy)
                             ScanMm(curve.fit.maxDeviationMm), ScanMm(curve.fit.toleranceMm),
                             curve.fit.met ? QStringLiteral("met") : QStringLiteral("not met")));
   }
+  PutScanRows();
 }
 
 void MainWindow::TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index) {
@@ -158,6 +172,7 @@ void MainWindow::TakeScanSurface(const QJsonObject& answer, const QString& madeB
     scanPanel->Fill(doc, index);
     scanPanel->Say(line);
   }
+  PutScanRows();
 }
 
 // ---- The commands that ask the engine ----
@@ -275,6 +290,7 @@ void MainWindow::FitRegion(QRect rect) {
             .arg(inside.size());
     if (scanPanel) scanPanel->Say(QStringLiteral("%1  %2").arg(title, reason));
     SayRefused(title, reason);
+    NoteScanPanel();
     return;
   }
   const QJsonObject request{{QStringLiteral("op"), QStringLiteral("fit")},
@@ -383,5 +399,323 @@ void MainWindow::SewTickedSurfaces() {
                               open->solid ? QStringLiteral("solid %1").arg(Figure(open->volumeMm3, QStringLiteral("mm3"), 4))
                                           : QStringLiteral("open, no solid"),
                               QFileInfo(open->sewnStepPath).fileName()));
+    PutScanRows();
   });
+}
+
+// ---- The scan panel in the window ----
+
+void MainWindow::BuildScanPanel() {
+  if (!viewport || scanPanel) return;
+  auto* panel = new ScanPanel(viewport);
+  scanPanel = panel;
+  panel->hide();
+  connect(panel, &ScanPanel::Pressed, this, &MainWindow::ScanPressed);
+  connect(panel, &ScanPanel::Toggled, this, &MainWindow::ScanToggled);
+  connect(panel, &ScanPanel::OpacityChanged, this, [this](int percent) {
+    if (viewport) viewport->SetScanOpacity(float(percent) / 100.0f);
+  });
+  connect(panel, &ScanPanel::CurveTicked, this, [this](int index, bool on) {
+    ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+    if (doc && index >= 0 && index < doc->curves.size()) doc->curves[index].ticked = on;
+    if (viewport) viewport->update();
+    NoteScanPanel();
+  });
+  connect(panel, &ScanPanel::SurfaceTicked, this, [this](int index, bool on) {
+    ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+    if (doc && index >= 0 && index < doc->surfaces.size()) doc->surfaces[index].ticked = on;
+    NoteScanPanel();
+  });
+  connect(panel, &ScanPanel::SurfaceChosen, this, [this](int index) {
+    if (!viewport) return;
+    viewport->SetScanCurrent(index);
+    viewport->ScanChanged();
+    NoteScanPanel();
+  });
+  connect(viewport, &ViewportWidget::ScanPicked, this, [this](int count) {
+    ShowOnInfoLine(QStringLiteral("Curve on Scan  %1 point%2")
+                       .arg(QString::number(count), count == 1 ? QString() : QStringLiteral("s")));
+    NoteScanPanel();
+  });
+  connect(viewport, &ViewportWidget::ScanRegionDrawn, this, &MainWindow::FitRegion);
+  connect(viewport, &ViewportWidget::PoleChosen, this, [this](int surface, int i, int j) {
+    const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+    if (!doc || !scanPanel || surface < 0 || surface >= doc->surfaces.size()) return;
+    const NurbsSurface& net = doc->surfaces.at(surface).nurbs;
+    const size_t at = size_t(i) * size_t(net.vCount) + size_t(j);
+    if (i < 0 || j < 0 || at >= net.poles.size()) return;
+    const P3& p = net.poles[at];
+    scanPanel->Say(QStringLiteral("%1  control point %2, %3  at %4")
+                       .arg(doc->surfaces.at(surface).name, QString::number(i), QString::number(j),
+                            FigureJoined3(p.x, p.y, p.z, QStringLiteral(", "), QStringLiteral("mm"), 3,
+                                          Figures::Zeros::Trim)));
+  });
+  connect(viewport, &ViewportWidget::PoleMoved, this, [this](int surface, int, int) { SendMovedNet(surface); });
+  if (QTreeWidget* tree = ModelTree()) {
+    const auto queue = [this] {
+      if (scanRowsQueued || puttingScanRows) return;
+      scanRowsQueued = true;
+      QTimer::singleShot(0, this, [this] {
+        scanRowsQueued = false;
+        PutScanRows();
+      });
+    };
+    connect(tree->model(), &QAbstractItemModel::modelReset, this, queue);
+    connect(tree->model(), &QAbstractItemModel::rowsRemoved, this,
+            [queue](const QModelIndex& parent, int, int) {
+              if (!parent.isValid()) queue();
+            });
+  }
+  NoteScanPanel();
+}
+
+void MainWindow::NoteScanPanel() {
+  if (!scanPanel || !viewport) return;
+  const ScanDoc* doc = viewport->ScanDocNow();
+  const bool open = doc && !doc->mesh.vertices.empty();
+  if (open) {
+    scanPanel->show();
+    scanPanel->raise();
+  } else {
+    scanPanel->hide();
+  }
+  int tickedCurves = 0;
+  int tickedSurfaces = 0;
+  int surfaces = 0;
+  if (doc) {
+    for (const ScanCurve& curve : doc->curves) tickedCurves += curve.ticked ? 1 : 0;
+    for (const ScanSurface& surface : doc->surfaces) tickedSurfaces += surface.ticked ? 1 : 0;
+    surfaces = int(doc->surfaces.size());
+  }
+  const int current = viewport->ScanCurrent();
+  const QString noScan =
+      QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+  const QString busy = scanRunsInFlight > 0 ? QStringLiteral("the kernel is still answering the last request") : QString();
+  const QString noSurface = QStringLiteral("there is no surface yet; Fit Surface or Loft makes one");
+  const auto reasonFor = [&](const QString& name) -> QString {
+    if (name == QLatin1String("Import Scan")) return QString();
+    if (!open) return noScan;
+    if (name == QLatin1String("Close Scan")) return QString();
+    if (name == QLatin1String("Loft")) {
+      if (tickedCurves < 2)
+        return QStringLiteral("Loft runs through two or more ticked curves, and %1 %2 ticked")
+            .arg(QString::number(tickedCurves), tickedCurves == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+      return busy;
+    }
+    if (name == QLatin1String("Sew"))
+      return tickedSurfaces == 0 ? QStringLiteral("Sew joins the ticked surfaces, and none is ticked") : busy;
+    if (name == QLatin1String("Control Points") || name == QLatin1String("Deviation") ||
+        name == QLatin1String("Zebra") || name == QLatin1String("Curvature"))
+      return surfaces == 0 ? noSurface : QString();
+    if (name == QLatin1String("Increase Control Points") || name == QLatin1String("Decrease Control Points")) {
+      if (surfaces == 0) return noSurface;
+      if (current < 0) return QStringLiteral("no surface is current; click one in the Surfaces list");
+      if (name == QLatin1String("Decrease Control Points") && current < surfaces) {
+        const ScanSurface& s = doc->surfaces.at(current);
+        if (s.nurbs.uCount <= s.nurbs.uDegree + 1 && s.nurbs.vCount <= s.nurbs.vDegree + 1)
+          return QStringLiteral("%1 has %2 by %3 control points, the fewest a degree %4 by %5 surface can have")
+              .arg(s.name, QString::number(s.nurbs.uCount), QString::number(s.nurbs.vCount),
+                   QString::number(s.nurbs.uDegree), QString::number(s.nurbs.vDegree));
+      }
+      return busy;
+    }
+    // Curve on Scan, Section Curve and Fit Surface ask the engine.
+    return busy;
+  };
+  for (const QString& name : ScanPanel::Commands()) {
+    const QString reason = reasonFor(name);
+    scanPanel->Note(name, reason.isEmpty(), reason);
+  }
+  if (toolRow) toolRow->NoteMirrors();
+}
+
+void MainWindow::PutScanRows() {
+  QTreeWidget* tree = ModelTree();
+  if (!tree) return;
+  puttingScanRows = true;
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
+    if (tree->topLevelItem(i)->data(0, kScanRowMark).toBool()) delete tree->takeTopLevelItem(i);
+  puttingScanRows = false;
+  const ScanDoc* doc = viewport ? viewport->ScanDocNow() : nullptr;
+  if (!doc || doc->mesh.vertices.empty()) return;
+  const auto row = [](const QString& name, const QString& kind, const QString& detail) {
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, name);
+    item->setData(0, kScanRowMark, true);
+    item->setData(1, Qt::UserRole + 7, detail);
+    item->setData(3, Qt::UserRole + 20, kind);
+    item->setToolTip(0, detail);
+    item->setToolTip(1, detail);
+    item->setToolTip(3, kind);
+    return item;
+  };
+  const qsizetype triangles = qsizetype(doc->mesh.vertices.size()) / 3;
+  QTreeWidgetItem* scan =
+      row(QStringLiteral("Scan"), QStringLiteral("Scan"),
+          QStringLiteral("reference, not editable: %1, %2 triangles").arg(doc->name, QString::number(triangles)));
+  Vec3 lo{0, 0, 0};
+  Vec3 hi{0, 0, 0};
+  bool first = true;
+  for (const Vertex& v : doc->mesh.vertices) {
+    const Vec3 p = v.position;
+    lo = first ? p : Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = first ? p : Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    first = false;
+  }
+  scan->addChild(row(doc->name, QStringLiteral("Mesh"),
+                     QStringLiteral("%1 triangles, %2")
+                         .arg(QString::number(triangles),
+                              FigureJoined3(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, QStringLiteral(" x "),
+                                            QStringLiteral("mm"), 3, Figures::Zeros::Trim))));
+  for (const ScanCurve& curve : doc->curves)
+    scan->addChild(row(curve.name, QStringLiteral("Curve"),
+                       QStringLiteral("%1: B-spline, degree %2, %3 control points, %4")
+                           .arg(curve.madeBy, QString::number(curve.nurbs.degree),
+                                QString::number(curve.nurbs.poles.size()), ScanMm(curve.lengthMm))));
+  for (const ScanSurface& surface : doc->surfaces)
+    scan->addChild(row(surface.name, QStringLiteral("Surface"),
+                       QStringLiteral("%1: NURBS, degree %2 by %3, %4 by %5 control points")
+                           .arg(surface.madeBy, QString::number(surface.nurbs.uDegree),
+                                QString::number(surface.nurbs.vDegree), QString::number(surface.nurbs.uCount),
+                                QString::number(surface.nurbs.vCount))));
+  if (doc->sewn)
+    scan->addChild(row(QFileInfo(doc->sewnStepPath).fileName(),
+                       doc->solid ? QStringLiteral("Solid") : QStringLiteral("Shell"),
+                       QStringLiteral("sewn: %1 faces, %2 free edges%3")
+                           .arg(QString::number(doc->sewnFaces), QString::number(doc->freeEdges),
+                                doc->solid ? QStringLiteral(", solid %1")
+                                                 .arg(Figure(doc->volumeMm3, QStringLiteral("mm3"), 4))
+                                           : QString())));
+  tree->addTopLevelItem(scan);
+  scan->setExpanded(true);
+}
+
+void MainWindow::ImportScanDialog() {
+  const QString title = QStringLiteral("Import Scan");
+  const QString filter = QStringLiteral("Scans (*.stl *.obj *.ply)");
+  const QString path = menuAsk.open ? menuAsk.open(title, WhereNewThingsGo(), filter)
+                                    : QFileDialog::getOpenFileName(this, title, WhereNewThingsGo(), filter);
+  if (path.isEmpty()) return;
+  QString why;
+  if (!ImportScanFile(path, why)) SayRefused(title, why);
+}
+
+bool MainWindow::ImportScanFile(const QString& path, QString& why) {
+  if (!viewport) {
+    why = QStringLiteral("the viewport is not built yet");
+    return false;
+  }
+  if (!QFileInfo(path).isFile()) {
+    why = QStringLiteral("%1 is not a file this window can read").arg(path);
+    return false;
+  }
+  const QString name = QFileInfo(path).fileName();
+  if (!BeginDocument(QStringLiteral("scan"), name, path, why)) return false;
+  if (!viewport->LoadScan(path, why)) return false;
+  ShowStartPage(false);
+  NoteHomeChrome();
+  viewport->SetScanOpacity(scanPanel ? float(scanPanel->OpacityPercent()) / 100.0f : 0.45f);
+  if (scanPanel) {
+    // A new scan starts with no mode pressed, and no command runs for the unpressing.
+    for (const QString& command : ScanPanel::Commands()) scanPanel->UncheckQuietly(command);
+    const ScanDoc* doc = viewport->ScanDocNow();
+    scanPanel->Fill(doc, -1);
+    scanPanel->Say(QStringLiteral("%1  %2 triangles")
+                       .arg(doc->name, QString::number(qsizetype(doc->mesh.vertices.size()) / 3)));
+  }
+  NoteScanPanel();
+  PutScanRows();
+  NoteToolRow();
+  ShowOnInfoLine(QStringLiteral("Import Scan  %1").arg(name));
+  return true;
+}
+
+bool MainWindow::PressScan(const QString& name, QString& why) {
+  if (!scanPanel || !ScanPanel::Commands().contains(name)) {
+    why = QStringLiteral("the scan panel has no %1").arg(name);
+    return false;
+  }
+  if (!scanPanel->CanAct(name)) {
+    why = scanPanel->ReasonOf(name);
+    return false;
+  }
+  scanPanel->Click(name);
+  return true;
+}
+
+void MainWindow::ScanPressed(const QString& name) {
+  if (name == QLatin1String("Import Scan")) {
+    ImportScanDialog();
+  } else if (name == QLatin1String("Close Scan")) {
+    if (viewport) viewport->CloseScan();
+    PutScanRows();
+    NoteScanPanel();
+    NoteToolRow();
+  } else if (name == QLatin1String("Section Curve")) {
+    SectionCurveNow();
+  } else if (name == QLatin1String("Loft")) {
+    LoftTickedCurves();
+  } else if (name == QLatin1String("Sew")) {
+    SewTickedSurfaces();
+  } else if (name == QLatin1String("Increase Control Points")) {
+    RebuildCurrent(true);
+  } else if (name == QLatin1String("Decrease Control Points")) {
+    RebuildCurrent(false);
+  }
+}
+
+void MainWindow::ScanToggled(const QString& name, bool on) {
+  if (!viewport || !scanPanel) return;
+  const auto quietly = [this](const QString& other) { scanPanel->UncheckQuietly(other); };
+  ScanDoc* doc = viewport->ScanDocNow();
+  if (name == QLatin1String("Curve on Scan")) {
+    if (on) {
+      quietly(QStringLiteral("Fit Surface"));
+      viewport->SetScanTool(ViewportWidget::ScanTool::CurveOnScan);
+      scanPanel->Say(QStringLiteral("Curve on Scan  click points on the scan, then press Curve on Scan again"));
+    } else {
+      FinishCurveOnScan();
+    }
+  } else if (name == QLatin1String("Fit Surface")) {
+    if (on) {
+      if (viewport->ScanToolNow() == ViewportWidget::ScanTool::CurveOnScan) {
+        quietly(QStringLiteral("Curve on Scan"));
+        FinishCurveOnScan();
+      }
+      int ticked = 0;
+      if (doc)
+        for (const ScanCurve& curve : doc->curves) ticked += curve.ticked ? 1 : 0;
+      if (ticked > 2) {
+        quietly(QStringLiteral("Fit Surface"));
+        FitTickedCurves();
+      } else {
+        viewport->SetScanTool(ViewportWidget::ScanTool::FitSurface);
+        scanPanel->Say(QStringLiteral("Fit Surface  drag a rectangle over the scan"));
+      }
+    } else {
+      viewport->SetScanTool(ViewportWidget::ScanTool::None);
+    }
+  } else if (name == QLatin1String("Control Points")) {
+    if (on && viewport->ScanCurrent() < 0 && doc && !doc->surfaces.isEmpty())
+      viewport->SetScanCurrent(int(doc->surfaces.size()) - 1);
+    viewport->SetControlNet(on);
+    viewport->ScanChanged();
+    scanPanel->Fill(doc, viewport->ScanCurrent());
+  } else if (name == QLatin1String("Deviation") || name == QLatin1String("Zebra") ||
+             name == QLatin1String("Curvature")) {
+    for (const char* look : {"Deviation", "Zebra", "Curvature"})
+      if (name != QLatin1String(look)) quietly(QString::fromLatin1(look));
+    const ViewportWidget::ScanLook pressed = name == QLatin1String("Deviation") ? ViewportWidget::ScanLook::Deviation
+                                             : name == QLatin1String("Zebra")   ? ViewportWidget::ScanLook::Zebra
+                                                                                : ViewportWidget::ScanLook::Curvature;
+    viewport->SetScanLook(on ? pressed : ViewportWidget::ScanLook::Plain);
+    QStringList lines;
+    for (const QString& line : viewport->ScanLegendSaid()) lines << QString(line).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    scanPanel->Say(on ? lines.join(QStringLiteral("  ")) : QString());
+  }
+  NoteScanPanel();
+}
+
+QString MainWindow::ScanSaid() const {
+  return scanPanel ? scanPanel->Said() : QString();
 }

@@ -141,6 +141,8 @@ void MainWindow::BuildToolRow() {
 
   PlaceViewButtons();
   BuildWorkspaceToolRows();
+  // The scan panel first: the scan panels of the row mirror its buttons.
+  BuildScanPanel();
   NoteResultStrip();
   NoteSubjectNow();
 }

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QSignalSpy>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,7 +54,7 @@ struct ScanVerbWindow {
     w.nobodyHere = true;
     QString why;
     if (!w.viewport->LoadScan(WriteScanVerbSquare(dir, "square.stl"), why)) qFatal("%s", qPrintable(why));
-    w.scanPanel = new ScanPanel(w.viewport);
+    if (!w.scanPanel) qFatal("the window built no scan panel");
   }
   ScanDoc* Doc() { return w.viewport->ScanDocNow(); }
   // Runs the request and takes its answer as the commands do.
@@ -462,6 +463,181 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(s.Doc()->sewnStepPath, project.filePath("square-body-1.sewn.step"));
     QCOMPARE(s.w.scanPanel->Said(), QStringLiteral("Sew  1 faces  1 shell  4 free edges  open, no solid  STEP "
                                                    "square-body-1.sewn.step"));
+  }
+
+  // The reasons of the greyed commands, the first that applies winning.
+  void NotingThePanelGivesEachCommandItsReason_data() {
+    QTest::addColumn<QString>("setup");  // words: scan, curves=N (ticked), surfaces=N (3x3 poles of degree 1),
+                                         // tight (2x2 poles), current=N, busy
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reason");
+    const QString noScan = "no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file";
+    const QString busy = "the kernel is still answering the last request";
+    const QString noSurface = "there is no surface yet; Fit Surface or Loft makes one";
+    QTest::newRow("import without a scan") << "" << "Import Scan" << "";
+    QTest::newRow("close without a scan") << "" << "Close Scan" << noScan;
+    QTest::newRow("curve without a scan") << "" << "Curve on Scan" << noScan;
+    QTest::newRow("curve") << "scan" << "Curve on Scan" << "";
+    QTest::newRow("curve while busy") << "scan busy" << "Curve on Scan" << busy;
+    QTest::newRow("import while busy") << "scan busy" << "Import Scan" << "";
+    QTest::newRow("loft with none") << "scan" << "Loft"
+                                    << "Loft runs through two or more ticked curves, and 0 are ticked";
+    QTest::newRow("loft with one") << "scan curves=1" << "Loft"
+                                   << "Loft runs through two or more ticked curves, and 1 is ticked";
+    QTest::newRow("loft while busy") << "scan curves=2 busy" << "Loft" << busy;
+    QTest::newRow("sew with none") << "scan" << "Sew" << "Sew joins the ticked surfaces, and none is ticked";
+    QTest::newRow("control points with none") << "scan" << "Control Points" << noSurface;
+    QTest::newRow("control points while busy") << "scan surfaces=1 busy" << "Control Points" << "";
+    QTest::newRow("zebra with none") << "scan" << "Zebra" << noSurface;
+    QTest::newRow("increase with none current") << "scan surfaces=2" << "Increase Control Points"
+                                                << "no surface is current; click one in the Surfaces list";
+    QTest::newRow("increase while busy") << "scan surfaces=2 current=1 busy" << "Increase Control Points" << busy;
+    QTest::newRow("decrease at the fewest")
+        << "scan surfaces=1 tight current=0" << "Decrease Control Points"
+        << "Surface 1 has 2 by 2 control points, the fewest a degree 1 by 1 surface can have";
+    QTest::newRow("decrease above the fewest") << "scan surfaces=1 current=0" << "Decrease Control Points" << "";
+  }
+  void NotingThePanelGivesEachCommandItsReason() {
+    QFETCH(QString, setup);
+    QFETCH(QString, command);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    MainWindow w;
+    const QStringList words = setup.split(' ', Qt::SkipEmptyParts);
+    QString why;
+    if (words.contains("scan")) QVERIFY(w.viewport->LoadScan(WriteScanVerbSquare(dir, "square.stl"), why));
+    for (const QString& word : words) {
+      const int n = word.section('=', 1).toInt();
+      if (word.startsWith("curves="))
+        for (int i = 0; i < n; ++i) w.viewport->ScanDocNow()->curves.append(ScanCurve());
+      if (word.startsWith("surfaces="))
+        for (int i = 0; i < n; ++i) {
+          ScanSurface surface;
+          surface.name = QStringLiteral("Surface %1").arg(i + 1);
+          surface.nurbs.uDegree = surface.nurbs.vDegree = 1;
+          surface.nurbs.uCount = surface.nurbs.vCount = words.contains("tight") ? 2 : 3;
+          w.viewport->ScanDocNow()->surfaces.append(surface);
+        }
+      if (word.startsWith("current=")) w.viewport->SetScanCurrent(n);
+    }
+    if (words.contains("busy")) w.scanRunsInFlight = 1;
+    w.NoteScanPanel();
+    QCOMPARE(w.scanPanel->CanAct(command), reason.isEmpty());
+    QCOMPARE(w.scanPanel->ReasonOf(command), reason);
+    QCOMPARE(w.scanPanel->isHidden(), !words.contains("scan"));
+    // The Surface menu greys its entry with the same reason, and a press by name gives it.
+    QString pressed;
+    if (!reason.isEmpty()) {
+      QVERIFY(!w.PressScan(command, pressed));
+      QCOMPARE(pressed, reason);
+    }
+  }
+
+  void PressingByNameNeedsACommandOfThePanel() {
+    MainWindow w;
+    QString why;
+    QVERIFY(!w.PressScan("Extrude", why));
+    QCOMPARE(why, QStringLiteral("the scan panel has no Extrude"));
+    QAction* entry = w.Command(QStringLiteral("surface.sew"));
+    QVERIFY(entry);
+    w.NoteCommands();
+    QVERIFY(!entry->isEnabled());
+    QCOMPARE(entry->statusTip(),
+             QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file"));
+  }
+
+  // An import opens the scan on a page of its own with every mode unpressed; a folder
+  // is refused.
+  void ImportingAScan() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY(!w.ImportScanFile(dir.path(), why));
+    QCOMPARE(why, QStringLiteral("%1 is not a file this window can read").arg(dir.path()));
+    const QString path = WriteScanVerbSquare(dir, "square.stl");
+    QVERIFY2(w.ImportScanFile(path, why), qPrintable(why));
+    QCOMPARE(w.ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY(!w.scanPanel->isHidden());
+    QVERIFY(w.scanPanel->CanAct("Curve on Scan"));
+    // A mode pressed on the first scan is let go, without its command running.
+    w.scanPanel->Click("Curve on Scan");
+    QCOMPARE(w.viewport->ScanToolNow(), ViewportWidget::ScanTool::CurveOnScan);
+    QVERIFY2(w.ImportScanFile(path, why), qPrintable(why));
+    QCOMPARE(w.ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // The model tree holds the scan's rows, marked to be found again, and gets them back
+  // once after the tree refills itself.
+  void TheScanRowsStandInTheModelTree() {
+    ScanVerbWindow s;
+    QTreeWidget* tree = s.w.outliner;
+    QVERIFY(tree);
+    ScanCurve curve;
+    curve.name = "Curve 1";
+    curve.madeBy = "Curve on Scan";
+    curve.nurbs.degree = 1;
+    curve.nurbs.poles = {P3{0, 0, 0}, P3{10, 0, 0}};
+    curve.lengthMm = 10;
+    s.Doc()->curves.append(curve);
+    s.w.PutScanRows();
+    s.w.PutScanRows();
+    QList<QTreeWidgetItem*> scans;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->data(0, Qt::UserRole + 42).toBool()) scans << tree->topLevelItem(i);
+    QCOMPARE(scans.size(), 1);
+    QTreeWidgetItem* scan = scans.first();
+    QCOMPARE(scan->text(0), QStringLiteral("Scan"));
+    QCOMPARE(scan->data(1, Qt::UserRole + 7).toString(),
+             QStringLiteral("reference, not editable: square.stl, 2 triangles"));
+    QVERIFY(scan->isExpanded());
+    QCOMPARE(scan->childCount(), 2);
+    QCOMPARE(scan->child(0)->data(3, Qt::UserRole + 20).toString(), QStringLiteral("Mesh"));
+    QCOMPARE(scan->child(0)->data(1, Qt::UserRole + 7).toString(),
+             QStringLiteral("2 triangles, %1").arg(FigureJoined3(40, 40, 0, " x ", "mm", 3, Figures::Zeros::Trim)));
+    QCOMPARE(scan->child(1)->data(1, Qt::UserRole + 7).toString(),
+             QStringLiteral("Curve on Scan: B-spline, degree 1, 2 control points, %1").arg(Figure(10, "mm", 4)));
+
+    tree->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() == 1, 5000);
+    QVERIFY(tree->topLevelItem(0)->data(0, Qt::UserRole + 42).toBool());
+    s.w.viewport->CloseScan();
+    s.w.PutScanRows();
+    QCOMPARE(tree->topLevelItemCount(), 0);
+  }
+
+  // Modes: Fit Surface with three ticked curves fits through them at once and lets go;
+  // a look lets the other looks go and shows its legend.
+  void TogglesOfThePanel() {
+    ScanVerbWindow s;
+    for (int i = 0; i < 3; ++i) {
+      ScanCurve curve;
+      curve.name = QStringLiteral("Curve %1").arg(i + 1);
+      curve.nurbs.degree = 1;
+      curve.nurbs.poles = {P3{0, 10.0 * i, 0}, P3{30, 10.0 * i, 0}};
+      curve.nurbs.knots = {0, 1};
+      curve.nurbs.mults = {2, 2};
+      s.Doc()->curves.append(curve);
+    }
+    s.w.NoteScanPanel();
+    s.w.scanPanel->Click("Fit Surface");
+    QCOMPARE(s.w.scanRunsInFlight, 1);
+    QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(ScanVerbRequests().last().value("curves").toArray().size(), 3);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+
+    s.w.NoteScanPanel();
+    s.w.scanPanel->Click("Deviation");
+    s.w.scanPanel->Click("Zebra");
+    QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Zebra);
+    QStringList legend;
+    for (const QString& line : s.w.viewport->ScanLegendSaid()) legend << QString(line).replace('\t', ' ');
+    QCOMPARE(s.w.ScanSaid(), legend.join("  "));
+    s.w.scanPanel->Click("Zebra");
+    QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Plain);
+    QCOMPARE(s.w.ScanSaid(), QString());
   }
 };
 
