@@ -14,6 +14,7 @@
 //                                  appended as one compact line
 //   KESK_STANDIN_SCAN_SHORT_POLE   set: the curve's first control point has two numbers
 //   KESK_STANDIN_SCAN_ARRAY        set: the answer is an array, not an object
+//   KESK_STANDIN_SCAN_SAMPLES_OFF  set: a curve's samples lie 0.5 mm above the curve
 
 #include "Verbs.h"
 
@@ -100,7 +101,8 @@ QJsonObject ScanCurveAnswer(const QJsonObject& request) {
   QJsonArray samplePoints;
   for (const ScanPoint& p : poles) {
     poleItems.append(ScanPointJson(p));
-    samplePoints.append(QJsonArray{ScanPointJson(p)});
+    const double off = qEnvironmentVariableIsEmpty("KESK_STANDIN_SCAN_SAMPLES_OFF") ? 0.0 : 0.5;
+    samplePoints.append(QJsonArray{ScanPointJson({p[0], p[1], p[2] + off})});
   }
   if (!qEnvironmentVariableIsEmpty("KESK_STANDIN_SCAN_SHORT_POLE")) poleItems[0] = QJsonArray{0, 0};
   const QJsonArray knots = ScanKnots(n);

@@ -50,6 +50,9 @@ class ScanPanel : public QFrame {
   QString ReasonOf(const QString& name) const;
   // Clicks the command's button as a person would; an unknown name does nothing.
   void Click(const QString& name);
+  // The command's button and the cell that holds its reason; null for an unknown name.
+  QPushButton* ButtonOf(const QString& name) const { return buttons.value(name); }
+  QWidget* CellOf(const QString& name) const { return cells.value(name); }
   static QStringList Commands();
 
   double ToleranceMm() const;

@@ -1819,6 +1819,7 @@ class MainWindow : public QMainWindow {
   QString SewBodyName(const QString& scanFile, const QString& folder);
   // The panel over the viewport and what the window does with it.
   void BuildScanPanel();
+  void BuildScanToolRow();
   void NoteScanPanel();
   void PutScanRows();
   void ImportScanDialog();

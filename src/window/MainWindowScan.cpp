@@ -719,3 +719,40 @@ void MainWindow::ScanToggled(const QString& name, bool on) {
 QString MainWindow::ScanSaid() const {
   return scanPanel ? scanPanel->Said() : QString();
 }
+
+void MainWindow::BuildScanToolRow() {
+  if (!toolRow || !scanPanel) return;
+  using K = SubjectKind;
+  ToolRow* row = toolRow;
+  ScanPanel* panel = scanPanel;
+  const QList<K> scan{K::Scan};
+  const auto mirror = [row, panel, &scan](const QString& name) {
+    row->MirrorButton(QStringLiteral("Scan/%1").arg(name), name, panel->ButtonOf(name), panel->CellOf(name), scan,
+                      QString());
+  };
+  row->BeginPanel(QStringLiteral("SCAN"));
+  mirror(QStringLiteral("Import Scan"));
+  mirror(QStringLiteral("Close Scan"));
+  row->ListOnly(QStringLiteral("Scan/Close Scan"), {});
+  row->BeginPanel(QStringLiteral("CURVE"));
+  for (const char* name : {"Curve on Scan", "Section Curve"}) mirror(QString::fromLatin1(name));
+  row->BeginPanel(QStringLiteral("SURFACE"));
+  for (const char* name : {"Fit Surface", "Loft", "Sew"}) mirror(QString::fromLatin1(name));
+  row->BeginPanel(QStringLiteral("EDIT"));
+  mirror(QStringLiteral("Control Points"));
+  const QString rebuild = QStringLiteral("Scan/Rebuild");
+  row->AddGroup(rebuild, scan, true, QStringLiteral("Rebuild"));
+  for (const char* each : {"Increase Control Points", "Decrease Control Points"}) {
+    const QString name = QString::fromLatin1(each);
+    row->MirrorButtonInGroup(rebuild, QStringLiteral("Scan/%1").arg(name), name, panel->ButtonOf(name),
+                             panel->CellOf(name), {}, true);
+  }
+  row->BeginPanel(QStringLiteral("ANALYZE"));
+  for (const char* name : {"Deviation", "Zebra", "Curvature"}) mirror(QString::fromLatin1(name));
+  row->BeginPanel(QStringLiteral("INSERT"));
+  const QString import = QStringLiteral("Import Scan");
+  row->MirrorButton(QStringLiteral("Scan/Import Into"), import, panel->ButtonOf(import), panel->CellOf(import),
+                    {K::Nothing, K::Part, K::Body}, QString());
+  row->ListOnly(QStringLiteral("Scan/Import Into"), {});
+  row->NoteMirrors();
+}

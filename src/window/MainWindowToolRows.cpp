@@ -143,6 +143,7 @@ void MainWindow::BuildToolRow() {
   BuildWorkspaceToolRows();
   // The scan panel first: the scan panels of the row mirror its buttons.
   BuildScanPanel();
+  BuildScanToolRow();
   NoteResultStrip();
   NoteSubjectNow();
 }

@@ -1,5 +1,6 @@
 #include "RunAnswersTestKit.h"
 
+#include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "scan/ScanModel.h"
 #include "scan/ScanPanel.h"
@@ -83,7 +84,7 @@ class MainWindowScanTest : public QObject {
   }
   void cleanup() {
     for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SCAN_LOG", "KESK_STANDIN_SCAN_SHORT_POLE",
-                             "KESK_STANDIN_SCAN_ARRAY", "KESK_STANDIN_RUN_STDERR", "KESK_STANDIN_RUN_EXIT",
+                             "KESK_STANDIN_SCAN_ARRAY", "KESK_STANDIN_SCAN_SAMPLES_OFF", "KESK_STANDIN_RUN_STDERR", "KESK_STANDIN_RUN_EXIT",
                              "KESK_STANDIN_RUN_ONLY", "KESK_STANDIN_RUN_SLEEP_MS"})
       qunsetenv(name);
   }
@@ -638,6 +639,43 @@ class MainWindowScanTest : public QObject {
     s.w.scanPanel->Click("Zebra");
     QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Plain);
     QCOMPARE(s.w.ScanSaid(), QString());
+  }
+
+  // The tool row's scan entries mirror the panel's buttons and follow their state.
+  void TheToolRowMirrorsThePanel() {
+    ScanVerbWindow s;
+    ToolRow* row = s.w.toolRow;
+    QVERIFY(row);
+    for (const QString& name : ScanPanel::Commands()) {
+      const QString id = QStringLiteral("Scan/%1").arg(name);
+      const ToolRowButton* entry = row->Find(id);
+      QVERIFY2(entry, qPrintable(id));
+      QCOMPARE(entry->label, name);
+      QCOMPARE(entry->sourceButton.data(), static_cast<QAbstractButton*>(s.w.scanPanel->ButtonOf(name)));
+    }
+    QCOMPARE(row->Find("Scan/Increase Control Points")->group, QStringLiteral("Scan/Rebuild"));
+    QVERIFY(row->Find("Scan/Rebuild")->split);
+    QCOMPARE(row->Find("Scan/Rebuild")->members,
+             (QStringList{"Scan/Increase Control Points", "Scan/Decrease Control Points"}));
+    QVERIFY(row->Find("Scan/Close Scan")->listOnly);
+    const ToolRowButton* into = row->Find("Scan/Import Into");
+    QVERIFY(into && into->listOnly);
+    QCOMPARE(into->kinds, (QList<SubjectKind>{SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body}));
+    QCOMPARE(row->Find("Scan/Loft")->kinds, QList<SubjectKind>{SubjectKind::Scan});
+    // The row takes the panel's state: Loft greyed with its reason, Curve on Scan open.
+    s.w.NoteScanPanel();
+    QVERIFY(!row->Find("Scan/Loft")->ready);
+    QCOMPARE(row->Find("Scan/Loft")->why, QStringLiteral("Loft runs through two or more ticked curves, and 0 are ticked"));
+    QVERIFY(row->Find("Scan/Curve on Scan")->ready);
+  }
+
+  void ACurveTheKernelSamplesOffItShowsTheGap() {
+    qputenv("KESK_STANDIN_SCAN_SAMPLES_OFF", "1");
+    ScanVerbWindow s;
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    QVERIFY(std::abs(s.Doc()->curves.first().kernelGapMm - 0.5) < 1e-9);
   }
 };
 
