@@ -21,6 +21,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QPushButton>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
