@@ -1,5 +1,5 @@
 // The verbs that take one spec file and write one record beside it:
-// "cad sheet|sensitivity|sheetmetal|surface|draft|mill <name>.<word>.json". Each reads
+// "cad sheet|sensitivity|sheetmetal|surface|draft <name>.<word>.json". Each reads
 // the spec's "name" and writes "<name>.<kind>.json" in the folder it runs in, in the
 // form the window's strict readers take; the drawing sheet also writes its SVG.
 //
@@ -35,8 +35,6 @@ const SpecVerbKind kSpecVerbKinds[] = {
      R"json({"name":"","specSha256":"5e","engine":"stand-in surface: a filled face over four edges","recordedAt":"2026-12-01T10:00:00Z","step":{"path":"surface.step","sha256":"c0ffee"},"stepStampFlattened":true,"built":{"kind":"Face","faces":1,"shells":0,"solids":0,"areaMm2":2500,"volumeMm3":null,"kernelVolumeMm3":0,"shellClosed":null,"valid":true,"sizeMm":[50,50,0],"openEdges":{"edges":4,"lengthMm":200,"fromMm":[0,0,0],"toMm":[50,50,0],"atMm":[25,0,0]}},"exported":{"kind":"Shell","faces":1,"shells":1,"solids":0,"areaMm2":2500.001,"volumeMm3":null,"kernelVolumeMm3":0,"shellClosed":false,"valid":true,"sizeMm":[50,50,0],"openEdges":{"edges":4,"lengthMm":200,"fromMm":[0,0,0],"toMm":[50,50,0],"atMm":[25,0,0]}},"askedFor":["a face over the four edges"],"mismatches":[]})json"},
     {"draft", "caddraft",
      R"json({"name":"","specSha256":"d1","engine":"stand-in draft","recordedAt":"2026-12-01T10:00:00Z","plane":"XY","svg":{"path":"draft.svg","sha256":"aa"},"dxf":{"path":"draft.dxf","sha256":"bb"},"shapes":[{"name":"outline","kind":"polyline","closed":true,"edges":4,"lengthMm":300,"areaMm2":5000,"fromMm":[0,0,0],"toMm":[100,50,0]}],"dimensions":[],"notes":0,"totals":{"shapes":1,"closed":1,"lengthMm":300,"areaMm2":5000},"extentsMm":[100,50],"outlineDeflectionMm":0.01,"dxfHolds":"the outlines and the dimensions, no notes","askedFor":["a plate of 100 by 50"],"mismatches":[]})json"},
-    {"mill", "cadcam",
-     R"json({"name":"","specSha256":"c1","engine":"stand-in cad mill: Path.Profile","recordedAt":"2026-12-01T10:00:00Z","operation":"profile","of":{"path":"part.step","sha256":"a1"},"gcode":{"path":"part.nc","sha256":"b2","lines":420,"post":"grbl"},"tool":{"diameterMm":6,"radiusMm":3},"stockMm":[-1,-1,0,101,51,10],"partMm":[0,0,0,100,50,10],"depths":{"startMm":10,"finalMm":0,"stepDownAskedMm":5,"stepDownUsedMm":5,"maxDescentMm":5,"deepestCutMm":0,"passes":3,"levelsMm":[10,5,0]},"lengths":{"cutMm":948,"rapidMm":120,"arcMm":56.5,"plannedByKernelMm":948.1,"readBackByKernelMm":948,"postDriftMm":0.1,"arcRadiusDriftMm":0.001},"time":{"feedMmPerMin":600,"plungeMmPerMin":200,"rapidMmPerMin":3000,"cutSeconds":94.8,"rapidSeconds":2.4,"totalSeconds":97.2,"kernelSeconds":101.5,"toolChanges":0},"spindle":{"rpm":12000,"surfaceSpeedMPerMin":226.2},"clearance":{"wantedMm":3,"minMm":2.999,"medianMm":3,"maxMm":3.001,"worstErrorMm":0.001,"toleranceMm":0.01,"checkedPoints":300,"unslicedLevels":0},"relations":[],"askedFor":["an outside profile"],"mismatches":[]})json"},
 };
 
 const char kSpecVerbSvg[] =
@@ -104,7 +102,6 @@ int SpecVerbSensitivity(const QStringList& args) { return RunSpecVerbKind(kSpecV
 int SpecVerbSheetMetal(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[2], args); }
 int SpecVerbSurface(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[3], args); }
 int SpecVerbDraft(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[4], args); }
-int SpecVerbMill(const QStringList& args) { return RunSpecVerbKind(kSpecVerbKinds[5], args); }
 
 }  // namespace
 
@@ -113,4 +110,3 @@ const Verbs::Registration cadSensitivity({"cad", "sensitivity"}, SpecVerbSensiti
 const Verbs::Registration cadSheetMetal({"cad", "sheetmetal"}, SpecVerbSheetMetal);
 const Verbs::Registration cadSurface({"cad", "surface"}, SpecVerbSurface);
 const Verbs::Registration cadDraft({"cad", "draft"}, SpecVerbDraft);
-const Verbs::Registration cadMill({"cad", "mill"}, SpecVerbMill);

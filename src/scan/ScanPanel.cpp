@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -218,6 +219,7 @@ void ScanPanel::Note(const QString& name, bool canAct, const QString& reason) {
   QWidget* cell = cells.value(name);
   if (!button || !cell) return;
   button->setEnabled(canAct);
+  reasons.insert(name, canAct ? QString() : reason);
   Explain::For(cell, info, canAct ? QString() : reason);
 }
 
@@ -244,6 +246,21 @@ void ScanPanel::Fill(const ScanDoc* doc, int current) {
 bool ScanPanel::CanAct(const QString& name) const {
   const QPushButton* button = buttons.value(name);
   return button && button->isEnabled();
+}
+
+void ScanPanel::UncheckQuietly(const QString& name) {
+  QPushButton* button = buttons.value(name);
+  if (!button) return;
+  const QSignalBlocker blocker(button);
+  button->setChecked(false);
+}
+
+QString ScanPanel::ReasonOf(const QString& name) const {
+  return reasons.value(name);
+}
+
+void ScanPanel::Click(const QString& name) {
+  if (QPushButton* button = buttons.value(name)) button->click();
 }
 
 QStringList ScanPanel::Commands() {

@@ -44,6 +44,15 @@ class ScanPanel : public QFrame {
   // Rebuilds both lists from the document (none leaves them empty) without a signal.
   void Fill(const ScanDoc* doc, int current);
   bool CanAct(const QString& name) const;
+  // Unchecks a mode without announcing it; an unknown name does nothing.
+  void UncheckQuietly(const QString& name);
+  // The reason last noted on the command's cell; empty for an unknown name.
+  QString ReasonOf(const QString& name) const;
+  // Clicks the command's button as a person would; an unknown name does nothing.
+  void Click(const QString& name);
+  // The command's button and the cell that holds its reason; null for an unknown name.
+  QPushButton* ButtonOf(const QString& name) const { return buttons.value(name); }
+  QWidget* CellOf(const QString& name) const { return cells.value(name); }
   static QStringList Commands();
 
   double ToleranceMm() const;
@@ -71,6 +80,7 @@ class ScanPanel : public QFrame {
  private:
   QHash<QString, QPushButton*> buttons;
   QHash<QString, QWidget*> cells;
+  QHash<QString, QString> reasons;  // as last noted, before any markup of the tool tip
   QDoubleSpinBox* tolerance = nullptr;
   QComboBox* axis = nullptr;
   QDoubleSpinBox* offset = nullptr;

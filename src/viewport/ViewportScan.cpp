@@ -36,6 +36,8 @@ bool ViewportWidget::LoadScan(const QString& path, QString& reason) {
   }
   doc->path = path;
   doc->name = QFileInfo(path).fileName();
+  static int loadings = 0;
+  doc->serial = ++loadings;
   scanDoc = std::move(doc);
   // The index points into the document's own mesh, which never moves from here on.
   scanDoc->index.Build(scanDoc->mesh);

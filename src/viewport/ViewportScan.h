@@ -38,6 +38,9 @@ struct ScanDoc {
   // The numbers the next new curve and surface take.
   int nextCurve = 1;
   int nextSurface = 1;
+  // Which loading this is, counted from 1 over the process: an answer asked for one
+  // scan is never put into another loaded since.
+  int serial = 0;
 };
 
 // One vertex of the scan's and the surfaces' buffers: position, normal and colour, nine

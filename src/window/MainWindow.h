@@ -133,6 +133,8 @@ class MacrosPage;   // macros family
 class NavCube;
 class CommandPalette;
 class PlanDock;
+class CamWorkspace;  // cam family
+class ScanPanel;     // scan family
 class SampleDock;  // samples family
 class ManualDock;  // samples family
 struct TenMinutesFacts;  // samples family
@@ -1785,6 +1787,61 @@ class MainWindow : public QMainWindow {
   // are greyed with its reason.
   QPointer<QAction> openCamJobAction;
   QString WhyNoCamJob() const;
+  // ---- cam family: the CAM dock and milling runs (MainWindowCam.cpp) ----
+  // The workspace in the CAM dock, the dock itself and the Open CAM Job entry, built
+  // once while the CAM menu is built.
+  void BuildCamDock(QMenu* menu);
+  void NoteCamPart(const QString& part, const QString& why);
+  bool OpenCamProgram(const QString& record);
+  void RunCamSpec(const QString& part, const QJsonObject& spec);
+  void TakeCamPick();
+  void FollowCamArrangement();
+  CamWorkspace* camWorkspace = nullptr;
+  // The arrangement the CAM job was last opened in, and whether a switch away from it
+  // hid the dock.
+  QString camArrangement;
+  bool camHiddenBySwitch = false;
+  bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
+  // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
+  // a cancelled dialog.
+  std::function<bool(const QString&, QJsonObject&)> askToolpath;
+  // ---- end cam ----
+  // ---- scan family: the scan verb (MainWindowScan.cpp) ----
+  // One request of the scan verb, run in a private folder (in the folder for new
+  // things when asked); taken is called with the answer object of a run that
+  // succeeded for the scan that is still open.
+  void RunScanVerb(const QJsonObject& request, const QString& label, bool inNewThingsFolder,
+                   std::function<void(const QJsonObject&)> taken);
+  void TakeScanCurve(const QJsonObject& answer, const QString& madeBy);
+  void TakeScanSurface(const QJsonObject& answer, const QString& madeBy, int index);
+  // The commands that ask the engine, each under its title.
+  void FinishCurveOnScan();
+  void SectionCurveNow();
+  void SendScanCurve(const QString& title, const QList<Vec3>& points);
+  void FitRegion(QRect rect);
+  void FitTickedCurves();
+  void LoftTickedCurves();
+  void RebuildCurrent(bool increase);
+  void SendMovedNet(int surface);
+  void SewTickedSurfaces();
+  // The first free sew body name for the scan's file in the folder; every try counts.
+  QString SewBodyName(const QString& scanFile, const QString& folder);
+  // The panel over the viewport and what the window does with it.
+  void BuildScanPanel();
+  void BuildScanToolRow();
+  void NoteScanPanel();
+  void PutScanRows();
+  void ImportScanDialog();
+  bool ImportScanFile(const QString& path, QString& why);
+  void ScanPressed(const QString& name);
+  void ScanToggled(const QString& name, bool on);
+  QString ScanSaid() const;
+  QPointer<ScanPanel> scanPanel;
+  int scanRunsInFlight = 0;
+  int sewNumber = 0;
+  bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
+  bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
+  // ---- end scan ----
   // The Assist workspace brought forward, unless it is in front or there are none.
   void ShowAssistWorkspace();
   // The Assist page's widget in the centre stack; null before it is added.

@@ -3,9 +3,13 @@
 #include "window/MainWindow.h"
 
 #include "assist/ModelHand.h"
+#include "cam/CamJob.h"
+#include "cam/CamWorkspace.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDockWidget>
+#include <QFileDialog>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -17,37 +21,48 @@ QString MainWindow::WhyNoCamJob() const {
 void MainWindow::BuildCamMenu() {
   QMenu* menu = menuBar()->addMenu(QStringLiteral("&CAM"));
   const auto jobWhy = [this] { return WhyNoCamJob(); };
-  // The CAM dock brings its Open CAM Job action; before it lands there is none to show.
-  if (openCamJobAction) menu->addAction(openCamJobAction);
+  // The CAM dock brings the menu's first entry, Open CAM Job.
+  BuildCamDock(menu);
 
   auto* pages = new QActionGroup(menu);
   pages->setExclusive(true);
   QList<QAction*> pageEntries;
   for (const QString& label :
        {QStringLiteral("Job"), QStringLiteral("Tools"), QStringLiteral("Operations"), QStringLiteral("Program")}) {
-    // Without the CAM workspace the job cannot turn to a page: opening it is all.
-    QAction* page =
-        MenuAct(menu, label, QStringLiteral("cam.page.") + ModelHand::Slug(label), [this] { OpenCamJob(); }, jobWhy);
+    QAction* page = MenuAct(
+        menu, label, QStringLiteral("cam.page.") + ModelHand::Slug(label),
+        [this, label] {
+          OpenCamJob();
+          if (camWorkspace) camWorkspace->ShowPage(label.toLower());
+        },
+        jobWhy);
     page->setCheckable(true);
     pages->addAction(page);
     pageEntries << page;
   }
-  connect(menu, &QMenu::aboutToShow, this, [pages, pageEntries] {
-    // No CAM workspace has joined this window, so no page is shown: none is ticked.
+  connect(menu, &QMenu::aboutToShow, this, [this, pages, pageEntries] {
+    // Ticked by the page the workspace shows now, and none while the job is hidden.
+    const bool shown = camJobDock && camJobDock->isVisible() && camWorkspace;
     pages->setExclusive(false);
-    for (QAction* page : pageEntries) page->setChecked(false);
+    for (QAction* page : pageEntries)
+      page->setChecked(shown && camWorkspace->PageShown().compare(page->text(), Qt::CaseInsensitive) == 0);
     pages->setExclusive(true);
   });
 
   QMenu* operation = menu->addMenu(QStringLiteral("Operation"));
-  for (const QString& name :
-       {QStringLiteral("Profile"), QStringLiteral("Pocket Shape"), QStringLiteral("Face"), QStringLiteral("Drilling")}) {
+  for (const Cam::OpKind kind :
+       {Cam::OpKind::Profile, Cam::OpKind::PocketShape, Cam::OpKind::Face, Cam::OpKind::Drilling}) {
+    const QString name = Cam::OpName(kind);
     MenuTry(
         operation, name, QStringLiteral("cam.operation.") + ModelHand::Slug(name),
         QStringLiteral("Choosing %1").arg(name),
-        [this](QString& why) {
+        [this, kind, name](QString& why) {
           OpenCamJob();
           why.clear();
+          if (!camWorkspace) return false;
+          camWorkspace->ShowPage(QStringLiteral("operations"));
+          if (camWorkspace->ChooseOperation(kind)) return true;
+          why = QStringLiteral("the CAM job did not take %1").arg(name);
           return false;
         },
         jobWhy);
@@ -68,7 +83,13 @@ void MainWindow::BuildCamMenu() {
       [this](QString& why) {
         OpenCamJob();
         why.clear();
-        return false;
+        if (!camWorkspace) return false;
+        const QString title = QStringLiteral("Export G-code");
+        const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode)");
+        const QString chosen = menuAsk.save ? menuAsk.save(title, projectRoot, filter)
+                                            : QFileDialog::getSaveFileName(this, title, projectRoot, filter);
+        if (chosen.isEmpty()) return true;
+        return camWorkspace->ExportTo(chosen, why);
       },
       jobWhy);
   menu->addSeparator();

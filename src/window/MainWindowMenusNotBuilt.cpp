@@ -19,13 +19,6 @@ void MainWindow::RefuseNotBuilt(const QString& what) {
 }
 
 // Targets of the Surface, Mesh, Assembly and Motion menus.
-bool MainWindow::PressScan(const QString&, QString& why) {
-  why = NotBuiltSentence(QStringLiteral("The scan workbench"));
-  return false;
-}
 
 // Targets of the Render and Media menus.
 
-// Targets of the Drawing and CAM menus.
-void MainWindow::OpenCamJob() { RefuseNotBuilt(QStringLiteral("Open CAM Job")); }
-void MainWindow::ProfileToolpathDialog() { RefuseNotBuilt(QStringLiteral("Profile Toolpath...")); }

@@ -3,6 +3,8 @@
 // keeps a typed surface name inside its folder.
 #include "window/MainWindow.h"
 
+#include "scan/ScanPanel.h"
+
 #include "assist/ModelHand.h"
 #include "common/FileNames.h"
 #include "forms/SurfaceForm.h"
@@ -53,9 +55,11 @@ void MainWindow::BuildSurfaceMenu() {
     MenuTry(
         menu, label, QStringLiteral("surface.") + ModelHand::Slug(name), name,
         [this, name](QString& why) { return PressScan(name, why); },
-        // The scan workbench has not joined this window, so none of its buttons can
-        // be pressed; its panel answers here once it lands.
-        [] { return QStringLiteral("the scan panel is not built yet"); });
+        // The panel's own reason for the command, as its cell carries it.
+        [this, name] {
+          if (!scanPanel) return QStringLiteral("the scan panel is not built yet");
+          return scanPanel->CanAct(name) ? QString() : scanPanel->ReasonOf(name);
+        });
   }
   menu->addSeparator();
   const QString surfacesOnly = QStringLiteral("Not available: surfaces fill a ring of curves, close a gap or loft only.");

@@ -50,6 +50,7 @@ QString PanelAbout(const QString& objectName) {
       {QStringLiteral("SampleDock"), QStringLiteral("The open sample's next steps and its README")},
       {QStringLiteral("ManualDock"), QStringLiteral("The Kesk manual, with its contents and search")},
       {QStringLiteral("TaskPanel"), QStringLiteral("The form of the task in hand")},
+      {QStringLiteral("CamDock"), QStringLiteral("The milling job of the open part: its tools, operations and posted program")},
   };
   return about.value(objectName);
 }

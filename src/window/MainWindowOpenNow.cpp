@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
@@ -67,6 +68,8 @@ void MainWindow::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
   OpenNowCommand(Command(QStringLiteral("part.profile-toolpath")), QStringLiteral("Profile Toolpath..."), reason);
   OpenNowCommand(Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."), reason);
   OpenNowCommand(Command(QStringLiteral("part.connections")), QStringLiteral("Joints"), reason);
+  NoteCamPart(path, reason);
+  if (toolRow) toolRow->NoteMirrors();
 }
 
 QString MainWindow::WhyNoDrawingSheet() const {

@@ -141,6 +141,9 @@ void MainWindow::BuildToolRow() {
 
   PlaceViewButtons();
   BuildWorkspaceToolRows();
+  // The scan panel first: the scan panels of the row mirror its buttons.
+  BuildScanPanel();
+  BuildScanToolRow();
   NoteResultStrip();
   NoteSubjectNow();
 }

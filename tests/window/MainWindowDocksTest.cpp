@@ -64,7 +64,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void SeventeenDocksInTheirOrder() {
+  void EighteenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -92,14 +92,16 @@ class MainWindowDocksTest : public QObject {
         {"Assistant", "AssistChatDock", Qt::RightDockWidgetArea, false},
         {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Manual", "ManualDock", Qt::LeftDockWidgetArea, false},
+        // The CAM dock comes with the CAM menu, hidden until a job is opened.
+        {"CAM", "CamDock", Qt::RightDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.ShowViewportPage();
     const QList<QDockWidget*> docks = w.Panels();
-    QCOMPARE(docks.size(), 17);
-    for (int i = 0; i < 17; ++i) {
+    QCOMPARE(docks.size(), 18);
+    for (int i = 0; i < 18; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -82,13 +82,15 @@ class MainWindowMenusLaterTest : public QObject {
     QTest::addColumn<QString>("shortcut");
     QTest::addColumn<bool>("gap");
     QTest::addColumn<QString>("why");
-    const QString scan = QStringLiteral("the scan panel is not built yet");
-    const QString noCam = QStringLiteral("the CAM dock is not built");
+    // Import Scan is always open; the scan's other entries are greyed with the panel's reasons.
+    const QString scan = QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+    // The CAM entries are greyed with the Open CAM Job entry's reason.
+    const QString noCam = QStringLiteral("No solid part is open");
     const QString noPoses = QStringLiteral("no run with poses beside it is open");
     const QString noSolid = QStringLiteral("No solid part is open");
     QTest::newRow("filling") << "file.new-surface" << "Filling..." << "" << false << "";
     QTest::newRow("loft") << "surface.loft-through-sections" << "Loft Through Sections..." << "" << false << "";
-    QTest::newRow("import scan") << "surface.import-scan" << "Import Scan..." << "" << false << scan;
+    QTest::newRow("import scan") << "surface.import-scan" << "Import Scan..." << "" << false << "";
     QTest::newRow("decrease points") << "surface.decrease-control-points" << "Decrease Control Points" << ""
                                      << false << scan;
     QTest::newRow("surface gap") << "surface.surface-cut" << "Surface Cut" << "" << true

@@ -216,8 +216,8 @@ class MainWindowMenusTest : public QObject {
     QAction* film = w.Command(QStringLiteral("motion.film"));
     QAction* sheet = w.Command(QStringLiteral("part.drawing-sheet"));
     QVERIFY(film && sheet);
-    QAction* cam = w.MenuAct(w.MenuNamed(QStringLiteral("CAM")), QStringLiteral("Open CAM Job"),
-                             QStringLiteral("part.cam-job"), {}, {});
+    QAction* cam = w.Command(QStringLiteral("part.cam-job"));
+    QVERIFY(cam);
     w.LendFilmToMedia();
     w.BorrowIntoFileMenu();
     QCOMPARE(w.MenuNamed(QStringLiteral("Media"))->actions().last(), film);

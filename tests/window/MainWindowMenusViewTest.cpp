@@ -161,7 +161,7 @@ class MainWindowMenusViewTest : public QObject {
     for (const QString& row : before) titles << row.section(" | ", 0, 0);
     QCOMPARE(titles, (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal", "Media",
                                   "Results", "Sketch", "Render", "Mesh", "Plan", "Result", "Assist", "Assistant",
-                                  "Sample", "Manual"}));
+                                  "Sample", "Manual", "CAM"}));
     QStringList tips;
     for (const QString& row : before) tips << row.section(" | ", 2);
     // The names that read alike are told apart by their tips.

@@ -181,7 +181,8 @@ class MainWindowPushPullTest : public QObject {
     w.viewport->LightFace(6);
     QString why;
     QVERIFY(w.PushPullPickedFace(why));
-    auto* box = w.viewport->findChild<QLineEdit*>();
+    // Found by its name: the scan panel over the viewport holds line edits too.
+    auto* box = w.viewport->findChild<QLineEdit*>(QStringLiteral("ViewportValueBox"));
     QVERIFY(box);
     box->setText(typed);
     QVERIFY(w.viewport->AcceptValue());

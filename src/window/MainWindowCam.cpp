@@ -1,0 +1,223 @@
+// The main window's side of machining a part: the CAM dock that holds the CAM
+// workspace and its Open CAM Job entry, the dock kept with the arrangement it was
+// opened in, the part and engine handed to the workspace, picks turned into names for
+// the operation, and one milling run from its spec file to the program it posted.
+
+#include "window/MainWindow.h"
+
+#include "cam/CamWorkspace.h"
+#include "cam/ToolpathForm.h"
+#include "common/FileNames.h"
+#include "common/HandId.h"
+#include "engine/Engine.h"
+#include "goals/PlanDock.h"
+#include "sheets/CadCamSheet.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartSession.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCamMillTimeoutMs = 600000;
+
+const QString& CamNoPartOpen() {
+  static const QString sentence = QStringLiteral("No solid part is open");
+  return sentence;
+}
+
+}  // namespace
+
+void MainWindow::BuildCamDock(QMenu* menu) {
+  if (camWorkspace) return;
+  camWorkspace = new CamWorkspace(this);
+  camWorkspace->viewport = viewport;
+
+  auto* dock = new QDockWidget(QStringLiteral("CAM"), this);
+  dock->setObjectName(QStringLiteral("CamDock"));
+  dock->setWidget(camWorkspace);
+  addDockWidget(Qt::RightDockWidgetArea, dock);
+  dock->hide();
+  camJobDock = dock;
+
+  connect(camWorkspace, &CamWorkspace::RunAsked, this, &MainWindow::RunCamSpec);
+  connect(camWorkspace, &CamWorkspace::PickAsked, this, &MainWindow::TakeCamPick);
+  connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!camJobDock) return;
+    // Only a closed dock takes its toolpath along; one merely covered by a tabbed dock
+    // keeps it drawn.
+    if (!visible && camJobDock->isHidden() && viewport) viewport->ClearToolpath();
+    // Whether the person has the job open in its own arrangement: another arrangement
+    // being put in place shows and hides docks by its own saved state, which says
+    // nothing of that.
+    if (!workspaces || workspaces->current == camArrangement) camOpenHere = !camJobDock->isHidden();
+  });
+  if (workspaces) connect(workspaces, &Workspaces::Changed, this, &MainWindow::FollowCamArrangement);
+
+  QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
+  HandId(open, QStringLiteral("part.cam-job"));
+  openCamJobAction = open;
+  connect(open, &QAction::triggered, this, &MainWindow::OpenCamJob);
+}
+
+void MainWindow::OpenCamJob() {
+  if (!camJobDock) return;
+  const bool wasVisible = camJobDock->isVisible();
+  if (workspaces) camArrangement = workspaces->current;
+  camHiddenBySwitch = false;
+  camJobDock->show();
+  camJobDock->raise();
+  if (!wasVisible) {
+    if (planDock && !planDock->isFloating()) splitDockWidget(camJobDock, planDock, Qt::Horizontal);
+    const int wanted = camWorkspace ? camWorkspace->WidthWanted() : width() / 2;
+    resizeDocks({camJobDock.data()}, {std::min(wanted, width() / 2)}, Qt::Horizontal);
+  }
+  NoteCamPart(openPath, openPath.isEmpty() ? CamNoPartOpen() : QString());
+  if (!camWorkspace) return;
+  if (camWorkspace->program.read)
+    camWorkspace->ScrubTo(camWorkspace->Scrubbed());
+  else
+    camWorkspace->ShowPage(QStringLiteral("job"));
+}
+
+void MainWindow::NoteCamPart(const QString& part, const QString& why) {
+  const bool found = !Engine::Locate().isEmpty();
+  if (openCamJobAction) {
+    const bool can = !part.isEmpty() && found;
+    openCamJobAction->setEnabled(can);
+    openCamJobAction->setToolTip(can ? QString() : why);
+    openCamJobAction->setStatusTip(can ? QString() : why);
+  }
+  if (!camWorkspace) return;
+  camWorkspace->SetEngineAvailable(found, QStringLiteral("the Kesk command line is not beside this window"));
+  camWorkspace->SetPart(part, why);
+}
+
+void MainWindow::TakeCamPick() {
+  if (!camWorkspace) return;
+  QString face;
+  if (viewport && viewport->LitFace() > 0) face = TokenOfFace(subshapes, viewport->LitFace());
+  const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
+  if (!face.isEmpty()) {
+    camWorkspace->AddPicked(face);
+  } else if (edge) {
+    camWorkspace->AddPicked(edge->token);
+  } else {
+    camWorkspace->NothingPicked(subshapes.isEmpty()
+                                    ? QStringLiteral("the part is not open in a live session, so no face has a name yet")
+                                    : QStringLiteral("nothing is picked in the viewport"));
+  }
+}
+
+void MainWindow::FollowCamArrangement() {
+  if (!camJobDock || camArrangement.isEmpty() || !workspaces) return;
+  if (workspaces->current == camArrangement) {
+    if (camHiddenBySwitch) {
+      camHiddenBySwitch = false;
+      OpenCamJob();
+    }
+    return;
+  }
+  // The arrangement just put in place may have hidden the dock already by its saved
+  // state; the job was open all the same and comes back with its own arrangement.
+  if (camJobDock->isVisible() || camOpenHere) {
+    camHiddenBySwitch = true;
+    camJobDock->hide();
+  }
+}
+
+bool MainWindow::OpenCamProgram(const QString& record) {
+  if (!camWorkspace) return false;
+  if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
+  const bool loaded = camWorkspace->ShowProgram(record);
+  if (loaded && cadCamSheet) cadCamSheet->Show(camWorkspace->program.record);
+  SayEngine(camWorkspace->StatusSaid(), !loaded);
+  return loaded;
+}
+
+void MainWindow::RunCamSpec(const QString& part, const QJsonObject& spec) {
+  const QString folder = QFileInfo(part).absolutePath();
+  const QString name = spec.value(QLatin1String("name")).toString();
+  const QString specName = QStringLiteral("%1.mill.json").arg(name);
+  const auto refuse = [this](const QString& why) {
+    if (camWorkspace) camWorkspace->Refused(why);
+  };
+  // The name is typed by a person or set by the model's hand, and becomes three files
+  // in the part's folder: each must stay one file there.
+  QString why;
+  QString specPath;
+  QString programPath;
+  QString recordPath;
+  if (!FileNameIsSafe(name, why) || !FileInFolder(folder, specName, specPath, why) ||
+      !FileInFolder(folder, QStringLiteral("%1.nc").arg(name), programPath, why) ||
+      !FileInFolder(folder, QStringLiteral("%1.cadcam.json").arg(name), recordPath, why)) {
+    refuse(why);
+    return;
+  }
+  QString operand;
+  if (!Engine::Operand(specName, operand, why)) {
+    refuse(why);
+    return;
+  }
+  // Written whole or not at all: a failed write keeps the spec that was there.
+  QSaveFile file(specPath);
+  const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    refuse(QStringLiteral("Cannot save %1: %2").arg(specName, file.errorString()));
+    return;
+  }
+
+  const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
+  SayEngine(said, false);
+  if (camWorkspace) camWorkspace->Running(said);
+  // The run goes in the part's folder on its own; the window's project root stays
+  // the project's, so verbs started meanwhile still run where they belong.
+  QPointer<MainWindow> self(this);
+  Engine::RunJsonAsyncIn(
+      this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
+      [self, name, specPath, recordPath](const EngineReply& reply) {
+        if (!self) return;
+        MainWindow* window = self;
+        // The engine link reads the answer only after exit code 0; exit code 2 also
+        // carries one, read here.
+        QJsonObject answer;
+        if (reply.json.isObject())
+          answer = reply.json.object();
+        else if (const QJsonDocument read = QJsonDocument::fromJson(reply.out.toUtf8()); read.isObject())
+          answer = read.object();
+        const bool accepted = reply.ran && (reply.exitCode & ~2) == 0 && answer.contains(QLatin1String("gcode"));
+        if (accepted) {
+          if (window->OpenCamProgram(recordPath) && !window->reopeningItems) {
+            window->RememberProduced(
+                name, QStringLiteral("cadcam"), recordPath, specPath, recordPath, QString(), QStringLiteral("cad mill"),
+                answer.value(QLatin1String("engine")).toString(),
+                QStringLiteral("wrote %1.nc and %1.cadcam.json").arg(name),
+                QStringLiteral("it ran the CAD kernel and wrote a program and a record; this window will not delete "
+                               "files the kernel wrote"));
+          }
+        } else {
+          const QString sentence = reply.sentence();
+          if (window->camWorkspace) window->camWorkspace->Refused(sentence);
+          window->SayEngine(sentence, true);
+        }
+        emit window->ProjectLoaded();
+      },
+      kCamMillTimeoutMs);
+}
+
+void MainWindow::ProfileToolpathDialog() {
+  if (openPath.isEmpty()) return;
+  const QString part = openPath;
+  QJsonObject spec;
+  if (!(askToolpath ? askToolpath(part, spec) : AskForToolpath(this, part, spec))) return;
+  MillProfile(part, spec);
+}

@@ -1,0 +1,511 @@
+#include "RunAnswersTestKit.h"
+
+#include "cam/CamJob.h"
+#include "cam/CamWorkspace.h"
+#include "common/FileNames.h"
+#include "goals/PlanDock.h"
+#include "project/History.h"
+#include "sheets/SectionView.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/PartSession.h"
+#include "window/Workspaces.h"
+
+#include <QDockWidget>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+// The working folders of the logged runs whose arguments begin with the words.
+QStringList CamRunFolders(const QStringList& words) {
+  QStringList folders;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QString::fromLatin1(RunLog())));
+  if (!file.open(QIODevice::ReadOnly)) return folders;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QJsonObject run = QJsonDocument::fromJson(line).object();
+    QStringList args;
+    for (const QJsonValue& v : run.value("args").toArray()) args << v.toString();
+    if (args.mid(0, words.size()) == words) folders << run.value("cwd").toString();
+  }
+  return folders;
+}
+
+// A project folder with a box part in a folder of its own below it.
+struct CamProject {
+  QTemporaryDir root;
+  QString project;
+  QString folder;
+  QString part;
+  CamProject() {
+    project = root.filePath("proj");
+    folder = QDir(project).filePath("parts");
+    part = QDir(folder).filePath("box.step");
+    WriteFileForRun(part, "ISO-10303-21;\n/* a box of 80 x 40 x 12 mm */\n");
+  }
+  QStringList Files() const {
+    QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    files.sort();
+    return files;
+  }
+};
+
+QJsonObject CamSpecFor(const QString& name, Cam::OpKind op, bool peck = false) {
+  Cam::MillAsk ask;
+  ask.name = name;
+  ask.of = QStringLiteral("box.step");
+  ask.op = op;
+  if (op == Cam::OpKind::Drilling) ask.tool.kind = Cam::ToolKind::Drill;
+  if (op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face6")};
+  ask.peck = peck;
+  QString why;
+  const QJsonObject spec = Cam::MillSpec(ask, why);
+  if (spec.isEmpty()) qFatal("no spec: %s", qPrintable(why));
+  return spec;
+}
+
+// A window with the box part open and the CAM job opened, shown at a known size.
+void OpenCamWindow(MainWindow& w, const CamProject& p) {
+  w.nobodyHere = true;
+  w.resize(1600, 1000);
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window never showed");
+  Engine::SetProjectRoot(p.project);
+  w.projectRoot = p.project;
+  w.NoteWhatIsOpen(p.part, QString());
+  w.OpenCamJob();
+  // The menus follow the job as they would when opened.
+  w.NoteCommands();
+}
+
+}  // namespace
+
+class MainWindowCamTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  void cleanup() {
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SPEC_EXIT", "KESK_STANDIN_MILL_NO_GCODE",
+                             "KESK_STANDIN_MILL_DIGEST_OFF", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY"})
+      qunsetenv(name);
+    Engine::SetProjectRoot(QString());
+  }
+
+  // Each operation posts a program that this window reads as its record says, and the
+  // record joins the project; the run goes in the part's folder and leaves the root.
+  void ARunPostsAProgramThatAgreesWithItsRecord_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<bool>("peck");
+    QTest::addColumn<QString>("word");  // a word the program must hold
+    QTest::newRow("profile") << int(Cam::OpKind::Profile) << false << "G1 X83.0000 Y-3.0000 F600.0000";
+    QTest::newRow("pocket") << int(Cam::OpKind::PocketShape) << false << "G2 ";
+    QTest::newRow("face") << int(Cam::OpKind::Face) << false << "G1 X83.0000";
+    QTest::newRow("drilling") << int(Cam::OpKind::Drilling) << false << "G81 ";
+    QTest::newRow("pecking") << int(Cam::OpKind::Drilling) << true << "G83 ";
+  }
+  void ARunPostsAProgramThatAgreesWithItsRecord() {
+    QFETCH(int, op);
+    QFETCH(bool, peck);
+    QFETCH(QString, word);
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    const QJsonObject spec = CamSpecFor("b1", Cam::OpKind(op), peck);
+    emit w.camWorkspace->RunAsked(p.part, spec);
+    QCOMPARE(w.lastMessage, QStringLiteral("running kesk cad mill b1.mill.json"));
+    QVERIFY(!w.lastWarning);
+    QCOMPARE(w.camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.size(), 1);
+
+    QFile written(QDir(p.folder).filePath("b1.mill.json"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QJsonDocument(spec).toJson(QJsonDocument::Indented));
+    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "mill", "b1.mill.json", "--json"}}));
+    QCOMPARE(CamRunFolders({"cad", "mill"}), QStringList{QFileInfo(p.folder).absoluteFilePath()});
+    QCOMPARE(Engine::ProjectRoot(), p.project);
+
+    const Cam::Program& program = w.camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QVERIFY2(program.gcodeText.contains(word), qPrintable(program.gcodeText));
+    QCOMPARE(program.record.movesTotal, qint64(program.scan.moves.size()));
+    QVERIFY(program.scan.moves.size() > 4);
+    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("program"));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+
+    QCOMPARE(w.workingSet.items.size(), 1);
+    const ProjectItem& item = w.workingSet.items.at(0);
+    QCOMPARE(item.name, QStringLiteral("b1"));
+    QCOMPARE(item.kind, QStringLiteral("cadcam"));
+    const QString record = QDir(p.folder).filePath("b1.cadcam.json");
+    QCOMPARE(item.absolutePath(p.project), record);
+    QCOMPARE(QDir(p.project).absoluteFilePath(item.spec), QDir(p.folder).filePath("b1.mill.json"));
+    QCOMPARE(QDir(p.project).absoluteFilePath(item.record), record);
+    QCOMPARE(item.solid, QString());
+    QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
+    QCOMPARE(item.engine, QStringLiteral("stand-in cad mill"));
+    const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
+    QCOMPARE(act.title, QStringLiteral("cad mill b1.mill.json"));
+    QCOMPARE(act.detail, QStringLiteral("cad mill wrote b1.nc and b1.cadcam.json"));
+    QVERIFY(!act.undoable);
+    QCOMPARE(p.Files(), (QStringList{"b1.cadcam.json", "b1.mill.json", "b1.nc", "box.step"}));
+  }
+
+  // Exit code 2 carries an answer as well as 0 does; every other code, and an answer
+  // without a program, is a failure said on the status line and as a warning.
+  void OnlyAnAnswerWithAProgramUnderZeroOrTwoIsTaken_data() {
+    QTest::addColumn<QByteArray>("exit");  // empty: 0
+    QTest::addColumn<bool>("noGcode");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("exit 2") << QByteArray("2") << false << true;
+    QTest::newRow("exit 1") << QByteArray("1") << false << false;
+    QTest::newRow("exit 3") << QByteArray("3") << false << false;
+    QTest::newRow("no gcode") << QByteArray() << true << false;
+  }
+  void OnlyAnAnswerWithAProgramUnderZeroOrTwoIsTaken() {
+    QFETCH(QByteArray, exit);
+    QFETCH(bool, noGcode);
+    QFETCH(bool, taken);
+    if (!exit.isEmpty()) qputenv("KESK_STANDIN_SPEC_EXIT", exit);
+    if (noGcode) qputenv("KESK_STANDIN_MILL_NO_GCODE", "1");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(w.camWorkspace->program.read, taken);
+    QCOMPARE(w.workingSet.items.size(), taken ? 1 : 0);
+    QCOMPARE(w.lastWarning, !taken);
+    if (!taken) {
+      // The sentence of the reply: here the answer the engine printed.
+      QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
+      QCOMPARE(w.camWorkspace->StatusSaid(), w.lastMessage);
+    }
+  }
+
+  void AProgramOffItsDigestIsShownAsADisagreement() {
+    qputenv("KESK_STANDIN_MILL_DIGEST_OFF", "1");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.camWorkspace->program.read);
+    const QStringList said = Cam::ParseDisagreements(w.camWorkspace->program);
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().startsWith("the g-code on disk is not the file the record hashed"));
+    QVERIFY(w.camWorkspace->programAgree->text().contains(said.first()));
+    QVERIFY(w.camWorkspace->programAgree->styleSheet().contains("#ef3535"));
+  }
+
+  // The run goes in the part's folder by itself: the root stays the project's, and a
+  // verb started meanwhile runs in the project.
+  void ASlowRunLeavesTheProjectRootAlone() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QCOMPARE(Engine::ProjectRoot(), p.project);
+    bool doctorDone = false;
+    Engine::RunJsonAsync(&w, {QStringLiteral("doctor")}, [&doctorDone](const EngineReply&) { doctorDone = true; },
+                         30000);
+    QTRY_VERIFY_WITH_TIMEOUT(doctorDone, 30000);
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(CamRunFolders({"doctor"}).last(), p.project);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.camWorkspace->program.read);
+    QCOMPARE(Engine::ProjectRoot(), p.project);
+  }
+
+  // A name that is not one file of the part's folder writes nothing and runs nothing.
+  void ARefusedNameWritesAndRunsNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("climbs out") << "../x";
+    QTest::newRow("reads as an option") << "-x";
+    QTest::newRow("holds a folder") << "a/b";
+  }
+  void ARefusedNameWritesAndRunsNothing() {
+    QFETCH(QString, name);
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString rule;
+    QVERIFY(!FileNameIsSafe(name, rule));
+    QJsonObject spec = CamSpecFor("b1", Cam::OpKind::Profile);
+    spec.insert("name", name);
+    w.RunCamSpec(p.part, spec);
+    QCOMPARE(w.camWorkspace->StatusSaid(), rule);
+    QVERIFY(RunsOf("cad").isEmpty());
+    QCOMPARE(QDir(p.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"proj"});
+    QCOMPARE(p.Files(), QStringList{"box.step"});
+    QVERIFY(loaded.isEmpty());
+  }
+
+  void ASpecThatCannotBeSavedKeepsWhatStoodThere() {
+    CamProject p;
+    WriteFileForRun(QDir(p.folder).filePath("b1.mill.json/keep"), "kept");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY2(w.camWorkspace->StatusSaid().startsWith("Cannot save b1.mill.json: "),
+             qPrintable(w.camWorkspace->StatusSaid()));
+    QFile kept(QDir(p.folder).filePath("b1.mill.json/keep"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // The dock: sized once when it comes, shown for a program, its toolpath gone only
+  // when it is closed, and kept with the arrangement it was opened in.
+  void TheDockIsSizedWhenItComesAndNotAgain() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QVERIFY(w.camJobDock->isVisible());
+    QCOMPARE(w.camJobDock->objectName(), QStringLiteral("CamDock"));
+    QCOMPARE(w.camJobDock->windowTitle(), QStringLiteral("CAM"));
+    QCOMPARE(w.dockWidgetArea(w.camJobDock), Qt::RightDockWidgetArea);
+    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("job"));
+    QCoreApplication::processEvents();
+    const int wanted = std::min(w.camWorkspace->WidthWanted(), w.width() / 2);
+    QVERIFY2(std::abs(w.camJobDock->width() - wanted) <= 8, qPrintable(QString::number(w.camJobDock->width())));
+    w.resizeDocks({w.camJobDock.data()}, {wanted + 120}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    const int widened = w.camJobDock->width();
+    QVERIFY(std::abs(widened - wanted) > 60);
+    w.OpenCamJob();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.camJobDock->width(), widened);
+  }
+
+  void AProgramShowsTheHiddenDockAndClosingTakesTheToolpath() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    w.camJobDock->close();
+    QCoreApplication::processEvents();
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+
+    QVERIFY(w.OpenCamProgram(QDir(p.folder).filePath("b1.cadcam.json")));
+    QVERIFY(w.camJobDock->isVisible());
+    QVERIFY(!w.lastWarning);
+    QCOMPARE(w.lastMessage, w.camWorkspace->StatusSaid());
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    // Opened again with a program, the job keeps the page it shows.
+    w.camWorkspace->ShowPage(QStringLiteral("tools"));
+    w.OpenCamJob();
+    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("tools"));
+
+    // Covered by a tabbed dock, the toolpath stays.
+    QVERIFY(w.planDock);
+    w.planDock->show();
+    w.tabifyDockWidget(w.camJobDock, w.planDock);
+    w.planDock->raise();
+    QCoreApplication::processEvents();
+    QVERIFY(!w.camJobDock->isHidden());
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+
+    // A record that cannot be read is said as a warning.
+    QVERIFY(!w.OpenCamProgram(QDir(p.folder).filePath("none.cadcam.json")));
+    QVERIFY(w.lastWarning);
+    QCOMPARE(w.lastMessage, w.camWorkspace->StatusSaid());
+  }
+
+  void TheDockFollowsTheArrangementItWasOpenedIn() {
+    CamProject p;
+    MainWindow w;
+    QVERIFY(w.workspaces);
+    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    QCOMPARE(w.camArrangement, QStringLiteral("Model"));
+    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    QVERIFY(w.camJobDock->isHidden());
+    QVERIFY(w.camHiddenBySwitch);
+    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(!w.camJobDock->isHidden());
+    QVERIFY(!w.camHiddenBySwitch);
+    // Closed by hand, it does not come back with its arrangement.
+    w.camJobDock->close();
+    w.workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(w.camJobDock->isHidden());
+  }
+
+  // A pick names the lit face before the picked edge, else says why nothing was added.
+  void APickNamesTheFaceBeforeTheEdge_data() {
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<bool>("session");  // the part session lists subshapes
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("face and edge") << 2 << 3 << true << QStringList{"Face2"} << "";
+    QTest::newRow("edge alone") << -1 << 3 << true << QStringList{"Edge3"} << "";
+    QTest::newRow("nothing picked") << -1 << -1 << true << QStringList() << "nothing is picked in the viewport";
+    QTest::newRow("no session") << 2 << 3 << false << QStringList()
+                                << "the part is not open in a live session, so no face has a name yet";
+  }
+  void APickNamesTheFaceBeforeTheEdge() {
+    QFETCH(int, face);
+    QFETCH(int, edge);
+    QFETCH(bool, session);
+    QFETCH(QStringList, picked);
+    QFETCH(QString, note);
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    if (session) {
+      for (const char* kind : {"face", "edge"}) {
+        for (int n = 1; n <= 3; ++n) {
+          PartSubshape s;
+          s.kind = QString::fromLatin1(kind);
+          s.index = n;
+          s.token = (s.kind == QLatin1String("face") ? QStringLiteral("Face") : QStringLiteral("Edge")) +
+                    QString::number(n);
+          w.subshapes << s;
+        }
+      }
+    }
+    QList<PartFaceRun> runs;
+    for (int n = 1; n <= 3; ++n) runs.append({n, n - 1, 1});
+    w.viewport->TakeFaceRuns(runs);
+    w.viewport->LightFace(face);
+    w.pickedEdge = edge;
+    emit w.camWorkspace->PickAsked();
+    QCOMPARE(w.camWorkspace->Picked(), picked);
+    if (!note.isEmpty()) QCOMPARE(w.camWorkspace->pickedNote->text(), QStringLiteral("Not added: ") + note);
+  }
+
+  // The CAM menu's entries act on the job: pages ticked by the page shown, operations
+  // chosen on the Operations page, the program exported where the person says.
+  void TheCamMenuTicksThePageShown() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QAction* tools = w.Command(QStringLiteral("cam.page.tools"));
+    QVERIFY(tools && tools->isEnabled());
+    tools->trigger();
+    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("tools"));
+    QMenu* menu = w.MenuNamed(QStringLiteral("CAM"));
+    emit menu->aboutToShow();
+    QStringList ticked;
+    for (const char* id : {"cam.page.job", "cam.page.tools", "cam.page.operations", "cam.page.program"})
+      if (w.Command(QString::fromLatin1(id))->isChecked()) ticked << QString::fromLatin1(id);
+    QCOMPARE(ticked, QStringList{"cam.page.tools"});
+    w.camJobDock->close();
+    emit menu->aboutToShow();
+    QVERIFY(!tools->isChecked());
+  }
+
+  void AnOperationIsChosenThroughTheMenu() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.Command(QStringLiteral("cam.operation.drilling"))->trigger();
+    QCOMPARE(w.camWorkspace->PageShown(), QStringLiteral("operations"));
+    QCOMPARE(w.camWorkspace->opKind, Cam::OpKind::Drilling);
+    QVERIFY(!w.lastWarning);
+  }
+
+  void AnOperationTheJobDoesNotTakeIsRefused() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    // Greyed on the job's operation tree, Face cannot be chosen.
+    QTreeWidgetItem* face = nullptr;
+    for (QTreeWidgetItemIterator it(w.camWorkspace->operationTree); *it; ++it)
+      if ((*it)->text(0) == QLatin1String("Face")) face = *it;
+    QVERIFY(face);
+    face->setDisabled(true);
+    w.Command(QStringLiteral("cam.operation.face"))->trigger();
+    QCOMPARE(w.lastMessage, QStringLiteral("the CAM job did not take Face"));
+    QVERIFY(w.lastWarning);
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Choosing Face"));
+    QCOMPARE(w.camWorkspace->opKind, Cam::OpKind::Profile);
+  }
+
+  void ExportGcodeWritesWhereThePersonSays() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QStringList asked;
+    QString chosen;
+    w.menuAsk.save = [&asked, &chosen](const QString& title, const QString& start, const QString& filter) {
+      asked = QStringList{title, start, filter};
+      return chosen;
+    };
+    QAction* exportEntry = w.Command(QStringLiteral("cam.export-g-code"));
+    // Cancelled: nothing is said.
+    w.lastMessage.clear();
+    exportEntry->trigger();
+    QCOMPARE(asked, (QStringList{"Export G-code", p.project, "G-code (*.nc *.ngc *.gcode)"}));
+    QCOMPARE(w.lastMessage, QString());
+    // Before a run: the workspace's refusal.
+    chosen = QDir(p.root.path()).filePath("out.nc");
+    exportEntry->trigger();
+    QVERIFY(w.lastWarning);
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Exporting the program"));
+    QCOMPARE(w.lastMessage, w.camWorkspace->exportSaid->text());
+    QVERIFY(!QFileInfo::exists(chosen));
+
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    exportEntry->trigger();
+    QFile out(chosen);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QFile posted(QDir(p.folder).filePath("b1.nc"));
+    QVERIFY(posted.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), posted.readAll());
+  }
+
+  // Profile Toolpath... asks for the spec and runs it beside the open part.
+  void ProfileToolpathPostsThroughTheMillingVerb() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString askedFor;
+    w.askToolpath = [&askedFor](const QString& part, QJsonObject& spec) {
+      askedFor = part;
+      spec = QJsonObject{{"name", "boxprofile"}, {"of", "box.step"}, {"post", "grbl"}};
+      return true;
+    };
+    w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
+    QCOMPARE(askedFor, p.part);
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+    QList<QStringList> mills;
+    for (const QStringList& run : RunsOf("cad"))
+      if (run.value(1) == QLatin1String("mill")) mills << run;
+    QCOMPARE(mills, (QList<QStringList>{{"cad", "mill", "boxprofile.mill.json", "--json"}}));
+    QVERIFY(QFileInfo(QDir(p.folder).filePath("boxprofile.nc")).isFile());
+    QVERIFY(w.CadCamSheetShowing());
+
+    // Cancelled, nothing runs.
+    w.askToolpath = [](const QString&, QJsonObject&) { return false; };
+    w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
+    QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+  }
+};
+
+KESK_GL_TEST(MainWindowCamTest)
+#include "MainWindowCamTest.moc"
