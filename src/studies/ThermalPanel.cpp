@@ -63,6 +63,12 @@ QStringList ThermalPanel::UsableMaterials() const {
 
 bool ThermalPanel::ListingBodies() const { return bodies && bodies->Listing(); }
 
+int ThermalPanel::BodiesListed() const { return bodies ? bodies->RowCount() : 0; }
+
+QStringList ThermalPanel::BodiesSaid() const { return bodies ? bodies->Said() : QStringList(); }
+
+bool ThermalPanel::PickBody(int n, QString& reason) { return bodies && bodies->Pick(n, reason); }
+
 void ThermalPanel::SetGivesUpAfterForTest(int secondsAllowed) {
   givesUpAt->setMinimum(1);
   givesUpAt->setValue(secondsAllowed);

@@ -110,6 +110,10 @@ class ThermalPanel : public QWidget {
   bool ReadingCard() const { return reading; }
   int SolidCount() const { return solids; }
   bool ListingBodies() const;
+  // The bodies listed for a material each, as the model tree shows them and picks them.
+  int BodiesListed() const;
+  QStringList BodiesSaid() const;
+  bool PickBody(int n, QString& reason);
   bool LibraryAnswered() const { return libraryAnswered; }
   bool BoundarySet(int boundary) const { return boundary == 0 || boundary == 1 ? boundarySet[size_t(boundary)] : false; }
   void AskTheMaterialLibrary();

@@ -184,6 +184,7 @@ class GoalPage;  // assistpage family
 class SectionView;
 struct ImportRecord;
 class ViewportWidget;
+class OutlinerPanel;
 struct ViewportHeld;   // documents family
 struct OutlinerHeld;   // documents family
 class DocumentTabs;    // documents family
@@ -2219,6 +2220,8 @@ class MainWindow : public QMainWindow {
   // The stress and thermal panels in the Simulation and Thermal docks, their results
   // pages, and what the window shows when a solve settles.
   void BuildStudyPanels();
+  // The study panels' bodies and the model tree, both ways (MainWindowStudyBodies.cpp).
+  void WireStudyBodies(OutlinerPanel* tree);
   void StudySettled();
   void ThermalStudySettled();
   void WireStudyLoads();

@@ -214,6 +214,7 @@ void MainWindow::BuildDocks() {
     if (mediaPanel && mediaPanel->lastOutcome > MediaPanel::Running) ShowMediaSheet(true);
   });
   BuildStudyPanels();
+  WireStudyBodies(tree);
   // No docked panel scrolls sideways: its rows wrap or are cut in the room the dock has.
   for (QDockWidget* dock : findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly))
     PartRevisionRules::HoldFromScrollingSideways(dock);
