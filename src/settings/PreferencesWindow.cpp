@@ -162,6 +162,7 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   connect(pageList, &QListWidget::currentRowChanged, this, [this](int row) {
     pageStack->setCurrentIndex(row);
+    if (PageIds().value(row) == QLatin1String("simulation") && !doctorDone) AskDoctor();
     TurnedTo();
   });
   pageList->setCurrentRow(0);
@@ -209,8 +210,12 @@ QWidget* PreferencesWindow::Build(const QString& pageId) {
     layout->addStretch(1);
     return page;
   }
+  if (pageId == QLatin1String("units")) return BuildUnits();
+  if (pageId == QLatin1String("graphics")) return BuildDisplay();
+  if (pageId == QLatin1String("simulation")) return BuildEngines();
   if (pageId == QLatin1String("ai models")) return BuildModels();
   if (pageId == QLatin1String("keyboard")) return BuildKeyboard();
+  if (pageId == QLatin1String("language")) return BuildLanguage();
   const int at = PageIds().indexOf(pageId);
   return NotBuilt(at < 0 ? pageId : Titles().at(at));
 }
@@ -227,6 +232,7 @@ bool PreferencesWindow::ShowPage(const QString& name) {
   if (index < 0) return false;
   if (index == pageList->currentRow()) {
     // Setting the row it is on already emits no change; turning to it still counts.
+    if (PageIds().at(index) == QLatin1String("simulation") && !doctorDone) AskDoctor();
     TurnedTo();
   } else {
     pageList->setCurrentRow(index);
@@ -259,6 +265,7 @@ void PreferencesWindow::Rebuild(const QString& name) {
     old->deleteLater();
   }
   rebuilding = false;
+  if (id == QLatin1String("simulation") && pageStack->currentIndex() == index) AskDoctor();
 }
 
 void PreferencesWindow::RebuildAll() {
@@ -314,15 +321,10 @@ void PreferencesWindow::AskSetup() {
 }
 
 QWidget* PreferencesWindow::BuildKeyboard() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  auto* title = new QLabel(QStringLiteral("Keyboard"), page);
-  title->setStyleSheet(QStringLiteral("font-size: 18px;"));
-  layout->addWidget(title);
-  auto* blurb = new QLabel(QStringLiteral("Select a command, then press the new keys."), page);
-  blurb->setWordWrap(true);
-  blurb->setStyleSheet(Style::Ink(kPreferencesMuted, false));
-  layout->addWidget(blurb);
+  PreferencesWindowKit::PageMade made =
+      PreferencesWindowKit::StartPage(QStringLiteral("Keyboard"), QStringLiteral("Select a command, then press the new keys."));
+  QWidget* page = made.page;
+  QVBoxLayout* layout = made.layout;
 
   keyboardSearch = new QLineEdit(page);
   keyboardSearch->setPlaceholderText(QStringLiteral("Search commands"));
@@ -408,17 +410,6 @@ QStringList PreferencesWindow::KeyboardSaid() const {
     said << QStringLiteral("%1\t%2\t%3").arg(item->text(0), item->text(1), item->text(2));
   }
   return said;
-}
-
-QWidget* PreferencesWindow::BuildModels() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  auto* title = new QLabel(QStringLiteral("AI Models"), page);
-  title->setStyleSheet(QStringLiteral("font-size: 18px;"));
-  layout->addWidget(title);
-  aiModels = new AiModelsPage(page);
-  layout->addWidget(aiModels, 1);
-  return page;
 }
 
 void PreferencesWindow::TurnedTo() {

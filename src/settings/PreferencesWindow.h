@@ -19,6 +19,7 @@
 #include <functional>
 
 class AiModelsPage;
+struct EngineReply;
 class QFormLayout;
 class QLabel;
 class QKeySequenceEdit;
@@ -63,6 +64,11 @@ class PreferencesWindow : public QWidget {
 
   // The AI setup control: runs the opener when there is one, then says so.
   void AskSetup();
+  // Asks the engine's doctor for the programs it drives and puts one row per program on
+  // the Simulation page when it answers; nothing while that page is not built.
+  void AskDoctor();
+  // How long an ask waits before the page says the doctor never answered; tests shorten it.
+  static void SetDoctorWaitMs(int ms);
   // The Keyboard page's rows in view: "command\tmenu\tshortcut".
   QStringList KeyboardSaid() const;
   // The page now in front, by its id ("keyboard").
@@ -99,8 +105,13 @@ class PreferencesWindow : public QWidget {
  private:
   QWidget* BuildNavigation();
   QWidget* BuildFiles();
+  QWidget* BuildUnits();
+  QWidget* BuildDisplay();
+  QWidget* BuildEngines();
   QWidget* BuildKeyboard();
   QWidget* BuildModels();
+  QWidget* BuildLanguage();
+  void DoctorAnswered(QWidget* page, qint32 ask, const EngineReply& reply);
   QWidget* NotBuilt(const QString& title);
   void TurnedTo();
   void FillKeyboard();

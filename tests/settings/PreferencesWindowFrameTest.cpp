@@ -233,17 +233,13 @@ class PreferencesWindowFrameTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
-  void aPageNotBuiltYetSaysSo_data() {
-    QTest::addColumn<QString>("title");
-    for (const char* title : {"Units", "Graphics", "Simulation", "Network", "Language"}) QTest::newRow(title) << title;
-  }
+  // The server page comes from another folder; until it does, its page says so.
   void aPageNotBuiltYetSaysSo() {
-    QFETCH(QString, title);
     PreferencesWindow window(nullptr);
     QStringList reasons;
-    for (QLabel* label : FramePage(window, title.toLower())->findChildren<QLabel*>())
+    for (QLabel* label : FramePage(window, "network")->findChildren<QLabel*>())
       if (label->property("prefReason").toBool()) reasons << label->text();
-    QCOMPARE(reasons, QStringList{title + " is not built in this window yet"});
+    QCOMPARE(reasons, QStringList{"Network is not built in this window yet"});
   }
 };
 
