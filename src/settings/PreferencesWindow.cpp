@@ -52,16 +52,6 @@ const QHash<QString, QString>& kWas() {
   return was;
 }
 
-PreferencesWindow::KeyRowSource& PreferencesKeyRows() {
-  static PreferencesWindow::KeyRowSource rows;
-  return rows;
-}
-
-PreferencesWindow::KeySetter& PreferencesKeySetter() {
-  static PreferencesWindow::KeySetter setter;
-  return setter;
-}
-
 std::function<void()>& SetupOpener() {
   static std::function<void()> opener;
   return opener;
@@ -134,6 +124,7 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   search->setClearButtonEnabled(true);
   HandId(search, QStringLiteral("preferences.search"));
   search->setFixedWidth(172);
+  connect(search, &QLineEdit::textChanged, this, [this](const QString& text) { FindEverywhere(text); });
 
   pageList = new QListWidget(this);
   HandId(pageList, QStringLiteral("preferences.pages"));
@@ -174,6 +165,16 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
 PreferencesWindow::~PreferencesWindow() = default;
 
+PreferencesWindow::KeyRowSource& PreferencesWindow::PreferencesKeyRows() {
+  static KeyRowSource rows;
+  return rows;
+}
+
+PreferencesWindow::KeySetter& PreferencesWindow::PreferencesKeySetter() {
+  static KeySetter setter;
+  return setter;
+}
+
 PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString& page) {
   QPointer<PreferencesWindow>& living = LivingPreferencesWindow();
   if (!living) {
@@ -181,6 +182,8 @@ PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString&
     // Closing only hides it, so that it opens again at once with its pages.
     living->setAttribute(Qt::WA_DeleteOnClose, false);
   }
+  // A window already on screen keeps the record it was shown with.
+  if (!living->isVisible()) living->TakeSnapshot();
   living->show();
   living->raise();
   living->activateWindow();
@@ -240,10 +243,6 @@ bool PreferencesWindow::ShowPage(const QString& name) {
   return true;
 }
 
-QString PreferencesWindow::PageNow() const {
-  return pageList ? PageIds().value(pageList->currentRow()) : QString();
-}
-
 void PreferencesWindow::Rebuild(const QString& name) {
   const QString id = PageOf(name);
   const int index = PageIds().indexOf(id);
@@ -272,9 +271,16 @@ void PreferencesWindow::RebuildAll() {
   for (const QString& id : PageIds()) Rebuild(id);
 }
 
-void PreferencesWindow::PressOk() { close(); }
+void PreferencesWindow::PressOk() {
+  TakeSnapshot();
+  close();
+}
 
-void PreferencesWindow::PressCancel() { close(); }
+void PreferencesWindow::PressCancel() {
+  RestoreSnapshot();
+  TakeSnapshot();
+  close();
+}
 
 void PreferencesWindow::ExportChosen() {
   const QString path = QFileDialog::getSaveFileName(
@@ -415,5 +421,5 @@ QStringList PreferencesWindow::KeyboardSaid() const {
 void PreferencesWindow::TurnedTo() {
   // A page that has read every source once is not read again by turning to it; its
   // Refresh button reads again at any time.
-  if (PageNow() == QLatin1String("ai models") && aiModels && aiModels->answered != 6) aiModels->Refresh();
+  if (PageShown() == QLatin1String("ai models") && aiModels && aiModels->answered != 6) aiModels->Refresh();
 }

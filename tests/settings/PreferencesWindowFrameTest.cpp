@@ -93,7 +93,7 @@ class PreferencesWindowFrameTest : public QObject {
     QCOMPARE(PreferencesWindow::PageIds(), (QStringList{"general", "units", "graphics", "simulation", "network",
                                                         "ai models", "keyboard", "language"}));
     QCOMPARE(window.pageStack->count(), 8);
-    QCOMPARE(window.PageNow(), QStringLiteral("general"));
+    QCOMPARE(window.PageShown(), QStringLiteral("general"));
     QCOMPARE(window.size(), QSize(1000, 700));
     auto* ok = FrameControl<QPushButton>(window, "preferences.close");
     QVERIFY(ok && ok->isDefault());
@@ -122,7 +122,7 @@ class PreferencesWindowFrameTest : public QObject {
     PreferencesWindow window(nullptr);
     QVERIFY(window.ShowPage(QStringLiteral("keyboard")));
     QCOMPARE(window.ShowPage(name), shown != QLatin1String("keyboard"));
-    QCOMPARE(window.PageNow(), shown);
+    QCOMPARE(window.PageShown(), shown);
     QCOMPARE(window.pageStack->currentIndex(), window.pageList->currentRow());
   }
 
