@@ -45,22 +45,33 @@ QString ValueOf(const QWidget* widget) {
 
 void PreferencesWindow::FindEverywhere(const QString& text) {
   const QString needle = text.trimmed();
+  const QString litSheet = Style::Ink(kFindLit, false);
   int first = -1;
   for (int index = 0; index < pageStack->count() && index < pageList->count(); ++index) {
     QWidget* area = pageStack->widget(index);
     bool found = needle.isEmpty();
     for (QLabel* label : area->findChildren<QLabel*>()) {
-      // The look before the search first touched the label, to give it back later.
-      if (!label->property("prefLit").isValid()) label->setProperty("prefLit", label->styleSheet());
-      if (!needle.isEmpty() && label->text().contains(needle, Qt::CaseInsensitive)) {
-        label->setStyleSheet(Style::Ink(kFindLit, false));
-        found = true;
-      } else {
-        label->setStyleSheet(label->property("prefLit").toString());
+      const bool lit = !needle.isEmpty() && label->text().contains(needle, Qt::CaseInsensitive);
+      found = found || lit;
+      // Only a label the search colours needs its look kept, and that look is read
+      // back only when the colour goes: asking for a property by name walks every
+      // property of the label's classes, too slow for each label at each keystroke.
+      // A style sheet set again costs the label a fresh polish, so one it wears stays.
+      const QString now = label->styleSheet();
+      if (lit) {
+        if (now == litSheet) continue;
+        if (!label->property("prefLit").isValid()) label->setProperty("prefLit", now);
+        label->setStyleSheet(litSheet);
+      } else if (now == litSheet) {
+        const QVariant kept = label->property("prefLit");
+        if (kept.isValid()) label->setStyleSheet(kept.toString());
       }
     }
     if (!needle.isEmpty() && !found) {
       for (const QWidget* widget : area->findChildren<QWidget*>()) {
+        // Most widgets carry no mark at all; asking for a property by name first walks
+        // every property of the widget's classes, so those are passed over at once.
+        if (!widget->dynamicPropertyNames().contains(QByteArrayLiteral("prefLabel"))) continue;
         if (widget->property("prefLabel").toString().contains(needle, Qt::CaseInsensitive)) {
           found = true;
           break;
