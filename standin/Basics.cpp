@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSaveFile>
@@ -56,6 +57,19 @@ QJsonArray StandinBlenderRows() {
   return QJsonArray{blender};
 }
 
+// The CAD kernel as the engine looks for it: only through KESK_FREECAD, so that a path
+// set on the window's Simulation page shows in the next answer. The stand-in runs no
+// kernel; it reports the program the variable names when that is a file it could run.
+QJsonObject StandinFreecadRow() {
+  QJsonObject row{{"name", "FreeCAD"}, {"carries", "kesk build and the part verbs"}, {"envVar", "KESK_FREECAD"}};
+  const QFileInfo named(qEnvironmentVariable("KESK_FREECAD"));
+  if (!named.filePath().isEmpty() && named.isFile() && named.isExecutable()) {
+    row.insert("path", named.absoluteFilePath());
+    row.insert("archs", QJsonArray{QSysInfo::buildCpuArchitecture()});
+  }
+  return row;
+}
+
 }  // namespace
 
 // resultvideo family: ffmpeg as the doctor finds it (Verbs.h).
@@ -68,11 +82,13 @@ QString StandinFfmpeg() {
 namespace {
 
 // The doctor's reply as the window's reader takes it. Test behaviour: KESK_STANDIN_DOCTOR
-// "nochecks" answers without the list of checks, which the reader refuses; the answer is
-// held by KESK_STANDIN_HOLD (Verbs.h).
+// "nochecks" answers without the list of checks, which the reader refuses, and
+// "noprograms" names no program at all; the answer is held by KESK_STANDIN_HOLD (Verbs.h).
 int Doctor(const QStringList&) {
   Verbs::HoldAnswer("doctor");
+  const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
   QJsonArray engines = StandinBlenderRows();
+  engines.append(StandinFreecadRow());
   const QString ffmpeg = StandinFfmpeg();
   if (!ffmpeg.isEmpty())
     engines.append(QJsonObject{{"name", "ffmpeg"},
@@ -81,6 +97,7 @@ int Doctor(const QStringList&) {
                                {"carries", "viewport videos"},
                                {"envVar", "KESK_FFMPEG"},
                                {"archs", QJsonArray{QSysInfo::buildCpuArchitecture()}}});
+  if (noPrograms) engines = QJsonArray();
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"cpu", QSysInfo::currentCpuArchitecture()},

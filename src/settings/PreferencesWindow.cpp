@@ -52,16 +52,6 @@ const QHash<QString, QString>& kWas() {
   return was;
 }
 
-PreferencesWindow::KeyRowSource& PreferencesKeyRows() {
-  static PreferencesWindow::KeyRowSource rows;
-  return rows;
-}
-
-PreferencesWindow::KeySetter& PreferencesKeySetter() {
-  static PreferencesWindow::KeySetter setter;
-  return setter;
-}
-
 std::function<void()>& SetupOpener() {
   static std::function<void()> opener;
   return opener;
@@ -134,6 +124,7 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   search->setClearButtonEnabled(true);
   HandId(search, QStringLiteral("preferences.search"));
   search->setFixedWidth(172);
+  connect(search, &QLineEdit::textChanged, this, [this](const QString& text) { FindEverywhere(text); });
 
   pageList = new QListWidget(this);
   HandId(pageList, QStringLiteral("preferences.pages"));
@@ -162,6 +153,7 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
   connect(pageList, &QListWidget::currentRowChanged, this, [this](int row) {
     pageStack->setCurrentIndex(row);
+    if (PageIds().value(row) == QLatin1String("simulation") && !doctorDone) AskDoctor();
     TurnedTo();
   });
   pageList->setCurrentRow(0);
@@ -173,6 +165,16 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
 
 PreferencesWindow::~PreferencesWindow() = default;
 
+PreferencesWindow::KeyRowSource& PreferencesWindow::PreferencesKeyRows() {
+  static KeyRowSource rows;
+  return rows;
+}
+
+PreferencesWindow::KeySetter& PreferencesWindow::PreferencesKeySetter() {
+  static KeySetter setter;
+  return setter;
+}
+
 PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString& page) {
   QPointer<PreferencesWindow>& living = LivingPreferencesWindow();
   if (!living) {
@@ -180,6 +182,8 @@ PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString&
     // Closing only hides it, so that it opens again at once with its pages.
     living->setAttribute(Qt::WA_DeleteOnClose, false);
   }
+  // A window already on screen keeps the record it was shown with.
+  if (!living->isVisible()) living->TakeSnapshot();
   living->show();
   living->raise();
   living->activateWindow();
@@ -209,8 +213,12 @@ QWidget* PreferencesWindow::Build(const QString& pageId) {
     layout->addStretch(1);
     return page;
   }
+  if (pageId == QLatin1String("units")) return BuildUnits();
+  if (pageId == QLatin1String("graphics")) return BuildDisplay();
+  if (pageId == QLatin1String("simulation")) return BuildEngines();
   if (pageId == QLatin1String("ai models")) return BuildModels();
   if (pageId == QLatin1String("keyboard")) return BuildKeyboard();
+  if (pageId == QLatin1String("language")) return BuildLanguage();
   const int at = PageIds().indexOf(pageId);
   return NotBuilt(at < 0 ? pageId : Titles().at(at));
 }
@@ -227,15 +235,12 @@ bool PreferencesWindow::ShowPage(const QString& name) {
   if (index < 0) return false;
   if (index == pageList->currentRow()) {
     // Setting the row it is on already emits no change; turning to it still counts.
+    if (PageIds().at(index) == QLatin1String("simulation") && !doctorDone) AskDoctor();
     TurnedTo();
   } else {
     pageList->setCurrentRow(index);
   }
   return true;
-}
-
-QString PreferencesWindow::PageNow() const {
-  return pageList ? PageIds().value(pageList->currentRow()) : QString();
 }
 
 void PreferencesWindow::Rebuild(const QString& name) {
@@ -259,15 +264,23 @@ void PreferencesWindow::Rebuild(const QString& name) {
     old->deleteLater();
   }
   rebuilding = false;
+  if (id == QLatin1String("simulation") && pageStack->currentIndex() == index) AskDoctor();
 }
 
 void PreferencesWindow::RebuildAll() {
   for (const QString& id : PageIds()) Rebuild(id);
 }
 
-void PreferencesWindow::PressOk() { close(); }
+void PreferencesWindow::PressOk() {
+  TakeSnapshot();
+  close();
+}
 
-void PreferencesWindow::PressCancel() { close(); }
+void PreferencesWindow::PressCancel() {
+  RestoreSnapshot();
+  TakeSnapshot();
+  close();
+}
 
 void PreferencesWindow::ExportChosen() {
   const QString path = QFileDialog::getSaveFileName(
@@ -314,15 +327,10 @@ void PreferencesWindow::AskSetup() {
 }
 
 QWidget* PreferencesWindow::BuildKeyboard() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  auto* title = new QLabel(QStringLiteral("Keyboard"), page);
-  title->setStyleSheet(QStringLiteral("font-size: 18px;"));
-  layout->addWidget(title);
-  auto* blurb = new QLabel(QStringLiteral("Select a command, then press the new keys."), page);
-  blurb->setWordWrap(true);
-  blurb->setStyleSheet(Style::Ink(kPreferencesMuted, false));
-  layout->addWidget(blurb);
+  PreferencesWindowKit::PageMade made =
+      PreferencesWindowKit::StartPage(QStringLiteral("Keyboard"), QStringLiteral("Select a command, then press the new keys."));
+  QWidget* page = made.page;
+  QVBoxLayout* layout = made.layout;
 
   keyboardSearch = new QLineEdit(page);
   keyboardSearch->setPlaceholderText(QStringLiteral("Search commands"));
@@ -410,19 +418,8 @@ QStringList PreferencesWindow::KeyboardSaid() const {
   return said;
 }
 
-QWidget* PreferencesWindow::BuildModels() {
-  auto* page = new QWidget;
-  auto* layout = new QVBoxLayout(page);
-  auto* title = new QLabel(QStringLiteral("AI Models"), page);
-  title->setStyleSheet(QStringLiteral("font-size: 18px;"));
-  layout->addWidget(title);
-  aiModels = new AiModelsPage(page);
-  layout->addWidget(aiModels, 1);
-  return page;
-}
-
 void PreferencesWindow::TurnedTo() {
   // A page that has read every source once is not read again by turning to it; its
   // Refresh button reads again at any time.
-  if (PageNow() == QLatin1String("ai models") && aiModels && aiModels->answered != 6) aiModels->Refresh();
+  if (PageShown() == QLatin1String("ai models") && aiModels && aiModels->answered != 6) aiModels->Refresh();
 }

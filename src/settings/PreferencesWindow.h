@@ -19,6 +19,7 @@
 #include <functional>
 
 class AiModelsPage;
+struct EngineReply;
 class QFormLayout;
 class QLabel;
 class QKeySequenceEdit;
@@ -63,10 +64,29 @@ class PreferencesWindow : public QWidget {
 
   // The AI setup control: runs the opener when there is one, then says so.
   void AskSetup();
+  // Asks the engine's doctor for the programs it drives and puts one row per program on
+  // the Simulation page when it answers; nothing while that page is not built.
+  void AskDoctor();
+  // How long an ask waits before the page says the doctor never answered; tests shorten it.
+  static void SetDoctorWaitMs(int ms);
   // The Keyboard page's rows in view: "command\tmenu\tshortcut".
   QStringList KeyboardSaid() const;
-  // The page now in front, by its id ("keyboard").
-  QString PageNow() const;
+  // Hides the pages that do not mention the text and marks the labels that do, then
+  // shows the first page found; an empty text shows every page as built.
+  void FindEverywhere(const QString& text);
+  // The titles of the pages the search left in the list, in list order.
+  QStringList PagesFound() const;
+  // The page now in front, by its id ("keyboard"); empty when there is none.
+  QString PageShown() const;
+  // The page in front as plain lines, row by row, for the model's hand.
+  QString PageSaid() const;
+  // The first control of the window with that hand id, or its second one; null for none.
+  QWidget* Control(const QString& id) const;
+  // Records what every control with a hand id shows, and every command's shortcut.
+  void TakeSnapshot();
+  // Sets back each control and shortcut that differs from the record, through its own
+  // handler, so that the preference behind it is written back.
+  void RestoreSnapshot();
   // Turns to the named page; false when no page has that name.
   bool ShowPage(const QString& name);
   // Builds the named page again from the store in place of the old one.
@@ -97,10 +117,18 @@ class PreferencesWindow : public QWidget {
   bool rebuilding = false;
 
  private:
+  // The keyboard source's two callbacks, kept for the whole process.
+  static KeyRowSource& PreferencesKeyRows();
+  static KeySetter& PreferencesKeySetter();
   QWidget* BuildNavigation();
   QWidget* BuildFiles();
+  QWidget* BuildUnits();
+  QWidget* BuildDisplay();
+  QWidget* BuildEngines();
   QWidget* BuildKeyboard();
   QWidget* BuildModels();
+  QWidget* BuildLanguage();
+  void DoctorAnswered(QWidget* page, qint32 ask, const EngineReply& reply);
   QWidget* NotBuilt(const QString& title);
   void TurnedTo();
   void FillKeyboard();

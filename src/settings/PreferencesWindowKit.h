@@ -8,7 +8,10 @@
 
 #include <QString>
 
+#include <functional>
+
 struct NavPreset;
+class QColor;
 class QFormLayout;
 class QLabel;
 class QPushButton;
@@ -35,5 +38,8 @@ QPushButton* ResetButton(PageMade& made, const QString& key, const QString& reas
 // The Buttons row of the Navigation section: the preset's description without the
 // gestures it treats as everyone does.
 QString MouseLines(const NavPreset& preset);
+// One colour of the Graphics page: a swatch that opens the colour dialog and the
+// colour's text; onPick gets every colour chosen or typed that the toolkit can read.
+QWidget* ColourRow(const QString& handId, const QColor& colour, const std::function<void(const QColor&)>& onPick);
 
 }  // namespace PreferencesWindowKit

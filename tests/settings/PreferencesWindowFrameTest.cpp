@@ -93,7 +93,7 @@ class PreferencesWindowFrameTest : public QObject {
     QCOMPARE(PreferencesWindow::PageIds(), (QStringList{"general", "units", "graphics", "simulation", "network",
                                                         "ai models", "keyboard", "language"}));
     QCOMPARE(window.pageStack->count(), 8);
-    QCOMPARE(window.PageNow(), QStringLiteral("general"));
+    QCOMPARE(window.PageShown(), QStringLiteral("general"));
     QCOMPARE(window.size(), QSize(1000, 700));
     auto* ok = FrameControl<QPushButton>(window, "preferences.close");
     QVERIFY(ok && ok->isDefault());
@@ -122,7 +122,7 @@ class PreferencesWindowFrameTest : public QObject {
     PreferencesWindow window(nullptr);
     QVERIFY(window.ShowPage(QStringLiteral("keyboard")));
     QCOMPARE(window.ShowPage(name), shown != QLatin1String("keyboard"));
-    QCOMPARE(window.PageNow(), shown);
+    QCOMPARE(window.PageShown(), shown);
     QCOMPARE(window.pageStack->currentIndex(), window.pageList->currentRow());
   }
 
@@ -233,17 +233,13 @@ class PreferencesWindowFrameTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
-  void aPageNotBuiltYetSaysSo_data() {
-    QTest::addColumn<QString>("title");
-    for (const char* title : {"Units", "Graphics", "Simulation", "Network", "Language"}) QTest::newRow(title) << title;
-  }
+  // The server page comes from another folder; until it does, its page says so.
   void aPageNotBuiltYetSaysSo() {
-    QFETCH(QString, title);
     PreferencesWindow window(nullptr);
     QStringList reasons;
-    for (QLabel* label : FramePage(window, title.toLower())->findChildren<QLabel*>())
+    for (QLabel* label : FramePage(window, "network")->findChildren<QLabel*>())
       if (label->property("prefReason").toBool()) reasons << label->text();
-    QCOMPARE(reasons, QStringList{title + " is not built in this window yet"});
+    QCOMPARE(reasons, QStringList{"Network is not built in this window yet"});
   }
 };
 

@@ -176,7 +176,7 @@ class PreferencesWindowTest : public QObject {
     PreferencesWindow* first = PreferencesWindow::OpenWindow(&parent, QString());
     QVERIFY(first->isVisible());
     QCOMPARE(PreferencesWindow::OpenWindow(nullptr, "Keyboard"), first);
-    QCOMPARE(first->PageNow(), QStringLiteral("keyboard"));
+    QCOMPARE(first->PageShown(), QStringLiteral("keyboard"));
     QVERIFY(!first->ShowPage("no such page"));
   }
 };

@@ -30,7 +30,7 @@ class MainWindowAiModelsTest : public QObject {
     entry->trigger();
     QPointer<PreferencesWindow> preferences = w.findChild<PreferencesWindow*>();
     QVERIFY(preferences && preferences->isVisible());
-    QCOMPARE(preferences->PageNow(), QStringLiteral("ai models"));
+    QCOMPARE(preferences->PageShown(), QStringLiteral("ai models"));
     AiModelsPage* page = preferences->aiModels;
     QVERIFY(page && page->isVisible());
     QCOMPARE(AiModelsPage::Project(), QStringLiteral("/work/projects/gearbox"));
@@ -47,7 +47,7 @@ class MainWindowAiModelsTest : public QObject {
 
     preferences->ShowPage(QStringLiteral("keyboard"));
     entry->trigger();
-    QCOMPARE(preferences->PageNow(), QStringLiteral("ai models"));
+    QCOMPARE(preferences->PageShown(), QStringLiteral("ai models"));
     QVERIFY(!page->refreshing);
     // The same window and page come back, and Refresh still reads at any time.
     QCOMPARE(w.findChildren<PreferencesWindow*>().size(), 1);

@@ -1,0 +1,249 @@
+#include "common/Explain.h"
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "common/Preferences.h"
+#include "common/Style.h"
+#include "engine/Engine.h"
+#include "help/InstallRecord.h"
+#include "settings/PreferencesWindow.h"
+#include "settings/PreferencesWindowKit.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kEnginesMuted(0x8a, 0x8f, 0x98);
+const QColor kEnginesLabel(0xc0, 0xc0, 0xc0);
+const QString kEnginesChecking = QStringLiteral("Checking...");
+// The doctor runs with the engine link's own limit of 120 s; the wait covers an answer
+// that never comes at all.
+constexpr int kDoctorRunMs = 120000;
+constexpr int kDoctorWaitMs = 150000;
+
+int& DoctorWaitMs() {
+  static int wait = kDoctorWaitMs;
+  return wait;
+}
+
+QFormLayout* EnginesForm(QWidget* page) {
+  return qobject_cast<QFormLayout*>(page->property("engineForm").value<QObject*>());
+}
+
+// The rows of the last answer go from the event loop, not at once: the answer may come
+// while a handler of one of those rows is still running.
+void EnginesDropWidget(QLayoutItem* item) {
+  if (!item) return;
+  if (QWidget* widget = item->widget()) {
+    DropHandIds(widget);
+    widget->hide();
+    widget->deleteLater();
+  }
+  delete item;
+}
+
+void EnginesDropAnswerRows(QFormLayout* form) {
+  for (int row = form->rowCount() - 1; row >= 0; --row) {
+    QLayoutItem* field = form->itemAt(row, QFormLayout::FieldRole);
+    QLayoutItem* spanning = form->itemAt(row, QFormLayout::SpanningRole);
+    QLayoutItem* held = field ? field : spanning;
+    if (!held || !held->widget() || !held->widget()->property("doctorRow").toBool()) continue;
+    const QFormLayout::TakeRowResult taken = form->takeRow(row);
+    EnginesDropWidget(taken.labelItem);
+    EnginesDropWidget(taken.fieldItem);
+  }
+}
+
+// Only "~/" stands for the home folder; "~" alone or "~name" is a name like any other.
+QString EnginesExpanded(const QString& trimmed) {
+  if (trimmed.startsWith(QLatin1String("~/"))) return QDir::homePath() + trimmed.mid(1);
+  return trimmed;
+}
+
+}  // namespace
+
+void PreferencesWindow::SetDoctorWaitMs(int ms) { DoctorWaitMs() = ms; }
+
+QWidget* PreferencesWindow::BuildEngines() {
+  using namespace PreferencesWindowKit;
+  PageMade made =
+      StartPage(QStringLiteral("Simulation"), QStringLiteral("Auto finds each program. Choose Path to use your own copy."));
+
+  auto* status = new QLabel(kEnginesChecking, made.page);
+  status->setWordWrap(true);
+  // The doctor's reasons may quote what the engine or a person wrote.
+  status->setTextFormat(Qt::PlainText);
+  status->setStyleSheet(Style::Ink(kEnginesMuted, false));
+  status->setProperty("prefStatus", true);
+  made.layout->insertWidget(2, status);
+  doctorStatus = status;
+  simulationPage = made.page;
+  made.page->setProperty("engineForm", QVariant::fromValue<QObject*>(made.form));
+
+  auto* limit = new QSpinBox;
+  HandId(limit, QStringLiteral("preferences.engines.solver-time-limit"));
+  limit->setRange(10, 7200);
+  limit->setSuffix(QStringLiteral(" s"));
+  limit->setValue(Preferences::The()->SolverTimeLimitSeconds());
+  Row(made.form, QStringLiteral("Solver time limit"), limit, QString());
+  UnderRow(made.form, QStringLiteral("One study stops after this. Meshing and solving each also stop at 300 s."), false);
+
+  auto* again = new QPushButton(QStringLiteral("Check Again"));
+  again->setToolTip(QStringLiteral("Looks again for the programs above"));
+  HandId(again, QStringLiteral("preferences.engines.ask-again"));
+  Row(made.form, QStringLiteral("Programs"), again, QString());
+
+  QPushButton* reset = ResetButton(made, QStringLiteral("engines"), QString());
+
+  connect(limit, &QSpinBox::valueChanged, this,
+          [](int seconds) { Preferences::The()->SetSolverTimeLimitSeconds(seconds); });
+  connect(again, &QPushButton::clicked, this, [this] { AskDoctor(); });
+  connect(reset, &QPushButton::clicked, this, [this] {
+    Preferences::The()->Reset(QStringLiteral("engines"));
+    Rebuild(QStringLiteral("engines"));
+  });
+  return made.page;
+}
+
+void PreferencesWindow::AskDoctor() {
+  if (!simulationPage || !doctorStatus) return;
+  doctorDone = false;
+  doctorStatus->setText(kEnginesChecking);
+  const qint32 ask = ++doctorAsks;
+  QWidget* page = simulationPage;
+  QTimer::singleShot(DoctorWaitMs(), Qt::CoarseTimer, page, [this, ask] {
+    if (doctorDone || doctorAsks != ask || !doctorStatus) return;
+    doctorDone = true;
+    doctorStatus->setText(QStringLiteral("No answer in 150 s. Click Refresh."));
+  });
+  QPointer<QWidget> asked(page);
+  Engine::RunJsonAsync(
+      page, {QStringLiteral("doctor")},
+      [this, asked, ask](const EngineReply& reply) {
+        if (asked) DoctorAnswered(asked, ask, reply);
+      },
+      kDoctorRunMs);
+}
+
+void PreferencesWindow::DoctorAnswered(QWidget* page, qint32 ask, const EngineReply& reply) {
+  // An answer to a page since rebuilt belongs to nobody; an answer to an earlier ask would
+  // show the engine's view from before the latest change, so only the latest is taken.
+  if (page != simulationPage || ask != doctorAsks) return;
+  QFormLayout* form = EnginesForm(page);
+  if (!form || !doctorStatus) return;
+  EnginesDropAnswerRows(form);
+
+  DoctorReport report;
+  QString reason;
+  const QJsonObject document =
+      reply.json.isObject() ? reply.json.object() : QJsonDocument::fromJson(reply.out.toUtf8()).object();
+  const bool isObject = reply.json.isObject() || QJsonDocument::fromJson(reply.out.toUtf8()).isObject();
+  if (!reply.ran)
+    reason = reply.reason;
+  else if (!isObject)
+    reason = reply.sentence();
+  else
+    ReadDoctorReport(document, report, reason);
+  doctorDone = true;
+
+  if (report.engines.isEmpty()) {
+    doctorStatus->setText(reason.isEmpty() ? QStringLiteral("No solvers reported.")
+                                           : QStringLiteral("No answer: %1").arg(reason));
+    return;
+  }
+  doctorStatus->setText(QStringLiteral("Found: %1").arg(Count(report.engines.size(), QStringLiteral("tool"), QString())));
+
+  int at = 0;
+  for (const DoctorEngine& engine : report.engines) {
+    const QString variable = engine.envVar;
+    const QString key = variable.toLower().remove(QStringLiteral("kesk_"));
+    const QString stored = Preferences::The()->EnginePath(variable);
+
+    auto* field = new QWidget;
+    field->setProperty("doctorRow", true);
+    field->setProperty("prefLabel", engine.name);
+    auto* layout = new QHBoxLayout(field);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* how = new QComboBox(field);
+    HandId(how, QStringLiteral("preferences.engines.%1.how").arg(key));
+    how->addItem(QStringLiteral("Auto"), 0);
+    how->addItem(QStringLiteral("Path"), 1);
+    how->setCurrentIndex(stored.isEmpty() ? 0 : 1);
+    layout->addWidget(how);
+    auto* path = new QLineEdit(PreferencesWindowKit::Tilde(stored), field);
+    HandId(path, QStringLiteral("preferences.engines.%1.path").arg(key));
+    path->setPlaceholderText(QStringLiteral("Path to the program"));
+    layout->addWidget(path, 1);
+    auto* browse = new QPushButton(QStringLiteral("Browse..."), field);
+    HandId(browse, QStringLiteral("preferences.engines.%1.browse").arg(key));
+    layout->addWidget(browse);
+    path->setEnabled(!stored.isEmpty());
+    browse->setEnabled(!stored.isEmpty());
+
+    auto* name = new QLabel(engine.name);
+    name->setTextFormat(Qt::PlainText);
+    name->setMinimumWidth(150);
+    name->setStyleSheet(Style::Ink(kEnginesLabel, false));
+    name->setProperty("doctorRow", true);
+
+    auto* note = new QLabel;
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->setContentsMargins(0, 0, 0, 4);
+    note->setStyleSheet(Style::Ink(kEnginesMuted, false));
+    note->setProperty("doctorRow", true);
+    if (engine.hasPath) {
+      note->setText(QStringLiteral("Installed"));
+      note->setToolTip(PlainTip(PreferencesWindowKit::Tilde(engine.path)));
+    } else {
+      note->setText(QStringLiteral("Not installed. Needed for %1.").arg(engine.carries));
+    }
+    form->insertRow(at++, name, field);
+    form->insertRow(at++, note);
+
+    // Shared by the three controls: an accepted path asks again, so that the rows show
+    // what the engine now finds.
+    const auto apply = [this, variable, note](const QString& text) {
+      const QString wanted = EnginesExpanded(text.trimmed());
+      QString refused;
+      if (Preferences::The()->SetEnginePath(variable, wanted, refused)) {
+        AskDoctor();
+        return;
+      }
+      note->setToolTip(QString());
+      note->setText(QStringLiteral("Not set: %1").arg(refused));
+      note->setStyleSheet(Style::Ink(kEnginesMuted, false));
+    };
+    connect(how, &QComboBox::currentIndexChanged, this, [how, path, browse, apply] {
+      const bool own = how->currentIndex() == 1;
+      path->setEnabled(own);
+      browse->setEnabled(own);
+      if (!own)
+        apply(QString());
+      else if (!path->text().trimmed().isEmpty())
+        apply(path->text());
+    });
+    connect(path, &QLineEdit::editingFinished, this, [path, apply] {
+      if (path->isEnabled()) apply(path->text());
+    });
+    connect(browse, &QPushButton::clicked, this, [this, path, apply] {
+      const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("Engine"), QString(), QString());
+      if (chosen.isEmpty()) return;
+      path->setText(PreferencesWindowKit::Tilde(chosen));
+      apply(chosen);
+    });
+  }
+}

@@ -1,0 +1,153 @@
+#include "KeskTest.h"
+
+#include "common/HandId.h"
+#include "common/Preferences.h"
+#include "common/Style.h"
+#include "settings/PreferencesWindow.h"
+#include "settings/PreferencesWindowKit.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTest>
+
+// The search across the pages and what the window tells the model's hand.
+
+namespace {
+
+QWidget* FindPage(PreferencesWindow& window, const QString& id) {
+  return qobject_cast<QScrollArea*>(window.pageStack->widget(PreferencesWindow::PageIds().indexOf(id)))->widget();
+}
+
+QLabel* FindLabel(PreferencesWindow& window, const QString& text) {
+  for (QLabel* label : window.findChildren<QLabel*>())
+    if (label->text() == text) return label;
+  return nullptr;
+}
+
+QHash<QLabel*, QString> FindLooks(PreferencesWindow& window) {
+  QHash<QLabel*, QString> looks;
+  for (QLabel* label : window.pageStack->findChildren<QLabel*>()) looks.insert(label, label->styleSheet());
+  return looks;
+}
+
+QFormLayout* FindForm(PreferencesWindow& window, const QString& id) {
+  return FindPage(window, id)->findChild<QFormLayout*>();
+}
+
+}  // namespace
+
+class PreferencesWindowFindTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Preferences::The()->ResetAll(); }
+
+  void aWordKeepsThePagesThatSayIt() {
+    PreferencesWindow window(nullptr);
+    auto* search = qobject_cast<QLineEdit*>(window.Control("preferences.search"));
+    search->setText(" solver ");
+    QCOMPARE(window.PagesFound(), QStringList{"Simulation"});
+    QCOMPARE(window.PageShown(), QStringLiteral("simulation"));
+    QCOMPARE(FindLabel(window, "Solver time limit")->styleSheet(), Style::Ink(QColor(0x0e, 0x86, 0xff), false));
+    QVERIFY(window.pageList->item(0)->isHidden());
+    QVERIFY(!window.pageList->item(3)->isHidden());
+  }
+
+  void aTitleAloneKeepsItsPageAndNothingFoundLeavesThePage() {
+    PreferencesWindow window(nullptr);
+    // Nothing on the Keyboard page but its heading says "keyb"; the list's title counts
+    // even when the heading is gone.
+    FindLabel(window, "Keyboard")->setText(QStringLiteral("Keys"));
+    window.FindEverywhere("keyb");
+    QCOMPARE(window.PagesFound(), QStringList{"Keyboard"});
+    QCOMPARE(window.PageShown(), QStringLiteral("keyboard"));
+    window.FindEverywhere("zzqx no such words");
+    QVERIFY(window.PagesFound().isEmpty());
+    QCOMPARE(window.PageShown(), QStringLiteral("keyboard"));
+  }
+
+  void clearingTheSearchGivesEveryLookBack() {
+    Preferences::The()->SetAutosave(false);
+    PreferencesWindow window(nullptr);
+    const QHash<QLabel*, QString> before = FindLooks(window);
+    QVERIFY(FindLabel(window, "Autosave interval")->styleSheet() != Style::Ink(QColor(0xc0, 0xc0, 0xc0), false));
+    window.FindEverywhere("autosave");
+    QCOMPARE(window.PagesFound(), QStringList{"General"});
+    QCOMPARE(FindLabel(window, "Autosave interval")->styleSheet(), Style::Ink(QColor(0x0e, 0x86, 0xff), false));
+    window.FindEverywhere("  ");
+    QCOMPARE(window.PagesFound(), (QStringList{"General", "Units", "Graphics", "Simulation", "Network", "AI Models",
+                                               "Keyboard", "Language"}));
+    QCOMPARE(FindLooks(window), before);
+    QCOMPARE(window.PageShown(), QStringLiteral("general"));
+  }
+
+  void theLanguagePageSaysThreeLines() {
+    PreferencesWindow window(nullptr);
+    window.ShowPage("language");
+    QCOMPARE(window.PageSaid(), QStringLiteral("page  language\n"
+                                               "Language  English  (greyed)\n"
+                                               "  | English is the only available language."));
+  }
+
+  void aGroupedRowReadsItsPartsAndAHiddenTextReadsItsPlaceholder() {
+    PreferencesWindow window(nullptr);
+    QFormLayout* form = FindForm(window, "language");
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    auto* how = new QLineEdit(row);
+    how->setPlaceholderText(QStringLiteral("Path to the program"));
+    layout->addWidget(how);
+    layout->addWidget(new QPushButton(QStringLiteral("Browse..."), row));
+    PreferencesWindowKit::Row(form, QStringLiteral("gmsh"), row, QString());
+    auto* key = new QLineEdit;
+    key->setEchoMode(QLineEdit::Password);
+    key->setPlaceholderText(QStringLiteral("API key"));
+    key->setText(QStringLiteral("sk-never-told"));
+    PreferencesWindowKit::Row(form, QStringLiteral("Key"), key, QString());
+    window.ShowPage("language");
+    const QString said = window.PageSaid();
+    QVERIFY2(said.endsWith(QStringLiteral("\ngmsh  Path to the program  [Browse...]\nKey  API key")),
+             qPrintable(said));
+    QVERIFY(!said.contains(QStringLiteral("sk-never-told")));
+  }
+
+  void theSimulationPageSaysItsStatusAndResetButton() {
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT",
+                      R"({"checks":[],"machine":{"engines":[{"name":"gmsh","envVar":"KESK_GMSH","carries":"meshing"}]}})");
+    PreferencesWindow window(nullptr);
+    window.ShowPage("simulation");
+    QTRY_VERIFY(window.doctorDone);
+    QCOMPARE(window.PageSaid().split('\n'),
+             (QStringList{"page  simulation", "status  Found: 1 tool", "gmsh  Auto  Path to the program  [Browse...]",
+                          "  note  Not installed. Needed for meshing.", "Solver time limit  900 s",
+                          "  note  One study stops after this. Meshing and solving each also stop at 300 s.",
+                          "Programs  [Check Again]", "button  Reset to Defaults"}));
+  }
+
+  void controlsAreFoundByEitherName() {
+    PreferencesWindow window(nullptr);
+    QWidget* ok = window.Control("preferences.ok");
+    QVERIFY(qobject_cast<QPushButton*>(ok));
+    QCOMPARE(qobject_cast<QPushButton*>(ok)->text(), QStringLiteral("OK"));
+    QCOMPARE(window.Control("preferences.close"), ok);
+    QCOMPARE(window.Control("PREFERENCES.OK"), nullptr);
+    QCOMPARE(window.Control("preferences"), nullptr);
+  }
+
+  void anEmptyStackSaysNothing() {
+    PreferencesWindow window(nullptr);
+    while (window.pageStack->count() > 0) delete window.pageStack->widget(0);
+    QCOMPARE(window.PageShown(), QString());
+    QCOMPARE(window.PageSaid(), QString());
+  }
+};
+
+KESK_TEST(PreferencesWindowFindTest)
+#include "PreferencesWindowFindTest.moc"

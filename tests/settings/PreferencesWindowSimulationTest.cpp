@@ -1,0 +1,273 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "settings/PreferencesWindow.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QDir>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The Simulation page against the real stand-in engine's doctor.
+
+namespace {
+
+template <typename T>
+T* SimulationControl(QWidget& window, const QString& id) {
+  for (T* control : window.findChildren<T*>())
+    if (KeskTest::HandIdOf(control) == id) return control;
+  return nullptr;
+}
+
+QFormLayout* SimulationForm(PreferencesWindow& window) {
+  return qobject_cast<QFormLayout*>(window.simulationPage->property("engineForm").value<QObject*>());
+}
+
+// The form's rows as text: a label and its field's first text, or a full-width line.
+QStringList SimulationRows(PreferencesWindow& window) {
+  QStringList rows;
+  QFormLayout* form = SimulationForm(window);
+  for (int row = 0; row < form->rowCount(); ++row) {
+    QLayoutItem* label = form->itemAt(row, QFormLayout::LabelRole);
+    QLayoutItem* spanning = form->itemAt(row, QFormLayout::SpanningRole);
+    if (spanning && spanning->widget())
+      rows << QStringLiteral("| ") + qobject_cast<QLabel*>(spanning->widget())->text();
+    else if (label && label->widget())
+      rows << qobject_cast<QLabel*>(label->widget())->text();
+  }
+  return rows;
+}
+
+QString SimulationStatus(PreferencesWindow& window) {
+  return window.doctorStatus ? window.doctorStatus->text() : QString();
+}
+
+// The note under a program's row, found from its path field.
+QLabel* SimulationNote(PreferencesWindow& window, const QString& key) {
+  QFormLayout* form = SimulationForm(window);
+  auto* path = SimulationControl<QLineEdit>(window, QStringLiteral("preferences.engines.%1.path").arg(key));
+  if (!path) return nullptr;
+  int row = -1;
+  QFormLayout::ItemRole role;
+  form->getWidgetPosition(path->parentWidget(), &row, &role);
+  return qobject_cast<QLabel*>(form->itemAt(row + 1, QFormLayout::SpanningRole)->widget());
+}
+
+QByteArray SimulationReport(const QString& name, const QString& variable) {
+  return QStringLiteral(R"({"checks":[],"machine":{"engines":[{"name":"%1","envVar":"%2","carries":"meshing"}]}})")
+      .arg(name, variable)
+      .toUtf8();
+}
+
+QString SimulationProgram(const QString& path) {
+  QFile file(path);
+  if (!QDir().mkpath(QFileInfo(path).path()) || !file.open(QIODevice::WriteOnly)) return QString();
+  file.write("#!/bin/sh\nexit 0\n");
+  file.close();
+  file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  return path;
+}
+
+void SimulationType(QLineEdit* edit, const QString& text) {
+  edit->setText(text);
+  emit edit->editingFinished();
+}
+
+// Opens the window on the Simulation page and waits for the doctor's first answer.
+void SimulationShown(PreferencesWindow& window) {
+  window.ShowPage(QStringLiteral("simulation"));
+  QTRY_VERIFY(window.doctorDone);
+}
+
+bool SimulationChildrenGone(PreferencesWindow& window) {
+  return !window.simulationPage || window.simulationPage->findChildren<QProcess*>().isEmpty();
+}
+
+}  // namespace
+
+class PreferencesWindowSimulationTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Preferences::The()->ResetAll();
+    PreferencesWindow::SetDoctorWaitMs(150000);
+  }
+
+  void aReportOfOneProgramStandsAboveTheTimeLimit() {
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", SimulationReport("gmsh", "KESK_GMSH"));
+    PreferencesWindow window(nullptr);
+    QCOMPARE(window.doctorAsks, 0);
+    QCOMPARE(SimulationStatus(window), QStringLiteral("Checking..."));
+    SimulationShown(window);
+    QCOMPARE(SimulationStatus(window), QStringLiteral("Found: 1 tool"));
+    QCOMPARE(SimulationRows(window),
+             (QStringList{"gmsh", "| Not installed. Needed for meshing.", "Solver time limit",
+                          "| One study stops after this. Meshing and solving each also stop at 300 s.", "Programs"}));
+    QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.gmsh.how")->currentText(), QStringLiteral("Auto"));
+    QVERIFY(!SimulationControl<QLineEdit>(window, "preferences.engines.gmsh.path")->isEnabled());
+    // The page that has an answer does not ask again by being turned to.
+    window.ShowPage(QStringLiteral("units"));
+    window.ShowPage(QStringLiteral("simulation"));
+    QCOMPARE(window.doctorAsks, 1);
+  }
+
+  void theStatusSaysWhyThereAreNoRows_data() {
+    QTest::addColumn<QByteArray>("switchName");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no programs") << QByteArray("KESK_STANDIN_DOCTOR") << QByteArray("noprograms")
+                                 << "No solvers reported.";
+    QTest::newRow("refused report") << QByteArray("KESK_STANDIN_DOCTOR") << QByteArray("nochecks")
+                                    << "No answer: Doctor answered without a list of checks";
+    QTest::newRow("not json") << QByteArray("KESK_STANDIN_RUN_STDOUT") << QByteArray("hello") << "No answer: hello";
+  }
+  void theStatusSaysWhyThereAreNoRows() {
+    QFETCH(QByteArray, switchName);
+    QFETCH(QByteArray, value);
+    QFETCH(QString, status);
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env chosen(switchName.constData(), value);
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    QCOMPARE(SimulationStatus(window), status);
+    QCOMPARE(SimulationRows(window).first(), QStringLiteral("Solver time limit"));
+  }
+
+  void theStandInsProgramsHaveTheirHandIds() {
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    QVERIFY2(SimulationStatus(window).startsWith("Found: "), qPrintable(SimulationStatus(window)));
+    for (const char* id : {"preferences.engines.freecad.how", "preferences.engines.freecad.path",
+                           "preferences.engines.freecad.browse", "preferences.engines.blender.how"})
+      QVERIFY2(SimulationControl<QWidget>(window, id), id);
+    QCOMPARE(SimulationRows(window).mid(0, 6),
+             (QStringList{"Blender", "| Installed", "FreeCAD", "| Not installed. Needed for kesk build and the part verbs.",
+                          "ffmpeg", "| Installed"}).mid(0, SimulationStatus(window) == "Found: 3 tools" ? 6 : 4));
+    QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Not installed. Needed for kesk build and the part verbs."));
+  }
+
+  void aPathUnderTheHomeIsShownWithATildeAndStoredWhole() {
+    const QString program = SimulationProgram(QDir::home().filePath(QStringLiteral("bin/freecad")));
+    QVERIFY(!program.isEmpty());
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    auto* how = SimulationControl<QComboBox>(window, "preferences.engines.freecad.how");
+    // Path with nothing typed stores nothing and asks nothing.
+    how->setCurrentIndex(1);
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_FREECAD"));
+    QCOMPARE(window.doctorAsks, 1);
+    SimulationType(SimulationControl<QLineEdit>(window, "preferences.engines.freecad.path"), " ~/bin/freecad ");
+    QCOMPARE(Preferences::The()->EnginePath("KESK_FREECAD"), program);
+    QCOMPARE(window.doctorAsks, 2);
+    QTRY_VERIFY(window.doctorDone);
+    // The engine's next answer finds the program the page named.
+    QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Installed"));
+    QCOMPARE(SimulationNote(window, "freecad")->toolTip(), QStringLiteral("~/bin/freecad"));
+    QCOMPARE(SimulationControl<QLineEdit>(window, "preferences.engines.freecad.path")->text(), QStringLiteral("~/bin/freecad"));
+    QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.freecad.how")->currentText(), QStringLiteral("Path"));
+
+    // Auto clears the path and asks again.
+    SimulationControl<QComboBox>(window, "preferences.engines.freecad.how")->setCurrentIndex(0);
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_FREECAD"));
+    QCOMPARE(window.doctorAsks, 3);
+    QTRY_VERIFY(window.doctorDone);
+    QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Not installed. Needed for kesk build and the part verbs."));
+  }
+
+  void aRelativePathIsRefusedUnderItsProgram() {
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    SimulationControl<QComboBox>(window, "preferences.engines.freecad.how")->setCurrentIndex(1);
+    SimulationType(SimulationControl<QLineEdit>(window, "preferences.engines.freecad.path"), "bin/freecad");
+    QCOMPARE(SimulationNote(window, "freecad")->text(),
+             QStringLiteral("Not set: the path has to be absolute, because the engine runs in the project's folder, not "
+                            "this one"));
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_FREECAD"));
+    QCOMPARE(window.doctorAsks, 1);
+  }
+
+  void resetRemovesEveryPathAndTheLimitAndAsksAgain() {
+    const QString program = SimulationProgram(QDir::home().filePath(QStringLiteral("bin/blender")));
+    QString refused;
+    QVERIFY(Preferences::The()->SetEnginePath("KESK_BLENDER", program, refused));
+    PreferencesWindow window(nullptr);
+    SimulationShown(window);
+    QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.blender.how")->currentText(), QStringLiteral("Path"));
+    QVERIFY(!Preferences::The()->Store().contains("engines/solverTimeLimit"));
+    SimulationControl<QSpinBox>(window, "preferences.engines.solver-time-limit")->setValue(120);
+    QCOMPARE(Preferences::The()->SolverTimeLimitSeconds(), 120);
+    SimulationControl<QPushButton>(window, "preferences.engines.reset")->click();
+    QVERIFY(!Preferences::The()->Store().contains("engines/KESK_BLENDER"));
+    QVERIFY(!Preferences::The()->Store().contains("engines/solverTimeLimit"));
+    QCOMPARE(SimulationControl<QSpinBox>(window, "preferences.engines.solver-time-limit")->value(), 900);
+    QCOMPARE(window.doctorAsks, 2);
+    QTRY_VERIFY(window.doctorDone);
+    QCOMPARE(SimulationControl<QComboBox>(window, "preferences.engines.blender.how")->currentText(), QStringLiteral("Auto"));
+  }
+
+  void anAnswerToARebuiltPageChangesNothing() {
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "600");
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", SimulationReport("gmsh", "KESK_GMSH"));
+    PreferencesWindow window(nullptr);
+    window.ShowPage(QStringLiteral("simulation"));
+    QPointer<QWidget> old = window.simulationPage;
+    window.ShowPage(QStringLiteral("units"));
+    window.Rebuild(QStringLiteral("engines"));
+    QVERIFY(window.simulationPage != old);
+    QTRY_VERIFY(!old);
+    QCoreApplication::processEvents();
+    QCOMPARE(SimulationStatus(window), QStringLiteral("Checking..."));
+    QCOMPARE(SimulationRows(window).first(), QStringLiteral("Solver time limit"));
+    QVERIFY(!window.doctorDone);
+  }
+
+  // Asks may overlap; an answer to an earlier ask, coming last, would bring back the
+  // engine's view from before the latest change.
+  void theEarlierOfTwoOverlappingAnswersIsDropped() {
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    PreferencesWindow window(nullptr);
+    window.ShowPage(QStringLiteral("simulation"));
+    QTRY_VERIFY(window.doctorDone);
+    {
+      KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "800");
+      KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", SimulationReport("Before", "KESK_BEFORE"));
+      window.AskDoctor();
+    }
+    {
+      KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", SimulationReport("After", "KESK_AFTER"));
+      window.AskDoctor();
+    }
+    QTRY_VERIFY(SimulationControl<QWidget>(window, "preferences.engines.after.how"));
+    QTRY_VERIFY(SimulationChildrenGone(window));
+    QCoreApplication::processEvents();
+    QVERIFY(!SimulationControl<QWidget>(window, "preferences.engines.before.how"));
+    QCOMPARE(SimulationRows(window).first(), QStringLiteral("After"));
+  }
+
+  void theWaitEndsWithItsSentence() {
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "20000");
+    PreferencesWindow::SetDoctorWaitMs(50);
+    PreferencesWindow window(nullptr);
+    window.ShowPage(QStringLiteral("simulation"));
+    QTRY_COMPARE(SimulationStatus(window), QStringLiteral("No answer in 150 s. Click Refresh."));
+    QVERIFY(window.doctorDone);
+  }
+};
+
+KESK_TEST(PreferencesWindowSimulationTest)
+#include "PreferencesWindowSimulationTest.moc"
