@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <unistd.h>
 #include <vector>
@@ -41,6 +42,13 @@ double SoakResidentMb() {
   const QList<QByteArray> fields = statm.readAll().split(' ');
   if (fields.size() < 2) return -1;
   return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the program holds from the heap now, freed blocks not counted: beside the
+// resident figure, it tells a block still held from one the allocator has not given back.
+double SoakHeapMb() {
+  const struct mallinfo2 heap = mallinfo2();
+  return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 bool SoakWaitFor(const std::function<bool()>& done, int ms) {
@@ -173,7 +181,8 @@ void WindowSoak(benchmark::State& state) {
         return;
       }
       resident.push_back(SoakResidentMb());
-      std::fprintf(stderr, "window_soak round %d: %.1f MB\n", round + 1, resident.back());
+      std::fprintf(stderr, "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap\n", round + 1,
+                   resident.back(), SoakHeapMb());
       if (round + 1 == censusAfter) census = SoakCensus(w);
     }
     SoakSayGrowth(census, SoakCensus(w), rounds - censusAfter);
