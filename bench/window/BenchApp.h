@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/LargeBlocks.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ inline QApplication& BenchApp() {
     static int argc = 1;
     static char name[] = "kesk_bench_window";
     static char* argv[] = {name, nullptr};
+    // As the workbench does at its start, so what is measured is what it holds.
+    KeepLargeBlocksMapped();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
     QSurfaceFormat format;

@@ -6,6 +6,7 @@
 //
 // Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
 //   --benchmark_filter=window_soak
+// It ends by naming the classes whose live objects grew after round 10.
 
 #include "forms/ExtrudeDialog.h"
 #include "viewport/ViewportWidget.h"
@@ -18,12 +19,16 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
+#include <map>
 #include <unistd.h>
 #include <vector>
 
@@ -37,6 +42,13 @@ double SoakResidentMb() {
   const QList<QByteArray> fields = statm.readAll().split(' ');
   if (fields.size() < 2) return -1;
   return fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// What the program holds from the heap now, freed blocks not counted: beside the
+// resident figure, it tells a block still held from one the allocator has not given back.
+double SoakHeapMb() {
+  const struct mallinfo2 heap = mallinfo2();
+  return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
 }
 
 bool SoakWaitFor(const std::function<bool()>& done, int ms) {
@@ -54,6 +66,39 @@ void SoakSettle(int ms) {
   timer.start();
   while (timer.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
   QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// How many live objects of each class the window's widgets, its children and every
+// top-level widget hold now: a class whose count climbs from round to round is a leak.
+std::map<QString, int> SoakCensus(const MainWindow& w) {
+  QSet<const QObject*> seen;
+  std::map<QString, int> census;
+  const auto count = [&](const QObject* o) {
+    if (!seen.contains(o)) {
+      seen.insert(o);
+      ++census[QString::fromLatin1(o->metaObject()->className())];
+    }
+  };
+  for (const QObject* o : w.findChildren<QObject*>()) count(o);
+  for (const QWidget* top : QApplication::topLevelWidgets()) {
+    count(top);
+    for (const QObject* o : top->findChildren<QObject*>()) count(o);
+  }
+  for (const QWidget* o : QApplication::allWidgets()) count(o);
+  return census;
+}
+
+// The classes that have more live objects now than at the census taken before.
+void SoakSayGrowth(const std::map<QString, int>& before, const std::map<QString, int>& after, int rounds) {
+  std::vector<std::pair<int, QString>> grown;
+  for (const auto& entry : after) {
+    const auto was = before.find(entry.first);
+    const int more = entry.second - (was == before.end() ? 0 : was->second);
+    if (more > 0) grown.emplace_back(more, entry.first);
+  }
+  std::sort(grown.begin(), grown.end(), std::greater<>());
+  for (const auto& g : grown)
+    std::fprintf(stderr, "window_soak: %d more %s over %d rounds\n", g.first, qPrintable(g.second), rounds);
 }
 
 QJsonArray SoakSize(const MainWindow& w) {
@@ -91,14 +136,14 @@ bool SoakRound(MainWindow& w, QString& why) {
   }
   dialog->ok->click();
   SoakSettle(200);
-  w.MeasureDialog();
+  w.ShowMeasureSheet(true);
   SoakSettle(100);
   for (const QString& name : w.workspaces->Names()) {
     w.workspaces->SwitchTo(name);
     SoakSettle(30);
   }
   w.workspaces->SwitchTo(QStringLiteral("Model"));
-  if (w.MeasureSheetShowing()) w.MeasureDialog();
+  if (w.MeasureSheetShowing()) w.ShowMeasureSheet(false);
   for (int undo = 0; undo < 20; ++undo) {
     QString refused;
     if (!w.UndoOne(refused)) break;
@@ -111,7 +156,9 @@ bool SoakRound(MainWindow& w, QString& why) {
 
 void WindowSoak(benchmark::State& state) {
   BenchApp();
-  const int rounds = int(state.range(0));
+  // KESK_SOAK_ROUNDS shortens or lengthens the run while a leak is being hunted.
+  const int asked = qEnvironmentVariableIntValue("KESK_SOAK_ROUNDS");
+  const int rounds = asked > 0 ? asked : int(state.range(0));
   QTemporaryDir home;
   qputenv("HOME", home.filePath("home").toUtf8());
   qputenv("KESK_HOME", home.filePath("kesk").toUtf8());
@@ -123,6 +170,10 @@ void WindowSoak(benchmark::State& state) {
     w.show();
     SoakSettle(500);
     std::vector<double> resident;
+    // The census is taken after round 10 (or before the last round of a short run), so
+    // what the first rounds warm up once is not counted as growth.
+    const int censusAfter = std::min(10, rounds - 1);
+    std::map<QString, int> census = SoakCensus(w);
     for (int round = 0; round < rounds; ++round) {
       QString why;
       if (!SoakRound(w, why)) {
@@ -130,8 +181,11 @@ void WindowSoak(benchmark::State& state) {
         return;
       }
       resident.push_back(SoakResidentMb());
-      std::fprintf(stderr, "window_soak round %d: %.1f MB\n", round + 1, resident.back());
+      std::fprintf(stderr, "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap\n", round + 1,
+                   resident.back(), SoakHeapMb());
+      if (round + 1 == censusAfter) census = SoakCensus(w);
     }
+    SoakSayGrowth(census, SoakCensus(w), rounds - censusAfter);
     const size_t tenth = std::min<size_t>(9, resident.size() - 1);
     const size_t half = resident.size() / 2;
     const double growth = resident.back() - resident[std::max(half, tenth)];

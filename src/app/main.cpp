@@ -3,6 +3,7 @@
 #include "app/WideExtensionStyle.h"
 #include "assist/ModelHand.h"
 #include "common/FileDialogFit.h"
+#include "common/LargeBlocks.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   // 1. The start clock.
   QElapsedTimer startClock;
   startClock.start();
+  KeepLargeBlocksMapped();
 
   // 2. One surface format for every OpenGL context. Without "--check" this is the
   // first use of the preferences, which therefore stay where they were found before

@@ -1,0 +1,13 @@
+#include "common/LargeBlocks.h"
+
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+void KeepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, int(kLargeBlockBytes));
+#endif
+}
