@@ -43,20 +43,24 @@ QDockWidget* Dock(MainWindow* window, const QString& title, const QString& name)
 
 // A tall panel scrolls inside its dock, so that the dock, and the column it stands in,
 // never asks the window for more height than the screen has. It never scrolls
-// sideways: the dock is kept as wide as the panel needs.
-QScrollArea* ScrollingDock(QDockWidget* dock, QWidget* panel, const QString& name) {
+// sideways: the dock is kept as wide as the panel needs. The panel is made inside the
+// scroll area's viewport: handing a finished panel to the scroll area would move it
+// there, and under the program's style sheet a move restyles every widget it holds.
+template <typename Panel>
+Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
   auto* scroll = new QScrollArea(dock);
   scroll->setObjectName(name);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* panel = new Panel(scroll->viewport());
   scroll->setWidget(panel);
   dock->setWidget(scroll);
   // Room for the vertical scroll bar too, which stands beside the panel's rows; a panel
   // that scrolls its own rows inside says its least width by its minimum size.
   const int least = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
   dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
-  return scroll;
+  return panel;
 }
 
 }  // namespace
@@ -190,21 +194,18 @@ void MainWindow::BuildDocks() {
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
 
   studyDock = Dock(this, QStringLiteral("Simulation"), QStringLiteral("StudyDock"));
-  studyPanel = new StudyPanel(studyDock);
-  ScrollingDock(studyDock, studyPanel, QStringLiteral("StudyScroll"));
+  studyPanel = ScrollingDock<StudyPanel>(studyDock, QStringLiteral("StudyScroll"));
   addDockWidget(Qt::RightDockWidgetArea, studyDock);
   studyDock->hide();
 
   thermalDock = Dock(this, QStringLiteral("Thermal"), QStringLiteral("ThermalDock"));
-  thermalPanel = new ThermalPanel(thermalDock);
-  ScrollingDock(thermalDock, thermalPanel, QStringLiteral("ThermalScroll"));
+  thermalPanel = ScrollingDock<ThermalPanel>(thermalDock, QStringLiteral("ThermalScroll"));
   addDockWidget(Qt::RightDockWidgetArea, thermalDock);
   thermalDock->hide();
 
   mediaDock = Dock(this, QStringLiteral("Media"), QStringLiteral("MediaDock"));
-  mediaPanel = new MediaPanel(mediaDock);
+  mediaPanel = ScrollingDock<MediaPanel>(mediaDock, QStringLiteral("MediaScroll"));
   mediaPanel->setObjectName(QStringLiteral("MediaPanel"));
-  ScrollingDock(mediaDock, mediaPanel, QStringLiteral("MediaScroll"));
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
   // Every change of the panel is drawn on the media page (mediapage family); a run that

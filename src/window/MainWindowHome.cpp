@@ -88,7 +88,8 @@ QString MainWindow::HomeSubtitle(const QString& subtitle) {
 }
 
 QWidget* MainWindow::BuildStartPage() {
-  auto* page = new QWidget(this);
+  // Made in the page stack it joins, so that it is not restyled by a move.
+  auto* page = new QWidget(centreStack ? static_cast<QWidget*>(centreStack) : this);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(64, 48, 64, 48);
   layout->setSpacing(0);

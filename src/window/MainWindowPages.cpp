@@ -129,7 +129,9 @@ QWidget* MainWindow::OwnRecordSheet(CentrePage MainWindow::*page) {
 
 int MainWindow::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
                               const std::function<void()>& leave) {
-  auto* page = new QWidget(centreColumn);
+  // The page is made in the stack it joins: under the program's style sheet, moving a
+  // filled page from one parent to another restyles every widget it holds.
+  auto* page = new QWidget(centreStack);
   auto* layout = new QVBoxLayout(page);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
@@ -194,8 +196,9 @@ void MainWindow::BuildViewport() {
   centreStack->addWidget(BuildStartPage());
   centreStack->addWidget(viewport);
 
-  // 4. The SLM hub over the assistant state; it joins the stack at step 10.
-  slmHub = new SlmHub(slm, centreColumn);
+  // 4. The SLM hub over the assistant state; it joins the stack at step 10. It and the
+  // pages below are made inside the stack, where they stay.
+  slmHub = new SlmHub(slm, centreStack);
 
   // 5. The section sheet (no return index: Back goes to the viewport) and the import sheet.
   sectionView = new SectionView(centreColumn);
@@ -266,15 +269,15 @@ void MainWindow::BuildViewport() {
 
   // 10. The SLM hub, the assist page in its holder, the first-run page.
   slmHubPage.index = centreStack->addWidget(slmHub);
-  auto* assistHolder = new QWidget(centreColumn);
+  auto* assistHolder = new QWidget(centreStack);
   auto* holderLayout = new QVBoxLayout(assistHolder);
   holderLayout->setContentsMargins(0, 0, 0, 0);
   holderLayout->addWidget(new AssistPage(slm, assistHolder));
   assistPage.index = centreStack->addWidget(assistHolder);
-  firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreColumn));
+  firstRunPage.index = centreStack->addWidget(BuildFirstRunPage(centreStack));
 
   // 11. The spec page, then the stack into the column.
-  BuildSpecPage(centreColumn);
+  BuildSpecPage(centreStack);
   // trystrip family: the Try strip above the guide strip.
   BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.

@@ -49,12 +49,13 @@ int SketchObjectsIn(const QJsonObject& node) {
 bool MainWindow::SketchOpen() const { return viewport && viewport->Sketching(); }
 
 void MainWindow::BuildSketchDock() {
-  sketchPanel = new SketchPanel(this);
   sketchDock = new QDockWidget(QStringLiteral("Sketch"), this);
   sketchDock->setObjectName(QStringLiteral("SketchDock"));
   auto* scroll = new QScrollArea(sketchDock);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
+  // Made where it stays: moving a finished panel restyles every widget it holds.
+  sketchPanel = new SketchPanel(scroll->viewport());
   scroll->setWidget(sketchPanel);
   scroll->setMinimumSize(0, 0);
   sketchDock->setWidget(scroll);
