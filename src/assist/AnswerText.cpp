@@ -59,12 +59,19 @@ bool AnswerEndsClosed(const QTextDocument* doc) {
 constexpr qsizetype kAnswerNoCut = -1;
 constexpr qsizetype kAnswerUncuttable = -2;
 
-// The last place after from where a plain paragraph begins, after a blank line, outside
-// any code fence, whose first line has come whole; what stands before it reads the same
-// whatever follows. lineEnd is set past that first line. A text with a line that opens
-// raw HTML (which may run over blank lines) or defines a link target (which reaches back
-// to earlier lines) is never cut.
-qsizetype AnswerLastCut(const QString& text, qsizetype from, qsizetype& lineEnd) {
+// Whether a plain paragraph begins at that place of the text: a letter, and no cell
+// bar on its first line that could make it a table's head.
+bool AnswerOpensParagraph(const QString& text, qsizetype at) {
+  if (at >= text.size() || !text.at(at).isLetter()) return false;
+  const qsizetype newline = text.indexOf(u'\n', at);
+  return !QStringView(text).mid(at, newline < 0 ? -1 : newline - at).contains(u'|');
+}
+
+// The last place after from where a plain paragraph begins, after a blank line and
+// outside any code fence; what stands before it reads the same whatever follows. A text
+// with a line that opens raw HTML (which may run over blank lines) or defines a link
+// target (which reaches back to earlier lines) is never cut.
+qsizetype AnswerLastCut(const QString& text, qsizetype from) {
   qsizetype cut = kAnswerNoCut;
   bool fenced = false;
   QChar fenceChar;
@@ -72,8 +79,7 @@ qsizetype AnswerLastCut(const QString& text, qsizetype from, qsizetype& lineEnd)
   bool afterBlank = false;
   for (qsizetype pos = from; pos < text.size();) {
     const qsizetype newline = text.indexOf(u'\n', pos);
-    const bool whole = newline >= 0;
-    const qsizetype eol = whole ? newline : text.size();
+    const qsizetype eol = newline >= 0 ? newline : text.size();
     const QStringView line = QStringView(text).mid(pos, eol - pos);
     qsizetype indent = 0;
     int columns = 0;
@@ -91,10 +97,7 @@ qsizetype AnswerLastCut(const QString& text, qsizetype from, qsizetype& lineEnd)
         fenced = false;
     } else {
       if (columns <= 3 && (lead == u'<' || lead == u'[')) return kAnswerUncuttable;
-      if (afterBlank && whole && pos > from && indent == 0 && lead.isLetter() && !line.contains(u'|')) {
-        cut = pos;
-        lineEnd = eol + 1;
-      }
+      if (afterBlank && pos > from && AnswerOpensParagraph(text, pos)) cut = pos;
       // Opening fences are taken at any depth, closing ones only as the reader does: a
       // cut is then missed at worst, never made inside a code block.
       if (run >= 3 && !(lead == u'`' && rest.mid(run).contains(u'`'))) {
@@ -138,10 +141,10 @@ void AnswerText::Append(QTextDocument* doc, const QTextDocument& part) {
 }
 
 void AnswerText::Answer(const QString& text) {
-  qsizetype lineEnd = 0;
-  const bool grows =
-      settled > 0 && QStringView(text).left(shownSeen) == QStringView(shown).left(shownSeen) && text.size() >= shownSeen;
-  const qsizetype cut = AnswerLastCut(text, grows ? settled : 0, lineEnd);
+  // The paragraph at the settled start may still be growing: it must still open one.
+  const bool grows = settled > 0 && QStringView(text).left(settled) == QStringView(shown).left(settled) &&
+                     AnswerOpensParagraph(text, settled);
+  const qsizetype cut = AnswerLastCut(text, grows ? settled : 0);
   if (grows && cut != kAnswerUncuttable) {
     // Only what follows the settled start is read again, and laid out again.
     QTextDocument* doc = document();
@@ -157,7 +160,6 @@ void AnswerText::Answer(const QString& text) {
         Append(doc, part);
         settledAt = doc->characterCount();
         settled = cut;
-        shownSeen = lineEnd;
       }
     }
     AnswerDocument rest(nullptr);
@@ -174,7 +176,6 @@ void AnswerText::Answer(const QString& text) {
       if (AnswerEndsClosed(doc)) {
         settledAt = doc->characterCount();
         settled = cut;
-        shownSeen = lineEnd;
         AnswerDocument rest(nullptr);
         AnswerRead(&rest, text.mid(cut));
         Append(doc, rest);

@@ -32,6 +32,5 @@ class AnswerText : public QTextBrowser {
   // only grows; and where in the document the blocks of the rest begin.
   QString shown;
   qsizetype settled = 0;
-  qsizetype shownSeen = 0;
   int settledAt = 0;
 };

@@ -87,6 +87,9 @@ AsksColumn::AsksColumn(SlmState* slm, QLabel* info, QWidget* parent) : QWidget(p
   clock = new QTimer(this);
   clock->setInterval(1000);
   connect(clock, &QTimer::timeout, this, [this] { Tick(); });
+  streamTimer = new QTimer(this);
+  streamTimer->setSingleShot(true);
+  connect(streamTimer, &QTimer::timeout, this, [this] { ShowPendingStream(); });
   Redraw();
 }
 
@@ -252,6 +255,9 @@ void AsksColumn::Redraw() {
   said.clear();
   cards.clear();
   clocks.clear();
+  // The cards drawn now carry the latest streamed text already.
+  streamPending = false;
+  streamTimer->stop();
   Wipe(layout);
   Heading(this, layout, said, QStringLiteral("Questions"),
           fileFound ? QStringLiteral("%1  %2").arg(QString::fromLatin1(kAsksFile)).arg(fileAsks.size())

@@ -7,11 +7,20 @@
 #include "assist/AskRecord.h"
 
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 using AsksKind = AskExchange::Kind;
+
+// How long a frame of a streamed answer lasts, and how much of it showing the answer may
+// take before the rest of the frame's pieces wait for its end.
+constexpr qint64 kAsksStreamFrameMs = 40;
+constexpr qint64 kAsksStreamBudgetMs = 8;
 
 // A plan request in flight is also asking, with the goal "-"; a question's events never
 // reach it.
@@ -79,7 +88,37 @@ void AsksColumn::Progress(const QString& text, const QString& who) {
     if (auto* whoLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerWho_%1").arg(n))) whoLabel->setText(who);
   }
   if (auto* view = AsksNewest<QTextBrowser>(this, QStringLiteral("AssistAnswerText_%1").arg(n)))
-    static_cast<AnswerText*>(view)->Answer(text);
+    ShowStreamed(static_cast<AnswerText*>(view), text);
+}
+
+void AsksColumn::ShowStreamed(AnswerText* view, const QString& text) {
+  if (streamPending && streamView != view) ShowPendingStream();
+  streamView = view;
+  streamText = text;
+  streamPending = true;
+  if (!streamFrame.isValid() || streamFrame.elapsed() >= kAsksStreamFrameMs) {
+    streamFrame.start();
+    streamSpentNs = 0;
+  }
+  // A short answer shows every piece as it comes; a long one, whose showing takes a
+  // noticeable time, would otherwise hold the window up with every piece.
+  if (streamSpentNs < kAsksStreamBudgetMs * 1000000) {
+    ShowPendingStream();
+    return;
+  }
+  if (!streamTimer->isActive())
+    streamTimer->start(int(std::max<qint64>(0, kAsksStreamFrameMs - streamFrame.elapsed())));
+}
+
+void AsksColumn::ShowPendingStream() {
+  streamTimer->stop();
+  if (!streamPending) return;
+  streamPending = false;
+  if (!streamView) return;
+  QElapsedTimer took;
+  took.start();
+  streamView->Answer(streamText);
+  streamSpentNs += took.nsecsElapsed();
 }
 
 void AsksColumn::Answered(const AskExchange& answer) {
