@@ -258,6 +258,7 @@ void AsksColumn::Redraw() {
   // The cards drawn now carry the latest streamed text already.
   streamPending = false;
   streamTimer->stop();
+  askingCells.clear();
   Wipe(layout);
   Heading(this, layout, said, QStringLiteral("Questions"),
           fileFound ? QStringLiteral("%1  %2").arg(QString::fromLatin1(kAsksFile)).arg(fileAsks.size())
@@ -483,6 +484,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
     rowLayout->addWidget(copy);
   }
   blockLayout->addWidget(row);
+  const qsizetype answerLine = said.size();
   said << QStringLiteral("answer\t%1\t%2\t%3\t%4\t%5").arg(number, who, tags, host, head);
   if (waiting) said << QStringLiteral("waited\t%1\t%2\t%3").arg(number, who, waiting->text());
 
@@ -492,6 +494,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
     HandId(text, QStringLiteral("assist.asks.%1.answer").arg(n));
     blockLayout->addWidget(text);
     text->Answer(e.answer);
+    if (e.kind == Kind::Asking) askingCells.insert(n, AskingCells{stateCell, whoCell, text, answerLine});
   }
   if (answered && !e.actions.isEmpty()) DrawSteps(e, n, block, blockLayout);
 

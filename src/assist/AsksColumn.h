@@ -183,6 +183,15 @@ class AsksColumn : public QWidget {
   QString project;
   QList<AskExchange> shown;
   int shownCount = 0;
+  // The cells of each question in flight as the last redraw drew them, and the index of
+  // its answer line in said, by its number.
+  struct AskingCells {
+    QPointer<QLabel> state;
+    QPointer<QLabel> who;
+    QPointer<AnswerText> text;
+    qsizetype line = -1;
+  };
+  QHash<int, AskingCells> askingCells;
   // The card a stream is shown on, the text it waits to show, the frame under way and
   // the time its showings took so far.
   QPointer<AnswerText> streamView;

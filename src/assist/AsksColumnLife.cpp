@@ -75,20 +75,33 @@ void AsksColumn::Progress(const QString& text, const QString& who) {
   AskExchange& drawn = shown[k];
   drawn.answer = text;
   const QString n = QString::number(k + 1);
+  // The cells are looked up by name only when the last redraw left none on record: a
+  // long history holds thousands of widgets.
+  const auto cells = askingCells.constFind(int(k + 1));
+  const bool known = cells != askingCells.constEnd();
   const QString stateWord = drawn.HeadState();
-  if (auto* stateLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerState_%1").arg(n))) stateLabel->setText(stateWord);
+  QLabel* stateLabel = known ? cells->state.data() : AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerState_%1").arg(n));
+  if (stateLabel) stateLabel->setText(stateWord);
   const QString head = QStringLiteral("answer\t%1\t").arg(n);
-  for (QString& line : said) {
-    if (!line.startsWith(head)) continue;
+  const auto restate = [&stateWord](QString& line) {
     line = QStringList(line.split(u'\t').mid(0, 5)).join(u'\t') + u'\t' + stateWord;
+  };
+  if (known && cells->line >= 0 && cells->line < said.size() && said.at(cells->line).startsWith(head)) {
+    restate(said[cells->line]);
+  } else {
+    for (QString& line : said)
+      if (line.startsWith(head)) restate(line);
   }
   if (!who.isEmpty()) {
     drawn.provider = asking.provider;
     drawn.model = asking.model;
-    if (auto* whoLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerWho_%1").arg(n))) whoLabel->setText(who);
+    QLabel* whoLabel = known ? cells->who.data() : AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerWho_%1").arg(n));
+    if (whoLabel) whoLabel->setText(who);
   }
-  if (auto* view = AsksNewest<QTextBrowser>(this, QStringLiteral("AssistAnswerText_%1").arg(n)))
-    ShowStreamed(static_cast<AnswerText*>(view), text);
+  AnswerText* view = known ? cells->text.data()
+                           : static_cast<AnswerText*>(
+                                 AsksNewest<QTextBrowser>(this, QStringLiteral("AssistAnswerText_%1").arg(n)));
+  if (view) ShowStreamed(view, text);
 }
 
 void AsksColumn::ShowStreamed(AnswerText* view, const QString& text) {
