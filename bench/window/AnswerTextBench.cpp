@@ -38,6 +38,20 @@ void AnswerTextShowLongAnswer(benchmark::State& state) {
 }
 BENCHMARK(AnswerTextShowLongAnswer)->Unit(benchmark::kMillisecond);
 
+// A view that has shown the same text before reads only its last paragraph again; a
+// view of its own each time measures a first showing.
+void AnswerTextShowLongAnswerFirst(benchmark::State& state) {
+  BenchApp();
+  const QString answer = AnswerBenchMarkdown();
+  for (auto _ : state) {
+    AnswerText view(nullptr);
+    view.resize(420, 100);
+    view.Answer(answer);
+    benchmark::DoNotOptimize(view.height());
+  }
+}
+BENCHMARK(AnswerTextShowLongAnswerFirst)->Unit(benchmark::kMillisecond);
+
 void AnswerTextMarkdownAlone(benchmark::State& state) {
   BenchApp();
   const QString answer = AnswerBenchMarkdown();

@@ -2,9 +2,9 @@
 // with 1,000 lines of history reads the file, merges it with this run's questions and
 // draws every card; parsing each line as JSON alone is the floor (aim: within 20 times).
 // Following a streamed answer hands the card the whole answer so far 10,000 times; one
-// showing of the final text is the floor (aim: within 50 times; every call shows the
-// whole Markdown again).
+// showing of the final text in a view of its own is the floor (aim: within 50 times).
 
+#include "assist/AnswerText.h"
 #include "assist/AsksColumn.h"
 
 #include <benchmark/benchmark.h>
@@ -99,4 +99,20 @@ void AsksColumnShowFinalOnce(benchmark::State& state) {
 }
 BENCHMARK(AsksColumnShowFinalOnce)->Unit(benchmark::kMillisecond);
 
+// The floor of the stream: one showing of the final text in a view of its own, as wide
+// as the column. A card that has shown a text already reads only its last paragraph
+// again, so the showing above measures less than a first one.
+void AsksColumnAnswerFinalOnce(benchmark::State& state) {
+  BenchApp();
+  const QString whole = AsksBenchStreamed();
+  for (auto _ : state) {
+    AnswerText view(nullptr);
+    view.resize(420, 100);
+    view.Answer(whole);
+    benchmark::DoNotOptimize(view.height());
+  }
+}
+BENCHMARK(AsksColumnAnswerFinalOnce)->Unit(benchmark::kMillisecond);
+
 }  // namespace
+

@@ -87,6 +87,9 @@ AsksColumn::AsksColumn(SlmState* slm, QLabel* info, QWidget* parent) : QWidget(p
   clock = new QTimer(this);
   clock->setInterval(1000);
   connect(clock, &QTimer::timeout, this, [this] { Tick(); });
+  streamTimer = new QTimer(this);
+  streamTimer->setSingleShot(true);
+  connect(streamTimer, &QTimer::timeout, this, [this] { ShowPendingStream(); });
   Redraw();
 }
 
@@ -252,6 +255,10 @@ void AsksColumn::Redraw() {
   said.clear();
   cards.clear();
   clocks.clear();
+  // The cards drawn now carry the latest streamed text already.
+  streamPending = false;
+  streamTimer->stop();
+  askingCells.clear();
   Wipe(layout);
   Heading(this, layout, said, QStringLiteral("Questions"),
           fileFound ? QStringLiteral("%1  %2").arg(QString::fromLatin1(kAsksFile)).arg(fileAsks.size())
@@ -477,6 +484,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
     rowLayout->addWidget(copy);
   }
   blockLayout->addWidget(row);
+  const qsizetype answerLine = said.size();
   said << QStringLiteral("answer\t%1\t%2\t%3\t%4\t%5").arg(number, who, tags, host, head);
   if (waiting) said << QStringLiteral("waited\t%1\t%2\t%3").arg(number, who, waiting->text());
 
@@ -486,6 +494,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
     HandId(text, QStringLiteral("assist.asks.%1.answer").arg(n));
     blockLayout->addWidget(text);
     text->Answer(e.answer);
+    if (e.kind == Kind::Asking) askingCells.insert(n, AskingCells{stateCell, whoCell, text, answerLine});
   }
   if (answered && !e.actions.isEmpty()) DrawSteps(e, n, block, blockLayout);
 

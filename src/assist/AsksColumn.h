@@ -11,6 +11,7 @@
 #include "goals/GoalRecord.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QJsonArray>
 #include <QList>
@@ -23,6 +24,7 @@
 
 #include <functional>
 
+class AnswerText;
 class QFileSystemWatcher;
 class QLabel;
 class QTimer;
@@ -162,6 +164,10 @@ class AsksColumn : public QWidget {
   void Merge();
   void Redraw();
   void Tick();
+  // Shows a streamed text on its answer card: at once while showing costs little,
+  // else at most once a frame, the latest text last.
+  void ShowStreamed(AnswerText* view, const QString& text);
+  void ShowPendingStream();
   void DrawStep(const Step& step, int n);
   QString NowText() const;
   void DrawQuestion(const AskExchange& e, int n);
@@ -177,4 +183,21 @@ class AsksColumn : public QWidget {
   QString project;
   QList<AskExchange> shown;
   int shownCount = 0;
+  // The cells of each question in flight as the last redraw drew them, and the index of
+  // its answer line in said, by its number.
+  struct AskingCells {
+    QPointer<QLabel> state;
+    QPointer<QLabel> who;
+    QPointer<AnswerText> text;
+    qsizetype line = -1;
+  };
+  QHash<int, AskingCells> askingCells;
+  // The card a stream is shown on, the text it waits to show, the frame under way and
+  // the time its showings took so far.
+  QPointer<AnswerText> streamView;
+  QString streamText;
+  bool streamPending = false;
+  QElapsedTimer streamFrame;
+  qint64 streamSpentNs = 0;
+  QTimer* streamTimer = nullptr;
 };

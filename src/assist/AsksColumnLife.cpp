@@ -7,11 +7,20 @@
 #include "assist/AskRecord.h"
 
 #include <QJsonObject>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace {
 
 using AsksKind = AskExchange::Kind;
+
+// How long a frame of a streamed answer lasts, and how much of it showing the answer may
+// take before the rest of the frame's pieces wait for its end.
+constexpr qint64 kAsksStreamFrameMs = 40;
+constexpr qint64 kAsksStreamBudgetMs = 8;
 
 // A plan request in flight is also asking, with the goal "-"; a question's events never
 // reach it.
@@ -66,20 +75,63 @@ void AsksColumn::Progress(const QString& text, const QString& who) {
   AskExchange& drawn = shown[k];
   drawn.answer = text;
   const QString n = QString::number(k + 1);
+  // The cells are looked up by name only when the last redraw left none on record: a
+  // long history holds thousands of widgets.
+  const auto cells = askingCells.constFind(int(k + 1));
+  const bool known = cells != askingCells.constEnd();
   const QString stateWord = drawn.HeadState();
-  if (auto* stateLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerState_%1").arg(n))) stateLabel->setText(stateWord);
+  QLabel* stateLabel = known ? cells->state.data() : AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerState_%1").arg(n));
+  if (stateLabel) stateLabel->setText(stateWord);
   const QString head = QStringLiteral("answer\t%1\t").arg(n);
-  for (QString& line : said) {
-    if (!line.startsWith(head)) continue;
+  const auto restate = [&stateWord](QString& line) {
     line = QStringList(line.split(u'\t').mid(0, 5)).join(u'\t') + u'\t' + stateWord;
+  };
+  if (known && cells->line >= 0 && cells->line < said.size() && said.at(cells->line).startsWith(head)) {
+    restate(said[cells->line]);
+  } else {
+    for (QString& line : said)
+      if (line.startsWith(head)) restate(line);
   }
   if (!who.isEmpty()) {
     drawn.provider = asking.provider;
     drawn.model = asking.model;
-    if (auto* whoLabel = AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerWho_%1").arg(n))) whoLabel->setText(who);
+    QLabel* whoLabel = known ? cells->who.data() : AsksNewest<QLabel>(this, QStringLiteral("AssistAnswerWho_%1").arg(n));
+    if (whoLabel) whoLabel->setText(who);
   }
-  if (auto* view = AsksNewest<QTextBrowser>(this, QStringLiteral("AssistAnswerText_%1").arg(n)))
-    static_cast<AnswerText*>(view)->Answer(text);
+  AnswerText* view = known ? cells->text.data()
+                           : static_cast<AnswerText*>(
+                                 AsksNewest<QTextBrowser>(this, QStringLiteral("AssistAnswerText_%1").arg(n)));
+  if (view) ShowStreamed(view, text);
+}
+
+void AsksColumn::ShowStreamed(AnswerText* view, const QString& text) {
+  if (streamPending && streamView != view) ShowPendingStream();
+  streamView = view;
+  streamText = text;
+  streamPending = true;
+  if (!streamFrame.isValid() || streamFrame.elapsed() >= kAsksStreamFrameMs) {
+    streamFrame.start();
+    streamSpentNs = 0;
+  }
+  // A short answer shows every piece as it comes; a long one, whose showing takes a
+  // noticeable time, would otherwise hold the window up with every piece.
+  if (streamSpentNs < kAsksStreamBudgetMs * 1000000) {
+    ShowPendingStream();
+    return;
+  }
+  if (!streamTimer->isActive())
+    streamTimer->start(int(std::max<qint64>(0, kAsksStreamFrameMs - streamFrame.elapsed())));
+}
+
+void AsksColumn::ShowPendingStream() {
+  streamTimer->stop();
+  if (!streamPending) return;
+  streamPending = false;
+  if (!streamView) return;
+  QElapsedTimer took;
+  took.start();
+  streamView->Answer(streamText);
+  streamSpentNs += took.nsecsElapsed();
 }
 
 void AsksColumn::Answered(const AskExchange& answer) {

@@ -134,6 +134,59 @@ class AnswerTextTest : public QObject {
     QVERIFY(text.source().isEmpty());
   }
 
+  // A streamed answer is handed each longer text in turn; at every step the view must
+  // read as if it had been handed that text alone.
+  void aGrowingAnswerReadsAsAWholeOne_data() {
+    QTest::addColumn<QString>("markdown");
+    QTest::newRow("paragraphs and code") << QStringLiteral(
+        "The wall is **3 mm**.\n\nIt holds.\n\n```cpp\nwall = 3;\n\nLooks like prose\n```\n\nAfter the code.\n\n"
+        "Last words with `code`.\n\n```\nwall = 4;\n   \nAlso like prose\n```\n\nDone.\n");
+    QTest::newRow("lists") << QStringLiteral(
+        "- one\n- two\n\nAfter the list.\n\n1. first\n2. second\n\nThen more **bold** text.\n\n- a\n\n  still a\n\n"
+        "Out\n");
+    QTest::newRow("table") << QStringLiteral(
+        "Sizes:\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\nAfter the table.\n\nPad | 10\n---|---\nx | y\n\nEnd.\n");
+    QTest::newRow("quote and headings") << QStringLiteral(
+        "# Title\n\n> quoted\n\nPlain after.\n\nSub\n---\n\n> again\nlazy\n\nLast *line*.\n");
+    QTest::newRow("fences of each kind") << QStringLiteral(
+        "```x```\n\nWord\n\n~~~\nin\n\nFence text\n  ~~~\n\nStill in\n~~~~\n\nOut.\n\n    indented\n\nProse.\n");
+    QTest::newRow("link targets and html") << QStringLiteral(
+        "See [w].\n\nText here.\n\n[w]: http://x.test\n\nMore.\n\n<div>\n\nraw\n\n</div>\n\nEnd.\n");
+  }
+  void aGrowingAnswerReadsAsAWholeOne() {
+    QFETCH(QString, markdown);
+    AnswerText streamed(nullptr);
+    streamed.resize(260, 50);
+    const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    for (qsizetype end = 1; end <= markdown.size(); end += (markdown.at(end - 1) == u'\n' ? 1 : 5)) {
+      const QString text = markdown.left(end);
+      streamed.Answer(text);
+      AnswerText fresh(nullptr);
+      fresh.resize(260, 50);
+      fresh.Answer(text);
+      // The whole text read at once, its code blocks in the fixed font.
+      QTextDocument whole;
+      whole.setDefaultFont(streamed.document()->defaultFont());
+      whole.setMarkdown(text);
+      for (QTextBlock block = whole.begin(); block.isValid(); block = block.next()) {
+        if (!block.blockFormat().hasProperty(QTextFormat::BlockCodeFence) &&
+            !block.blockFormat().hasProperty(QTextFormat::BlockCodeLanguage))
+          continue;
+        QTextCursor cursor(block);
+        cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        QTextCharFormat code;
+        code.setFont(fixed);
+        code.setFontFixedPitch(true);
+        cursor.mergeCharFormat(code);
+      }
+      whole.setTextWidth(streamed.document()->textWidth());
+      for (const AnswerText* view : {&streamed, &fresh}) {
+        QCOMPARE(view->document()->toHtml(), whole.toHtml());
+        QCOMPARE(view->document()->size(), whole.size());
+      }
+    }
+  }
+
   void answeringTwiceIsAnsweringOnce() {
     const QString markdown = QStringLiteral("# Wall\n\nThe wall is *3 mm*.\n\n```\nwall = 3\n```\n");
     AnswerText once(nullptr);

@@ -195,6 +195,30 @@ class AsksColumnLifeTest : public QObject {
     QCOMPARE(column.answeredByHash.value(QStringLiteral("h3")).answer, QStringLiteral("second"));
   }
 
+  // A long streamed answer may show its pieces a frame at a time, yet the card's state
+  // and lines follow every piece, and the latest text is what stays shown.
+  void aLongStreamEndsOnItsLatestText() {
+    LifeColumn life;
+    AsksColumn& column = life.column;
+    column.resize(420, 600);
+    column.Read(life.project.path());
+    column.Asking(QStringLiteral("Which ribs?"), {}, QStringLiteral("pool/small"), QString(), QString());
+    QString whole;
+    for (int i = 0; whole.size() < 12 * 1024; ++i) {
+      whole += QStringLiteral("Rib %1 carries 340 N. ").arg(i);
+      if (i % 30 == 29) whole += QStringLiteral("\n\n```\nwall[%1] = 3.0\n```\n\n").arg(i);
+    }
+    auto* text = static_cast<AnswerText*>(LifeNewest<QTextBrowser>(&column, QStringLiteral("AssistAnswerText_1")));
+    for (int i = 1; i <= 600; ++i) {
+      column.Progress(whole.left(int(qint64(whole.size()) * i / 600)), i == 600 ? QStringLiteral("pool/large") : QString());
+      QCOMPARE(LifeLine(column, "answer\t").section(u'\t', 5), QStringLiteral("Responding\u2026"));
+    }
+    QCOMPARE(LifeNewest<QLabel>(&column, QStringLiteral("AssistAnswerWho_1"))->text(), QStringLiteral("pool/large"));
+    AnswerText alone(nullptr);
+    alone.Answer(whole);
+    QTRY_COMPARE(text->toPlainText(), alone.toPlainText());
+  }
+
   void refusalsAndPlansInFlight() {
     LifeColumn life;
     AsksColumn& column = life.column;
