@@ -73,6 +73,10 @@ namespace {
 int Doctor(const QStringList&) {
   Verbs::HoldAnswer("doctor");
   QJsonArray engines = StandinBlenderRows();
+  // What the My Server page compares a far machine's tools with.
+  engines.append(QJsonObject{{"name", "gmsh"}, {"version", "gmsh 4.11.1"}});
+  engines.append(QJsonObject{{"name", "CalculiX"}, {"version", "CalculiX 2.21"}});
+  engines.append(QJsonObject{{"name", "physics Python"}, {"version", "Python 3.11.2"}});
   const QString ffmpeg = StandinFfmpeg();
   if (!ffmpeg.isEmpty())
     engines.append(QJsonObject{{"name", "ffmpeg"},
