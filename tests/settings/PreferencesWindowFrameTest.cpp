@@ -235,7 +235,7 @@ class PreferencesWindowFrameTest : public QObject {
 
   void aPageNotBuiltYetSaysSo_data() {
     QTest::addColumn<QString>("title");
-    for (const char* title : {"Units", "Graphics", "Simulation", "Network", "Language"}) QTest::newRow(title) << title;
+    for (const char* title : {"Units", "Graphics", "Simulation", "Language"}) QTest::newRow(title) << title;
   }
   void aPageNotBuiltYetSaysSo() {
     QFETCH(QString, title);
