@@ -387,7 +387,11 @@ void MyServerPage::Note() {
   QList<QLabel*> tall = toolNotes.values();
   tall << setupNote;
   const int width = qMax(1, this->width() - 40);
-  for (QLabel* note : tall) note->setMinimumHeight(note->isVisibleTo(this) ? qMax(300, note->heightForWidth(width)) : 0);
+  for (QLabel* note : tall) {
+    // A short note starts at its row rather than floating in the middle of its height.
+    note->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    note->setMinimumHeight(note->isVisibleTo(this) ? qMax(300, note->heightForWidth(width)) : 0);
+  }
   if (layout()) layout()->activate();
 }
 
