@@ -64,6 +64,8 @@ bool MyServerPage::PressTest(QString& reason) {
     reason = testReason->text();
     return false;
   }
+  // The address follows --host; one the engine could read as an option goes nowhere.
+  if (!Engine::ValueOperand(Address(), reason)) return false;
   scratch = std::make_unique<QTemporaryDir>();
   if (!WriteTestFiles()) {
     reason = kMyServerNoScratch;

@@ -224,6 +224,18 @@ class MyServerPageTest : public QObject {
     QCOMPARE(MyServerConfig(), QStringList{"compute.python: /usr/bin/python3"});
   }
 
+  // An option-like host the engine already holds is not handed to the staged test either.
+  void OptionLikeHostNotTested() {
+    MyServerHolds({"compute.host: -oProxyCommand=x"});
+    MyServerPage* page = Made();
+    QString why;
+    QVERIFY(!page->PressTest(why));
+    QCOMPARE(why, "-oProxyCommand=x was not handed to the engine: it begins with \"-\", so the engine would read it "
+                  "as an option");
+    QVERIFY(page->Settled());
+    QCOMPARE(MyServerRuns({"cad", "simulate", "render"}), QList<QStringList>());
+  }
+
   // What each button says while the page reads, saves, tests and sets up.
   void Reasons() {
     window = std::make_unique<QWidget>();
