@@ -89,6 +89,13 @@ int Doctor(const QStringList&) {
   const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
   QJsonArray engines = StandinBlenderRows();
   engines.append(StandinFreecadRow());
+  // What the My Server page compares a far machine's tools with.
+  // The stand-in runs none of them, so none has a path here.
+  engines.append(QJsonObject{{"name", "gmsh"}, {"version", "gmsh 4.11.1"}, {"carries", "meshing for stress and heat"}});
+  engines.append(
+      QJsonObject{{"name", "CalculiX"}, {"version", "CalculiX 2.21"}, {"carries", "stress and heat solves"}});
+  engines.append(
+      QJsonObject{{"name", "physics Python"}, {"version", "Python 3.11.2"}, {"carries", "rig simulations"}});
   const QString ffmpeg = StandinFfmpeg();
   if (!ffmpeg.isEmpty())
     engines.append(QJsonObject{{"name", "ffmpeg"},

@@ -3,8 +3,9 @@
 // Builds the box a part spec describes (PartPad::SpecBox: the box of its solid's node
 // tree, a pad standing at its profile's place; a unit cube otherwise) in the folder it
 // runs in: name.stl (a real
-// binary STL), name.step and name.cadbuild.json, name being the spec's complete base
-// name with any leading "-" or "." dropped. When the spec names a "material" the record
+// binary STL), name.step and name.cadbuild.json, name being the spec's "name" when that
+// is one plain file-name component, else the spec's complete base name with any leading
+// "-" or "." dropped. When the spec names a "material" the record
 // carries the box's mass and its inertia about the centre of mass; a spec's
 // "configurations" (name -> {parameter: number}) builds the first by name and lists
 // the others as not built. With --json the record is printed on standard output.
@@ -23,6 +24,8 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 namespace {
@@ -42,7 +45,12 @@ double DensityOf(const QString& material, QString& source) {
   return 1000;
 }
 
-QString PartName(const QString& spec) {
+// The spec's own "name" when it is one plain file-name component, else the spec file's
+// base name.
+QString PartName(const QString& spec, const QJsonObject& read) {
+  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_-]*$"));
+  const QString named = read.value("name").toString();
+  if (plain.match(named).hasMatch()) return named;
   QString name = QFileInfo(spec).completeBaseName();
   while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
   return name.isEmpty() ? QStringLiteral("part") : name;
@@ -72,7 +80,7 @@ int Build(const QStringList& args) {
   const QJsonObject spec = document.object();
   double low[3], size[3];
   PartPad::SpecBox(spec, QDir::current(), low, size);
-  const QString name = PartName(operands.first());
+  const QString name = PartName(operands.first(), spec);
   QJsonObject record;
   QString why;
   if (!RecordWriter::WriteBuiltBox(QDir::current(), name, low, size, record, why)) {

@@ -360,6 +360,8 @@ int Simulate(const QStringList& args) {
     Verbs::Say(QStringLiteral("%1 is not a file here, so there is no rig to run").arg(spec));
     return 1;
   }
+  const int farCode = Verbs::FarAnswer(operands, QStringLiteral("simulate"));
+  if (farCode >= 0) return farCode;
   const bool local = Value(operands, QStringLiteral("--host")) == QLatin1String("local");
   if (!local && qEnvironmentVariable("KESK_STANDIN_SIMULATE_SKIP") == QLatin1String("1")) {
     const QString why =

@@ -94,9 +94,13 @@ int Render(const QStringList& args) {
   }
   if (specName.isEmpty()) return RenderRefuse("render needs a render spec");
   // Without --host the render goes where config.yaml's render.host says.
+  // A far machine named with --host answers as KESK_STANDIN_SERVER says (ServerVerbs.cpp).
+  const int farCode = Verbs::FarAnswer(operands, QStringLiteral("render"));
+  if (farCode >= 0) return farCode;
+  const bool reached = !host.isEmpty() && host != QLatin1String("local");
   if (host.isEmpty()) host = Verbs::ConfigValue(QStringLiteral("render.host"));
   const bool far = host != QLatin1String("local");
-  if (far && qgetenv("KESK_STANDIN_SERVER") != "reach")
+  if (far && !reached && qgetenv("KESK_STANDIN_SERVER") != "reach")
     return RenderRefuse(
         "the stand-in engine reaches no render host: it renders on this machine only, with --host local");
   QFile specFile(specName);

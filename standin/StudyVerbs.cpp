@@ -191,6 +191,8 @@ QJsonObject StressSeries(const QString& name, const QJsonArray& sizes, double pe
 int CadStress(const QStringList& args) {
   QJsonObject spec;
   if (!StudySpecRead(args, QStringLiteral("stress"), spec)) return 1;
+  const int farCode = Verbs::FarAnswer(Verbs::Operands(args, 2), QStringLiteral("stress"));
+  if (farCode >= 0) return farCode;
   const QString studyName = spec.value(QLatin1String("name")).toString();
   const QString answerInstead = qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER");
   int insteadCode = 0;

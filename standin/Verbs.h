@@ -53,6 +53,11 @@ qint64 DataFolderFreeBytes();
 // folder's config.yaml); empty when none is kept.
 QString ConfigValue(const QString& key);
 
+// The far machine's answer to a verb (stress, simulate or render) run with --host and
+// an address (ServerVerbs.cpp): the exit code when it answered, -1 when the verb runs on
+// as it does here.
+int FarAnswer(const QStringList& operands, const QString& verb);
+
 // What SIGINT does: Trap makes Interrupted() true and lets the verb end in its own
 // way; Ignore leaves it unheard; Default lets the signal end the program. A choice
 // made by the tests (KESK_STANDIN_RUN_SIGINT) wins over the verb's.

@@ -657,9 +657,14 @@ bool Operand(const QString& name, QString& operand, QString& why) {
     operand = "./" + name;
     return true;
   }
+  return ValueOperand(name, why);
+}
+
+bool ValueOperand(const QString& value, QString& why) {
+  if (!value.startsWith('-')) return true;
   why = QString(
             "%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
-            .arg(name);
+            .arg(value);
   return false;
 }
 

@@ -100,5 +100,8 @@ EngineSession* OpenSession(QObject* parent, const QList<QString>& args);
 // to hand to the engine as one operand: a relative path beginning with "-" becomes
 // "./name"; any other operand beginning with "-" is refused with a sentence in why.
 bool Operand(const QString& name, QString& operand, QString& why);
+// A value (an address, a path on another machine, a setting) is not a file here, so
+// nothing makes one beginning with "-" safe: it is refused with the same sentence.
+bool ValueOperand(const QString& value, QString& why);
 
 }  // namespace Engine

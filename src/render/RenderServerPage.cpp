@@ -37,18 +37,6 @@ QPushButton* ServerButton(const QString& text, const QString& handId) {
   return button;
 }
 
-// A value beginning with "-" would reach "config set" as an option. These are values,
-// not files, so one that the engine link would rewrite into "./..." is refused as well.
-bool ServerValueOperand(const QString& value, QString& why) {
-  if (!value.startsWith(QLatin1Char('-'))) return true;
-  QString operand;
-  if (Engine::Operand(value, operand, why) && operand == value) return true;
-  if (why.isEmpty())
-    why = QStringLiteral("%1 was not handed to the engine: it begins with \"-\", so the engine would read it as an option")
-              .arg(value);
-  return false;
-}
-
 }  // namespace
 
 RenderServerPage::RenderServerPage(QWidget* parent) : QWidget(parent) {
@@ -316,7 +304,7 @@ void RenderServerPage::SaveNext() {
   const QString key = next.left(split);
   const QString value = next.mid(split + 1);
   QString why;
-  if (!ServerValueOperand(value, why)) {
+  if (!Engine::ValueOperand(value, why)) {
     saveAnswers << QStringLiteral("%1: %2").arg(key, why);
     SaveNext();
     return;

@@ -4,6 +4,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
+#include "render/MyServerPage.h"
 #include "settings/PreferencesWindowKit.h"
 #include "viewport/Navigation.h"
 
@@ -219,6 +220,7 @@ QWidget* PreferencesWindow::Build(const QString& pageId) {
   if (pageId == QLatin1String("ai models")) return BuildModels();
   if (pageId == QLatin1String("keyboard")) return BuildKeyboard();
   if (pageId == QLatin1String("language")) return BuildLanguage();
+  if (pageId == QLatin1String("network")) return new MyServerPage(nullptr);
   const int at = PageIds().indexOf(pageId);
   return NotBuilt(at < 0 ? pageId : Titles().at(at));
 }

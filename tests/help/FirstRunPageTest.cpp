@@ -106,8 +106,10 @@ class FirstRunPageTest : public QObject {
     page.show();
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
     QString shown;
+    QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_FreeCAD"), shown));
+    QVERIFY(shown.startsWith(QStringLiteral("Doctor answered and named no engine called FreeCAD")));
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
-    QVERIFY(shown.startsWith(QStringLiteral("Doctor answered and named no engine called gmsh")));
+    QVERIFY(shown.startsWith(QStringLiteral("gmsh is not installed, so meshing for stress and heat cannot run.")));
   }
 
   void doctorRepliesThatAreNotAReport_data() {

@@ -233,13 +233,15 @@ class PreferencesWindowFrameTest : public QObject {
     QVERIFY(!window.isVisible());
   }
 
-  // The server page comes from another folder; until it does, its page says so.
-  void aPageNotBuiltYetSaysSo() {
+  // Every page of the tree is a page of its own now: none says it is not built.
+  void everyPageIsBuilt() {
     PreferencesWindow window(nullptr);
-    QStringList reasons;
-    for (QLabel* label : FramePage(window, "network")->findChildren<QLabel*>())
-      if (label->property("prefReason").toBool()) reasons << label->text();
-    QCOMPARE(reasons, QStringList{"Network is not built in this window yet"});
+    for (const QString& id : PreferencesWindow::PageIds()) {
+      QWidget* page = FramePage(window, id);
+      QVERIFY2(page, qPrintable(id));
+      for (QLabel* label : page->findChildren<QLabel*>())
+        QVERIFY2(!label->text().contains("is not built in this window yet"), qPrintable(id + ": " + label->text()));
+    }
   }
 };
 
