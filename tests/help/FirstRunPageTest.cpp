@@ -107,7 +107,10 @@ class FirstRunPageTest : public QObject {
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
     QString shown;
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_FreeCAD"), shown));
-    QVERIFY(shown.startsWith(QStringLiteral("Doctor answered and named no engine called FreeCAD")));
+    QVERIFY2(shown.startsWith(QStringLiteral("FreeCAD is not installed, so kesk build and the part verbs cannot run.")),
+             qPrintable(shown));
+    QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown));
+    QVERIFY2(shown.startsWith(QStringLiteral("Doctor answered and named no engine called ffmpeg")), qPrintable(shown));
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
     QVERIFY(shown.startsWith(QStringLiteral("gmsh is not installed, so meshing for stress and heat cannot run.")));
   }
@@ -242,7 +245,10 @@ class FirstRunPageTest : public QObject {
     auto* heading = qobject_cast<QLabel*>(boxLayout->itemAt(at - 1)->widget());
     QVERIFY(heading);
     QCOMPARE(heading->text(), QStringLiteral("Local Model"));
-    QCOMPARE(FirstRunPageRuns(), (QStringList{"doctor", "models local"}));
+    // Both runs are under way at once, so the log holds them in either order.
+    QStringList runs = FirstRunPageRuns();
+    runs.sort();
+    QCOMPARE(runs, (QStringList{"doctor", "models local"}));
     // The page's lines end with the heading and the card's own lines.
     const QStringList lines = page.WhatItSays().split('\n');
     const int headingAt = lines.indexOf(QStringLiteral("Local Model"));

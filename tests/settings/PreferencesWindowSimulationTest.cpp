@@ -153,9 +153,11 @@ class PreferencesWindowSimulationTest : public QObject {
     for (const char* id : {"preferences.engines.freecad.how", "preferences.engines.freecad.path",
                            "preferences.engines.freecad.browse", "preferences.engines.blender.how"})
       QVERIFY2(SimulationControl<QWidget>(window, id), id);
-    QCOMPARE(SimulationRows(window).mid(0, 6),
-             (QStringList{"Blender", "| Installed", "FreeCAD", "| Not installed. Needed for kesk build and the part verbs.",
-                          "ffmpeg", "| Installed"}).mid(0, SimulationStatus(window) == "Found: 3 tools" ? 6 : 4));
+    QCOMPARE(SimulationRows(window).mid(0, 4),
+             (QStringList{"Blender", "| Installed", "FreeCAD", "| Not installed. Needed for kesk build and the part verbs."}));
+    // The tools a far server is compared with follow, and none of them is installed here.
+    QVERIFY(SimulationRows(window).contains("gmsh"));
+    QVERIFY(SimulationRows(window).contains("CalculiX"));
     QCOMPARE(SimulationNote(window, "freecad")->text(), QStringLiteral("Not installed. Needed for kesk build and the part verbs."));
   }
 
