@@ -287,6 +287,9 @@ int ScanPanel::OpacityPercent() const {
 
 void ScanPanel::Say(const QString& text) {
   result->setText(text);
+  // The panel takes the height of its result line; kept at its old size it would lay
+  // the line over the lists.
+  Place();
 }
 
 QString ScanPanel::Said() const {

@@ -691,6 +691,14 @@ class MainWindowScanTest : public QObject {
     tree->clear();
     QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() == 1, 5000);
     QVERIFY(tree->topLevelItem(0)->data(0, Qt::UserRole + 42).toBool());
+    // Lengths put again follow a change of units.
+    Figures::Now().system = Figures::System::Inches;
+    s.w.PutScanRows();
+    const QString inInches = tree->topLevelItem(0)->child(1)->data(1, Qt::UserRole + 7).toString();
+    const QString wanted = QStringLiteral("Curve on Scan: B-spline, degree 1, 2 control points, %1").arg(Figure(10, "mm", 4));
+    Figures::Now().system = Figures::System::Millimetres;
+    QCOMPARE(inInches, wanted);
+    QVERIFY(inInches.endsWith(" in"));
     s.w.viewport->CloseScan();
     s.w.PutScanRows();
     QCOMPARE(tree->topLevelItemCount(), 0);
