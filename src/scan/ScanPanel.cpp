@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -287,6 +288,9 @@ int ScanPanel::OpacityPercent() const {
 
 void ScanPanel::Say(const QString& text) {
   result->setText(text);
+  // The panel takes the height of its result line; kept at its old size it would lay
+  // the line over the lists.
+  Place();
 }
 
 QString ScanPanel::Said() const {
@@ -303,7 +307,13 @@ QStringList ScanPanel::SurfaceRows() const {
 
 void ScanPanel::Place() {
   if (!parentWidget()) return;
-  adjustSize();
+  // The width is fixed and the result line wraps: the height is the one the rows need
+  // at that width (a child's size hint alone takes the wrapped lines at another width).
+  QLayout* rows = layout();
+  if (rows && rows->hasHeightForWidth())
+    resize(width(), rows->totalHeightForWidth(width()));
+  else
+    adjustSize();
   move(54, 46);
 }
 

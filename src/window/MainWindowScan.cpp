@@ -18,16 +18,19 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 
 namespace {
@@ -42,6 +45,58 @@ constexpr int kScanRowMark = Qt::UserRole + 42;
 
 QString ScanMm(double value) {
   return Figure(value, QStringLiteral("mm"), 4);
+}
+
+// What the scan rows print again at every put, after each answer and each refill of the
+// model tree: the box of a loading's mesh (which never changes while it is open) and the
+// curves' lengths (each figure prints its unit through three pattern replacements, the
+// larger part of a put with hundreds of curves).
+struct ScanRowsMemo {
+  int serial = 0;
+  Vec3 lo{0, 0, 0};
+  Vec3 hi{0, 0, 0};
+  Figures::Setting figures;
+  QHash<quint64, QString> lengths;
+};
+
+ScanRowsMemo& TheScanRowsMemo() {
+  static ScanRowsMemo memo;
+  return memo;
+}
+
+QString ScanLengthFigure(double mm) {
+  ScanRowsMemo& memo = TheScanRowsMemo();
+  const Figures::Setting& now = Figures::Now();
+  if (now.system != memo.figures.system || now.decimals != memo.figures.decimals || memo.lengths.size() > 4096) {
+    memo.lengths.clear();
+    memo.figures = now;
+  }
+  const quint64 key = std::bit_cast<quint64>(mm);
+  const auto found = memo.lengths.constFind(key);
+  if (found != memo.lengths.constEnd()) return *found;
+  const QString text = ScanMm(mm);
+  memo.lengths.insert(key, text);
+  return text;
+}
+
+void ScanMeshBox(const ScanDoc& doc, Vec3& lo, Vec3& hi) {
+  ScanRowsMemo& memo = TheScanRowsMemo();
+  if (doc.serial <= 0 || memo.serial != doc.serial) {
+    lo = hi = Vec3{0, 0, 0};
+    bool first = true;
+    for (const Vertex& v : doc.mesh.vertices) {
+      const Vec3 p = v.position;
+      lo = first ? p : Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = first ? p : Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+      first = false;
+    }
+    memo.serial = doc.serial;
+    memo.lo = lo;
+    memo.hi = hi;
+    return;
+  }
+  lo = memo.lo;
+  hi = memo.hi;
 }
 
 }  // namespace
@@ -556,13 +611,7 @@ void MainWindow::PutScanRows() {
           QStringLiteral("reference, not editable: %1, %2 triangles").arg(doc->name, QString::number(triangles)));
   Vec3 lo{0, 0, 0};
   Vec3 hi{0, 0, 0};
-  bool first = true;
-  for (const Vertex& v : doc->mesh.vertices) {
-    const Vec3 p = v.position;
-    lo = first ? p : Vec3{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = first ? p : Vec3{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    first = false;
-  }
+  ScanMeshBox(*doc, lo, hi);
   scan->addChild(row(doc->name, QStringLiteral("Mesh"),
                      QStringLiteral("%1 triangles, %2")
                          .arg(QString::number(triangles),
@@ -572,7 +621,7 @@ void MainWindow::PutScanRows() {
     scan->addChild(row(curve.name, QStringLiteral("Curve"),
                        QStringLiteral("%1: B-spline, degree %2, %3 control points, %4")
                            .arg(curve.madeBy, QString::number(curve.nurbs.degree),
-                                QString::number(curve.nurbs.poles.size()), ScanMm(curve.lengthMm))));
+                                QString::number(curve.nurbs.poles.size()), ScanLengthFigure(curve.lengthMm))));
   for (const ScanSurface& surface : doc->surfaces)
     scan->addChild(row(surface.name, QStringLiteral("Surface"),
                        QStringLiteral("%1: NURBS, degree %2 by %3, %4 by %5 control points")
@@ -588,6 +637,9 @@ void MainWindow::PutScanRows() {
                                                  .arg(Figure(doc->volumeMm3, QStringLiteral("mm3"), 4))
                                            : QString())));
   tree->addTopLevelItem(scan);
+  // The window opens its own row: the tree must not take it for a person opening it,
+  // which it would remember in the settings at every put.
+  const QSignalBlocker quiet(tree);
   scan->setExpanded(true);
 }
 

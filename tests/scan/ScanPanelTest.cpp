@@ -275,6 +275,28 @@ class ScanPanelTest : public QObject {
     viewport.resize(1000, 500);
     QTRY_COMPARE(panel->pos(), QPoint(54, 46));
   }
+
+  // A result line that wraps stands below the lists, whole, inside the panel.
+  void aLongResultLineGrowsThePanel() {
+    QWidget viewport;
+    viewport.resize(800, 600);
+    auto* panel = new ScanPanel(&viewport);
+    viewport.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewport));
+    QLabel* result = nullptr;
+    QListWidget* curves = nullptr;
+    for (QLabel* label : panel->findChildren<QLabel*>())
+      if (KeskTest::HandIdOf(label) == QLatin1String("scan-panel.result")) result = label;
+    for (QListWidget* list : panel->findChildren<QListWidget*>())
+      if (KeskTest::HandIdOf(list) == QLatin1String("scan-panel.curves")) curves = list;
+    QVERIFY(result && curves);
+    const int before = panel->height();
+    panel->Say("Control Points  Surface 1  valid face  area 1600 mm2  kernel gap 12.3 mm  and a little more");
+    QTRY_VERIFY(result->height() >= result->heightForWidth(result->width()));
+    QVERIFY(panel->height() > before);
+    QVERIFY(result->geometry().top() >= curves->geometry().bottom());
+    QVERIFY(result->geometry().bottom() < panel->height());
+  }
 };
 
 KESK_TEST(ScanPanelTest)

@@ -1,7 +1,9 @@
 #include "RunAnswersTestKit.h"
+#include "ScanTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
+#include "geometry/Pick.h"
 #include "scan/ScanModel.h"
 #include "scan/ScanPanel.h"
 #include "sheets/SectionView.h"
@@ -11,6 +13,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTreeWidget>
 #include <QTemporaryDir>
@@ -39,6 +42,40 @@ QList<QJsonObject> ScanVerbRequests() {
   for (const QByteArray& line : file.readAll().split('\n'))
     if (!line.isEmpty()) requests << QJsonDocument::fromJson(line).object();
   return requests;
+}
+
+// Three strips of scan side by side across y, 10, 40 and 15 mm wide, each 40 mm long in x.
+QString WriteScanVerbStrips(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("strips.obj");
+  QByteArray text;
+  int first = 1;
+  for (const auto& [y0, y1] : {std::pair{0, 10}, std::pair{20, 60}, std::pair{70, 85}}) {
+    text += QStringLiteral("v 0 %1 0\nv 40 %1 0\nv 40 %2 0\nv 0 %2 0\nf %3 %4 %5\nf %3 %5 %6\n")
+                .arg(y0)
+                .arg(y1)
+                .arg(first)
+                .arg(first + 1)
+                .arg(first + 2)
+                .arg(first + 3)
+                .toUtf8();
+    first += 4;
+  }
+  WriteFileForRun(path, text);
+  return path;
+}
+
+// A left-button press and release on the view at the pixel of a world point, as the
+// viewport takes them for Curve on Scan.
+void ScanVerbPickAt(ViewportWidget& view, const Vec3& world) {
+  float x = -1, y = -1;
+  Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y);
+  const QPointF at(x, y);
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  view.ScanPress(&press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  view.ScanRelease(&release);
 }
 
 QJsonObject ScanVerbCurveRequest() {
@@ -273,6 +310,45 @@ class MainWindowScanTest : public QObject {
     }
   }
 
+  // The picks are joined by points laid on the scan at most 2 mm apart, and a long
+  // curve is thinned to 4000 points, the first pick kept.
+  void CurveOnScanLaysThePicksOntoTheScan_data() {
+    QTest::addColumn<double>("side");  // of the square scan sheet, mm
+    QTest::addColumn<double>("from");  // x of the first pick along y = side / 2
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("points");
+    QTest::newRow("two picks 9.9 mm apart") << 40.0 << 15.0 << 24.9 << 6;
+    QTest::newRow("two picks 9 m apart") << 10000.0 << 500.0 << 9500.0 << 4000;
+  }
+  void CurveOnScanLaysThePicksOntoTheScan() {
+    QFETCH(double, side);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, points);
+    ScanVerbWindow s;
+    const QString sheet = s.dir.filePath("sheet.obj");
+    QVERIFY(ScanTestKit::WriteScanSheet(sheet, 0, 0, side, side, 0));
+    QString why;
+    QVERIFY2(s.w.viewport->LoadScan(sheet, why), qPrintable(why));
+    s.w.viewport->resize(400, 300);
+    s.w.viewport->PutEyeOn({0, 0, 1});
+    s.w.viewport->FrameAll();
+    s.w.viewport->SetScanTool(ViewportWidget::ScanTool::CurveOnScan);
+    ScanVerbPickAt(*s.w.viewport, {float(from), float(side / 2), 0});
+    ScanVerbPickAt(*s.w.viewport, {float(to), float(side / 2), 0});
+    const QList<Vec3> picks = s.w.viewport->ScanPicks();
+    QCOMPARE(picks.size(), 2);
+    QVERIFY(std::abs((picks[1] - picks[0]).length() - (to - from)) < 1e-2 * std::max(1.0, side / 1000));
+    s.w.FinishCurveOnScan();
+    QVERIFY(s.w.viewport->ScanPicks().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scanRunsInFlight, 0, 30000);
+    const QJsonArray sent = ScanVerbRequests().value(0).value("pointsMm").toArray();
+    QCOMPARE(int(sent.size()), points);
+    QVERIFY(std::abs(sent.first().toArray().at(0).toDouble() - double(picks[0].x)) < 1e-3);
+    for (const QJsonValue& point : sent) QVERIFY(std::abs(point.toArray().at(2).toDouble()) < 1e-3);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+  }
+
   // Curve on Scan takes the picks away first, so a refused one loses them.
   void CurveOnScanNeedsTwoPicks() {
     ScanVerbWindow s;
@@ -287,17 +363,22 @@ class MainWindowScanTest : public QObject {
   // A section through the scan sends its longest polyline; one that misses is refused
   // with the axis in lower case.
   void SectionCurveCutsTheScanOrSaysItMisses_data() {
+    QTest::addColumn<bool>("strips");  // the three strips in place of the square
     QTest::addColumn<double>("offset");
     QTest::addColumn<QString>("said");  // empty: sent
-    QTest::newRow("through the scan") << 20.0 << "";
-    QTest::newRow("past the scan") << 100.0
+    QTest::newRow("through the scan") << false << 20.0 << "";
+    QTest::newRow("through three strips") << true << 20.0 << "";
+    QTest::newRow("past the scan") << false << 100.0
                                    << QStringLiteral("Section Curve  the plane x = %1 does not cut the scan")
                                           .arg(Figure(100, "mm", 4));
   }
   void SectionCurveCutsTheScanOrSaysItMisses() {
+    QFETCH(bool, strips);
     QFETCH(double, offset);
     QFETCH(QString, said);
     ScanVerbWindow s;
+    QString why;
+    if (strips) QVERIFY2(s.w.viewport->LoadScan(WriteScanVerbStrips(s.dir), why), qPrintable(why));
     auto* axis = s.w.scanPanel->findChild<QComboBox*>();
     QVERIFY(axis);
     axis->setCurrentText("X");
@@ -316,8 +397,15 @@ class MainWindowScanTest : public QObject {
     const QList<QJsonObject> requests = ScanVerbRequests();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().value("name").toString(), QStringLiteral("curve-1"));
-    for (const QJsonValue& point : requests.first().value("pointsMm").toArray())
+    // Only the longest polyline goes: with the strips, the one across the widest strip.
+    double low = 1e9, high = -1e9;
+    for (const QJsonValue& point : requests.first().value("pointsMm").toArray()) {
       QCOMPARE(point.toArray().at(0).toDouble(), 20.0);
+      low = std::min(low, point.toArray().at(1).toDouble());
+      high = std::max(high, point.toArray().at(1).toDouble());
+    }
+    QCOMPARE(low, strips ? 20.0 : 0.0);
+    QCOMPARE(high, strips ? 60.0 : 40.0);
     QCOMPARE(s.Doc()->curves.size(), 1);
     QCOMPARE(s.Doc()->curves.first().madeBy, QStringLiteral("Section Curve"));
   }
@@ -603,6 +691,14 @@ class MainWindowScanTest : public QObject {
     tree->clear();
     QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() == 1, 5000);
     QVERIFY(tree->topLevelItem(0)->data(0, Qt::UserRole + 42).toBool());
+    // Lengths put again follow a change of units.
+    Figures::Now().system = Figures::System::Inches;
+    s.w.PutScanRows();
+    const QString inInches = tree->topLevelItem(0)->child(1)->data(1, Qt::UserRole + 7).toString();
+    const QString wanted = QStringLiteral("Curve on Scan: B-spline, degree 1, 2 control points, %1").arg(Figure(10, "mm", 4));
+    Figures::Now().system = Figures::System::Millimetres;
+    QCOMPARE(inInches, wanted);
+    QVERIFY(inInches.endsWith(" in"));
     s.w.viewport->CloseScan();
     s.w.PutScanRows();
     QCOMPARE(tree->topLevelItemCount(), 0);
