@@ -129,7 +129,7 @@ int Doctor(const QStringList&) {
 }
 
 // Keeps a setting as the one "KEY: VALUE" line of config.yaml, leaving the other lines
-// as they were: the privacy mode and the monthly money ceiling.
+// as they were: the privacy mode, the monthly money ceiling and where local models run.
 int ConfigSet(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.size() != 2) {
@@ -138,7 +138,11 @@ int ConfigSet(const QStringList& args) {
   }
   const QString key = operands[0];
   const QString value = operands[1];
-  if (key != "privacy" && key != "models.budgetCapUsd") {
+  if (qEnvironmentVariable("KESK_STANDIN_CONFIG_REFUSE") == key) {
+    Verbs::Say(QString("the engine refused to change %1").arg(key));
+    return 2;
+  }
+  if (key != "privacy" && key != "models.budgetCapUsd" && key != "models.host") {
     Verbs::Say(QString("the stand-in engine keeps no setting called %1").arg(key));
     return 2;
   }
