@@ -24,7 +24,7 @@
 namespace {
 
 const char* const kConnectionReason =
-    "No AI model is set up. Choose one below, or in Settings > AI Models install Ollama and press Set Up on a model "
+    "No AI model is set up. Choose one below, or in Tools > AI Models, install Ollama and press Set Up on a model "
     "size.";
 
 constexpr int kUseThisComputerMs = 30000;

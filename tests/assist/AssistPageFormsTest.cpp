@@ -189,7 +189,7 @@ class AssistPageFormsTest : public QObject {
     SlmState state;
     AssistPage page(&state, nullptr);
     QCOMPARE(page.connectionReason->text(),
-             QStringLiteral("No AI model is set up. Choose one below, or in Settings > AI Models install Ollama and press "
+             QStringLiteral("No AI model is set up. Choose one below, or in Tools > AI Models, install Ollama and press "
                             "Set Up on a model size."));
     KeskTest::Env exit("KESK_STANDIN_RUN_EXIT", "3");
     KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "models");

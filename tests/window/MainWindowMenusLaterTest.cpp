@@ -339,6 +339,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTRY_VERIFY(!page->state->Asking());
 
     w.projectRoot = dir.path();
+    w.NoteCommands();
     page->ProjectIs(dir.path());
     QSignalSpy planned(page, &AssistPage::PlanAsked);
     answer = QStringLiteral(" a lighter bracket ");

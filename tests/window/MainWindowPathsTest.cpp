@@ -166,7 +166,7 @@ PathsTree PathsMenuTree(MainWindow& w) {
 // the words the window's sentences use after a path.
 bool PathsEnds(const QString& after) {
   static const QRegularExpression ends(QStringLiteral(
-      "^($|[.,;:!?)\"'\n]|  | \\(| (first|to|names|brings|builds|hides|install|lists|opens|with|then|and|or|is)\\b)"));
+      "^($|[.,;:!?)\"'\n]|  | \\(| (first|to|names|brings|builds|hides|lists|opens|with|then|and|or|is)\\b)"));
   return ends.match(after).hasMatch();
 }
 
