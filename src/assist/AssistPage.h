@@ -224,6 +224,7 @@ class AssistPage : public QWidget {
   QString boxReason;
   QString progressText;
   QString askedWho;
+  QStringList chipsMade;
   bool freshAsk = false;
   QJsonObject lastAnswer;
   QString lastRefusal;

@@ -188,35 +188,42 @@ void AssistPage::NoteAskBox() {
   // 2.
   boxLines.clear();
 
-  // 3. The chips, made afresh.
-  while (QLayoutItem* item = chipsLayout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->deleteLater();
-    }
-    delete item;
-  }
-  const QString small = QStringLiteral(" font-size: %1px;").arg(11);
-  chipsLayout->addWidget(AskBoxMuted(QStringLiteral("Sources"), chipsRow, small));
+  // 3. The chips, made afresh when the sources on have changed: a keystroke leaves
+  // them as they are, and making chips is the dearest part of the update.
   const QStringList onNames = ground->OnNames();
-  int chips = 0;
-  for (const GroundColumn::Item& item : ground->items) {
-    if (!onNames.contains(item.name)) continue;
-    if (chips == kMostChips) {
-      chipsLayout->addWidget(
-          AskBoxMuted(QStringLiteral("%1 more").arg(onNames.size() - kMostChips), chipsRow, small));
-      break;
+  QStringList chipsKey;
+  for (const GroundColumn::Item& item : ground->items)
+    if (onNames.contains(item.name)) chipsKey << item.slug + u'\t' + item.name + u'\t' + item.detail;
+  if (chipsKey != chipsMade || chipsLayout->isEmpty()) {
+    chipsMade = chipsKey;
+    while (QLayoutItem* item = chipsLayout->takeAt(0)) {
+      if (QWidget* widget = item->widget()) {
+        widget->hide();
+        widget->deleteLater();
+      }
+      delete item;
     }
-    QPushButton* chip = AssistCells::Chip(chipsRow, item.name, QColor(QStringLiteral("#c0c0c0")),
-                                          QStringLiteral("assist.chip.%1").arg(item.slug));
-    chip->setToolTip(item.detail);
-    const QString slug = item.slug;
-    connect(chip, &QPushButton::clicked, this, [this, slug] { ground->SetOn(slug, false); });
-    chipsLayout->addWidget(chip);
-    ++chips;
+    const QString small = QStringLiteral(" font-size: %1px;").arg(11);
+    chipsLayout->addWidget(AskBoxMuted(QStringLiteral("Sources"), chipsRow, small));
+    int chips = 0;
+    for (const GroundColumn::Item& item : ground->items) {
+      if (!onNames.contains(item.name)) continue;
+      if (chips == kMostChips) {
+        chipsLayout->addWidget(
+            AskBoxMuted(QStringLiteral("%1 more").arg(onNames.size() - kMostChips), chipsRow, small));
+        break;
+      }
+      QPushButton* chip = AssistCells::Chip(chipsRow, item.name, QColor(QStringLiteral("#c0c0c0")),
+                                            QStringLiteral("assist.chip.%1").arg(item.slug));
+      chip->setToolTip(item.detail);
+      const QString slug = item.slug;
+      connect(chip, &QPushButton::clicked, this, [this, slug] { ground->SetOn(slug, false); });
+      chipsLayout->addWidget(chip);
+      ++chips;
+    }
+    if (chips == 0) chipsLayout->addWidget(AskBoxMuted(QStringLiteral("-"), chipsRow));
+    chipsLayout->addStretch(1);
   }
-  if (chips == 0) chipsLayout->addWidget(AskBoxMuted(QStringLiteral("-"), chipsRow));
-  chipsLayout->addStretch(1);
 
   // 4.
   boxLines << QStringLiteral("box\tground\t%1")
