@@ -194,7 +194,8 @@ QJsonArray AiSetupModelsOf(const QString& kind) {
 
 // models add KIND | models add openrouter --free | models add KIND --key VAR |
 // models add openai-compat --id ID --endpoint URL --key VAR |
-// models add ollama --endpoint URL --model MODEL
+// models add ollama --endpoint URL --model MODEL |
+// models add KIND --id ID --model MODEL --key VAR [--endpoint URL]
 int ModelsAdd(const QStringList& args) {
   const QStringList operands = AiSetupOperands(args, 2);
   if (operands.isEmpty() || operands[0].isEmpty() || operands[0].startsWith("-")) {
@@ -204,12 +205,22 @@ int ModelsAdd(const QStringList& args) {
   const QString kind = operands[0];
   const bool free = operands.contains("--free");
   const QString keyEnv = free ? QString("OPENROUTER_API_KEY") : AiSetupOption(operands, "--key");
-  if (!keyEnv.isEmpty() && qEnvironmentVariable(keyEnv.toUtf8().constData()).isEmpty()) {
+  // A connection named with its model is saved before the window holds the key; the key
+  // is looked for when the providers are listed.
+  const bool named = kind != "ollama" && !AiSetupOption(operands, "--id").isEmpty() &&
+                     !AiSetupOption(operands, "--model").isEmpty();
+  if (!named && !keyEnv.isEmpty() && qEnvironmentVariable(keyEnv.toUtf8().constData()).isEmpty()) {
     Verbs::Say(QString("models add %1 needs a key in $%2").arg(kind, keyEnv));
     return 2;
   }
   QJsonObject provider{{"id", kind}, {"kind", kind}, {"models", QJsonArray()}};
-  if (free) {
+  if (named) {
+    provider = QJsonObject{{"id", AiSetupOption(operands, "--id")},
+                           {"kind", kind},
+                           {"models", QJsonArray{AiSetupOption(operands, "--model")}}};
+    const QString endpoint = AiSetupOption(operands, "--endpoint");
+    if (!endpoint.isEmpty()) provider.insert("endpoint", endpoint);
+  } else if (free) {
     provider = QJsonObject{{"id", "openrouter-free"},
                            {"kind", "openrouter"},
                            {"endpoint", AiSetupEndpointOf("openrouter")},

@@ -153,7 +153,7 @@ int Doctor(const QStringList&) {
 }
 
 // Keeps a setting as the one "KEY: VALUE" line of config.yaml, leaving the other lines
-// as they were: the privacy mode and the monthly money ceiling.
+// as they were: the privacy mode, the monthly money ceiling and where local models run.
 int ConfigSet(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.size() != 2) {

@@ -117,7 +117,7 @@ AssistChatDock* AssistChatDock::Install(MainWindow* window) {
   connect(chat, &AssistChat::BuildWanted, dock, &AssistChatDock::Build);
   AssistPage* page = dock->Page();
   if (page) {
-    connect(page, &AssistPage::Applied, dock, &AssistChatDock::TakeLanded);
+    connect(page, &AssistPage::StepsLanded, dock, &AssistChatDock::TakeLanded);
     QPointer<AssistChatDock> held(dock);
     page->SetAskElsewhere([held] {
       if (held) held->FocusInput();

@@ -6,7 +6,6 @@
 #include "common/HandId.h"
 #include "common/Style.h"
 
-#include <QBoxLayout>
 #include <QColor>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -14,11 +13,9 @@
 #include <QPushButton>
 
 void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
-  if (askElsewhere || !question) return;
-  auto* box = qobject_cast<QBoxLayout*>(question->parentWidget() ? question->parentWidget()->layout() : nullptr);
-  if (!box) return;
+  if (askElsewhere || !askBox) return;
   askElsewhere = true;
-  elsewhereRow = new QWidget(question->parentWidget());
+  elsewhereRow = new QWidget(askBox);
   elsewhereRow->setObjectName(QStringLiteral("AssistAskElsewhere"));
   auto* row = new QHBoxLayout(elsewhereRow);
   row->setContentsMargins(0, 4, 0, 0);
@@ -37,8 +34,13 @@ void AssistPage::SetAskElsewhere(std::function<void()> openAssistant) {
     if (openAssistant) openAssistant();
   });
   row->addWidget(open);
-  box->addWidget(elsewhereRow);
-  // The question row gives way; the history, sources and model choice stay.
-  for (QWidget* control : {static_cast<QWidget*>(question), static_cast<QWidget*>(planButton)})
+  askBoxLayout->addWidget(elsewhereRow);
+  HideAskRow();
+  NoteAskBox();
+}
+
+void AssistPage::HideAskRow() {
+  // The question row gives way; the model row, the limits and the chips stay.
+  for (QWidget* control : std::initializer_list<QWidget*>{question, attachButton, askButton, stopButton, planButton})
     if (control) control->hide();
 }

@@ -1,6 +1,5 @@
-// The Assist page's plans and models: the Plan button and its request, the asks
-// column's plan cards and their doors, and the model chooser with its way to the
-// models settings.
+// The Assist page's plans and models: the plan request and its end in the asks
+// column, the model chooser's entries, and keeping the asks column in view.
 
 #include "assist/AssistPage.h"
 
@@ -16,28 +15,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTimer>
-
-void AssistPage::BuildPlanParts() {
-  connect(planButton, &QPushButton::clicked, this, [this] { AskPlan(question ? question->text() : QString()); });
-  connect(question, &QLineEdit::textChanged, this, [this] { NotePlanDoor(); });
-  connect(chooser, qOverload<int>(&QComboBox::activated), this, [this](int index) {
-    if (chooser->itemData(index, Qt::UserRole + 1).toString() != QLatin1String("models")) return;
-    chooser->setCurrentIndex(0);
-    emit ModelsWanted();
-  });
-  if (state) connect(state, &SlmState::ProvidersRead, this, [this] { FillChooser(); });
-  connect(asks, &AsksColumn::OpenPlan, this, &AssistPage::OpenPlanWanted);
-  connect(asks, &AsksColumn::PlanAgain, this, [this](const QString& intent) { AskPlan(intent); });
-  connect(asks, &AsksColumn::Said, this, [this](const QString& sentence) {
-    if (info) info->setText(sentence);
-  });
-  connect(asks, &AsksColumn::Grew, this, [this] {
-    asksScroll->setVisible(!asks->Shown().isEmpty());
-    ScrollToNewest();
-  });
-  FillChooser();
-  NotePlanDoor();
-}
 
 void AssistPage::FillChooser() {
   if (!chooser) return;
@@ -81,31 +58,19 @@ void AssistPage::FillChooser() {
   chooser->setCurrentIndex(found < 0 ? 0 : found);
 }
 
-void AssistPage::NotePlanDoor() {
-  if (!planButton) return;
-  const bool hasText = question && !question->text().trimmed().isEmpty();
-  planButton->setEnabled(!project.isEmpty() && hasText && !planAsking);
-  if (project.isEmpty())
-    planButton->setToolTip(QStringLiteral("Open a project first. Plans are saved in it."));
-  else if (!hasText)
-    planButton->setToolTip(QStringLiteral("Type what you want first."));
-  else
-    planButton->setToolTip(QStringLiteral("Create a plan in %1.").arg(QDir(project).dirName()));
-}
-
 void AssistPage::AskPlan(const QString& text) {
   const QString intent = text.trimmed();
   if (intent.isEmpty() || project.isEmpty()) return;
   planAsking = true;
   if (asks) asks->PlanAsking(intent);
-  NotePlanDoor();
+  NoteAskBox();
   emit PlanAsked(intent);
 }
 
 void AssistPage::ShowPlanAnswer(bool ok, const QString& sentence) {
   planAsking = false;
   if (asks) asks->PlanAnswered(ok, QString(), sentence);
-  NotePlanDoor();
+  NoteAskBox();
 }
 
 void AssistPage::ScrollToNewest() {

@@ -121,8 +121,11 @@ void GroundColumn::RestoreChoices(const QJsonObject& object) {
 }
 
 void GroundColumn::RestoreAttachments(const QJsonArray& array) {
+  // The project's attachments replace those of the project open before it.
+  pending.clear();
   const bool wasBlocked = blockSignals(true);
   for (const QJsonValue& value : array)
     if (value.isString()) AddPending(value.toString());
   blockSignals(wasBlocked);
+  if (pending.isEmpty()) Rebuild();
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMap>
 #include <QJsonParseError>
 #include <QRegularExpression>
 #include <QTimer>
@@ -57,6 +58,9 @@ struct State {
   QHash<QProcess*, std::function<void(QProcess*)>> answerStopped;
   Waits waits;
   Limits limits;
+  // Keys handed over for this run of the window only, by the name of the variable the
+  // engine reads them from; they reach engine children and no other child.
+  QMap<QString, QByteArray> sessionKeys;
 };
 
 State& S() {
@@ -616,7 +620,16 @@ QProcessEnvironment CleanedEnvironment(const QProcessEnvironment& from) {
 QProcessEnvironment VerbEnvironment() {
   return Internal::VerbEnvironmentFrom(
       QProcessEnvironment::systemEnvironment(),
-      [](QProcessEnvironment& environment) { KeyStore::AddTo(environment); });
+      [](QProcessEnvironment& environment) {
+        KeyStore::AddTo(environment);
+        const QMap<QString, QByteArray>& kept = S().sessionKeys;
+        for (auto key = kept.cbegin(); key != kept.cend(); ++key)
+          environment.insert(key.key(), QString::fromUtf8(key.value()));
+      });
+}
+
+void KeepSessionKey(const QString& name, const QByteArray& value) {
+  S().sessionKeys.insert(name, value);
 }
 
 void SetProjectRoot(const QString& folder) {

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QProcess>
+#include <QByteArray>
 #include <QProcessEnvironment>
 #include <QString>
 
@@ -38,6 +39,10 @@ QString Locate();
 bool IsScript(const QString& path);
 QProcessEnvironment CleanedEnvironment(const QProcessEnvironment& from);
 QProcessEnvironment VerbEnvironment();
+// Keeps a provider's key in memory until the window closes and hands it, under the
+// variable's name, to every engine child started from now on; never to other children
+// and never into the window's own environment.
+void KeepSessionKey(const QString& name, const QByteArray& value);
 void SetProjectRoot(const QString& folder);
 QString ProjectRoot();
 void SetPrivateWhen(std::function<bool(const QString&)> predicate);

@@ -200,7 +200,7 @@ void MainWindow::ConnectAssistActs() {
   AssistPage* page = TheAssistPage();
   if (!page) return;
   QPointer<MainWindow> window(this);
-  page->SetPartProvider([window] { return window ? window->WriteAssistPart() : QString(); });
+  page->partForAsk = [window] { return window ? window->WriteAssistPart() : QString(); };
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
     if (!assistScratch) return;
     QFile::remove(AssistActs::Scratch(assistScratch->path(), "part"));

@@ -3,6 +3,7 @@
 // the switch that lets the assistant drive the window.
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "assist/ModelHand.h"
 #include "assist/SlmState.h"
 #include "common/HandId.h"
@@ -91,9 +92,10 @@ void MainWindow::BuildAiMenu() {
             QString typed;
             if (!AskAssistant(QStringLiteral("Ask"), QStringLiteral("Ask about your project or attached files"), typed))
               return;
-            // The text goes as typed; the assistant's page, once it joins the window,
-            // takes it here. Until then there is nobody to send it to.
-            if (typed.trimmed().isEmpty() || !AssistPageNow()) return;
+            // The text goes as typed; the page trims it and says why it cannot ask.
+            AssistPage* page = TheAssistPage();
+            if (typed.trimmed().isEmpty() || !page) return;
+            page->Send(typed);
           },
           {});
   MenuTry(menu, QStringLiteral("Attach File..."), QStringLiteral("ai.attach"), QStringLiteral("Attaching"),
@@ -103,7 +105,9 @@ void MainWindow::BuildAiMenu() {
             ShowAssistWorkspace();
             QString typed;
             if (!AskAssistant(QStringLiteral("Plan a Goal"), QStringLiteral("What you want done"), typed)) return;
-            if (typed.trimmed().isEmpty() || !AssistPageNow()) return;
+            AssistPage* page = TheAssistPage();
+            if (typed.trimmed().isEmpty() || !page) return;
+            page->AskPlan(typed);
           },
           [this] {
             return projectRoot.isEmpty() ? QStringLiteral("no project is open, and a plan is written into one")

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
 #include "assist/ModelHand.h"
 #include "commands/ToolRow.h"
@@ -158,12 +159,12 @@ bool MainWindow::UseDrawStyle(const QString& name, QString& reason) {
 }
 
 QStringList MainWindow::AssistSaid() const {
-  // The Assist page joins with the assistant; until then it says nothing.
-  return {};
+  const AssistPage* page = TheAssistPage();
+  return page ? QStringList(page->WhatItSays()) : QStringList();
 }
 
 void MainWindow::AskAssist(const QString& question) {
-  Q_UNUSED(question);
+  if (AssistPage* page = TheAssistPage()) page->Send(question);
 }
 
 bool MainWindow::FocusSlmFigure(const QString& name, QString& out) {

@@ -757,7 +757,7 @@ class AssistChatDockTest : public QObject {
     // A later question of the person's has no answer yet: the refusal stays with the
     // answer whose steps these were.
     ChatMessage* asked = dock->chat->AddUser("and now?", {});
-    QSignalSpy applied(window.TheAssistPage(), &AssistPage::Applied);
+    QSignalSpy applied(window.TheAssistPage(), &AssistPage::StepsLanded);
     emit dock->chat->ApplyWanted("shape it", "live:chat-1",
                                  {ChatDockSetStep(1, "lengthen it", "solid.sizeMm", "40, 20, 5"),
                                   ChatDockSetStep(2, "round it", "solid.radiusMm", "2")});

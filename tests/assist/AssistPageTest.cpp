@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimeZone>
 #include <QTest>
 
@@ -85,7 +86,10 @@ class AssistPageTest : public QObject {
     AssistPage page(nullptr, nullptr);
     QSignalSpy edited(&page, &AssistPage::StateEdited);
     page.RestoreState(saved);
-    QCOMPARE(page.SaveState(), saved);
+    // The Ground column keeps a choice for each attachment it was given back.
+    QJsonObject kept = saved;
+    kept.insert("ground", QJsonObject{{"a-pdf", true}, {"drawing", false}, {"https-example-org-b", true}, {"spec", true}});
+    QCOMPARE(page.SaveState(), kept);
     QCOMPARE(page.Draft(), QStringLiteral(" keep my spaces "));
     // Giving the page back its state is not an edit by the person.
     QCOMPARE(edited.count(), 0);
@@ -96,7 +100,9 @@ class AssistPageTest : public QObject {
   }
 
   void aPrefillIsAnEditAndTypingIsToo() {
+    QTemporaryDir dir;
     AssistPage page(nullptr, nullptr);
+    page.ProjectIs(dir.path());
     QSignalSpy edited(&page, &AssistPage::StateEdited);
     page.Prefill("a bracket");
     QCOMPARE(page.Draft(), QStringLiteral("a bracket"));

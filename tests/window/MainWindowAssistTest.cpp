@@ -209,7 +209,7 @@ class MainWindowAssistTest : public QObject {
   void stepsAreRefusedWithoutAPartOrWhileOthersRun() {
     MainWindow window;
     AssistPage* page = window.TheAssistPage();
-    QSignalSpy applied(page, &AssistPage::Applied);
+    QSignalSpy applied(page, &AssistPage::StepsLanded);
     emit page->ApplyWanted("make it longer", "k1", {AssistStep(1, "lengthen", {})});
     QCOMPARE(applied.count(), 1);
     QCOMPARE(applied.at(0), (QVariantList{"k1", false,
@@ -242,7 +242,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
     AssistPage* page = window.TheAssistPage();
-    QSignalSpy applied(page, &AssistPage::Applied);
+    QSignalSpy applied(page, &AssistPage::StepsLanded);
     const QList<AskAction> actions{
         AssistStep(1, "only export", {QJsonObject{{"op", "part.export"}}}),
         AssistStep(2, "lengthen it",
@@ -337,7 +337,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
-    QSignalSpy applied(window.TheAssistPage(), &AssistPage::Applied);
+    QSignalSpy applied(window.TheAssistPage(), &AssistPage::StepsLanded);
     window.ApplyAssistSteps(
         "make it longer and round it", "k",
         {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "40, 10, 5"}}}),
@@ -376,7 +376,7 @@ class MainWindowAssistTest : public QObject {
     QVERIFY(OpenAssistBlock(window, folder.path()));
     window.projectRoot = folder.path();
     AssistPage* page = window.TheAssistPage();
-    QSignalSpy applied(page, &AssistPage::Applied);
+    QSignalSpy applied(page, &AssistPage::StepsLanded);
     emit page->ApplyWanted(
         "q", "k",
         {AssistStep(1, "lengthen it", {QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "30, 10, 5"}}}),
@@ -399,7 +399,7 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(OpenAssistBlock(window, folder.path()));
     AssistPage* page = window.TheAssistPage();
-    QSignalSpy applied(page, &AssistPage::Applied);
+    QSignalSpy applied(page, &AssistPage::StepsLanded);
 
     window.projectRoot.clear();
     emit page->ApplyWanted("q", "k", {});
@@ -486,7 +486,7 @@ class MainWindowAssistTest : public QObject {
     QCOMPARE(AssistSharedBits(part), QFileDevice::Permissions());
 
     AssistPage* page = window.TheAssistPage();
-    QSignalSpy applied(page, &AssistPage::Applied);
+    QSignalSpy applied(page, &AssistPage::StepsLanded);
     emit page->ApplyWanted("q", "k", {});
     // The acted file is written before the engine is started, and read by it.
     const QString acted = AssistScratchOf(window, "acted");

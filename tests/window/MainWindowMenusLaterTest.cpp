@@ -1,7 +1,11 @@
 #include "KeskTest.h"
 #include "MenusTestKit.h"
 
+#include "assist/AssistPage.h"
+#include "assist/GroundColumn.h"
 #include "assist/ModelHand.h"
+#include "assist/SlmState.h"
+#include "assist/AsksColumn.h"
 #include "common/FileNames.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -310,40 +314,79 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(w.CurrentWorkspace(), QStringLiteral("Assist"));
   }
 
+  // The window's ways in reach the page: Ask... and the question entry point send the
+  // text, Plan a Goal... asks a plan of it.
+  void TheWaysInSendAndPlan() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.NobodyIsHere();
+    AssistPage* page = w.TheAssistPage();
+    QVERIFY(page && page->state);
+    SlmProvider provider;
+    provider.id = QStringLiteral("ollama");
+    provider.kind = QStringLiteral("ollama");
+    provider.models = {QStringLiteral("llama3.1:8b")};
+    page->state->ShowProviders({provider});
+    QString answer = QStringLiteral("  how thick is the wall?  ");
+    w.menuAsk.text = [&answer](const QString&, const QString&, QString& typed) {
+      typed = answer;
+      return true;
+    };
+    EntryById(&w, "ai.ask")->trigger();
+    QCOMPARE(page->asks->liveAsks.size(), 1);
+    QCOMPARE(page->asks->liveAsks.first().question, QStringLiteral("how thick is the wall?"));
+    QTRY_VERIFY(!page->state->Asking());
+    w.AskAssist(QStringLiteral("and the rib?"));
+    QCOMPARE(page->asks->liveAsks.last().question, QStringLiteral("and the rib?"));
+    QTRY_VERIFY(!page->state->Asking());
+
+    w.projectRoot = dir.path();
+    w.NoteCommands();
+    page->ProjectIs(dir.path());
+    QSignalSpy planned(page, &AssistPage::PlanAsked);
+    answer = QStringLiteral(" a lighter bracket ");
+    EntryById(&w, "ai.plan-a-goal")->trigger();
+    QCOMPARE(planned.count(), 1);
+    QCOMPARE(planned.first().first().toString(), QStringLiteral("a lighter bracket"));
+    answer = QStringLiteral("   ");
+    EntryById(&w, "ai.plan-a-goal")->trigger();
+    QCOMPARE(planned.count(), 1);
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+  }
+
+  // Attach File... presses the page's own Attach: with a project the typed link is
+  // attached; without one the greyed button's tip is said and nothing is attached.
   void AttachPressesTheAssistPagesButton_data() {
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<QString>("tip");
-    QTest::addColumn<int>("clicks");
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<int>("attached");
     QTest::addColumn<QString>("said");
-    QTest::newRow("enabled") << true << "" << 1 << "";
-    QTest::newRow("greyed with a tip") << false << "Open a project to attach files" << 0
-                                       << "Open a project to attach files";
-    QTest::newRow("greyed without a tip") << false << "" << 0 << "";
+    QTest::newRow("with a project") << true << 1 << "";
+    QTest::newRow("greyed without a project") << false << 0
+                                              << "Attach a file, or the link typed in the question field.";
   }
 
   void AttachPressesTheAssistPagesButton() {
-    QFETCH(bool, enabled);
-    QFETCH(QString, tip);
-    QFETCH(int, clicks);
+    QFETCH(bool, project);
+    QFETCH(int, attached);
     QFETCH(QString, said);
+    QTemporaryDir dir;
     MainWindow w;
     w.NobodyIsHere();
     w.lastMessage.clear();
-    QWidget* page = w.AssistPageNow();
+    AssistPage* page = w.TheAssistPage();
     QVERIFY(page);
-    auto* attach = new QPushButton(QStringLiteral("Attach"), page);
-    attach->setProperty("handId", QStringLiteral("assist.attach"));
-    attach->setEnabled(enabled);
-    attach->setToolTip(tip);
-    QSignalSpy clicked(attach, &QPushButton::clicked);
+    if (project) page->ProjectIs(dir.path());
+    page->Prefill(QStringLiteral("https://example.org/bracket.pdf"));
     EntryById(&w, "ai.attach")->trigger();
-    QCOMPARE(clicked.count(), clicks);
+    QCOMPARE(page->ground->SavedAttachments().size(), attached);
     QCOMPARE(w.lastMessage, said);
   }
 
   void AttachWithoutAButtonSaysSo() {
     MainWindow w;
     w.NobodyIsHere();
+    // A page whose Attach the hand cannot find.
+    w.TheAssistPage()->attachButton->setProperty("handId", QString());
     EntryById(&w, "ai.attach")->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("the Assist page has no Attach button"));
   }

@@ -286,18 +286,21 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY2(window.OpenProjectFile(file, why), qPrintable(why));
     QCOMPARE(assist->Draft(), QStringLiteral("  a bracket, please "));
     QCOMPARE(assist->Folder(), dir.filePath("bench"));
-    // Saved elsewhere and autosaved, the page's member is written back as it was read.
+    // Saved elsewhere and autosaved, the page's member is written back as it was read,
+    // with the Ground column's choice for the attachment it was given back.
+    QJsonObject kept = SomeAssistWork();
+    kept.insert("ground", QJsonObject{{"drawing", false}, {"notes-txt", true}});
     const QString elsewhere = dir.filePath("copy.keskproj.json");
     window.unsaved = true;
     QVERIFY2(window.SaveProjectAs(elsewhere, why), qPrintable(why));
     Project saved;
     QVERIFY2(saved.Read(elsewhere, why), qPrintable(why));
-    QCOMPARE(saved.assist, SomeAssistWork());
+    QCOMPARE(saved.assist, kept);
     window.unsaved = true;
     QVERIFY2(window.AutosaveNow(why), qPrintable(why));
     Project autosaved;
     QVERIFY2(autosaved.Read(window.AutosaveFileFor(), why), qPrintable(why));
-    QCOMPARE(autosaved.assist, SomeAssistWork());
+    QCOMPARE(autosaved.assist, kept);
   }
 
   void aQuestionBeingWrittenIsWorkToSaveAndToAskAbout() {
