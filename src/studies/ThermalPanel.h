@@ -76,6 +76,8 @@ class ThermalPanel : public QWidget {
   void SetSubject(const QString& partPath, const QString& note);
   QString SubjectPath() const { return subjectPath; }
   void Settle(const Settlement& settled);
+  // Records and shows how a solve ended (or that one started), then emits Settled.
+  void Settle(Outcome outcome, const QString& sentence);
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Solving; }
@@ -185,8 +187,7 @@ class ThermalPanel : public QWidget {
   void MeasureSubject();
   void NoteMaterialChoice();
   void MaterialPicked();
-  void ReadWhatCameBack(const EngineReply& reply, const QString& folder);
-  void SettleWith(int outcome, const QString& text);
+  void ReadWhatCameBack(const EngineReply& reply);
 
   std::array<PickedFace, 5> picked{};
   QString stamp;
@@ -243,7 +244,6 @@ class ThermalPanel : public QWidget {
   StudyStageBox* stageBox = nullptr;
   QString stage;
   Settlement settlement;
-  qint64 solveStarted = 0;
 
   // The form's widgets.
   QLabel* info = nullptr;
