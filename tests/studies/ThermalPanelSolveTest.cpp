@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -241,6 +242,41 @@ class ThermalPanelSolveTest : public QObject {
                  .hasMatch(),
              qPrintable(panel.LastSettlement().said));
     QVERIFY(ThermalLine(panel, "thermal.elapsed").startsWith("stopped after "));
+  }
+
+  // The mesh drawn is the one made for the element size, order and part file as they
+  // stand now; going back to what it was made for makes it current again.
+  void theMeshAgainstItsSizeOrderAndStamp() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, part));
+    auto* size = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size");
+    auto* order = StudiesKit::ByHand<QComboBox>(panel, "thermal.element-order");
+    size->setValue(4);
+    QVERIFY(!panel.MeshStale());
+    QSignalSpy made(&panel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY2(panel.StartMesh(why), qPrintable(why));
+    QVERIFY(made.wait(30000));
+    QVERIFY2(!panel.MeshSaid().isEmpty(), qPrintable(panel.MeshWhy()));
+    QVERIFY(!panel.MeshStale());
+    QVERIFY(!panel.MeshDrawn().vertices.isEmpty());
+    size->setValue(3);
+    QVERIFY(panel.MeshStale());
+    QVERIFY(panel.MeshDrawn().vertices.isEmpty());
+    size->setValue(4);
+    QVERIFY(!panel.MeshStale());
+    order->setCurrentIndex(order->currentIndex() == 0 ? 1 : 0);
+    QVERIFY(panel.MeshStale());
+    order->setCurrentIndex(order->currentIndex() == 0 ? 1 : 0);
+    QVERIFY(!panel.MeshStale());
+    // The part saved again with other sizes, and taken anew: a new stamp.
+    QVERIFY(StudiesKit::WriteBoxPart(part, "30 x 10 x 5"));
+    QFile(part).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    panel.SetSubject(part, QString());
+    QVERIFY(panel.MeshStale());
+    QVERIFY(panel.MeshDrawn().vertices.isEmpty());
   }
 
   // The instants to strain at: comma pieces, blank ones dropped; one that is not a
