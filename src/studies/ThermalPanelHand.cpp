@@ -283,6 +283,7 @@ void ThermalPanel::MeasureSubject() {
           FillFaceChoosers();
           if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
           if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
+          if (path == stoodPart) CarryAcrossTheRevision(path);
         }
         NoteTheCost();
         NoteWhatCanBeRun();
@@ -513,6 +514,8 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
   face.normal = normal;
   face.selectOnFill = true;
   face.part = subjectPath;
+  // The newer face stands: a later carry leaves this role alone.
+  stood[size_t(s)].index = -1;
   if (measured) FillFaceChoosers();
   PersonSetRole(s);
   QComboBox* kind = boundaries[s == 4 ? 1 : 0].kind;
