@@ -244,6 +244,43 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY(ThermalLine(panel, "thermal.elapsed").startsWith("stopped after "));
   }
 
+  // The spec goes beside the part under the study's name, naming the part by its file
+  // name alone; a blank name and a spec that cannot be saved refuse.
+  void theSpecBesideThePart() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    auto* name = StudiesKit::ByHand<QLineEdit>(panel, "thermal.named");
+    name->setText("thermalstudy");
+    QString there;
+    QString fileName;
+    QString operand;
+    QString why;
+    QVERIFY2(panel.WriteSpecBeside(there, fileName, operand, why), qPrintable(why));
+    QCOMPARE(there, QFileInfo(folder.path()).absoluteFilePath());
+    QCOMPARE(fileName, QString("thermalstudy.thermalstudy.json"));
+    QFile written(folder.filePath(fileName));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QJsonObject spec = QJsonDocument::fromJson(written.readAll()).object();
+    QCOMPARE(spec.value("name").toString(), QString("thermalstudy"));
+    QCOMPARE(spec.value("of").toString(), QString("block.step"));
+    QCOMPARE(spec.value("material").toObject().value("conductivityWmK").toDouble(), 50.0);
+    written.close();
+
+    name->setText("   ");
+    QVERIFY(!panel.WriteSpecBeside(there, fileName, operand, why));
+    QCOMPARE(why, QString("the study has no name, and the record file is named after it"));
+
+    // A folder standing where the spec would go: the save fails and says so.
+    name->setText("held");
+    QVERIFY(QDir(folder.path()).mkdir("held.thermalstudy.json"));
+    QVERIFY(!panel.WriteSpecBeside(there, fileName, operand, why));
+    QVERIFY2(why.startsWith("Cannot save held.thermalstudy.json: "), qPrintable(why));
+    QVERIFY(!panel.Start(why));
+    QVERIFY2(why.startsWith("Cannot save held.thermalstudy.json: "), qPrintable(why));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
+  }
+
   // The mesh drawn is the one made for the element size, order and part file as they
   // stand now; going back to what it was made for makes it current again.
   void theMeshAgainstItsSizeOrderAndStamp() {
