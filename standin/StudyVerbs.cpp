@@ -10,7 +10,7 @@
 //   KESK_STANDIN_STUDY_REFUSE  a sentence: the solve refuses with it and exit code 1
 //   KESK_STANDIN_RUNS_REFUSE   the same, shared with the other runs
 //   KESK_STANDIN_STUDY_LOG     a file: each run appends its arguments, one line
-//   KESK_STANDIN_STUDY_ANSWER  how the stress solve answers in place of its record:
+//   KESK_STANDIN_STUDY_ANSWER  how the stress or thermal solve answers in place of its record:
 //     "slow"         starts a grandchild in its process group, which writes its pid into
 //                    "<name>.grandchild" and lives 60 s, then works 60 s before answering
 //     "empty"        says nothing and prints nothing, exit 1
@@ -21,6 +21,8 @@
 //     "unreadable"   prints a JSON object that is not a stress record
 //     "unsolved"     the record says it was not solved, with one mismatch
 //     "series-out"   the record names a convergence series outside the folder
+//     "held-node"    says that the heat flow landed on a held node, exit 1
+// A thermal study that is not solved still writes and prints its record, with exit 1.
 
 #include "Verbs.h"
 
@@ -125,6 +127,10 @@ bool StressAnswersInstead(const QString& how, const QString& name, int& exitCode
     return false;
   }
   if (how == QLatin1String("empty")) return true;
+  if (how == QLatin1String("held-node")) {
+    Verbs::Say(QStringLiteral("the heat flow face has every node on a held node, so no heat enters"));
+    return true;
+  }
   if (how == QLatin1String("stderr")) {
     Verbs::Say(QStringLiteral("CalculiX stopped: the stiffness matrix is singular"));
     return true;
@@ -253,6 +259,10 @@ int CadStress(const QStringList& args) {
 int CadThermal(const QStringList& args) {
   QJsonObject spec;
   if (!StudySpecRead(args, QStringLiteral("thermal"), spec)) return 1;
+  int insteadCode = 0;
+  if (StressAnswersInstead(qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER"),
+                           spec.value(QLatin1String("name")).toString(), insteadCode))
+    return insteadCode;
   const QJsonArray holds = spec.value(QLatin1String("holds")).toArray();
   const QJsonArray films = spec.value(QLatin1String("films")).toArray();
   const double powerW = spec.value(QLatin1String("power")).toObject().value(QLatin1String("powerW")).toDouble();
@@ -263,6 +273,8 @@ int CadThermal(const QStringList& args) {
     held = hold.value(QLatin1String("temperatureC")).toDouble(held);
     heldOut.append(QJsonObject{{"temperatureC", held}, {"nodeCount", 9}, {"heatOutW", powerW}});
   }
+  const bool solved = (!holds.isEmpty() || !films.isEmpty()) &&
+                      qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER") != QLatin1String("unsolved");
   Verbs::Say(QStringLiteral("Meshing"));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
   Verbs::Say(QStringLiteral("Solving"));
@@ -274,11 +286,12 @@ int CadThermal(const QStringList& args) {
                                           {"sizeMm", spec.value(QLatin1String("meshSizeMm")).toDouble(4)},
                                           {"order", 1}}},
                      {"holds", heldOut},
-                     {"solved", !holds.isEmpty() || !films.isEmpty()},
+                     {"solved", solved},
                      {"temperature", QJsonObject{{"peakC", held + powerW / 10}, {"minC", held}}}};
   if (powerW != 0)
     record.insert("power", QJsonObject{{"nodeCount", 9}, {"askedW", powerW}, {"perNodeW", powerW / 9}});
-  return StudyAnswer(record, QStringLiteral(".cadthermal.json"));
+  const int written = StudyAnswer(record, QStringLiteral(".cadthermal.json"));
+  return written != 0 || solved ? written : 1;
 }
 
 const Verbs::Registration cadStress({"cad", "stress"}, CadStress);

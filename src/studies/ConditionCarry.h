@@ -7,6 +7,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -48,3 +49,16 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed);
 QString CarriedSentence(const QString& label, const QString& oldName, const FaceCarried& carried);
 // What became of a condition that stood on a side of the part (where: the side's words).
 QString SideCarriedSentence(const QString& label, const QString& where, bool kept);
+
+// Forgets where a panel's conditions stood before the last new subject: every record
+// back to its default (nothing remembered), no role lost, no stood part, no notes and
+// nothing holding the run. The stood stamp is the caller's and stays.
+template <typename StoodRecord, size_t N>
+void ForgetWhereTheyStood(std::array<StoodRecord, N>& stood, std::array<bool, N>& lost, QString& stoodPart,
+                          QStringList& carryNotes, QString& carriedSentence) {
+  for (StoodRecord& record : stood) record = StoodRecord();
+  for (bool& gone : lost) gone = false;
+  stoodPart.clear();
+  carryNotes.clear();
+  carriedSentence.clear();
+}

@@ -11,6 +11,9 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   if (!partPath.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
   // The same unchanged file, measured or being measured, is still the subject.
   if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
+  RememberWhereTheyStood();
+  // Conditions remembered on another part have nowhere to go on this one.
+  if (!partPath.isEmpty() && partPath != stoodPart) ForgetWhereTheyStood(stood, lost, stoodPart, carryNotes, carriedSentence);
   stamp = FileStamp(partPath);
   // Faces taken on another part name nothing on this one.
   for (PickedFace& face : picked)

@@ -28,6 +28,7 @@
 class BodyMaterials;
 class QCheckBox;
 class QElapsedTimer;
+class QJsonArray;
 class QShowEvent;
 class QSpinBox;
 class QStandardItemModel;
@@ -70,12 +71,22 @@ class ThermalPanel : public QWidget {
     QString part;
   };
 
+  // Where one role's condition stood when the subject was last replaced.
+  struct Stood {
+    int index = -1;  // the chooser's index then (0 to 5 a side, 6 the picked face); -1 nothing
+    PickedFace face;
+    QString text;
+    bool enabled = false;
+  };
+
   explicit ThermalPanel(QWidget* parent = nullptr);
   ~ThermalPanel() override;
 
   void SetSubject(const QString& partPath, const QString& note);
   QString SubjectPath() const { return subjectPath; }
   void Settle(const Settlement& settled);
+  // Records and shows how a solve ended (or that one started), then emits Settled.
+  void Settle(Outcome outcome, const QString& sentence);
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Solving; }
@@ -104,6 +115,11 @@ class ThermalPanel : public QWidget {
                 const std::array<double, 3>& normal, QString& reason);
   bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);
   static int RoleIndex(const QString& role);
+  // The role's name as the panel says it, empty for any other number.
+  static QString RoleSaid(int role);
+  QString CarriedSentenceNow() const { return carriedSentence; }
+  bool Carrying() const { return carrying; }
+  bool Lost(int role) const { return role >= 0 && role < 5 && lost[size_t(role)]; }
   QString FaceHeldFor(const QString& role) const;
   bool ReadingSubject() const { return measuring; }
   bool Measured() const { return measured; }
@@ -189,13 +205,27 @@ class ThermalPanel : public QWidget {
   void MeasureSubject();
   void NoteMaterialChoice();
   void MaterialPicked();
-  void ReadWhatCameBack(const EngineReply& reply, const QString& folder);
-  void SettleWith(int outcome, const QString& text);
+  void ReadWhatCameBack(const EngineReply& reply);
+  // Carrying the conditions across a revision of the part file (ThermalPanelCarry.cpp).
+  void RememberWhereTheyStood();
+  void CarryAcrossTheRevision(const QString& part);
+  void TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence);
+  void RestoreTheChoosers();
+  void NoteTheCarriedSentence();
+  void SayWhatWasCarried();
 
   std::array<PickedFace, 5> picked{};
   QString stamp;
   QString carriedSentence;
   std::array<bool, 5> lost{};
+  std::array<Stood, 5> stood{};
+  QString stoodPart;
+  QString stoodStamp;
+  bool carrying = false;
+  QStringList carryNotes;
+  // Each listing is numbered: only the latest one carries the faces, since two revisions
+  // in a row start two listings of the same path.
+  int listingAsk = 0;
   std::array<bool, 2> boundarySet{};
   QLabel* carriedLine = nullptr;
   QWidget* carriedRow = nullptr;
@@ -247,7 +277,6 @@ class ThermalPanel : public QWidget {
   StudyStageBox* stageBox = nullptr;
   QString stage;
   Settlement settlement;
-  qint64 solveStarted = 0;
 
   // The form's widgets.
   QLabel* info = nullptr;

@@ -459,7 +459,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   HandId(outcomeLine, QStringLiteral("thermal.outcome"));
   runHereButton = RunHere::Button(
       page, QStringLiteral("study"), QStringLiteral("thermal.run-here"), runHere, [this](QString& why) { return Start(why); },
-      [this](const QString& why) { SettleWith(Refused, why); });
+      [this](const QString& why) { Settle(Refused, why); });
   runner->addWidget(runHereButton);
   elapsedLine = RunnerLine(runner, kThermalSlate);
   HandId(elapsedLine, QStringLiteral("thermal.elapsed"));
@@ -537,7 +537,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   });
   connect(solveButton, &QPushButton::clicked, this, [this] {
     QString why;
-    if (!Start(why)) SettleWith(Refused, why);
+    if (!Start(why)) Settle(Refused, why);
   });
   connect(stopButton, &QPushButton::clicked, this, &ThermalPanel::Stop);
   connect(browse, &QPushButton::clicked, this, &ThermalPanel::MaterialsWanted);

@@ -15,9 +15,14 @@
 #include "studies/MaterialShelf.h"
 #include "studies/PanelControls.h"
 #include "studies/PartSides.h"
+#include "render/RenderRunHere.h"
+#include "sheets/SheetRows.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QShowEvent>
@@ -278,6 +283,7 @@ void ThermalPanel::MeasureSubject() {
           FillFaceChoosers();
           if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
           if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
+          if (path == stoodPart) CarryAcrossTheRevision(path);
         }
         NoteTheCost();
         NoteWhatCanBeRun();
@@ -508,6 +514,8 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
   face.normal = normal;
   face.selectOnFill = true;
   face.part = subjectPath;
+  // The newer face stands: a later carry leaves this role alone.
+  stood[size_t(s)].index = -1;
   if (measured) FillFaceChoosers();
   PersonSetRole(s);
   QComboBox* kind = boundaries[s == 4 ? 1 : 0].kind;
@@ -542,8 +550,16 @@ bool ThermalPanel::Start(QString& why) {
     why = QStringLiteral("%1's card is still being read").arg(cardBeingRead);
     return false;
   }
-  why = PlanNow().WhyItCannotBeWritten();
-  if (!why.isEmpty()) return false;
+  // Faces still being found again after a revision, or lost in it, would put the
+  // conditions somewhere the person did not pick.
+  if (!carriedSentence.isEmpty()) {
+    why = carriedSentence;
+    return false;
+  }
+  if (!cardWhy.isEmpty()) {
+    why = cardWhy;
+    return false;
+  }
   if (meshRun.Alive()) {
     why = QStringLiteral("Meshing in progress.");
     return false;
@@ -554,13 +570,20 @@ bool ThermalPanel::Start(QString& why) {
   if (!WriteSpecBeside(folder, fileName, operand, why)) return false;
   progressLines.clear();
   progress->setText(QStringLiteral("Solving %1...").arg(fileName));
-  solveStarted = QDateTime::currentMSecsSinceEpoch();
-  SettleWith(Solving, QStringLiteral("Solving..."));
-  // The run goes in the part's folder; the window's project root stays where it is.
+  settlement.record = ThermalRecord();
+  runClock->start();
+  tick->start();
+  elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
+  Settle(Solving, QStringLiteral("solving the heat study on %1").arg(QFileInfo(subjectPath).fileName()));
+  settlement.runFolder = folder;
+  const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : 700000;
+  QList<QString> arguments{QStringLiteral("cad"), QStringLiteral("thermal"), operand, QStringLiteral("--json")};
+  if (runHere) arguments << QStringLiteral("--host") << QStringLiteral("local");
+  // The run goes in the part's folder; the window's project root stays where it is, so
+  // a verb started meanwhile does not land in this folder.
   solveRun = Engine::RunStreamingIn(
-      this, folder, {QStringLiteral("cad"), QStringLiteral("thermal"), operand, QStringLiteral("--json")},
-      [this](const QString& line) { SayProgress(line); },
-      [this, folder](const EngineReply& reply) { ReadWhatCameBack(reply, folder); }, givesUpAt->value() * 1000);
+      this, folder, arguments, [this](const QString& line) { SayProgress(line); },
+      [this](const EngineReply& reply) { ReadWhatCameBack(reply); }, limitMs);
   NoteWhatCanBeRun();
   return true;
 }
@@ -570,39 +593,85 @@ void ThermalPanel::Stop() {
   if (solveRun.Alive()) solveRun.Stop();
 }
 
-// The solve's end is settled by the helper both study panels share, in its numbering.
-static_assert(ThermalPanel::Solved == PanelControls::kSolved && ThermalPanel::Failed == PanelControls::kNotSolved &&
-              ThermalPanel::Refused == PanelControls::kRefused && ThermalPanel::Stopped == PanelControls::kStopped &&
-              ThermalPanel::TimedOut == PanelControls::kTimedOut && ThermalPanel::Unreadable == PanelControls::kUnreadable);
-
-void ThermalPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folder) {
-  Settlement settled;
-  settled.engineLines = progressLines;
-  settled.runFolder = folder;
-  const PanelControls::SolveEnd end = PanelControls::SettleSolve(
-      reply, givesUpAt->value(), QStringLiteral("thermal"),
-      [&settled](const QJsonObject& answer, QString& why, bool& solved, QString& name) {
-        if (!ReadCadThermalRecord(answer, settled.record, why)) return false;
-        solved = settled.record.solved;
-        name = settled.record.name;
-        return true;
-      });
-  settled.outcome = end.outcome;
-  settled.said = end.said;
-  settlement = settled;
-  SettleWith(settled.outcome, settled.said);
+void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
+  const qint64 ms = runClock->isValid() ? runClock->elapsed() : 0;
+  const QString seconds = QString::number(ms / 1000);
+  if (reply.stopped) {
+    const QString said = progressLines.isEmpty()
+                             ? QStringLiteral("the engine had said nothing yet")
+                             : QStringLiteral("%1 line(s) it had said are above").arg(progressLines.size());
+    Settle(Stopped, QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(seconds, said));
+    return;
+  }
+  if (reply.ranOut) {
+    Settle(TimedOut, QStringLiteral("stopped by this window's limit after %1 s. The engine was still working, under a "
+                                    "longer limit of its own")
+                         .arg(seconds));
+    return;
+  }
+  if (!reply.ran) {
+    Settle(Refused, reply.reason);
+    return;
+  }
+  if (reply.out.trimmed().isEmpty()) {
+    Settle(Refused, progressLines.isEmpty() ? QStringLiteral("the engine refused after %1 s, wrote no record and said "
+                                                             "nothing at all")
+                                                  .arg(seconds)
+                                            : progressLines.join(QLatin1Char(' ')));
+    return;
+  }
+  QJsonParseError parsed;
+  const QJsonDocument document = QJsonDocument::fromJson(reply.out.toUtf8(), &parsed);
+  if (parsed.error != QJsonParseError::NoError || !document.isObject()) {
+    Settle(Unreadable, QStringLiteral("the heat solve stopped with code %1 and answered with something that is not "
+                                      "JSON: %2. Nothing on this screen is a measurement")
+                           .arg(QString::number(reply.exitCode), parsed.errorString()));
+    return;
+  }
+  // The record is read straight into the last result: after a refusal it holds what the
+  // reader filled, and an exit code alone decides nothing.
+  QString why;
+  if (!ReadCadThermalRecord(document.object(), settlement.record, why)) {
+    Settle(Unreadable, QStringLiteral("the heat solve stopped with code %1 and answered with a record this window "
+                                      "could not read: %2")
+                           .arg(QString::number(reply.exitCode), why));
+    return;
+  }
+  const QString took = SheetRows::Trimmed(double(ms) / 1000.0, 1);
+  if (settlement.record.solved) {
+    Settle(Solved, QStringLiteral("Solved: max %1, %2 nodes, %3 s")
+                       .arg(Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4),
+                            QString::number(settlement.record.meshNodes), took));
+    return;
+  }
+  Settle(Failed,
+         QStringLiteral("Heat solve failed (code %1, %2 s): see the record").arg(QString::number(reply.exitCode), took));
 }
 
-void ThermalPanel::SettleWith(int outcome, const QString& text) {
-  if (outcome != settlement.outcome || text != settlement.said) {
-    Settlement next;
-    next.outcome = outcome;
-    next.said = text;
-    next.engineLines = progressLines;
-    settlement = next;
+void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
+  settlement.outcome = outcome;
+  settlement.said = sentence;
+  settlement.engineLines = progressLines;
+  runHereButton->setVisible(outcome == Refused && RunHere::FromTheServer(sentence));
+  if (outcome != Solving) tick->stop();
+  const QString words = WindowWords(sentence);
+  const QString shown =
+      sentence.contains(QLatin1String("on a held node"))
+          ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
+          : words;
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
+  const QColor colour = outcome == Solving || outcome == Solved ? QColor(192, 192, 192)
+                        : outcome == Failed                     ? QColor(239, 53, 53)
+                                                                : QColor(138, 143, 152);
+  outcomeLine->setStyleSheet(Style::Ink(colour, false));
+  if (outcome != Solving) {
+    const qint64 ms = runClock->isValid() ? runClock->elapsed() : 0;
+    elapsedLine->setText(QStringLiteral("%1 after %2 s")
+                             .arg(outcome == Solved || outcome == Failed ? QStringLiteral("finished")
+                                                                         : QStringLiteral("stopped"),
+                                  QString::number(ms / 1000)));
   }
-  outcomeLine->setText(WindowWords(text));
-  outcomeLine->setToolTip(PlainTip(WindowWords(text)));
   NoteWhatCanBeRun();
   emit Settled();
 }

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QCheckBox>
 #include <QJsonDocument>
+#include <QLocale>
 
 namespace {
 
@@ -67,6 +68,21 @@ ThermalPlan ThermalPanel::PlanNow() const {
   plan.seconds = seconds->value();
   plan.stepSeconds = stepSeconds->value();
   plan.initialC = initialC->value();
+  // Read whether or not the study is transient: the plan's check speaks of a bad
+  // instant only for a transient study.
+  for (const QString& piece : strainedAt->text().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    const QString trimmed = piece.trimmed();
+    if (trimmed.isEmpty()) continue;
+    bool read = false;
+    const double at = QLocale::c().toDouble(trimmed, &read);
+    if (!read) {
+      plan.stressAtSWhyNot =
+          QStringLiteral("the instants to strain at read \"%1\", which is not a number of seconds").arg(trimmed);
+      plan.stressAtS.clear();
+      break;
+    }
+    plan.stressAtS.append(at);
+  }
   plan.thermalStress = thermalStress->isChecked();
   PlaceFrom(heldFace, -1, plan.restraintOn);
   plan.fixes = fixes->currentText();

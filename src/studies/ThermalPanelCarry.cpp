@@ -1,0 +1,175 @@
+// The thermal panel's conditions kept across a revision of the part file: each role's
+// side chosen again while the revised part still has faces on it, a picked face found
+// again in the engine's listing of the revised part's faces, what became of each said
+// under "After the edit", and the run held while a condition was lost.
+
+#include "studies/ThermalPanel.h"
+
+#include "common/Style.h"
+#include "studies/ConditionCarry.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QScrollArea>
+#include <QSignalBlocker>
+
+#include <algorithm>
+
+QString ThermalPanel::RoleSaid(int role) {
+  switch (role) {
+    case 0: return QStringLiteral("First boundary");
+    case 1: return QStringLiteral("Heat Flow face");
+    case 2: return QStringLiteral("Heat Flux face");
+    case 3: return QStringLiteral("Radiation face");
+    case 4: return QStringLiteral("Second boundary");
+    default: return QString();
+  }
+}
+
+void ThermalPanel::RememberWhereTheyStood() {
+  if (carrying || subjectPath.isEmpty() || !measured) return;
+  for (int role = 0; role < 5; ++role) {
+    const QComboBox* chooser = ChooserFor(role);
+    if (!chooser || chooser->count() == 0) return;
+  }
+  for (int role = 0; role < 5; ++role) {
+    const QComboBox* chooser = ChooserFor(role);
+    Stood& record = stood[size_t(role)];
+    record.index = chooser->currentIndex();
+    if (record.index == 6) {
+      record.face = picked[size_t(role)];
+      record.text = record.face.name;
+    } else {
+      record.face = PickedFace();
+      record.text = chooser->currentText();
+    }
+    record.enabled = chooser->isEnabled();
+  }
+  stoodPart = subjectPath;
+  stoodStamp = stamp;
+}
+
+void ThermalPanel::RestoreTheChoosers() {
+  for (int role = 0; role < 5; ++role) {
+    QComboBox* chooser = ChooserFor(role);
+    const Stood& record = stood[size_t(role)];
+    // A lost role stays where the fill left it until the person sets it again.
+    if (!chooser || record.index < 0 || record.index >= chooser->count() || lost[size_t(role)]) continue;
+    const QSignalBlocker quiet(chooser);
+    chooser->setCurrentIndex(record.index);
+  }
+}
+
+void ThermalPanel::NoteTheCarriedSentence() {
+  if (std::none_of(lost.begin(), lost.end(), [](bool gone) { return gone; })) {
+    carriedSentence.clear();
+    return;
+  }
+  QStringList held;
+  for (const QString& note : carryNotes)
+    if (note.contains(QLatin1String("could not be"))) held << note;
+  carriedSentence = held.join(QStringLiteral("; "));
+}
+
+void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
+  const auto onPickedFace = [this](int role) {
+    return stood[size_t(role)].index == 6 && !stood[size_t(role)].face.token.isEmpty();
+  };
+  if (stamp == stoodStamp) {
+    // The file did not change: the subject was only taken anew.
+    for (int role = 0; role < 5; ++role) {
+      if (!onPickedFace(role)) continue;
+      picked[size_t(role)] = stood[size_t(role)].face;
+      picked[size_t(role)].selectOnFill = false;
+    }
+    FillFaceChoosers();
+    RestoreTheChoosers();
+    NoteTheFaces();
+    return;
+  }
+  carryNotes.clear();
+  lost.fill(false);
+  bool waits = false;
+  for (int role = 0; role < 5; ++role) {
+    const Stood& record = stood[size_t(role)];
+    if (onPickedFace(role)) {
+      waits = true;
+      continue;
+    }
+    if (record.index < 0 || record.index > 5) continue;
+    const bool kept = sidesNamed && !sideFaces[record.index].isEmpty();
+    lost[size_t(role)] = !kept && record.enabled;
+    if (record.enabled) carryNotes << SideCarriedSentence(RoleSaid(role), record.text, kept);
+  }
+  if (!waits) {
+    FillFaceChoosers();
+    RestoreTheChoosers();
+    NoteTheFaces();
+    NoteTheCarriedSentence();
+    SayWhatWasCarried();
+    NoteWhatCanBeRun();
+    return;
+  }
+  carriedSentence =
+      QStringLiteral("the picked faces are being found again on the revised %1").arg(QFileInfo(part).fileName());
+  carrying = true;
+  NoteWhatCanBeRun();
+  SayWhatWasCarried();
+  const int number = ++listingAsk;
+  ListFacesOf(this, part, [this, part, number](bool ok, const QJsonArray& listed, const QString& sentence) {
+    // An older listing says nothing of the part as it is now.
+    if (number != listingAsk) return;
+    carrying = false;
+    if (subjectPath != part) {
+      NoteWhatCanBeRun();
+      return;
+    }
+    TakeTheListing(part, ok, listed, sentence);
+  });
+}
+
+void ThermalPanel::TakeTheListing(const QString& part, bool ok, const QJsonArray& listed, const QString& sentence) {
+  for (int role = 0; role < 5; ++role) {
+    const Stood& record = stood[size_t(role)];
+    if (record.index != 6 || record.face.token.isEmpty()) continue;
+    PickedFace& face = picked[size_t(role)];
+    const auto emptied = [&face] { face = PickedFace(); };
+    if (!ok) {
+      lost[size_t(role)] = true;
+      emptied();
+      carryNotes << QStringLiteral("%1: could not be found again, the engine said: %2").arg(RoleSaid(role), sentence);
+      continue;
+    }
+    const FaceCarried carried = CarryFace(record.face.token, listed);
+    carryNotes << CarriedSentence(RoleSaid(role), record.text, carried);
+    if (carried.state == FaceCarried::NotKept) {
+      lost[size_t(role)] = true;
+      emptied();
+      continue;
+    }
+    face = record.face;
+    face.token = carried.token;
+    face.name = carried.name;
+    face.point = carried.centre;
+    if (carried.plane) face.normal = carried.normal;
+    face.selectOnFill = false;
+    face.part = part;
+  }
+  FillFaceChoosers();
+  RestoreTheChoosers();
+  NoteTheFaces();
+  NoteTheCarriedSentence();
+  SayWhatWasCarried();
+  NoteTheBlocks();
+  NoteWhatCanBeRun();
+}
+
+void ThermalPanel::SayWhatWasCarried() {
+  if (!carriedLine || !carriedRow) return;
+  carriedLine->setText(carryNotes.join(QLatin1Char('\n')));
+  const bool anyLost = std::any_of(lost.begin(), lost.end(), [](bool gone) { return gone; });
+  carriedLine->setStyleSheet(Style::Barred(anyLost ? QColor(239, 53, 53) : QColor(138, 143, 152)));
+  carriedRow->setVisible(!carryNotes.isEmpty());
+  if (carryNotes.isEmpty()) return;
+  if (auto* scroll = findChild<QScrollArea*>()) scroll->ensureWidgetVisible(carriedRow, 0, 40);
+}

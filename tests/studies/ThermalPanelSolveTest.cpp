@@ -1,0 +1,353 @@
+#include "KeskTest.h"
+
+#include "StudiesTestKit.h"
+#include "common/Style.h"
+#include "engine/Engine.h"
+#include "studies/ThermalPanel.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+// A panel whose part the stand-in measured as a box, ready to solve.
+bool ThermalSolveReady(ThermalPanel& panel, const QString& part) {
+  if (!StudiesKit::WriteBoxPart(part)) return false;
+  panel.SetSubject(part, QString());
+  if (!QTest::qWaitFor([&panel] { return panel.Measured() && panel.LibraryAnswered(); }, 30000)) return false;
+  StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+  return true;
+}
+
+// Puts the engine's project root back when a test ends, however it ends.
+struct ThermalRootKept {
+  QString was = Engine::ProjectRoot();
+  ~ThermalRootKept() { Engine::SetProjectRoot(was); }
+};
+
+bool ThermalSettles(ThermalPanel& panel, int timeoutMs = 30000) {
+  return QTest::qWaitFor([&panel] { return panel.OutcomeNow() != ThermalPanel::Solving; }, timeoutMs);
+}
+
+QString ThermalLine(const ThermalPanel& panel, const char* id) {
+  return StudiesKit::ByHand<QLabel>(panel, QString::fromLatin1(id))->text();
+}
+
+QStringList ThermalRunsLogged(const QString& log) {
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+bool ThermalProcessGone(qint64 pid) {
+  if (::kill(pid_t(pid), 0) != 0) return true;
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  return close > 0 && line.mid(close + 2, 1) == "Z";
+}
+
+}  // namespace
+
+// The thermal panel's solve: how each ending of the engine's run is settled, stopping and
+// the window's own limit, Run Locally, and the instants to strain at.
+class ThermalPanelSolveTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Every ending the stand-in can give: the outcome, the sentence, the outcome line's
+  // colour, the elapsed line and whether Run Locally is offered.
+  void endings_data() {
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("refuse");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("lineEnds");
+    QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("elapsed");
+    QTest::addColumn<bool>("runHere");
+    const QColor light(192, 192, 192);
+    const QColor slate(138, 143, 152);
+    QTest::newRow("solved") << QByteArray() << QByteArray() << int(ThermalPanel::Solved)
+                            << "^Solved: max \\S+ \\S*C, 125 nodes, [0-9]+(\\.[0-9])? s$" << QString() << light
+                            << "^finished after [0-9]+ s$" << false;
+    QTest::newRow("not solved") << QByteArray("unsolved") << QByteArray() << int(ThermalPanel::Failed)
+                                << "^Heat solve failed \\(code 1, [0-9]+(\\.[0-9])? s\\): see the record$" << QString()
+                                << QColor(239, 53, 53) << "^finished after [0-9]+ s$" << false;
+    QTest::newRow("compute host") << QByteArray("compute-host") << QByteArray() << int(ThermalPanel::Refused)
+                                  << "^the Compute Host solver-2 refused the study: its queue is full$"
+                                  << QString() << slate << "^stopped after [0-9]+ s$" << true;
+    QTest::newRow("said on stderr only") << QByteArray("stderr") << QByteArray() << int(ThermalPanel::Refused)
+                                         << "^CalculiX stopped: the stiffness matrix is singular$" << QString()
+                                         << slate << "^stopped after [0-9]+ s$" << false;
+    QTest::newRow("said nothing") << QByteArray("empty") << QByteArray() << int(ThermalPanel::Refused)
+                                  << "^the engine refused after [0-9]+ s, wrote no record and said nothing at all$"
+                                  << QString() << slate << "^stopped after [0-9]+ s$" << false;
+    QTest::newRow("held node") << QByteArray("held-node") << QByteArray() << int(ThermalPanel::Refused)
+                               << "on a held node" << " / fix: heat a face that shares no edge with a temperature "
+                                                     "boundary face"
+                               << slate << "^stopped after [0-9]+ s$" << false;
+    QTest::newRow("refused on ssh") << QByteArray() << QByteArray("ssh://solver-2 could not be reached")
+                                    << int(ThermalPanel::Refused) << "^ssh://solver-2 could not be reached$"
+                                    << QString() << slate << "^stopped after [0-9]+ s$" << true;
+    QTest::newRow("an array") << QByteArray("array") << QByteArray() << int(ThermalPanel::Unreadable)
+                              << "^the heat solve stopped with code 0 and answered with something that is not JSON: "
+                                 ".*\\. Nothing on this screen is a measurement$"
+                              << QString() << slate << "^stopped after [0-9]+ s$" << false;
+    QTest::newRow("not json") << QByteArray("not-json") << QByteArray() << int(ThermalPanel::Unreadable)
+                              << "^the heat solve stopped with code 0 and answered with something that is not JSON: "
+                              << QString() << slate << "^stopped after [0-9]+ s$" << false;
+    QTest::newRow("not a record") << QByteArray("unreadable") << QByteArray() << int(ThermalPanel::Unreadable)
+                                  << "^the heat solve stopped with code 0 and answered with a record this window "
+                                     "could not read: .+"
+                                  << QString() << slate << "^stopped after [0-9]+ s$" << false;
+  }
+  void endings() {
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, refuse);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    QFETCH(QString, lineEnds);
+    QFETCH(QColor, colour);
+    QFETCH(QString, elapsed);
+    QFETCH(bool, runHere);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    QSignalSpy settled(&panel, &ThermalPanel::Settled);
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", answer);
+      KeskTest::Env refusal("KESK_STANDIN_STUDY_REFUSE", refuse);
+      QString why;
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solving));
+    QCOMPARE(panel.LastSettlement().said, QString("solving the heat study on block.step"));
+    QCOMPARE(ThermalLine(panel, "thermal.elapsed"), QString("Elapsed: 0 s"));
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), outcome);
+    const QString sentence = panel.LastSettlement().said;
+    QVERIFY2(QRegularExpression(said).match(sentence).hasMatch(), qPrintable(sentence));
+    auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.outcome");
+    if (!lineEnds.isEmpty()) QVERIFY2(line->text().endsWith(lineEnds), qPrintable(line->text()));
+    else QVERIFY(!line->text().contains(" / fix: "));
+    QCOMPARE(line->styleSheet(), Style::Ink(colour, false));
+    QVERIFY2(QRegularExpression(elapsed).match(ThermalLine(panel, "thermal.elapsed")).hasMatch(),
+             qPrintable(ThermalLine(panel, "thermal.elapsed")));
+    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run-here")->isVisibleTo(&panel), runHere);
+    QCOMPARE(settled.count(), 2);
+    QCOMPARE(panel.LastSettlement().runFolder, QFileInfo(folder.path()).absoluteFilePath());
+    // A record that reads is kept, solved or not.
+    QCOMPARE(panel.LastSettlement().record.isRead,
+             outcome == int(ThermalPanel::Solved) || outcome == int(ThermalPanel::Failed));
+  }
+
+  // Run Locally starts the same solve with the engine told to stay on this machine, and
+  // the window's project root is not moved to the part's folder for it.
+  void runLocallyAndTheProjectRoot() {
+    QTemporaryDir folder;
+    QTemporaryDir root;
+    const ThermalRootKept kept;
+    Engine::SetProjectRoot(root.path());
+    const QString log = folder.filePath("runs.log");
+    KeskTest::Env logged("KESK_STANDIN_STUDY_LOG", log.toUtf8());
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "compute-host");
+      QString why;
+      QVERIFY2(panel.Start(why), qPrintable(why));
+      QCOMPARE(Engine::ProjectRoot(), root.path());
+      QVERIFY(ThermalSettles(panel));
+    }
+    auto* runHere = StudiesKit::ByHand<QPushButton>(panel, "thermal.run-here");
+    QVERIFY(runHere->isVisibleTo(&panel));
+    runHere->click();
+    QCOMPARE(Engine::ProjectRoot(), root.path());
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QVERIFY(!runHere->isVisibleTo(&panel));
+    const QStringList runs = ThermalRunsLogged(log);
+    QCOMPARE(runs.size(), 2);
+    QVERIFY2(!runs.at(0).contains("--host"), qPrintable(runs.at(0)));
+    QVERIFY2(runs.at(1).endsWith("--json --host local"), qPrintable(runs.at(1)));
+  }
+
+  // Stop kills the engine's whole process group, and the panel refuses a second solve
+  // while the first runs.
+  void stoppedWithItsGrandchild() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    QString why;
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    QVERIFY(!panel.Start(why));
+    QCOMPARE(why, QString("A study is already solving."));
+    const QDir there(folder.path());
+    QTRY_VERIFY(!there.entryList({"*.grandchild"}).isEmpty() &&
+                QFile(there.filePath(there.entryList({"*.grandchild"}).first())).size() > 0);
+    QFile file(there.filePath(there.entryList({"*.grandchild"}).first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 grandchild = file.readAll().trimmed().toLongLong();
+    QVERIFY(grandchild > 1);
+    QTRY_COMPARE(panel.ProgressLines().size(), 1);
+    panel.Stop();
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Stopped));
+    const QString said = panel.LastSettlement().said;
+    QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
+                                "are above$")
+                 .match(said)
+                 .hasMatch(),
+             qPrintable(said));
+    QVERIFY(ThermalLine(panel, "thermal.elapsed").startsWith("stopped after "));
+    QVERIFY(!panel.LastSettlement().record.isRead);
+    QTRY_VERIFY(ThermalProcessGone(grandchild));
+  }
+
+  void ranOutOfTheWindowsLimit() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    panel.SetGivesUpAfterForTest(1);
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
+      QString why;
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::TimedOut));
+    QVERIFY2(QRegularExpression("^stopped by this window's limit after [0-9]+ s\\. The engine was still working, "
+                                "under a longer limit of its own$")
+                 .match(panel.LastSettlement().said)
+                 .hasMatch(),
+             qPrintable(panel.LastSettlement().said));
+    QVERIFY(ThermalLine(panel, "thermal.elapsed").startsWith("stopped after "));
+  }
+
+  // The spec goes beside the part under the study's name, naming the part by its file
+  // name alone; a blank name and a spec that cannot be saved refuse.
+  void theSpecBesideThePart() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    auto* name = StudiesKit::ByHand<QLineEdit>(panel, "thermal.named");
+    name->setText("thermalstudy");
+    QString there;
+    QString fileName;
+    QString operand;
+    QString why;
+    QVERIFY2(panel.WriteSpecBeside(there, fileName, operand, why), qPrintable(why));
+    QCOMPARE(there, QFileInfo(folder.path()).absoluteFilePath());
+    QCOMPARE(fileName, QString("thermalstudy.thermalstudy.json"));
+    QFile written(folder.filePath(fileName));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QJsonObject spec = QJsonDocument::fromJson(written.readAll()).object();
+    QCOMPARE(spec.value("name").toString(), QString("thermalstudy"));
+    QCOMPARE(spec.value("of").toString(), QString("block.step"));
+    QCOMPARE(spec.value("material").toObject().value("conductivityWmK").toDouble(), 50.0);
+    written.close();
+
+    name->setText("   ");
+    QVERIFY(!panel.WriteSpecBeside(there, fileName, operand, why));
+    QCOMPARE(why, QString("the study has no name, and the record file is named after it"));
+
+    // A folder standing where the spec would go: the save fails and says so.
+    name->setText("held");
+    QVERIFY(QDir(folder.path()).mkdir("held.thermalstudy.json"));
+    QVERIFY(!panel.WriteSpecBeside(there, fileName, operand, why));
+    QVERIFY2(why.startsWith("Cannot save held.thermalstudy.json: "), qPrintable(why));
+    QVERIFY(!panel.Start(why));
+    QVERIFY2(why.startsWith("Cannot save held.thermalstudy.json: "), qPrintable(why));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
+  }
+
+  // The mesh drawn is the one made for the element size, order and part file as they
+  // stand now; going back to what it was made for makes it current again.
+  void theMeshAgainstItsSizeOrderAndStamp() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, part));
+    auto* size = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size");
+    auto* order = StudiesKit::ByHand<QComboBox>(panel, "thermal.element-order");
+    size->setValue(4);
+    QVERIFY(!panel.MeshStale());
+    QSignalSpy made(&panel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY2(panel.StartMesh(why), qPrintable(why));
+    QVERIFY(made.wait(30000));
+    QVERIFY2(!panel.MeshSaid().isEmpty(), qPrintable(panel.MeshWhy()));
+    QVERIFY(!panel.MeshStale());
+    QVERIFY(!panel.MeshDrawn().vertices.isEmpty());
+    size->setValue(3);
+    QVERIFY(panel.MeshStale());
+    QVERIFY(panel.MeshDrawn().vertices.isEmpty());
+    size->setValue(4);
+    QVERIFY(!panel.MeshStale());
+    order->setCurrentIndex(order->currentIndex() == 0 ? 1 : 0);
+    QVERIFY(panel.MeshStale());
+    order->setCurrentIndex(order->currentIndex() == 0 ? 1 : 0);
+    QVERIFY(!panel.MeshStale());
+    // The part saved again with other sizes, and taken anew: a new stamp.
+    QVERIFY(StudiesKit::WriteBoxPart(part, "30 x 10 x 5"));
+    QFile(part).setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime);
+    panel.SetSubject(part, QString());
+    QVERIFY(panel.MeshStale());
+    QVERIFY(panel.MeshDrawn().vertices.isEmpty());
+  }
+
+  // The instants to strain at: comma pieces, blank ones dropped; one that is not a
+  // number empties the list and blocks only a transient study.
+  void theInstantsToStrainAt_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<double>>("instants");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("empty") << QString() << QList<double>() << QString();
+    QTest::newRow("blank piece") << "2, ,5" << QList<double>{2, 5} << QString();
+    QTest::newRow("points and blanks") << " 0.5 ,,12.25, " << QList<double>{0.5, 12.25} << QString();
+    QTest::newRow("not a number") << "2, x" << QList<double>()
+                                  << "the instants to strain at read \"x\", which is not a number of seconds";
+    QTest::newRow("decimal comma") << "1;5" << QList<double>()
+                                   << "the instants to strain at read \"1;5\", which is not a number of seconds";
+  }
+  void theInstantsToStrainAt() {
+    QFETCH(QString, text);
+    QFETCH(QList<double>, instants);
+    QFETCH(QString, error);
+    ThermalPanel panel;
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+    StudiesKit::ByHand<QLineEdit>(panel, "thermal.strained-at")->setText(text);
+    ThermalPlan steady = panel.PlanNow();
+    steady.of = "block.step";
+    QCOMPARE(steady.stressAtS, instants);
+    QCOMPARE(steady.stressAtSWhyNot, error);
+    QCOMPARE(steady.WhyItCannotBeWritten(), QString());
+    StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(true);
+    ThermalPlan transient = panel.PlanNow();
+    transient.of = "block.step";
+    QCOMPARE(transient.WhyItCannotBeWritten(), error);
+  }
+};
+
+KESK_TEST(ThermalPanelSolveTest)
+#include "ThermalPanelSolveTest.moc"
