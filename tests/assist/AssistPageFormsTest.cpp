@@ -173,7 +173,7 @@ class AssistPageFormsTest : public QObject {
     {
       KeskTest::Env refuse("KESK_STANDIN_CONFIG_REFUSE", "models.host");
       local->click();
-      QTRY_COMPARE(page.connectionReason->text(), QStringLiteral("the engine refused to change models.host"));
+      QTRY_COMPARE(page.connectionReason->text(), QStringLiteral("models.host: nothing was set, the stand-in does not take that value"));
     }
     QVERIFY(!page.localChosen);
     QVERIFY(page.localStep->isHidden());

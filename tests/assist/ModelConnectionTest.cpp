@@ -268,7 +268,7 @@ class ModelConnectionTest : public QObject {
       auto* confirm = ConnectionControl<QPushButton>(dialog, "assist.connect.confirm");
       confirm->click();
       QTRY_VERIFY(confirm->isEnabled());
-      QCOMPARE(ConnectionMessage(dialog), QStringLiteral("the engine refused to change models.host"));
+      QCOMPARE(ConnectionMessage(dialog), QStringLiteral("models.host: nothing was set, the stand-in does not take that value"));
       dialog->close();
     }
     QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("connect-runs.log")));
