@@ -4,6 +4,7 @@
 
 #include "window/MainWindow.h"
 
+#include "assist/AssistPage.h"
 #include "common/RecordFields.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
@@ -116,5 +117,11 @@ void MainWindow::TookRegionPick(const QRect& rect, const QList<int>& faces) {
   regionRecord = record;
   regionFiles << recordPath;
   if (!picture.isNull()) regionFiles << picturePath;
+  if (AssistPage* page = TheAssistPage()) {
+    const QString note =
+        recordPath + QLatin1Char('\n') +
+        (picture.isNull() ? QStringLiteral("no picture: the frame could not be grabbed") : picturePath);
+    page->AddGround(label, regionFiles, note);
+  }
   SayEngine(QStringLiteral("%1  ground for the next ask, %2").arg(label, QFileInfo(recordPath).fileName()), false);
 }

@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "assist/AssistPage.h"
+#include "assist/GroundColumn.h"
 #include "window/MainWindow.h"
 
 #include <QDir>
@@ -103,6 +105,17 @@ class MainWindowRegionPickTest : public QObject {
     QCOMPARE(QFile::exists(folder + "/region-3.png"), pictured);
     QCOMPARE(window.lastMessage,
              QStringLiteral("Faces F1, F7 of Bracket (region 40 x 25 px)  ground for the next ask, region-3.json"));
+    // The pick stands in the assist page's ground column with its files and its note.
+    AssistPage* page = window.TheAssistPage();
+    QVERIFY(page);
+    auto* ground = page->findChild<GroundColumn*>();
+    QVERIFY(ground);
+    QCOMPARE(ground->regions.size(), 1);
+    QCOMPARE(ground->regions.front().name, QStringLiteral("Faces F1, F7 of Bracket (region 40 x 25 px)"));
+    QCOMPARE(ground->regions.front().files, window.regionFiles);
+    QCOMPARE(ground->regions.front().note.section('\n', 0, 0), recordPath);
+    QCOMPARE(ground->regions.front().note.section('\n', 1),
+             pictured ? folder + "/region-3.png" : QStringLiteral("no picture: the frame could not be grabbed"));
   }
 
   // A project folder that is a file: the attachments folder cannot be made.
