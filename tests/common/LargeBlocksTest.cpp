@@ -11,7 +11,7 @@
 namespace {
 
 // A block of bytes, written through so the compiler keeps the allocation.
-char* LargeBlocksTouched(std::size_t bytes) {
+[[maybe_unused]] char* LargeBlocksTouched(std::size_t bytes) {
   auto* block = static_cast<char*>(std::malloc(bytes));
   volatile char* written = block;
   for (std::size_t at = 0; at < bytes; at += 4096) written[at] = 1;
