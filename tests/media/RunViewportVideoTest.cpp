@@ -29,6 +29,12 @@ VideoRunOutcome VideoRunStarted(const QString& folder, const QStringList& args, 
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.remove("QT_QPA_PLATFORM");
   for (auto it = env.begin(); it != env.end(); ++it) environment.insert(it.key(), it.value());
+  // Under the address sanitizer the program's exit report names blocks of the graphics
+  // driver, unloaded before the report and so past any suppression, on the standard
+  // error these tests read word for word; the test program's own check stays on.
+  if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":detect_leaks=0"));
   child.setProcessEnvironment(environment);
   child.setWorkingDirectory(folder);
   child.start(QDir(KESK_BIN_DIR).filePath("dazovived"), QStringList{"--video"} + args);

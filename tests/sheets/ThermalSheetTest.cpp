@@ -272,7 +272,7 @@ class ThermalSheetTest : public QObject {
     const QJsonObject eTable = With(plate, "bodies[0].material.youngsModulusByC", QJsonArray{});
     QTest::newRow("empty modulus table") << eTable << "ThermalBody1ModulusByC" << "   source not stated in the record"
                                          << kThermalTestNormal << ThermalMaterialQualification(ThermalRead(eTable));
-    const QJsonObject alphaTable = With(plate, "bodies[0].material.expansionByC", QJsonArray{QJsonArray{20, 2.3e-5}});
+    const QJsonObject alphaTable = With(plate, "bodies[0].material.expansionByC", QJsonArray{QJsonValue(QJsonArray{20, 2.3e-5})});
     QTest::newRow("expansion table") << alphaTable << "ThermalBody1ExpansionByC"
                                      << "20 \u00B0C: 2.3e-5 1/K   source not stated in the record" << kThermalTestNormal
                                      << ThermalMaterialQualification(ThermalRead(alphaTable));
