@@ -41,7 +41,8 @@ KESK_FUZZ_TARGET(versions_reply) {
     }
   }
   const QString said = GetSaid(reply);
-  const QJsonDocument printed = QJsonDocument::fromJson(bytes);
+  // The reader parses the text as it was taken in, invalid UTF-8 replaced.
+  const QJsonDocument printed = QJsonDocument::fromJson(reply.out.toUtf8());
   if (!printed.isObject())
     KESK_FUZZ_EXPECT(said == reply.sentence() && !said.isEmpty());
   else if (printed.object().value(QLatin1String("ok")).toBool())
