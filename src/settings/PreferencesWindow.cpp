@@ -29,7 +29,7 @@ namespace {
 
 const QColor kPreferencesMuted(0x8a, 0x8f, 0x98);
 const QString kNoWindowToSetOn = QStringLiteral("No window to set it on.");
-const QString kNotBuiltYet = QStringLiteral("%1 is not built in this window yet");
+const QString kNoSuchPage = QStringLiteral("the preferences have no page called %1");
 const QString kPreferencesFilter = QStringLiteral("Preferences (*.ini)");
 
 const QStringList& Titles() {
@@ -222,12 +222,12 @@ QWidget* PreferencesWindow::Build(const QString& pageId) {
   if (pageId == QLatin1String("language")) return BuildLanguage();
   if (pageId == QLatin1String("network")) return new MyServerPage(nullptr);
   const int at = PageIds().indexOf(pageId);
-  return NotBuilt(at < 0 ? pageId : Titles().at(at));
+  return NoSuchPage(at < 0 ? pageId : Titles().at(at));
 }
 
-QWidget* PreferencesWindow::NotBuilt(const QString& title) {
+QWidget* PreferencesWindow::NoSuchPage(const QString& title) {
   PreferencesWindowKit::PageMade made = PreferencesWindowKit::StartPage(title, QString());
-  UnderRow(made.form, kNotBuiltYet.arg(title), true);
+  UnderRow(made.form, kNoSuchPage.arg(title), true);
   made.layout->addStretch(1);
   return made.page;
 }

@@ -65,7 +65,7 @@ class PreferencesWindow : public QWidget {
   // The AI setup control: runs the opener when there is one, then says so.
   void AskSetup();
   // Asks the engine's doctor for the programs it drives and puts one row per program on
-  // the Simulation page when it answers; nothing while that page is not built.
+  // the Simulation page when it answers; nothing while that page has not been made.
   void AskDoctor();
   // How long an ask waits before the page says the doctor never answered; tests shorten it.
   static void SetDoctorWaitMs(int ms);
@@ -129,7 +129,7 @@ class PreferencesWindow : public QWidget {
   QWidget* BuildModels();
   QWidget* BuildLanguage();
   void DoctorAnswered(QWidget* page, qint32 ask, const EngineReply& reply);
-  QWidget* NotBuilt(const QString& title);
+  QWidget* NoSuchPage(const QString& title);
   void TurnedTo();
   void FillKeyboard();
   void ApplyKeys(const QKeySequence& keys);

@@ -668,9 +668,6 @@ class MainWindow : public QMainWindow {
   static const QList<RecordDialogRow>& RecordDialogTable();
   // Runs the entry with that command id; false when no entry has it.
   bool RunRecordDialog(const QString& id);
-  // "%1 is not built in this window yet" said under title: the one refusal of a step
-  // whose page, panel or dialog has not joined the window.
-  void SayNotBuilt(const QString& title, const QString& what);
 
   QString openPath;  // the solid that sections, patterns and drawings work on; set by NoteWhatIsOpen
   QString openPathWhy;  // why nothing is open, as NoteWhatIsOpen was last told
@@ -1645,10 +1642,6 @@ class MainWindow : public QMainWindow {
   };
   MenuAsk menuAsk;
 
-  // Targets of the menus whose own parts of the window have not landed: each refuses
-  // with "%1 is not built in this window yet" (MainWindowMenusNotBuilt.cpp).
-  void RefuseNotBuilt(const QString& what);
-  static QString NotBuiltSentence(const QString& what);
   void NewPartDialog();
   void PrintDialog();
   void ToggleMaximisePanel();
@@ -1913,7 +1906,7 @@ class MainWindow : public QMainWindow {
   // The command search popup, made on first use.
   QStringList CommandSearchSaid(const QString& text);
   QPointer<CommandPalette> commandPalette;
-  // Targets the later parts of the window build (MainWindowMenusNotBuilt.cpp).
+  // Windows, sheets and actions the menus open.
   void ShowHistoryWindow();
   void OpenPreferencesWindow();
   void BuildStudyReportActions(QMenu* menu);
@@ -2436,7 +2429,7 @@ class MainWindow : public QMainWindow {
   QString dimensionKind;     // the kind the box was last opened for
   int dimensionRow = -1;     // the constraint the box changes; -1 adds a new dimension
   quint64 dimensionOpened = 0;  // counts openings, so a late conversion finds its own
-  // Subsystem 24's, not built here yet: they refuse in the window's one sentence.
+  // Extruding the sketch and sketching on a datum; a refusal comes back in reason.
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second);
   bool SketchOnDatum(const QString& name, QString& reason);
   void NoteTimeline();

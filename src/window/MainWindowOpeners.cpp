@@ -45,10 +45,6 @@ const RecordDoor* RecordDoorFor(const QString& fileName) {
 
 }  // namespace
 
-void MainWindow::SayNotBuilt(const QString& title, const QString& what) {
-  SayRefused(title, NotBuiltSentence(what));
-}
-
 QStringList MainWindow::RecordKindsThisWindowOpens() const {
   QStringList suffixes;
   for (const RecordKindWords& kind : RecordKindsThisWindowKnows())
@@ -72,7 +68,7 @@ bool MainWindow::OpenRecordFileByKind(const QString& path, QString& reason) {
   if (door->opener)
     (this->*door->opener)(path);
   else
-    SayNotBuilt(QLatin1String(door->title), QLatin1String(door->page));
+    SayRefused(QLatin1String(door->title), QStringLiteral("no page of this window shows %1").arg(QLatin1String(door->page)));
   return true;
 }
 
@@ -275,7 +271,7 @@ bool MainWindow::RunRecordDialog(const QString& id) {
     }
     // Every entry's suffix is a row of the kind table that the window opens.
     const RecordDoor* door = RecordDoorFor(QStringLiteral("x.%1.json").arg(QLatin1String(row.suffix)));
-    SayNotBuilt(QLatin1String(row.label), QLatin1String(door->page));
+    SayRefused(QLatin1String(row.label), QStringLiteral("no page of this window shows %1").arg(QLatin1String(door->page)));
     return true;
   }
   return false;

@@ -55,7 +55,7 @@ QString SpecPartsLowerNote(QDialog* dialog) {
 
 }  // namespace
 
-class SpecPartsTest : public QObject {
+class SheetMetalSensitivityTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -268,5 +268,5 @@ class SpecPartsTest : public QObject {
   }
 };
 
-KESK_TEST(SpecPartsTest)
-#include "SpecPartsTest.moc"
+KESK_TEST(SheetMetalSensitivityTest)
+#include "SheetMetalSensitivityTest.moc"
