@@ -15,6 +15,8 @@
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
@@ -129,7 +131,9 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   form->addStretch(1);
   setMinimumHeight(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-  setMinimumWidth(272);
+  // The rows scroll up and down inside but never sideways, so the panel is as wide as
+  // its widest row asks; 272 is the least a dock gives it.
+  setMinimumWidth(std::max(272, SheetRows::RowsWidth(scroll)));
   MakeElapsedClock(this, runClock, tick, elapsedLine);
 
   SetSubject(QString(), QStringLiteral("nothing with a solid behind it is open"));
