@@ -116,7 +116,29 @@ class PreferencesWindow : public QWidget {
   // itself: a navigation change then leaves the General page alone.
   bool rebuilding = false;
 
+ protected:
+  // Marks a page's gathered search entries stale when a widget joins or leaves it, or a
+  // widget of it is given another row label.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
+  // What the search reads of one page, gathered by one walk and kept until the page
+  // changes: the labels with the look each wore before the search coloured it and
+  // whether the search's colour is on it, and the row labels the page's controls carry.
+  struct SearchLabel {
+    QPointer<QLabel> label;
+    QString kept;
+    bool keeping = false;
+    bool lit = false;
+  };
+  struct SearchPage {
+    QPointer<QWidget> area;
+    QList<SearchLabel> labels;
+    QStringList rowLabels;
+    bool stale = true;
+  };
+  void GatherSearch(int index, const QString& litSheet);
+
   // The keyboard source's two callbacks, kept for the whole process.
   static KeyRowSource& PreferencesKeyRows();
   static KeySetter& PreferencesKeySetter();
@@ -140,4 +162,5 @@ class PreferencesWindow : public QWidget {
 
   QLineEdit* keyboardSearch = nullptr;
   QKeySequenceEdit* keyboardKeys = nullptr;
+  QList<SearchPage> searchPages;
 };

@@ -4,7 +4,9 @@
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
+#include <QChildEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -43,40 +45,100 @@ QString ValueOf(const QWidget* widget) {
 
 }  // namespace
 
+void PreferencesWindow::GatherSearch(int index, const QString& litSheet) {
+  if (searchPages.size() <= index) searchPages.resize(index + 1);
+  SearchPage& page = searchPages[index];
+  // The looks kept before the page changed stay kept: a label still coloured gets its
+  // own look back, not the colour it wears now.
+  QHash<const QLabel*, QString> kept;
+  for (const SearchLabel& each : std::as_const(page.labels))
+    if (each.label && each.keeping) kept.insert(each.label.data(), each.kept);
+  page = SearchPage();
+  QWidget* area = pageStack->widget(index);
+  page.area = area;
+  page.stale = false;
+  if (!area) return;
+  area->installEventFilter(this);
+  for (QWidget* widget : area->findChildren<QWidget*>()) {
+    widget->installEventFilter(this);
+    const QList<QByteArray> marks = widget->dynamicPropertyNames();
+    if (marks.contains(QByteArrayLiteral("prefLabel"))) page.rowLabels << widget->property("prefLabel").toString();
+    auto* label = qobject_cast<QLabel*>(widget);
+    if (!label) continue;
+    SearchLabel entry;
+    entry.label = label;
+    const auto found = kept.constFind(label);
+    if (found != kept.constEnd()) {
+      entry.kept = found.value();
+      entry.keeping = true;
+    } else if (marks.contains(QByteArrayLiteral("prefLit"))) {
+      entry.kept = label->property("prefLit").toString();
+      entry.keeping = true;
+    }
+    entry.lit = label->styleSheet() == litSheet;
+    page.labels.append(entry);
+  }
+}
+
+bool PreferencesWindow::eventFilter(QObject* watched, QEvent* event) {
+  const QEvent::Type type = event->type();
+  bool changed = false;
+  if (type == QEvent::ChildAdded || type == QEvent::ChildRemoved) {
+    // Only a widget can be a label or carry a row label; the style's animations and a
+    // page's layouts come and go without changing what the search reads.
+    const QObject* child = static_cast<QChildEvent*>(event)->child();
+    changed = child && child->isWidgetType();
+  } else if (type == QEvent::DynamicPropertyChange) {
+    changed = static_cast<QDynamicPropertyChangeEvent*>(event)->propertyName() == QByteArrayLiteral("prefLabel");
+  }
+  if (changed && watched->isWidgetType()) {
+    const auto* widget = static_cast<const QWidget*>(watched);
+    for (SearchPage& page : searchPages)
+      if (page.area && (page.area == widget || page.area->isAncestorOf(widget))) page.stale = true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void PreferencesWindow::FindEverywhere(const QString& text) {
   const QString needle = text.trimmed();
   const QString litSheet = Style::Ink(kFindLit, false);
   int first = -1;
   for (int index = 0; index < pageStack->count() && index < pageList->count(); ++index) {
-    QWidget* area = pageStack->widget(index);
+    // A page is walked once and again only after it changed, not at each keystroke.
+    if (index >= searchPages.size() || searchPages[index].stale || searchPages[index].area != pageStack->widget(index))
+      GatherSearch(index, litSheet);
+    SearchPage& page = searchPages[index];
     bool found = needle.isEmpty();
-    for (QLabel* label : area->findChildren<QLabel*>()) {
+    for (SearchLabel& each : page.labels) {
+      QLabel* label = each.label.data();
+      if (!label) continue;
       const bool lit = !needle.isEmpty() && label->text().contains(needle, Qt::CaseInsensitive);
       found = found || lit;
-      // Only a label the search colours needs its look kept, and that look is read
-      // back only when the colour goes: asking for a property by name walks every
-      // property of the label's classes, too slow for each label at each keystroke.
-      // A style sheet set again costs the label a fresh polish, so one it wears stays.
+      // Most labels stay as they were from one keystroke to the next: a label the search
+      // left alone is passed over, and the look is read only of a label it coloured. A
+      // style sheet set again costs the label a fresh polish, so one it wears stays.
+      if (!lit && !each.lit) continue;
       const QString now = label->styleSheet();
       if (lit) {
+        each.lit = true;
         if (now == litSheet) continue;
-        if (!label->property("prefLit").isValid()) label->setProperty("prefLit", now);
+        if (!each.keeping) {
+          each.kept = now;
+          each.keeping = true;
+          label->setProperty("prefLit", now);
+        }
         label->setStyleSheet(litSheet);
-      } else if (now == litSheet) {
-        const QVariant kept = label->property("prefLit");
-        if (kept.isValid()) label->setStyleSheet(kept.toString());
+      } else {
+        each.lit = false;
+        if (now == litSheet && each.keeping) label->setStyleSheet(each.kept);
       }
     }
     if (!needle.isEmpty() && !found) {
-      for (const QWidget* widget : area->findChildren<QWidget*>()) {
-        // Most widgets carry no mark at all; asking for a property by name first walks
-        // every property of the widget's classes, so those are passed over at once.
-        if (!widget->dynamicPropertyNames().contains(QByteArrayLiteral("prefLabel"))) continue;
-        if (widget->property("prefLabel").toString().contains(needle, Qt::CaseInsensitive)) {
+      for (const QString& rowLabel : std::as_const(page.rowLabels))
+        if (rowLabel.contains(needle, Qt::CaseInsensitive)) {
           found = true;
           break;
         }
-      }
       if (pageList->item(index)->text().contains(needle, Qt::CaseInsensitive)) found = true;
     }
     pageList->item(index)->setHidden(!found);

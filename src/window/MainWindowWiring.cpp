@@ -70,6 +70,9 @@ void MainWindow::TookFacePick(int face, int triangle) {
     lastMessage = QStringLiteral("triangle  %1  face  N/A").arg(triangle);
     ShowOnInfoLine(lastMessage);
     ShowHandInPanels();
+    // A click beside the part takes the face and the vertex picked before away, and
+    // with them what the tool row could do on them.
+    NoteToolRow();
     return;
   }
   SelectionModel::For(this)->Apply(SelectionRef::Face(partName, face), SelectionModel::Pick::Replace);

@@ -6,6 +6,7 @@
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
 
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -85,6 +86,42 @@ class PreferencesWindowFindTest : public QObject {
                                                "Keyboard", "Language"}));
     QCOMPARE(FindLooks(window), before);
     QCOMPARE(window.PageShown(), QStringLiteral("general"));
+  }
+
+  // A page that changes after a search has read it is read again: a row added to it, a
+  // row label given to a control already on it, and the page built anew.
+  void whatAPageGainsAfterASearchIsFound_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("colours");
+    QTest::newRow("row added") << "row" << "zebra" << "Language" << "Zebra crossing";
+    QTest::newRow("row label given") << "mark" << "zebra" << "Language" << "";
+    QTest::newRow("page built anew") << "rebuild" << "autosave" << "General" << "Autosave interval";
+  }
+  void whatAPageGainsAfterASearchIsFound() {
+    QFETCH(QString, change);
+    QFETCH(QString, needle);
+    QFETCH(QString, page);
+    QFETCH(QString, colours);
+    PreferencesWindow window(nullptr);
+    window.FindEverywhere(needle);
+    if (change == QLatin1String("row")) {
+      QVERIFY(window.PagesFound().isEmpty());
+      PreferencesWindowKit::Row(FindForm(window, "language"), QStringLiteral("Zebra crossing"), new QLineEdit, QString());
+    } else if (change == QLatin1String("mark")) {
+      FindPage(window, "language")->findChild<QComboBox*>()->setProperty("prefLabel", QStringLiteral("Zebra"));
+    } else {
+      QCOMPARE(window.PagesFound(), QStringList{page});
+      window.FindEverywhere(QString());
+      window.Rebuild("general");
+    }
+    window.FindEverywhere(needle);
+    QCOMPARE(window.PagesFound(), QStringList{page});
+    const QString lit = Style::Ink(QColor(0x0e, 0x86, 0xff), false);
+    if (!colours.isEmpty()) QCOMPARE(FindLabel(window, colours)->styleSheet(), lit);
+    window.FindEverywhere(QString());
+    for (QLabel* label : window.pageStack->findChildren<QLabel*>()) QVERIFY(label->styleSheet() != lit);
   }
 
   void theLanguagePageSaysThreeLines() {

@@ -4,8 +4,28 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
 
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
 #include <QtTest>
+
+namespace {
+
+// The row of the tree's Bodies with that name, or null.
+QTreeWidgetItem* StudyBodiesTreeRow(OutlinerPanel& tree, const QString& name) {
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+    QTreeWidgetItem* head = tree.topLevelItem(i);
+    if (head->text(0) != QLatin1String("Bodies")) continue;
+    for (int c = 0; c < head->childCount(); ++c)
+      if (head->child(c)->text(0) == name) return head->child(c);
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 // The study panels' bodies and the model tree.
 class MainWindowStudyBodiesTest : public QObject {
@@ -22,7 +42,7 @@ class MainWindowStudyBodiesTest : public QObject {
   void aBodyChosenInTheTreeIsPickedInThePanelInFront() {
     QFETCH(QString, workspace);
     MainWindow window;
-    window.SetWorkspace(workspace);
+    window.workspaces->SwitchTo(workspace);
     auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
     QVERIFY(tree);
     QString expected;
@@ -34,6 +54,48 @@ class MainWindowStudyBodiesTest : public QObject {
     window.lastMessage.clear();
     emit tree->BodyChosen(2);
     QCOMPARE(window.lastMessage, expected);
+  }
+
+  // A part of two bodies open in the workspace in front: the panel lists them, the tree
+  // shows them under Bodies, and the body chosen there is the panel's body of the
+  // material chooser, said on the info line.
+  void aBodyOfTwoChosenInTheTreeIsPicked_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("Strength") << "Strength" << "study.material-body";
+    QTest::newRow("Thermal") << "Thermal" << "thermal.material-body";
+  }
+  void aBodyOfTwoChosenInTheTreeIsPicked() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, chooser);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow window;
+    window.workspaces->SwitchTo(workspace);
+    QCOMPARE(window.CurrentWorkspace(), workspace);
+    // As the panel of the workspace studies what is open once it can be seen.
+    if (workspace == QLatin1String("Strength"))
+      window.studyPanel->SetSubject(path, QString());
+    else
+      window.thermalPanel->SetSubject(path, QString());
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    QTRY_VERIFY_WITH_TIMEOUT(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")), 30000);
+    QVERIFY(StudyBodiesTreeRow(*tree, QStringLiteral("Solid1")));
+    QComboBox* bodies = nullptr;
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+      if (box->property("handId").toString() == chooser) bodies = box;
+    QVERIFY(bodies);
+    QCOMPARE(bodies->count(), 2);
+    QCOMPARE(bodies->currentIndex(), 0);
+
+    tree->setCurrentItem(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")));
+    QCOMPARE(window.lastMessage, QStringLiteral("Solid2  picked for its material"));
+    QCOMPARE(bodies->currentIndex(), 1);
   }
 };
 

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "DirectTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
@@ -238,6 +239,73 @@ class MainWindowToolRowNoteTest : public QObject {
       QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
       if (!item.byNumbers->isEnabled()) QCOMPARE(item.byNumbers->toolTip(), WhyNumbersCannot(item.kind));
     }
+  }
+
+  // On a part in a session, the reason row under On Face follows each face clicked: a
+  // face to sketch on clears it, the face the session refused brings its refusal back,
+  // and a click beside the part asks for a face again while the entry stays greyed.
+  void theOnFaceReasonFollowsTheFaceClicked() {
+    QTemporaryDir folder;
+    KeskTest::Env refuse("KESK_STANDIN_SKETCH_REFUSE", "open");
+    MainWindow window;
+    QVERIFY(DirectTestKit::OpenBox(window, folder));
+    ToolRow* row = window.toolRow;
+    // What the Sketch menu shows under On Face, and what the row answers when asked.
+    const auto onFace = [row] {
+      QString why;
+      const bool can = row->CanSketchFace(why);
+      return QStringList{can ? QStringLiteral("on") : QStringLiteral("off"),
+                         row->sketchOnFaceWhy->isVisible() ? row->sketchOnFaceWhy->text() : QStringLiteral("-"), why};
+    };
+    const QString refusal = QStringLiteral("the stand-in was told to refuse open");
+    const QStringList free{"on", "-", ""};
+    const QStringList noFace{"off", ToolRow::WhyNoSketchFace(), ToolRow::WhyNoSketchFace()};
+    const QStringList refused{"off", refusal, refusal};
+    QCOMPARE(onFace(), noFace);
+
+    window.viewport->SelectFaces({2});
+    QCOMPARE(onFace(), free);
+    QString why;
+    QVERIFY(row->PressSketchFace(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.sketchFaceRefusal, refusal, 20000);
+    QCOMPARE(onFace(), refused);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, refusal);
+
+    window.viewport->SelectFaces({3});
+    QCOMPARE(onFace(), free);
+    window.viewport->SelectFaces({2});
+    QCOMPARE(onFace(), refused);
+    window.viewport->SelectFaces({});
+    QCOMPARE(window.viewport->LitFace(), -1);
+    QCOMPARE(onFace(), noFace);
+    QCOMPARE(ToolRowNoteOf(window, QStringLiteral("Sketch on Face")).why, ToolRow::WhyNoSketchFace());
+  }
+
+  // With a sketch open on a face of the part, a line drawn in it readies a sweep to be
+  // placed, while By Numbers keeps refusing the kinds that are drawn, not typed.
+  void bySketchOnAFaceByNumbersKeepsItsReasons() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(DirectTestKit::OpenBox(window, folder));
+    ToolRow* row = window.toolRow;
+    window.viewport->SelectFaces({6});
+    QString why;
+    QVERIFY2(row->PressSketchFace(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.SketchOpen(), 20000);
+    window.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{8, 0});
+    window.NoteToolRow();
+    QVERIFY(row->BodyPlaceItem(QStringLiteral("Sweep"))->isEnabled());
+    for (const char* kind : {"Revolve", "Sweep"}) {
+      const QString reason = WhyNumbersCannot(QString::fromLatin1(kind));
+      QVERIFY(reason.startsWith(QStringLiteral("drawn, not typed  ")));
+      why.clear();
+      QVERIFY(!row->PressBody(QString::fromLatin1(kind), true, why));
+      QCOMPARE(why, reason);
+    }
+    for (const ToolRow::BodyMenuItem& item : row->bodyItems)
+      QCOMPARE(item.byNumbers->isEnabled(), WhyNumbersCannot(item.kind).isEmpty());
+    for (const QString& kind : SketchKinds())
+      QCOMPARE(row->BodyPlaceItem(kind)->statusTip(), window.WhySketchCannotMake(kind));
   }
 
   // Arming Region stands Measure down by the window's own mark, viewport or not.
