@@ -214,12 +214,12 @@ class ThermalPanelHandTest : public QObject {
       QVERIFY2(panel.Start(reason), qPrintable(reason));
     }
     QTRY_VERIFY(panel.OutcomeNow() != ThermalPanel::Solving);
-    // The stood texts are the sides as they were before the part grew.
+    // The sides kept are said where the grown part has them.
     QCOMPARE(ThermalHandSaidSteady(panel),
              "part: block\n"
              "measured: 200 x 10 x 5 mm, 1 solid\n"
              "after the edit: First boundary: kept on the -x side, 1 face at x = 0 mm\n"
-             "after the edit: Second boundary: kept on the +x side, 1 face at x = 20 mm\n"
+             "after the edit: Second boundary: kept on the +x side, 1 face at x = 200 mm\n"
              "material library: \n"
              "material chosen: Custom\n"
              "conductivity: 45.5 W/m/K\n"
