@@ -1,7 +1,8 @@
 // The thermal panel as the model's hand and the assistant's study acts reach it: the
-// boundary, heat flow and run rows they name, controls set by object name, faces taken
-// by token under a role, a material card given by name, the subject measured, the
-// material library and the chosen card read, and the solve.
+// boundary, heat flow and run rows they name, the panel said line by line, the focus moved
+// to a named row, controls set by object name, faces taken by token under a role, a
+// material card given by name, the subject measured, the material library and the chosen
+// card read, and the solve.
 
 #include "studies/ThermalPanel.h"
 
