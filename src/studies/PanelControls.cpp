@@ -1,5 +1,6 @@
 #include "studies/PanelControls.h"
 
+#include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
@@ -14,6 +15,8 @@
 #include <QSpinBox>
 #include <QWidget>
 
+#include <cmath>
+
 namespace {
 
 QString PanelNumber(double value, bool shortest) {
@@ -23,7 +26,8 @@ QString PanelNumber(double value, bool shortest) {
 bool SetDoubleBox(QDoubleSpinBox* box, const QString& name, const QString& value, QString& reason, bool shortest) {
   bool number = false;
   const double asked = value.toDouble(&number);
-  if (!number) {
+  // "nan" reads as a double; a box would take it for its top and hold that.
+  if (!number || std::isnan(asked)) {
     reason = QStringLiteral("%1 takes a number and %2 is not one").arg(name, value);
     return false;
   }
@@ -103,6 +107,22 @@ bool Set(QWidget* panel, const QString& name, const QString& value, QString& rea
     return true;
   }
   reason = QStringLiteral("%1 is on the panel but is not a control this window can set from outside").arg(name);
+  return false;
+}
+
+QString ReasonOf(const QWidget* row) {
+  if (!row) return QString();
+  for (QObject* child : row->children()) {
+    if (child->objectName() != QLatin1String("Explain")) continue;
+    if (const auto* explain = dynamic_cast<const Explain*>(child)) return explain->reason;
+  }
+  return QString();
+}
+
+bool CarriesReason(const QWidget* row) {
+  if (!row) return false;
+  for (QObject* child : row->children())
+    if (child->objectName() == QLatin1String("Explain") && dynamic_cast<const Explain*>(child)) return true;
   return false;
 }
 

@@ -38,6 +38,11 @@ struct Way {
 // clamped by its box is kept and still refused.
 bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way);
 
+// The reason a row carries for the info line (its child Explain's), empty when it
+// carries none; and whether it carries one at all.
+QString ReasonOf(const QWidget* row);
+bool CarriesReason(const QWidget* row);
+
 // The cards of the engine's material library that a panel offers, read from the answer of
 // "materials list": those that keep says the panel's study can use, each once. False with
 // the refusal when the engine did not answer or its answer did not read.

@@ -15,27 +15,6 @@
 
 #include <cmath>
 
-namespace {
-
-// The reason a row carries for the info line; empty when it carries none.
-QString HandReasonOf(const QWidget* row) {
-  if (!row) return QString();
-  for (QObject* child : row->children()) {
-    if (child->objectName() != QLatin1String("Explain")) continue;
-    if (const auto* explain = dynamic_cast<const Explain*>(child)) return explain->reason;
-  }
-  return QString();
-}
-
-bool HandCarriesReason(const QWidget* row) {
-  if (!row) return false;
-  for (QObject* child : row->children())
-    if (child->objectName() == QLatin1String("Explain") && dynamic_cast<const Explain*>(child)) return true;
-  return false;
-}
-
-}  // namespace
-
 QString StudyPanel::WhatItSays() const {
   QStringList lines;
   if (partLine) lines << QStringLiteral("part: %1").arg(partLine->text());
@@ -50,14 +29,14 @@ QString StudyPanel::WhatItSays() const {
     const QWidget* row = findChild<QWidget*>(QLatin1String(kHandCostRows[i]));
     if (!row || !values[i]) continue;
     lines << QStringLiteral("cost: %1  ->  %2").arg(QLatin1String(kHandCostRows[i]), values[i]->text());
-    lines << QStringLiteral("      because: %1").arg(HandReasonOf(row));
+    lines << QStringLiteral("      because: %1").arg(PanelControls::ReasonOf(row));
   }
   if (givesUpAt) lines << QStringLiteral("cost: this window gives up at %1 s").arg(givesUpAt->value());
   if (solveButton)
     lines << QStringLiteral("the run button is: %1")
                  .arg(solveButton->isEnabled() ? QStringLiteral("able to act") : QStringLiteral("greyed"));
   if (cannotLine) lines << QStringLiteral("and the line under it says: %1").arg(cannotLine->text());
-  if (HandCarriesReason(runHolder)) lines << QStringLiteral("and its reason box says: %1").arg(HandReasonOf(runHolder));
+  if (PanelControls::CarriesReason(runHolder)) lines << QStringLiteral("and its reason box says: %1").arg(PanelControls::ReasonOf(runHolder));
   if (outcomeLine) lines << QStringLiteral("outcome: %1").arg(outcomeLine->text());
   if (elapsedLine) lines << QStringLiteral("clock: %1").arg(elapsedLine->text());
   lines << QStringLiteral("the engine's own lines, %1:").arg(linesSaid.size());

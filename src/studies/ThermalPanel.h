@@ -111,6 +111,12 @@ class ThermalPanel : public QWidget {
   // (ThermalPanelHand.cpp): controls set by object name, faces taken by token under a
   // role, a material card given to a body, and the solve started and stopped.
   bool SetControl(const QString& name, const QString& value, QString& reason);
+  // The panel's state as text, one fact per line.
+  QString WhatItSays() const;
+  // Moves the keyboard focus to the named row; its reason, now on the info line, comes
+  // back in reason.
+  bool FocusControl(const QString& name, QString& reason);
+  QStringList StepsSaid() const;
   bool TakeFace(const QString& role, const QString& token, const QString& name, const std::array<double, 3>& point,
                 const std::array<double, 3>& normal, QString& reason);
   bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);

@@ -7,6 +7,7 @@
 
 #include "common/Style.h"
 #include "studies/ConditionCarry.h"
+#include "studies/PartSides.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
@@ -99,7 +100,11 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
     if (record.index < 0 || record.index > 5) continue;
     const bool kept = sidesNamed && !sideFaces[record.index].isEmpty();
     lost[size_t(role)] = !kept && record.enabled;
-    if (record.enabled) carryNotes << SideCarriedSentence(RoleSaid(role), record.text, kept);
+    // A side kept is said where the revised part has it: the stood text names where the
+    // side was, which a resized part no longer holds.
+    const QString side =
+        kept ? SideText(record.index, sidesNamed, sideFaces[record.index], sidePositions[record.index]) : record.text;
+    if (record.enabled) carryNotes << SideCarriedSentence(RoleSaid(role), side, kept);
   }
   if (!waits) {
     FillFaceChoosers();

@@ -513,14 +513,19 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     Refresh();
   });
   connect(flux, &QDoubleSpinBox::valueChanged, this, refresh);
+  // A load's face moved decides afresh what the study may run and what its steps say,
+  // as a boundary's face does: heat moved off a held face may now be solved.
   connect(powerFace, &QComboBox::currentIndexChanged, this, [this](int index) {
     NoteTheFaces();
+    Refresh();
     if (index >= 0) PersonSetRole(1);
   });
   connect(fluxFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    Refresh();
     if (index >= 0) PersonSetRole(2);
   });
   connect(radiatesFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    Refresh();
     if (index >= 0) PersonSetRole(3);
   });
   connect(emissivity, &QDoubleSpinBox::valueChanged, this, refresh);

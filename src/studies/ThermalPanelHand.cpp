@@ -1,7 +1,8 @@
 // The thermal panel as the model's hand and the assistant's study acts reach it: the
-// boundary, heat flow and run rows they name, controls set by object name, faces taken
-// by token under a role, a material card given by name, the subject measured, the
-// material library and the chosen card read, and the solve.
+// boundary, heat flow and run rows they name, the panel said line by line, the focus moved
+// to a named row, controls set by object name, faces taken by token under a role, a
+// material card given by name, the subject measured, the material library and the chosen
+// card read, and the solve.
 
 #include "studies/ThermalPanel.h"
 
@@ -15,6 +16,7 @@
 #include "studies/MaterialShelf.h"
 #include "studies/PanelControls.h"
 #include "studies/PartSides.h"
+#include "studies/StudyStepsView.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
 
@@ -455,6 +457,51 @@ void ThermalPanel::MaterialPicked() {
         NoteWhatCanBeRun();
       },
       120000);
+}
+
+QString ThermalPanel::WhatItSays() const {
+  QStringList lines;
+  if (partLine) lines << QStringLiteral("part: %1").arg(partLine->text());
+  if (measuredLine) lines << QStringLiteral("measured: %1").arg(measuredLine->text());
+  if (carriedLine)
+    for (const QString& note : carryNotes) lines << QStringLiteral("after the edit: %1").arg(note);
+  if (materialLine) lines << QStringLiteral("material library: %1").arg(materialLine->text());
+  if (material) lines << QStringLiteral("material chosen: %1").arg(material->currentText());
+  for (const QString& body : BodiesSaid()) lines << QStringLiteral("body: %1").arg(body);
+  if (conductivity)
+    lines << QStringLiteral("conductivity: %1 W/m/K").arg(SheetRows::Trimmed(conductivity->value(), 4));
+  for (int b = 0; b < 2; ++b)
+    if (const QComboBox* kind = boundaries[size_t(b)].kind)
+      lines << QStringLiteral("boundary %1: %2").arg(QString::number(b + 1), kind->currentText());
+  static const char* const kThermalCostRows[4] = {"ThermalCostSolves", "ThermalCostEngineCeiling",
+                                                  "ThermalCostRefusedPast", "ThermalCostWrites"};
+  for (size_t i = 0; i < 4; ++i) {
+    if (!costRows[i] || !costValues[i]) continue;
+    lines << QStringLiteral("cost: %1  ->  %2").arg(QLatin1String(kThermalCostRows[i]), costValues[i]->text());
+    lines << QStringLiteral("      because: %1").arg(PanelControls::ReasonOf(costRows[i]));
+  }
+  if (givesUpAt) lines << QStringLiteral("cost: this window gives up at %1 s").arg(givesUpAt->value());
+  if (solveButton)
+    lines << QStringLiteral("the run button is: %1")
+                 .arg(solveButton->isEnabled() ? QStringLiteral("able to act") : QStringLiteral("greyed"));
+  if (cannotLine) lines << QStringLiteral("and the line under it says: %1").arg(cannotLine->text());
+  if (PanelControls::CarriesReason(solveHolder))
+    lines << QStringLiteral("and its reason box says: %1").arg(PanelControls::ReasonOf(solveHolder));
+  if (outcomeLine) lines << QStringLiteral("outcome: %1").arg(outcomeLine->text());
+  if (elapsedLine) lines << QStringLiteral("clock: %1").arg(elapsedLine->text());
+  lines << QStringLiteral("the engine's own lines, %1:").arg(progressLines.size());
+  for (const QString& line : progressLines) lines << QStringLiteral("  %1").arg(line);
+  if (runHereButton && !runHereButton->isHidden())
+    lines << QStringLiteral("Run Locally: offered under the server's refusal");
+  return lines.join(QLatin1Char('\n'));
+}
+
+bool ThermalPanel::FocusControl(const QString& name, QString& reason) {
+  return SheetRows::Reach(this, info, "control", "thermal panel", name, reason);
+}
+
+QStringList ThermalPanel::StepsSaid() const {
+  return stepsView ? stepsView->Said() : QStringList();
 }
 
 bool ThermalPanel::SetControl(const QString& name, const QString& value, QString& reason) {

@@ -24,7 +24,7 @@ constexpr int kThermalMeshLimitMs = 330000;
 }  // namespace
 
 QString ThermalPanel::InfoLine() const {
-  return info->text();
+  return info ? info->text() : QString();
 }
 
 ThermalPlan ThermalPanel::PlanNow() const {

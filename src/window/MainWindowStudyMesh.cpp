@@ -13,6 +13,8 @@ void MainWindow::WireStudyMeshPanels() {
   if (studyPanel)
     connect(studyPanel, &StudyPanel::MeshMade, this, &MainWindow::DrawStudyMesh, Qt::UniqueConnection);
   if (thermalPanel) {
+    // The panel's own Mesh button meshes too, and its mesh is there to be inspected.
+    connect(thermalPanel, &ThermalPanel::MeshMade, this, &MainWindow::DrawThermalMesh, Qt::UniqueConnection);
     QPointer<ThermalPanel> panel(thermalPanel);
     // A thermal solve meshes the part its own way: the drawn mesh no longer holds.
     connect(thermalPanel, &ThermalPanel::Settled, this, [this, panel] {

@@ -169,6 +169,27 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.viewport->SolverMeshTriangles(), 2);
   }
 
+  // The thermal panel's own Mesh button, with nothing asked through the window: its mesh
+  // is drawn and said all the same.
+  void theThermalPanelsOwnMeshIsDrawn() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.thermalPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
+    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.conductivity")->setValue(45);
+    StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.element-size")->setValue(10);
+    QSignalSpy made(window.thermalPanel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY2(window.thermalPanel->StartMesh(why), qPrintable(why));
+    QVERIFY(made.wait(20000));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
+    QCOMPARE(window.lastMessage, "Solve mesh: " + window.thermalPanel->MeshSaid());
+    QCOMPARE(window.UndoTitleNow(), QString("Mesh"));
+  }
+
   void theWheelGlides() {
     MainWindow window;
     QVERIFY(window.viewport->GlideOn());
