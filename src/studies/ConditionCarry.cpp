@@ -55,6 +55,9 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
   // Several faces on several lines are no one face to find again.
   if (oldToken.contains(QLatin1Char('\n')) || !SubshapeOfToken(oldToken, old) || old.kind != QLatin1String("face"))
     return carried;
+  // Only a face of the old kind and geometry can be kept or moved to, so a token that
+  // does not begin with them is passed over unread: a revised part can list thousands.
+  const QString sameSort = old.kind + QLatin1Char(':') + old.geometry + QLatin1Char(':');
   QJsonObject chosen;
   PartSubshape chosenShape;
   bool found = false;
@@ -63,8 +66,9 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
     if (!value.isObject()) continue;
     const QJsonObject each = value.toObject();
     if (each.value(QLatin1String("kind")).toString() != QLatin1String("face")) continue;
+    const QString token = each.value(QLatin1String("token")).toString();
     PartSubshape shape;
-    if (!SubshapeOfToken(each.value(QLatin1String("token")).toString(), shape)) continue;
+    if (!token.startsWith(sameSort) || !SubshapeOfToken(token, shape)) continue;
     if (SameSubshape(shape, old)) {
       carried.state = FaceCarried::Kept;
       chosen = each;
