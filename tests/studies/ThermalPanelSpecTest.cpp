@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonDocument>
@@ -143,6 +144,37 @@ class ThermalPanelSpecTest : public QObject {
         expected.insert(it.key(), it.value());
     }
     QVERIFY2(spec == expected, QJsonDocument(spec).toJson(QJsonDocument::Compact).constData());
+  }
+
+  void namesThatCannotBeFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("up a folder") << "../x";
+    QTest::newRow("a path") << "/tmp/x";
+    QTest::newRow("an option") << "-x";
+    QTest::newRow("hidden") << ".x";
+  }
+
+  // A study name that cannot be a file name beside the part writes nothing, anywhere.
+  void namesThatCannotBeFiles() {
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 30000);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+    StudiesKit::ByHand<QLineEdit>(panel, "thermal.named")->setText(name);
+    QString there;
+    QString fileName;
+    QString operand;
+    QString why;
+    QVERIFY(!panel.WriteSpecBeside(there, fileName, operand, why));
+    QCOMPARE(why, QString("\"%1\" cannot be a file name: a name is one part of a path, not empty, not \".\" or "
+                          "\"..\", holds no \"/\" or \"\\\" and begins with neither \"-\" nor \".\"")
+                      .arg(name));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"block.step"});
+    QVERIFY(!QFile::exists(QDir(folder.path()).absoluteFilePath(name + ".thermalstudy.json")));
   }
 };
 
