@@ -2,9 +2,9 @@
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
-#include "studies/MeshAnswer.h"
 #include "window/PartSession.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QMetaObject>
@@ -16,6 +16,12 @@ namespace {
 constexpr int kCarryListingMs = 120000;
 
 }  // namespace
+
+QString FileStamp(const QString& path) {
+  const QFileInfo info(path);
+  if (!info.exists()) return QString();
+  return QStringLiteral("%1:%2").arg(QString::number(info.size()), QString::number(info.lastModified().toMSecsSinceEpoch()));
+}
 
 bool SameSubjectStill(const QString& path, const QString& note, const QString& subject, const QString& subjectNote,
                       bool known, const QString& stamp) {
@@ -49,6 +55,9 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
   // Several faces on several lines are no one face to find again.
   if (oldToken.contains(QLatin1Char('\n')) || !SubshapeOfToken(oldToken, old) || old.kind != QLatin1String("face"))
     return carried;
+  // Only a face of the old kind and geometry can be kept or moved to, so a token that
+  // does not begin with them is passed over unread: a revised part can list thousands.
+  const QString sameSort = old.kind + QLatin1Char(':') + old.geometry + QLatin1Char(':');
   QJsonObject chosen;
   PartSubshape chosenShape;
   bool found = false;
@@ -57,8 +66,9 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
     if (!value.isObject()) continue;
     const QJsonObject each = value.toObject();
     if (each.value(QLatin1String("kind")).toString() != QLatin1String("face")) continue;
+    const QString token = each.value(QLatin1String("token")).toString();
     PartSubshape shape;
-    if (!SubshapeOfToken(each.value(QLatin1String("token")).toString(), shape)) continue;
+    if (!token.startsWith(sameSort) || !SubshapeOfToken(token, shape)) continue;
     if (SameSubshape(shape, old)) {
       carried.state = FaceCarried::Kept;
       chosen = each;
@@ -67,7 +77,8 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
       best = 0;
       break;
     }
-    if (shape.geometry != old.geometry || shape.hasAxis != old.hasAxis) continue;
+    // A listed element called a face whose token names an edge is no face to move to.
+    if (shape.kind != old.kind || shape.geometry != old.geometry || shape.hasAxis != old.hasAxis) continue;
     if (shape.hasAxis) {
       const double d = shape.axis[0] * old.axis[0] + shape.axis[1] * old.axis[1] + shape.axis[2] * old.axis[2];
       if (!(std::fabs(1 - d) <= 1e-6)) continue;
@@ -75,6 +86,8 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
     double squared = 0;
     for (size_t i = 0; i < 3; ++i) squared += (shape.centreMm[i] - old.centreMm[i]) * (shape.centreMm[i] - old.centreMm[i]);
     const double distance = std::sqrt(squared);
+    // Centres too far apart to measure, or not numbers at all, say nothing of which is nearer.
+    if (!std::isfinite(distance)) continue;
     if (found && !(distance < best)) continue;
     carried.state = FaceCarried::Moved;
     chosen = each;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The aids with which a study panel keeps its conditions on the part across a
-// revision of its file, knowing nothing of the panel itself: whether the subject is
-// still the same file, the engine's listing of the revised part's faces, a picked face
-// found again in that listing, and the sentences that say what became of a condition.
+// revision of its file, knowing nothing of the panel itself: the file's stamp, whether
+// the subject is still the same file, the engine's listing of the revised part's faces,
+// a picked face found again in that listing, and the sentences that say what became of
+// a condition. They hold no window state, so the fuzz targets read them in the base.
 
 #include <QJsonArray>
 #include <QString>
@@ -13,6 +14,10 @@
 #include <functional>
 
 class QObject;
+
+// The file's size and modification time in ms since the epoch, "size:ms"; empty when
+// the file does not exist. Two stamps are compared as texts.
+QString FileStamp(const QString& path);
 
 // True only when path is not empty and is the subject still: the same path and note,
 // the subject known (measured or being measured), and the file's stamp (FileStamp) what

@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -196,12 +195,6 @@ QString ShortMeshSaid(const QString& said) {
   static const QRegularExpression code(QStringLiteral(" C3D[0-9]+"));
   kept.remove(code);
   return kept;
-}
-
-QString FileStamp(const QString& path) {
-  const QFileInfo info(path);
-  if (!info.exists()) return QString();
-  return QStringLiteral("%1:%2").arg(QString::number(info.size()), QString::number(info.lastModified().toMSecsSinceEpoch()));
 }
 
 QString StudyNameOf(const QString& baseName, const QString& fallback) {

@@ -32,9 +32,6 @@ bool TakeMeshReply(const EngineReply& reply, const QStringList& linesSaid, qint6
                    int order, FieldRecord& field, QString& said, QString& why);
 // The mesh sentence for a status line: the element count kept, the element code dropped.
 QString ShortMeshSaid(const QString& said);
-// The file's size and modification time in ms since the epoch, "size:ms"; empty when
-// the file does not exist.
-QString FileStamp(const QString& path);
 // A study name made of a part file's base name: letters, digits, "_" and "-" kept,
 // other runs become one "-", at most 32 characters, fallback when nothing is left.
 // Writes a study's spec as <name><suffix> in folder, whole or not at all (the spec a

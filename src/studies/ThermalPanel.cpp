@@ -13,7 +13,10 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
   RememberWhereTheyStood();
   // Conditions remembered on another part have nowhere to go on this one.
-  if (!partPath.isEmpty() && partPath != stoodPart) ForgetWhereTheyStood(stood, lost, stoodPart, carryNotes, carriedSentence);
+  if (!partPath.isEmpty() && partPath != stoodPart) {
+    ForgetWhereTheyStood(stood, lost, stoodPart, carryNotes, carriedSentence);
+    SayWhatWasCarried();
+  }
   stamp = FileStamp(partPath);
   // Faces taken on another part name nothing on this one.
   for (PickedFace& face : picked)

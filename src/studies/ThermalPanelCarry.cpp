@@ -126,6 +126,8 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
     if (number != listingAsk) return;
     carrying = false;
     if (subjectPath != part) {
+      // Nothing is being found any more: the run is held only by what is known lost.
+      NoteTheCarriedSentence();
       NoteWhatCanBeRun();
       return;
     }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -195,11 +196,41 @@ bool ReadSubshape(const QJsonObject& object, PartSubshape& record) {
   return true;
 }
 
-bool ReadNumber(const QString& text, double& out) {
+// A token's figure read exactly as QString::toDouble reads it. The common form (digits,
+// a point, an exponent, no leading "+") goes straight to from_chars, which gives the
+// same double: Qt's locale-aware reading costs more than all the rest of a token, and a
+// study panel reads every token of a revised part's listing once for each condition.
+bool ReadNumber(QStringView text, double& out) {
+  char plain[64];
+  const qsizetype length = text.size();
+  bool simple = length > 0 && length < qsizetype(sizeof plain);
+  for (qsizetype i = 0; simple && i < length; ++i) {
+    const char16_t c = text[i].unicode();
+    simple = (c >= u'0' && c <= u'9') || c == u'.' || c == u'e' || c == u'E' || c == u'-' || c == u'+';
+    plain[i] = char(c);
+  }
+  if (simple && plain[0] != '+') {
+    double value = 0;
+    const std::from_chars_result read = std::from_chars(plain, plain + length, value);
+    if (read.ec == std::errc() && read.ptr == plain + length) {
+      out = value;
+      return true;
+    }
+  }
   bool ok = false;
   const double value = text.toDouble(&ok);
   if (!ok) return false;
   out = value;
+  return true;
+}
+
+bool ReadThreeIn(QStringView text, double* three) {
+  const QList<QStringView> parts = text.split(u',', Qt::KeepEmptyParts);
+  if (parts.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    three[i] = 0;
+    if (!ReadNumber(parts.at(i), three[i])) return false;
+  }
   return true;
 }
 
@@ -254,33 +285,23 @@ bool ReadPartSubshapes(const QJsonArray& listed, QList<PartSubshape>& out) {
   return true;
 }
 
-bool ReadThree(const QString& text, double* three) {
-  const QStringList parts = text.split(QLatin1Char(','), Qt::KeepEmptyParts);
-  if (parts.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    bool ok = false;
-    const double value = parts.at(i).toDouble(&ok);
-    three[i] = ok ? value : 0;
-    if (!ok) return false;
-  }
-  return true;
-}
+bool ReadThree(const QString& text, double* three) { return ReadThreeIn(text, three); }
 
 bool SubshapeOfToken(const QString& token, PartSubshape& out) {
-  const QStringList parts = token.split(QLatin1Char(':'), Qt::KeepEmptyParts);
+  const QList<QStringView> parts = QStringView(token).split(u':', Qt::KeepEmptyParts);
   if (parts.size() != 7) return false;
   if (parts.at(0).isEmpty() || parts.at(1).isEmpty()) return false;
   PartSubshape record;
-  record.kind = parts.at(0);
-  record.geometry = parts.at(1);
+  record.kind = parts.at(0).toString();
+  record.geometry = parts.at(1).toString();
   record.token = token;
   if (!ReadNumber(parts.at(2), record.sizeMm)) return false;
-  if (!ReadThree(parts.at(3), record.centreMm.data())) return false;
-  if (parts.at(4) != QLatin1String("-")) {
-    if (!ReadThree(parts.at(4), record.axis.data())) return false;
+  if (!ReadThreeIn(parts.at(3), record.centreMm.data())) return false;
+  if (parts.at(4) != u"-") {
+    if (!ReadThreeIn(parts.at(4), record.axis.data())) return false;
     record.hasAxis = true;
   }
-  if (parts.at(5) != QLatin1String("-")) {
+  if (parts.at(5) != u"-") {
     if (!ReadNumber(parts.at(5), record.radiusMm)) return false;
     record.hasRadius = true;
   }

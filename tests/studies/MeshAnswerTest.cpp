@@ -248,17 +248,6 @@ class MeshAnswerTest : public QObject {
     QFETCH(QString, name);
     QCOMPARE(StudyNameOf(base, "study"), name);
   }
-
-  void fileStamps() {
-    QTemporaryDir folder;
-    const QString path = folder.filePath("part.step");
-    QCOMPARE(FileStamp(path), QString());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("12345");
-    file.close();
-    QVERIFY(FileStamp(path).startsWith("5:"));
-  }
 };
 
 KESK_TEST(MeshAnswerTest)

@@ -87,6 +87,26 @@ class StudyPanelCarryTest : public QObject {
         << QJsonArray{CarryListed("face:Plane:50:10,5,8:0,0,1:-:3", "Face3", 50),
                       CarryListed("face:Plane:50:10,5,2:0,0,1:-:4", "Face4", 50)}
         << 1 << "face:Plane:50:10,5,8:0,0,1:-:3" << 3.0;
+    QTest::newRow("the same face after a nearer one")
+        << kCarryTop
+        << QJsonArray{CarryListed("face:Plane:200:10,5,5.001:0,0,1:-:3", "Face3", 200), CarryListed(kCarryTop, "Face2", 200)}
+        << 0 << kCarryTop << 0.0;
+    QTest::newRow("centres beyond measure are passed over")
+        << kCarryTop
+        << QJsonArray{CarryListed("face:Plane:200:nan,5,5:0,0,1:-:3", "Face3", 200),
+                      CarryListed("face:Plane:200:1e308,5,-1e308:0,0,1:-:4", "Face4", 200), CarryListed(raised, "Face2", 200)}
+        << 1 << raised << 2.5;
+    QTest::newRow("an axis within a millionth")
+        << kCarryTop << QJsonArray{CarryListed("face:Plane:200:10,5,6:0,0.001,0.9999995:-:2", "Face2", 200)} << 1
+        << "face:Plane:200:10,5,6:0,0.001,0.9999995:-:2" << 1.0;
+    QTest::newRow("an axis tilted further")
+        << kCarryTop << QJsonArray{CarryListed("face:Plane:200:10,5,6:0,0.01,0.99995:-:2", "Face2", 200)} << 2
+        << QString() << 0.0;
+    QTest::newRow("no axis against an axis")
+        << kCarryTop << QJsonArray{CarryListed("face:Plane:200:10,5,6:-:-:2", "Face2", 200)} << 2 << QString() << 0.0;
+    QTest::newRow("listed as a face with an edge's token")
+        << kCarryTop << QJsonArray{CarryListed("edge:Plane:200:10,5,5:0,0,1:-:2", "Edge2", 200)} << 2 << QString()
+        << 0.0;
     QTest::newRow("facing the other way") << kCarryTop << QJsonArray{CarryListed(kCarryBottom, "Face1", 200)} << 2
                                           << QString() << 0.0;
     QTest::newRow("another geometry")

@@ -17,10 +17,18 @@ namespace {
 const QString kThermalCarryBottom = QStringLiteral("face:Plane:200:10,5,0:0,0,-1:-:1");
 const QString kThermalCarryTop = QStringLiteral("face:Plane:200:10,5,5:0,0,1:-:2");
 
-// The part written as a box of those sizes, with a later stamp than before.
+// The part written as a box of those sizes, with a later stamp than before; without
+// sizes, two points alone, a part whose sides the stand-in cannot name.
 bool ThermalCarryPart(const QString& path, const QString& sizes) {
   const bool existed = QFile::exists(path);
-  if (!StudiesKit::WriteBoxPart(path, sizes)) return false;
+  if (sizes.isEmpty()) {
+    QFile points(path);
+    if (!points.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        points.write("ISO-10303-21;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\n#2=CARTESIAN_POINT('',(20.,10.,5.));\n") <= 0)
+      return false;
+  } else if (!StudiesKit::WriteBoxPart(path, sizes)) {
+    return false;
+  }
   if (!existed) return true;
   QFile file(path);
   return file.open(QIODevice::ReadWrite) &&
@@ -48,7 +56,8 @@ QComboBox* ThermalCarryChooser(const ThermalPanel& panel, const char* id) {
 }  // namespace
 
 // The thermal panel's conditions across a revision of the part file: picked faces kept,
-// moved or lost, a refused listing, and a listing for an older revision dropped.
+// moved or lost, sides kept or lost, a refused listing, a listing for a subject given up
+// or for an older revision dropped.
 class ThermalPanelCarryTest : public QObject {
   Q_OBJECT
 
@@ -109,6 +118,115 @@ class ThermalPanelCarryTest : public QObject {
     QCOMPARE(why, lost);
     QVERIFY(panel.TakeFace("flux", kThermalCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, {0, 0, -1}, reason));
     QVERIFY(panel.CarriedSentenceNow().isEmpty());
+  }
+
+  void sidesKeptOrLost_data() {
+    QTest::addColumn<QString>("revised");  // the box's sizes; empty: points alone, no sides named
+    QTest::addColumn<QStringList>("said");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("kept") << "20 x 10 x 7.5" << QStringList{"First boundary: kept on ", "Second boundary: kept on "}
+                          << false;
+    QTest::newRow("lost") << QString()
+                          << QStringList{"First boundary: could not be kept, the revised part has no face on that side; "
+                                         "choose one again",
+                                         "Second boundary: could not be kept, the revised part has no face on that "
+                                         "side; choose one again"}
+                          << true;
+  }
+
+  // Conditions on sides stay while the revised part has faces there; a condition not
+  // in use (radiation without an emissivity) says nothing and is never lost.
+  void sidesKeptOrLost() {
+    QFETCH(QString, revised);
+    QFETCH(QStringList, said);
+    QFETCH(bool, held);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    ThermalCarryChooser(panel, "thermal.boundary-1.on")->setCurrentIndex(4);
+    ThermalCarryChooser(panel, "thermal.boundary-2.kind")->setCurrentIndex(2);
+    ThermalCarryChooser(panel, "thermal.boundary-2.on")->setCurrentIndex(5);
+    ThermalCarryChooser(panel, "thermal.radiates-on")->setCurrentIndex(1);
+    QVERIFY(!ThermalCarryChooser(panel, "thermal.radiates-on")->isEnabled());
+    QVERIFY(ThermalCarryRevised(panel, part, revised));
+    const QStringList lines = ThermalAfterTheEdit(panel).split('\n');
+    QCOMPARE(lines.size(), 2);
+    for (int i = 0; i < 2; ++i) QVERIFY2(lines[i].startsWith(said[i]), qPrintable(lines[i]));
+    QVERIFY(!panel.findChild<QWidget*>("ThermalCarried")->isHidden());
+    QVERIFY(StudiesKit::ByHand<QLabel>(panel, "thermal.after-the-edit")->styleSheet().contains(held ? "#ef3535" : "#8a8f98"));
+    QCOMPARE(panel.Lost(0), held);
+    QCOMPARE(panel.Lost(4), held);
+    QVERIFY(!panel.Lost(3));
+    QCOMPARE(panel.CarriedSentenceNow(), held ? said.join("; ") : QString());
+    if (!held) {
+      QCOMPARE(lines[0], "First boundary: kept on " + ThermalCarryChooser(panel, "thermal.boundary-1.on")->itemText(4));
+      QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-1.on")->currentIndex(), 4);
+      QCOMPARE(ThermalCarryChooser(panel, "thermal.boundary-2.on")->currentIndex(), 5);
+      return;
+    }
+    QString why;
+    QVERIFY(!panel.Start(why));
+    QCOMPARE(why, said.join("; "));
+    // Each condition holds the run until a person chooses its side again.
+    for (const char* id : {"thermal.boundary-1.on", "thermal.boundary-2.on"}) {
+      QComboBox* chooser = ThermalCarryChooser(panel, id);
+      QVERIFY(chooser->count() > 1);
+      QCOMPARE(panel.CarriedSentenceNow(), said.join("; "));
+      chooser->setCurrentIndex(chooser->currentIndex() == 0 ? 1 : 0);
+    }
+    QVERIFY(panel.CarriedSentenceNow().isEmpty());
+    QVERIFY(!panel.Lost(0) && !panel.Lost(4));
+  }
+
+  void theSubjectChangedDuringAListing_data() {
+    QTest::addColumn<bool>("another");
+    QTest::newRow("another part") << true;
+    QTest::newRow("no part") << false;
+  }
+
+  // The listing of a part that is no longer the subject carries nothing; with no part in
+  // between, the same part taken again is carried from where its conditions stood.
+  void theSubjectChangedDuringAListing() {
+    QFETCH(bool, another);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("power", kThermalCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, {0, 0, 1}, reason));
+    {
+      KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
+      QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
+      QVERIFY(ThermalCarryMeasured(panel, part));
+      QVERIFY(panel.Carrying());
+    }
+    const QString saidBefore = ThermalAfterTheEdit(panel);
+    if (another) {
+      const QString other = folder.filePath("other.step");
+      QVERIFY(ThermalCarryPart(other, "30 x 10 x 5"));
+      QVERIFY(ThermalCarryMeasured(panel, other));
+    } else {
+      panel.SetSubject(QString(), QString());
+    }
+    QVERIFY(panel.Carrying());
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
+    QVERIFY(!panel.Carrying());
+    QVERIFY(panel.PickedFor(1).token.isEmpty());
+    QVERIFY(!panel.Lost(1));
+    QVERIFY(panel.CarriedSentenceNow().isEmpty());
+    if (another) {
+      // What was said of the other part's edit goes with it.
+      QVERIFY(ThermalAfterTheEdit(panel).isEmpty());
+      QVERIFY(panel.findChild<QWidget*>("ThermalCarried")->isHidden());
+      return;
+    }
+    QCOMPARE(ThermalAfterTheEdit(panel), saidBefore);
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel.Carrying(); }, 30000));
+    QCOMPARE(panel.PickedFor(1).token, QString("face:Plane:200:10,5,7.5:0,0,1:-:2"));
   }
 
   // A listing the engine refuses loses every picked face with the engine's sentence.

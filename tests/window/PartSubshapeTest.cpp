@@ -168,6 +168,10 @@ class PartSubshapeTest : public QObject {
     QTest::newRow("int max index") << "vertex:Point:0:0,0,0:-:-:2147483647"
                                    << "vertex|0|2147483647|Point|vertex:Point:0:0,0,0:-:-:2147483647|0|0,0,0|no "
                                       "axis|no curve centre|no radius|";
+    QTest::newRow("figures with a plus, a blank and a bare point")
+        << "face:Plane: 100:+1.5,.5,2e1:0,0,-1:-:3"
+        << "face|0|3|Plane|face:Plane: 100:+1.5,.5,2e1:0,0,-1:-:3|100|1.5,0.5,20|0,0,-1|no curve centre|no radius|";
+    QTest::newRow("a size past what a double holds") << "face:Plane:1e400:0,0,5:-:-:3" << "";
     QTest::newRow("six fields") << "face:Plane:100:0,0,5:0,0,1:-" << "";
     QTest::newRow("eight fields") << "face:Plane:100:0,0,5:0,0,1:-:3:" << "";
     QTest::newRow("empty kind") << ":Plane:100:0,0,5:-:-:3" << "";
