@@ -169,6 +169,8 @@ class AsksColumn : public QWidget {
   void ShowStreamed(AnswerText* view, const QString& text);
   void ShowPendingStream();
   void DrawStep(const Step& step, int n);
+  // Draws the widgets of the card of shown[k] that waited in the column until seen.
+  void DrawSeen(QWidget* card, qsizetype k);
   QString NowText() const;
   void DrawQuestion(const AskExchange& e, int n);
   void DrawAnswer(const AskExchange& e, int n);
@@ -176,8 +178,13 @@ class AsksColumn : public QWidget {
   void DrawPlan(const AskExchange& e, int n, bool newest);
   void DrawCard(const AskExchange& e, const GoalShowRead& show);
 
+  // How many of the newest exchanges every redraw draws at once.
+  static constexpr qsizetype kDrawnAtOnce = 12;
+
   SlmState* state = nullptr;
   QVBoxLayout* layout = nullptr;
+  // While set, the draw functions say their lines and make no widgets.
+  bool linesOnly = false;
   QFileSystemWatcher* watcher = nullptr;
   QStringList said;
   QString project;
