@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -554,6 +555,57 @@ class AsksColumnAnswerTest : public QObject {
     QCOMPARE(column.Lines().at(column.clocks.at(0).line), QStringLiteral("waited\t1\tcloudy/big\t") + waiting->text());
     column.ShowLines({}, 0, true);
     QVERIFY(!column.clock->isActive());
+  }
+
+  // A long history draws only its newest cards; an older one says its lines as if it
+  // were drawn and gets its widgets when it is first painted.
+  void anOlderCardWaitsToBeSeenAndSaysItsLinesMeanwhile() {
+    QTemporaryDir dir;
+    const QString ground = dir.filePath(QStringLiteral("wall.txt"));
+    QFile file(ground);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    AskExchange stepped = AnswerAsk(QStringLiteral("Round it?"), QStringLiteral("h2"));
+    stepped.actions = {AnswerStep(1, QStringLiteral("fillet 2 mm")), AnswerStep(2, QStringLiteral("shell")),
+                       AnswerStep(3, QString(), QStringLiteral("no shell here"))};
+    AskExchange refused = AnswerAsk(QStringLiteral("Why not?"), QString());
+    refused.kind = AskExchange::Kind::Refused;
+    refused.refusal = QStringLiteral("the engine said no");
+    AskExchange plan = AnswerAsk(QStringLiteral("a bracket"), QStringLiteral("h4"));
+    plan.kind = AskExchange::Kind::Plan;
+    plan.goal = QStringLiteral("bracket");
+    const QList<AskExchange> older{AnswerWhole(ground), stepped,
+                                   AnswerActed(QStringLiteral("h2"), QStringLiteral("h3"),
+                                               {AnswerOutcome(1, false, QStringLiteral("edge too short"))}),
+                                   refused, plan};
+    AsksColumn alone(nullptr, nullptr, nullptr);
+    alone.ShowLines(older, 0, true);
+    QList<AskExchange> history = older;
+    for (int i = 0; i < 12; ++i)
+      history << AnswerAsk(QStringLiteral("Rib %1?").arg(i), QStringLiteral("rib%1").arg(i));
+    AsksColumn column(nullptr, nullptr, nullptr);
+    column.ShowLines(history, 0, true);
+    const QStringList said = column.Lines();
+    QCOMPARE(said.first(), QStringLiteral("heading\tQuestions\tassist/asks.jsonl  17"));
+    QCOMPARE(said.mid(1, alone.Lines().size() - 1), alone.Lines().mid(1));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")));
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistPlan_5")));
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_6")));
+
+    // The top of the column is seen: its first card is drawn as the lone one is, and the
+    // lines stay as they were said.
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(420, 200);
+    area.setWidget(&column);
+    area.show();
+    QTRY_VERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")));
+    QCOMPARE(column.findChild<QLabel*>(QStringLiteral("AssistAnswerState_1"))->text(),
+             alone.findChild<QLabel*>(QStringLiteral("AssistAnswerState_1"))->text());
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistQuestion_1")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_4")));
+    QCOMPARE(column.Lines(), said);
+    area.takeWidget();
   }
 };
 
