@@ -74,12 +74,13 @@ void AsksText(QWidget* parent, QVBoxLayout* layout, const QString& text, const Q
   layout->addWidget(label);
 }
 
-// A card a person has not seen yet: it stands in at a likely height and has its widgets
-// drawn once it is first painted, after the paint.
+// A run of cards a person has not seen yet: it stands in at a likely height and has
+// their widgets drawn once it is first painted, after the paint.
 class AsksLaterCard : public QWidget {
  public:
-  AsksLaterCard(QWidget* parent, std::function<void(QWidget*)> drawing) : QWidget(parent), draw(std::move(drawing)) {
-    setMinimumHeight(kLikelyHeight);
+  AsksLaterCard(QWidget* parent, qsizetype cards, std::function<void(QWidget*)> drawing)
+      : QWidget(parent), draw(std::move(drawing)) {
+    setMinimumHeight(int(cards) * kLikelyHeight);
   }
 
  protected:
@@ -180,10 +181,12 @@ void AsksColumn::MatchAnswers() {
 
 void AsksColumn::Merge() {
   shown.clear();
+  shown.reserve(fileAsks.size() + liveAsks.size() + answeredAwaiting.size());
   for (const AskExchange& line : std::as_const(fileAsks)) {
-    AskExchange copy = line;
+    shown << line;
     const auto matched = answeredByHash.constFind(line.hash);
     if (matched != answeredByHash.constEnd()) {
+      AskExchange& copy = shown.last();
       copy.routed = matched->routed;
       copy.route = matched->route;
       copy.escalated = matched->escalated;
@@ -191,7 +194,6 @@ void AsksColumn::Merge() {
       copy.sentSource = matched->sentSource;
       copy.sentPlan = matched->sentPlan;
     }
-    shown << copy;
   }
   QList<AskExchange> live = liveAsks + answeredAwaiting;
   std::stable_sort(live.begin(), live.end(),
@@ -312,21 +314,37 @@ void AsksColumn::Redraw() {
   // The hand's steps stand among the questions by their time: those before a question
   // above it, those while it was in flight or before its answer between it and its card.
   qsizetype cursor = 0;
-  const auto drawBefore = [this, &cursor](const QDateTime& limit) {
+  // The older cards wait in runs of a few, so that a long history makes few widgets.
+  QList<qsizetype> waiting;
+  const auto drawWaiting = [this, &waiting] {
+    if (waiting.isEmpty()) return;
+    const QList<qsizetype> run = waiting;
+    layout->addWidget(new AsksLaterCard(this, run.size(), [this, run](QWidget* card) { DrawSeen(card, run); }));
+    waiting.clear();
+  };
+  const auto drawBefore = [this, &cursor, &drawWaiting](const QDateTime& limit) {
     while (cursor < steps.size() && (!limit.isValid() || steps.at(cursor).at < limit)) {
+      drawWaiting();
       DrawStep(steps.at(cursor), int(cursor + 1));
       ++cursor;
     }
   };
-  // The newest cards are drawn at once, where the column opens; an older one waits with
-  // its lines said until a person scrolls to it. Plans, questions in flight and cards
+  // The newest cards of a column in sight are drawn at once, where it opens; an older
+  // one waits with its lines said until a person scrolls to it, and so do all cards of a
+  // long history while the column is out of sight. Plans, questions in flight and cards
   // with the hand's steps inside them are always drawn.
-  const qsizetype drawnFrom = shown.size() - kDrawnAtOnce;
+  const bool longHistory = shown.size() > kDrawnAtOnce;
+  const qsizetype drawnFrom = !longHistory ? 0 : isVisible() ? shown.size() - kDrawnAtOnce : shown.size();
+  newestWait = longHistory && !isVisible();
   for (qsizetype k = 0; k < shown.size(); ++k) {
     const AskExchange& e = shown.at(k);
     const int n = int(k + 1);
-    const QDateTime when = AsksWhenOf(e.at);
-    const QDateTime start = sentAt.contains(e.question) ? sentAt.value(e.question) : when;
+    // The times place the hand's steps only: once all are placed, none is read.
+    const bool placing = cursor < steps.size();
+    const QDateTime when = placing ? AsksWhenOf(e.at) : QDateTime();
+    const QDateTime start = !placing                      ? QDateTime()
+                            : sentAt.contains(e.question) ? sentAt.value(e.question)
+                                                          : when;
     if (start.isValid()) drawBefore(start);
     const bool stepInside = cursor < steps.size() && when.isValid() && when > start && steps.at(cursor).at < when;
     if (k < drawnFrom && !stepInside && e.kind != AskExchange::Kind::Plan && e.kind != AskExchange::Kind::Asking) {
@@ -334,9 +352,11 @@ void AsksColumn::Redraw() {
       DrawQuestion(e, n);
       DrawAnswer(e, n);
       linesOnly = false;
-      layout->addWidget(new AsksLaterCard(this, [this, k](QWidget* card) { DrawSeen(card, k); }));
+      waiting << k;
+      if (waiting.size() == kWaitingRun) drawWaiting();
       continue;
     }
+    drawWaiting();
     DrawQuestion(e, n);
     if (e.kind == AskExchange::Kind::Asking)
       drawBefore(k + 1 < shown.size() ? AsksWhenOf(shown.at(k + 1).at) : QDateTime());
@@ -347,6 +367,7 @@ void AsksColumn::Redraw() {
     else
       DrawAnswer(e, n);
   }
+  drawWaiting();
   drawBefore(QDateTime());
   layout->addStretch(1);
   if (clocks.isEmpty())
@@ -355,17 +376,26 @@ void AsksColumn::Redraw() {
     clock->start();
 }
 
-void AsksColumn::DrawSeen(QWidget* card, qsizetype k) {
-  // A card of an earlier redraw has left the column, and its exchange may have too.
-  if (layout->indexOf(card) < 0 || k >= shown.size()) return;
+void AsksColumn::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Drawn before the first paint, the newest cards have their true heights where the
+  // column is scrolled to.
+  if (newestWait) Redraw();
+}
+
+void AsksColumn::DrawSeen(QWidget* card, const QList<qsizetype>& run) {
+  // A run of an earlier redraw has left the column, and its exchanges may have too.
+  if (layout->indexOf(card) < 0 || run.isEmpty() || run.last() >= shown.size()) return;
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(0, 0, 0, 0);
   cardLayout->setSpacing(layout->spacing());
   // Its lines were said when the column was drawn.
   QVBoxLayout* columnLayout = std::exchange(layout, cardLayout);
   QStringList columnSaid = std::exchange(said, {});
-  DrawQuestion(shown.at(k), int(k + 1));
-  DrawAnswer(shown.at(k), int(k + 1));
+  for (const qsizetype k : run) {
+    DrawQuestion(shown.at(k), int(k + 1));
+    DrawAnswer(shown.at(k), int(k + 1));
+  }
   said = std::move(columnSaid);
   layout = columnLayout;
   card->setMinimumHeight(0);
@@ -492,7 +522,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   QString host;
   const QString who = e.acted ? QStringLiteral("applied by you, measured by the kernel") : DemoWho(e, tags, host);
   const QString head = e.HeadState();
-  const QDateTime since = AsksWhenOf(e.at);
+  const QDateTime since = e.kind == Kind::Asking ? AsksWhenOf(e.at) : QDateTime();
   const QString waitedText = e.kind == Kind::Asking ? AsksWaitedFor(since, now()) : QString();
 
   QLabel* stateCell = nullptr;

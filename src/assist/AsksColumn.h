@@ -158,6 +158,9 @@ class AsksColumn : public QWidget {
   // the steps, in order.
   void ApplyWanted(const QString& question, const QString& key, const QList<AskAction>& steps);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ReadFile();
   void MatchAnswers();
@@ -169,8 +172,9 @@ class AsksColumn : public QWidget {
   void ShowStreamed(AnswerText* view, const QString& text);
   void ShowPendingStream();
   void DrawStep(const Step& step, int n);
-  // Draws the widgets of the card of shown[k] that waited in the column until seen.
-  void DrawSeen(QWidget* card, qsizetype k);
+  // Draws the widgets of the cards of shown[k], k in run, that waited in the column
+  // until seen.
+  void DrawSeen(QWidget* card, const QList<qsizetype>& run);
   QString NowText() const;
   void DrawQuestion(const AskExchange& e, int n);
   void DrawAnswer(const AskExchange& e, int n);
@@ -179,12 +183,16 @@ class AsksColumn : public QWidget {
   void DrawCard(const AskExchange& e, const GoalShowRead& show);
 
   // How many of the newest exchanges every redraw draws at once.
-  static constexpr qsizetype kDrawnAtOnce = 12;
+  static constexpr qsizetype kDrawnAtOnce = 6;
+  // How many older cards wait together.
+  static constexpr qsizetype kWaitingRun = 10;
 
   SlmState* state = nullptr;
   QVBoxLayout* layout = nullptr;
   // While set, the draw functions say their lines and make no widgets.
   bool linesOnly = false;
+  // The last redraw left the newest cards waiting, the column being out of sight.
+  bool newestWait = false;
   QFileSystemWatcher* watcher = nullptr;
   QStringList said;
   QString project;

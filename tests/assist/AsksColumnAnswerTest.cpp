@@ -20,6 +20,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 const char* const kAnswerAt = "2026-03-01T10:00:00.000Z";
@@ -557,8 +559,9 @@ class AsksColumnAnswerTest : public QObject {
     QVERIFY(!column.clock->isActive());
   }
 
-  // A long history draws only its newest cards; an older one says its lines as if it
-  // were drawn and gets its widgets when it is first painted.
+  // A long history out of sight draws no card but its plans; a card says its lines as if
+  // it were drawn and gets its widgets when it is first painted, the newest ones as the
+  // column comes in sight.
   void anOlderCardWaitsToBeSeenAndSaysItsLinesMeanwhile() {
     QTemporaryDir dir;
     const QString ground = dir.filePath(QStringLiteral("wall.txt"));
@@ -581,31 +584,33 @@ class AsksColumnAnswerTest : public QObject {
     AsksColumn alone(nullptr, nullptr, nullptr);
     alone.ShowLines(older, 0, true);
     QList<AskExchange> history = older;
-    for (int i = 0; i < 12; ++i)
+    for (int i = 0; i < 25; ++i)
       history << AnswerAsk(QStringLiteral("Rib %1?").arg(i), QStringLiteral("rib%1").arg(i));
-    AsksColumn column(nullptr, nullptr, nullptr);
+    auto owned = std::make_unique<AsksColumn>(nullptr, nullptr, nullptr);
+    AsksColumn& column = *owned;
     column.ShowLines(history, 0, true);
     const QStringList said = column.Lines();
-    QCOMPARE(said.first(), QStringLiteral("heading\tQuestions\tassist/asks.jsonl  17"));
+    QCOMPARE(said.first(), QStringLiteral("heading\tQuestions\tassist/asks.jsonl  30"));
     QCOMPARE(said.mid(1, alone.Lines().size() - 1), alone.Lines().mid(1));
     QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_18")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_30")));
     QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistPlan_5")));
-    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_6")));
 
-    // The top of the column is seen: its first card is drawn as the lone one is, and the
-    // lines stay as they were said.
+    // The top of the column is seen: its first cards are drawn as the lone ones are, the
+    // cards below wait still but for the newest, and the lines stay as they were said.
     QScrollArea area;
     area.setWidgetResizable(true);
     area.resize(420, 200);
-    area.setWidget(&column);
+    area.setWidget(owned.release());
     area.show();
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_30")));
     QTRY_VERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")));
     QCOMPARE(column.findChild<QLabel*>(QStringLiteral("AssistAnswerState_1"))->text(),
              alone.findChild<QLabel*>(QStringLiteral("AssistAnswerState_1"))->text());
-    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistQuestion_1")));
-    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_4")));
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistQuestion_4")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_6")));
     QCOMPARE(column.Lines(), said);
-    area.takeWidget();
   }
 };
 
