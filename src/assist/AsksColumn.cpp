@@ -283,7 +283,24 @@ void AsksColumn::Redraw() {
   streamPending = false;
   streamTimer->stop();
   askingCells.clear();
+  // The cards of the last redraw, by what they said: one that says the same again is
+  // moved into place, not drawn anew. Taken out of their rows first, they outlive the wipe.
+  QHash<QString, QPointer<QWidget>> kept = std::exchange(drawnCards, {});
+  for (const QPointer<QWidget>& card : std::as_const(kept)) {
+    if (!card) continue;
+    if (card->parentWidget() == this)
+      layout->removeWidget(card);
+    else
+      card->setParent(this);
+  }
   Wipe(layout);
+  const auto dropKept = [&kept] {
+    for (const QPointer<QWidget>& card : std::as_const(kept)) {
+      if (!card) continue;
+      card->hide();
+      card->deleteLater();
+    }
+  };
   Heading(this, layout, said, QStringLiteral("Questions"),
           fileFound ? QStringLiteral("%1  %2").arg(QString::fromLatin1(kAsksFile)).arg(fileAsks.size())
                     : QStringLiteral("This session"),
@@ -303,6 +320,7 @@ void AsksColumn::Redraw() {
                             open ? QStringLiteral("%1  lines 0").arg(QString::fromLatin1(kAsksFile))
                                  : QStringLiteral("Project -"));
     layout->addStretch(1);
+    dropKept();
     // No question waits in an empty column: its clock has nothing left to count.
     clock->stop();
     return;
@@ -315,10 +333,10 @@ void AsksColumn::Redraw() {
   // above it, those while it was in flight or before its answer between it and its card.
   qsizetype cursor = 0;
   // The older cards wait in runs of a few, so that a long history makes few widgets.
-  QList<qsizetype> waiting;
+  QList<QPair<qsizetype, QString>> waiting;
   const auto drawWaiting = [this, &waiting] {
     if (waiting.isEmpty()) return;
-    const QList<qsizetype> run = waiting;
+    const QList<QPair<qsizetype, QString>> run = waiting;
     layout->addWidget(new AsksLaterCard(this, run.size(), [this, run](QWidget* card) { DrawSeen(card, run); }));
     waiting.clear();
   };
@@ -347,13 +365,23 @@ void AsksColumn::Redraw() {
                                                           : when;
     if (start.isValid()) drawBefore(start);
     const bool stepInside = cursor < steps.size() && when.isValid() && when > start && steps.at(cursor).at < when;
-    if (k < drawnFrom && !stepInside && e.kind != AskExchange::Kind::Plan && e.kind != AskExchange::Kind::Asking) {
+    if (!stepInside && e.kind != AskExchange::Kind::Plan && e.kind != AskExchange::Kind::Asking) {
+      const qsizetype from = said.size();
       linesOnly = true;
       DrawQuestion(e, n);
       DrawAnswer(e, n);
       linesOnly = false;
-      waiting << k;
-      if (waiting.size() == kWaitingRun) drawWaiting();
+      const QString signature = CardSignature(e, from);
+      QPointer<QWidget> card = kept.take(signature);
+      if (!card && k < drawnFrom) {
+        waiting << qMakePair(k, signature);
+        if (waiting.size() == kWaitingRun) drawWaiting();
+        continue;
+      }
+      drawWaiting();
+      if (!card) card = DrawHeld(this, k);
+      layout->addWidget(card);
+      drawnCards.insert(signature, card);
       continue;
     }
     drawWaiting();
@@ -370,6 +398,7 @@ void AsksColumn::Redraw() {
   drawWaiting();
   drawBefore(QDateTime());
   layout->addStretch(1);
+  dropKept();
   if (clocks.isEmpty())
     clock->stop();
   else if (!clock->isActive())
@@ -383,21 +412,40 @@ void AsksColumn::showEvent(QShowEvent* event) {
   if (newestWait) Redraw();
 }
 
-void AsksColumn::DrawSeen(QWidget* card, const QList<qsizetype>& run) {
+QString AsksColumn::CardSignature(const AskExchange& e, qsizetype from) const {
+  // The lines hold nearly all a card shows; the key, time and limits sentence stand for
+  // its tooltips and clock, and the compact flag for where its tags go.
+  QStringList parts{KeyOf(e), e.at, e.limitsSay, compact ? QStringLiteral("compact") : QString()};
+  parts << said.mid(from);
+  return parts.join(QChar(0x1f));
+}
+
+QWidget* AsksColumn::DrawHeld(QWidget* parent, qsizetype k) {
+  auto* holder = new QWidget(parent);
+  auto* holderLayout = new QVBoxLayout(holder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  holderLayout->setSpacing(layout->spacing());
+  // Its lines were said already.
+  QVBoxLayout* columnLayout = std::exchange(layout, holderLayout);
+  QStringList columnSaid = std::exchange(said, {});
+  DrawQuestion(shown.at(k), int(k + 1));
+  DrawAnswer(shown.at(k), int(k + 1));
+  said = std::move(columnSaid);
+  layout = columnLayout;
+  return holder;
+}
+
+void AsksColumn::DrawSeen(QWidget* card, const QList<QPair<qsizetype, QString>>& run) {
   // A run of an earlier redraw has left the column, and its exchanges may have too.
-  if (layout->indexOf(card) < 0 || run.isEmpty() || run.last() >= shown.size()) return;
+  if (layout->indexOf(card) < 0 || run.isEmpty() || run.last().first >= shown.size()) return;
   auto* cardLayout = new QVBoxLayout(card);
   cardLayout->setContentsMargins(0, 0, 0, 0);
   cardLayout->setSpacing(layout->spacing());
-  // Its lines were said when the column was drawn.
-  QVBoxLayout* columnLayout = std::exchange(layout, cardLayout);
-  QStringList columnSaid = std::exchange(said, {});
-  for (const qsizetype k : run) {
-    DrawQuestion(shown.at(k), int(k + 1));
-    DrawAnswer(shown.at(k), int(k + 1));
+  for (const auto& [k, signature] : run) {
+    QWidget* held = DrawHeld(card, k);
+    cardLayout->addWidget(held);
+    drawnCards.insert(signature, held);
   }
-  said = std::move(columnSaid);
-  layout = columnLayout;
   card->setMinimumHeight(0);
 }
 

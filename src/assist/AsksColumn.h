@@ -172,9 +172,13 @@ class AsksColumn : public QWidget {
   void ShowStreamed(AnswerText* view, const QString& text);
   void ShowPendingStream();
   void DrawStep(const Step& step, int n);
-  // Draws the widgets of the cards of shown[k], k in run, that waited in the column
-  // until seen.
-  void DrawSeen(QWidget* card, const QList<qsizetype>& run);
+  // Draws the widgets of the cards of shown[k], k in run with its signature, that waited
+  // in the column until seen.
+  void DrawSeen(QWidget* card, const QList<QPair<qsizetype, QString>>& run);
+  // The question and answer of shown[k] drawn in a holder of their own, no line said.
+  QWidget* DrawHeld(QWidget* parent, qsizetype k);
+  // What a card's lines from said[from] on and the rest it shows come to, as one text.
+  QString CardSignature(const AskExchange& e, qsizetype from) const;
   QString NowText() const;
   void DrawQuestion(const AskExchange& e, int n);
   void DrawAnswer(const AskExchange& e, int n);
@@ -193,6 +197,8 @@ class AsksColumn : public QWidget {
   bool linesOnly = false;
   // The last redraw left the newest cards waiting, the column being out of sight.
   bool newestWait = false;
+  // The cards drawn in holders, by their signature.
+  QHash<QString, QPointer<QWidget>> drawnCards;
   QFileSystemWatcher* watcher = nullptr;
   QStringList said;
   QString project;

@@ -12,6 +12,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -557,6 +558,31 @@ class AsksColumnAnswerTest : public QObject {
     QCOMPARE(column.Lines().at(column.clocks.at(0).line), QStringLiteral("waited\t1\tcloudy/big\t") + waiting->text());
     column.ShowLines({}, 0, true);
     QVERIFY(!column.clock->isActive());
+  }
+
+  // A redraw moves a card that says the same again into place and draws anew one that
+  // changed, in the same order.
+  void aRedrawKeepsTheCardsThatSayTheSame() {
+    AsksColumn column(nullptr, nullptr, nullptr);
+    AskExchange stepped = AnswerAsk(QStringLiteral("Round it?"), QStringLiteral("h2"));
+    stepped.actions = {AnswerStep(1, QStringLiteral("fillet 2 mm"))};
+    column.ShowLines({AnswerAsk(QStringLiteral("How thick?"), QStringLiteral("h1")), stepped}, 0, true);
+    const QPointer<QWidget> same = column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1"));
+    const QPointer<QWidget> changed = column.findChild<QWidget*>(QStringLiteral("AssistAnswer_2"));
+    QVERIFY(same && changed);
+    column.Applying(QStringLiteral("h2"), true, QString());
+    AnswerSettle();
+    QVERIFY(same);
+    QVERIFY(!changed);
+    QCOMPARE(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")), same.data());
+    QVERIFY(same->isVisibleTo(&column));
+    QCOMPARE(AnswerLinesOf(column, 2).filter(QStringLiteral("act\t")),
+             QStringList{QStringLiteral("act\t2\t1\tRunning step\u2026\tfillet 2 mm")});
+    auto* drawn = column.findChild<QWidget*>(QStringLiteral("AssistAnswer_2"));
+    QVERIFY(drawn->isVisibleTo(&column));
+    const QLayout* rows = static_cast<QWidget&>(column).layout();
+    QVERIFY(rows->indexOf(same->parentWidget()) >= 0);
+    QVERIFY(rows->indexOf(same->parentWidget()) < rows->indexOf(drawn->parentWidget()));
   }
 
   // A long history out of sight draws no card but its plans; a card says its lines as if
