@@ -311,13 +311,14 @@ bool FromLine(const QJsonObject& line, AskExchange& exchange) {
 QList<AskExchange> ReadAsks(const QString& text, int& unreadable) {
   unreadable = 0;
   QList<AskExchange> exchanges;
+  exchanges.reserve(text.count(u'\n') + 1);
   for (const QStringView rawLine : QStringView(text).split(QLatin1Char('\n'))) {
     const QStringView line = rawLine.trimmed();
     if (line.isEmpty()) continue;
     const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8());
     AskExchange exchange;
     if (doc.isObject() && FromLine(doc.object(), exchange))
-      exchanges << exchange;
+      exchanges << std::move(exchange);
     else
       ++unreadable;
   }

@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace AssistCells;
 
@@ -72,6 +73,28 @@ void AsksText(QWidget* parent, QVBoxLayout* layout, const QString& text, const Q
   label->setStyleSheet(Style::Ink(colour, false));
   layout->addWidget(label);
 }
+
+// A run of cards a person has not seen yet: it stands in at a likely height and has
+// their widgets drawn once it is first painted, after the paint.
+class AsksLaterCard : public QWidget {
+ public:
+  AsksLaterCard(QWidget* parent, qsizetype cards, std::function<void(QWidget*)> drawing)
+      : QWidget(parent), draw(std::move(drawing)) {
+    setMinimumHeight(int(cards) * kLikelyHeight);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    if (asked) return;
+    asked = true;
+    QTimer::singleShot(0, this, [this] { draw(this); });
+  }
+
+ private:
+  static constexpr int kLikelyHeight = 150;
+  std::function<void(QWidget*)> draw;
+  bool asked = false;
+};
 
 }  // namespace
 
@@ -158,10 +181,12 @@ void AsksColumn::MatchAnswers() {
 
 void AsksColumn::Merge() {
   shown.clear();
+  shown.reserve(fileAsks.size() + liveAsks.size() + answeredAwaiting.size());
   for (const AskExchange& line : std::as_const(fileAsks)) {
-    AskExchange copy = line;
+    shown << line;
     const auto matched = answeredByHash.constFind(line.hash);
     if (matched != answeredByHash.constEnd()) {
+      AskExchange& copy = shown.last();
       copy.routed = matched->routed;
       copy.route = matched->route;
       copy.escalated = matched->escalated;
@@ -169,7 +194,6 @@ void AsksColumn::Merge() {
       copy.sentSource = matched->sentSource;
       copy.sentPlan = matched->sentPlan;
     }
-    shown << copy;
   }
   QList<AskExchange> live = liveAsks + answeredAwaiting;
   std::stable_sort(live.begin(), live.end(),
@@ -259,7 +283,24 @@ void AsksColumn::Redraw() {
   streamPending = false;
   streamTimer->stop();
   askingCells.clear();
+  // The cards of the last redraw, by what they said: one that says the same again is
+  // moved into place, not drawn anew. Taken out of their rows first, they outlive the wipe.
+  QHash<QString, QPointer<QWidget>> kept = std::exchange(drawnCards, {});
+  for (const QPointer<QWidget>& card : std::as_const(kept)) {
+    if (!card) continue;
+    if (card->parentWidget() == this)
+      layout->removeWidget(card);
+    else
+      card->setParent(this);
+  }
   Wipe(layout);
+  const auto dropKept = [&kept] {
+    for (const QPointer<QWidget>& card : std::as_const(kept)) {
+      if (!card) continue;
+      card->hide();
+      card->deleteLater();
+    }
+  };
   Heading(this, layout, said, QStringLiteral("Questions"),
           fileFound ? QStringLiteral("%1  %2").arg(QString::fromLatin1(kAsksFile)).arg(fileAsks.size())
                     : QStringLiteral("This session"),
@@ -279,6 +320,7 @@ void AsksColumn::Redraw() {
                             open ? QStringLiteral("%1  lines 0").arg(QString::fromLatin1(kAsksFile))
                                  : QStringLiteral("Project -"));
     layout->addStretch(1);
+    dropKept();
     // No question waits in an empty column: its clock has nothing left to count.
     clock->stop();
     return;
@@ -290,18 +332,59 @@ void AsksColumn::Redraw() {
   // The hand's steps stand among the questions by their time: those before a question
   // above it, those while it was in flight or before its answer between it and its card.
   qsizetype cursor = 0;
-  const auto drawBefore = [this, &cursor](const QDateTime& limit) {
+  // The older cards wait in runs of a few, so that a long history makes few widgets.
+  QList<QPair<qsizetype, QString>> waiting;
+  const auto drawWaiting = [this, &waiting] {
+    if (waiting.isEmpty()) return;
+    const QList<QPair<qsizetype, QString>> run = waiting;
+    layout->addWidget(new AsksLaterCard(this, run.size(), [this, run](QWidget* card) { DrawSeen(card, run); }));
+    waiting.clear();
+  };
+  const auto drawBefore = [this, &cursor, &drawWaiting](const QDateTime& limit) {
     while (cursor < steps.size() && (!limit.isValid() || steps.at(cursor).at < limit)) {
+      drawWaiting();
       DrawStep(steps.at(cursor), int(cursor + 1));
       ++cursor;
     }
   };
+  // The newest cards of a column in sight are drawn at once, where it opens; an older
+  // one waits with its lines said until a person scrolls to it, and so do all cards of a
+  // long history while the column is out of sight. Plans, questions in flight and cards
+  // with the hand's steps inside them are always drawn.
+  const bool longHistory = shown.size() > kDrawnAtOnce;
+  const qsizetype drawnFrom = !longHistory ? 0 : isVisible() ? shown.size() - kDrawnAtOnce : shown.size();
+  newestWait = longHistory && !isVisible();
   for (qsizetype k = 0; k < shown.size(); ++k) {
     const AskExchange& e = shown.at(k);
     const int n = int(k + 1);
-    const QDateTime when = AsksWhenOf(e.at);
-    const QDateTime start = sentAt.contains(e.question) ? sentAt.value(e.question) : when;
+    // The times place the hand's steps only: once all are placed, none is read.
+    const bool placing = cursor < steps.size();
+    const QDateTime when = placing ? AsksWhenOf(e.at) : QDateTime();
+    const QDateTime start = !placing                      ? QDateTime()
+                            : sentAt.contains(e.question) ? sentAt.value(e.question)
+                                                          : when;
     if (start.isValid()) drawBefore(start);
+    const bool stepInside = cursor < steps.size() && when.isValid() && when > start && steps.at(cursor).at < when;
+    if (!stepInside && e.kind != AskExchange::Kind::Plan && e.kind != AskExchange::Kind::Asking) {
+      const qsizetype from = said.size();
+      linesOnly = true;
+      DrawQuestion(e, n);
+      DrawAnswer(e, n);
+      linesOnly = false;
+      const QString signature = CardSignature(e, from);
+      QPointer<QWidget> card = kept.take(signature);
+      if (!card && k < drawnFrom) {
+        waiting << qMakePair(k, signature);
+        if (waiting.size() == kWaitingRun) drawWaiting();
+        continue;
+      }
+      drawWaiting();
+      if (!card) card = DrawHeld(this, k);
+      layout->addWidget(card);
+      drawnCards.insert(signature, card);
+      continue;
+    }
+    drawWaiting();
     DrawQuestion(e, n);
     if (e.kind == AskExchange::Kind::Asking)
       drawBefore(k + 1 < shown.size() ? AsksWhenOf(shown.at(k + 1).at) : QDateTime());
@@ -312,12 +395,58 @@ void AsksColumn::Redraw() {
     else
       DrawAnswer(e, n);
   }
+  drawWaiting();
   drawBefore(QDateTime());
   layout->addStretch(1);
+  dropKept();
   if (clocks.isEmpty())
     clock->stop();
   else if (!clock->isActive())
     clock->start();
+}
+
+void AsksColumn::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Drawn before the first paint, the newest cards have their true heights where the
+  // column is scrolled to.
+  if (newestWait) Redraw();
+}
+
+QString AsksColumn::CardSignature(const AskExchange& e, qsizetype from) const {
+  // The lines hold nearly all a card shows; the key, time and limits sentence stand for
+  // its tooltips and clock, and the compact flag for where its tags go.
+  QStringList parts{KeyOf(e), e.at, e.limitsSay, compact ? QStringLiteral("compact") : QString()};
+  parts << said.mid(from);
+  return parts.join(QChar(0x1f));
+}
+
+QWidget* AsksColumn::DrawHeld(QWidget* parent, qsizetype k) {
+  auto* holder = new QWidget(parent);
+  auto* holderLayout = new QVBoxLayout(holder);
+  holderLayout->setContentsMargins(0, 0, 0, 0);
+  holderLayout->setSpacing(layout->spacing());
+  // Its lines were said already.
+  QVBoxLayout* columnLayout = std::exchange(layout, holderLayout);
+  QStringList columnSaid = std::exchange(said, {});
+  DrawQuestion(shown.at(k), int(k + 1));
+  DrawAnswer(shown.at(k), int(k + 1));
+  said = std::move(columnSaid);
+  layout = columnLayout;
+  return holder;
+}
+
+void AsksColumn::DrawSeen(QWidget* card, const QList<QPair<qsizetype, QString>>& run) {
+  // A run of an earlier redraw has left the column, and its exchanges may have too.
+  if (layout->indexOf(card) < 0 || run.isEmpty() || run.last().first >= shown.size()) return;
+  auto* cardLayout = new QVBoxLayout(card);
+  cardLayout->setContentsMargins(0, 0, 0, 0);
+  cardLayout->setSpacing(layout->spacing());
+  for (const auto& [k, signature] : run) {
+    QWidget* held = DrawHeld(card, k);
+    cardLayout->addWidget(held);
+    drawnCards.insert(signature, held);
+  }
+  card->setMinimumHeight(0);
 }
 
 void AsksColumn::Tick() {
@@ -334,27 +463,31 @@ void AsksColumn::Tick() {
 }
 
 void AsksColumn::DrawQuestion(const AskExchange& e, int n) {
+  const bool plan = e.kind == AskExchange::Kind::Plan || e.goal == QLatin1String("-");
+  QStringList names;
+  for (const QString& ground : AsksOrderedGrounds(e)) names << QFileInfo(ground).fileName();
+  said << QStringLiteral("question\t%1\t%2\t%3")
+              .arg(QString::number(n), plan ? QStringLiteral("plan") : QStringLiteral("ask"), e.question);
+  if (!e.grounds.isEmpty())
+    said << QStringLiteral("question-ground\t%1\t%2").arg(QString::number(n), names.join(QStringLiteral("  ")));
+  if (linesOnly) return;
+
   QVBoxLayout* blockLayout = nullptr;
   QFrame* block = Block(this, QStringLiteral("AssistQuestion_%1").arg(n), blockLayout);
   QHBoxLayout* rowLayout = nullptr;
   QWidget* row = Row(block, rowLayout);
   rowLayout->addWidget(SheetRows::TextCell(row, AsksClockOf(e.at), kGrey, 40));
   rowLayout->addWidget(SheetRows::TextCell(row, QStringLiteral("you"), kGrey, 0));
-  const bool plan = e.kind == AskExchange::Kind::Plan || e.goal == QLatin1String("-");
   if (plan) rowLayout->addWidget(SheetRows::TextCell(row, QStringLiteral("plan"), kLight, 0));
   if (e.acted) rowLayout->addWidget(SheetRows::TextCell(row, QStringLiteral("applied"), kLight, 0));
   rowLayout->addStretch(1);
   blockLayout->addWidget(row);
   AsksText(block, blockLayout, e.question, kWhite, QStringLiteral("AssistQuestionText_%1").arg(n));
-  said << QStringLiteral("question\t%1\t%2\t%3")
-              .arg(QString::number(n), plan ? QStringLiteral("plan") : QStringLiteral("ask"), e.question);
   if (!e.grounds.isEmpty()) {
     QHBoxLayout* groundsLayout = nullptr;
     QWidget* grounds = Row(block, groundsLayout);
     grounds->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     groundsLayout->addWidget(SheetRows::TextCell(grounds, QStringLiteral("Sources"), kGrey, 72));
-    QStringList names;
-    for (const QString& ground : AsksOrderedGrounds(e)) names << QFileInfo(ground).fileName();
     for (int i = 0; i < names.size() && i < 3; ++i) {
       auto* chip = new QLabel(names.at(i), grounds);
       chip->setTextFormat(Qt::PlainText);
@@ -369,7 +502,6 @@ void AsksColumn::DrawQuestion(const AskExchange& e, int n) {
           SheetRows::TextCell(grounds, QStringLiteral("%1 more").arg(names.size() - 3), kGrey, 0));
     groundsLayout->addStretch(1);
     blockLayout->addWidget(grounds);
-    said << QStringLiteral("question-ground\t%1\t%2").arg(QString::number(n), names.join(QStringLiteral("  ")));
   }
   layout->addWidget(block);
 }
@@ -426,8 +558,10 @@ QLabel* AsksWrapped(QWidget* parent, const QString& text, const QString& style) 
 void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   using Kind = AskExchange::Kind;
   const QString number = AsksNumber(n);
+  // A card not drawn yet still says all its lines: its widgets wait until it is seen.
+  const bool draw = !linesOnly;
   QVBoxLayout* blockLayout = nullptr;
-  QFrame* block = Block(this, QStringLiteral("AssistAnswer_%1").arg(n), blockLayout);
+  QFrame* block = draw ? Block(this, QStringLiteral("AssistAnswer_%1").arg(n), blockLayout) : nullptr;
   const QColor stateColour = AsksStateColour(e);
   const bool answered = e.kind != Kind::Plan && e.kind != Kind::Refused && e.kind != Kind::Asking &&
                         e.kind != Kind::Unreadable;
@@ -436,59 +570,63 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   QString host;
   const QString who = e.acted ? QStringLiteral("applied by you, measured by the kernel") : DemoWho(e, tags, host);
   const QString head = e.HeadState();
+  const QDateTime since = e.kind == Kind::Asking ? AsksWhenOf(e.at) : QDateTime();
+  const QString waitedText = e.kind == Kind::Asking ? AsksWaitedFor(since, now()) : QString();
 
-  QHBoxLayout* rowLayout = nullptr;
-  QWidget* row = Row(block, rowLayout);
-  row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  rowLayout->addWidget(SheetRows::TextCell(row, AsksClockOf(e.at), kGrey, 40));
-  QLabel* whoCell = SheetRows::TextCell(row, who, who == QLatin1String("-") ? kGrey : kWhite, 0);
-  whoCell->setObjectName(QStringLiteral("AssistAnswerWho_%1").arg(n));
-  whoCell->setWordWrap(true);
-  whoCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  QString whoTip = e.attached          ? QStringLiteral("This model was added separately.")
-                   : !e.rung.isEmpty() ? QStringLiteral("Local tier: %1.").arg(e.rung)
-                                       : QStringLiteral("This model has no local tier.");
-  // An ignored width takes only what a stretch leaves it: the who line takes the free
-  // room itself, so that it is never squeezed away, and still wraps in a narrow column.
-  rowLayout->addWidget(whoCell, 1);
-  if (!tags.isEmpty()) {
-    if (compact)
-      whoTip += u'\n' + tags;
-    else
-      rowLayout->addWidget(SheetRows::TextCell(row, tags, kGrey, 0));
+  QLabel* stateCell = nullptr;
+  QLabel* whoCell = nullptr;
+  if (draw) {
+    QHBoxLayout* rowLayout = nullptr;
+    QWidget* row = Row(block, rowLayout);
+    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    rowLayout->addWidget(SheetRows::TextCell(row, AsksClockOf(e.at), kGrey, 40));
+    whoCell = SheetRows::TextCell(row, who, who == QLatin1String("-") ? kGrey : kWhite, 0);
+    whoCell->setObjectName(QStringLiteral("AssistAnswerWho_%1").arg(n));
+    whoCell->setWordWrap(true);
+    whoCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    QString whoTip = e.attached          ? QStringLiteral("This model was added separately.")
+                     : !e.rung.isEmpty() ? QStringLiteral("Local tier: %1.").arg(e.rung)
+                                         : QStringLiteral("This model has no local tier.");
+    // An ignored width takes only what a stretch leaves it: the who line takes the free
+    // room itself, so that it is never squeezed away, and still wraps in a narrow column.
+    rowLayout->addWidget(whoCell, 1);
+    if (!tags.isEmpty()) {
+      if (compact)
+        whoTip += u'\n' + tags;
+      else
+        rowLayout->addWidget(SheetRows::TextCell(row, tags, kGrey, 0));
+    }
+    whoCell->setToolTip(PlainTip(whoTip));
+    if (!host.isEmpty()) rowLayout->addWidget(SheetRows::TextCell(row, AsksHostCell(host), kGrey, 0));
+    rowLayout->addStretch(0);
+    stateCell = SheetRows::TextCell(row, head, stateColour, 0);
+    stateCell->setObjectName(QStringLiteral("AssistAnswerState_%1").arg(n));
+    rowLayout->addWidget(stateCell);
+    if (e.kind == Kind::Asking) {
+      QLabel* waiting = SheetRows::TextCell(row, waitedText, kGrey, 0);
+      waiting->setObjectName(QStringLiteral("AssistAskingFor_%1").arg(n));
+      waiting->setToolTip(QStringLiteral("Seconds since the question was sent."));
+      rowLayout->addWidget(waiting);
+      // The "waited" line follows the "answer" line, so it takes the index after it.
+      clocks << Clock{waiting, since, said.size() + 1};
+    }
+    if (answered && !e.answer.isEmpty()) {
+      auto* copy = new QToolButton(row);
+      copy->setText(QStringLiteral("Copy"));
+      copy->setAutoRaise(true);
+      copy->setToolTip(QStringLiteral("Copy the answer text."));
+      HandId(copy, QStringLiteral("assist.asks.%1.copy").arg(n));
+      const QString text = e.answer;
+      connect(copy, &QToolButton::clicked, copy, [text] { QApplication::clipboard()->setText(text); });
+      rowLayout->addWidget(copy);
+    }
+    blockLayout->addWidget(row);
   }
-  whoCell->setToolTip(PlainTip(whoTip));
-  if (!host.isEmpty()) rowLayout->addWidget(SheetRows::TextCell(row, AsksHostCell(host), kGrey, 0));
-  rowLayout->addStretch(0);
-  QLabel* stateCell = SheetRows::TextCell(row, head, stateColour, 0);
-  stateCell->setObjectName(QStringLiteral("AssistAnswerState_%1").arg(n));
-  rowLayout->addWidget(stateCell);
-  QLabel* waiting = nullptr;
-  if (e.kind == Kind::Asking) {
-    const QDateTime since = AsksWhenOf(e.at);
-    waiting = SheetRows::TextCell(row, AsksWaitedFor(since, now()), kGrey, 0);
-    waiting->setObjectName(QStringLiteral("AssistAskingFor_%1").arg(n));
-    waiting->setToolTip(QStringLiteral("Seconds since the question was sent."));
-    rowLayout->addWidget(waiting);
-    // The "waited" line follows the "answer" line, so it takes the index after it.
-    clocks << Clock{waiting, since, said.size() + 1};
-  }
-  if (answered && !e.answer.isEmpty()) {
-    auto* copy = new QToolButton(row);
-    copy->setText(QStringLiteral("Copy"));
-    copy->setAutoRaise(true);
-    copy->setToolTip(QStringLiteral("Copy the answer text."));
-    HandId(copy, QStringLiteral("assist.asks.%1.copy").arg(n));
-    const QString text = e.answer;
-    connect(copy, &QToolButton::clicked, copy, [text] { QApplication::clipboard()->setText(text); });
-    rowLayout->addWidget(copy);
-  }
-  blockLayout->addWidget(row);
   const qsizetype answerLine = said.size();
   said << QStringLiteral("answer\t%1\t%2\t%3\t%4\t%5").arg(number, who, tags, host, head);
-  if (waiting) said << QStringLiteral("waited\t%1\t%2\t%3").arg(number, who, waiting->text());
+  if (e.kind == Kind::Asking) said << QStringLiteral("waited\t%1\t%2\t%3").arg(number, who, waitedText);
 
-  if (!e.answer.isEmpty() || e.kind == Kind::Asking) {
+  if (draw && (!e.answer.isEmpty() || e.kind == Kind::Asking)) {
     auto* text = new AnswerText(block);
     text->setObjectName(QStringLiteral("AssistAnswerText_%1").arg(n));
     HandId(text, QStringLiteral("assist.asks.%1.answer").arg(n));
@@ -499,12 +637,14 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   if (answered && !e.actions.isEmpty()) DrawSteps(e, n, block, blockLayout);
 
   if (e.kind == Kind::Refused || e.kind == Kind::Unreadable) {
-    auto* refusal = AsksWrapped(block, e.refusal, Style::Barred(e.kind == Kind::Unreadable ? kRed : kGrey));
-    refusal->setObjectName(QStringLiteral("AssistRefusal_%1").arg(n));
-    refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    blockLayout->addWidget(refusal);
+    if (draw) {
+      auto* refusal = AsksWrapped(block, e.refusal, Style::Barred(e.kind == Kind::Unreadable ? kRed : kGrey));
+      refusal->setObjectName(QStringLiteral("AssistRefusal_%1").arg(n));
+      refusal->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      blockLayout->addWidget(refusal);
+      layout->addWidget(block);
+    }
     said << QStringLiteral("refusal\t%1\t%2").arg(number, e.refusal);
-    layout->addWidget(block);
     return;
   }
   if (answered) said << QStringLiteral("text\t%1\t%2").arg(number, e.answer);
@@ -525,13 +665,15 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
                                                 {QStringLiteral("location"), e.ranOnSay}};
   for (const auto& note : notes) {
     if (note.second.isEmpty()) continue;
-    QLabel* label = AsksWrapped(block, note.second, Style::Ink(kGrey, false));
-    HandId(label, QStringLiteral("assist.asks.%1.%2").arg(number, note.first));
-    if (note.first == QLatin1String("decided") && !e.rule.isEmpty()) label->setToolTip(PlainTip(e.rule));
-    blockLayout->addWidget(label);
+    if (draw) {
+      QLabel* label = AsksWrapped(block, note.second, Style::Ink(kGrey, false));
+      HandId(label, QStringLiteral("assist.asks.%1.%2").arg(number, note.first));
+      if (note.first == QLatin1String("decided") && !e.rule.isEmpty()) label->setToolTip(PlainTip(e.rule));
+      blockLayout->addWidget(label);
+    }
     said << QStringLiteral("%1\t%2\t%3").arg(note.first, number, note.second);
   }
-  if (answered && e.checked.present && e.unchecked.isEmpty()) {
+  if (draw && answered && e.checked.present && e.unchecked.isEmpty()) {
     auto* scope = new QLabel(QStringLiteral("Source check only. Engineering suitability, load conditions and mesh "
                                             "convergence are not established by this check."),
                              block);
@@ -540,27 +682,37 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
     blockLayout->addWidget(scope);
   }
 
-  blockLayout->addSpacing(4);
   QVBoxLayout* stripLayout = nullptr;
-  QWidget* strip = Strip(block, e.kind == Kind::Asking ? kGrey : stateColour, stripLayout);
-  QToolButton* details = Expander(block, QStringLiteral("Answer Details"), strip, openAnswers.contains(n),
-                                  QStringLiteral("assist.asks.%1.details").arg(n));
-  connect(details, &QToolButton::toggled, this, [this, n](bool open) {
-    if (open)
-      openAnswers.insert(n);
-    else
-      openAnswers.remove(n);
-  });
-  blockLayout->addWidget(details);
-  blockLayout->addWidget(strip);
+  QWidget* strip = nullptr;
+  if (draw) {
+    blockLayout->addSpacing(4);
+    strip = Strip(block, e.kind == Kind::Asking ? kGrey : stateColour, stripLayout);
+    QToolButton* details = Expander(block, QStringLiteral("Answer Details"), strip, openAnswers.contains(n),
+                                    QStringLiteral("assist.asks.%1.details").arg(n));
+    connect(details, &QToolButton::toggled, this, [this, n](bool open) {
+      if (open)
+        openAnswers.insert(n);
+      else
+        openAnswers.remove(n);
+    });
+    blockLayout->addWidget(details);
+    blockLayout->addWidget(strip);
+  }
 
   QStringList fold;
   const QString topic = QStringLiteral("strip\t%1").arg(n);
+  // A key-and-value row of the strip, or its line alone while the card waits.
+  const auto pairs = [draw](QWidget* parent, QVBoxLayout* column, QStringList& lines, const QString& rowTopic,
+                            const QString& key, const QStringList& values, const QList<QColor>& colours) -> QLabel* {
+    if (draw) return Pairs(parent, column, lines, rowTopic, key, values, colours, true);
+    lines << QStringLiteral("%1\t%2\t%3").arg(rowTopic, key, values.join(u'\t'));
+    return nullptr;
+  };
   if (e.kind == Kind::Asking) {
     for (const char* key : {"cost", "ground", "checked", "route"})
-      Pairs(strip, stripLayout, fold, topic, QLatin1String(key), {QStringLiteral("-")}, {kGrey}, true);
+      pairs(strip, stripLayout, fold, topic, QLatin1String(key), {QStringLiteral("-")}, {kGrey});
     said << fold;
-    layout->addWidget(block);
+    if (draw) layout->addWidget(block);
     return;
   }
 
@@ -581,7 +733,7 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   if (e.cost.present) cost << QStringLiteral("calls %1").arg(e.cost.calls);
   if (e.cost.unpricedCalls > 0) cost << QStringLiteral("%1 unpriced").arg(e.cost.unpricedCalls);
   cost << (e.sentPlan.isEmpty() ? QStringLiteral("-") : QStringLiteral("plan %1").arg(e.sentPlan));
-  SheetRows::MarkReasoned(Pairs(strip, stripLayout, fold, topic, QStringLiteral("cost"), cost, {}, true), infoLine,
+  SheetRows::MarkReasoned(pairs(strip, stripLayout, fold, topic, QStringLiteral("cost"), cost, {}), infoLine,
                           QStringLiteral("AssistCost_%1").arg(n),
                           !e.limitsSay.isEmpty()
                               ? e.limitsSay
@@ -591,20 +743,25 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   // The sources it was asked with, and what it read of each.
   {
     QHBoxLayout* groundsLayout = nullptr;
-    QWidget* grounds = Row(strip, groundsLayout);
-    grounds->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QLabel* key = SheetRows::TextCell(grounds, QStringLiteral("Sources"), kGrey, 72);
-    key->setStyleSheet(Style::Ink(kGrey, false) + AsksSmallFont());
-    groundsLayout->addWidget(key);
+    QWidget* grounds = nullptr;
+    if (draw) {
+      grounds = Row(strip, groundsLayout);
+      grounds->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      QLabel* key = SheetRows::TextCell(grounds, QStringLiteral("Sources"), kGrey, 72);
+      key->setStyleSheet(Style::Ink(kGrey, false) + AsksSmallFont());
+      groundsLayout->addWidget(key);
+    }
     const QStringList ordered = AsksOrderedGrounds(e);
     const QString count =
         e.grounds.isEmpty()
             ? QStringLiteral("-")
             : QStringLiteral("%1 %2").arg(QString::number(e.grounds.size()),
                                           e.grounds.size() == 1 ? QStringLiteral("record") : QStringLiteral("records"));
-    QLabel* countCell = SheetRows::TextCell(grounds, count, e.grounds.isEmpty() ? kGrey : kSilver, 0);
-    countCell->setStyleSheet(countCell->styleSheet() + AsksSmallFont());
-    groundsLayout->addWidget(countCell);
+    if (draw) {
+      QLabel* countCell = SheetRows::TextCell(grounds, count, e.grounds.isEmpty() ? kGrey : kSilver, 0);
+      countCell->setStyleSheet(countCell->styleSheet() + AsksSmallFont());
+      groundsLayout->addWidget(countCell);
+    }
     const QDateTime when = AsksWhenOf(e.at);
     QStringList readout;
     for (int k = 0; k < ordered.size() && k < 3; ++k) {
@@ -623,22 +780,29 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
       const QFileInfo file(path);
       const bool exists = file.exists();
       const bool stale = when.isValid() && exists && file.lastModified() > when;
-      QPushButton* chip = Chip(grounds, stale ? QStringLiteral("%1  stale").arg(name) : name, kGrey,
-                               QStringLiteral("assist.asks.%1.ground.%2").arg(n).arg(k + 1));
-      chip->setToolTip(PlainTip(stale ? QStringLiteral("%1\nResults changed after this answer").arg(tip) : tip));
-      chip->setEnabled(exists || path.startsWith(QLatin1String("http")));
-      connect(chip, &QPushButton::clicked, this, [this, path] { OpenSource(this, path); });
-      groundsLayout->addWidget(chip);
+      if (draw) {
+        QPushButton* chip = Chip(grounds, stale ? QStringLiteral("%1  stale").arg(name) : name, kGrey,
+                                 QStringLiteral("assist.asks.%1.ground.%2").arg(n).arg(k + 1));
+        chip->setToolTip(PlainTip(stale ? QStringLiteral("%1\nResults changed after this answer").arg(tip) : tip));
+        chip->setEnabled(exists || path.startsWith(QLatin1String("http")));
+        connect(chip, &QPushButton::clicked, this, [this, path] { OpenSource(this, path); });
+        groundsLayout->addWidget(chip);
+      }
       readout << (stale ? QStringLiteral("%1 stale").arg(name) : name);
     }
     if (ordered.size() > 3) {
-      QLabel* more = SheetRows::TextCell(grounds, QStringLiteral("%1 more").arg(ordered.size() - 3), kGrey, 0);
-      more->setToolTip(PlainTip(ordered.join(u'\n')));
-      groundsLayout->addWidget(more);
-      readout << more->text();
+      const QString more = QStringLiteral("%1 more").arg(ordered.size() - 3);
+      if (draw) {
+        QLabel* moreCell = SheetRows::TextCell(grounds, more, kGrey, 0);
+        moreCell->setToolTip(PlainTip(ordered.join(u'\n')));
+        groundsLayout->addWidget(moreCell);
+      }
+      readout << more;
     }
-    groundsLayout->addStretch(1);
-    stripLayout->addWidget(grounds);
+    if (draw) {
+      groundsLayout->addStretch(1);
+      stripLayout->addWidget(grounds);
+    }
     fold << QStringLiteral("strip\t%1\tground\t%2\t%3").arg(number, count, readout.join(QStringLiteral("  ")));
   }
 
@@ -647,15 +811,15 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
   const bool wasChecked = checked.present && e.unchecked.isEmpty();
   QLabel* checkedCell =
       wasChecked
-          ? Pairs(strip, stripLayout, fold, topic, QStringLiteral("checked"),
+          ? pairs(strip, stripLayout, fold, topic, QStringLiteral("checked"),
                   {QStringLiteral("%1 %2").arg(QString::number(checked.claims),
                                                checked.claims == 1 ? QStringLiteral("claim") : QStringLiteral("claims")),
                    QStringLiteral("%1 supported").arg(checked.supported),
                    QStringLiteral("%1 not found").arg(checked.weak + checked.unsupported)},
-                  {kSilver, kSilver, kSilver}, true)
-          : Pairs(strip, stripLayout, fold, topic, QStringLiteral("checked"),
+                  {kSilver, kSilver, kSilver})
+          : pairs(strip, stripLayout, fold, topic, QStringLiteral("checked"),
                   {e.unchecked.isEmpty() ? QStringLiteral("-") : QStringLiteral("Not verified  %1").arg(e.unchecked)},
-                  {kGrey}, true);
+                  {kGrey});
   SheetRows::MarkReasoned(checkedCell, infoLine, QStringLiteral("AssistChecked_%1").arg(n),
                           wasChecked ? QStringLiteral("claims %1  supported %2  weak %3  not found %4")
                                            .arg(checked.claims)
@@ -665,24 +829,29 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
                                      : QStringLiteral("unchecked"));
   for (int k = 0; k < checked.details.size(); ++k) {
     const AskClaim& claim = checked.details.at(k);
-    QLabel* label = AsksWrapped(strip,
-                                QStringLiteral("%1:  %2\nSource: %3\n%4")
-                                    .arg(claim.state, claim.text,
-                                         claim.source.isEmpty() ? QStringLiteral("None") : claim.source, claim.reason),
-                                QString());
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    HandId(label, QStringLiteral("assist.asks.%1.claim.%2").arg(n).arg(k + 1));
-    stripLayout->addWidget(label);
+    if (draw) {
+      QLabel* label = AsksWrapped(strip,
+                                  QStringLiteral("%1:  %2\nSource: %3\n%4")
+                                      .arg(claim.state, claim.text,
+                                           claim.source.isEmpty() ? QStringLiteral("None") : claim.source,
+                                           claim.reason),
+                                  QString());
+      label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      HandId(label, QStringLiteral("assist.asks.%1.claim.%2").arg(n).arg(k + 1));
+      stripLayout->addWidget(label);
+    }
     fold << QStringLiteral("claim\t%1\t%2\t%3\t%4").arg(number, claim.state, claim.text, claim.source);
   }
   if (checked.details.isEmpty()) {
     for (int k = 0; k < checked.caught.size(); ++k) {
-      auto* caught = new AnswerText(strip);
-      caught->setObjectName(QStringLiteral("AssistCaught_%1_%2").arg(n).arg(k + 1));
-      HandId(caught, QStringLiteral("assist.asks.%1.caught.%2").arg(n).arg(k + 1));
-      caught->setStyleSheet(Style::Ink(kSilver, false) + AsksSmallFont());
-      stripLayout->addWidget(caught);
-      caught->Answer(checked.caught.at(k));
+      if (draw) {
+        auto* caught = new AnswerText(strip);
+        caught->setObjectName(QStringLiteral("AssistCaught_%1_%2").arg(n).arg(k + 1));
+        HandId(caught, QStringLiteral("assist.asks.%1.caught.%2").arg(n).arg(k + 1));
+        caught->setStyleSheet(Style::Ink(kSilver, false) + AsksSmallFont());
+        stripLayout->addWidget(caught);
+        caught->Answer(checked.caught.at(k));
+      }
       fold << QStringLiteral("caught\t%1\t%2").arg(number, checked.caught.at(k));
     }
   }
@@ -692,32 +861,36 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
                            : !e.sentSource.isEmpty() ? e.sentSource
                                                      : QStringLiteral("-");
   SheetRows::MarkReasoned(
-      Pairs(strip, stripLayout, fold, topic, QStringLiteral("route"),
+      pairs(strip, stripLayout, fold, topic, QStringLiteral("route"),
             {e.routed ? QStringLiteral("%1 %2").arg(QString::number(e.route.size()),
                                                     e.route.size() == 1 ? QStringLiteral("hop") : QStringLiteral("hops"))
                       : QStringLiteral("-"),
              routeHow},
-            {}, true),
+            {}),
       infoLine, QStringLiteral("AssistRoute_%1").arg(n),
       e.rule.isEmpty() ? QStringLiteral("No routing reason available.") : e.rule);
   if (e.routed && !e.route.isEmpty()) {
-    auto* hops = new QWidget(strip);
-    auto* hopsLayout = new QVBoxLayout(hops);
-    hopsLayout->setContentsMargins(0, 0, 0, 0);
-    hopsLayout->setSpacing(0);
-    stripLayout->addWidget(
-        Expander(strip, QStringLiteral("Models Used"), hops, false, QStringLiteral("assist.asks.%1.route").arg(n)));
-    stripLayout->addWidget(hops);
+    QWidget* hops = nullptr;
+    QVBoxLayout* hopsLayout = nullptr;
+    if (draw) {
+      hops = new QWidget(strip);
+      hopsLayout = new QVBoxLayout(hops);
+      hopsLayout->setContentsMargins(0, 0, 0, 0);
+      hopsLayout->setSpacing(0);
+      stripLayout->addWidget(
+          Expander(strip, QStringLiteral("Models Used"), hops, false, QStringLiteral("assist.asks.%1.route").arg(n)));
+      stripLayout->addWidget(hops);
+    }
     for (const SlmHop& hop : e.route) {
       const QString hopState = hop.State();
-      QLabel* why = Pairs(hops, hopsLayout, fold, QStringLiteral("hop\t%1").arg(n),
+      QLabel* why = pairs(hops, hopsLayout, fold, QStringLiteral("hop\t%1").arg(n),
                           QStringLiteral("%1/%2").arg(hop.provider, hop.model), {hopState, hop.why},
-                          {AsksHopColour(hopState), kGrey}, true);
-      why->setToolTip(PlainTip(hop.why));
+                          {AsksHopColour(hopState), kGrey});
+      if (why) why->setToolTip(PlainTip(hop.why));
     }
   }
   if (e.escalated)
-    Pairs(strip, stripLayout, fold, topic, QStringLiteral("escalated"), {QStringLiteral("on a catch")}, {kSilver}, true);
+    pairs(strip, stripLayout, fold, topic, QStringLiteral("escalated"), {QStringLiteral("on a catch")}, {kSilver});
 
   // What the engine said on the side.
   QStringList sideSaid;
@@ -727,16 +900,18 @@ void AsksColumn::DrawAnswer(const AskExchange& e, int n) {
     if (!read.unseen.isEmpty()) sideSaid << read.unseen;
   }
   for (int k = 0; k < sideSaid.size(); ++k) {
-    QLabel* label = AsksWrapped(strip, sideSaid.at(k), Style::Barred(kGrey) + AsksSmallFont());
-    label->setObjectName(QStringLiteral("AssistSaid_%1_%2").arg(n).arg(k + 1));
-    stripLayout->addWidget(label);
+    if (draw) {
+      QLabel* label = AsksWrapped(strip, sideSaid.at(k), Style::Barred(kGrey) + AsksSmallFont());
+      label->setObjectName(QStringLiteral("AssistSaid_%1_%2").arg(n).arg(k + 1));
+      stripLayout->addWidget(label);
+    }
     fold << QStringLiteral("said\t%1\t%2").arg(number, sideSaid.at(k));
   }
   if (!e.notDrawn.isEmpty())
-    Pairs(strip, stripLayout, fold, topic, QStringLiteral("Not Shown"), {e.notDrawn.join(QStringLiteral(", "))},
-          {kLight}, true);
+    pairs(strip, stripLayout, fold, topic, QStringLiteral("Not Shown"), {e.notDrawn.join(QStringLiteral(", "))},
+          {kLight});
   said << fold;
-  layout->addWidget(block);
+  if (draw) layout->addWidget(block);
 }
 
 QHash<QString, int> AsksColumn::QuotedBySha() const {
@@ -785,37 +960,40 @@ void AsksColumn::DrawSteps(const AskExchange& e, int n, QWidget* block, QVBoxLay
                          : !action.refused.isEmpty() ? action.refused
                          : !action.ops.isEmpty()     ? action.step
                                                      : QString();
-    QHBoxLayout* rowLayout = nullptr;
-    QWidget* row = Row(block, rowLayout);
-    row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    QLabel* text = AsksWrapped(row, QStringLiteral("Step %1  %2").arg(s, line),
-                               Style::Ink(word == QLatin1String("refused") ? kGrey : kWhite, false));
-    text->setObjectName(QStringLiteral("AssistActStep_%1_%2").arg(number, s));
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    rowLayout->addWidget(text, 1);
-    QLabel* stateCell = SheetRows::TextCell(row, word, colour, 0);
-    stateCell->setObjectName(QStringLiteral("AssistActState_%1_%2").arg(number, s));
-    rowLayout->addWidget(stateCell);
-    if (word == QLatin1String("proposed")) {
-      auto* apply = new QToolButton(row);
-      apply->setText(QStringLiteral("Apply"));
-      apply->setAutoRaise(true);
-      apply->setToolTip(QStringLiteral("Apply this step to the part. Undo takes it back."));
-      HandId(apply, QStringLiteral("assist.asks.%1.apply.%2").arg(number, s));
-      const AskAction one = action;
-      connect(apply, &QToolButton::clicked, this,
-              [this, question, key, one] { emit ApplyWanted(question, key, {one}); });
-      rowLayout->addWidget(apply);
+    if (!linesOnly) {
+      QHBoxLayout* rowLayout = nullptr;
+      QWidget* row = Row(block, rowLayout);
+      row->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      QLabel* text = AsksWrapped(row, QStringLiteral("Step %1  %2").arg(s, line),
+                                 Style::Ink(word == QLatin1String("refused") ? kGrey : kWhite, false));
+      text->setObjectName(QStringLiteral("AssistActStep_%1_%2").arg(number, s));
+      text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      rowLayout->addWidget(text, 1);
+      QLabel* stateCell = SheetRows::TextCell(row, word, colour, 0);
+      stateCell->setObjectName(QStringLiteral("AssistActState_%1_%2").arg(number, s));
+      rowLayout->addWidget(stateCell);
+      if (word == QLatin1String("proposed")) {
+        auto* apply = new QToolButton(row);
+        apply->setText(QStringLiteral("Apply"));
+        apply->setAutoRaise(true);
+        apply->setToolTip(QStringLiteral("Apply this step to the part. Undo takes it back."));
+        HandId(apply, QStringLiteral("assist.asks.%1.apply.%2").arg(number, s));
+        const AskAction one = action;
+        connect(apply, &QToolButton::clicked, this,
+                [this, question, key, one] { emit ApplyWanted(question, key, {one}); });
+        rowLayout->addWidget(apply);
+      }
+      blockLayout->addWidget(row);
     }
-    blockLayout->addWidget(row);
     said << QStringLiteral("act\t%1\t%2\t%3\t%4").arg(number, s, word, line);
     if (known && !recorded->ok && !recorded->refused.isEmpty()) {
-      AsksText(block, blockLayout, recorded->refused, kGrey, QStringLiteral("AssistActWhy_%1_%2").arg(number, s));
+      if (!linesOnly)
+        AsksText(block, blockLayout, recorded->refused, kGrey, QStringLiteral("AssistActWhy_%1_%2").arg(number, s));
       said << QStringLiteral("act-why\t%1\t%2\t%3").arg(number, s, recorded->refused);
     }
   }
-  if (proposed.size() > 1) {
+  if (proposed.size() > 1 && !linesOnly) {
     QHBoxLayout* rowLayout = nullptr;
     QWidget* row = Row(block, rowLayout);
     rowLayout->addStretch(1);
@@ -828,11 +1006,11 @@ void AsksColumn::DrawSteps(const AskExchange& e, int n, QWidget* block, QVBoxLay
             [this, question, key, proposed] { emit ApplyWanted(question, key, proposed); });
     rowLayout->addWidget(all);
     blockLayout->addWidget(row);
-    said << QStringLiteral("act-all\t%1\t%2").arg(number).arg(proposed.size());
   }
+  if (proposed.size() > 1) said << QStringLiteral("act-all\t%1\t%2").arg(number).arg(proposed.size());
   const auto sentence = applyingSaid.constFind(key);
   if (sentence != applyingSaid.constEnd()) {
-    AsksText(block, blockLayout, *sentence, kGrey, QStringLiteral("AssistActRefused_%1").arg(n));
+    if (!linesOnly) AsksText(block, blockLayout, *sentence, kGrey, QStringLiteral("AssistActRefused_%1").arg(n));
     said << QStringLiteral("act-refused\t%1\t%2").arg(number, *sentence);
   }
 }

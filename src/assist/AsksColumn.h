@@ -158,6 +158,9 @@ class AsksColumn : public QWidget {
   // the steps, in order.
   void ApplyWanted(const QString& question, const QString& key, const QList<AskAction>& steps);
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void ReadFile();
   void MatchAnswers();
@@ -169,6 +172,13 @@ class AsksColumn : public QWidget {
   void ShowStreamed(AnswerText* view, const QString& text);
   void ShowPendingStream();
   void DrawStep(const Step& step, int n);
+  // Draws the widgets of the cards of shown[k], k in run with its signature, that waited
+  // in the column until seen.
+  void DrawSeen(QWidget* card, const QList<QPair<qsizetype, QString>>& run);
+  // The question and answer of shown[k] drawn in a holder of their own, no line said.
+  QWidget* DrawHeld(QWidget* parent, qsizetype k);
+  // What a card's lines from said[from] on and the rest it shows come to, as one text.
+  QString CardSignature(const AskExchange& e, qsizetype from) const;
   QString NowText() const;
   void DrawQuestion(const AskExchange& e, int n);
   void DrawAnswer(const AskExchange& e, int n);
@@ -176,8 +186,19 @@ class AsksColumn : public QWidget {
   void DrawPlan(const AskExchange& e, int n, bool newest);
   void DrawCard(const AskExchange& e, const GoalShowRead& show);
 
+  // How many of the newest exchanges every redraw draws at once.
+  static constexpr qsizetype kDrawnAtOnce = 6;
+  // How many older cards wait together.
+  static constexpr qsizetype kWaitingRun = 10;
+
   SlmState* state = nullptr;
   QVBoxLayout* layout = nullptr;
+  // While set, the draw functions say their lines and make no widgets.
+  bool linesOnly = false;
+  // The last redraw left the newest cards waiting, the column being out of sight.
+  bool newestWait = false;
+  // The cards drawn in holders, by their signature.
+  QHash<QString, QPointer<QWidget>> drawnCards;
   QFileSystemWatcher* watcher = nullptr;
   QStringList said;
   QString project;

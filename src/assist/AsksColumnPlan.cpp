@@ -319,7 +319,8 @@ void AsksColumn::DrawCard(const AskExchange& e, const GoalShowRead& show) {
       auto* box = new QComboBox(row);
       box->addItem(QStringLiteral("-"));
       box->addItems(materials);
-      const int at = materials.indexOf(typed);
+      // Only a stored value picks a name: an unnamed material never stands for nothing typed.
+      const int at = goalEdits.value(goal).contains(key) ? int(materials.indexOf(typed)) : -1;
       box->setCurrentIndex(at < 0 ? 0 : at + 1);
       connect(box, &QComboBox::currentTextChanged, this, [this, goal, key](const QString& text) {
         if (text == QLatin1String("-"))

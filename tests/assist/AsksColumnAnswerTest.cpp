@@ -12,12 +12,17 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -554,6 +559,85 @@ class AsksColumnAnswerTest : public QObject {
     QCOMPARE(column.Lines().at(column.clocks.at(0).line), QStringLiteral("waited\t1\tcloudy/big\t") + waiting->text());
     column.ShowLines({}, 0, true);
     QVERIFY(!column.clock->isActive());
+  }
+
+  // A redraw moves a card that says the same again into place and draws anew one that
+  // changed, in the same order.
+  void aRedrawKeepsTheCardsThatSayTheSame() {
+    AsksColumn column(nullptr, nullptr, nullptr);
+    AskExchange stepped = AnswerAsk(QStringLiteral("Round it?"), QStringLiteral("h2"));
+    stepped.actions = {AnswerStep(1, QStringLiteral("fillet 2 mm"))};
+    column.ShowLines({AnswerAsk(QStringLiteral("How thick?"), QStringLiteral("h1")), stepped}, 0, true);
+    const QPointer<QWidget> same = column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1"));
+    const QPointer<QWidget> changed = column.findChild<QWidget*>(QStringLiteral("AssistAnswer_2"));
+    QVERIFY(same && changed);
+    column.Applying(QStringLiteral("h2"), true, QString());
+    AnswerSettle();
+    QVERIFY(same);
+    QVERIFY(!changed);
+    QCOMPARE(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")), same.data());
+    QVERIFY(same->isVisibleTo(&column));
+    QCOMPARE(AnswerLinesOf(column, 2).filter(QStringLiteral("act\t")),
+             QStringList{QStringLiteral("act\t2\t1\tRunning step\u2026\tfillet 2 mm")});
+    auto* drawn = column.findChild<QWidget*>(QStringLiteral("AssistAnswer_2"));
+    QVERIFY(drawn->isVisibleTo(&column));
+    const QLayout* rows = static_cast<QWidget&>(column).layout();
+    QVERIFY(rows->indexOf(same->parentWidget()) >= 0);
+    QVERIFY(rows->indexOf(same->parentWidget()) < rows->indexOf(drawn->parentWidget()));
+  }
+
+  // A long history out of sight draws no card but its plans; a card says its lines as if
+  // it were drawn and gets its widgets when it is first painted, the newest ones as the
+  // column comes in sight.
+  void anOlderCardWaitsToBeSeenAndSaysItsLinesMeanwhile() {
+    QTemporaryDir dir;
+    const QString ground = dir.filePath(QStringLiteral("wall.txt"));
+    QFile file(ground);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    AskExchange stepped = AnswerAsk(QStringLiteral("Round it?"), QStringLiteral("h2"));
+    stepped.actions = {AnswerStep(1, QStringLiteral("fillet 2 mm")), AnswerStep(2, QStringLiteral("shell")),
+                       AnswerStep(3, QString(), QStringLiteral("no shell here"))};
+    AskExchange refused = AnswerAsk(QStringLiteral("Why not?"), QString());
+    refused.kind = AskExchange::Kind::Refused;
+    refused.refusal = QStringLiteral("the engine said no");
+    AskExchange plan = AnswerAsk(QStringLiteral("a bracket"), QStringLiteral("h4"));
+    plan.kind = AskExchange::Kind::Plan;
+    plan.goal = QStringLiteral("bracket");
+    const QList<AskExchange> older{AnswerWhole(ground), stepped,
+                                   AnswerActed(QStringLiteral("h2"), QStringLiteral("h3"),
+                                               {AnswerOutcome(1, false, QStringLiteral("edge too short"))}),
+                                   refused, plan};
+    AsksColumn alone(nullptr, nullptr, nullptr);
+    alone.ShowLines(older, 0, true);
+    QList<AskExchange> history = older;
+    for (int i = 0; i < 25; ++i)
+      history << AnswerAsk(QStringLiteral("Rib %1?").arg(i), QStringLiteral("rib%1").arg(i));
+    auto owned = std::make_unique<AsksColumn>(nullptr, nullptr, nullptr);
+    AsksColumn& column = *owned;
+    column.ShowLines(history, 0, true);
+    const QStringList said = column.Lines();
+    QCOMPARE(said.first(), QStringLiteral("heading\tQuestions\tassist/asks.jsonl  30"));
+    QCOMPARE(said.mid(1, alone.Lines().size() - 1), alone.Lines().mid(1));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_18")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_30")));
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistPlan_5")));
+
+    // The top of the column is seen: its first cards are drawn as the lone ones are, the
+    // cards below wait still but for the newest, and the lines stay as they were said.
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(420, 200);
+    area.setWidget(owned.release());
+    area.show();
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_30")));
+    QTRY_VERIFY(column.findChild<QWidget*>(QStringLiteral("AssistAnswer_1")));
+    QCOMPARE(column.findChild<QLabel*>(QStringLiteral("AssistAnswerState_1"))->text(),
+             alone.findChild<QLabel*>(QStringLiteral("AssistAnswerState_1"))->text());
+    QVERIFY(column.findChild<QWidget*>(QStringLiteral("AssistQuestion_4")));
+    QVERIFY(!column.findChild<QWidget*>(QStringLiteral("AssistAnswer_6")));
+    QCOMPARE(column.Lines(), said);
   }
 };
 

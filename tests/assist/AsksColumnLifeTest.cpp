@@ -56,10 +56,9 @@ T* LifeNewest(const QWidget* column, const QString& name) {
   return found.isEmpty() ? nullptr : found.last();
 }
 
-// The names of the question, answer and step rows in the column's layout, top down.
-QStringList LifeOrder(const AsksColumn& column) {
-  QStringList names;
-  auto* layout = qobject_cast<QVBoxLayout*>(static_cast<const QWidget&>(column).layout());
+// The names of the question, answer and step rows in a layout, top down, those a card
+// holds among them.
+void LifeOrderOf(const QLayout* layout, QStringList& names) {
   for (int i = 0; i < layout->count(); ++i) {
     const QWidget* widget = layout->itemAt(i)->widget();
     if (!widget) continue;
@@ -67,7 +66,14 @@ QStringList LifeOrder(const AsksColumn& column) {
     if (name.startsWith(QLatin1String("AssistQuestion_")) || name.startsWith(QLatin1String("AssistAnswer_")) ||
         name.startsWith(QLatin1String("AssistStep_")))
       names << name;
+    else if (name.isEmpty() && widget->layout())
+      LifeOrderOf(widget->layout(), names);
   }
+}
+
+QStringList LifeOrder(const AsksColumn& column) {
+  QStringList names;
+  LifeOrderOf(static_cast<const QWidget&>(column).layout(), names);
   return names;
 }
 

@@ -4,6 +4,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -217,6 +218,26 @@ class AsksColumnPlanTest : public QObject {
     AsksPlanByHand<QPushButton>(&column, "assist.asks.set")->click();
     QVERIFY(!column.goalEditRunning);
     QCOMPARE(AsksPlanLines(column, "set\t"), QStringList{"set\tvalues typed 0"});
+  }
+
+  void aMaterialBoxShowsOnlyAStoredNameThatIsListed() {
+    AsksColumn column(nullptr, nullptr, nullptr);
+    GoalShowRead show = AsksPlanShow();
+    show.questions = {GoalQuestion{QStringLiteral("r1"), QStringLiteral("material"), QStringLiteral("which"), {}}};
+    column.goalShows.insert(QStringLiteral("shelf"), show);
+    // A listed material without a name must not stand for nothing typed.
+    column.materials = {QString(), QStringLiteral("steel")};
+    column.ShowLines({AsksPlanLine("shelf", "h1")}, 0, true);
+    QCOMPARE(AsksPlanByHand<QComboBox>(&column, "assist.asks.r1.material")->currentText(), QStringLiteral("-"));
+    QVERIFY(column.goalEdits.value("shelf").isEmpty());
+    column.goalEdits["shelf"].insert("r1.material", "steel");
+    column.ShowLines({AsksPlanLine("shelf", "h1")}, 0, true);
+    QCOMPARE(AsksPlanByHand<QComboBox>(&column, "assist.asks.r1.material")->currentText(), QStringLiteral("steel"));
+    // A stored name the list lacks shows "-" and stays stored for the save.
+    column.goalEdits["shelf"].insert("r1.material", "bronze");
+    column.ShowLines({AsksPlanLine("shelf", "h1")}, 0, true);
+    QCOMPARE(AsksPlanByHand<QComboBox>(&column, "assist.asks.r1.material")->currentText(), QStringLiteral("-"));
+    QCOMPARE(column.goalEdits.value("shelf").value("r1.material"), QStringLiteral("bronze"));
   }
 
   void aSaveRunsOneEditPerRowAndFetchesTheGoalAgain() {
