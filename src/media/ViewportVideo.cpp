@@ -647,15 +647,22 @@ bool ViewportVideo::ReadFrameBack() {
   f->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, frameImage.bits());
   f->glBindFramebuffer(GL_FRAMEBUFFER, own);
   view->doneCurrent();
-  // The frame's first row is its bottom, turned over here in place; a frame without
-  // alpha is grabbed opaque.
+  // The frame's first row is its bottom, turned over here in place, and a frame without
+  // alpha is grabbed opaque: both in one pass over whole pixels.
+  const quint32 opaque = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xff000000u : 0x000000ffu;
   const qsizetype rowBytes = frameImage.bytesPerLine();
   uchar* bits = frameImage.bits();
+  const int w = pixels.width();
   const int h = pixels.height();
-  for (int y = 0; y < h / 2; ++y)
-    std::swap_ranges(bits + y * rowBytes, bits + (y + 1) * rowBytes, bits + (h - 1 - y) * rowBytes);
-  const qsizetype bytes = rowBytes * h;
-  for (qsizetype at = 3; at < bytes; at += 4) bits[at] = 0xff;
+  for (int y = 0; y < (h + 1) / 2; ++y) {
+    auto* up = reinterpret_cast<quint32*>(bits + qsizetype(y) * rowBytes);
+    auto* down = reinterpret_cast<quint32*>(bits + qsizetype(h - 1 - y) * rowBytes);
+    for (int x = 0; x < w; ++x) {
+      const quint32 was = up[x];
+      up[x] = down[x] | opaque;
+      down[x] = was | opaque;
+    }
+  }
   return true;
 }
 
