@@ -51,10 +51,6 @@ void HandFilmSaveAll(const std::shared_ptr<HandFilmSaves>& saves) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A point on the screen in the picture's pixels: to the nearest whole pixel, into the
 // window's coordinates, then times the device pixel ratio.
 QJsonArray HandFilmPair(const MainWindow* window, const QPointF& onScreen, double ratio) {
