@@ -69,6 +69,7 @@ void ViewportVideoWrites48Frames(benchmark::State& state) {
   double drawSeconds = 0;
   double pipeSeconds = 0;
   double tailSeconds = 0;
+  double draws = 0;
   for (auto _ : state) {
     state.PauseTiming();
     QTemporaryDir folder;
@@ -84,6 +85,8 @@ void ViewportVideoWrites48Frames(benchmark::State& state) {
       return;
     }
     viewport->HoldFieldAnimationClock();
+    int drawn = 0;
+    QObject::connect(viewport, &ViewportWidget::FrameDrawn, viewport, [&drawn] { ++drawn; });
     ViewportVideoAsk ask;
     ask.animation = "grow";
     ask.frames = kVideoBenchFrames;
@@ -110,6 +113,7 @@ void ViewportVideoWrites48Frames(benchmark::State& state) {
     drawSeconds += record.value("secondsPerFrame").toDouble();
     pipeSeconds += record.value("pipeSecondsPerFrame").toDouble();
     tailSeconds += record.value("encodeTailSeconds").toDouble();
+    draws += double(drawn) / kVideoBenchFrames;
     state.ResumeTiming();
   }
   const double runs = double(state.iterations());
@@ -117,6 +121,8 @@ void ViewportVideoWrites48Frames(benchmark::State& state) {
   state.counters["frameMs"] = drawSeconds / runs * 1000;
   state.counters["pipeMs"] = pipeSeconds / runs * 1000;
   state.counters["tailS"] = tailSeconds / runs;
+  // Scene draws per video frame: one is the least a frame needs.
+  state.counters["draws"] = draws / runs;
 }
 
 // ffmpeg alone: the same arguments, the same number of RGBA frames, written from memory.

@@ -11,11 +11,45 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QThread>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
+#include <mutex>
+#include <utility>
+
+// The film's pictures waiting for their PNG, saved by tasks of the global pool, one
+// for every six processors (at least one): a task saves pictures until none is left.
+// Encoding on every thread of the pool would take the processors that the next
+// picture's drawing (the viewport's software renderer among them) needs, so a frame
+// would cost the GUI thread more than its picture.
+struct HandFilmSaves {
+  std::mutex lock;
+  std::deque<std::pair<QImage, QString>> waiting;
+  int savers = 0;
+  int most = std::max(1, QThread::idealThreadCount() / 6);
+};
 
 namespace {
+
+void HandFilmSaveAll(const std::shared_ptr<HandFilmSaves>& saves) {
+  for (;;) {
+    std::pair<QImage, QString> next;
+    {
+      const std::lock_guard<std::mutex> hold(saves->lock);
+      if (saves->waiting.empty()) {
+        --saves->savers;
+        return;
+      }
+      next = std::move(saves->waiting.front());
+      saves->waiting.pop_front();
+    }
+    // Whether the save worked is not looked at.
+    next.first.save(next.second, "PNG", 85);
+  }
+}
 
 // A point on the screen in the picture's pixels: to the nearest whole pixel, into the
 // window's coordinates, then times the device pixel ratio.
@@ -31,6 +65,11 @@ void HandFilmPump(int ms, int slice) {
 }
 
 }  // namespace
+
+HandFilm::HandFilm(MainWindow* window) : window(window), saves(std::make_shared<HandFilmSaves>()) {}
+
+// Pictures still waiting are saved by the tasks that hold the queue.
+HandFilm::~HandFilm() = default;
 
 bool HandFilm::Start(const QString& where, QString& reason) {
   if (filming) Stop();
@@ -53,8 +92,20 @@ void HandFilm::Frame(int ms) {
   const QString name = QStringLiteral("f%1.png").arg(frameCount, 6, 10, QLatin1Char('0'));
   ++frameCount;
   const QString path = QDir(folder).filePath(name);
-  // The task holds a shared copy of the picture; whether the save worked is not looked at.
-  QThreadPool::globalInstance()->start([picture, path] { picture.save(path, "PNG", 85); });
+  // The queue holds a shared copy of the picture, not a deep one.
+  bool startSaver = false;
+  {
+    const std::lock_guard<std::mutex> hold(saves->lock);
+    saves->waiting.emplace_back(picture, path);
+    if (saves->savers < saves->most) {
+      ++saves->savers;
+      startSaver = true;
+    }
+  }
+  if (startSaver) {
+    std::shared_ptr<HandFilmSaves> queue = saves;
+    QThreadPool::globalInstance()->start([queue] { HandFilmSaveAll(queue); });
+  }
   lines << QStringLiteral("file '%1'\nduration %2").arg(name, QString::number(ms / 1000.0, 'f', 4));
   clock += ms;
 }

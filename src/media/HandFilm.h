@@ -10,12 +10,16 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class MainWindow;
 struct HandAct;
+struct HandFilmSaves;
 
 class HandFilm {
  public:
-  explicit HandFilm(MainWindow* window) : window(window) {}
+  explicit HandFilm(MainWindow* window);
+  ~HandFilm();
 
   bool Start(const QString& folder, QString& reason);
   void Frame(int ms);
@@ -34,6 +38,9 @@ class HandFilm {
   QJsonArray marks;
 
  private:
+  // The pictures still to be saved, shared with the pool's tasks that save them.
+  std::shared_ptr<HandFilmSaves> saves;
+
   // One smooth camera move of ms, 30 frames to the second of film time; step gets the
   // eased fractions of the step before and of this one.
   template <typename Step>

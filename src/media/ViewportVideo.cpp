@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QProcess>
@@ -19,8 +20,138 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+// ffmpeg's standard input as a pipe of the writer's own, fed by a thread: the frames
+// flow into ffmpeg while the next one is drawn, instead of a pipe's worth at each turn
+// of the event loop.
+class ViewportVideoPipe {
+ public:
+  ~ViewportVideoPipe() { Stop(); }
+
+  bool Open() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+    readEnd = ends[0];
+    writeEnd = ends[1];
+    // A larger pipe lets ffmpeg read on while the writer waits for its turn; refused
+    // sizes leave the default.
+    ::fcntl(writeEnd, F_SETPIPE_SZ, 1 << 20);
+    worker = std::thread([this] { Run(); });
+    return true;
+  }
+  int ReadEnd() const { return readEnd; }
+  // Once the child holds its copy, ffmpeg's end of the pipe is the only one.
+  void CloseReadEnd() {
+    if (readEnd >= 0) ::close(readEnd);
+    readEnd = -1;
+  }
+  void Push(QByteArray frame) {
+    const std::lock_guard<std::mutex> hold(lock);
+    if (broken || ending || stopping) return;
+    waiting += frame.size();
+    queue.push_back(std::move(frame));
+    wake.notify_one();
+  }
+  // ffmpeg's input ends once every queued frame is written.
+  void End() {
+    const std::lock_guard<std::mutex> hold(lock);
+    ending = true;
+    wake.notify_one();
+  }
+  qint64 Waiting() const {
+    const std::lock_guard<std::mutex> hold(lock);
+    return waiting;
+  }
+  double WriteMs() const {
+    const std::lock_guard<std::mutex> hold(lock);
+    return writeMs;
+  }
+  // Drops what is queued and ends the thread. The reader is gone or killed first, so a
+  // write under way fails rather than waits.
+  void Stop() {
+    {
+      const std::lock_guard<std::mutex> hold(lock);
+      stopping = true;
+      wake.notify_one();
+    }
+    CloseReadEnd();
+    if (worker.joinable()) worker.join();
+    if (writeEnd >= 0) ::close(writeEnd);
+    writeEnd = -1;
+  }
+
+ private:
+  void Run() {
+    // A reader that went away fails the write with EPIPE instead of ending the program.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    for (;;) {
+      QByteArray frame;
+      {
+        std::unique_lock<std::mutex> hold(lock);
+        wake.wait(hold, [this] { return stopping || ending || !queue.empty(); });
+        if (stopping || queue.empty()) break;
+        frame = queue.front();
+      }
+      QElapsedTimer clock;
+      clock.start();
+      const char* data = frame.constData();
+      qsizetype left = frame.size();
+      bool failed = false;
+      while (left > 0) {
+        const ssize_t wrote = ::write(writeEnd, data, size_t(left));
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) {
+          failed = true;
+          break;
+        }
+        data += wrote;
+        left -= wrote;
+      }
+      const std::lock_guard<std::mutex> hold(lock);
+      writeMs += double(clock.nsecsElapsed()) / 1000000.0;
+      if (!queue.empty()) queue.pop_front();
+      waiting -= frame.size();
+      if (failed) {
+        broken = true;
+        queue.clear();
+        waiting = 0;
+        break;
+      }
+    }
+    const std::lock_guard<std::mutex> hold(lock);
+    if (!stopping && writeEnd >= 0) {
+      ::close(writeEnd);
+      writeEnd = -1;
+    }
+  }
+
+  mutable std::mutex lock;
+  std::condition_variable wake;
+  std::deque<QByteArray> queue;
+  qint64 waiting = 0;
+  double writeMs = 0;
+  bool ending = false;
+  bool stopping = false;
+  bool broken = false;
+  int readEnd = -1;
+  int writeEnd = -1;
+  std::thread worker;
+};
 
 namespace {
 
@@ -54,6 +185,8 @@ ViewportVideo::~ViewportVideo() {
       encoderChild->waitForFinished(2000);
     }
   }
+  pipe.reset();
+  ReleaseReadBack();
   delete viewport.data();
 }
 
@@ -290,6 +423,15 @@ void ViewportVideo::StartEncoder(const QStringList& encoderArgs) {
   }
   auto* child = new QProcess(this);
   encoderChild = child;
+  pipe = std::make_unique<ViewportVideoPipe>();
+  if (pipe->Open()) {
+    // The child reads the writer's pipe in place of the channel QProcess made; its own
+    // end is not inherited by ffmpeg, so closing it ends ffmpeg's input.
+    const int readEnd = pipe->ReadEnd();
+    child->setChildProcessModifier([readEnd] { ::dup2(readEnd, STDIN_FILENO); });
+  } else {
+    pipe.reset();
+  }
   connect(child, &QProcess::readyReadStandardError, this,
           [this, child] { ffmpegSaid += QString::fromUtf8(child->readAllStandardError()); });
   connect(child, &QProcess::finished, this, [this, child](int code, QProcess::ExitStatus) {
@@ -302,7 +444,9 @@ void ViewportVideo::StartEncoder(const QStringList& encoderArgs) {
   });
   encoderStarted = true;
   child->start(ask.ffmpeg, args, QIODevice::ReadWrite);
-  if (!child->waitForStarted(10000) || finished) return;
+  const bool started = child->waitForStarted(10000);
+  if (pipe) pipe->CloseReadEnd();
+  if (!started || finished) return;
 
   // The device pixel ratio makes the picture larger than the widget, so the widget is
   // sized in logical pixels until it draws the asked size.
@@ -318,20 +462,28 @@ void ViewportVideo::StartEncoder(const QStringList& encoderArgs) {
     if (said) rendererSaid = QString::fromLatin1(reinterpret_cast<const char*>(said));
   }
   viewport->doneCurrent();
+  // Every frame is drawn once, by the writer: a repaint the animation asks of the
+  // widget would draw a picture nobody reads.
+  viewport->setUpdatesEnabled(false);
   QTimer::singleShot(0, this, [this] { NextFrame(); });
+}
+
+qint64 ViewportVideo::FramesWaiting() const {
+  if (pipe) return pipe->Waiting();
+  return encoderChild ? encoderChild->bytesToWrite() : 0;
 }
 
 void ViewportVideo::NextFrame() {
   if (!running || finished || !encoderChild) return;
-  const qint64 waiting = encoderChild->bytesToWrite();
-  if (waiting > qint64(ask.size.width()) * ask.size.height() * 12) {
-    encoderChild->waitForBytesWritten(0);
+  if (FramesWaiting() > qint64(ask.size.width()) * ask.size.height() * 12) {
+    if (!pipe) encoderChild->waitForBytesWritten(0);
     QTimer::singleShot(2, this, [this] { NextFrame(); });
     return;
   }
   if (written >= ask.frames) {
     if (!tailClock.isValid()) {
       tailClock.start();
+      if (pipe) pipe->End();
       encoderChild->closeWriteChannel();
     }
     return;
@@ -408,31 +560,125 @@ void ViewportVideo::DrawFieldFrame(int frame, QJsonObject& entry, QStringList& f
 }
 
 void ViewportVideo::SendFrame(int frame, const QStringList& figures) {
-  QImage image = viewport->grabFramebuffer();
-  if (image.size() != ask.size) {
-    if (frame == 0)
-      ask.mismatches.append(QStringLiteral("drawn at %1 x %2 and scaled to %3 x %4")
-                                .arg(QString::number(image.width()), QString::number(image.height()),
-                                     QString::number(ask.size.width()), QString::number(ask.size.height())));
-    image = image.scaled(ask.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!ReadFrameBack()) {
+    QImage image = viewport->grabFramebuffer();
+    if (image.size() != ask.size) {
+      if (frame == 0)
+        ask.mismatches.append(QStringLiteral("drawn at %1 x %2 and scaled to %3 x %4")
+                                  .arg(QString::number(image.width()), QString::number(image.height()),
+                                       QString::number(ask.size.width()), QString::number(ask.size.height())));
+      image = image.scaled(ask.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+    frameImage = image.convertToFormat(QImage::Format_RGBA8888);
   }
-  image = image.convertToFormat(QImage::Format_RGBA8888);
   {
-    QPainter painter(&image);
+    QPainter painter(&frameImage);
     QFont font = painter.font();
-    const int pixels = image.height() < 600 ? 14 : image.height() / 40;
+    const int pixels = frameImage.height() < 600 ? 14 : frameImage.height() / 40;
     font.setPixelSize(pixels);
     painter.setFont(font);
     painter.setPen(QColor(192, 192, 192));
     const int step = pixels + pixels / 3;
     for (int k = 1; k <= figures.size(); ++k) painter.drawText(QPoint(step, step / 2 + k * step), figures[k - 1]);
   }
+  // An RGBA row has no padding, so the rows top to bottom are the image's bytes.
+  const QByteArray rows(reinterpret_cast<const char*>(frameImage.constBits()),
+                        qsizetype(ask.size.width()) * 4 * ask.size.height());
+  if (pipe) {
+    pipe->Push(rows);
+    return;
+  }
   QElapsedTimer pipeClock;
   pipeClock.start();
-  const qsizetype rowBytes = qsizetype(ask.size.width()) * 4;
-  for (int y = 0; y < image.height() && encoderChild; ++y)
-    encoderChild->write(reinterpret_cast<const char*>(image.constScanLine(y)), rowBytes);
+  if (encoderChild) encoderChild->write(rows);
   pipeTotalMs += double(pipeClock.nsecsElapsed()) / 1000000.0;
+}
+
+bool ViewportVideo::ReadFrameBack() {
+  ViewportWidget* view = viewport.data();
+  QOpenGLContext* context = view ? view->context() : nullptr;
+  // A grab of a frame with alpha keeps it premultiplied; such frames take the grab.
+  if (!context || view->format().hasAlpha()) return false;
+  const QSize pixels = view->size() * view->devicePixelRatio();
+  if (pixels != ask.size) return false;
+  view->makeCurrent();
+  QOpenGLExtraFunctions* f = context->extraFunctions();
+  f->glViewport(0, 0, pixels.width(), pixels.height());
+  if (view->DrawOneFrameMs() < 0) {
+    view->doneCurrent();
+    return false;
+  }
+  view->makeCurrent();
+  const GLuint own = view->defaultFramebufferObject();
+  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+  GLint samples = 0;
+  f->glGetIntegerv(GL_SAMPLES, &samples);
+  GLuint from = own;
+  if (samples > 0) {
+    // Resolved as the widget's own grab resolves it: one copy of the colour, nearest.
+    if (resolveFramebuffer == 0 || resolveSize != pixels) {
+      ReleaseReadBack();
+      view->makeCurrent();
+      f->glGenRenderbuffers(1, &resolveColour);
+      f->glBindRenderbuffer(GL_RENDERBUFFER, resolveColour);
+      f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, pixels.width(), pixels.height());
+      f->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+      f->glGenFramebuffers(1, &resolveFramebuffer);
+      f->glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer);
+      f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColour);
+      const bool complete = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+      f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+      resolveSize = pixels;
+      if (!complete) {
+        ReleaseReadBack();
+        return false;
+      }
+    }
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, own);
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer);
+    f->glBlitFramebuffer(0, 0, pixels.width(), pixels.height(), 0, 0, pixels.width(), pixels.height(),
+                         GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    from = resolveFramebuffer;
+  }
+  if (frameImage.size() != pixels || frameImage.format() != QImage::Format_RGBA8888)
+    frameImage = QImage(pixels, QImage::Format_RGBA8888);
+  f->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+  f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  f->glReadPixels(0, 0, pixels.width(), pixels.height(), GL_RGBA, GL_UNSIGNED_BYTE, frameImage.bits());
+  f->glBindFramebuffer(GL_FRAMEBUFFER, own);
+  view->doneCurrent();
+  // The frame's first row is its bottom, turned over here in place, and a frame without
+  // alpha is grabbed opaque: both in one pass over whole pixels.
+  const quint32 opaque = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? 0xff000000u : 0x000000ffu;
+  const qsizetype rowBytes = frameImage.bytesPerLine();
+  uchar* bits = frameImage.bits();
+  const int w = pixels.width();
+  const int h = pixels.height();
+  for (int y = 0; y < (h + 1) / 2; ++y) {
+    auto* up = reinterpret_cast<quint32*>(bits + qsizetype(y) * rowBytes);
+    auto* down = reinterpret_cast<quint32*>(bits + qsizetype(h - 1 - y) * rowBytes);
+    for (int x = 0; x < w; ++x) {
+      const quint32 was = up[x];
+      up[x] = down[x] | opaque;
+      down[x] = was | opaque;
+    }
+  }
+  return true;
+}
+
+void ViewportVideo::ReleaseReadBack() {
+  if (resolveFramebuffer == 0 && resolveColour == 0) return;
+  ViewportWidget* view = viewport.data();
+  if (view && view->context()) {
+    view->makeCurrent();
+    QOpenGLFunctions* f = view->context()->functions();
+    if (resolveFramebuffer != 0) f->glDeleteFramebuffers(1, &resolveFramebuffer);
+    if (resolveColour != 0) f->glDeleteRenderbuffers(1, &resolveColour);
+    view->doneCurrent();
+  }
+  resolveFramebuffer = 0;
+  resolveColour = 0;
+  resolveSize = QSize();
 }
 
 void ViewportVideo::Fail(const QString& reason) {
@@ -443,6 +689,7 @@ void ViewportVideo::Fail(const QString& reason) {
     encoderChild->kill();
     encoderChild->waitForFinished(2000);
   }
+  pipe.reset();
   // The encoder started only when no file was at videoPath, so whatever is there now is
   // this run's unfinished video, whatever record a past run left at recordPath.
   if (encoderStarted) QFile::remove(ask.videoPath);
@@ -460,6 +707,11 @@ void ViewportVideo::Finish(int exitCode) {
   }
   finished = true;
   running = false;
+  // ffmpeg has read its input to the end, so the writer's thread is done with it.
+  if (pipe) {
+    pipeTotalMs = pipe->WriteMs();
+    pipe.reset();
+  }
   const double tailSeconds = tailClock.isValid() ? double(tailClock.nsecsElapsed()) / 1e9 : 0.0;
   const double wallSeconds = double(runClock.nsecsElapsed()) / 1e9;
   const double perFrame = ask.frames < 1 ? 0.0 : drawTotalMs / 1000.0 / ask.frames;

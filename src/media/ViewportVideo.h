@@ -16,9 +16,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <QImage>
+
 #include <functional>
+#include <memory>
 
 class QProcess;
+class ViewportVideoPipe;
 class ViewportWidget;
 
 // What to draw and where: copied whole into the writer.
@@ -87,6 +91,12 @@ class ViewportVideo : public QObject {
   void DrawFieldFrame(int frame, QJsonObject& entry, QStringList& figures);
   // Reads the frame back, paints its figure lines and writes it into ffmpeg's pipe.
   void SendFrame(int frame, const QStringList& figures);
+  // Draws the scene once and reads it into frameImage as a grab of it converted to RGBA
+  // would hold it; false where that cannot be done here, and the frame is grabbed.
+  bool ReadFrameBack();
+  void ReleaseReadBack();
+  // Bytes handed to ffmpeg that it has not yet taken.
+  qint64 FramesWaiting() const;
   void Fail(const QString& reason);
   void Finish(int exitCode);
 
@@ -107,4 +117,13 @@ class ViewportVideo : public QObject {
   QElapsedTimer tailClock;
   QString ffmpegSaid;
   QString rendererSaid;
+  // The frame as read back and sent, reused from frame to frame.
+  QImage frameImage;
+  // Where a multisampled frame is resolved before it is read.
+  unsigned int resolveFramebuffer = 0;
+  unsigned int resolveColour = 0;
+  QSize resolveSize;
+  // ffmpeg's standard input, written by a thread of its own; null where no such pipe
+  // could be made, and the frames go through the child's own channel.
+  std::unique_ptr<ViewportVideoPipe> pipe;
 };

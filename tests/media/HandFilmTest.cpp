@@ -129,6 +129,10 @@ class HandFilmTest : public QObject {
     QCOMPARE(got.takeFirst(), 7);
     QCOMPARE(got, durations);
     QCOMPARE(film.clock, qint64(7 + (ms == 1000 ? 1000 : 33)));
+    // Every picture of the film is on disk once Stop returns, however few tasks save them.
+    QCOMPARE(QDir(folder.path()).entryList({"f*.png"}, QDir::Files).size(), durations.size() + 1);
+    QVERIFY(!QImage(QDir(folder.path()).filePath(QStringLiteral("f%1.png").arg(durations.size(), 6, 10, QChar('0'))))
+                 .isNull());
     const Camera& after = window->viewport->CameraNow();
     QVERIFY(zoom ? after.distance != before.distance : (after.yaw != before.yaw && after.pitch != before.pitch));
   }

@@ -7,13 +7,16 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 #include <limits>
 
 // What a run handed to its done callback.
@@ -84,6 +87,51 @@ QString ViewportVideoFfmpegThatPlantsAFile(const QTemporaryDir& folder, const QS
   file.close();
   file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
   return path;
+}
+
+// A stand-in ffmpeg that lists libx264 and then ends at once with code 1, reading none
+// of the frames it is sent.
+QString ViewportVideoFfmpegThatQuits(const QTemporaryDir& folder) {
+  const QString path = folder.filePath("ffmpeg-quits");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write("#!/bin/sh\n"
+             "if [ \"$2\" = \"-encoders\" ]; then echo ' V....D libx264  x264'; exit 0; fi\n"
+             "exit 1\n");
+  file.close();
+  file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+  return path;
+}
+
+// A shown grow animation of the four-node field in a viewport of that size and samples.
+ViewportWidget* ViewportVideoGrowing(const QSize& size, int samples) {
+  ViewportWidget* viewport = ViewportVideoView(size);
+  QSurfaceFormat format = viewport->format();
+  format.setSamples(samples);
+  viewport->setFormat(format);
+  QString reason;
+  if (!viewport->ShowField(ViewportVideoField(), 0, reason)) return viewport;
+  viewport->show();
+  viewport->StartFieldAnimation(reason);
+  viewport->HoldFieldAnimationClock();
+  return viewport;
+}
+
+// A frame as the writer is to send it: the viewport grabbed, as RGBA, with the figure
+// lines painted over it.
+QByteArray ViewportVideoReferenceFrame(ViewportWidget& viewport, const QJsonArray& figures) {
+  QImage image = viewport.grabFramebuffer().convertToFormat(QImage::Format_RGBA8888);
+  QPainter painter(&image);
+  QFont font = painter.font();
+  const int pixels = image.height() < 600 ? 14 : image.height() / 40;
+  font.setPixelSize(pixels);
+  painter.setFont(font);
+  painter.setPen(QColor(192, 192, 192));
+  const int step = pixels + pixels / 3;
+  for (int k = 1; k <= figures.size(); ++k)
+    painter.drawText(QPoint(step, step / 2 + k * step), figures[k - 1].toString());
+  painter.end();
+  return QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes());
 }
 
 }  // namespace
@@ -357,6 +405,74 @@ class ViewportVideoTest : public QObject {
     QCOMPARE(back.resolution, QSize(64, 36));
     QVERIFY(back.hasScale && !back.hasFrequency);
     QCOMPARE(back.ofRecord, QString());
+  }
+
+  // The frames ffmpeg is fed are the viewport's grabbed pictures, byte for byte, however
+  // they are read back, with and without multisampling.
+  void framesAreTheGrabbedPictures_data() {
+    QTest::addColumn<int>("samples");
+    QTest::newRow("one sample") << 0;
+    QTest::newRow("four samples") << 4;
+  }
+  void framesAreTheGrabbedPictures() {
+    QFETCH(int, samples);
+    QTemporaryDir folder;
+    const QSize size(96, 64);
+    ViewportWidget* viewport = ViewportVideoGrowing(size, samples);
+    QTRY_VERIFY(viewport->DrawingWasChecked());
+    std::unique_ptr<ViewportWidget> reference(ViewportVideoGrowing(size, samples));
+    QTRY_VERIFY(reference->DrawingWasChecked());
+    ViewportVideoAsk ask;
+    ask.animation = "grow";
+    ask.frames = 3;
+    ask.size = size;
+    ask.videoPath = folder.filePath("v.viewport.mp4");
+    ask.recordPath = folder.filePath("v.viewportvideo.json");
+    ask.ffmpeg = WriteTestFfmpeg(folder, " V....D libx264  x264", 0, true);
+    ViewportVideoRun run;
+    ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+      run = {true, ok, sentence, record};
+    });
+    writer.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
+    QVERIFY2(run.ok, qPrintable(run.sentence));
+    QFile video(ask.videoPath);
+    QVERIFY(video.open(QIODevice::ReadOnly));
+    const QByteArray fed = video.readAll();
+    const qsizetype frameBytes = qsizetype(size.width()) * size.height() * 4;
+    QCOMPARE(fed.size(), 3 * frameBytes);
+    const QJsonArray frames = run.record.value("frames").toArray();
+    for (int i = 0; i < 3; ++i) {
+      reference->FieldAnimationAt(ViewportVideo::PhaseOf("grow", i, 3, 2));
+      const QByteArray expected =
+          ViewportVideoReferenceFrame(*reference, frames[i].toObject().value("figures").toArray());
+      QVERIFY2(fed.mid(i * frameBytes, frameBytes) == expected, qPrintable(QString("frame %1 differs").arg(i)));
+    }
+  }
+
+  // ffmpeg that ends without reading its input fails the run, which keeps no video.
+  void anEncoderThatQuitsEarlyFailsTheRun() {
+    QTemporaryDir folder;
+    ViewportWidget* viewport = ViewportVideoGrowing(QSize(640, 360), 0);
+    ViewportVideoAsk ask;
+    ask.animation = "grow";
+    ask.frames = 48;
+    ask.size = QSize(640, 360);
+    ask.videoPath = folder.filePath("v.viewport.mp4");
+    ask.recordPath = folder.filePath("v.viewportvideo.json");
+    ask.ffmpeg = ViewportVideoFfmpegThatQuits(folder);
+    ViewportVideoRun run;
+    ViewportVideo writer(nullptr, viewport, ask, [&run](bool ok, const QString& sentence, const QJsonObject& record) {
+      run = {true, ok, sentence, record};
+    });
+    writer.Start();
+    QTRY_VERIFY_WITH_TIMEOUT(run.called, 20000);
+    QVERIFY(!run.ok);
+    QVERIFY2(run.sentence.startsWith("ffmpeg stopped with code 1 after ") &&
+                 run.sentence.endsWith(" of 48 frames: it said nothing"),
+             qPrintable(run.sentence));
+    QVERIFY(!QFileInfo::exists(ask.videoPath));
+    QVERIFY(!QFileInfo::exists(ask.recordPath));
   }
 
   // ffmpeg that fails after taking every frame leaves no video; a video that is there
