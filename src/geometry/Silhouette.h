@@ -14,11 +14,12 @@ struct SilhouetteRuns {
 };
 
 // Sharp edges always, flat edges never, otherwise exactly one face toward the eye.
-bool EdgeIsOnScreen(const MeshEdge& edge, const Vec3& eye);
+// edge is one of edges, whose points and normals it names.
+bool EdgeIsOnScreen(const MeshEdges& edges, const MeshEdge& edge, const Vec3& eye);
 // Highlighted outlines (either flag) are drawn from any eye position.
-bool EdgeIsDrawn(const MeshEdge& edge, const Vec3& eye, bool first, bool second);
+bool EdgeIsDrawn(const MeshEdges& edges, const MeshEdge& edge, const Vec3& eye, bool first, bool second);
 SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges);
-// Appends end0 and end1 of every silhouette edge; out is never cleared. runs
+// Appends both ends of every silhouette edge; out is never cleared. runs
 // must have been built from these edges.
 void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
                      std::vector<float>& out);

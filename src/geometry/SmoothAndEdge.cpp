@@ -224,18 +224,15 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   FreshMemory::Reserve(result.edges, edgeCount);
   for (uint32_t e : order) {
     MeshEdge edge;
-    edge.end0 = positions[edgeKeys[e] >> 32];
-    edge.end1 = positions[edgeKeys[e] & 0xffffffffu];
+    edge.point0 = uint32_t(edgeKeys[e] >> 32);
+    edge.point1 = uint32_t(edgeKeys[e] & 0xffffffffu);
     edge.face0 = edgeFaces[e][0];
     edge.face1 = edgeFaces[e][1];
-    edge.normal0 = faceNormals[size_t(edge.face0)];
     if (edge.face1 < 0) {
-      edge.normal1 = edge.normal0;
       edge.sharp = true;
       ++result.boundaryCount;
     } else {
-      edge.normal1 = faceNormals[size_t(edge.face1)];
-      const float d = edge.normal0.dot(edge.normal1);
+      const float d = faceNormals[size_t(edge.face0)].dot(faceNormals[size_t(edge.face1)]);
       if (creaseCos > d) {
         edge.sharp = true;
         ++result.sharpCount;
@@ -246,6 +243,8 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
     }
     result.edges.push_back(edge);
   }
+  result.points = std::move(positions);
+  result.faceNormals = std::move(faceNormals);
   result.buildMs =
       double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
                  .count()) /
