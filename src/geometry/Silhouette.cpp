@@ -31,6 +31,11 @@ SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges) {
     const MeshEdge& e = edges.edges[i];
     if (!e.sharp && !e.flat && Differ(edges.Normal0(e), edges.Normal1(e))) out.candidates.push_back(int(i));
   }
+  out.normals.reserve(2 * out.candidates.size());
+  for (const int i : out.candidates) {
+    out.normals.push_back(edges.Normal0(edges.edges[size_t(i)]));
+    out.normals.push_back(edges.Normal1(edges.edges[size_t(i)]));
+  }
   const size_t count = out.candidates.size();
   out.runs.reserve((count + kRun - 1) / kRun * kRunFloats);
   for (size_t first = 0; first < count; first += kRun) {
@@ -99,8 +104,10 @@ void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const V
     const size_t last = std::min(runs.candidates.size(), first + kRun);
     for (size_t i = first; i < last; ++i) {
       const MeshEdge& e = edges.edges[size_t(runs.candidates[i])];
-      if (EdgeIsOnScreen(edges, e, eye)) {
-        const Vec3& a = edges.End0(e);
+      // A candidate is neither sharp nor flat: exactly one face toward the eye.
+      const Vec3& a = edges.End0(e);
+      const Vec3 d = eye - a;
+      if ((runs.normals[2 * i].dot(d) > 0) != (runs.normals[2 * i + 1].dot(d) > 0)) {
         const Vec3& b = edges.End1(e);
         out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
       }

@@ -9,6 +9,9 @@
 // so that a frame can skip whole runs that face the eye or face away.
 struct SilhouetteRuns {
   std::vector<int> candidates;  // indices into MeshEdges::edges
+  // The two face normals of each candidate, side by side: a frame reads them in the
+  // candidates' order instead of looking each face up.
+  std::vector<Vec3> normals;
   // Eight floats per run: centre (3), radius, axis (3), coneSine (-1: no cone).
   std::vector<float> runs;
 };

@@ -101,14 +101,14 @@ class SilhouetteTest : public QObject {
     MeshEdges edges;
     Smooth(edges, {0, 0.5f, 1}, {0, -0.5f, 1});
     Smooth(edges, {0, 0.5f, -1}, {0, -0.5f, -1});
-    const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
+    SilhouetteRuns runs = BuildSilhouetteRuns(edges);
     QCOMPARE(runs.runs.size(), size_t(8));
     QCOMPARE(runs.runs[3], 0.0f);
     QCOMPARE(runs.runs[7], -1.0f);
     QCOMPARE((Vec3{runs.runs[4], runs.runs[5], runs.runs[6]}), (Vec3{0, 0, 1}));
     // A run that no cone holds is tested even when the normals no longer agree
     // with how it was built.
-    edges.faceNormals[size_t(edges.edges[0].face1)] = {0, 0, -1};
+    runs.normals[1] = {0, 0, -1};
     std::vector<float> out;
     SilhouetteLines(edges, runs, {0, 0, 1000}, out);
     QCOMPARE(out.size(), size_t(6));
@@ -127,15 +127,15 @@ class SilhouetteTest : public QObject {
     QVERIFY(runs.runs[7] > 0);
     // Turn one edge into a silhouette behind the runs' back: only a run that is
     // tested can report it.
-    MeshEdges changed = edges;
-    changed.faceNormals[size_t(changed.edges[10].face1)] = {0, 0, -1};
+    SilhouetteRuns changed = runs;
+    changed.normals[2 * 10 + 1] = {0, 0, -1};
     for (const Vec3& eye : {Vec3{4, 4, 1000}, Vec3{4, 4, -1000}}) {
       std::vector<float> out;
-      SilhouetteLines(changed, runs, eye, out);
+      SilhouetteLines(edges, changed, eye, out);
       QVERIFY(out.empty());
     }
     std::vector<float> inside;
-    SilhouetteLines(changed, runs, {4, 4, 1}, inside);
+    SilhouetteLines(edges, changed, {4, 4, 1}, inside);
     QCOMPARE(inside.size(), size_t(6));
   }
 
