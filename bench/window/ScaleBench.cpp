@@ -337,6 +337,18 @@ void ScaleOpenOurs(benchmark::State& state) {
   malloc_trim(0);
   state.counters["bytes_per_triangle"] = (ScaleResidentBytes() - before) / double(view.TriangleCount());
   state.counters["triangles"] = double(view.TriangleCount());
+  // What the view itself holds of it, by the storage each kind has taken; the rest of
+  // bytes_per_triangle is the drawing's buffers and what Mesa keeps for them.
+  const ViewportPart& shown = view.Parts().front();
+  const double triangles = std::max(1.0, double(view.TriangleCount()));
+  state.counters["mesh_bytes"] = double(shown.mesh.vertices.capacity() * sizeof(Vertex)) / triangles;
+  state.counters["edges_bytes"] = double(shown.edges.edges.capacity() * sizeof(MeshEdge) +
+                                         (shown.edges.points.size() + shown.edges.faceNormals.size()) * sizeof(Vec3)) /
+                                  triangles;
+  state.counters["weld_bytes"] =
+      shown.weld ? double((shown.weld->shared.capacity() + shown.weld->first.capacity()) * sizeof(std::uint32_t)) /
+                       triangles
+                 : 0;
 }
 
 void ScaleOpenFloor(benchmark::State& state) {

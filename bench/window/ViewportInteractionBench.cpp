@@ -30,12 +30,9 @@ ViewportPart InteractionEdgePart(int side) {
   part.edges.edges.reserve(size_t(side) * size_t(side));
   for (int j = 0; j < side; ++j)
     for (int i = 0; i < side; ++i) {
-      MeshEdge edge;
-      edge.end0 = {float(i) * step, float(j) * step, 0};
-      edge.end1 = {float(i + 1) * step, float(j) * step, 0};
-      edge.normal0 = edge.normal1 = {0, 0, 1};
-      edge.sharp = true;
-      part.edges.edges.push_back(edge);
+      part.edges.Add({float(i) * step, float(j) * step, 0}, {float(i + 1) * step, float(j) * step, 0}, {0, 0, 1},
+                     {0, 0, 1})
+          .sharp = true;
     }
   return part;
 }

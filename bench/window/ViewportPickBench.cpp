@@ -174,7 +174,8 @@ void BM_PatternOfManyCopies(benchmark::State& state) {
   }
   size_t bytes = 0;
   for (const ViewportPart& part : view.Parts())
-    bytes += part.mesh.vertices.size() * sizeof(Vertex) + part.edges.edges.size() * sizeof(MeshEdge);
+    bytes += part.mesh.vertices.size() * sizeof(Vertex) + part.edges.edges.size() * sizeof(MeshEdge) +
+             (part.edges.points.size() + part.edges.faceNormals.size()) * sizeof(Vec3);
   state.counters["meshMB"] = double(bytes) / 1e6;
   state.counters["frameMs"] = view.DrawOneFrameMs();
 }

@@ -403,17 +403,35 @@ Mesh GenerateBenchmarkPlane(int columns, int rows, float size) {
   return mesh;
 }
 
-std::uint64_t EdgeSampleStamp(const std::vector<MeshEdge>& edges) {
+std::uint64_t EdgeSampleStamp(const MeshEdges& edges) {
   std::uint64_t stamp = 1469598103934665603ull;
-  const size_t n = edges.size();
+  const size_t n = edges.edges.size();
   const size_t samples = std::min<size_t>(n, 64);
   for (size_t k = 0; k < samples; ++k) {
-    const MeshEdge& edge = edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
-    for (const float f : {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z}) {
+    const MeshEdge& edge = edges.edges[k * (n - 1) / std::max<size_t>(samples - 1, 1)];
+    const Vec3& a = edges.End0(edge);
+    const Vec3& b = edges.End1(edge);
+    for (const float f : {a.x, a.y, a.z, b.x, b.y, b.z}) {
       std::uint32_t bits = 0;
       std::memcpy(&bits, &f, sizeof bits);
       stamp = (stamp ^ bits) * 1099511628211ull;
     }
   }
   return stamp;
+}
+
+MeshEdge& MeshEdges::Add(const Vec3& a, const Vec3& b, const Vec3& n0, const Vec3& n1, bool boundary) {
+  MeshEdge edge;
+  edge.point0 = std::uint32_t(points.size());
+  edge.point1 = edge.point0 + 1;
+  points.push_back(a);
+  points.push_back(b);
+  edge.face0 = int32_t(faceNormals.size());
+  faceNormals.push_back(n0);
+  if (!boundary) {
+    edge.face1 = int32_t(faceNormals.size());
+    faceNormals.push_back(n1);
+  }
+  edges.push_back(edge);
+  return edges.back();
 }

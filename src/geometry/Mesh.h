@@ -72,12 +72,12 @@ struct Mesh {
   Vec3 boxMax{-1e30f, -1e30f, -1e30f};
 };
 
-// One edge of a welded mesh, shared by one or two triangles.
+// One edge of a welded mesh, shared by one or two triangles. Its ends and the normals
+// of its faces live once in MeshEdges, shared with the neighbouring edges: a part of a
+// million triangles has a million and a half edges, and each holds only numbers.
 struct MeshEdge {
-  Vec3 end0;  // the end with the lower welded vertex number
-  Vec3 end1;
-  Vec3 normal0;  // face normal of the first triangle
-  Vec3 normal1;  // of the second; a copy of normal0 on a boundary
+  std::uint32_t point0 = 0;  // in MeshEdges::points: the end with the lower welded number
+  std::uint32_t point1 = 0;
   int32_t face0 = -1;
   int32_t face1 = -1;  // -1 on a boundary
   bool sharp = false;  // boundary or crease
@@ -86,15 +86,29 @@ struct MeshEdge {
 
 struct MeshEdges {
   std::vector<MeshEdge> edges;  // in spatial (Morton) order
+  std::vector<Vec3> points;     // the welded points the edges end at
+  std::vector<Vec3> faceNormals;  // one a triangle of the mesh the edges were found on
   int sharpCount = 0;           // creases with two faces
   int boundaryCount = 0;
   int smoothCount = 0;
   double buildMs = 0;
+
+  const Vec3& End0(const MeshEdge& edge) const { return points[edge.point0]; }
+  const Vec3& End1(const MeshEdge& edge) const { return points[edge.point1]; }
+  Vec3 Middle(const MeshEdge& edge) const { return (End0(edge) + End1(edge)) * 0.5f; }
+  // Face normal of the first triangle, and of the second: the first's again on a boundary.
+  const Vec3& Normal0(const MeshEdge& edge) const { return faceNormals[size_t(edge.face0)]; }
+  const Vec3& Normal1(const MeshEdge& edge) const {
+    return faceNormals[size_t(edge.face1 < 0 ? edge.face0 : edge.face1)];
+  }
+  // Appends an edge from a to b between faces of normals n0 and n1 (one face, n0, on a
+  // boundary), with points and normals of its own: for sets put together by hand.
+  MeshEdge& Add(const Vec3& a, const Vec3& b, const Vec3& n0, const Vec3& n1, bool boundary = false);
 };
 
-// A stamp of up to 64 edges sampled across the set: a set rewritten in place (a turn
-// baked into it) gets another stamp, so caches keyed on the set's storage notice.
-std::uint64_t EdgeSampleStamp(const std::vector<MeshEdge>& edges);
+// A stamp of up to 64 edges' ends sampled across the set: a set rewritten in place (a turn
+// baked into its points) gets another stamp, so caches keyed on the set's storage notice.
+std::uint64_t EdgeSampleStamp(const MeshEdges& edges);
 
 // Appends the triangles of an ASCII or binary STL file to mesh and widens its
 // box. False with one sentence in reason on failure; the reason is untouched

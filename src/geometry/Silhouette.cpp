@@ -14,22 +14,27 @@ bool Differ(const Vec3& a, const Vec3& b) {
 
 }  // namespace
 
-bool EdgeIsOnScreen(const MeshEdge& edge, const Vec3& eye) {
+bool EdgeIsOnScreen(const MeshEdges& edges, const MeshEdge& edge, const Vec3& eye) {
   if (edge.sharp) return true;
   if (edge.flat) return false;
-  const Vec3 d = eye - edge.end0;
-  return (edge.normal0.dot(d) > 0) != (edge.normal1.dot(d) > 0);
+  const Vec3 d = eye - edges.End0(edge);
+  return (edges.Normal0(edge).dot(d) > 0) != (edges.Normal1(edge).dot(d) > 0);
 }
 
-bool EdgeIsDrawn(const MeshEdge& edge, const Vec3& eye, bool first, bool second) {
-  return first || second || EdgeIsOnScreen(edge, eye);
+bool EdgeIsDrawn(const MeshEdges& edges, const MeshEdge& edge, const Vec3& eye, bool first, bool second) {
+  return first || second || EdgeIsOnScreen(edges, edge, eye);
 }
 
 SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges) {
   SilhouetteRuns out;
   for (size_t i = 0; i < edges.edges.size(); ++i) {
     const MeshEdge& e = edges.edges[i];
-    if (!e.sharp && !e.flat && Differ(e.normal0, e.normal1)) out.candidates.push_back(int(i));
+    if (!e.sharp && !e.flat && Differ(edges.Normal0(e), edges.Normal1(e))) out.candidates.push_back(int(i));
+  }
+  out.normals.reserve(2 * out.candidates.size());
+  for (const int i : out.candidates) {
+    out.normals.push_back(edges.Normal0(edges.edges[size_t(i)]));
+    out.normals.push_back(edges.Normal1(edges.edges[size_t(i)]));
   }
   const size_t count = out.candidates.size();
   out.runs.reserve((count + kRun - 1) / kRun * kRunFloats);
@@ -40,12 +45,12 @@ SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges) {
     Vec3 sum;
     for (size_t i = first; i < last; ++i) {
       const MeshEdge& e = edges.edges[size_t(out.candidates[i])];
-      for (const Vec3& p : {e.end0, e.end1}) {
+      for (const Vec3& p : {edges.End0(e), edges.End1(e)}) {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
       }
-      sum += e.normal0;
-      sum += e.normal1;
+      sum += edges.Normal0(e);
+      sum += edges.Normal1(e);
     }
     const Vec3 centre = (lo + hi) * 0.5f;
     Vec3 axis{0, 0, 1};
@@ -57,8 +62,8 @@ SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges) {
       float m = 1;
       for (size_t i = first; i < last; ++i) {
         const MeshEdge& e = edges.edges[size_t(out.candidates[i])];
-        radius = std::max({radius, (e.end0 - centre).length(), (e.end1 - centre).length()});
-        for (const Vec3& n : {e.normal0, e.normal1})
+        radius = std::max({radius, (edges.End0(e) - centre).length(), (edges.End1(e) - centre).length()});
+        for (const Vec3& n : {edges.Normal0(e), edges.Normal1(e)})
           m = std::min(m, axis.dot(n) / std::max(n.length(), 1e-12f));
       }
       if (m > 0) {
@@ -99,8 +104,13 @@ void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const V
     const size_t last = std::min(runs.candidates.size(), first + kRun);
     for (size_t i = first; i < last; ++i) {
       const MeshEdge& e = edges.edges[size_t(runs.candidates[i])];
-      if (EdgeIsOnScreen(e, eye))
-        out.insert(out.end(), {e.end0.x, e.end0.y, e.end0.z, e.end1.x, e.end1.y, e.end1.z});
+      // A candidate is neither sharp nor flat: exactly one face toward the eye.
+      const Vec3& a = edges.End0(e);
+      const Vec3 d = eye - a;
+      if ((runs.normals[2 * i].dot(d) > 0) != (runs.normals[2 * i + 1].dot(d) > 0)) {
+        const Vec3& b = edges.End1(e);
+        out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+      }
     }
   }
 }

@@ -222,20 +222,28 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
   for (size_t e = 0; e < edgeCount; ++e) order[histogram[codes[e]]++] = uint32_t(e);
 
   FreshMemory::Reserve(result.edges, edgeCount);
+  // The points are stored in the order the sorted edges first reach them, so that a
+  // frame walking a run of edges reads its points from one stretch of memory.
+  std::vector<uint32_t> stored = FreshMemory::Filled<uint32_t>(welded, ~0u);
+  FreshMemory::Reserve(result.points, welded);
+  auto store = [&](uint32_t point) {
+    if (stored[point] == ~0u) {
+      stored[point] = uint32_t(result.points.size());
+      result.points.push_back(positions[point]);
+    }
+    return stored[point];
+  };
   for (uint32_t e : order) {
     MeshEdge edge;
-    edge.end0 = positions[edgeKeys[e] >> 32];
-    edge.end1 = positions[edgeKeys[e] & 0xffffffffu];
+    edge.point0 = store(uint32_t(edgeKeys[e] >> 32));
+    edge.point1 = store(uint32_t(edgeKeys[e] & 0xffffffffu));
     edge.face0 = edgeFaces[e][0];
     edge.face1 = edgeFaces[e][1];
-    edge.normal0 = faceNormals[size_t(edge.face0)];
     if (edge.face1 < 0) {
-      edge.normal1 = edge.normal0;
       edge.sharp = true;
       ++result.boundaryCount;
     } else {
-      edge.normal1 = faceNormals[size_t(edge.face1)];
-      const float d = edge.normal0.dot(edge.normal1);
+      const float d = faceNormals[size_t(edge.face0)].dot(faceNormals[size_t(edge.face1)]);
       if (creaseCos > d) {
         edge.sharp = true;
         ++result.sharpCount;
@@ -246,6 +254,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm) {
     }
     result.edges.push_back(edge);
   }
+  result.faceNormals = std::move(faceNormals);
   result.buildMs =
       double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
                  .count()) /

@@ -40,7 +40,9 @@ void ViewportWidget::UploadEdges() {
     part.firstEdge = int(points.size() / 6);
     for (const MeshEdge& edge : part.edges.edges) {
       if (!edge.sharp) continue;
-      points.insert(points.end(), {edge.end0.x, edge.end0.y, edge.end0.z, edge.end1.x, edge.end1.y, edge.end1.z});
+      const Vec3& a = part.edges.End0(edge);
+      const Vec3& b = part.edges.End1(edge);
+      points.insert(points.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
     }
     part.edgeCount = int(points.size() / 6) - part.firstEdge;
     part.silhouette = BuildSilhouetteRuns(part.edges);
@@ -139,7 +141,8 @@ void ViewportWidget::CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) c
   for (size_t i = 0; i < parts.size(); ++i) {
     const ViewportPart& part = parts[i];
     const ViewportPart& holder = Holder(part);
-    const std::vector<MeshEdge>& edges = holder.edges.edges;
+    const MeshEdges& set = holder.edges;
+    const std::vector<MeshEdge>& edges = set.edges;
     if (!part.fromMesh || edges.empty() || part.hidden || part.layerHidden) continue;
     bool ghost = false;
     bool faceStates = false;
@@ -173,7 +176,7 @@ void ViewportWidget::CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) c
       const bool isTaken = kernel >= 1 && litEdgesAlso.contains(kernel);
       const bool isHovered = kernel >= 1 && kernel == preselectedEdge;
       const bool forced = hoverFace || litFaceEdge || alsoFaceEdge || isLit || isTaken || isHovered;
-      if (!EdgeIsDrawn(edge, localEye, forced, false)) continue;
+      if (!EdgeIsDrawn(set, edge, localEye, forced, false)) continue;
       if (onlyLitFaces && !isLit && !isTaken && !hoverFace && !litFaceEdge && !alsoFaceEdge && !isHovered) continue;
       std::vector<GridVertex>* list = nullptr;
       Vec3 colour;
@@ -201,14 +204,14 @@ void ViewportWidget::CollectEdges(bool onlyLitFaces, bool all, EdgeSets& sets) c
       } else {
         continue;
       }
-      Push(*list, ToWorld(part, edge.end0), ToWorld(part, edge.end1), colour);
+      Push(*list, ToWorld(part, set.End0(edge)), ToWorld(part, set.End1(edge)), colour);
     }
   }
   if (FieldDeformed() && !onlyLitFaces) {
     const Vec3 offset = parts.empty() ? Vec3{} : parts[0].atMm;
     for (const MeshEdge& edge : drawnEdges.edges)
-      if (EdgeIsDrawn(edge, eye - offset, false, false))
-        Push(sets.plainEdges, edge.end0 + offset, edge.end1 + offset, ink);
+      if (EdgeIsDrawn(drawnEdges, edge, eye - offset, false, false))
+        Push(sets.plainEdges, drawnEdges.End0(edge) + offset, drawnEdges.End1(edge) + offset, ink);
   }
 }
 

@@ -470,13 +470,11 @@ void ViewportWidget::BakeTurn(ViewportPart& part) {
       mesh.vertices[i].normal = Unit(normals * rest.mesh.vertices[i].normal);
       GrowBox(los[k], his[k], mesh.vertices[i].position);
     }
-    for (size_t i = edgeCount * k / threads; i < edgeCount * (k + 1) / threads; ++i) {
-      MeshEdge& edge = p.edges.edges[i];
-      edge.end0 = m * edge.end0;
-      edge.end1 = m * edge.end1;
-      edge.normal0 = Unit(normals * edge.normal0);
-      edge.normal1 = Unit(normals * edge.normal1);
-    }
+    const size_t points = p.edges.points.size();
+    for (size_t i = points * k / threads; i < points * (k + 1) / threads; ++i) p.edges.points[i] = m * p.edges.points[i];
+    const size_t faces = p.edges.faceNormals.size();
+    for (size_t i = faces * k / threads; i < faces * (k + 1) / threads; ++i)
+      p.edges.faceNormals[i] = Unit(normals * p.edges.faceNormals[i]);
   };
   std::vector<std::thread> workers;
   for (unsigned k = 1; k < threads; ++k) workers.emplace_back(bake, k);
@@ -612,9 +610,10 @@ void ViewportWidget::SetPointPickArmed(bool on) {
 const std::vector<float>& ViewportWidget::SnapPixelsNow(size_t index, const Mat4& vp, float w, float h) const {
   if (snapPixels.size() != parts.size()) snapPixels.resize(parts.size());
   const ViewportPart& part = parts[index];
-  const std::vector<MeshEdge>& edges = Holder(part).edges.edges;
+  const MeshEdges& set = Holder(part).edges;
+  const std::vector<MeshEdge>& edges = set.edges;
   SnapPixels& cache = snapPixels[index];
-  const std::uint64_t stamp = EdgeSampleStamp(edges);
+  const std::uint64_t stamp = EdgeSampleStamp(set);
   const bool same = cache.storage == edges.data() && cache.count == edges.size() && cache.stamp == stamp &&
                     cache.w == w && cache.h == h && cache.at == part.atMm && cache.turned == part.turned &&
                     (!part.turned || cache.turn == part.turn) &&
@@ -635,7 +634,7 @@ const std::vector<float>& ViewportWidget::SnapPixelsNow(size_t index, const Mat4
     const MeshEdge& edge = edges[i];
     if (!edge.sharp) continue;
     float* e = &cache.xy[6 * i];
-    const Vec3 ends[3] = {edge.end0, edge.end1, (edge.end0 + edge.end1) * 0.5f};
+    const Vec3 ends[3] = {set.End0(edge), set.End1(edge), set.Middle(edge)};
     for (int k = 0; k < 3; ++k)
       if (!Pick::ToScreenPx(ToWorld(part, ends[k]), vp, w, h, e[2 * k], e[2 * k + 1])) {
         e[2 * k] = none;
@@ -671,7 +670,8 @@ bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString
       // The edges' pixels as kept for this view; a point behind the eye is NaN and
       // fails every comparison.
       const std::vector<float>& xy = SnapPixelsNow(i, vp, w, h);
-      const std::vector<MeshEdge>& edges = Holder(part).edges.edges;
+      const MeshEdges& set = Holder(part).edges;
+      const std::vector<MeshEdge>& edges = set.edges;
       long long taken = -1;
       int takenEnd = 0;
       for (size_t e = 0; e < edges.size(); ++e) {
@@ -691,7 +691,7 @@ bool ViewportWidget::PointSnapNear(float x, float y, int skip, Vec3& at, QString
       }
       if (taken >= 0) {
         const MeshEdge& edge = edges[size_t(taken)];
-        const Vec3 local = takenEnd == 0 ? edge.end0 : (takenEnd == 1 ? edge.end1 : (edge.end0 + edge.end1) * 0.5f);
+        const Vec3 local = takenEnd == 0 ? set.End0(edge) : (takenEnd == 1 ? set.End1(edge) : set.Middle(edge));
         bestPoint = ToWorld(part, local);
         bestKind = takenEnd == 2 ? "Edge Midpoint" : "Vertex";
         found = true;

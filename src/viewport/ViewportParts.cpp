@@ -257,12 +257,8 @@ void ViewportWidget::OwnMesh(int index) {
     part.boxMin = mesh.boxMin;
     part.boxMax = mesh.boxMax;
   }
-  for (MeshEdge& edge : part.edges.edges) {
-    edge.end0 = turn * edge.end0;
-    edge.end1 = turn * edge.end1;
-    edge.normal0 = turn * edge.normal0;
-    edge.normal1 = turn * edge.normal1;
-  }
+  for (Vec3& p : part.edges.points) p = turn * p;
+  for (Vec3& n : part.edges.faceNormals) n = turn * n;
   part.turn = Mat3();
   part.turned = false;
   partsUploadNeeded = true;

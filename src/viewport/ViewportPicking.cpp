@@ -204,8 +204,8 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
           y >= std::min(ay, by) - reach - 1 && y <= std::max(ay, by) + reach + 1))
       continue;
     const MeshEdge& edge = part.edges.edges[i];
-    const Vec3 a = edge.end0 + part.atMm;
-    const Vec3 b = edge.end1 + part.atMm;
+    const Vec3 a = part.edges.End0(edge) + part.atMm;
+    const Vec3 b = part.edges.End1(edge) + part.atMm;
     const float distance = Pick::DistanceToSegmentPx(x, y, ax, ay, bx, by);
     if (distance > EdgePickRadiusPx()) continue;
     if (EdgeHiddenFrom(a, b, x, y)) continue;
@@ -444,9 +444,10 @@ bool ViewportWidget::NearestTriangle(const Ray& ray, const Mesh& mesh, const Vec
 
 const std::vector<float>& ViewportWidget::EdgePixelsNow(const ViewportPart& part, const Vec3& eye, const Mat4& vp,
                                                         float w, float h) const {
-  const std::vector<MeshEdge>& edges = part.edges.edges;
+  const MeshEdges& set = part.edges;
+  const std::vector<MeshEdge>& edges = set.edges;
   const size_t n = edges.size();
-  const std::uint64_t stamp = EdgeSampleStamp(edges);
+  const std::uint64_t stamp = EdgeSampleStamp(set);
   EdgePixels& cache = edgePixels;
   const bool same = cache.storage == edges.data() && cache.count == n && cache.stamp == stamp && cache.w == w &&
                     cache.h == h && cache.at == part.atMm && cache.eye == eye &&
@@ -463,11 +464,11 @@ const std::vector<float>& ViewportWidget::EdgePixelsNow(const ViewportPart& part
   cache.ends.assign(4 * n, std::numeric_limits<float>::quiet_NaN());
   for (size_t i = 0; i < n; ++i) {
     const MeshEdge& edge = edges[i];
-    if (!EdgeIsOnScreen(edge, eye)) continue;
+    if (!EdgeIsOnScreen(set, edge, eye)) continue;
     float* e = &cache.ends[4 * i];
     float ax = 0, ay = 0, bx = 0, by = 0;
-    if (!Pick::ToScreenPx(edge.end0 + part.atMm, vp, w, h, ax, ay) ||
-        !Pick::ToScreenPx(edge.end1 + part.atMm, vp, w, h, bx, by))
+    if (!Pick::ToScreenPx(set.End0(edge) + part.atMm, vp, w, h, ax, ay) ||
+        !Pick::ToScreenPx(set.End1(edge) + part.atMm, vp, w, h, bx, by))
       continue;
     e[0] = ax;
     e[1] = ay;

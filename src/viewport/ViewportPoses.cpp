@@ -145,12 +145,8 @@ void ViewportWidget::ShowPoseFrame(int frame) {
     part.boxMin = part.mesh.boxMin;
     part.boxMax = part.mesh.boxMax;
     part.edges = body.edges;
-    for (MeshEdge& e : part.edges.edges) {
-      e.end0 = r * e.end0;
-      e.end1 = r * e.end1;
-      e.normal0 = r * e.normal0;
-      e.normal1 = r * e.normal1;
-    }
+    for (Vec3& p : part.edges.points) p = r * p;
+    for (Vec3& n : part.edges.faceNormals) n = r * n;
     part.silhouette = SilhouetteRuns();
     part.atMm = {float(position[0]), float(position[1]), float(position[2])};
     poseDrawnAt[i] = part.atMm;

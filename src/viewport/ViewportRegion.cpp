@@ -163,10 +163,10 @@ QList<int> ViewportWidget::EdgesInRegion(const ScreenRegion& region, bool crossi
   std::map<int, Flags> seen;
   for (size_t i = 0; i < edges.size(); ++i) {
     const int number = edgeOfSegment[i];
-    if (number <= 0 || !EdgeIsOnScreen(edges[i], eye)) continue;
+    if (number <= 0 || !EdgeIsOnScreen(part.edges, edges[i], eye)) continue;
     float ax = 0, ay = 0, bx = 0, by = 0;
-    if (!Pick::ToScreenPx(edges[i].end0 + part.atMm, vp, w, h, ax, ay) ||
-        !Pick::ToScreenPx(edges[i].end1 + part.atMm, vp, w, h, bx, by))
+    if (!Pick::ToScreenPx(part.edges.End0(edges[i]) + part.atMm, vp, w, h, ax, ay) ||
+        !Pick::ToScreenPx(part.edges.End1(edges[i]) + part.atMm, vp, w, h, bx, by))
       continue;
     const bool inside = region.Contains(ax, ay) && region.Contains(bx, by);
     const bool touch = region.Touches(ax, ay, bx, by);

@@ -356,10 +356,10 @@ void ViewportWidget::SetPartEdges(const QList<PartSubshape>& edges) {
   const KernelEdgeCells cells(partEdges);
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
     const MeshEdge& edge = part.edges.edges[i];
-    const QList<PartSubshape>* near = cells.Near((edge.end0 + edge.end1) * 0.5f);
+    const QList<PartSubshape>* near = cells.Near(part.edges.Middle(edge));
     if (!near) continue;
     double distance = 0;
-    const int found = KernelEdgeOfSegment(*near, edge.end0, edge.end1, 0.001, distance);
+    const int found = KernelEdgeOfSegment(*near, part.edges.End0(edge), part.edges.End1(edge), 0.001, distance);
     edgeOfSegment[i] = found;
     if (found > 0) ++segmentsMatched;
   }

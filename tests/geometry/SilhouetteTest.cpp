@@ -13,23 +13,20 @@ using namespace MeshTestKit;
 
 namespace {
 
-MeshEdge Smooth(const Vec3& n0, const Vec3& n1, const Vec3& at = {}) {
-  MeshEdge e;
-  e.end0 = at;
-  e.end1 = at + Vec3{1, 0, 0};
-  e.normal0 = n0;
-  e.normal1 = n1;
-  e.face0 = 0;
-  e.face1 = 1;
-  return e;
+// Appends a smooth edge one millimetre along x from at, between faces of normals n0 and n1.
+MeshEdge& Smooth(MeshEdges& edges, const Vec3& n0, const Vec3& n1, const Vec3& at = {}) {
+  return edges.Add(at, at + Vec3{1, 0, 0}, n0, n1);
 }
 
 // The edge-by-edge answer that the runs must reproduce.
 std::vector<float> BruteForce(const MeshEdges& edges, const Vec3& eye) {
   std::vector<float> out;
   for (const MeshEdge& e : edges.edges) {
-    if (!e.sharp && !e.flat && EdgeIsOnScreen(e, eye))
-      out.insert(out.end(), {e.end0.x, e.end0.y, e.end0.z, e.end1.x, e.end1.y, e.end1.z});
+    if (!e.sharp && !e.flat && EdgeIsOnScreen(edges, e, eye)) {
+      const Vec3& a = edges.End0(e);
+      const Vec3& b = edges.End1(e);
+      out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+    }
   }
   return out;
 }
@@ -41,43 +38,47 @@ class SilhouetteTest : public QObject {
 
  private slots:
   void decidesOneEdge_data() {
-    QTest::addColumn<MeshEdge>("edge");
+    QTest::addColumn<Vec3>("normal0");
+    QTest::addColumn<Vec3>("normal1");
+    QTest::addColumn<int>("kind");  // 1 sharp, 2 flat
     QTest::addColumn<Vec3>("eye");
     QTest::addColumn<bool>("onScreen");
-    MeshEdge sharp = Smooth({0, 0, 1}, {0, 0, 1});
-    sharp.sharp = true;
-    MeshEdge flat = Smooth({0, 0, 1}, {0, 0.1f, 1});
-    flat.flat = true;
-    const MeshEdge ridge = Smooth({0, -1, 1}, {0, 1, 1});
-    QTest::newRow("sharp from anywhere") << sharp << Vec3{0, 0, -5} << true;
-    QTest::newRow("flat from nowhere") << flat << Vec3{0, 5, 0.1f} << false;
-    QTest::newRow("ridge from above") << ridge << Vec3{0, 0, 5} << false;
-    QTest::newRow("ridge from below") << ridge << Vec3{0, 0, -5} << false;
-    QTest::newRow("ridge from one side") << ridge << Vec3{0, 5, 1} << true;
-    QTest::newRow("both faces edge-on") << Smooth({0, 1, 0}, {0, -1, 0}) << Vec3{0, 0, 5} << false;
-    QTest::newRow("one face edge-on") << Smooth({0, 1, 0}, {0, 0, 1}) << Vec3{0, 0, 5} << true;
+    const Vec3 up{0, 0, 1}, left{0, -1, 1}, right{0, 1, 1};
+    QTest::newRow("sharp from anywhere") << up << up << 1 << Vec3{0, 0, -5} << true;
+    QTest::newRow("flat from nowhere") << up << Vec3{0, 0.1f, 1} << 2 << Vec3{0, 5, 0.1f} << false;
+    QTest::newRow("ridge from above") << left << right << 0 << Vec3{0, 0, 5} << false;
+    QTest::newRow("ridge from below") << left << right << 0 << Vec3{0, 0, -5} << false;
+    QTest::newRow("ridge from one side") << left << right << 0 << Vec3{0, 5, 1} << true;
+    QTest::newRow("both faces edge-on") << Vec3{0, 1, 0} << Vec3{0, -1, 0} << 0 << Vec3{0, 0, 5} << false;
+    QTest::newRow("one face edge-on") << Vec3{0, 1, 0} << up << 0 << Vec3{0, 0, 5} << true;
   }
   void decidesOneEdge() {
-    QFETCH(MeshEdge, edge);
+    QFETCH(Vec3, normal0);
+    QFETCH(Vec3, normal1);
+    QFETCH(int, kind);
     QFETCH(Vec3, eye);
     QFETCH(bool, onScreen);
-    QCOMPARE(EdgeIsOnScreen(edge, eye), onScreen);
-    QCOMPARE(EdgeIsDrawn(edge, eye, false, false), onScreen);
-    QVERIFY(EdgeIsDrawn(edge, eye, true, false));
-    QVERIFY(EdgeIsDrawn(edge, eye, false, true));
+    // Another edge first, so that the one judged names points and faces past the first.
+    MeshEdges edges;
+    Smooth(edges, {0, 0, -1}, {0, 0, -1}, {3, 3, 3});
+    MeshEdge& edge = Smooth(edges, normal0, normal1);
+    edge.sharp = kind == 1;
+    edge.flat = kind == 2;
+    QCOMPARE(EdgeIsOnScreen(edges, edge, eye), onScreen);
+    QCOMPARE(EdgeIsDrawn(edges, edge, eye, false, false), onScreen);
+    QVERIFY(EdgeIsDrawn(edges, edge, eye, true, false));
+    QVERIFY(EdgeIsDrawn(edges, edge, eye, false, true));
   }
 
   void buildsRunsOfCandidates() {
     MeshEdges edges;
-    MeshEdge sharp = Smooth({0, 0, 1}, {0, 1, 0});
-    sharp.sharp = true;
-    MeshEdge flat = Smooth({0, 0, 1}, {0, 0.01f, 1});
-    flat.flat = true;
+    Smooth(edges, {0, 0, 1}, {0, 1, 0}).sharp = true;
+    Smooth(edges, {0, 0, 1}, {0, 0.01f, 1}).flat = true;
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    edges.edges = {sharp, flat, Smooth({0, 0, 1}, {0, 0, 1}), Smooth({0, 0, 1}, {0, 0.6f, 0.8f}, {2, 0, 0}),
-                   Smooth({nan, 0, 1}, {nan, 0, 1}, {0, 2, 0})};
-    for (int i = 0; i < 128; ++i)
-      edges.edges.push_back(Smooth({0, 0, 1}, {0, -0.6f, 0.8f}, {0, 0, float(i)}));
+    Smooth(edges, {0, 0, 1}, {0, 0, 1});
+    Smooth(edges, {0, 0, 1}, {0, 0.6f, 0.8f}, {2, 0, 0});
+    Smooth(edges, {nan, 0, 1}, {nan, 0, 1}, {0, 2, 0});
+    for (int i = 0; i < 128; ++i) Smooth(edges, {0, 0, 1}, {0, -0.6f, 0.8f}, {0, 0, float(i)});
     const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
     QCOMPARE(runs.candidates.size(), size_t(130));
     QCOMPARE(runs.candidates[0], 3);
@@ -98,15 +99,16 @@ class SilhouetteTest : public QObject {
   void runsWithoutAConeAreAlwaysTested() {
     // Smooth edges on opposite sides of a thin plate: the normals cancel out.
     MeshEdges edges;
-    edges.edges = {Smooth({0, 0.5f, 1}, {0, -0.5f, 1}), Smooth({0, 0.5f, -1}, {0, -0.5f, -1})};
-    const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
+    Smooth(edges, {0, 0.5f, 1}, {0, -0.5f, 1});
+    Smooth(edges, {0, 0.5f, -1}, {0, -0.5f, -1});
+    SilhouetteRuns runs = BuildSilhouetteRuns(edges);
     QCOMPARE(runs.runs.size(), size_t(8));
     QCOMPARE(runs.runs[3], 0.0f);
     QCOMPARE(runs.runs[7], -1.0f);
     QCOMPARE((Vec3{runs.runs[4], runs.runs[5], runs.runs[6]}), (Vec3{0, 0, 1}));
     // A run that no cone holds is tested even when the normals no longer agree
     // with how it was built.
-    edges.edges[0].normal1 = {0, 0, -1};
+    runs.normals[1] = {0, 0, -1};
     std::vector<float> out;
     SilhouetteLines(edges, runs, {0, 0, 1000}, out);
     QCOMPARE(out.size(), size_t(6));
@@ -118,22 +120,22 @@ class SilhouetteTest : public QObject {
     MeshEdges edges;
     for (int i = 0; i < 64; ++i) {
       const float x = float(i % 8), y = float(i / 8);
-      edges.edges.push_back(Smooth(Vec3{0.1f, 0, 1}.normalized(), Vec3{-0.1f, 0, 1}.normalized(), {x, y, 0}));
+      Smooth(edges, Vec3{0.1f, 0, 1}.normalized(), Vec3{-0.1f, 0, 1}.normalized(), {x, y, 0});
     }
     const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
     QCOMPARE(runs.runs.size(), size_t(8));
     QVERIFY(runs.runs[7] > 0);
     // Turn one edge into a silhouette behind the runs' back: only a run that is
     // tested can report it.
-    MeshEdges changed = edges;
-    changed.edges[10].normal1 = {0, 0, -1};
+    SilhouetteRuns changed = runs;
+    changed.normals[2 * 10 + 1] = {0, 0, -1};
     for (const Vec3& eye : {Vec3{4, 4, 1000}, Vec3{4, 4, -1000}}) {
       std::vector<float> out;
-      SilhouetteLines(changed, runs, eye, out);
+      SilhouetteLines(edges, changed, eye, out);
       QVERIFY(out.empty());
     }
     std::vector<float> inside;
-    SilhouetteLines(changed, runs, {4, 4, 1}, inside);
+    SilhouetteLines(edges, changed, {4, 4, 1}, inside);
     QCOMPARE(inside.size(), size_t(6));
   }
 

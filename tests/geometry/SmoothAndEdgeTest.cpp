@@ -19,8 +19,8 @@ namespace {
 std::set<std::tuple<float, float, float>> EndPoints(const MeshEdges& e) {
   std::set<std::tuple<float, float, float>> out;
   for (const MeshEdge& edge : e.edges) {
-    out.insert({edge.end0.x, edge.end0.y, edge.end0.z});
-    out.insert({edge.end1.x, edge.end1.y, edge.end1.z});
+    out.insert({e.End0(edge).x, e.End0(edge).y, e.End0(edge).z});
+    out.insert({e.End1(edge).x, e.End1(edge).y, e.End1(edge).z});
   }
   return out;
 }
@@ -59,11 +59,11 @@ class SmoothAndEdgeTest : public QObject {
       sharp += edge.sharp;
       flat += edge.flat;
       QVERIFY(edge.face0 >= 0 && edge.face1 >= 0 && edge.face0 < edge.face1);
-      QCOMPARE(edge.normal0, FaceNormal(cube, edge.face0));
-      QCOMPARE(edge.normal1, FaceNormal(cube, edge.face1));
+      QCOMPARE(e.Normal0(edge), FaceNormal(cube, edge.face0));
+      QCOMPARE(e.Normal1(edge), FaceNormal(cube, edge.face1));
       // Diagonals join the two triangles of one face; cube edges two faces at a right angle.
-      QCOMPARE(edge.flat, edge.normal0 == edge.normal1);
-      const float length = (edge.end1 - edge.end0).length();
+      QCOMPARE(edge.flat, e.Normal0(edge) == e.Normal1(edge));
+      const float length = (e.End1(edge) - e.End0(edge)).length();
       QCOMPARE(length, edge.flat ? std::sqrt(200.0f) : 10.0f);
     }
     QCOMPARE(sharp, 12);
@@ -84,8 +84,8 @@ class SmoothAndEdgeTest : public QObject {
       QVERIFY(edge.sharp && !edge.flat);
       QCOMPARE(edge.face0, 0);
       QCOMPARE(edge.face1, -1);
-      QCOMPARE(edge.normal0, (Vec3{0, 0, 1}));
-      QCOMPARE(edge.normal1, edge.normal0);
+      QCOMPARE(e.Normal0(edge), (Vec3{0, 0, 1}));
+      QCOMPARE(e.Normal1(edge), e.Normal0(edge));
     }
   }
 
@@ -121,7 +121,7 @@ class SmoothAndEdgeTest : public QObject {
     QCOMPARE(mesh.vertices[4].position.x, right);
     if (edges == 5) {
       int found = 0;
-      for (const MeshEdge& edge : e.edges) found += edge.end0.x == left || edge.end1.x == left;
+      for (const MeshEdge& edge : e.edges) found += e.End0(edge).x == left || e.End1(edge).x == left;
       QCOMPARE(found, 3);
     }
   }
@@ -182,13 +182,13 @@ class SmoothAndEdgeTest : public QObject {
     const MeshEdges e = SmoothAndEdge(mesh, 25, 1e-4f);
     QCOMPARE(e.edges.size(), size_t(1));
     const MeshEdge& edge = e.edges[0];
-    QCOMPARE(edge.end0, (Vec3{0, 0, 0}));
-    QCOMPARE(edge.end1, (Vec3{1, 0, 0}));
+    QCOMPARE(e.End0(edge), (Vec3{0, 0, 0}));
+    QCOMPARE(e.End1(edge), (Vec3{1, 0, 0}));
     // Both remaining sides are the same edge of the same triangle.
     QCOMPARE(edge.face0, 0);
     QCOMPARE(edge.face1, 0);
-    QCOMPARE(edge.normal0, (Vec3{0, 0, 1}));
-    QCOMPARE(edge.normal1, (Vec3{0, 0, 1}));
+    QCOMPARE(e.Normal0(edge), (Vec3{0, 0, 1}));
+    QCOMPARE(e.Normal1(edge), (Vec3{0, 0, 1}));
     QVERIFY(edge.flat && !edge.sharp);
     QCOMPARE(e.smoothCount, 1);
     QCOMPARE(e.boundaryCount, 0);
@@ -209,7 +209,7 @@ class SmoothAndEdgeTest : public QObject {
       QCOMPARE(edge.face0, 0);
       QCOMPARE(edge.face1, 1);
       QVERIFY(edge.sharp);                   // a right angle, judged without the third face
-      QCOMPARE(edge.end0, (Vec3{0, 0, 0}));  // lower welded number first
+      QCOMPARE(e.End0(edge), (Vec3{0, 0, 0}));  // lower welded number first
     }
     QCOMPARE(shared, 1);
   }
@@ -243,9 +243,9 @@ class SmoothAndEdgeTest : public QObject {
     int last = -1;
     int lastMet = -1;
     for (const MeshEdge& edge : e.edges) {
-      const int c = std::min(15, int((edge.end0.x + edge.end1.x) * 0.5f / cell));
+      const int c = std::min(15, int((e.End0(edge).x + e.End1(edge).x) * 0.5f / cell));
       QVERIFY2(c >= last, "edges go back along x");
-      const int order = met.at(EndsOf(edge.end0, edge.end1));
+      const int order = met.at(EndsOf(e.End0(edge), e.End1(edge)));
       if (c == last) QVERIFY2(order > lastMet, "edges of one cell out of the order they were met");
       last = c;
       lastMet = order;

@@ -1,3 +1,4 @@
+#include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTest>
+
+#include <cmath>
 
 using namespace ViewportFixtures;
 
@@ -59,6 +62,50 @@ QColor Colour(const Vec3& v) {
 bool Near(const QColor& a, const QColor& b, int within) {
   return std::abs(a.red() - b.red()) <= within && std::abs(a.green() - b.green()) <= within &&
          std::abs(a.blue() - b.blue()) <= within;
+}
+
+// A closed cylinder about Z of 24 sides, radius r and height 2h, with a vertex at
+// every multiple of 15 degrees: its sides meet at 15 degrees, smooth but not flat.
+ViewportPart DrawTestCylinder(float r, float h) {
+  ViewportPart part;
+  part.name = "cylinder";
+  auto at = [&](int k, float z) {
+    const float a = float(k % 24) * 3.14159265f / 12;
+    return Vec3{r * std::cos(a), r * std::sin(a), z};
+  };
+  auto triangle = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
+    const Vec3 n = (b - a).cross(c - a).normalized();
+    for (const Vec3& p : {a, b, c}) {
+      part.mesh.vertices.push_back({p, n});
+      GrowBox(part.mesh.boxMin, part.mesh.boxMax, p);
+    }
+  };
+  for (int k = 0; k < 24; ++k) {
+    triangle(at(k, -h), at(k + 1, -h), at(k + 1, h));
+    triangle(at(k, -h), at(k + 1, h), at(k, h));
+    triangle({0, 0, h}, at(k, h), at(k + 1, h));
+    triangle({0, 0, -h}, at(k + 1, -h), at(k, -h));
+  }
+  part.edges = SmoothAndEdge(part.mesh, 25, 1e-4f);
+  part.fromMesh = true;
+  part.hasBox = true;
+  part.boxMin = part.mesh.boxMin;
+  part.boxMax = part.mesh.boxMax;
+  return part;
+}
+
+// Whether a pixel within two of where world lands has the colour ink.
+bool InkNear(const QImage& image, const ViewportWidget& view, const Vec3& world, const QColor& ink) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
+    return false;
+  const qreal ratio = image.devicePixelRatio();
+  for (int dy = -2; dy <= 2; ++dy)
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QPoint p(int(x * ratio) + dx, int(y * ratio) + dy);
+      if (image.rect().contains(p) && Near(image.pixelColor(p), ink, 24)) return true;
+    }
+  return false;
 }
 
 }  // namespace
@@ -225,6 +272,39 @@ class ViewportDrawTest : public QObject {
     const GLenum error = view.context()->functions()->glGetError();
     view.doneCurrent();
     QCOMPARE(error, GLenum(GL_NO_ERROR));
+  }
+
+  // The turning outline of a curved side is drawn where its faces turn away from the
+  // eye, and a turn baked into the part carries the outline round with the faces.
+  void theOutlineOfACurvedSideFollowsTheEye_data() {
+    QTest::addColumn<float>("turnDeg");
+    QTest::addColumn<Vec3>("frontOfSide");
+    QTest::newRow("as read") << 0.0f << Vec3{0, -10, 0};
+    // Turned about its axis the cylinder looks the same, but every face has moved on.
+    QTest::newRow("turned about its axis") << 45.0f << Vec3{-7.0711f, -7.0711f, 0};
+  }
+  void theOutlineOfACurvedSideFollowsTheEye() {
+    QFETCH(float, turnDeg);
+    QFETCH(Vec3, frontOfSide);
+    ViewportWidget view;
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    std::vector<ViewportPart> parts;
+    parts.push_back(DrawTestCylinder(10, 20));
+    // A wall behind, so that the outline is drawn over a lit surface and not the dark sky.
+    parts.push_back(BoxPart("wall", {-60, 30, -60}, {60, 40, 60}, {}));
+    view.TakeParts(std::move(parts));
+    if (turnDeg != 0) view.SetTurn(0, {0, 0, turnDeg});
+    view.PutEyeOn({0, -1, 0});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    const QImage image = view.grabFramebuffer();
+    const QColor ink = Colour(ViewportWidget::Ink().edge);
+    QVERIFY(!InkNear(image, view, {-20, 0, 5}, ink));  // the wall beside it is told from the ink
+    QVERIFY(InkNear(image, view, {-10, 0, 5}, ink));
+    QVERIFY(!InkNear(image, view, frontOfSide + Vec3{0, 0, 5}, ink));
   }
 
   void aViewMovedToAnotherWindowDrawsAgain() {

@@ -280,13 +280,8 @@ class ViewportHandleTest : public QObject {
     list[0].hasBox = true;
     list[0].boxMax = {10, 10, 10};
     list[0].atMm = {100, 0, 0};
-    MeshEdge crease;
-    crease.end1 = {10, 0, 0};
-    crease.sharp = true;
-    MeshEdge smooth;
-    smooth.end0 = {0, 0, 10};
-    smooth.end1 = {10, 0, 10};
-    list[0].edges.edges = {crease, smooth};
+    list[0].edges.Add({0, 0, 0}, {10, 0, 0}, {}, {}).sharp = true;
+    list[0].edges.Add({0, 0, 10}, {10, 0, 10}, {}, {});
     view.TakeParts(std::move(list));
     view.PutEyeOn({0, -1, 0});
     view.SetPointSnaps(snaps & 1, snaps & 2, snaps & 4);
@@ -307,10 +302,7 @@ class ViewportHandleTest : public QObject {
     view.resize(400, 300);
     std::vector<ViewportPart> list(1);
     list[0].name = "a";
-    MeshEdge crease;
-    crease.end1 = {10, 0, 0};
-    crease.sharp = true;
-    list[0].edges.edges = {crease};
+    list[0].edges.Add({0, 0, 0}, {10, 0, 0}, {}, {}).sharp = true;
     view.TakeParts(std::move(list));
     view.PutEyeOn({0, -1, 0});
     const QPointF p = HandlePixelOf(view, {5, 0, 0});

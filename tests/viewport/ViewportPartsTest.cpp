@@ -145,6 +145,58 @@ class ViewportPartsTest : public QObject {
     QCOMPARE(view.TriangleCount(), triangles);
   }
 
+  // The edges keep their ends and their faces' normals apart from the mesh: every way a
+  // turn or a stretch is baked must carry them along, or silhouettes and snaps drift off.
+  void edgesFollowEveryBakeOfTheMesh_data() {
+    QTest::addColumn<int>("bake");
+    QTest::newRow("shared mesh owned with its turn") << 0;
+    QTest::newRow("ring turn") << 1;
+    QTest::newRow("turn and stretch") << 2;
+  }
+  void edgesFollowEveryBakeOfTheMesh() {
+    QFETCH(int, bake);
+    ViewportWidget view;
+    std::vector<ViewportPart> parts;
+    parts.push_back(TallPart("holder", {0, 0, 0}));
+    parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+    parts.push_back(Sharer("turned", 0, {100, 0, 0}));
+    parts[1].turn = Placing::AboutAxis({1, 2, 3}, 37);
+    parts[1].turned = bake == 0;
+    view.TakeParts(std::move(parts));
+    if (bake == 0) {
+      view.OwnMesh(1);
+    } else {
+      view.SetTurn(1, {20, 30, 40});
+      if (bake == 2) {
+        ViewportPart& part = const_cast<ViewportPart&>(view.Parts()[1]);
+        part.scale.m[0] = 2;
+        part.scale.m[8] = 0.5f;
+        view.BakeTurn(part);
+      }
+    }
+    const ViewportPart& baked = view.Parts()[1];
+    QCOMPARE(baked.holder, -1);
+    QCOMPARE(baked.edges.edges.size(), view.Parts()[0].edges.edges.size());
+    const std::vector<Vertex>& corners = baked.mesh.vertices;
+    auto onFace = [&](const Vec3& p, int face) {
+      for (int k = 0; k < 3; ++k)
+        if (Close(corners[size_t(3 * face + k)].position, p)) return true;
+      return false;
+    };
+    auto faceNormal = [&](int face) {
+      const Vec3& a = corners[size_t(3 * face)].position;
+      return (corners[size_t(3 * face + 1)].position - a).cross(corners[size_t(3 * face + 2)].position - a).normalized();
+    };
+    for (const MeshEdge& edge : baked.edges.edges) {
+      for (const int face : {edge.face0, edge.face1}) {
+        QVERIFY(onFace(baked.edges.End0(edge), face));
+        QVERIFY(onFace(baked.edges.End1(edge), face));
+      }
+      QVERIFY((baked.edges.Normal0(edge) - faceNormal(edge.face0)).length() < 1e-5f);
+      QVERIFY((baked.edges.Normal1(edge) - faceNormal(edge.face1)).length() < 1e-5f);
+    }
+  }
+
   void owningATurnedSharedMeshBakesTheTurn() {
     ViewportWidget view;
     std::vector<ViewportPart> parts;
