@@ -181,8 +181,12 @@ void WindowSoak(benchmark::State& state) {
         return;
       }
       resident.push_back(SoakResidentMb());
-      std::fprintf(stderr, "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap\n", round + 1,
-                   resident.back(), SoakHeapMb());
+      // The window's and the view's sizes beside the memory: a view grown larger holds
+      // larger drawing buffers, which is no leak.
+      std::fprintf(stderr,
+                   "window_soak round %d: %.1f MB resident, %.1f MB in use on the heap, window %d x %d, view %d x %d\n",
+                   round + 1, resident.back(), SoakHeapMb(), w.width(), w.height(), w.viewport->width(),
+                   w.viewport->height());
       if (round + 1 == censusAfter) census = SoakCensus(w);
     }
     SoakSayGrowth(census, SoakCensus(w), rounds - censusAfter);

@@ -106,7 +106,19 @@ int main(int argc, char** argv) {
   // 16. The one window, shown and fitted. Only from now on is a project opened worth
   // remembering as the last one.
   MainWindow window;
+  // The window's own surface only shows what its widgets drew, the viewport drawing into
+  // buffers of its own with the samples asked: asked without samples or depth, that
+  // surface and the contexts that put it together cost the first paint far less. The
+  // viewport took its format when it was made, and what is made later asks the
+  // program's format again.
+  const QSurfaceFormat programFormat = QSurfaceFormat::defaultFormat();
+  QSurfaceFormat windowFormat = programFormat;
+  windowFormat.setSamples(0);
+  windowFormat.setDepthBufferSize(0);
+  windowFormat.setStencilBufferSize(0);
+  QSurfaceFormat::setDefaultFormat(windowFormat);
   window.show();
+  QSurfaceFormat::setDefaultFormat(programFormat);
   window.FitToScreen();
   window.remembersLast = true;
 

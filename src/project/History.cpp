@@ -2,7 +2,7 @@
 
 History::History(QObject* parent) : QObject(parent) {}
 
-void History::Did(const QString& title, const QString& detail, Step undo, Step redo) {
+void History::Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on) {
   // Undo and Redo call the steps as they stand: an empty one would end the program there,
   // so an act that lacks one is not recorded at all.
   Q_ASSERT_X(undo && redo, "History::Did", "an act that can be taken back needs both steps");
@@ -15,6 +15,7 @@ void History::Did(const QString& title, const QString& detail, Step undo, Step r
   act.redo = std::move(redo);
   act.by = by;
   act.id = nextId++;
+  act.on = on;
   acts.append(std::move(act));
   undoStack.append(static_cast<int>(acts.size()) - 1);
   redoStack.clear();
@@ -77,6 +78,18 @@ void History::Forget() {
   undoStack.clear();
   redoStack.clear();
   emit Changed();
+}
+
+void History::LetGo(const QString& on) {
+  if (on.isEmpty()) return;
+  // The steps stay callable, so that the stacks and the window's own steps keep counting
+  // the act as they did; they only no longer hold what the part gave them.
+  const Step nothing = [] { return true; };
+  for (Act& act : acts) {
+    if (act.on != on || !act.undoable) continue;
+    act.undo = nothing;
+    act.redo = nothing;
+  }
 }
 
 QString History::NextUndoTitle() const { return undoStack.isEmpty() ? QString() : acts[undoStack.last()].title; }

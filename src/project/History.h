@@ -29,6 +29,8 @@ class History : public QObject {
     QString by;
     QString whyNot;  // why an act recorded for good cannot be taken back
     quint64 id = 0;  // unique for the life of the history, also across Forget
+    // What alone the act acts on (a part's document), empty when it acts on the project.
+    QString on;
   };
 
   explicit History(QObject* parent);
@@ -36,7 +38,7 @@ class History : public QObject {
   // Records an act that was just done; both steps must be callable, and an act lacking
   // one is not recorded (nothing changes, nothing is emitted). Empties the redo stack;
   // does not call redo.
-  void Did(const QString& title, const QString& detail, Step undo, Step redo);
+  void Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on = QString());
   // Records an act that was just done and cannot be taken back. Empties the redo stack.
   void DidPermanently(const QString& title, const QString& detail, const QString& whyNot);
   // The number of acts recorded with Did, taken back or not.
@@ -49,6 +51,10 @@ class History : public QObject {
   // Does again the act taken back last; false when there is none or its step refused.
   bool Redo();
   void Forget();
+  // What the acts on `on` acted on is gone (its part closed): they keep their place and
+  // their words, and their steps let go of what they held, taking them back or doing
+  // them again changing nothing any more. Nothing shown changes, so nothing is emitted.
+  void LetGo(const QString& on);
   QString NextUndoTitle() const;
   QString NextRedoTitle() const;
   // The Edit menu's labels: "Undo %1" with the act, or the word, "  -  " and why not.

@@ -562,6 +562,9 @@ class MainWindow : public QMainWindow {
   // The record of the tab in front; null while Home is.
   OpenDocument* DocumentInFront();
   const OpenDocument* DocumentInFront() const;
+  // What the history calls the document in front, for the acts that can only act on it;
+  // empty when none is.
+  QString ActsOnDocumentInFront() const;
   // The tab in front (0 for Home, and without a strip); the tabs, Home included.
   int CurrentDocument() const;
   int DocumentCount() const;

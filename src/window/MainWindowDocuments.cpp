@@ -9,6 +9,7 @@
 #include "assist/ModelHand.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
+#include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
 #include "window/PartRevisionRules.h"
@@ -32,6 +33,9 @@ QString DocumentsNoTab(int tab, int count) {
 QString DocumentsBusy(const MainWindow::OpenDocument& document) {
   return QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
 }
+
+// The history's name for a document: ids are never given twice in a window's life.
+QString DocumentsActsOn(int id) { return QStringLiteral("document %1").arg(id); }
 
 }  // namespace
 
@@ -68,6 +72,11 @@ MainWindow::OpenDocument* MainWindow::DocumentInFront() {
 const MainWindow::OpenDocument* MainWindow::DocumentInFront() const {
   const int tab = CurrentDocument();
   return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
+}
+
+QString MainWindow::ActsOnDocumentInFront() const {
+  const OpenDocument* front = DocumentInFront();
+  return front ? DocumentsActsOn(front->id) : QString();
 }
 
 bool MainWindow::CanLeaveDocument(QString& why) const {
@@ -225,6 +234,8 @@ void MainWindow::RemoveDocumentAt(int tab) {
   if (documentTabs) documentTabs->Remove(tab);
   // What the record owned goes with it: its session child on the next turn, its rows now.
   CloseDoor(record.sessionChild, DoorDelete::Later);
+  // The acts done on the part can no longer act, and let go of what they kept for it.
+  if (history) history->LetGo(DocumentsActsOn(record.id));
   qDeleteAll(record.detailsRows);
   record.detailsRows.clear();
 }

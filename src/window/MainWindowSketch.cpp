@@ -400,7 +400,8 @@ void MainWindow::TookSketchEdit() {
           [self, after] {
             if (self) self->RestoreSketchDoc(after);
             return true;
-          });
+          },
+          ActsOnDocumentInFront());
   }
   MarkChanged();
   NoteSketch();

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 // A script of acts, one letter each: A, B and C are recorded with Did; P and Q for good;
@@ -222,6 +224,48 @@ class HistoryTest : public QObject {
     QVERIFY(history.Undo());
     QVERIFY(history.Undo());
     QVERIFY(!history.Undo());
+  }
+
+  // The acts on a closed part let go of what their steps held, and only they: their
+  // words and places stay, and taking them back or doing them again still counts but
+  // changes nothing, while an act on the project still acts.
+  void LetGoFreesOnlyThatPartsSteps() {
+    History history(nullptr);
+    const auto kept = std::make_shared<int>(0);
+    const auto held = [&kept](int to) {
+      return [kept, to] {
+        *kept = to;
+        return true;
+      };
+    };
+    history.Did(QStringLiteral("Line in Sketch1"), QStringLiteral("one"), held(1), held(2),
+                QStringLiteral("document 1"));
+    history.Did(QStringLiteral("Colour Bracket"), QString(), held(3), held(4));
+    history.Did(QStringLiteral("Line in Sketch2"), QString(), held(5), held(6), QStringLiteral("document 2"));
+    history.DidPermanently(QStringLiteral("Plan lift-arm"), QString(), QStringLiteral("kept"));
+    QVERIFY(history.Undo());
+    QCOMPARE(kept.use_count(), 7L);
+    QSignalSpy changed(&history, &History::Changed);
+    history.LetGo(QStringLiteral("document 2"));
+    history.LetGo(QString());
+    QCOMPARE(kept.use_count(), 5L);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(history.acts.size(), qsizetype(4));
+    QCOMPARE(history.acts[2].title, QString("Line in Sketch2"));
+    QCOMPARE(history.undoStack, QList<int>({0, 1}));
+    QCOMPARE(history.redoStack, QList<int>({2}));
+    *kept = 0;
+    QVERIFY(history.Redo());
+    QCOMPARE(*kept, 0);
+    QVERIFY(history.Undo());
+    QVERIFY(history.Undo());
+    QCOMPARE(*kept, 3);
+    history.LetGo(QStringLiteral("document 1"));
+    QCOMPARE(kept.use_count(), 3L);
+    QVERIFY(history.Undo());
+    QCOMPARE(*kept, 3);
+    QCOMPARE(history.UndoLabel(), QString("Undo  -  nothing here can be taken back; the last of the 4 acts so far "
+                                          "was Plan lift-arm, and kept"));
   }
 
   // Random acts, undos and redos, some of whose steps refuse, against the reference:

@@ -193,6 +193,35 @@ class MainWindowSketchActsTest : public QObject {
              QStringLiteral("the sketch went from 1 piece of geometry and 0 constraints to 0 and 0"));
   }
 
+  // A sketch's acts go with its part: taken back once the part is closed, they leave the
+  // sketch of the part opened next as it is.
+  void ActsOfAClosedPartLeaveTheNextPartsSketchAlone() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    for (const QString& part : {QStringLiteral("Bracket"), QStringLiteral("Plate")}) {
+      w.OpenEmptySession(folder.path(), part);
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+      QVERIFY2(w.NewSketch("XY", why), qPrintable(why));
+      SketchDrawLine(w, 0, 0, 40, 0);
+      if (part == QLatin1String("Plate")) break;
+      SketchDrawLine(w, 40, 0, 40, 20);
+      w.CloseSketch();
+      // The close waits for the sketch's solve on its way; the check is made again once closed.
+      QTRY_VERIFY2_WITH_TIMEOUT(w.DocumentCount() == 1 || w.CloseDocument(w.CurrentDocument(), why, true),
+                                qPrintable(why), 20000);
+    }
+    QCOMPARE(w.history->UndoableCount(), 3);
+    QVERIFY(w.history->Undo());
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    // Bracket's last line is still an act that counts, and puts nothing into Plate.
+    QVERIFY2(w.history->NextUndoTitle().startsWith("Line in "), qPrintable(w.history->NextUndoTitle()));
+    QVERIFY(w.history->Undo());
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QVERIFY(w.history->Redo());
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+  }
+
   // Undo of a face sketch keeps it on its face, and the session is sent it all again.
   void UndoKeepsAFaceSketchOnItsFace() {
     MainWindow w;
