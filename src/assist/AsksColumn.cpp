@@ -408,8 +408,11 @@ void AsksColumn::Redraw() {
 void AsksColumn::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Drawn before the first paint, the newest cards have their true heights where the
-  // column is scrolled to.
-  if (newestWait) Redraw();
+  // column is scrolled to. They are laid out only now, which can be long after the
+  // history grew while out of sight, so the page is told again to follow them.
+  if (!newestWait) return;
+  Redraw();
+  emit Grew();
 }
 
 QString AsksColumn::CardSignature(const AskExchange& e, qsizetype from) const {
