@@ -71,6 +71,11 @@ Page BuildPage(QWidget* page, const char* infoName) {
   parts.scroll->setWidgetResizable(true);
   parts.body = new QWidget(parts.scroll);
   FillBackground(parts.body, kPage);
+  // One style sheet on the body gives every row and cell below it the body's style
+  // object. A cell's or row's own sheet is then a cheap update of that object, where
+  // without it each of them made a style object of its own and repolished its cells.
+  parts.body->setObjectName(QStringLiteral("SheetRowsBody"));
+  parts.body->setStyleSheet(QStringLiteral("QWidget#SheetRowsBody { background: %1; }").arg(kPage.name()));
   parts.rows = new QVBoxLayout(parts.body);
   parts.rows->setContentsMargins(18, 14, 18, 14);
   parts.rows->setSpacing(3);
@@ -139,17 +144,25 @@ void WipeLayout(QVBoxLayout* layout) {
   // rows first move into one hidden bin in the same window (no walk), and the bin
   // leaves the window once. They leave the page at once and are deleted later,
   // since a wipe may run inside a handler of one of their own cells.
+  // Every item leaves the layout before any widget leaves its parent: a widget that
+  // leaves a parent is looked for in the parent's layout, and a layout still holding
+  // the other rows would be searched through once per row.
   if (layout->count() == 0) return;
+  QList<QWidget*> widgets;
+  widgets.reserve(layout->count());
+  for (int i = layout->count() - 1; i >= 0; --i) {
+    QLayoutItem* item = layout->takeAt(i);
+    if (QWidget* widget = item->widget()) widgets << widget;
+    delete item;
+  }
   QWidget* owner = layout->parentWidget();
   QWidget* bin = owner ? new QWidget(owner) : nullptr;
   if (bin) bin->hide();
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(bin);
-      if (!bin) widget->deleteLater();
-    }
-    delete item;
+  for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
+    QWidget* widget = widgets[i];
+    widget->hide();
+    widget->setParent(bin);
+    if (!bin) widget->deleteLater();
   }
   if (bin) {
     bin->setParent(nullptr);
