@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -61,9 +62,11 @@ const Qt::Alignment kRightTop = Qt::AlignRight | Qt::AlignTop;
 // could select, and the one filter leaves it then.
 class SelectableOnPointer : public QObject {
  public:
-  static SelectableOnPointer& Shared() {
-    static auto* shared = new SelectableOnPointer(QCoreApplication::instance());
-    return *shared;
+  // Owned by the application, and made again for an application made later.
+  static SelectableOnPointer* Shared() {
+    static QPointer<SelectableOnPointer> shared;
+    if (!shared) shared = new SelectableOnPointer(QCoreApplication::instance());
+    return shared;
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -236,7 +239,7 @@ QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width) {
 QLabel* ValueCell(QWidget* parent, const QString& text, const QColor& colour) {
   QLabel* cell = MakeCell(parent, text, "value", colour, 0, kLeftTop);
   cell->setWordWrap(true);
-  cell->installEventFilter(&SelectableOnPointer::Shared());
+  cell->installEventFilter(SelectableOnPointer::Shared());
   return cell;
 }
 
