@@ -97,7 +97,29 @@ void AddBare10000Rows(benchmark::State& state) {
   }
 }
 
+// The same showing into a sheet already on screen, until the rows are laid out and
+// painted: rows added to a page on screen are shown there, and showing them one by one
+// would lay out every row before each again.
+void ShowSweepOf10000RunsOnScreen(benchmark::State& state) {
+  BenchApp();
+  const SweepRecord record = SweepSheetBenchRecord();
+  SweepSheet sheet(nullptr);
+  sheet.resize(1000, 700);
+  sheet.show();
+  QCoreApplication::processEvents();
+  for (auto _ : state) {
+    sheet.Show(record);
+    QCoreApplication::processEvents();
+    sheet.repaint();
+    state.PauseTiming();
+    sheet.Clear();
+    SweepSheetBenchFlush();
+    state.ResumeTiming();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(ShowSweepOf10000Runs)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddBare10000Rows)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShowSweepOf10000RunsOnScreen)->Unit(benchmark::kMillisecond);

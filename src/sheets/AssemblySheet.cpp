@@ -130,7 +130,7 @@ void AssemblySheet::Draw() {
   DrawReach(record_);
   DrawMeasured(record_);
   DrawUnshown(record_);
-  frame_.Rows()->addStretch(1);
+  frame_.Finish();
 }
 
 void AssemblySheet::DrawAssembly(const AssemblyRecord& record) {

@@ -17,6 +17,13 @@ SheetFrame::~SheetFrame() = default;
 void SheetFrame::Clear() {
   said_.clear();
   SheetRows::ClearRows(parts_.rows, parts_.info);
+  // Rows added to a body on screen are each shown on their own later, and each showing
+  // lays out every row before it again. Built under a hidden body, they are shown
+  // together, with one layout, when Finish shows the body.
+  if (parts_.body && parts_.body->isVisible()) {
+    parts_.body->hide();
+    bodyHidden_ = true;
+  }
 }
 
 void SheetFrame::Heading(const QString& text) {
@@ -42,6 +49,10 @@ QVBoxLayout* SheetFrame::DrawInto(QVBoxLayout* rows) {
 
 void SheetFrame::Finish() {
   parts_.rows->addStretch(1);
+  if (bodyHidden_) {
+    bodyHidden_ = false;
+    parts_.body->show();
+  }
   page_->repaint();
 }
 

@@ -103,4 +103,6 @@ class SheetFrame {
   QStringList said_;
   const char* focusWord_;
   QString prefix_;
+  // Clear hid the body that was on screen, and Finish shows it again.
+  bool bodyHidden_ = false;
 };

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -37,8 +39,10 @@ void FillBackground(QWidget* widget, const QColor& colour) {
 
 QLabel* MakeCell(QWidget* parent, const QString& text, const char* kind, const QColor& colour, int width,
                  Qt::Alignment alignment) {
-  auto* cell = new QLabel(text, parent);
+  // The format before the text, so that the text is laid out and announced once.
+  auto* cell = new QLabel(parent);
   cell->setTextFormat(Qt::PlainText);
+  cell->setText(text);
   cell->setProperty("sheetCell", QString::fromLatin1(kind));
   if (width > 0) cell->setFixedWidth(width);
   cell->setAlignment(alignment);
@@ -51,6 +55,34 @@ QLabel* MakeCell(QWidget* parent, const QString& text, const char* kind, const Q
 
 const Qt::Alignment kLeftTop = Qt::AlignLeft | Qt::AlignTop;
 const Qt::Alignment kRightTop = Qt::AlignRight | Qt::AlignTop;
+
+// A label that can be selected builds a whole text editing engine of its own, which
+// for a page of ten thousand rows costs more than the rest of the rows. A value cell
+// becomes selectable when the pointer first reaches it, before any press or drag
+// could select, and the one filter leaves it then.
+class SelectableOnPointer : public QObject {
+ public:
+  // Owned by the application, and made again for an application made later.
+  static SelectableOnPointer* Shared() {
+    static QPointer<SelectableOnPointer> shared;
+    if (!shared) shared = new SelectableOnPointer(QCoreApplication::instance());
+    return shared;
+  }
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Enter && event->type() != QEvent::MouseButtonPress) return false;
+    auto* cell = qobject_cast<QLabel*>(watched);
+    if (!cell) return false;
+    cell->removeEventFilter(this);
+    // A sheet that chose the cell's interaction itself keeps its choice.
+    if (cell->textInteractionFlags() == Qt::LinksAccessibleByMouse)
+      cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return false;
+  }
+
+ private:
+  using QObject::QObject;
+};
 
 }  // namespace
 
@@ -71,6 +103,12 @@ Page BuildPage(QWidget* page, const char* infoName) {
   parts.scroll->setWidgetResizable(true);
   parts.body = new QWidget(parts.scroll);
   FillBackground(parts.body, kPage);
+  // A style sheet on the body, one that changes nothing, gives every row and cell
+  // below it the body's style object. A cell's or row's own sheet is then a cheap
+  // update of that object, where without it each of them made a style object of its
+  // own and repolished its cells.
+  parts.body->setObjectName(QStringLiteral("SheetRowsBody"));
+  parts.body->setStyleSheet(QStringLiteral("#SheetRowsBody {}"));
   parts.rows = new QVBoxLayout(parts.body);
   parts.rows->setContentsMargins(18, 14, 18, 14);
   parts.rows->setSpacing(3);
@@ -139,17 +177,25 @@ void WipeLayout(QVBoxLayout* layout) {
   // rows first move into one hidden bin in the same window (no walk), and the bin
   // leaves the window once. They leave the page at once and are deleted later,
   // since a wipe may run inside a handler of one of their own cells.
+  // Every item leaves the layout before any widget leaves its parent: a widget that
+  // leaves a parent is looked for in the parent's layout, and a layout still holding
+  // the other rows would be searched through once per row.
   if (layout->count() == 0) return;
+  QList<QWidget*> widgets;
+  widgets.reserve(layout->count());
+  for (int i = layout->count() - 1; i >= 0; --i) {
+    QLayoutItem* item = layout->takeAt(i);
+    if (QWidget* widget = item->widget()) widgets << widget;
+    delete item;
+  }
   QWidget* owner = layout->parentWidget();
   QWidget* bin = owner ? new QWidget(owner) : nullptr;
   if (bin) bin->hide();
-  while (QLayoutItem* item = layout->takeAt(0)) {
-    if (QWidget* widget = item->widget()) {
-      widget->hide();
-      widget->setParent(bin);
-      if (!bin) widget->deleteLater();
-    }
-    delete item;
+  for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
+    QWidget* widget = widgets[i];
+    widget->hide();
+    widget->setParent(bin);
+    if (!bin) widget->deleteLater();
   }
   if (bin) {
     bin->setParent(nullptr);
@@ -193,7 +239,7 @@ QLabel* NameCell(QWidget* parent, const QString& text, bool wrap, int width) {
 QLabel* ValueCell(QWidget* parent, const QString& text, const QColor& colour) {
   QLabel* cell = MakeCell(parent, text, "value", colour, 0, kLeftTop);
   cell->setWordWrap(true);
-  cell->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  cell->installEventFilter(SelectableOnPointer::Shared());
   return cell;
 }
 

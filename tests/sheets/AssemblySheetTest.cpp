@@ -334,6 +334,7 @@ class AssemblySheetTest : public QObject {
     // Visible: drawn at once.
     later.Show(ReadAssembly(With(Gantry(), "name", "other")));
     QCOMPARE(CellsOf(later, "AssemblySpec").size(), 2);
+    QVERIFY(CellsOf(later, "AssemblySpec")[1]->isVisible());
     QCOMPARE(later.WhatItSays().split('\n').value(1), QString("name  other"));
   }
 

@@ -171,6 +171,23 @@ class SheetRowsTest : public QObject {
     QVERIFY(SheetRows::CellMenuSaid(nullptr).isEmpty());
   }
 
+  // A value cell is made selectable when the pointer first reaches it; a cell whose
+  // sheet chose its interaction keeps that choice.
+  void ValueCellsBecomeSelectableUnderThePointer() {
+    QWidget page;
+    const SheetRows::Page parts = SheetRows::BuildPage(&page, "TestSheetInfo");
+    QStringList said;
+    QLabel* value = SheetRows::TwoCellRow(parts.body, parts.rows, said, "volume", "12 mm3", SheetRows::kPlain, false);
+    QLabel* chosen = SheetRows::TwoCellRow(parts.body, parts.rows, said, "mass", "3 g", SheetRows::kPlain, false);
+    chosen->setTextInteractionFlags(Qt::NoTextInteraction);
+    QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+    QApplication::sendEvent(value, &enter);
+    QApplication::sendEvent(chosen, &enter);
+    QCOMPARE(value->textInteractionFlags(), Qt::TextInteractionFlags(Qt::TextSelectableByMouse));
+    QCOMPARE(chosen->textInteractionFlags(), Qt::TextInteractionFlags(Qt::NoTextInteraction));
+    QCOMPARE(value->styleSheet(), SheetRows::Ink(SheetRows::kPlain));
+  }
+
   void TheCellMenuCopiesTheRow() {
     QWidget page;
     const SheetRows::Page parts = SheetRows::BuildPage(&page, "TestSheetInfo");

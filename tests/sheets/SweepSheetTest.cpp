@@ -367,6 +367,9 @@ class SweepSheetTest : public QObject {
     QVERIFY2(page.FocusControl("SweepRefused", said), qPrintable(said));
     QCOMPARE(said, QString("Solver message."));
     QCOMPARE(page.InfoLine(), QString("Solver message."));
+    // Shown again while on screen: the new rows are on screen at once.
+    page.Show(ReadHopper(Hopper()));
+    QVERIFY2(page.FocusControl("SweepRun1", said), qPrintable(said));
 
     page.Clear();
     QCOMPARE(page.WhatItSays(), QString());
