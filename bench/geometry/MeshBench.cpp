@@ -136,19 +136,22 @@ void AddSphere(Mesh& mesh, const Vec3& centre, int rings, int segments, float ra
   }
 }
 
-void SilhouetteFrame(benchmark::State& state, Mesh& sphere) {
+void SilhouetteFrame(benchmark::State& state, Mesh& sphere, bool outward = false) {
   const MeshEdges edges = SmoothAndEdge(sphere, 25, 1e-4f);
   const SilhouetteRuns runs = BuildSilhouetteRuns(edges);
   std::vector<float> lines;
   lines.reserve(1 << 20);
   for (auto _ : state) {
     lines.clear();
-    SilhouetteLines(edges, runs, {300, 200, 150}, lines);
+    if (outward)
+      SilhouetteLinesOutward(edges, runs, {300, 200, 150}, lines);
+    else
+      SilhouetteLines(edges, runs, {300, 200, 150}, lines);
     benchmark::DoNotOptimize(lines.data());
   }
   state.counters["triangles"] = double(sphere.vertices.size() / 3);
   state.counters["candidates"] = double(runs.candidates.size());
-  state.counters["lines"] = double(lines.size() / 6);
+  state.counters["lines"] = double(lines.size() / (outward ? 12 : 6));
 }
 
 // A finely divided smooth sphere has no candidates at all (neighbouring faces
@@ -161,6 +164,15 @@ void BM_SilhouetteLinesSphere(benchmark::State& state) {
   SilhouetteFrame(state, field);
 }
 BENCHMARK(BM_SilhouetteLinesSphere)->Unit(benchmark::kMicrosecond);
+
+// The same field as the viewport finds it every frame: each end with its way out.
+void BM_SilhouetteLinesOutwardSphere(benchmark::State& state) {
+  Mesh field;
+  for (int a = 0; a < 21; ++a)
+    for (int b = 0; b < 21; ++b) AddSphere(field, {a * 25.0f, b * 25.0f, 0}, 24, 48, 10, 0);
+  SilhouetteFrame(state, field, true);
+}
+BENCHMARK(BM_SilhouetteLinesOutwardSphere)->Unit(benchmark::kMicrosecond);
 
 void BM_SilhouetteLinesNoisySphere(benchmark::State& state) {
   Mesh sphere;

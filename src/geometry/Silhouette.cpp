@@ -77,8 +77,12 @@ SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges) {
   return out;
 }
 
-void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
-                     std::vector<float>& out) {
+namespace {
+
+// Calls turning(i) for every candidate i (a position in runs.candidates) whose faces
+// turn from the eye, skipping the runs that wholly face it or wholly face away.
+template <typename Turning>
+void ForEachTurningEdge(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye, Turning&& turning) {
   const size_t runCount = runs.runs.size() / kRunFloats;
   for (size_t r = 0; r < runCount; ++r) {
     const float* run = runs.runs.data() + r * kRunFloats;
@@ -105,12 +109,29 @@ void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const V
     for (size_t i = first; i < last; ++i) {
       const MeshEdge& e = edges.edges[size_t(runs.candidates[i])];
       // A candidate is neither sharp nor flat: exactly one face toward the eye.
-      const Vec3& a = edges.End0(e);
-      const Vec3 d = eye - a;
-      if ((runs.normals[2 * i].dot(d) > 0) != (runs.normals[2 * i + 1].dot(d) > 0)) {
-        const Vec3& b = edges.End1(e);
-        out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
-      }
+      const Vec3 d = eye - edges.End0(e);
+      if ((runs.normals[2 * i].dot(d) > 0) != (runs.normals[2 * i + 1].dot(d) > 0)) turning(i, e);
     }
   }
+}
+
+}  // namespace
+
+void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
+                     std::vector<float>& out) {
+  ForEachTurningEdge(edges, runs, eye, [&](size_t, const MeshEdge& e) {
+    const Vec3& a = edges.End0(e);
+    const Vec3& b = edges.End1(e);
+    out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+  });
+}
+
+void SilhouetteLinesOutward(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
+                            std::vector<float>& out) {
+  ForEachTurningEdge(edges, runs, eye, [&](size_t i, const MeshEdge& e) {
+    const Vec3& a = edges.End0(e);
+    const Vec3& b = edges.End1(e);
+    const Vec3 n = runs.normals[2 * i] + runs.normals[2 * i + 1];
+    out.insert(out.end(), {a.x, a.y, a.z, n.x, n.y, n.z, b.x, b.y, b.z, n.x, n.y, n.z});
+  });
 }

@@ -26,3 +26,9 @@ SilhouetteRuns BuildSilhouetteRuns(const MeshEdges& edges);
 // must have been built from these edges.
 void SilhouetteLines(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
                      std::vector<float>& out);
+// The same lines with the way out of the surface beside each end: the sum of the two
+// face normals, which at a turning edge lies across the line of sight and points away
+// from the surface it outlines. Six floats per end (point, then that sum), twelve per
+// edge; out is never cleared.
+void SilhouetteLinesOutward(const MeshEdges& edges, const SilhouetteRuns& runs, const Vec3& eye,
+                            std::vector<float>& out);

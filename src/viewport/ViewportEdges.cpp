@@ -70,10 +70,10 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
     if (!part.fromMesh || part.hidden || part.layerHidden) continue;
     if (i == 0 && FieldDeformed() && !undeformedShown) continue;
     const ViewportPart& holder = Holder(part);
-    const int first = int(turning.size() / 3);
+    const int first = int(turning.size() / 6);
     if (!holder.silhouette.candidates.empty())
-      SilhouetteLines(holder.edges, holder.silhouette, ToLocal(part, eye), turning);
-    ranges.push_back({i, first, int(turning.size() / 3) - first});
+      SilhouetteLinesOutward(holder.edges, holder.silhouette, ToLocal(part, eye), turning);
+    ranges.push_back({i, first, int(turning.size() / 6) - first});
   }
   edgeProgram->bind();
   glUniformMatrix4fv(edgeProgram->uniformLocation("uView"), 1, GL_FALSE, view.m);
@@ -81,6 +81,9 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
   edgeProgram->setUniformValue("uNearMm", camera.NearMm());
   edgeProgram->setUniformValue("uOrtho", camera.orthographic ? 1.0f : 0.0f);
   edgeProgram->setUniformValue("uNudge", 1.0001f);
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  edgeProgram->setUniformValue("uViewportPx", float(std::max(1, viewport[2])), float(std::max(1, viewport[3])));
   edgeArray.bind();
   glEnableVertexAttribArray(0);
   turningBuffer.bind();
@@ -112,14 +115,20 @@ void ViewportWidget::DrawEdgesOnGpu(const Mat4& view, const Mat4& projection) {
     if (part.edgeCount > 0) {
       edgeBuffer.bind();
       glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+      glDisableVertexAttribArray(1);
+      edgeProgram->setUniformValue("uShiftPx", 0.0f);
       glDrawArrays(GL_LINES, 2 * part.firstEdge, 2 * part.edgeCount);
     }
     if (range.count > 0) {
       turningBuffer.bind();
-      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
+      glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 24, nullptr);
+      glEnableVertexAttribArray(1);
+      glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<const void*>(12));
+      edgeProgram->setUniformValue("uShiftPx", 0.5f * width);
       glDrawArrays(GL_LINES, range.first, range.count);
     }
   }
+  glDisableVertexAttribArray(1);
   turningBuffer.release();
   edgeArray.release();
   edgeProgram->release();

@@ -121,20 +121,35 @@ const char* const kGridVertex =
     "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
+// A turning edge lies on the rim of the surface it outlines, and the surface just
+// inside the rim is nearer the eye than the rim itself by far more than any depth
+// nudge: a line centred on the rim loses every pixel whose centre falls on the
+// surface. Such a line carries the way out of its surface (inOutward) and is moved
+// that way on screen by half its width (uShiftPx), so that it lies wholly beside the
+// surface and is hidden only by what stands in front. Feature edges carry no way out.
 const char* const kEdgeVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 inPosition;\n"
+    "layout(location = 1) in vec3 inOutward;\n"
     "uniform mat4 uView;\n"
     "uniform mat4 uProjection;\n"
     "uniform vec3 uOffset;\n"
     "uniform mat3 uOrient;\n"
     "uniform vec3 uInk;\n"
+    "uniform vec2 uViewportPx;\n"
+    "uniform float uShiftPx;\n"
     "out vec3 vColour;\n"
     "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vColour = uInk;\n"
-    "  gl_Position = uProjection * uView * vec4(uOrient * inPosition + uOffset, 1.0);\n"
-    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
+    "  vec4 clip = uProjection * uView * vec4(uOrient * inPosition + uOffset, 1.0);\n"
+    "  vec4 way = uProjection * uView * vec4(uOrient * inOutward, 0.0);\n"
+    "  vec2 screen = (way.xy * clip.w - clip.xy * way.w) * uViewportPx;\n"
+    "  float length2 = dot(screen, screen);\n"
+    "  if (uShiftPx > 0.0 && length2 > 0.0 && clip.w > 0.0)\n"
+    "    clip.xy += screen * inversesqrt(length2) * (2.0 * uShiftPx / uViewportPx) * clip.w;\n"
+    "  gl_Position = clip;\n"
+    "  vDepth = vec2(clip.z, 1.0) / clip.w;\n"
     "}\n";
 
 const char* const kBackgroundVertex =

@@ -481,8 +481,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QOpenGLVertexArrayObject edgeArray;
   QOpenGLBuffer edgeBuffer{QOpenGLBuffer::VertexBuffer};
   QOpenGLBuffer turningBuffer{QOpenGLBuffer::VertexBuffer};
-  // The turning edges of the frame being drawn; kept, with the buffer's room, so that an
-  // orbit allocates nothing frame by frame.
+  // The turning edges of the frame being drawn, each end with its way out of the surface;
+  // kept, with the buffer's room, so that an orbit allocates nothing frame by frame.
   std::vector<float> turningPoints;
   int turningBufferBytes = 0;
 

@@ -18,14 +18,19 @@ MeshEdge& Smooth(MeshEdges& edges, const Vec3& n0, const Vec3& n1, const Vec3& a
   return edges.Add(at, at + Vec3{1, 0, 0}, n0, n1);
 }
 
-// The edge-by-edge answer that the runs must reproduce.
-std::vector<float> BruteForce(const MeshEdges& edges, const Vec3& eye) {
+// The edge-by-edge answer that the runs must reproduce; with outward set, each end is
+// followed by the sum of the edge's two face normals.
+std::vector<float> BruteForce(const MeshEdges& edges, const Vec3& eye, bool outward = false) {
   std::vector<float> out;
   for (const MeshEdge& e : edges.edges) {
     if (!e.sharp && !e.flat && EdgeIsOnScreen(edges, e, eye)) {
       const Vec3& a = edges.End0(e);
       const Vec3& b = edges.End1(e);
-      out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
+      const Vec3 n = edges.Normal0(e) + edges.Normal1(e);
+      if (outward)
+        out.insert(out.end(), {a.x, a.y, a.z, n.x, n.y, n.z, b.x, b.y, b.z, n.x, n.y, n.z});
+      else
+        out.insert(out.end(), {a.x, a.y, a.z, b.x, b.y, b.z});
     }
   }
   return out;
@@ -161,6 +166,12 @@ class SilhouetteTest : public QObject {
       expected.insert(expected.begin(), {7, 7, 7, 8, 8, 8});
       QCOMPARE(out, expected);
       lines += out.size() > 6;
+      // The same lines with the way out of the surface at each end.
+      std::vector<float> outward = {7, 7, 7, 8, 8, 8};
+      SilhouetteLinesOutward(edges, runs, eye, outward);
+      expected = BruteForce(edges, eye, true);
+      expected.insert(expected.begin(), {7, 7, 7, 8, 8, 8});
+      QCOMPARE(outward, expected);
     }
     QVERIFY(lines > 200);
   }

@@ -274,18 +274,28 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(error, GLenum(GL_NO_ERROR));
   }
 
-  // The turning outline of a curved side is drawn where its faces turn away from the
-  // eye, and a turn baked into the part carries the outline round with the faces.
+  // The turning outline of a curved side is drawn on both rims, where its faces turn away
+  // from the eye, and a turn baked into the part carries the outline round with the faces.
+  // The rims fall on pixel boundaries, so that a line centred on a rim lands on the surface
+  // beside it on one side; a plate in front of the right rim (when asked for) must still
+  // hide the line there.
   void theOutlineOfACurvedSideFollowsTheEye_data() {
     QTest::addColumn<float>("turnDeg");
     QTest::addColumn<Vec3>("frontOfSide");
-    QTest::newRow("as read") << 0.0f << Vec3{0, -10, 0};
+    QTest::addColumn<bool>("orthographic");
+    QTest::addColumn<bool>("plateInFront");
+    QTest::newRow("as read") << 0.0f << Vec3{0, -10, 0} << true << false;
     // Turned about its axis the cylinder looks the same, but every face has moved on.
-    QTest::newRow("turned about its axis") << 45.0f << Vec3{-7.0711f, -7.0711f, 0};
+    QTest::newRow("turned about its axis") << 45.0f << Vec3{-7.0711f, -7.0711f, 0} << true << false;
+    QTest::newRow("as read, in perspective") << 0.0f << Vec3{0, -10, 0} << false << false;
+    QTest::newRow("turned, in perspective") << 45.0f << Vec3{-7.0711f, -7.0711f, 0} << false << false;
+    QTest::newRow("right rim behind a plate") << 0.0f << Vec3{0, -10, 0} << true << true;
   }
   void theOutlineOfACurvedSideFollowsTheEye() {
     QFETCH(float, turnDeg);
     QFETCH(Vec3, frontOfSide);
+    QFETCH(bool, orthographic);
+    QFETCH(bool, plateInFront);
     ViewportWidget view;
     view.resize(400, 300);
     view.show();
@@ -295,8 +305,10 @@ class ViewportDrawTest : public QObject {
     parts.push_back(DrawTestCylinder(10, 20));
     // A wall behind, so that the outline is drawn over a lit surface and not the dark sky.
     parts.push_back(BoxPart("wall", {-60, 30, -60}, {60, 40, 60}, {}));
+    if (plateInFront) parts.push_back(BoxPart("plate", {5, -30, 0}, {20, -25, 10}, {}));
     view.TakeParts(std::move(parts));
     if (turnDeg != 0) view.SetTurn(0, {0, 0, turnDeg});
+    view.SetOrthographic(orthographic);
     view.PutEyeOn({0, -1, 0});
     view.CameraNow().target = {0, 0, 0};
     view.CameraNow().distance = 100;
@@ -304,6 +316,8 @@ class ViewportDrawTest : public QObject {
     const QColor ink = Colour(ViewportWidget::Ink().edge);
     QVERIFY(!InkNear(image, view, {-20, 0, 5}, ink));  // the wall beside it is told from the ink
     QVERIFY(InkNear(image, view, {-10, 0, 5}, ink));
+    QCOMPARE(InkNear(image, view, {10, 0, 5}, ink), !plateInFront);
+    QVERIFY(InkNear(image, view, {10, 0, -5}, ink));  // below the plate
     QVERIFY(!InkNear(image, view, frontOfSide + Vec3{0, 0, 5}, ink));
   }
 
