@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -825,6 +826,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool fieldProbe = true;
   QRect legendRect;
   int legendTop = 40;
+  // The legend's colour bar, one pixel row per colour, kept while its colours stay: the
+  // painter then draws it as one picture it has already uploaded.
+  QImage legendBar;
   bool fieldUploadNeeded = false;
   int fieldVertexCount = 0;
   int probedNode = -1;
