@@ -137,6 +137,36 @@ class ViewportOverlayDrawTest : public QObject {
     QVERIFY(OverlayPixel(after, view, {57, 40, 0}) != high);
   }
 
+  // The bar is kept between frames: showing a column of another scale at the same size
+  // must paint the new scale's colours, and going back the first's again.
+  void theLegendBarFollowsTheShownScale() {
+    ViewportWidget view;
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    FieldRecord record = OverlaySquare();
+    record.columns << OverlayColumn("temperatureC", "C", {20, 80, 80, 20});
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const int h = QFontMetrics(font).height();
+    QString why;
+    for (int column : {0, 1, 0}) {
+      QVERIFY(view.ShowField(record, column, why));
+      const QImage image = view.grabFramebuffer();
+      const QRect legend = view.LegendRect();
+      const int barTop = legend.top() + 2 * h + 8;
+      const int barLength = legend.bottom() - 3 * h + 1 - barTop;
+      const Style::FieldScale scale = FieldScaleOf(*view.FieldShown());
+      for (int row : {1, 60, 198}) {
+        const QColor wanted = Style::FieldColourAt(1.0 - double(row) / (barLength - 1), scale);
+        QCOMPARE(image.pixelColor(500 - 24, barTop + row).rgb(), wanted.rgb());
+      }
+    }
+    QVERIFY(FieldScaleOf(record.columns[0]) != FieldScaleOf(record.columns[1]));
+  }
+
   void deformationMovesTheDrawnField() {
     ViewportWidget view;
     view.resize(400, 400);
