@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace ViewportFixtures;
 
@@ -165,6 +166,41 @@ class ViewportOverlayDrawTest : public QObject {
       }
     }
     QVERIFY(FieldScaleOf(record.columns[0]) != FieldScaleOf(record.columns[1]));
+  }
+
+  // A view that keeps its sky and ground between frames draws what a view drawing them
+  // anew draws, frame after frame and after each change of what lies under the scene.
+  void aKeptBackdropDrawsWhatAFreshOneDraws() {
+    ViewportWidget kept;
+    ViewportWidget fresh;
+    QString why;
+    for (ViewportWidget* view : {&kept, &fresh}) {
+      view->resize(320, 240);
+      view->show();
+      QVERIFY(QTest::qWaitForWindowExposed(view));
+      QVERIFY(view->ShowField(OverlaySquare(), 0, why));
+      LookDown(*view, {30, 40, 0}, 120);
+    }
+    kept.KeepStillBackdrop(true);
+    const QList<QPair<QString, std::function<void(ViewportWidget&)>>> steps{
+        {"still", [](ViewportWidget&) {}},
+        {"nearer", [](ViewportWidget& v) { v.CameraNow().distance = 60; }},
+        {"turned", [](ViewportWidget& v) { v.PutEyeOn({1, -1, 1}); }},
+        {"no grid", [](ViewportWidget& v) { v.showGrid = false; }},
+        {"grid again", [](ViewportWidget& v) { v.showGrid = true; }},
+        {"larger", [](ViewportWidget& v) { v.resize(360, 260); }}};
+    for (const auto& step : steps) {
+      step.second(kept);
+      step.second(fresh);
+      const QImage wanted = fresh.grabFramebuffer();
+      for (int frame = 0; frame < 2; ++frame)
+        QVERIFY2(kept.grabFramebuffer() == wanted, qPrintable(step.first + " frame " + QString::number(frame)));
+    }
+    QVERIFY(kept.StillBackdropKept());
+    QVERIFY(!fresh.StillBackdropKept());
+    kept.KeepStillBackdrop(false);
+    QVERIFY(!kept.StillBackdropKept());
+    QVERIFY(kept.grabFramebuffer() == fresh.grabFramebuffer());
   }
 
   void deformationMovesTheDrawnField() {
