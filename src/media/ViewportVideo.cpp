@@ -465,6 +465,8 @@ void ViewportVideo::StartEncoder(const QStringList& encoderArgs) {
   // Every frame is drawn once, by the writer: a repaint the animation asks of the
   // widget would draw a picture nobody reads.
   viewport->setUpdatesEnabled(false);
+  // The writer's view stands still between frames, so its sky and ground are drawn once.
+  viewport->KeepStillBackdrop(true);
   QTimer::singleShot(0, this, [this] { NextFrame(); });
 }
 
@@ -690,6 +692,7 @@ void ViewportVideo::Fail(const QString& reason) {
     encoderChild->waitForFinished(2000);
   }
   pipe.reset();
+  if (viewport) viewport->KeepStillBackdrop(false);
   // The encoder started only when no file was at videoPath, so whatever is there now is
   // this run's unfinished video, whatever record a past run left at recordPath.
   if (encoderStarted) QFile::remove(ask.videoPath);
@@ -707,6 +710,7 @@ void ViewportVideo::Finish(int exitCode) {
   }
   finished = true;
   running = false;
+  if (viewport) viewport->KeepStillBackdrop(false);
   // ffmpeg has read its input to the end, so the writer's thread is done with it.
   if (pipe) {
     pipeTotalMs = pipe->WriteMs();

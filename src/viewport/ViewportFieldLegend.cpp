@@ -185,11 +185,22 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   painter.setRenderHint(QPainter::Antialiasing, false);
 
   const Style::FieldScale scaleOf = FieldScaleOf(*shown);
-  for (int y = barTop; y < barBottom; ++y) {
-    const double f = 1.0 - double(y - barTop) / double(barLength - 1);
-    painter.setPen(QPen(Style::FieldColourAt(f, scaleOf), 1));
-    painter.drawLine(W - 30, y, W - 17, y);
+  // Each row is the colour of its place on the scale, fourteen pixels wide (W - 31 to W - 18).
+  bool barSame = legendBar.height() == barLength;
+  QList<QRgb> rows(barLength);
+  for (int y = 0; y < barLength; ++y) {
+    const double f = 1.0 - double(y) / double(barLength - 1);
+    rows[y] = Style::FieldColourAt(f, scaleOf).rgb();
+    if (barSame && legendBar.pixel(0, y) != rows[y]) barSame = false;
   }
+  if (!barSame) {
+    legendBar = QImage(14, barLength, QImage::Format_RGB32);
+    for (int y = 0; y < barLength; ++y) {
+      auto* line = reinterpret_cast<QRgb*>(legendBar.scanLine(y));
+      std::fill(line, line + 14, rows[y]);
+    }
+  }
+  painter.drawImage(QPoint(W - 31, barTop), legendBar);
   painter.setPen(QPen(kDark, 1));
   painter.setBrush(Qt::NoBrush);
   painter.drawRect(QRect(QPoint(W - 30, barTop), QPoint(W - 18, barTop + barLength - 2)));

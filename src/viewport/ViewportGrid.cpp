@@ -171,6 +171,7 @@ void ViewportWidget::RebuildGrid() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 24, reinterpret_cast<void*>(12));
   gridDirty = false;
+  ++gridGeneration;
 }
 
 void ViewportWidget::AppendCircle(std::vector<GridVertex>& out, const Vec3& centre, float radius, int plane,

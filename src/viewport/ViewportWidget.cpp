@@ -357,6 +357,7 @@ void ViewportWidget::MakePrograms() {
 void ViewportWidget::ReleaseGl() {
   if (!context()) return;
   makeCurrent();
+  ReleaseBackdrop();
   QOpenGLFunctions* f = context()->functions();
   if (deepDepthBuffer != 0) f->glDeleteRenderbuffers(1, &deepDepthBuffer);
   if (deepFramebuffer != 0) f->glDeleteFramebuffers(1, &deepFramebuffer);
@@ -928,6 +929,24 @@ void ViewportWidget::DrawSky() {
   glEnable(GL_DEPTH_TEST);
 }
 
+void ViewportWidget::DrawGround(const Mat4& view, const Mat4& projection, float ortho) {
+  gridProgram->bind();
+  SetMatrix(this, *gridProgram, "uView", view);
+  SetMatrix(this, *gridProgram, "uProjection", projection);
+  gridProgram->setUniformValue("uNearMm", camera.NearMm());
+  gridProgram->setUniformValue("uOrtho", ortho);
+  gridProgram->setUniformValue("uNudge", 1.0f);
+  // While sketching, the sketch's own plane grid may lie in the ground's plane: the
+  // ground then leaves no depth behind, so that plane grid is never hidden by it
+  // where the two meet, whatever rounding a line gets along a tilted view.
+  if (SketchOpen()) glDepthMask(GL_FALSE);
+  gridArray.bind();
+  glDrawArrays(GL_LINES, 0, gridVertexCount);
+  gridArray.release();
+  glDepthMask(GL_TRUE);
+  gridProgram->release();
+}
+
 Vec3 ViewportWidget::PartColour(const ViewportPart& part) const {
   if (part.painted) return part.paintColour;
   if (part.layerTinted) return part.layerColour;
@@ -1083,7 +1102,7 @@ void ViewportWidget::paintGL() {
     }
     if (partsUploadNeeded) UploadParts();
     if (fieldUploadNeeded) UploadField();
-    BindDeepDepth();
+    const bool deep = BindDeepDepth();
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_GREATER);
@@ -1091,10 +1110,6 @@ void ViewportWidget::paintGL() {
     glDepthMask(GL_TRUE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    const Vec3 bottom = Ink().bottom;
-    glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawSky();
 
     const float aspect = ViewAspect();
     SetDepthRangeFromBounds();
@@ -1114,22 +1129,26 @@ void ViewportWidget::paintGL() {
     const Mat4 projection = camera.ProjectionMatrix(aspect);
     const float ortho = camera.orthographic ? 1.0f : 0.0f;
 
-    if (showGrid && (!SketchOpen() || SketchGridShown()) && gridVertexCount > 0) {
-      gridProgram->bind();
-      SetMatrix(this, *gridProgram, "uView", view);
-      SetMatrix(this, *gridProgram, "uProjection", projection);
-      gridProgram->setUniformValue("uNearMm", camera.NearMm());
-      gridProgram->setUniformValue("uOrtho", ortho);
-      gridProgram->setUniformValue("uNudge", 1.0f);
-      // While sketching, the sketch's own plane grid may lie in the ground's plane: the
-      // ground then leaves no depth behind, so that plane grid is never hidden by it
-      // where the two meet, whatever rounding a line gets along a tilted view.
-      if (SketchOpen()) glDepthMask(GL_FALSE);
-      gridArray.bind();
-      glDrawArrays(GL_LINES, 0, gridVertexCount);
-      gridArray.release();
-      glDepthMask(GL_TRUE);
-      gridProgram->release();
+    const bool groundDrawnNow = showGrid && (!SketchOpen() || SketchGridShown()) && gridVertexCount > 0;
+    BackdropKey key;
+    if (keepBackdrop && deep) {
+      const Vec3 top = SketchOpen() ? Ink().bottom : Ink().top;
+      const Vec3 bottom = Ink().bottom;
+      std::copy(std::begin(view.m), std::end(view.m), key.figures.begin());
+      std::copy(std::begin(projection.m), std::end(projection.m), key.figures.begin() + 16);
+      const float rest[8] = {camera.NearMm(), ortho, top.x, top.y, top.z, bottom.x, bottom.y, bottom.z};
+      std::copy(std::begin(rest), std::end(rest), key.figures.begin() + 32);
+      key.flags = (groundDrawnNow ? 1 : 0) | (SketchOpen() ? 2 : 0);
+      key.grid = gridGeneration;
+      key.target = deepSeen;
+    }
+    if (!(keepBackdrop && deep && BackdropFromCopy(key))) {
+      const Vec3 bottom = Ink().bottom;
+      glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      DrawSky();
+      if (groundDrawnNow) DrawGround(view, projection, ortho);
+      if (keepBackdrop && deep) CopyBackdrop(key);
     }
 
     DrawParts(view, projection, ortho);

@@ -19,6 +19,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -157,6 +158,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // With no context -1; else one whole frame, waited for, in milliseconds.
   double DrawOneFrameMs();
   double FrameMs() const { return frameMs; }
+  // While kept, a frame whose sky and ground come out as the last kept ones takes them
+  // from a copy on the graphics card instead of drawing them again. The copy costs about
+  // the frame's own memory once more, so it is kept only while a still view is drawn
+  // many times over (a video); turning it off frees it.
+  void KeepStillBackdrop(bool on);
+  bool StillBackdropKept() const { return backdropHeld; }
 
   // ---- look ----
   static const InkColours& Ink();
@@ -416,6 +423,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
 
   // frame
   void DrawSky();
+  void DrawGround(const Mat4& view, const Mat4& projection, float ortho);
   void SetLightingOn(QOpenGLShaderProgram& program, float ortho);
   void UploadParts();
   // Draws count corners of the part index buffer from corner first, with the part array bound.
@@ -503,6 +511,25 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   Attachment deepSeen;
   bool deepMade = false;
   bool deepComplete = false;
+
+  // the still backdrop: everything the sky and the ground leave in colour and depth
+  struct BackdropKey {
+    std::array<float, 40> figures{};
+    int flags = 0;
+    quint64 grid = 0;
+    Attachment target;
+    bool operator==(const BackdropKey&) const = default;
+  };
+  bool keepBackdrop = false;
+  bool backdropHeld = false;
+  BackdropKey backdropKey;
+  GLuint backdropFramebuffer = 0;
+  GLuint backdropColour = 0;
+  GLuint backdropDepth = 0;
+  quint64 gridGeneration = 0;
+  bool BackdropFromCopy(const BackdropKey& key);
+  void CopyBackdrop(const BackdropKey& key);
+  void ReleaseBackdrop();
 
   // line widths
   float maxLineWidth = 1;
@@ -825,6 +852,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool fieldProbe = true;
   QRect legendRect;
   int legendTop = 40;
+  // The legend's colour bar, one pixel row per colour, kept while its colours stay: the
+  // painter then draws it as one picture it has already uploaded.
+  QImage legendBar;
   bool fieldUploadNeeded = false;
   int fieldVertexCount = 0;
   int probedNode = -1;

@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 using namespace ViewportFixtures;
 
@@ -135,6 +136,71 @@ class ViewportOverlayDrawTest : public QObject {
     view.HideField();
     const QImage after = view.grabFramebuffer();
     QVERIFY(OverlayPixel(after, view, {57, 40, 0}) != high);
+  }
+
+  // The bar is kept between frames: showing a column of another scale at the same size
+  // must paint the new scale's colours, and going back the first's again.
+  void theLegendBarFollowsTheShownScale() {
+    ViewportWidget view;
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    FieldRecord record = OverlaySquare();
+    record.columns << OverlayColumn("temperatureC", "C", {20, 80, 80, 20});
+    QFont font = view.font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::Weight(600));
+    const int h = QFontMetrics(font).height();
+    QString why;
+    for (int column : {0, 1, 0}) {
+      QVERIFY(view.ShowField(record, column, why));
+      const QImage image = view.grabFramebuffer();
+      const QRect legend = view.LegendRect();
+      const int barTop = legend.top() + 2 * h + 8;
+      const int barLength = legend.bottom() - 3 * h + 1 - barTop;
+      const Style::FieldScale scale = FieldScaleOf(*view.FieldShown());
+      for (int row : {1, 60, 198}) {
+        const QColor wanted = Style::FieldColourAt(1.0 - double(row) / (barLength - 1), scale);
+        QCOMPARE(image.pixelColor(500 - 24, barTop + row).rgb(), wanted.rgb());
+      }
+    }
+    QVERIFY(FieldScaleOf(record.columns[0]) != FieldScaleOf(record.columns[1]));
+  }
+
+  // A view that keeps its sky and ground between frames draws what a view drawing them
+  // anew draws, frame after frame and after each change of what lies under the scene.
+  void aKeptBackdropDrawsWhatAFreshOneDraws() {
+    ViewportWidget kept;
+    ViewportWidget fresh;
+    QString why;
+    for (ViewportWidget* view : {&kept, &fresh}) {
+      view->resize(320, 240);
+      view->show();
+      QVERIFY(QTest::qWaitForWindowExposed(view));
+      QVERIFY(view->ShowField(OverlaySquare(), 0, why));
+      LookDown(*view, {30, 40, 0}, 120);
+    }
+    kept.KeepStillBackdrop(true);
+    const QList<QPair<QString, std::function<void(ViewportWidget&)>>> steps{
+        {"still", [](ViewportWidget&) {}},
+        {"nearer", [](ViewportWidget& v) { v.CameraNow().distance = 60; }},
+        {"turned", [](ViewportWidget& v) { v.PutEyeOn({1, -1, 1}); }},
+        {"no grid", [](ViewportWidget& v) { v.showGrid = false; }},
+        {"grid again", [](ViewportWidget& v) { v.showGrid = true; }},
+        {"larger", [](ViewportWidget& v) { v.resize(360, 260); }}};
+    for (const auto& step : steps) {
+      step.second(kept);
+      step.second(fresh);
+      const QImage wanted = fresh.grabFramebuffer();
+      for (int frame = 0; frame < 2; ++frame)
+        QVERIFY2(kept.grabFramebuffer() == wanted, qPrintable(step.first + " frame " + QString::number(frame)));
+    }
+    QVERIFY(kept.StillBackdropKept());
+    QVERIFY(!fresh.StillBackdropKept());
+    kept.KeepStillBackdrop(false);
+    QVERIFY(!kept.StillBackdropKept());
+    QVERIFY(kept.grabFramebuffer() == fresh.grabFramebuffer());
   }
 
   void deformationMovesTheDrawnField() {
