@@ -210,6 +210,7 @@ class MainWindowScreenFitTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(window.thermalPanel->SubjectPath(), window.openPath, 20000);
       QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
       QString why;
+      QVERIFY2(window.thermalPanel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
       QVERIFY2(window.thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
     }
     // The holder of Solve says why it cannot run.
