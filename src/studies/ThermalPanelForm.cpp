@@ -129,6 +129,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
     outer->insertWidget(0, stepsView);
   }
   form->addStretch(1);
+  PanelControls::HoldWheelUntilFocused(this);
   setMinimumHeight(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   // The rows scroll up and down inside but never sideways, so the panel is as wide as
