@@ -29,6 +29,7 @@ class BodyMaterials;
 class QCheckBox;
 class QElapsedTimer;
 class QJsonArray;
+class QScrollArea;
 class QShowEvent;
 class QSpinBox;
 class QStandardItemModel;
@@ -168,6 +169,9 @@ class ThermalPanel : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The least height at a width: the form scrolls itself, so a scroll area round the
+  // panel keeps the steps and the runner with Solve in view and shortens the form first.
+  int heightForWidth(int width) const override;
 
  private:
   // One boundary's six controls and the six rows that carry them.
@@ -340,4 +344,5 @@ class ThermalPanel : public QWidget {
   QWidget* solveHolder = nullptr;
   QWidget* stopHolder = nullptr;
   StudyStepsView* stepsView = nullptr;
+  QScrollArea* formScroll = nullptr;
 };

@@ -86,6 +86,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   form->setSpacing(4);
   scroll->setWidget(body);
   outer->addWidget(scroll, 1);
+  formScroll = scroll;
 
   auto* runnerWidget = new QWidget(this);
   ThermalWindowColour(runnerWidget, "#1a1a1a");
@@ -142,6 +143,25 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 }
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
+
+int ThermalPanel::heightForWidth(int width) const {
+  const QLayout* outer = layout();
+  if (!outer || !formScroll) return QWidget::heightForWidth(width);
+  const QMargins margins = outer->contentsMargins();
+  const int inside = width - margins.left() - margins.right();
+  int height = margins.top() + margins.bottom();
+  int shown = 0;
+  for (int i = 0; i < outer->count(); ++i) {
+    QLayoutItem* item = outer->itemAt(i);
+    if (item->isEmpty()) continue;
+    if (shown++ > 0) height += std::max(0, outer->spacing());
+    if (item->widget() == formScroll)
+      height += formScroll->minimumSizeHint().height();
+    else
+      height += item->hasHeightForWidth() ? item->heightForWidth(inside) : item->sizeHint().height();
+  }
+  return height;
+}
 
 QWidget* ThermalPanel::Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
                            const QString& reason) {
