@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -94,6 +95,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   runner->setContentsMargins(10, 6, 10, 6);
   runner->setSpacing(3);
   outer->addWidget(runnerWidget);
+  runnerBox = runnerWidget;
 
   auto* strip = new QWidget(this);
   ThermalWindowColour(strip, "#2f2f2f");
@@ -143,6 +145,17 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 }
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
+
+void ThermalPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  QScrollArea* around = nullptr;
+  for (QWidget* up = parentWidget(); up && !around; up = up->parentWidget()) around = qobject_cast<QScrollArea*>(up);
+  if (!around || !runnerBox || height() <= around->viewport()->height()) return;
+  // After the scroll area has set its ranges for the new size.
+  QTimer::singleShot(0, this, [this, around = QPointer<QScrollArea>(around)] {
+    if (around && runnerBox) around->ensureWidgetVisible(runnerBox, 0, 0);
+  });
+}
 
 int ThermalPanel::heightForWidth(int width) const {
   const QLayout* outer = layout();

@@ -159,18 +159,25 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(roomy.tabifiedDockWidgets(small).isEmpty());
   }
 
-  // A short Thermal dock shortens the heat study's form and keeps Solve in view below it.
+  // A short Thermal dock shortens the heat study's form and keeps Solve in view below it;
+  // one too short for the steps and the runner both scrolls to the runner.
+  void SolveStaysInViewInAShortDock_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("short") << 380;
+    QTest::newRow("shorter than the steps and the runner") << 250;
+  }
   void SolveStaysInViewInAShortDock() {
+    QFETCH(int, height);
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
     window.workspaces->SwitchTo("Thermal");
     QTRY_VERIFY(window.thermalDock->isVisible());
-    window.resizeDocks({window.thermalDock}, {380}, Qt::Vertical);
+    window.resizeDocks({window.thermalDock}, {height}, Qt::Vertical);
     QPushButton* solve = nullptr;
     for (QPushButton* each : window.thermalPanel->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(each) == "thermal.run") solve = each;
     QVERIFY(solve);
-    QTRY_VERIFY(window.thermalDock->height() <= 420);
+    QTRY_VERIFY(window.thermalDock->height() <= height + 40);
     QTRY_VERIFY2(window.thermalDock->rect().contains(QRect(solve->mapTo(window.thermalDock, QPoint(0, 0)), solve->size())),
                  qPrintable(QString("Solve at %1 in a dock %2 high")
                                 .arg(solve->mapTo(window.thermalDock, QPoint(0, 0)).y())
