@@ -106,6 +106,16 @@ void ThermalSheet::SayRefused(const QString& title, const QString& why) {
   rows->addStretch(1);
 }
 
+void ThermalSheet::SayStopped(const QString& title, const QString& why) {
+  Clear();
+  Heading(title);
+  ReasonedRow(QStringLiteral("ThermalStopped"), QStringLiteral("Stopped"), why,
+              QStringLiteral("This window stopped the solve before the engine answered, so there is no temperature "
+                             "field."),
+              kThermalMuted);
+  rows->addStretch(1);
+}
+
 void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldShown, const QString& whyNoField) {
   Clear();
   recordShown = true;

@@ -35,6 +35,9 @@ class ThermalSheet : public QWidget {
   void Show(const ThermalRecord& record, const FieldRecord& field, const QString& fieldWhy);
   void SayNoRecordYet();
   void SayRefused(const QString& title, const QString& why);
+  // A solve this window stopped, by the person or by its own limit: no failure of the
+  // engine's, and no result.
+  void SayStopped(const QString& title, const QString& why);
   void Clear();
 
   // The info strip, for the window to place in its own strip row; two lines tall

@@ -5,11 +5,15 @@
 #include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
 
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QCoreApplication>
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -18,6 +22,28 @@
 #include <cmath>
 
 namespace {
+
+// Hands a wheel turned over an unfocused number box to the scroll area around it.
+class WheelPassesUnfocused final : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Wheel) return false;
+    const auto* box = qobject_cast<QAbstractSpinBox*>(watched);
+    if (!box || box->hasFocus()) return false;
+    // Straight to the nearest scroll area, so the form scrolls however the wheel came
+    // (a wheel sent by a program does not travel up to the parents by itself).
+    for (QWidget* up = box->parentWidget(); up; up = up->parentWidget()) {
+      if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
+        QCoreApplication::sendEvent(area->viewport(), event);
+        break;
+      }
+    }
+    return true;
+  }
+};
 
 QString PanelNumber(double value, bool shortest) {
   return shortest ? QString::number(value, 'g', QLocale::FloatingPointShortest) : QStringLiteral("%1").arg(value);
@@ -63,7 +89,11 @@ bool SetChooser(QComboBox* box, const QString& name, const QString& value, QStri
     if (box == greyRefuses) {
       const auto* model = box->model();
       if (!(model->flags(model->index(i, 0)) & Qt::ItemIsEnabled)) {
-        reason = QStringLiteral("%1 is disabled: %2").arg(text, box->itemData(i, Qt::ToolTipRole).toString());
+        // A greyed item without a tooltip is a note on the library's state, not a card.
+        QString why = box->itemData(i, Qt::ToolTipRole).toString();
+        if (why.isEmpty())
+          why = QStringLiteral("it is a note on the material library, not a card a study can be given");
+        reason = QStringLiteral("%1 is disabled: %2").arg(text, why);
         return false;
       }
     }
@@ -78,6 +108,15 @@ bool SetChooser(QComboBox* box, const QString& name, const QString& value, QStri
 }  // namespace
 
 namespace PanelControls {
+
+void HoldWheelUntilFocused(QWidget* panel) {
+  if (!panel) return;
+  auto* filter = new WheelPassesUnfocused(panel);
+  for (QAbstractSpinBox* box : panel->findChildren<QAbstractSpinBox*>()) {
+    box->setFocusPolicy(Qt::StrongFocus);
+    box->installEventFilter(filter);
+  }
+}
 
 bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way) {
   auto* widget = panel->findChild<QWidget*>(name);

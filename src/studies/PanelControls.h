@@ -52,6 +52,11 @@ bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const M
 // A number box of a study panel with its hand id, range, decimals and first value.
 QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value);
 
+// Every number box under panel takes the focus by a click or Tab only, and lets a wheel
+// turned over it scroll the form until it has the focus, so scrolling past a box never
+// changes its value. Boxes made later are not covered.
+void HoldWheelUntilFocused(QWidget* panel);
+
 // Fills a material chooser with "Custom" and the cards, keeping the card chosen before
 // when it is still offered; no change signal is sent.
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards);

@@ -5,6 +5,8 @@
 
 #include "studies/StudyPanel.h"
 
+#include "studies/PanelControls.h"
+
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -241,6 +243,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     chooser->setMinimumContentsLength(6);
   }
+  PanelControls::HoldWheelUntilFocused(this);
   setMinimumHeight(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   setMinimumWidth(272);

@@ -29,6 +29,8 @@ class BodyMaterials;
 class QCheckBox;
 class QElapsedTimer;
 class QJsonArray;
+class QResizeEvent;
+class QScrollArea;
 class QShowEvent;
 class QSpinBox;
 class QStandardItemModel;
@@ -168,6 +170,12 @@ class ThermalPanel : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The least height at a width: the form scrolls itself, so a scroll area round the
+  // panel keeps the steps and the runner with Solve in view and shortens the form first.
+  int heightForWidth(int width) const override;
+  // In a scroll area too short for the steps and the runner both, the runner is scrolled
+  // into view whenever the panel is resized.
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   // One boundary's six controls and the six rows that carry them.
@@ -340,4 +348,6 @@ class ThermalPanel : public QWidget {
   QWidget* solveHolder = nullptr;
   QWidget* stopHolder = nullptr;
   StudyStepsView* stepsView = nullptr;
+  QScrollArea* formScroll = nullptr;
+  QWidget* runnerBox = nullptr;
 };

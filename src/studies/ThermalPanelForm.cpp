@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -86,6 +87,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   form->setSpacing(4);
   scroll->setWidget(body);
   outer->addWidget(scroll, 1);
+  formScroll = scroll;
 
   auto* runnerWidget = new QWidget(this);
   ThermalWindowColour(runnerWidget, "#1a1a1a");
@@ -93,6 +95,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   runner->setContentsMargins(10, 6, 10, 6);
   runner->setSpacing(3);
   outer->addWidget(runnerWidget);
+  runnerBox = runnerWidget;
 
   auto* strip = new QWidget(this);
   ThermalWindowColour(strip, "#2f2f2f");
@@ -129,6 +132,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
     outer->insertWidget(0, stepsView);
   }
   form->addStretch(1);
+  PanelControls::HoldWheelUntilFocused(this);
   setMinimumHeight(0);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   // The rows scroll up and down inside but never sideways, so the panel is as wide as
@@ -141,6 +145,36 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 }
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
+
+void ThermalPanel::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  QScrollArea* around = nullptr;
+  for (QWidget* up = parentWidget(); up && !around; up = up->parentWidget()) around = qobject_cast<QScrollArea*>(up);
+  if (!around || !runnerBox || height() <= around->viewport()->height()) return;
+  // After the scroll area has set its ranges for the new size.
+  QTimer::singleShot(0, this, [this, around = QPointer<QScrollArea>(around)] {
+    if (around && runnerBox) around->ensureWidgetVisible(runnerBox, 0, 0);
+  });
+}
+
+int ThermalPanel::heightForWidth(int width) const {
+  const QLayout* outer = layout();
+  if (!outer || !formScroll) return QWidget::heightForWidth(width);
+  const QMargins margins = outer->contentsMargins();
+  const int inside = width - margins.left() - margins.right();
+  int height = margins.top() + margins.bottom();
+  int shown = 0;
+  for (int i = 0; i < outer->count(); ++i) {
+    QLayoutItem* item = outer->itemAt(i);
+    if (item->isEmpty()) continue;
+    if (shown++ > 0) height += std::max(0, outer->spacing());
+    if (item->widget() == formScroll)
+      height += formScroll->minimumSizeHint().height();
+    else
+      height += item->hasHeightForWidth() ? item->heightForWidth(inside) : item->sizeHint().height();
+  }
+  return height;
+}
 
 QWidget* ThermalPanel::Row(QVBoxLayout* layout, const QString& objectName, const QString& label, QWidget* control,
                            const QString& reason) {

@@ -36,6 +36,20 @@ QString SettledFailureText(const QStringList& engineLines, const QString& said) 
   return engineLines.isEmpty() ? said : engineLines.join(QLatin1Char('\n'));
 }
 
+// The thermal steps tree's result lines.
+void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
+  if (!panel || !panel->StepsView()) return;
+  // Only a solved record has temperatures to name; any other ending leaves the study
+  // not solved, whatever an earlier run had shown.
+  QStringList lines;
+  if (solved) {
+    const QString celsius = QStringLiteral("C");
+    lines.append(QStringLiteral("Max Temperature\t%1").arg(Figure(solved->temperature.peakC, celsius, 4)));
+    lines.append(QStringLiteral("Min Temperature\t%1").arg(Figure(solved->temperature.minC, celsius, 4)));
+  }
+  panel->StepsView()->SetResults(lines);
+}
+
 }  // namespace
 
 void MainWindow::BuildStudyPanels() {
@@ -187,14 +201,16 @@ void MainWindow::ThermalStudySettled() {
   } else {
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
+    } else if (outcome == ThermalPanel::Stopped) {
+      thermalSheet->SayStopped(QStringLiteral("Study stopped"), settled.said);
+    } else if (outcome == ThermalPanel::TimedOut) {
+      thermalSheet->SayStopped(QStringLiteral("This window stopped this study"), settled.said);
     } else {
-      const QString title = outcome == ThermalPanel::Stopped    ? QStringLiteral("Study stopped")
-                            : outcome == ThermalPanel::TimedOut ? QStringLiteral("This window stopped this study")
-                                                                : QStringLiteral("Results could not be read");
-      thermalSheet->SayRefused(title, settled.said);
+      thermalSheet->SayRefused(QStringLiteral("Results could not be read"), settled.said);
     }
     ShowThermalSheet(true);
   }
+  NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
   SayEngine(settled.said, outcome != ThermalPanel::Solved);
 }
 

@@ -5,6 +5,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
 
+#include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -139,6 +140,8 @@ class StudyPanelFormTest : public QObject {
     FormControlSaid(control, shownValue, shownRange);
     QCOMPARE(shownValue, value);
     QCOMPARE(shownRange, range);
+    // A number box takes the focus by a click or Tab, never by a wheel scrolling the form.
+    if (const auto* box = qobject_cast<const QAbstractSpinBox*>(control)) QCOMPARE(box->focusPolicy(), Qt::StrongFocus);
   }
 
   void theFrameAndMoreSettings() {

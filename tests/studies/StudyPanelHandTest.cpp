@@ -381,6 +381,7 @@ class StudyPanelHandTest : public QObject {
     QVERIFY(panel.SetControl("ThermalPower", "5", reason));
     QVERIFY(panel.SetControl("ThermalBoundary1Kind", "Temperature", reason));
     QVERIFY(panel.SetControl("ThermalMeshSize", "2", reason));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(45);
     QVERIFY(panel.SetControl("StudyNothing", "2", reason) == false);
     QVERIFY2(panel.Start(reason), qPrintable(reason));

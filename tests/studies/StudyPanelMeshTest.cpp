@@ -162,8 +162,9 @@ class StudyPanelMeshTest : public QObject {
     QString why;
     // The plan's own refusal: nothing written, nothing run.
     QVERIFY(!panel.StartMesh(why));
-    QCOMPARE(why, QString("no conductivity is stated; pick a card that carries one or type one by hand"));
+    QCOMPARE(why, QString("no card is chosen, so there is no name for the engine to read a conductivity off"));
     QVERIFY(!QFile::exists(folder.filePath("plate.thermalstudy.json")));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(45);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size")->setValue(10);
     StudiesKit::ByHand<QComboBox>(panel, "thermal.element-order")->setCurrentIndex(0);

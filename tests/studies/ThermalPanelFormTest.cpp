@@ -11,11 +11,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <memory>
 #include <vector>
@@ -115,6 +119,36 @@ class ThermalPanelFormTest : public QObject {
     if (!reason.isEmpty()) QCOMPARE(holder->toolTip(), reason);
   }
 
+  // A wheel turned over a number box scrolls the form past it and leaves its value
+  // alone, until the box has the focus.
+  void theWheelOverANumberBox() {
+    ThermalPanel panel;
+    panel.resize(320, 420);
+    panel.show();
+    panel.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
+    auto* power = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power");
+    QCOMPARE(power->focusPolicy(), Qt::StrongFocus);
+    QScrollArea* form = nullptr;
+    for (QWidget* up = power->parentWidget(); up && !form; up = up->parentWidget()) form = qobject_cast<QScrollArea*>(up);
+    QVERIFY(form);
+    form->ensureWidgetVisible(power);
+    const int scrolled = form->verticalScrollBar()->value();
+    const auto turn = [power] {
+      const QPointF at(power->width() / 2.0, power->height() / 2.0);
+      QWheelEvent wheel(at, power->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                        Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(power, &wheel);
+    };
+    turn();
+    QCOMPARE(power->value(), 0.0);
+    QVERIFY(form->verticalScrollBar()->value() > scrolled);
+    power->setFocus();
+    QTRY_VERIFY(power->hasFocus());
+    turn();
+    QCOMPARE(power->value(), -1.0);
+  }
+
   // The choosers and the other controls: their items, first choice and row.
   void theChoosersAndTheRest() {
     ThermalPanel panel;
@@ -199,11 +233,17 @@ class ThermalPanelFormTest : public QObject {
                                     << false;
     QTest::newRow("not measured") << "refused" << "Cannot solve: the part was not measured"
                                   << "Cannot solve: the part could not be measured: the part is locked." << false;
-    QTest::newRow("no conductivity") << "measured"
+    QTest::newRow("no conductivity") << "custom"
                                      << "Cannot solve: no conductivity is stated"
                                      << "Cannot solve: no conductivity is stated; pick a card that carries one or type "
                                         "one by hand."
                                      << false;
+    // A typed conductivity alone is no choice: with no item chosen the study asks for a
+    // card, as its Material step does.
+    QTest::newRow("nothing chosen") << "unchosen" << "Cannot solve: no card is chosen"
+                                    << "Cannot solve: no card is chosen, so there is no name for the engine to read a "
+                                       "conductivity off."
+                                    << false;
     QTest::newRow("ready") << "typed" << "Ready to solve" << "writes the study beside the part and solves it" << true;
   }
   void whyTheStudyCannotRun() {
@@ -228,10 +268,15 @@ class ThermalPanelFormTest : public QObject {
     } else {
       panel.SetSubject(part, QString());
       if (state != "measuring") QTRY_VERIFY(!panel.ReadingSubject());
-      if (state == "measured" || state == "typed") QTRY_VERIFY(panel.LibraryAnswered());
+      if (state != "measuring" && state != "refused") QTRY_VERIFY(panel.LibraryAnswered());
     }
     QString why;
-    if (state == "typed") QVERIFY2(panel.SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    if (state == "custom" || state == "typed")
+      QVERIFY2(panel.SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    if (state == "unchosen" || state == "typed")
+      QVERIFY2(panel.SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    QCOMPARE(panel.StepsSaid().value(1), state == "typed" ? QString("2  Material  done  typed, conductivity 200 W/m/K")
+                                                          : QString("2  Material  needed  Not assigned"));
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), holder);
     QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run")->isEnabled(), solve);
@@ -389,7 +434,7 @@ class ThermalPanelFormTest : public QObject {
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<QString>("cannot");
     QTest::newRow("named sides") << "plate.step" << "the -x side, 1 face at x = 0 mm" << true
-                                 << "Cannot solve: no conductivity is stated";
+                                 << "Cannot solve: no card is chosen";
     QTest::newRow("an empty -x side")
         << "plate-empty-x.step" << "the -x side, no face" << false << "Cannot solve: a side with no face";
     QTest::newRow("no sides named") << "plate-no-sides.step" << "the -x side" << false

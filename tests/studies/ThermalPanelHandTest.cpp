@@ -150,7 +150,9 @@ class ThermalPanelHandTest : public QObject {
     panel.AskTheMaterialLibrary();
     QCOMPARE(chooser->currentIndex(), -1);
     QVERIFY(!panel.SetControl("ThermalMaterialChoice", "(reading", reason));
-    QCOMPARE(reason, QString("(reading the material library...) is disabled: "));
+    // The reading note carries no tooltip of its own; the refusal still says why.
+    QCOMPARE(reason, QString("(reading the material library...) is disabled: it is a note on the material library, "
+                             "not a card a study can be given"));
     QCOMPARE(chooser->currentIndex(), -1);
     QVERIFY(!panel.ReadingCard());
     QTRY_VERIFY(panel.LibraryAnswered());

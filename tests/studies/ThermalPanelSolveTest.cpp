@@ -30,6 +30,7 @@ bool ThermalSolveReady(ThermalPanel& panel, const QString& part) {
   if (!StudiesKit::WriteBoxPart(part)) return false;
   panel.SetSubject(part, QString());
   if (!QTest::qWaitFor([&panel] { return panel.Measured() && panel.LibraryAnswered(); }, 30000)) return false;
+  StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
   StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
   return true;
 }
@@ -335,6 +336,7 @@ class ThermalPanelSolveTest : public QObject {
     QFETCH(QList<double>, instants);
     QFETCH(QString, error);
     ThermalPanel panel;
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
     StudiesKit::ByHand<QLineEdit>(panel, "thermal.strained-at")->setText(text);
     ThermalPlan steady = panel.PlanNow();

@@ -121,6 +121,8 @@ class ThermalPanelSpecTest : public QObject {
     panel.SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered() && !panel.ListingBodies(), 30000);
     QString why;
+    // Custom, the typed material, unless a setting gives a card.
+    QVERIFY(ThermalSpecSet(panel, "thermal.material=0", why));
     for (const QString& setting : settings) QVERIFY2(ThermalSpecSet(panel, setting, why), qPrintable(setting + ": " + why));
     QTRY_VERIFY(!panel.ReadingCard());
     QString there;
@@ -163,6 +165,7 @@ class ThermalPanelSpecTest : public QObject {
     ThermalPanel panel;
     panel.SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 30000);
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
     StudiesKit::ByHand<QLineEdit>(panel, "thermal.named")->setText(name);
     QString there;

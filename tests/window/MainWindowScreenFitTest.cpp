@@ -159,6 +159,32 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(roomy.tabifiedDockWidgets(small).isEmpty());
   }
 
+  // A short Thermal dock shortens the heat study's form and keeps Solve in view below it;
+  // one too short for the steps and the runner both scrolls to the runner.
+  void SolveStaysInViewInAShortDock_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("short") << 380;
+    QTest::newRow("shorter than the steps and the runner") << 250;
+  }
+  void SolveStaysInViewInAShortDock() {
+    QFETCH(int, height);
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    window.workspaces->SwitchTo("Thermal");
+    QTRY_VERIFY(window.thermalDock->isVisible());
+    window.resizeDocks({window.thermalDock}, {height}, Qt::Vertical);
+    QPushButton* solve = nullptr;
+    for (QPushButton* each : window.thermalPanel->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == "thermal.run") solve = each;
+    QVERIFY(solve);
+    QTRY_VERIFY(window.thermalDock->height() <= height + 40);
+    QTRY_VERIFY2(window.thermalDock->rect().contains(QRect(solve->mapTo(window.thermalDock, QPoint(0, 0)), solve->size())),
+                 qPrintable(QString("Solve at %1 in a dock %2 high")
+                                .arg(solve->mapTo(window.thermalDock, QPoint(0, 0)).y())
+                                .arg(window.thermalDock->height())));
+    QVERIFY(!solve->visibleRegion().isEmpty());
+  }
+
   // Solving shows the results pages and the answer under the study panel.
   void SolvingKeepsTheWindowOnScreen_data() {
     QTest::addColumn<QString>("workspace");
@@ -210,6 +236,7 @@ class MainWindowScreenFitTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(window.thermalPanel->SubjectPath(), window.openPath, 20000);
       QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
       QString why;
+      QVERIFY2(window.thermalPanel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
       QVERIFY2(window.thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
     }
     // The holder of Solve says why it cannot run.

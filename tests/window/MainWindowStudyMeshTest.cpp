@@ -125,6 +125,7 @@ class MainWindowStudyMeshTest : public QObject {
     MainWindow window;
     QCoreApplication::processEvents();
     window.thermalPanel->SetSubject(part, QString());
+    StudyMeshControl<QComboBox>(*window.thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.conductivity")->setValue(45);
     StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.element-size")->setValue(10);
     QSignalSpy made(window.thermalPanel, &ThermalPanel::MeshMade);
@@ -179,6 +180,7 @@ class MainWindowStudyMeshTest : public QObject {
     QCoreApplication::processEvents();
     window.thermalPanel->SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(window.thermalPanel->Measured(), 20000);
+    StudyMeshControl<QComboBox>(*window.thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
     StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.conductivity")->setValue(45);
     StudyMeshControl<QDoubleSpinBox>(*window.thermalPanel, "thermal.element-size")->setValue(10);
     QSignalSpy made(window.thermalPanel, &ThermalPanel::MeshMade);

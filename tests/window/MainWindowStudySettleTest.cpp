@@ -176,6 +176,56 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!window.lastWarning);
   }
 
+  // Each thermal ending on the results page and in the study's steps, after a solved run
+  // had named its temperatures there: only a solved record keeps a Results block, and a
+  // run this window stopped is said as stopped, not as a failed solve.
+  void thermalEndings_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("sheet");    // what the page says; a shown record only its first line
+    QTest::addColumn<QString>("results");  // the steps tree from its Results row on
+    const QString notSolved = QStringLiteral("Results\tNot solved");
+    QTest::newRow("solved") << int(ThermalPanel::Solved) << "Summary"
+                            << "Results\t\nMax Temperature\t61.25 \u00B0C\nMin Temperature\t20.00 \u00B0C";
+    QTest::newRow("failed") << int(ThermalPanel::Failed) << "Summary" << notSolved;
+    QTest::newRow("refused") << int(ThermalPanel::Refused) << "Solve failed\nSolve Failed  said it" << notSolved;
+    QTest::newRow("stopped") << int(ThermalPanel::Stopped) << "Study stopped\nStopped  said it" << notSolved;
+    QTest::newRow("stopped at the limit") << int(ThermalPanel::TimedOut)
+                                          << "This window stopped this study\nStopped  said it" << notSolved;
+    QTest::newRow("unreadable") << int(ThermalPanel::Unreadable) << "Results could not be read\nSolve Failed  said it"
+                                << notSolved;
+  }
+  void thermalEndings() {
+    QFETCH(int, outcome);
+    QFETCH(QString, sheet);
+    QFETCH(QString, results);
+    MainWindow window;
+    QVERIFY(window.thermalPanel && window.thermalPanel->StepsView());
+    const auto fromResults = [&window] {
+      const QStringList tree = window.thermalPanel->StepsView()->TreeSaid();
+      qsizetype at = 0;
+      while (at < tree.size() && !tree[at].startsWith("Results\t")) ++at;
+      return tree.mid(at).join(u'\n');
+    };
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = "/runs/7";
+    settled.record.name = "fin";
+    settled.record.solved = true;
+    settled.record.temperature.peakC = 61.25;
+    settled.record.temperature.minC = 20;
+    window.thermalPanel->Settle(settled);
+    QCOMPARE(fromResults(), QString("Results\t\nMax Temperature\t61.25 \u00B0C\nMin Temperature\t20.00 \u00B0C"));
+    settled.outcome = outcome;
+    settled.said = "said it";
+    window.thermalPanel->Settle(settled);
+    if (outcome <= ThermalPanel::Failed)
+      QCOMPARE(window.thermalSheet->WhatItSays().section(u'\n', 0, 0), sheet);
+    else
+      QCOMPARE(window.thermalSheet->WhatItSays(), sheet);
+    QCOMPARE(fromResults(), results);
+  }
+
   // Loads changed in the panel reach the viewport only in the Strength workspace.
   void glyphsFollowTheWorkspace() {
     MainWindow window;
