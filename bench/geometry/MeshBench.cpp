@@ -10,13 +10,12 @@
 
 #include <unistd.h>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
+
+#include "GeometryBenchInputs.h"
 
 namespace {
 
@@ -31,45 +30,15 @@ const std::string& Scratch() {
   return folder;
 }
 
-void PutFloat(std::string& out, float f) {
-  char b[4];
-  std::memcpy(b, &f, 4);  // the benchmark machines are little-endian
-  out.append(b, 4);
-}
-
 std::string WriteBinary(const Mesh& mesh, const std::string& name) {
-  std::string bytes(80, ' ');
-  const uint32_t count = uint32_t(mesh.vertices.size() / 3);
-  bytes.append(reinterpret_cast<const char*>(&count), 4);
-  for (size_t t = 0; t < count; ++t) {
-    const Vec3& n = mesh.vertices[3 * t].normal;
-    PutFloat(bytes, n.x), PutFloat(bytes, n.y), PutFloat(bytes, n.z);
-    for (size_t k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.vertices[3 * t + k].position;
-      PutFloat(bytes, p.x), PutFloat(bytes, p.y), PutFloat(bytes, p.z);
-    }
-    bytes.append(2, '\0');
-  }
   const std::string path = Scratch() + "/" + name;
-  std::ofstream(path, std::ios::binary) << bytes;
+  BenchWriteBinaryStl(mesh, path);
   return path;
 }
 
 std::string WriteAscii(const Mesh& mesh, const std::string& name) {
   const std::string path = Scratch() + "/" + name;
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  std::fprintf(f, "solid bench\n");
-  for (size_t t = 0; t < mesh.vertices.size(); t += 3) {
-    const Vec3& n = mesh.vertices[t].normal;
-    std::fprintf(f, "  facet normal %e %e %e\n    outer loop\n", n.x, n.y, n.z);
-    for (size_t k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.vertices[t + k].position;
-      std::fprintf(f, "      vertex %e %e %e\n", p.x, p.y, p.z);
-    }
-    std::fprintf(f, "    endloop\n  endfacet\n");
-  }
-  std::fprintf(f, "endsolid bench\n");
-  std::fclose(f);
+  BenchWriteAsciiStl(mesh, path, "bench");
   return path;
 }
 

@@ -6,30 +6,14 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "GeometryBenchInputs.h"
 
-// A bicubic patch of 8 x 8 poles with interior knots, the size of a typical
-// fitted scan surface; rational unless told otherwise.
-NurbsSurface Patch(bool rational = true) {
-  NurbsSurface s;
-  s.uDegree = s.vDegree = 3;
-  s.uCount = s.vCount = 8;
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) {
-      s.poles.push_back({i * 10.0, j * 10.0, std::sin(i * 0.8) * std::cos(j * 0.6) * 12});
-      if (rational) s.weights.push_back(0.8 + ((i * 8 + j) % 5) * 0.1);
-    }
-  s.uKnots = s.vKnots = {0, 0.2, 0.4, 0.6, 0.8, 1};
-  s.uMults = s.vMults = {4, 1, 1, 1, 1, 4};
-  return s;
-}
+namespace {
 
 // A point with first and second derivatives at 64 x 64 scattered parameters.
 void SurfacePoints(benchmark::State& state, bool rational) {
-  const NurbsSurface surface = Patch(rational);
-  std::vector<std::pair<double, double>> at;
-  for (int i = 0; i < 64; ++i)
-    for (int j = 0; j < 64; ++j) at.push_back({std::fmod(i * 0.618034, 1.0), std::fmod(j * 0.414214, 1.0)});
+  const NurbsSurface surface = BenchNurbsPatch(rational);
+  const std::vector<std::pair<double, double>> at = BenchScatteredParameters();
   for (auto _ : state) {
     double sum = 0;
     for (const auto& [u, v] : at) {
@@ -52,7 +36,7 @@ void BM_SurfaceAtRational(benchmark::State& state) {
 BENCHMARK(BM_SurfaceAtRational)->Unit(benchmark::kMicrosecond);
 
 void Tessellation(benchmark::State& state, bool rational) {
-  const NurbsSurface surface = Patch(rational);
+  const NurbsSurface surface = BenchNurbsPatch(rational);
   const int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
     SurfaceGrid grid = Tessellate(surface, n, n);

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 
 #include <benchmark/benchmark.h>
+#include "BenchAiModels.h"
 #include "BenchApp.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 constexpr int kAiBenchSizes = 6;
 constexpr int kAiBenchSources = 40;
 
-void AiBenchFill(AiModelsPage& page) {
+QJsonArray AiBenchSizeRows() {
   QJsonArray tierRows;
   for (int i = 0; i < kAiBenchSizes; ++i) {
     tierRows.append(QJsonObject{{"tier", QStringLiteral("size-%1").arg(i)},
@@ -32,19 +33,7 @@ void AiBenchFill(AiModelsPage& page) {
                                 {"fit", QJsonObject{{"verdict", i < 4 ? "fits" : "does not fit"}, {"why", "memory"}}},
                                 {"installed", i == 0}});
   }
-  page.tiersReply = QJsonObject{{"ollamaAnswering", true},
-                                {"machine", QJsonObject{{"memoryBytes", 17179869184.0}, {"freeDiskBytes", 1e11}}},
-                                {"rows", tierRows}};
-  QJsonArray endpoints;
-  for (int i = 0; i < kAiBenchSources; ++i) {
-    endpoints.append(QJsonObject{{"id", QStringLiteral("lab-%1").arg(i)},
-                                 {"name", QStringLiteral("Lab %1").arg(i)},
-                                 {"endpoint", QStringLiteral("https://lab-%1.example/v1").arg(i)},
-                                 {"keyEnv", QStringLiteral("LAB_%1_API_KEY").arg(i)},
-                                 {"keyPresent", i % 3 == 0}});
-  }
-  page.surveyReply = QJsonObject{{"endpoints", endpoints}};
-  page.answered = 6;
+  return tierRows;
 }
 
 LocalModelRecord::Event AiBenchProgress(int i) {
@@ -67,9 +56,7 @@ void AiBenchDownloading(AiModelsPage& page) {
   setup->inputs.pullModel = QStringLiteral("model-1:7b");
   setup->inputs.hasProgress = true;
   setup->inputs.progress = AiBenchProgress(0);
-  AiBenchFill(page);
-  page.Draw();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  BenchAiModelsDrawn(page, AiBenchSizeRows(), kAiBenchSources);
 }
 
 void AiModelsPagePullMoved(benchmark::State& state) {

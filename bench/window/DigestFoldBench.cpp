@@ -2,31 +2,18 @@
 // a tenth holding a digest in their text): one application should fit in a 16 ms frame.
 #include "window/RecordDigests.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
+#include "BenchApp.h"
 
 namespace {
 
-QApplication& DigestBenchApp() {
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-  return *app;
-}
-
 void FoldDigestsOnAPage(benchmark::State& state) {
-  DigestBenchApp();
+  BenchApp();
   const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
   QWidget page;
   auto* layout = new QVBoxLayout(&page);

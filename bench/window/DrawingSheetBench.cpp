@@ -3,27 +3,14 @@
 // costs before anything is written as DXF.
 #include "sheets/DrawingSheetDxf.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 
 #include <benchmark/benchmark.h>
-
-#include <memory>
+#include "BenchApp.h"
 
 namespace {
-
-void DrawingBenchApp() {
-  if (QCoreApplication::instance()) return;
-  static std::unique_ptr<QApplication> app = [] {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "kesk_bench_window";
-    static char* argv[] = {name, nullptr};
-    return std::make_unique<QApplication>(argc, argv);
-  }();
-}
 
 // segments short strokes on an A3 sheet, a thousand to a path: the SVG reader cuts
 // path data it finds too long.
@@ -40,7 +27,7 @@ QByteArray DrawingBenchSheet(int segments) {
 }
 
 void BM_DrawingAsDxf(benchmark::State& state) {
-  DrawingBenchApp();
+  BenchApp();
   QSvgRenderer renderer(DrawingBenchSheet(100000));
   for (auto _ : state) {
     QByteArray bytes;
@@ -52,7 +39,7 @@ void BM_DrawingAsDxf(benchmark::State& state) {
 BENCHMARK(BM_DrawingAsDxf)->Unit(benchmark::kMillisecond);
 
 void BM_DrawingIntoImage(benchmark::State& state) {
-  DrawingBenchApp();
+  BenchApp();
   QSvgRenderer renderer(DrawingBenchSheet(100000));
   QImage image(1587, 1123, QImage::Format_ARGB32_Premultiplied);  // A3 at 96 dpi
   for (auto _ : state) {

@@ -42,6 +42,7 @@
 #include <vector>
 
 #include "BenchApp.h"
+#include "BenchMeshes.h"
 
 namespace {
 
@@ -79,18 +80,6 @@ Mesh ScaleSphere(int slices, int stacks, float radius) {
   return mesh;
 }
 
-ViewportPart ScalePartOf(Mesh mesh) {
-  ViewportPart part;
-  part.name = "sphere";
-  part.edges = SmoothAndEdge(mesh, 25, 1e-4f);
-  part.boxMin = mesh.boxMin;
-  part.boxMax = mesh.boxMax;
-  part.mesh = std::move(mesh);
-  part.fromMesh = true;
-  part.hasBox = true;
-  return part;
-}
-
 // The view and the floor draw at the same size, so that their ratio is of the same pixels.
 constexpr int kScaleWidth = 1280;
 constexpr int kScaleHeight = 800;
@@ -101,7 +90,7 @@ void ScaleOrbitOurs(benchmark::State& state) {
   ViewportWidget view;
   if (!BenchViewShown(view, state)) return;
   std::vector<ViewportPart> parts;
-  parts.push_back(ScalePartOf(ScaleSphere(slices, slices / 2, 200)));
+  parts.push_back(BenchPartOf(ScaleSphere(slices, slices / 2, 200), QStringLiteral("sphere")));
   view.TakeParts(std::move(parts));
   const double triangles = double(view.TriangleCount());
   view.DrawOneFrameMs();  // the upload
@@ -245,7 +234,7 @@ void ScaleOrbitFloor(benchmark::State& state) {
     ViewportWidget framer;
     if (!BenchViewShown(framer, state)) return;
     std::vector<ViewportPart> parts;
-    parts.push_back(ScalePartOf(ScaleSphere(slices, slices / 2, 200)));
+    parts.push_back(BenchPartOf(ScaleSphere(slices, slices / 2, 200), QStringLiteral("sphere")));
     framer.TakeParts(std::move(parts));
     sphere = framer.Parts().front().mesh;
     camera = framer.CameraNow();

@@ -12,8 +12,6 @@
 #include "geometry/Pick.h"
 #include "viewport/ViewportWidget.h"
 
-#include <QDataStream>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -21,39 +19,13 @@
 #include <cmath>
 #include <memory>
 #include "BenchApp.h"
+#include "BenchMeshes.h"
 
 namespace {
 
 // The sheet's height at (x, y).
 double ScanBenchHeight(double x, double y) {
   return 4 * std::sin(x / 20) * std::sin(y / 30);
-}
-
-// A waved sheet of side 200 mm with n x n cells, two triangles each, as a binary STL.
-bool ScanBenchWriteSheet(const QString& path, int n) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-  const QByteArray header(80, ' ');
-  out.writeRawData(header.constData(), 80);
-  out << quint32(2 * n * n);
-  const float step = 200.0f / float(n);
-  auto at = [&](int i, int j) {
-    const float x = float(i) * step, y = float(j) * step;
-    return Vec3{x, y, float(ScanBenchHeight(x, y))};
-  };
-  auto tri = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
-    const Vec3 nrm = (b - a).cross(c - a).normalized();
-    out << nrm.x << nrm.y << nrm.z << a.x << a.y << a.z << b.x << b.y << b.z << c.x << c.y << c.z << quint16(0);
-  };
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      tri(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-      tri(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-    }
-  return out.status() == QDataStream::Ok;
 }
 
 // A clamped cubic net of 8 by 8 control points over a 60 mm square at (x0, y0), its points
@@ -81,7 +53,8 @@ struct ScanBenchView {
   ScanBenchView(int cells, bool surfaces) {
     BenchApp();
     const QString path = dir.filePath("scan.stl");
-    if (!ScanBenchWriteSheet(path, cells)) qFatal("the scan could not be written");
+    if (!BenchWriteSheetStl(path, cells, [](float x, float y) { return ScanBenchHeight(x, y); }))
+      qFatal("the scan could not be written");
     view = std::make_unique<ViewportWidget>();
     view->resize(1280, 800);
     QString reason;

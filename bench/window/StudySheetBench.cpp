@@ -9,15 +9,11 @@
 #include "records/StudyRecord.h"
 #include "studies/StudySheet.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <cmath>
 
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"
+#include "BenchSheets.h"
 
 namespace {
 
@@ -80,68 +76,22 @@ StudyRecord StudySheetBenchRecord() {
   return record;
 }
 
-// What the event loop does between two showings: every posted event, then the rows the
-// earlier showing took out. Deferred deletes alone would leave the other posted events
-// piling up, which the window's loop never does.
-void StudySheetBenchFlush() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The resident memory of this process now, in MiB.
-double StudySheetBenchResidentMiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-
 void StudySheetShow100(benchmark::State& state) {
   BenchApp();
   const StudyRecord record = StudySheetBenchRecord();
   StudySheet sheet;
   sheet.resize(1000, 700);
-  double afterFirst = 0;
-  double afterHundredth = 0;
-  int calls = 0;
-  for (auto _ : state) {
-    for (int call = 0; call < 100; ++call) {
-      sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
-      StudySheetBenchFlush();
-      if (++calls == 1) afterFirst = StudySheetBenchResidentMiB();
-    }
-    if (calls == 100) afterHundredth = StudySheetBenchResidentMiB();
-  }
-  state.counters["lines"] = double(sheet.said.size());
-  state.counters["rss_after_1_MiB"] = afterFirst;
-  state.counters["rss_after_100_MiB"] = afterHundredth;
-  state.counters["rss_after_last_MiB"] = StudySheetBenchResidentMiB();
-  state.counters["calls"] = calls;
+  BenchSheetShowHundredTimes(
+      state, [&] { sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString()); },
+      [&] { return sheet.said.size(); });
 }
 BENCHMARK(StudySheetShow100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// As many plain labels in a vertical layout as the sheet shows lines, made and deleted
-// 100 times: the floor any page of that many rows stands on.
 void StudySheetPlainLabels100(benchmark::State& state) {
   BenchApp();
   StudySheet sheet;
   sheet.Show(StudySheetBenchRecord(), StudyConverge(), false, QString(), FieldRecord(), QString());
-  const qsizetype lines = sheet.said.size();
-  QWidget page;
-  page.resize(1000, 700);
-  auto* layout = new QVBoxLayout(&page);
-  for (auto _ : state) {
-    for (int call = 0; call < 100; ++call) {
-      for (qsizetype i = 0; i < lines; ++i)
-        layout->addWidget(new QLabel(QStringLiteral("line %1").arg(i), &page));
-      while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-      }
-    }
-  }
-  state.counters["lines"] = double(lines);
+  BenchSheetPlainLabelsHundredTimes(state, sheet.said.size());
 }
 BENCHMARK(StudySheetPlainLabels100)->Unit(benchmark::kMillisecond);
 

@@ -7,13 +7,9 @@
 #include "records/ThermalRecord.h"
 #include "sheets/ThermalSheet.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"
+#include "BenchSheets.h"
 
 namespace {
 
@@ -98,66 +94,22 @@ ThermalRecord ThermalSheetBenchRecord() {
   return record;
 }
 
-// Every posted event, then the rows the earlier showing took out, as the window's
-// event loop does between two showings.
-void ThermalSheetBenchFlush() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-// The resident memory of this process now, in MiB.
-double ThermalSheetBenchResidentMiB() {
-  QFile status(QStringLiteral("/proc/self/status"));
-  if (!status.open(QIODevice::ReadOnly)) return 0;
-  for (const QByteArray& line : status.readAll().split('\n'))
-    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-  return 0;
-}
-
 void ThermalSheetShow100(benchmark::State& state) {
   BenchApp();
   const ThermalRecord record = ThermalSheetBenchRecord();
   ThermalSheet sheet;
   sheet.resize(1000, 700);
-  double afterFirst = 0;
-  double afterHundredth = 0;
-  int calls = 0;
-  for (auto _ : state) {
-    for (int call = 0; call < 100; ++call) {
-      sheet.Show(record, FieldRecord(), QString());
-      ThermalSheetBenchFlush();
-      if (++calls == 1) afterFirst = ThermalSheetBenchResidentMiB();
-    }
-    if (calls == 100) afterHundredth = ThermalSheetBenchResidentMiB();
-  }
-  state.counters["lines"] = double(sheet.WhatItSays().count(u'\n') + 1);
-  state.counters["rss_after_1_MiB"] = afterFirst;
-  state.counters["rss_after_100_MiB"] = afterHundredth;
-  state.counters["rss_after_last_MiB"] = ThermalSheetBenchResidentMiB();
-  state.counters["calls"] = calls;
+  BenchSheetShowHundredTimes(
+      state, [&] { sheet.Show(record, FieldRecord(), QString()); },
+      [&] { return sheet.WhatItSays().count(u'\n') + 1; });
 }
 BENCHMARK(ThermalSheetShow100)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// As many plain labels in a vertical layout as the sheet shows lines, made and deleted
-// 100 times: the floor any page of that many rows stands on.
 void ThermalSheetPlainLabels100(benchmark::State& state) {
   BenchApp();
   ThermalSheet sheet;
   sheet.Show(ThermalSheetBenchRecord(), FieldRecord(), QString());
-  const qsizetype lines = sheet.WhatItSays().count(u'\n') + 1;
-  QWidget page;
-  page.resize(1000, 700);
-  auto* layout = new QVBoxLayout(&page);
-  for (auto _ : state) {
-    for (int call = 0; call < 100; ++call) {
-      for (qsizetype i = 0; i < lines; ++i) layout->addWidget(new QLabel(QStringLiteral("line %1").arg(i), &page));
-      while (QLayoutItem* item = layout->takeAt(0)) {
-        delete item->widget();
-        delete item;
-      }
-    }
-  }
-  state.counters["lines"] = double(lines);
+  BenchSheetPlainLabelsHundredTimes(state, sheet.WhatItSays().count(u'\n') + 1);
 }
 BENCHMARK(ThermalSheetPlainLabels100)->Unit(benchmark::kMillisecond);
 

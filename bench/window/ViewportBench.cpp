@@ -21,20 +21,9 @@
 #include <fstream>
 #include <memory>
 #include "BenchApp.h"
+#include "BenchMeshes.h"
 
 namespace {
-
-ViewportPart PartOf(Mesh mesh) {
-  ViewportPart part;
-  part.name = "plane";
-  part.edges = SmoothAndEdge(mesh, 25, 1e-4f);
-  part.boxMin = mesh.boxMin;
-  part.boxMax = mesh.boxMax;
-  part.mesh = std::move(mesh);
-  part.fromMesh = true;
-  part.hasBox = true;
-  return part;
-}
 
 void Orbit(benchmark::State& state, std::vector<ViewportPart>&& parts) {
   BenchApp();
@@ -54,13 +43,13 @@ void Orbit(benchmark::State& state, std::vector<ViewportPart>&& parts) {
 
 void DrawOneFrameMillionTriangles(benchmark::State& state) {
   std::vector<ViewportPart> parts;
-  parts.push_back(PartOf(GenerateBenchmarkPlane(708, 708, 400)));
+  parts.push_back(BenchPartOf(GenerateBenchmarkPlane(708, 708, 400), QStringLiteral("plane")));
   Orbit(state, std::move(parts));
 }
 
 void DrawOneFrameThousandSharers(benchmark::State& state) {
   std::vector<ViewportPart> parts;
-  parts.push_back(PartOf(GenerateBenchmarkPlane(10, 10, 20)));
+  parts.push_back(BenchPartOf(GenerateBenchmarkPlane(10, 10, 20), QStringLiteral("plane")));
   for (int i = 1; i < 1000; ++i) {
     ViewportPart sharer;
     sharer.name = "copy";

@@ -7,9 +7,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
-#include <QDataStream>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
@@ -19,36 +17,16 @@
 #include <cmath>
 #include <memory>
 #include "BenchApp.h"
+#include "BenchMeshes.h"
 
 namespace {
 
 // A gently waved square sheet, straight along its borders y 0 and y 200, of side 200 mm with n x n cells, two
 // triangles each.
 bool WriteSheet(const QString& path, int n) {
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QDataStream out(&file);
-  out.setByteOrder(QDataStream::LittleEndian);
-  out.setFloatingPointPrecision(QDataStream::SinglePrecision);
-  const QByteArray header(80, ' ');
-  out.writeRawData(header.constData(), 80);
-  out << quint32(2 * n * n);
-  const float step = 200.0f / float(n);
-  auto at = [&](int i, int j) {
-    const float x = float(i) * step, y = float(j) * step;
-    return Vec3{x, y, 4 * std::sin(x / 20) * std::sin(y * 3.14159265f / 200)};  // flat along y 0 and 200
-  };
-  auto tri = [&](const Vec3& a, const Vec3& b, const Vec3& c) {
-    const Vec3 nrm = (b - a).cross(c - a).normalized();
-    out << nrm.x << nrm.y << nrm.z << a.x << a.y << a.z << b.x << b.y << b.z << c.x << c.y << c.z
-        << quint16(0);
-  };
-  for (int j = 0; j < n; ++j)
-    for (int i = 0; i < n; ++i) {
-      tri(at(i, j), at(i + 1, j), at(i + 1, j + 1));
-      tri(at(i, j), at(i + 1, j + 1), at(i, j + 1));
-    }
-  return out.status() == QDataStream::Ok;
+  return BenchWriteSheetStl(path, n, [](float x, float y) {
+    return 4 * std::sin(x / 20) * std::sin(y * 3.14159265f / 200);  // flat along y 0 and 200
+  });
 }
 
 // The view of a previewed sheet of 2 n^2 triangles in faces of one row of cells each.

@@ -40,6 +40,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "../geometry/GeometryBenchInputs.h"
+
 namespace {
 
 int gRepetitions = 5;
@@ -80,20 +82,6 @@ void Row(const char* work, double ours, double theirs, const char* against) {
 
 // ---- NURBS
 
-NurbsSurface Patch(bool rational) {
-  NurbsSurface s;
-  s.uDegree = s.vDegree = 3;
-  s.uCount = s.vCount = 8;
-  for (int i = 0; i < 8; ++i)
-    for (int j = 0; j < 8; ++j) {
-      s.poles.push_back({i * 10.0, j * 10.0, std::sin(i * 0.8) * std::cos(j * 0.6) * 12});
-      if (rational) s.weights.push_back(0.8 + ((i * 8 + j) % 5) * 0.1);
-    }
-  s.uKnots = s.vKnots = {0, 0.2, 0.4, 0.6, 0.8, 1};
-  s.uMults = s.vMults = {4, 1, 1, 1, 1, 4};
-  return s;
-}
-
 Handle(Geom_BSplineSurface) ToOcct(const NurbsSurface& s) {
   TColgp_Array2OfPnt poles(1, s.uCount, 1, s.vCount);
   TColStd_Array2OfReal weights(1, s.uCount, 1, s.vCount);
@@ -121,11 +109,9 @@ Handle(Geom_BSplineSurface) ToOcct(const NurbsSurface& s) {
 }
 
 void NurbsRows(bool rational) {
-  const NurbsSurface ours = Patch(rational);
+  const NurbsSurface ours = BenchNurbsPatch(rational);
   const Handle(Geom_BSplineSurface) theirs = ToOcct(ours);
-  std::vector<std::pair<double, double>> at;
-  for (int i = 0; i < 64; ++i)
-    for (int j = 0; j < 64; ++j) at.push_back({std::fmod(i * 0.618034, 1.0), std::fmod(j * 0.414214, 1.0)});
+  const std::vector<std::pair<double, double>> at = BenchScatteredParameters();
   const auto [a, b] = TimeBoth(
       [&] {
         double sum = 0;
@@ -177,18 +163,6 @@ void NurbsRows(bool rational) {
 
 std::string gFolder;
 
-void PutFloat(std::string& out, float f) {
-  char b[4];
-  std::memcpy(b, &f, 4);  // little-endian machines
-  out.append(b, 4);
-}
-
-void Save(const std::string& path, const std::string& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f || std::fwrite(bytes.data(), 1, bytes.size(), f) != bytes.size()) std::abort();
-  std::fclose(f);
-}
-
 // A gently waved sheet, so that numbers are not all alike.
 Mesh Sheet(int columns, int rows) {
   Mesh mesh = GenerateBenchmarkPlane(columns, rows, 1000);
@@ -198,38 +172,14 @@ Mesh Sheet(int columns, int rows) {
 }
 
 std::string WriteBinaryStl(const Mesh& mesh) {
-  std::string bytes(80, ' ');
-  const uint32_t count = uint32_t(mesh.vertices.size() / 3);
-  bytes.append(reinterpret_cast<const char*>(&count), 4);
-  for (size_t t = 0; t < count; ++t) {
-    const Vec3& n = mesh.vertices[3 * t].normal;
-    PutFloat(bytes, n.x), PutFloat(bytes, n.y), PutFloat(bytes, n.z);
-    for (size_t k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.vertices[3 * t + k].position;
-      PutFloat(bytes, p.x), PutFloat(bytes, p.y), PutFloat(bytes, p.z);
-    }
-    bytes.append(2, '\0');
-  }
   const std::string path = gFolder + "/binary.stl";
-  Save(path, bytes);
+  BenchWriteBinaryStl(mesh, path);
   return path;
 }
 
 std::string WriteAsciiStl(const Mesh& mesh) {
   const std::string path = gFolder + "/ascii.stl";
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  std::fprintf(f, "solid yardstick\n");
-  for (size_t t = 0; t < mesh.vertices.size(); t += 3) {
-    const Vec3& n = mesh.vertices[t].normal;
-    std::fprintf(f, "  facet normal %e %e %e\n    outer loop\n", n.x, n.y, n.z);
-    for (size_t k = 0; k < 3; ++k) {
-      const Vec3& p = mesh.vertices[t + k].position;
-      std::fprintf(f, "      vertex %e %e %e\n", p.x, p.y, p.z);
-    }
-    std::fprintf(f, "    endloop\n  endfacet\n");
-  }
-  std::fprintf(f, "endsolid yardstick\n");
-  std::fclose(f);
+  BenchWriteAsciiStl(mesh, path, "yardstick");
   return path;
 }
 
@@ -241,9 +191,9 @@ std::string WritePly(int side) {
                       "\nproperty list uchar int vertex_indices\nend_header\n";
   for (int i = 0; i < side; ++i)
     for (int j = 0; j < side; ++j) {
-      PutFloat(bytes, float(j));
-      PutFloat(bytes, 2 * std::sin(j * 0.05f) * std::cos(i * 0.04f));
-      PutFloat(bytes, float(i));
+      BenchPutFloat(bytes, float(j));
+      BenchPutFloat(bytes, 2 * std::sin(j * 0.05f) * std::cos(i * 0.04f));
+      BenchPutFloat(bytes, float(i));
     }
   auto face = [&](int a, int b, int c) {
     bytes.push_back(3);
@@ -256,7 +206,7 @@ std::string WritePly(int side) {
       face(v + 1, v + side, v + side + 1);
     }
   const std::string path = gFolder + "/grid.ply";
-  Save(path, bytes);
+  BenchSaveFile(path, bytes);
   return path;
 }
 
