@@ -364,9 +364,10 @@ QMenu* CellMenu(QLabel* cell) {
 
 void ShowCellMenu(QLabel* cell, const QPoint& at) {
   if (!cell) return;
-  QMenu* menu = CellMenu(cell);
+  // The page may be drawn again while the menu runs, and the menu then goes with its cell.
+  QPointer<QMenu> menu = CellMenu(cell);
   menu->exec(cell->mapToGlobal(at));
-  menu->deleteLater();
+  if (menu) menu->deleteLater();
 }
 
 QString RowNameOf(const QLabel* cell) {
