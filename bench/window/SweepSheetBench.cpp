@@ -118,8 +118,26 @@ void ShowSweepOf10000RunsOnScreen(benchmark::State& state) {
   }
 }
 
+// Taking the ten thousand rows of a showing away again, until the last of them is
+// deleted, as the next showing or a closed sweep does.
+void ClearSweepOf10000Runs(benchmark::State& state) {
+  BenchApp();
+  const SweepRecord record = SweepSheetBenchRecord();
+  SweepSheet sheet(nullptr);
+  sheet.resize(1000, 700);
+  for (auto _ : state) {
+    state.PauseTiming();
+    sheet.Show(record);
+    SweepSheetBenchFlush();
+    state.ResumeTiming();
+    sheet.Clear();
+    SweepSheetBenchFlush();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(ShowSweepOf10000Runs)->Unit(benchmark::kMillisecond);
 BENCHMARK(AddBare10000Rows)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShowSweepOf10000RunsOnScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClearSweepOf10000Runs)->Unit(benchmark::kMillisecond);

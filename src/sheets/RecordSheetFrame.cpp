@@ -16,14 +16,15 @@ SheetFrame::~SheetFrame() = default;
 
 void SheetFrame::Clear() {
   said_.clear();
-  SheetRows::ClearRows(parts_.rows, parts_.info);
   // Rows added to a body on screen are each shown on their own later, and each showing
   // lays out every row before it again. Built under a hidden body, they are shown
-  // together, with one layout, when Finish shows the body.
+  // together, with one layout, when Finish shows the body. Hidden first, the old rows
+  // also leave without one repaint each.
   if (parts_.body && parts_.body->isVisible()) {
     parts_.body->hide();
     bodyHidden_ = true;
   }
+  SheetRows::ClearRows(parts_.rows, parts_.info);
 }
 
 void SheetFrame::Heading(const QString& text) {

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QCursor>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -83,6 +84,42 @@ class SelectableOnPointer : public QObject {
  private:
   using QObject::QObject;
 };
+
+// The widgets an event may be running in now: the focus, a grab of the pointer or the
+// keys, and an open menu with every widget it opened from.
+QList<QWidget*> BusyWidgets() {
+  QList<QWidget*> busy;
+  for (QWidget* widget : {QApplication::focusWidget(), QWidget::mouseGrabber(), QWidget::keyboardGrabber()})
+    if (widget) busy << widget;
+  for (QWidget* popup = QApplication::activePopupWidget(); popup; popup = popup->parentWidget()) busy << popup;
+  if (QApplication::mouseButtons() != Qt::NoButton)
+    if (QWidget* pressed = QApplication::widgetAt(QCursor::pos())) busy << pressed;
+  return busy;
+}
+
+bool HoldsAny(const QWidget* row, const QList<QWidget*>& widgets) {
+  for (const QWidget* widget : widgets)
+    if (widget == row || row->isAncestorOf(widget)) return true;
+  return false;
+}
+
+// A bare line or label holding labels of plain text only: nothing in it a press, a key
+// or a link can act on, so no handler of its own can be the one wiping it. A label a
+// sheet armed for picking is acted on, and so is a widget of a class of its own.
+bool HoldsOnlyPlainText(const QWidget* row) {
+  const QMetaObject* kind = row->metaObject();
+  if (kind != &QWidget::staticMetaObject && kind != &QLabel::staticMetaObject) return false;
+  auto plain = [](const QObject* object) {
+    const auto* label = qobject_cast<const QLabel*>(object);
+    return label && label->textFormat() == Qt::PlainText && !label->property("fieldColumn").isValid();
+  };
+  if (qobject_cast<const QLabel*>(row)) return plain(row) && row->children().isEmpty();
+  for (const QObject* child : row->children()) {
+    if (!child->isWidgetType()) continue;
+    if (!plain(child) || !child->children().isEmpty()) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -172,11 +209,6 @@ void ResetInfo(QLabel* info) {
 
 void WipeLayout(QVBoxLayout* layout) {
   if (!layout) return;
-  // Taking a widget out of its window walks the window's whole focus chain, so
-  // thousands of rows taken out one by one cost the square of their number. The
-  // rows first move into one hidden bin in the same window (no walk), and the bin
-  // leaves the window once. They leave the page at once and are deleted later,
-  // since a wipe may run inside a handler of one of their own cells.
   // Every item leaves the layout before any widget leaves its parent: a widget that
   // leaves a parent is looked for in the parent's layout, and a layout still holding
   // the other rows would be searched through once per row.
@@ -188,11 +220,28 @@ void WipeLayout(QVBoxLayout* layout) {
     if (QWidget* widget = item->widget()) widgets << widget;
     delete item;
   }
+  // A row of plain text that holds nothing a person is acting on is deleted at once.
+  // Moving it out first would cost more than the rows' building: a widget that changes
+  // parent under a styled page polishes itself and each of its cells again.
+  const QList<QWidget*> busy = BusyWidgets();
+  QList<QWidget*> held;
+  for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
+    QWidget* widget = widgets[i];
+    if (HoldsOnlyPlainText(widget) && !HoldsAny(widget, busy))
+      delete widget;
+    else
+      held << widget;
+  }
+  if (held.isEmpty()) return;
+  // A row that may be inside a handler of its own, or under an open menu, leaves the
+  // page at once and is deleted later. Taking a widget out of its window walks the
+  // window's whole focus chain, so such rows first move into one hidden bin in the
+  // same window (no walk), and the bin leaves the window once.
   QWidget* owner = layout->parentWidget();
   QWidget* bin = owner ? new QWidget(owner) : nullptr;
   if (bin) bin->hide();
-  for (qsizetype i = widgets.size() - 1; i >= 0; --i) {
-    QWidget* widget = widgets[i];
+  for (qsizetype i = held.size() - 1; i >= 0; --i) {
+    QWidget* widget = held[i];
     widget->hide();
     widget->setParent(bin);
     if (!bin) widget->deleteLater();
@@ -315,9 +364,10 @@ QMenu* CellMenu(QLabel* cell) {
 
 void ShowCellMenu(QLabel* cell, const QPoint& at) {
   if (!cell) return;
-  QMenu* menu = CellMenu(cell);
+  // The page may be drawn again while the menu runs, and the menu then goes with its cell.
+  QPointer<QMenu> menu = CellMenu(cell);
   menu->exec(cell->mapToGlobal(at));
-  menu->deleteLater();
+  if (menu) menu->deleteLater();
 }
 
 QString RowNameOf(const QLabel* cell) {

@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +154,87 @@ class SheetRowsTest : public QObject {
     QLabel* again = SheetRows::Heading(parts.rows, parts.body, said, "Again", false);
     QCOMPARE(again->objectName(), QString("SheetCue"));
     QCOMPARE(said, QStringList({"First", "Second", "Again"}));
+  }
+
+  // A wipe deletes rows of plain text at once. A row that may be running a handler of
+  // its own when the wipe comes (a button, an armed field cell, the focus, an open
+  // menu) leaves the page at once too but lives until the loop deletes it.
+  void AWipeKeepsOnlyActedOnRowsUntilTheLoop_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("heldUntilTheLoop");
+    QTest::newRow("plain row") << "plain" << false;
+    QTest::newRow("heading") << "heading" << false;
+    QTest::newRow("button clicked") << "button" << true;
+    QTest::newRow("armed field cell released") << "field" << true;
+    QTest::newRow("focused row") << "focus" << true;
+    QTest::newRow("cell menu open") << "menu" << true;
+  }
+
+  void AWipeKeepsOnlyActedOnRowsUntilTheLoop() {
+    QFETCH(QString, kind);
+    QFETCH(bool, heldUntilTheLoop);
+    QWidget page;
+    page.resize(400, 300);
+    const SheetRows::Page parts = SheetRows::BuildPage(&page, "TestSheetInfo");
+    QStringList said;
+    SheetRows::TwoCellRow(parts.body, parts.rows, said, "before", "1", SheetRows::kPlain, false);
+    QPointer<QWidget> row;
+    QPointer<QWidget> acted;
+    QVBoxLayout* rows = parts.rows;
+    auto wipe = [rows] { SheetRows::WipeLayout(rows); };
+    SheetRows::FieldPick pick(nullptr);
+    if (kind == "heading") {
+      row = SheetRows::Heading(parts.rows, parts.body, said, "Heading", false);
+    } else if (kind == "button") {
+      auto [line, layout] = SheetRows::OpenLine(parts.body);
+      auto* button = new QPushButton("Again", line);
+      layout->addWidget(button);
+      parts.rows->addWidget(line);
+      QObject::connect(button, &QPushButton::clicked, wipe);
+      row = line;
+      acted = button;
+    } else {
+      QLabel* cell = SheetRows::TwoCellRow(parts.body, parts.rows, said, "stress", "12 MPa", SheetRows::kPlain, false);
+      row = cell->parentWidget();
+      acted = cell;
+      if (kind == "field") {
+        pick.Arm(cell, 0);
+        QObject::connect(&pick, &SheetRows::FieldPick::Picked, wipe);
+      } else if (kind == "focus") {
+        row->setFocusPolicy(Qt::StrongFocus);
+      }
+    }
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    if (kind == "button" || kind == "field") {
+      QTest::mouseClick(acted, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    } else if (kind == "focus") {
+      QApplication::setActiveWindow(&page);
+      row->setFocus(Qt::TabFocusReason);
+      QVERIFY(row->hasFocus());
+      wipe();
+    } else if (kind == "menu") {
+      bool wiped = false;
+      QTimer::singleShot(0, [wipe, &wiped] {
+        if (!QApplication::activePopupWidget()) return;
+        wipe();
+        wiped = true;
+        if (QWidget* menu = QApplication::activePopupWidget()) menu->close();
+      });
+      SheetRows::ShowCellMenu(qobject_cast<QLabel*>(acted.data()), QPoint(2, 2));
+      QVERIFY(wiped);
+    } else {
+      wipe();
+    }
+    QCOMPARE(parts.rows->count(), 0);
+    QVERIFY(parts.body->findChildren<QLabel*>().isEmpty());
+    if (!row.isNull()) QVERIFY(row->parentWidget() != parts.body);
+    // An open menu runs a loop of its own, which may already have deleted its row.
+    if (kind != "menu") QCOMPARE(!row.isNull(), heldUntilTheLoop);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(row.isNull());
+    QLabel* again = SheetRows::Heading(parts.rows, parts.body, said, "Again", false);
+    QCOMPARE(again->objectName(), QString("SheetCue"));
   }
 
   void RowsSayNameAndValue() {
