@@ -45,6 +45,13 @@ bool ThermalCarryRevised(ThermalPanel& panel, const QString& part, const QString
          QTest::qWaitFor([&panel] { return !panel.Carrying(); }, 30000);
 }
 
+// A measured 20 x 10 x 5 block whose top face, picked, takes the heat flow.
+bool ThermalCarryTopPowered(ThermalPanel& panel, const QString& part) {
+  QString reason;
+  return ThermalCarryPart(part, "20 x 10 x 5") && ThermalCarryMeasured(panel, part) &&
+         panel.TakeFace("power", kThermalCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, {0, 0, 1}, reason);
+}
+
 QString ThermalAfterTheEdit(const ThermalPanel& panel) {
   return StudiesKit::ByHand<QLabel>(panel, "thermal.after-the-edit")->text();
 }
@@ -91,11 +98,9 @@ class ThermalPanelCarryTest : public QObject {
   void facesMovedOrLost() {
     QTemporaryDir folder;
     const QString part = folder.filePath("block.step");
-    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
     ThermalPanel panel;
-    QVERIFY(ThermalCarryMeasured(panel, part));
+    QVERIFY(ThermalCarryTopPowered(panel, part));
     QString reason;
-    QVERIFY(panel.TakeFace("power", kThermalCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, {0, 0, 1}, reason));
     QVERIFY(panel.TakeFace("flux", "face:Cylinder:31.4:10,5,2.5:0,0,1:1:-:7", "Face7 Cylinder 31.4 mm2", {10, 5, 2.5},
                            {0, 0, 1}, reason));
     QVERIFY(ThermalCarryRevised(panel, part, "20 x 10 x 7.5"));
@@ -192,11 +197,9 @@ class ThermalPanelCarryTest : public QObject {
     QFETCH(bool, another);
     QTemporaryDir folder;
     const QString part = folder.filePath("block.step");
-    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
     ThermalPanel panel;
-    QVERIFY(ThermalCarryMeasured(panel, part));
+    QVERIFY(ThermalCarryTopPowered(panel, part));
     QString reason;
-    QVERIFY(panel.TakeFace("power", kThermalCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, {0, 0, 1}, reason));
     {
       KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
       QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
@@ -233,11 +236,9 @@ class ThermalPanelCarryTest : public QObject {
   void aRefusedListing() {
     QTemporaryDir folder;
     const QString part = folder.filePath("block.step");
-    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
     ThermalPanel panel;
-    QVERIFY(ThermalCarryMeasured(panel, part));
+    QVERIFY(ThermalCarryTopPowered(panel, part));
     QString reason;
-    QVERIFY(panel.TakeFace("power", kThermalCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, {0, 0, 1}, reason));
     KeskTest::Env refuse("KESK_STANDIN_FACES_REFUSE", "the part is locked by another program");
     QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
     QVERIFY(ThermalCarryMeasured(panel, part));
@@ -257,11 +258,9 @@ class ThermalPanelCarryTest : public QObject {
   void anOlderListingIsDropped() {
     QTemporaryDir folder;
     const QString part = folder.filePath("block.step");
-    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
     ThermalPanel panel;
-    QVERIFY(ThermalCarryMeasured(panel, part));
+    QVERIFY(ThermalCarryTopPowered(panel, part));
     QString reason;
-    QVERIFY(panel.TakeFace("power", kThermalCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, {0, 0, 1}, reason));
     {
       KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
       QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
