@@ -82,8 +82,8 @@ bool Apply(QJsonObject& spec, const QJsonObject& request, QJsonObject& extra, QS
   if (how == "add") return PartNodeAdd(spec, request, why);
   if (how == "drop") return PartNodeDrop(spec, request, why);
   if (!PartPreview::Wrap(spec, request, why)) return false;
-  // The new solid's volume, as the session measures every edit.
-  extra.insert("measured", QJsonObject{{"volumeMm3", 900}});
+  // The new solid's facts, as the session measures every edit.
+  extra.insert("measured", PartPreview::HandFacts(spec).value("measured"));
   AddRolesMoved(extra);
   return true;
 }
