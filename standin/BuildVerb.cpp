@@ -12,8 +12,12 @@
 //   KESK_STANDIN_BUILD_FAIL         "1": the record is written and printed, then exit 1
 //   KESK_STANDIN_BUILD_NO_MEASURED  "1": the record has no "measured" member
 //   KESK_STANDIN_BUILD_STL_PATH     a text: the record's stl.path, whatever file it names or not
+//   KESK_STANDIN_MODEL              "boxes": builds the placeholder box of the spec (PartBoxes.h)
 
 #include "OcctPart.h"
+#include "PartBoxes.h"
+#include "PartPad.h"
+#include "RecordWriter.h"
 #include "Verbs.h"
 
 #include <QCryptographicHash>
@@ -95,6 +99,72 @@ bool On(const char* name) {
   return qgetenv(name) == "1";
 }
 
+// The record's configuration and the test behaviour, then the record written, printed
+// with --json and said.
+int Finish(const QStringList& args, const QString& name, const QJsonObject& spec, QJsonObject record) {
+  const QJsonObject configurations = spec.value("configurations").toObject();
+  if (!configurations.isEmpty()) {
+    const QStringList names = configurations.keys();
+    QJsonObject parameters;
+    const QJsonObject built = configurations.value(names.first()).toObject();
+    for (auto it = built.begin(); it != built.end(); ++it)
+      if (it.value().isDouble()) parameters.insert(it.key(), it.value());
+    record["configuration"] = QJsonObject{
+        {"name", names.first()}, {"parameters", parameters}, {"notBuilt", QJsonArray::fromStringList(names.mid(1))}};
+  }
+  const QJsonArray size = record.value("measured").toObject().value("sizeMm").toArray();
+  if (On("KESK_STANDIN_BUILD_NO_MEASURED")) record.remove("measured");
+  if (qEnvironmentVariableIsSet("KESK_STANDIN_BUILD_STL_PATH")) {
+    record["stl"] = QJsonObject{{"path", qEnvironmentVariable("KESK_STANDIN_BUILD_STL_PATH")}};
+  }
+
+  QSaveFile out(QDir::current().filePath(name + ".cadbuild.json"));
+  const QByteArray bytes = QJsonDocument(record).toJson();
+  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
+    Verbs::Say(QStringLiteral("could not write %1.cadbuild.json: %2").arg(name, out.errorString()));
+    return 1;
+  }
+  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
+  if (On("KESK_STANDIN_BUILD_FAIL")) {
+    Verbs::Say(QStringLiteral("the stand-in was told to fail this build of %1").arg(name));
+    return 1;
+  }
+  Verbs::Say(QStringLiteral("built %1: %2 x %3 x %4 mm")
+                 .arg(name)
+                 .arg(size.at(0).toDouble())
+                 .arg(size.at(1).toDouble())
+                 .arg(size.at(2).toDouble()));
+  return 0;
+}
+
+// The placeholder's build (KESK_STANDIN_MODEL "boxes"): the box of the spec, with the
+// box's mass and inertia.
+int BuildBox(const QStringList& args, const QString& file, const QJsonObject& spec) {
+  double low[3], size[3];
+  PartPad::SpecBox(spec, QDir::current(), low, size);
+  const QString name = PartName(file, spec);
+  QJsonObject record;
+  QString why;
+  if (!RecordWriter::WriteBuiltBox(QDir::current(), name, low, size, record, why)) {
+    Verbs::Say(why);
+    return 1;
+  }
+  const QString material = spec.value("material").toString();
+  if (!material.isEmpty()) {
+    QString source;
+    const double density = DensityOf(material, source);
+    const double kg = density * size[0] * size[1] * size[2] * 1e-9;
+    const double x2 = size[0] * size[0], y2 = size[1] * size[1], z2 = size[2] * size[2];
+    record["mass"] = QJsonObject{{"kg", kg}, {"densityKgM3", density}, {"source", source}};
+    record["inertia"] = QJsonObject{{"kgMm2", QJsonArray{QJsonArray{kg * (y2 + z2) / 12, 0, 0},
+                                                         QJsonArray{0, kg * (x2 + z2) / 12, 0},
+                                                         QJsonArray{0, 0, kg * (x2 + y2) / 12}}},
+                                    {"about", "centre of mass"},
+                                    {"axes", "the spec's axes"}};
+  }
+  return Finish(args, name, spec, record);
+}
+
 int Build(const QStringList& args) {
   const QStringList operands = Verbs::Operands(args, 2);
   if (operands.size() != 1) {
@@ -113,6 +183,7 @@ int Build(const QStringList& args) {
     return 1;
   }
   const QJsonObject spec = document.object();
+  if (PartBoxes::On()) return BuildBox(args, operands.first(), spec);
   OcctPart::Model model;
   QString why;
   if (!OcctPart::Build(spec, QDir::current(), model, why)) {
@@ -142,39 +213,7 @@ int Build(const QStringList& args) {
     record["mass"] = QJsonObject{{"kg", kg}, {"densityKgM3", density}, {"source", source}};
     record["inertia"] = QJsonObject{{"kgMm2", rows}, {"about", "centre of mass"}, {"axes", "the spec's axes"}};
   }
-  const QJsonObject configurations = spec.value("configurations").toObject();
-  if (!configurations.isEmpty()) {
-    const QStringList names = configurations.keys();
-    QJsonObject parameters;
-    const QJsonObject built = configurations.value(names.first()).toObject();
-    for (auto it = built.begin(); it != built.end(); ++it)
-      if (it.value().isDouble()) parameters.insert(it.key(), it.value());
-    record["configuration"] = QJsonObject{
-        {"name", names.first()}, {"parameters", parameters}, {"notBuilt", QJsonArray::fromStringList(names.mid(1))}};
-  }
-  if (On("KESK_STANDIN_BUILD_NO_MEASURED")) record.remove("measured");
-  if (qEnvironmentVariableIsSet("KESK_STANDIN_BUILD_STL_PATH")) {
-    record["stl"] = QJsonObject{{"path", qEnvironmentVariable("KESK_STANDIN_BUILD_STL_PATH")}};
-  }
-
-  QSaveFile out(QDir::current().filePath(name + ".cadbuild.json"));
-  const QByteArray bytes = QJsonDocument(record).toJson();
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    Verbs::Say(QStringLiteral("could not write %1.cadbuild.json: %2").arg(name, out.errorString()));
-    return 1;
-  }
-  if (Verbs::WantsJson(args)) Verbs::PrintJson(record);
-  if (On("KESK_STANDIN_BUILD_FAIL")) {
-    Verbs::Say(QStringLiteral("the stand-in was told to fail this build of %1").arg(name));
-    return 1;
-  }
-  const QJsonArray size = record.value("measured").toObject().value("sizeMm").toArray();
-  Verbs::Say(QStringLiteral("built %1: %2 x %3 x %4 mm")
-                 .arg(name)
-                 .arg(size.at(0).toDouble())
-                 .arg(size.at(1).toDouble())
-                 .arg(size.at(2).toDouble()));
-  return 0;
+  return Finish(args, name, spec, record);
 }
 
 const Verbs::Registration cadBuild({"cad", "build"}, Build);

@@ -6,6 +6,9 @@
 
 #include <APIHeaderSection_MakeHeader.hxx>
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Common.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepTools_WireExplorer.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -31,6 +34,8 @@
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
+#include <TopoDS_Wire.hxx>
+#include <gp_Ax3.hxx>
 #include <gp_Circ.hxx>
 #include <gp_Cone.hxx>
 #include <gp_Cylinder.hxx>
@@ -390,6 +395,95 @@ QByteArray Stl(const Model& model, QJsonArray& byFace, int& triangles) {
   std::memcpy(stl.data() + 80, &count, 4);
   triangles = int(count);
   return stl;
+}
+
+bool Cut(const Model& model, const std::array<double, 3>& atMm, const std::array<double, 3>& normal,
+         Section& section, QString& why) {
+  section = Section();
+  if (!MeasureSolid(model)) {
+    why = QStringLiteral("the part holds no solid to section");
+    return false;
+  }
+  gp_XYZ n(normal[0], normal[1], normal[2]);
+  if (n.Modulus() < 1e-12) {
+    why = QStringLiteral("a section plane needs a normal of some length");
+    return false;
+  }
+  n.Normalize();
+  // u: the world axis least along the normal, made square to it; v = normal x u.
+  const gp_XYZ axes[3] = {gp_XYZ(1, 0, 0), gp_XYZ(0, 1, 0), gp_XYZ(0, 0, 1)};
+  int least = 0;
+  for (int i = 1; i < 3; ++i)
+    if (std::fabs(axes[i] * n) < std::fabs(axes[least] * n) - 1e-12) least = i;
+  gp_XYZ u = axes[least] - n * (axes[least] * n);
+  u.Normalize();
+  const gp_XYZ v = n.Crossed(u);
+  const gp_Pnt at(atMm[0], atMm[1], atMm[2]);
+  std::array<double, 3> low{}, size{};
+  Bounds(model, low, size);
+  const gp_XYZ middle(low[0] + size[0] / 2, low[1] + size[1] / 2, low[2] + size[2] / 2);
+  const double reach =
+      std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]) + (middle - at.XYZ()).Modulus() + 10;
+  const gp_Pln plane(gp_Ax3(at, gp_Dir(n), gp_Dir(u)));
+  // What of a wide face on the plane lies inside the solid is the section, holes and all.
+  const TopoDS_Face sheet = BRepBuilderAPI_MakeFace(plane, -reach, reach, -reach, reach).Face();
+  BRepAlgoAPI_Common common(model.held->shape, sheet);
+  const TopoDS_Shape cut = common.Shape();
+  GProp_GProps props;
+  BRepGProp::SurfaceProperties(cut, props);
+  if (!common.IsDone() || props.Mass() < 1e-12) {
+    why = QStringLiteral("the plane misses the part");
+    return false;
+  }
+  const auto uvOf = [&u, &v](const gp_Pnt& p) {
+    return std::array<double, 2>{OcctShapes::Figure(p.XYZ() * u), OcctShapes::Figure(p.XYZ() * v)};
+  };
+  double lowU = 1e300, lowV = 1e300, highU = -1e300, highV = -1e300;
+  for (TopExp_Explorer wires(cut, TopAbs_WIRE); wires.More(); wires.Next()) {
+    Section::Loop loop;
+    for (BRepTools_WireExplorer edges(TopoDS::Wire(wires.Current())); edges.More(); edges.Next()) {
+      const TopoDS_Edge& edge = edges.Current();
+      GProp_GProps length;
+      BRepGProp::LinearProperties(edge, length);
+      loop.lengthMm += length.Mass();
+      const BRepAdaptor_Curve curve(edge);
+      const bool forward = edge.Orientation() != TopAbs_REVERSED;
+      const double first = curve.FirstParameter(), last = curve.LastParameter();
+      // A straight run gives its first corner; a curved one 32 points short of its end.
+      const int steps = curve.GetType() == GeomAbs_Line ? 1 : 32;
+      for (int i = 0; i < steps; ++i) {
+        const double t = forward ? first + (last - first) * i / steps : last - (last - first) * i / steps;
+        const std::array<double, 2> p = uvOf(curve.Value(t));
+        loop.outline.append(p);
+        lowU = std::min(lowU, p[0]), highU = std::max(highU, p[0]);
+        lowV = std::min(lowV, p[1]), highV = std::max(highV, p[1]);
+      }
+    }
+    loop.lengthMm = OcctShapes::Figure(loop.lengthMm);
+    section.perimeterMm += loop.lengthMm;
+    section.loops.append(loop);
+  }
+  section.atMm = atMm;
+  section.normal = {OcctShapes::Figure(n.X()), OcctShapes::Figure(n.Y()), OcctShapes::Figure(n.Z())};
+  section.u = {OcctShapes::Figure(u.X()), OcctShapes::Figure(u.Y()), OcctShapes::Figure(u.Z())};
+  section.v = {OcctShapes::Figure(v.X()), OcctShapes::Figure(v.Y()), OcctShapes::Figure(v.Z())};
+  section.offsetMm = OcctShapes::Figure(at.XYZ() * n);
+  section.areaMm2 = OcctShapes::Figure(props.Mass());
+  section.perimeterMm = OcctShapes::Figure(section.perimeterMm);
+  const gp_XYZ centroid = props.CentreOfMass().XYZ();
+  section.centroidMm = {OcctShapes::Figure(centroid.X()), OcctShapes::Figure(centroid.Y()), OcctShapes::Figure(centroid.Z())};
+  section.lowUv = {lowU, lowV};
+  section.extentsMm = {OcctShapes::Figure(highU - lowU), OcctShapes::Figure(highV - lowV)};
+  // How far the part reaches along the normal, from its lowest to its highest corner.
+  double from = 1e300, to = -1e300;
+  for (int i = 0; i < 8; ++i) {
+    const gp_XYZ corner(low[0] + ((i & 1) ? size[0] : 0), low[1] + ((i & 2) ? size[1] : 0),
+                        low[2] + ((i & 4) ? size[2] : 0));
+    from = std::min(from, corner * n);
+    to = std::max(to, corner * n);
+  }
+  section.reachMm = {OcctShapes::Figure(from), OcctShapes::Figure(to)};
+  return true;
 }
 
 bool WriteStep(const Model& model, const QString& path, QString& why) {

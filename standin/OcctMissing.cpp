@@ -61,6 +61,12 @@ QByteArray Stl(const Model&, QJsonArray& byFace, int& triangles) {
   return QByteArray(84, '\0');
 }
 
+bool Cut(const Model&, const std::array<double, 3>&, const std::array<double, 3>&, Section& section, QString& why) {
+  section = Section();
+  why = MissingSentence();
+  return false;
+}
+
 bool WriteStep(const Model&, const QString&, QString& why) {
   why = MissingSentence();
   return false;

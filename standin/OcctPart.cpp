@@ -157,6 +157,7 @@ class Builder {
     if (kind == QLatin1String("shell")) return Shell(node, depth, out, why);
     if (kind == QLatin1String("hole")) return Hole(node, depth, out, why);
     if (kind == QLatin1String("step")) return Step(node, out, why);
+    if (kind == QLatin1String("pattern")) return Pattern(node, depth, out, why);
     why = kind.isEmpty() ? QStringLiteral("a node of the spec's solid has no kind")
                          : QStringLiteral("the stand-in does not build the kind \"%1\"").arg(kind);
     return false;
@@ -534,6 +535,16 @@ class Builder {
       QList<QJsonObject> described;
       for (int i = 1; i <= all.Extent(); ++i) described.append(OcctShapes::Described(all(i), QStringLiteral("edge"), i));
       for (const QJsonValue& name : node.value(QLatin1String("edges")).toArray()) {
+        // An edge named by its number alone.
+        if (name.isDouble()) {
+          const int index = name.toInt();
+          if (index < 1 || index > all.Extent() || double(index) != name.toDouble()) {
+            why = QStringLiteral("the part has no edge %1").arg(name.toDouble());
+            return false;
+          }
+          edges.append(TopoDS::Edge(all(index)));
+          continue;
+        }
         const QString asked = name.toString();
         int found = 0;
         for (int i = 0; i < described.size() && !found; ++i)
@@ -692,6 +703,49 @@ class Builder {
     return true;
   }
 
+  // count copies of a shape joined: each stepMm further along, or each stepDeg further
+  // about the axis through aboutMm (the origin unless given), or spread evenly over
+  // angleDeg (a whole turn by default).
+  bool Pattern(const QJsonObject& node, int depth, TopoDS_Shape& out, QString& why) {
+    TopoDS_Shape of;
+    if (!Operand(node, "of", depth, of, why)) return false;
+    double count = 0;
+    if (!BuildNumber(node, "count", count) || count < 1 || count > 1000 || count != std::floor(count)) {
+      why = QStringLiteral("a pattern needs a whole count from 1 to 1000");
+      return false;
+    }
+    gp_XYZ step, axis, about(0, 0, 0);
+    const bool linear = BuildTriple(node.value(QLatin1String("stepMm")), step);
+    if (!linear && (!BuildTriple(node.value(QLatin1String("axis")), axis) || axis.Modulus() < 1e-12)) {
+      why = QStringLiteral("a pattern needs stepMm, or an axis to turn about");
+      return false;
+    }
+    if (node.contains(QLatin1String("aboutMm")) && !BuildTriple(node.value(QLatin1String("aboutMm")), about)) {
+      why = QStringLiteral("aboutMm is not three numbers in mm");
+      return false;
+    }
+    double turn = 0;
+    if (!linear && !BuildNumber(node, "stepDeg", turn)) {
+      const double spread = node.value(QLatin1String("angleDeg")).toDouble(360);
+      turn = spread >= 360 ? 360 / count : (count > 1 ? spread / (count - 1) : 0);
+    }
+    out = of;
+    for (int i = 1; i < int(count); ++i) {
+      gp_Trsf move;
+      if (linear)
+        move.SetTranslation(gp_Vec(step * i));
+      else
+        move.SetRotation(gp_Ax1(gp_Pnt(about), gp_Dir(axis)), turn * i * M_PI / 180);
+      out = BRepAlgoAPI_Fuse(out, BRepBuilderAPI_Transform(of, move, Standard_True).Shape()).Shape();
+    }
+    if (!BuildHasSolid(out)) {
+      why = QStringLiteral("the pattern leaves no solid");
+      return false;
+    }
+    Unify(out);
+    return true;
+  }
+
   // A STEP file in the part's folder: read by the kernel, or, for the stand-in's own
   // described files, the boxes they describe.
   bool Step(const QJsonObject& node, TopoDS_Shape& out, QString& why) {
@@ -726,6 +780,28 @@ class Builder {
   const QDir folder;
 };
 
+// The solid tree with each text "$name" that names one of the spec's parameters (a
+// number, or an object with a number "value") replaced by its number.
+QJsonValue BuildWithParameters(const QJsonValue& value, const QJsonObject& parameters) {
+  if (parameters.isEmpty()) return value;
+  if (value.isString() && value.toString().startsWith(QLatin1Char('$'))) {
+    const QJsonValue named = parameters.value(value.toString().mid(1));
+    const QJsonValue number = named.isObject() ? named.toObject().value(QLatin1String("value")) : named;
+    return number.isDouble() ? number : value;
+  }
+  if (value.isArray()) {
+    QJsonArray out;
+    for (const QJsonValue& each : value.toArray()) out.append(BuildWithParameters(each, parameters));
+    return out;
+  }
+  if (value.isObject()) {
+    QJsonObject out = value.toObject();
+    for (auto it = out.begin(); it != out.end(); ++it) it.value() = BuildWithParameters(it.value(), parameters);
+    return out;
+  }
+  return value;
+}
+
 // The last builds, newest first: the session answers several requests on one spec.
 struct BuildKept {
   QByteArray key;
@@ -745,7 +821,9 @@ namespace OcctPart {
 
 bool Build(const QJsonObject& spec, const QDir& folder, Model& model, QString& why) {
   model = Model();
-  const QJsonObject solid = spec.value(QLatin1String("solid")).toObject();
+  const QJsonObject solid =
+      BuildWithParameters(spec.value(QLatin1String("solid")), spec.value(QLatin1String("parameters")).toObject())
+          .toObject();
   if (solid.isEmpty()) return true;
   const QByteArray key = folder.absolutePath().toUtf8() + '\n' + QJsonDocument(solid).toJson(QJsonDocument::Compact);
   for (const BuildKept& kept : BuildCache()) {
@@ -764,9 +842,9 @@ bool Build(const QJsonObject& spec, const QDir& folder, Model& model, QString& w
     kept.why = QStringLiteral("the spec's solid leaves no solid");
   }
   if (kept.built) kept.model.held = OcctShapes::Hold(shape);
-  // A sketch file read by name may change under the same spec: a build that read one is
-  // not kept.
-  if (!key.contains(".sketch.json")) {
+  // A sketch or STEP file read by name may change under the same spec: a build that
+  // read one is not kept.
+  if (!key.contains(".sketch.json") && !key.contains("\"kind\":\"step\"")) {
     BuildCache().push_front(kept);
     if (BuildCache().size() > 4) BuildCache().pop_back();
   }

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -59,6 +60,27 @@ bool Distance(const Model& model, const QString& kindA, int indexA, const QStrin
 // The tessellation as a binary STL, faces in the listing's order; byFace holds for each
 // face [index, first triangle, triangle count].
 QByteArray Stl(const Model& model, QJsonArray& byFace, int& triangles);
+// A plane cut across the model: the plane (a point on it and its normal, with the u
+// and v directions the outline is drawn in), what the cut leaves on it, and the reach
+// of the model along the normal.
+struct Section {
+  struct Loop {
+    double lengthMm = 0;
+    QList<std::array<double, 2>> outline;  // in the plane's u, v; corners of straight runs
+  };
+  std::array<double, 3> atMm{}, normal{}, u{}, v{};
+  double offsetMm = 0;  // the plane's distance from the origin along its normal
+  double areaMm2 = 0;
+  double perimeterMm = 0;
+  std::array<double, 2> lowUv{}, extentsMm{};
+  std::array<double, 3> centroidMm{};
+  std::array<double, 2> reachMm{};
+  QList<Loop> loops;
+};
+// The plane is at atMm with normal; false with why when it misses the model.
+bool Cut(const Model& model, const std::array<double, 3>& atMm, const std::array<double, 3>& normal,
+         Section& section, QString& why);
+
 // Writes the model as a STEP file at path (replacing it whole). False with why.
 bool WriteStep(const Model& model, const QString& path, QString& why);
 

@@ -1,6 +1,7 @@
 #include "PartPreview.h"
 
 #include "OcctPart.h"
+#include "PartBoxes.h"
 
 #include <QDir>
 #include <QCryptographicHash>
@@ -99,23 +100,33 @@ void Reports(const QJsonValue& node, QJsonArray& edges, QJsonArray& booleans, QJ
 namespace PartPreview {
 
 QByteArray Stl(const QJsonObject& spec) {
+  if (PartBoxes::On()) return PartBoxes::Stl(spec);
   QJsonArray byFace;
   int triangles = 0;
   return OcctPart::Stl(PreviewModel(spec), byFace, triangles);
 }
 
 bool Builds(const QJsonObject& spec, QString& why) {
+  if (PartBoxes::On()) return true;
   OcctPart::Model model;
   return OcctPart::Build(spec, QDir::current(), model, why);
 }
 
 bool Step(const QJsonObject& spec, const QString& path, QString& why) {
+  if (PartBoxes::On()) {
+    const QByteArray text = PartBoxes::StepText(spec);
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit()) return true;
+    why = QStringLiteral("%1 could not be written").arg(path);
+    return false;
+  }
   OcctPart::Model model;
   if (!OcctPart::Build(spec, QDir::current(), model, why)) return false;
   return OcctPart::WriteStep(model, path, why);
 }
 
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
+  if (PartBoxes::On()) return PartBoxes::Preview(spec, done, why);
   OcctPart::Model model;
   if (!OcctPart::Build(spec, QDir::current(), model, why)) return false;
   if (model.IsNull()) {
@@ -153,6 +164,7 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
 }
 
 QJsonObject Subshapes(const QJsonObject& spec) {
+  if (PartBoxes::On()) return PartBoxes::Subshapes(spec);
   return QJsonObject{{"listed", OcctPart::Listed(PreviewModel(spec))}};
 }
 
@@ -199,6 +211,7 @@ QJsonArray Array(const P& p) {
 }  // namespace
 
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why) {
+  if (PartBoxes::On()) return PartBoxes::Measure(spec, request, done, why);
   const QString what = request.value("what").toString();
   const QStringList tokens = request.contains("b")
                                  ? QStringList{request.value("a").toString(), request.value("b").toString()}
@@ -256,6 +269,7 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
 }
 
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why) {
+  if (PartBoxes::On()) return PartBoxes::Datum(datums, spec, request, why);
   const PreviewBox box = PreviewBoxOf(spec);
   const P centre = box.Centre();
   // The window sends the datum as the request's "datum" object; a bare request names
@@ -287,6 +301,7 @@ bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& reque
 }
 
 double VolumeMm3(const QJsonObject& spec) {
+  if (PartBoxes::On()) return PartBoxes::VolumeMm3(spec);
   return OcctPart::Measured(PreviewModel(spec)).value("volumeMm3").toDouble();
 }
 
@@ -307,6 +322,7 @@ int NodesIn(const QJsonValue& value) {
 }  // namespace
 
 QJsonObject HandFacts(const QJsonObject& spec) {
+  if (PartBoxes::On()) return PartBoxes::HandFacts(spec);
   const OcctPart::Model model = PreviewModel(spec);
   QJsonObject measured = OcctPart::Measured(model);
   measured.insert("engine", "Kesk stand-in engine");

@@ -7,6 +7,7 @@
 // The part session's preview and subshapes of the part a spec describes, built on Open
 // CASCADE in the session's folder: the preview is a binary STL written there with its
 // face table, the subshapes are the part's faces, edges and vertices with their tokens.
+// With KESK_STANDIN_MODEL "boxes" each answers with the placeholder box (PartBoxes).
 namespace PartPreview {
 
 // The part as a binary STL, faces in the preview's order.
