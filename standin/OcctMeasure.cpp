@@ -8,6 +8,7 @@
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeVertex.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
@@ -27,6 +28,7 @@
 #include <STEPControl_Writer.hxx>
 #include <ShapeAnalysis_Shell.hxx>
 #include <Standard_Version.hxx>
+#include <StepBasic_Product.hxx>
 #include <StepData_StepModel.hxx>
 #include <TCollection_HAsciiString.hxx>
 #include <TopExp.hxx>
@@ -276,11 +278,13 @@ void Mass(const Model& model, double densityKgM3, double& kg, std::array<std::ar
   GProp_GProps props;
   BRepGProp::VolumeProperties(model.held->shape, props, 1e-10, Standard_True);
   // The properties are of unit density in mm: a mm3 of it weighs density * 1e-9 kg.
+  // Fifteen digits: a mass is multiplied on, and its last digits carry.
   const double perMm3 = densityKgM3 * 1e-9;
-  kg = OcctShapes::Figure(props.Mass() * perMm3);
+  const auto mass = [](double v) { return std::fabs(v) < 1e-15 ? 0.0 : QString::number(v, 'g', 15).toDouble(); };
+  kg = mass(props.Mass() * perMm3);
   const gp_Mat inertia = props.MatrixOfInertia();
   for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) kgMm2[size_t(r)][size_t(c)] = OcctShapes::Figure(inertia.Value(r + 1, c + 1) * perMm3);
+    for (int c = 0; c < 3; ++c) kgMm2[size_t(r)][size_t(c)] = mass(inertia.Value(r + 1, c + 1) * perMm3);
 }
 
 int FaceCount(const Model& model) {
@@ -334,7 +338,25 @@ bool Distance(const Model& model, const QString& kindA, int indexA, const QStrin
   if (!pick(kindA, indexA, a) || !pick(kindB, indexB, b)) return false;
   BRepExtrema_DistShapeShape distance(a, b);
   if (!distance.IsDone() || distance.NbSolution() < 1) return false;
-  const gp_Pnt pa = distance.PointOnShape1(1), pb = distance.PointOnShape2(1);
+  gp_Pnt pa = distance.PointOnShape1(1), pb = distance.PointOnShape2(1);
+  // Where the nearest points are many (two flat faces across from each other), the pair
+  // in the middle of them, when it lies on both shapes at the same distance.
+  if (distance.NbSolution() > 1) {
+    gp_XYZ sumA, sumB;
+    for (int i = 1; i <= distance.NbSolution(); ++i) {
+      sumA += distance.PointOnShape1(i).XYZ();
+      sumB += distance.PointOnShape2(i).XYZ();
+    }
+    const gp_Pnt midA(sumA / distance.NbSolution()), midB(sumB / distance.NbSolution());
+    const auto onShape = [](const gp_Pnt& p, const TopoDS_Shape& shape) {
+      BRepExtrema_DistShapeShape to(BRepBuilderAPI_MakeVertex(p).Vertex(), shape);
+      return to.IsDone() && to.Value() < 1e-7;
+    };
+    if (std::fabs(midA.Distance(midB) - distance.Value()) < 1e-9 && onShape(midA, a) && onShape(midB, b)) {
+      pa = midA;
+      pb = midB;
+    }
+  }
   nearA = {OcctShapes::Figure(pa.X()), OcctShapes::Figure(pa.Y()), OcctShapes::Figure(pa.Z())};
   nearB = {OcctShapes::Figure(pb.X()), OcctShapes::Figure(pb.Y()), OcctShapes::Figure(pb.Z())};
   mm = OcctShapes::Figure(distance.Value());
@@ -504,8 +526,21 @@ bool WriteStep(const Model& model, const QString& path, QString& why) {
   Bounds(model, low, size);
   const QString description = QStringLiteral("kesk stand-in: a box of %1 x %2 x %3 mm at %4, %5, %6 mm")
                                   .arg(size[0]).arg(size[1]).arg(size[2]).arg(low[0]).arg(low[1]).arg(low[2]);
+  // The product is named after its file, not by the kernel's count of the parts it wrote.
+  const Handle(TCollection_HAsciiString) product =
+      new TCollection_HAsciiString(QFileInfo(path).completeBaseName().toUtf8().constData());
+  const Handle(StepData_StepModel) written = writer.Model();
+  for (int i = 1; i <= written->NbEntities(); ++i) {
+    const Handle(StepBasic_Product) each = Handle(StepBasic_Product)::DownCast(written->Value(i));
+    if (each.IsNull()) continue;
+    each->SetId(product);
+    each->SetName(product);
+  }
   APIHeaderSection_MakeHeader header(writer.Model());
   header.SetDescriptionValue(1, new TCollection_HAsciiString(description.toUtf8().constData()));
+  // The same part writes the same file: no clock time in its header.
+  header.SetName(new TCollection_HAsciiString(QFileInfo(path).completeBaseName().toUtf8().constData()));
+  header.SetTimeStamp(new TCollection_HAsciiString("2000-01-01T00:00:00"));
   // Written beside the file and moved over it, so that a failed write leaves the old one whole.
   const QString scratch = path + QStringLiteral(".writing");
   if (writer.Write(QFile::encodeName(scratch).constData()) != IFSelect_RetDone) {

@@ -148,6 +148,7 @@ class Builder {
       return Primitive(kind, node, out, why);
     if (kind == QLatin1String("pad")) return Pad(node, out, why);
     if (kind == QLatin1String("extrude")) return Extrude(node, out, why);
+    if (kind == QLatin1String("pocket")) return Pocket(node, depth, out, why);
     if (kind == QLatin1String("revolve")) return Revolve(node, out, why);
     if (kind == QLatin1String("fuse") || kind == QLatin1String("union") || kind == QLatin1String("cut") ||
         kind == QLatin1String("common"))
@@ -433,6 +434,34 @@ class Builder {
     QList<Loop> loops;
     return Loops(profile.value(QLatin1String("entities")).toArray(), frame, loops, why) &&
            Extruded(loops, frame, from, to, out, why);
+  }
+
+  // A pocket: its sketch's profiles run depthMm into the shape it is cut from ("of"),
+  // against the sketch plane's normal (along it when its "direction" is "reverse").
+  bool Pocket(const QJsonObject& node, int depth, TopoDS_Shape& out, QString& why) {
+    TopoDS_Shape of;
+    if (!Operand(node, "of", depth, of, why)) return false;
+    const QJsonObject profile = PartPad::Profile(node.value(QLatin1String("sketch")), folder);
+    if (profile.isEmpty()) {
+      why = QStringLiteral("the pocket has no sketch the stand-in can read");
+      return false;
+    }
+    double deep = 0;
+    if (!Positive(node, "depthMm", deep, why)) return false;
+    const bool along = node.value(QLatin1String("direction")).toString() == QLatin1String("reverse");
+    const BuildFrame frame = BuildFrameOf(profile.value(QLatin1String("plane")));
+    QList<Loop> loops;
+    TopoDS_Shape tool;
+    if (!Loops(profile.value(QLatin1String("entities")).toArray(), frame, loops, why) ||
+        !Extruded(loops, frame, along ? 0 : -deep, along ? deep : 0, tool, why))
+      return false;
+    out = BRepAlgoAPI_Cut(of, tool).Shape();
+    if (!BuildHasSolid(out)) {
+      why = QStringLiteral("the pocket leaves no solid");
+      return false;
+    }
+    Unify(out);
+    return true;
   }
 
   // A sketch drawn on a face and extruded by the part session's push and pull: its
