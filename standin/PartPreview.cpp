@@ -235,6 +235,17 @@ bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& d
     done.insert("method", "exact");
     return true;
   }
+  // A round face or edge: the radius of its cylinder, sphere or circle.
+  if (what == "radius") {
+    if (!picked[0].value("radiusMm").isDouble()) {
+      why = QString("%1 is not round, so it has no radius").arg(tokens[0]);
+      return false;
+    }
+    done.insert("value", picked[0].value("radiusMm").toDouble());
+    done.insert("unit", "mm");
+    done.insert("method", "exact");
+    return true;
+  }
   if (picked.size() != 2) {
     why = QString("the stand-in measures %1 only between two subshapes").arg(what);
     return false;

@@ -191,6 +191,39 @@ class StandinPadBoxTest : public QObject {
     QCOMPARE(load.reason, said);
   }
 
+  // The hole of a plate, picked on the part session, measures as its circle: its radius,
+  // and its distance to the long side it stands 14 mm from.
+  void HoleOfAPlateMeasures() {
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    QJsonArray entities = PadBoxRectangle(0, 0, 70, 28);
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+    const QJsonObject pad{{"kind", "pad"},
+                          {"heightMm", 15},
+                          {"sketch", QJsonObject{{"plane", "XY"}, {"entities", entities}}}};
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    const EngineSession::Answer load = AskAndWait(
+        session, QJsonObject{{"op", "part.load"}, {"spec", QJsonObject{{"name", "plate"}, {"solid", pad}}}});
+    QVERIFY2(load.done, qPrintable(load.reason));
+    QString hole, side;
+    for (const QJsonValue& shape : AskAndWait(session, Op("part.subshapes")).answer.value("listed").toArray()) {
+      const QJsonObject face = shape.toObject();
+      if (face.value("kind") != "face") continue;
+      if (face.value("geometry") == "Cylinder") hole = face.value("token").toString();
+      if (face.value("axis").toArray() == PadBoxNumbers(0, -1, 0)) side = face.value("token").toString();
+    }
+    QVERIFY(!hole.isEmpty() && !side.isEmpty());
+    const EngineSession::Answer radius =
+        AskAndWait(session, QJsonObject{{"op", "part.measure"}, {"what", "radius"}, {"a", hole}});
+    QVERIFY2(radius.done, qPrintable(radius.reason));
+    QVERIFY(std::fabs(radius.answer.value("value").toDouble() - 10) < 1e-9);
+    const EngineSession::Answer apart =
+        AskAndWait(session, QJsonObject{{"op", "part.measure"}, {"what", "distance"}, {"a", hole}, {"b", side}});
+    QVERIFY2(apart.done, qPrintable(apart.reason));
+    QVERIFY(std::fabs(apart.answer.value("value").toDouble() - 4) < 1e-6);
+  }
+
   // A plate drawn with a hole through it, built by cad build: the record measures the
   // plate less its hole.
   void BuildOfAPlateWithAHole() {
