@@ -16,10 +16,12 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GCPnts_UniformAbscissa.hxx>
 #include <GProp_GProps.hxx>
+#include <IGESControl_Writer.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
@@ -550,6 +552,57 @@ bool WriteStep(const Model& model, const QString& path, QString& why) {
   }
   QFile::remove(path);
   if (!QFile::rename(scratch, path)) {
+    QFile::remove(scratch);
+    why = QStringLiteral("%1 could not be written").arg(path);
+    return false;
+  }
+  return true;
+}
+
+bool WriteAs(const Model& model, const QString& format, const QString& path, QString& why) {
+  if (format == QLatin1String("step")) return WriteStep(model, path, why);
+  if (model.IsNull()) {
+    why = QStringLiteral("the part holds no solid to write");
+    return false;
+  }
+  OcctShapes::Quiet();
+  // Written beside the file and moved over it, so that a failed write leaves the old one whole.
+  const QString scratch = path + QStringLiteral(".writing");
+  const QByteArray name = QFile::encodeName(scratch);
+  bool written = false;
+  if (format == QLatin1String("brep")) {
+    written = BRepTools::Write(model.held->shape, name.constData());
+  } else if (format == QLatin1String("iges")) {
+    IGESControl_Writer writer("MM", 1);
+    written = writer.AddShape(model.held->shape) && writer.Write(name.constData());
+  } else if (format == QLatin1String("stl") || format == QLatin1String("obj")) {
+    QJsonArray byFace;
+    int triangles = 0;
+    QByteArray bytes = Stl(model, byFace, triangles);
+    if (format == QLatin1String("obj")) {
+      // Each triangle's three corners as vertices of their own, and the face over them.
+      QByteArray obj = "# kesk stand-in\n";
+      for (int t = 0; t < triangles; ++t) {
+        const char* at = bytes.constData() + 84 + 50 * t + 12;
+        for (int k = 0; k < 3; ++k) {
+          float xyz[3];
+          std::memcpy(xyz, at + 12 * k, 12);
+          obj += "v " + QByteArray::number(xyz[0], 'g', 9) + ' ' + QByteArray::number(xyz[1], 'g', 9) + ' ' +
+                 QByteArray::number(xyz[2], 'g', 9) + '\n';
+        }
+        obj += "f " + QByteArray::number(3 * t + 1) + ' ' + QByteArray::number(3 * t + 2) + ' ' +
+               QByteArray::number(3 * t + 3) + '\n';
+      }
+      bytes = obj;
+    }
+    QFile file(scratch);
+    written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+  } else {
+    why = QStringLiteral("the stand-in writes no %1 of a solid").arg(format);
+    return false;
+  }
+  QFile::remove(path);
+  if (!written || !QFile::rename(scratch, path)) {
     QFile::remove(scratch);
     why = QStringLiteral("%1 could not be written").arg(path);
     return false;

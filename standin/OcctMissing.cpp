@@ -67,6 +67,11 @@ bool Cut(const Model&, const std::array<double, 3>&, const std::array<double, 3>
   return false;
 }
 
+bool WriteAs(const Model&, const QString&, const QString&, QString& why) {
+  why = MissingSentence();
+  return false;
+}
+
 bool WriteStep(const Model&, const QString&, QString& why) {
   why = MissingSentence();
   return false;

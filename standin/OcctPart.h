@@ -83,5 +83,8 @@ bool Cut(const Model& model, const std::array<double, 3>& atMm, const std::array
 
 // Writes the model as a STEP file at path (replacing it whole). False with why.
 bool WriteStep(const Model& model, const QString& path, QString& why);
+// Writes the model at path in one of the formats "step", "iges", "brep", "stl" and "obj"
+// (replacing it whole). False with why.
+bool WriteAs(const Model& model, const QString& format, const QString& path, QString& why);
 
 }  // namespace OcctPart

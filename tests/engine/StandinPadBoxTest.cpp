@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <cstring>
 
 using namespace EngineTestSupport;
 
@@ -222,6 +223,57 @@ class StandinPadBoxTest : public QObject {
         AskAndWait(session, QJsonObject{{"op", "part.measure"}, {"what", "distance"}, {"a", hole}, {"b", side}});
     QVERIFY2(apart.done, qPrintable(apart.reason));
     QVERIFY(std::fabs(apart.answer.value("value").toDouble() - 4) < 1e-6);
+  }
+
+  // cad export writes the plate's own solid in each format: the STL encloses the plate
+  // less its hole (to within the tessellation), the others are the kernel's own files.
+  void ExportWritesThePlate_data() {
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("begins");
+    QTest::newRow("stl") << "stl" << QByteArray();
+    QTest::newRow("obj") << "obj" << QByteArray("# kesk stand-in\nv ");
+    QTest::newRow("step") << "step" << QByteArray("ISO-10303-21;");
+    QTest::newRow("brep") << "brep" << QByteArray("DBRep_DrawableShape");
+    QTest::newRow("iges") << "iges" << QByteArray("                                                                        S0000001");
+  }
+  void ExportWritesThePlate() {
+    QFETCH(QString, format);
+    QFETCH(QByteArray, begins);
+    QTemporaryDir folder;
+    QJsonArray entities = PadBoxRectangle(0, 0, 70, 28);
+    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+    QVERIFY(PadBoxWrite(folder.filePath("plate.json"),
+                        QJsonObject{{"name", "plate"},
+                                    {"solid", QJsonObject{{"kind", "pad"},
+                                                          {"heightMm", 15},
+                                                          {"sketch", QJsonObject{{"entities", entities}}}}}}));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(),
+                           {"cad", "export", "plate.json", "--to", format, "--out", "plate." + format, "--force"},
+                           replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 20000);
+    QVERIFY2(replies.got.first().exitCode == 0, qPrintable(replies.got.first().sentence()));
+    QFile file(folder.filePath("plate." + format));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (!begins.isEmpty()) {
+      QVERIFY2(bytes.startsWith(begins), bytes.left(100).constData());
+      return;
+    }
+    // The volume the triangles enclose, summed as tetrahedra from the origin.
+    quint32 count = 0;
+    std::memcpy(&count, bytes.constData() + 80, 4);
+    QCOMPARE(qsizetype(84 + 50 * qsizetype(count)), bytes.size());
+    double volume = 0;
+    for (quint32 t = 0; t < count; ++t) {
+      float p[9];
+      std::memcpy(p, bytes.constData() + 84 + 50 * t + 12, 36);
+      volume += (p[0] * (p[4] * p[8] - p[5] * p[7]) - p[1] * (p[3] * p[8] - p[5] * p[6]) +
+                 p[2] * (p[3] * p[7] - p[4] * p[6])) / 6;
+    }
+    const double exact = (70 * 28 - M_PI * 100) * 15;
+    QVERIFY2(std::fabs(volume - exact) < exact * 1e-3, qPrintable(QString::number(volume)));
   }
 
   // A plate drawn with a hole through it, built by cad build: the record measures the
