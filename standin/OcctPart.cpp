@@ -465,14 +465,16 @@ class Builder {
   }
 
   // A sketch drawn on a face and extruded by the part session's push and pull: its
-  // entities in its own plane (XY when it names none), run along the normal.
+  // entities in its own plane (XY when it names none), run along the normal, or against
+  // it when its "direction" is "reverse".
   static bool Extrude(const QJsonObject& node, TopoDS_Shape& out, QString& why) {
     double depth = 0;
     if (!Positive(node, "depthMm", depth, why)) return false;
+    const bool against = node.value(QLatin1String("direction")).toString() == QLatin1String("reverse");
     const BuildFrame frame = BuildFrameOf(node.value(QLatin1String("plane")));
     QList<Loop> loops;
     return Loops(node.value(QLatin1String("entities")).toArray(), frame, loops, why) &&
-           Extruded(loops, frame, 0, depth, out, why);
+           Extruded(loops, frame, against ? -depth : 0, against ? 0 : depth, out, why);
   }
 
   // The profile's corners (x, z) turned about the z axis by angleDeg (a whole turn by default).

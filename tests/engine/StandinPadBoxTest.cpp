@@ -276,6 +276,46 @@ class StandinPadBoxTest : public QObject {
     QVERIFY2(std::fabs(volume - exact) < exact * 1e-3, qPrintable(QString::number(volume)));
   }
 
+  // A 4 mm square sketched on the top of a 20 mm cube, padded or pocketed 5 mm: the
+  // square stands on that face and runs out of the cube or into it.
+  void SketchOnAFaceStandsOnIt_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<double>("volume");
+    QTest::addColumn<double>("high");
+    QTest::newRow("pad") << "pad" << 8000.0 + 80 << 25.0;
+    QTest::newRow("pocket") << "pocket" << 8000.0 - 80 << 20.0;
+  }
+  void SketchOnAFaceStandsOnIt() {
+    QFETCH(QString, how);
+    QFETCH(double, volume);
+    QFETCH(double, high);
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    const QJsonObject cube{{"kind", "box"}, {"sizeMm", PadBoxNumbers(20, 20, 20)}};
+    QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", QJsonObject{{"name", "c"}, {"solid", cube}}}})
+                .done);
+    QString top;
+    for (const QJsonValue& shape : AskAndWait(session, Op("part.subshapes")).answer.value("listed").toArray())
+      if (shape.toObject().value("kind") == "face" && shape.toObject().value("axis").toArray() == PadBoxNumbers(0, 0, 1))
+        top = shape.toObject().value("token").toString();
+    const QJsonObject open{{"op", "part.sketch"}, {"how", "open"}, {"face", top}, {"sketch", "S1"}};
+    QVERIFY(AskAndWait(session, open).done);
+    const QJsonObject cut{{"op", "part.sketch"},     {"how", how},
+                          {"sketch", "S1"},          {"depthMm", 5},
+                          {"entities", PadBoxRectangle(-2, -2, 2, 2)}};
+    const EngineSession::Answer made = AskAndWait(session, cut);
+    QVERIFY2(made.done, qPrintable(made.reason));
+    const EngineSession::Answer measured =
+        AskAndWait(session, QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "c"}});
+    QVERIFY2(measured.done, qPrintable(measured.reason));
+    const QJsonObject facts = measured.answer.value("measured").toObject();
+    QVERIFY2(std::fabs(facts.value("volumeMm3").toDouble() - volume) < 1e-6,
+             qPrintable(QJsonDocument(facts).toJson(QJsonDocument::Compact)));
+    QCOMPARE(facts.value("sizeMm").toArray(), PadBoxNumbers(20, 20, high));
+  }
+
   // A plate drawn with a hole through it, built by cad build: the record measures the
   // plate less its hole.
   void BuildOfAPlateWithAHole() {
