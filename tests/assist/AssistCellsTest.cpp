@@ -1,11 +1,13 @@
 #include "KeskTest.h"
 
 #include "assist/AssistCells.h"
+#include "assist/ModelHand.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QMessageBox>
 #include <QPushButton>
@@ -198,6 +200,35 @@ class AssistCellsTest : public QObject {
     if (!asked.isEmpty()) QCOMPARE(keptFromTheHand, AssistCells::OpenOutsideIsThePersons());
     QCOMPARE(catcher.urls.size(), opened.isEmpty() ? 0 : 1);
     if (!opened.isEmpty()) QCOMPARE(catcher.urls.at(0).toString(), here(opened));
+  }
+
+  // The model's hand pressing a source outside the project meets the question and
+  // cannot say yes to it; its Cancel is its own to press.
+  void theHandCannotOpenASourceOutsideTheProject() {
+    QTemporaryDir dir;
+    CellsOpened catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "Open");
+    QWidget window;
+    window.resize(200, 100);
+    auto* chip = AssistCells::Chip(&window, QStringLiteral("wall.md"), AssistCells::kGrey, QStringLiteral("x.ground.1"));
+    connect(chip, &QPushButton::clicked, &window,
+            [&window, &dir] { AssistCells::OpenSource(&window, QStringLiteral("/p/wall.md"), dir.path()); });
+    window.show();
+    ModelHand hand(&window);
+    QJsonObject open;
+    QJsonObject cancel;
+    QTimer::singleShot(0, &window, [&] {
+      open = hand.Answer(QJsonObject{{"op", "press"}, {"id", "dialog.open"}});
+      cancel = hand.Answer(QJsonObject{{"op", "press"}, {"id", "dialog.cancel"}});
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    const QJsonObject pressed = hand.Answer(QJsonObject{{"op", "press"}, {"id", "x.ground.1"}});
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QVERIFY(pressed.value("ok").toBool());
+    QCOMPARE(open.value("ok").toBool(true), false);
+    QCOMPARE(open.value("refused").toString(), AssistCells::OpenOutsideIsThePersons());
+    QVERIFY(cancel.value("ok").toBool());
+    QVERIFY(catcher.urls.isEmpty());
   }
 
   void hostsAndMoney_data() {
