@@ -677,7 +677,7 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   if (reply.stopped) {
     const QString said = progressLines.isEmpty()
                              ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are above").arg(progressLines.size());
+                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
     Settle(Stopped, QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(seconds, said));
     return;
   }

@@ -216,7 +216,7 @@ class ThermalPanelSolveTest : public QObject {
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Stopped));
     const QString said = panel.LastSettlement().said;
     QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
-                                "are above$")
+                                "are below$")
                  .match(said)
                  .hasMatch(),
              qPrintable(said));
