@@ -578,9 +578,9 @@ class MainWindow : public QMainWindow {
   int TabOfDocument(int id) const;
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
-  // True when the part on a live session s has a spec that differs from the one its
-  // file was last written from.
-  static bool HandUnwritten(const PartOnSession& hand, const EngineSession* s);
+  // True when the part in hand on its live session has a whole spec that differs from
+  // the one its file was last written from.
+  bool HandUnwritten() const;
   // Moves what the window shows for the document in front into its record, leaving the
   // window empty; nothing while Home is in front.
   void ParkCurrentDocument();
@@ -1037,8 +1037,8 @@ class MainWindow : public QMainWindow {
   void AskPartLoad(const QJsonObject& spec);
   // A STEP file by its name in the session's folder.
   void AskPartLoadStep(const QString& file);
-  // tries: how many moved references were followed before this request.
-  void AskPartLoadRequest(const QJsonObject& request, int tries);
+  // tries: how many moved references were followed; rolled, for a roll, takes the answer.
+  void AskPartLoadRequest(const QJsonObject& request, int tries, std::function<void(bool, const QString&)> rolled = {});
   // then runs after the answer is taken, refused or not.
   // Sends an edit to the part session. A refusal is the hand's refusal; an answer from
   // the session still in hand is taken, then then runs with the window and the answer.

@@ -12,6 +12,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocumentTabs.h"
+#include "window/MainWindowPartHistory.h"
 #include "window/PartRevisionRules.h"
 
 #include <QJsonArray>
@@ -104,8 +105,11 @@ bool MainWindow::DocumentUnsaved(const OpenDocument& record, const PartOnSession
   return record.kind == kDocumentsPartOnKernel && record.savedAt >= 0 && session.historyAt != record.savedAt;
 }
 
-bool MainWindow::HandUnwritten(const PartOnSession& hand, const EngineSession* s) {
-  if (!s || !s->alive || hand.spec.isEmpty()) return false;
+bool MainWindow::HandUnwritten() const {
+  const PartOnSession& hand = partInHand;
+  if (!session || !session->alive || hand.spec.isEmpty()) return false;
+  // Rolled back, the session holds only the steps up to the marker; the file holds them all.
+  if (roll.rolledBack) return SpecBytes(WholeSpecInHand(*this)) != hand.loadedBytes;
   return SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source) != hand.loadedBytes;
 }
 

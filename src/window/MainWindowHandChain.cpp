@@ -44,25 +44,33 @@ void MainWindow::AskPartLoadStep(const QString& file) {
                      0);
 }
 
-void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
+void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries,
+                                    std::function<void(bool, const QString&)> rolled) {
   if (!session) return;
   QPointer<MainWindow> window(this);
   QPointer<EngineSession> asked(session);
-  session->Ask(request, [window, asked, request, tries](const EngineSession::Answer& answer) {
+  session->Ask(request, [window, asked, request, tries, rolled](const EngineSession::Answer& answer) {
     // An answer for a session that is no longer the one in front belongs to no part here.
     if (!window || !window->session || window->session != asked) return;
     MainWindow* w = window;
     if (answer.done) {
+      // The roll is in force before the step the answer makes is noted with it.
+      if (rolled) rolled(true, QString());
+      // Only a part as its file holds it counts as written: a roll, or a load while
+      // rolled back, holds some of the steps of the spec, never its file.
+      const bool asWritten = !rolled && !w->roll.rolledBack;
       w->TookHandAnswer(answer.answer);
       if (tries > 0)
         w->revisionNote = QStringLiteral("%1 updated to follow the moved geometry")
                               .arg(Count(tries, QStringLiteral("feature reference"),
                                                   QStringLiteral("feature references")));
       w->partInHand.loadMs = answer.ms;
-      w->AskPartSpec([window] {
+      w->AskPartSpec([window, asWritten] {
         if (!window) return;
-        window->partInHand.loadedBytes = SpecBytes(window->partInHand.spec);
-        window->AdoptBuiltStep();
+        if (asWritten) {
+          window->partInHand.loadedBytes = SpecBytes(window->partInHand.spec);
+          window->AdoptBuiltStep();
+        }
         window->AskPartPreview();
       });
       return;
@@ -71,7 +79,14 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
     QJsonObject spec = request.value(QStringLiteral("spec")).toObject();
     if (tries < kHandChainMostFollowed && FollowMovedReference(answer.reason, spec)) {
       w->AskPartLoadRequest(
-          QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}}, tries + 1);
+          QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}}, tries + 1,
+          rolled);
+      return;
+    }
+    if (rolled) {
+      rolled(false, answer.reason);
+      w->NoteKernelRow();
+      emit w->ProjectLoaded();
       return;
     }
     w->SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(w->partInHand.specFile).fileName()), answer.reason);
