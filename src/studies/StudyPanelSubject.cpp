@@ -255,17 +255,11 @@ void StudyPanel::NoteMaterialChoice() {
   const QString status = !libraryAnswered           ? QStringLiteral("Reading materials...")
                          : !libraryRefusal.isEmpty() ? QStringLiteral("Materials not read: %1").arg(libraryRefusal)
                                                      : QString();
-  SayMaterialStatus(status);
+  if (materialLine) {
+    materialLine->setText(status);
+    materialLine->setVisible(!status.isEmpty());
+  }
   Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
-}
-
-void StudyPanel::SayMaterialStatus(const QString& text) {
-  if (!materialLine) return;
-  materialLine->setText(text);
-  materialLine->setVisible(!text.isEmpty());
-  const bool refused = libraryAnswered && !libraryRefusal.isEmpty();
-  if (askLibraryAgain) askLibraryAgain->setVisible(refused);
-  if (materialStatus) materialStatus->setVisible(!text.isEmpty() || refused);
 }
 
 void StudyPanel::MaterialPicked() {
@@ -274,12 +268,18 @@ void StudyPanel::MaterialPicked() {
   if (key.startsWith(QLatin1String("std:"))) {
     const QString grade = key.mid(4);
     gradeBeingAdded = grade;
-    SayMaterialStatus(QStringLiteral("Adding %1...").arg(grade));
+    if (materialLine) {
+      materialLine->setText(QStringLiteral("Adding %1...").arg(grade));
+      materialLine->show();
+    }
     Engine::RunJsonAsync(
         this, {QStringLiteral("materials"), QStringLiteral("add"), QStringLiteral("--standard"), grade},
         [this, grade](const EngineReply& added) {
           if (!added.ran || added.exitCode != 0) {
-            SayMaterialStatus(added.sentence());
+            if (materialLine) {
+              materialLine->setText(added.sentence());
+              materialLine->show();
+            }
             gradeBeingAdded.clear();
             return;
           }
