@@ -74,7 +74,10 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries) {
           QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}}, tries + 1);
       return;
     }
-    w->SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(w->partInHand.specFile).fileName()), answer.reason);
+    // A new part that no file holds yet goes by the name its tab shows.
+    const QString specFile = w->partInHand.specFile;
+    const QString shown = specFile.isEmpty() ? w->partInHand.name : QFileInfo(specFile).fileName();
+    w->SayRefused(QStringLiteral("Opening %1").arg(shown), answer.reason);
     w->NoteKernelRow();
     emit w->ProjectLoaded();
   });
