@@ -1630,18 +1630,18 @@ class MainWindow : public QMainWindow {
   void NoteWhatCanBeImported();
   void TookImport(const EngineReply& reply, const QFileInfo& file);
   void TookImportFormats(const EngineReply& reply);
-  // What is open in the window for the commands that need a solid, and why not.
   // A new body of a kind on the part in hand, through its feature form.
   bool AddBodyOfKind(const QString& kind, QString& why);
   bool UsePickFilter(const QString& name, QString& reason);
 
-  // The dialogs the menus ask through; a test puts its own answers here. An empty
-  // text (or false) is a cancelled dialog.
+  // The dialogs the menus ask through, and the desktop's viewer of a file they open; a
+  // test puts its own answers here. An empty text (or false) is a cancelled dialog.
   struct MenuAsk {
     std::function<QString(const QString& title, const QString& start, const QString& filter)> open;
     std::function<QString(const QString& title, const QString& start, const QString& filter)> save;
     std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)> item;
     std::function<bool(const QString& title, const QString& label, QString& typed)> text;
+    std::function<bool(const QString& path)> view;  // false: no viewer opened the file
   };
   MenuAsk menuAsk;
 

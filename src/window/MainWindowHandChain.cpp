@@ -89,7 +89,10 @@ void MainWindow::AskPartLoadRequest(const QJsonObject& request, int tries,
       emit w->ProjectLoaded();
       return;
     }
-    w->SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(w->partInHand.specFile).fileName()), answer.reason);
+    // A new part that no file holds yet goes by the name its tab shows.
+    const QString specFile = w->partInHand.specFile;
+    const QString shown = specFile.isEmpty() ? w->partInHand.name : QFileInfo(specFile).fileName();
+    w->SayRefused(QStringLiteral("Opening %1").arg(shown), answer.reason);
     w->NoteKernelRow();
     emit w->ProjectLoaded();
   });

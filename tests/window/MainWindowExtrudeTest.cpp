@@ -4,6 +4,7 @@
 #include "SketchTestKit.h"
 #include "forms/ExtrudeDialog.h"
 #include "forms/TimelineStrip.h"
+#include "sheets/SectionView.h"
 #include "window/MainWindow.h"
 
 #include <QComboBox>
@@ -155,6 +156,8 @@ class MainWindowExtrudeTest : public QObject {
     QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     QVERIFY(loaded.wait(20000));  // the first preview's load, refused
+    // The refusal is headed with the name the new part's tab shows; no file holds it yet.
+    QCOMPARE(w.sectionView->Title(), QString("Opening Bracket"));
     ExtrudeShown(w)->ok->click();
     QVERIFY(w.keptProfile.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(w.keptProfileName, QString("Sketch1"), 20000);
