@@ -567,7 +567,7 @@ void MediaPanel::ReadTheFile() {
   QString operand;
   QString refused;
   if (!Engine::Operand(file.fileName(), operand, refused)) {
-    // OpenFile took no such name; a file named so is refused here all the same.
+    // OpenFile refuses such a name before it is shown; the reader is never asked about one.
     reading = false;
     shown.factsRefusal = refused;
     return;

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 
-
 namespace {
 
 const QColor kRenderRunLight{0xc0, 0xc0, 0xc0};
