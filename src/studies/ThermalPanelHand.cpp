@@ -538,7 +538,6 @@ bool ThermalPanel::SetControl(const QString& name, const QString& value, QString
 bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QString& name,
                             const std::array<double, 3>& point, const std::array<double, 3>& normal,
                             QString& reason) {
-  if (role == QLatin1String("hold") || role == QLatin1String("film")) boundarySet[0] = true;
   if (subjectPath.isEmpty()) {
     reason = subjectNote.isEmpty() ? QStringLiteral("No part open.") : subjectNote;
     return false;
@@ -573,6 +572,9 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
     const PickedFace& first = picked[0];
     s = !first.token.isEmpty() && first.token != token && first.part == subjectPath ? 4 : 0;
   }
+  // The boundary the face went to is the one the person set, the second as much as the
+  // first.
+  if (s == 0 || s == 4) boundarySet[s == 4 ? 1 : 0] = true;
   PickedFace& face = picked[size_t(s)];
   face.token = token;
   face.name = name;

@@ -284,8 +284,9 @@ class StudyPanelHandTest : public QObject {
     QCOMPARE(reason, QString("No part open"));
     QVERIFY(!heat.TakeFace("hold", "f1", "Face1", {0, 0, 0}, {0, 0, 1}, reason));
     QCOMPARE(reason, QString("nothing with a solid behind it is open"));
-    // A refused hold still counts as the person setting the first boundary.
-    QVERIFY(heat.BoundarySet(0));
+    // A refused hold sets no boundary: the first stays the panel's default.
+    QVERIFY(!heat.BoundarySet(0));
+    QVERIFY(!heat.BoundarySet(1));
 
     stress.SetSubject(part, QString());
     heat.SetSubject(part, QString());
