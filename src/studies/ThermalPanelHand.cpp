@@ -632,6 +632,16 @@ bool ThermalPanel::Start(QString& why) {
     why = QStringLiteral("Meshing in progress.");
     return false;
   }
+  // Whoever starts the solve (Solve, Run Locally, the assistant) is held back by what
+  // greys Solve: a part being measured, or never measured, would be studied on a
+  // default plane with another part's mesh size.
+  QString blockedShort;
+  QString blocked;
+  WhatBlocks(blockedShort, blocked);
+  if (!blocked.isEmpty()) {
+    why = blocked;
+    return false;
+  }
   QString folder;
   QString fileName;
   QString operand;
