@@ -1034,12 +1034,13 @@ class MainWindow : public QMainWindow {
 
   // ---- handchain family: the part session's requests and answers, and the geometry
   //      row (MainWindowHandChain.cpp, MainWindowSessionRow.cpp) ----
-  void AskPartLoad(const QJsonObject& spec);
+  // tentative: a preview that stands as the part for now, no undo step; taken: runs once done.
+  void AskPartLoad(const QJsonObject& spec, bool tentative = false, std::function<void()> taken = {});
   // A STEP file by its name in the session's folder.
   void AskPartLoadStep(const QString& file);
-  // tries: how many moved references were followed; rolled, for a roll, takes the answer.
-  void AskPartLoadRequest(const QJsonObject& request, int tries, std::function<void(bool, const QString&)> rolled = {});
-  // then runs after the answer is taken, refused or not.
+  // tries: moved references followed so far; tentative, taken as above; rolled takes a roll's answer.
+  void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative = false,
+                          std::function<void()> taken = {}, std::function<void(bool, const QString&)> rolled = {});
   // Sends an edit to the part session. A refusal is the hand's refusal; an answer from
   // the session still in hand is taken, then then runs with the window and the answer.
   void AskHandEdit(const QJsonObject& request, std::function<void(MainWindow*, const QJsonObject&)> then);
@@ -1048,7 +1049,7 @@ class MainWindow : public QMainWindow {
   void AskPartPreview(const std::function<void()>& then = {});
   void AskPartSubshapes(const std::function<void()>& then);
   void PreviewAgain();
-  void TookHandAnswer(const QJsonObject& answer);
+  void TookHandAnswer(const QJsonObject& answer, bool stepped = true);
   // The live preview of the spec editor's settled text of the file at path.
   void PreviewEditedSpec(const QString& path, const QString& text);
   void SendWaitingSpecEdit();
@@ -1149,7 +1150,6 @@ class MainWindow : public QMainWindow {
   // Asks where to save the project; empty when the person cancels.
   QString AskSaveProjectPath();
   // ---- end sessionfolders ----
-
 
   // Composition bookkeeping.
   QElapsedTimer buildClock;

@@ -139,8 +139,8 @@ bool MainWindow::RollTimelineTo(int count, QString& reason) {
   // refused load leaves the part and the strip as they were.
   const QString title = handStepTitle;
   const QString act = next.rolledBack ? QStringLiteral("Rolling back") : QStringLiteral("Rolling forward");
-  AskPartLoadRequest(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), load}}, 0,
-                     [this, next, title, act](bool done, const QString& refused) {
+  AskPartLoadRequest(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), load}}, 0, false,
+                     {}, [this, next, title, act](bool done, const QString& refused) {
                        if (done) {
                          roll = next;
                          // The spec held is of the part before the roll until the session's

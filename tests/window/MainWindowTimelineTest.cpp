@@ -623,6 +623,15 @@ class MainWindowTimelineTest : public QObject {
     window.rollPending = true;
     window.roll = MainWindow::RollState{true, kTimelineSpec, 1, "solid.a"};
     window.handStepTitle = "Roll Back to Box1";
+    // The roll's load moves the session's history to 2 of 2, and its answer makes the step.
+    QJsonObject rolled = kTimelineSpec;
+    rolled.insert("solid", kTimelineBox);
+    bool loaded = false;
+    window.session->Ask(QJsonObject{{"op", "part.load"}, {"spec", rolled}},
+                        [&loaded](const EngineSession::Answer& answer) { loaded = answer.done; });
+    QTRY_VERIFY_WITH_TIMEOUT(loaded, 20000);
+    window.partInHand.historyAt = 2;
+    window.partInHand.historyOf = 2;
     window.NoteHandStep(1, 1, 2, 2);
     QVERIFY(!window.rollPending);
     QString why;
